@@ -1,0 +1,53 @@
+#pragma once
+// The state shared by every window for the whole run (the program's shared module).
+// Windows read and write these directly.
+#include <QString>
+#include <QVector>
+#include <memory>
+
+class Connection;
+class QMainWindow;
+
+// Connection and provider.
+extern std::unique_ptr<Connection> DbConnection;   // the open company database, or null
+extern QString DbConnectionString;
+extern QString OpenedConnectionString;
+extern long DbProviderKind;
+extern std::unique_ptr<Connection> SourceDbConnection; // a database that data is imported from
+extern QString SourceDbConnectionString;
+
+// Application.
+extern QString AppTitle;                // "Wrenfold Inventory System"
+extern QMainWindow* MainForm;           // the single main window (frmMain)
+extern bool AdminMode;
+extern long CurrentUserKey;
+extern bool NoAccountingLink;
+
+// Company settings and number formats (filled by ConnectDatabase).
+extern QString OurCompanyName;
+extern QString CompanyEmail;
+extern QString SmtpServer;
+extern bool UseSmtpAuth;
+extern long PriceDecimals;
+extern QString PriceFormat;
+extern long AmountDecimals;
+extern QString AmountFormat;
+
+// User-interface font (section Main_Font of the main settings file).
+extern QString MainFontName;
+extern float MainFontSize;
+extern long MainCharset;
+extern long MainForeColor;
+extern bool MainFontBold;
+extern bool MainFontItalic;
+
+// Print lists: record keys and their numbers or names, filled before a preview, print run,
+// HTML export or e-mail.
+extern QVector<long> PrintKeys;
+extern QVector<QString> PrintNames;
+
+// The title every run starts with.
+inline const char* const DefaultAppTitle = "Wrenfold Inventory System";
+// The main settings file and the grid layout file, in the program folder.
+QString MainIniPath();
+QString GridIniPath();

@@ -1,0 +1,25 @@
+#pragma once
+// A presenter for tests: records every box shown and answers from a queue of buttons,
+// else with the box's default button.
+#include "core/presenter.h"
+
+#include <QList>
+#include <QString>
+
+struct ShownBox {
+    QString prompt;
+    int style = 0;
+    QString title;
+    int helpContext = 0;
+};
+
+class RecordingPresenter : public Presenter {
+public:
+    int messageBox(const QString& prompt, int style, const QString& title, int helpContext) override;
+    QList<ShownBox> shown;
+    QList<int> answers; // taken from the front
+    void clear() { shown.clear(); answers.clear(); }
+};
+
+// The recording presenter the test main installs.
+RecordingPresenter& TestPresenter();

@@ -1,0 +1,56 @@
+#pragma once
+// Throwaway company databases on both engines: a fresh SQLite file in a temporary folder,
+// or a fresh PostgreSQL database on the server that scripts/test started (STOCKLANE_PG_*
+// environment variables). Every test that touches data runs on both engines.
+#include "core/connection.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+enum class Engine { SQLite, PostgreSQL };
+
+std::string EngineName(Engine e);
+// True when the PostgreSQL server's environment is present.
+bool PostgresAvailable();
+// Creates an empty SQLite database file (the data layer refuses to create missing files).
+bool CreateEmptySqliteFile(const QString& path);
+
+class TestDatabase {
+public:
+    // A fresh empty database; PostgreSQL ones are made UTF8, LC_CTYPE C.UTF-8, LC_COLLATE C
+    // from template0, with the citext extension.
+    static std::unique_ptr<TestDatabase> create(Engine engine);
+    ~TestDatabase(); // drops it
+
+    Engine engine() const { return engine_; }
+    // The connection string in the shape BuildConnectionString gives (kind 5 / kind 2).
+    QString connectionString() const { return connectionString_; }
+    // SQLite: the file; PostgreSQL: the database name.
+    QString name() const { return name_; }
+    // A new open connection to it.
+    std::unique_ptr<Connection> connect() const;
+
+private:
+    Engine engine_ = Engine::SQLite;
+    QString connectionString_;
+    QString name_;
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+// A test that runs on both engines: TEST_P(MySuite, ...) with `class MySuite : public EngineTest {}`
+// and STOCKLANE_BOTH_ENGINES(MySuite). SetUp makes db and conn (skips PostgreSQL when absent).
+class EngineTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    Engine engine() const { return GetParam(); }
+    std::unique_ptr<TestDatabase> db;
+    std::unique_ptr<Connection> conn;
+};
+
+#define STOCKLANE_BOTH_ENGINES(Suite)                                                         \
+    INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                                  \
+                             ::testing::Values(Engine::SQLite, Engine::PostgreSQL),           \
+                             [](const ::testing::TestParamInfo<Engine>& i) { return EngineName(i.param); })

@@ -1,0 +1,49 @@
+// Test main: a QApplication (offscreen when there is no display), a fresh program folder
+// and per-user store in a temporary folder, and the recording presenter.
+#include "recordingpresenter.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+RecordingPresenter* g_presenter = nullptr;
+
+int defaultAnswer(int style)
+{
+    const int buttons = style & 7;
+    const int def = (style & 768) / 256; // 0, 1, 2
+    static const int sets[6][3] = {{Vb::OK, Vb::OK, Vb::OK},       {Vb::OK, Vb::Cancel, Vb::Cancel},
+                                   {Vb::Abort, Vb::Retry, Vb::Ignore}, {Vb::Yes, Vb::No, Vb::Cancel},
+                                   {Vb::Yes, Vb::No, Vb::No},     {Vb::Retry, Vb::Cancel, Vb::Cancel}};
+    return sets[buttons <= 5 ? buttons : 0][def];
+}
+} // namespace
+
+int RecordingPresenter::messageBox(const QString& prompt, int style, const QString& title, int helpContext)
+{
+    shown.append({prompt, style, title, helpContext});
+    if (!answers.isEmpty())
+        return answers.takeFirst();
+    return defaultAnswer(style);
+}
+
+RecordingPresenter& TestPresenter() { return *g_presenter; }
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("STOCKLANE_HOME", (home.path() + "/data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/share").toUtf8());
+    QApplication app(argc, argv);
+    RecordingPresenter presenter;
+    g_presenter = &presenter;
+    SetPresenter(&presenter);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int rc = RUN_ALL_TESTS();
+    SetPresenter(nullptr);
+    return rc;
+}
