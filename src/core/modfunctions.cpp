@@ -1,0 +1,117 @@
+#include "modfunctions.h"
+
+#include "twips.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <QRandomGenerator>
+#include <QTemporaryFile>
+#include <QWidget>
+
+namespace {
+// The key as a whole number; anything that is not a number counts as 0 and is written back.
+qlonglong numericKey(QVariant& key)
+{
+    bool ok = false;
+    const double d = key.toString().trimmed().toDouble(&ok);
+    if (!key.isValid() || key.isNull() || !ok) {
+        key = 0;
+        return 0;
+    }
+    return qlonglong(d);
+}
+
+bool itemHasKey(const QVariant& data, qlonglong key)
+{
+    bool ok = false;
+    const qlonglong k = data.toLongLong(&ok);
+    return ok && k == key;
+}
+} // namespace
+
+void PlaceRightOf(QWidget* anchor, QWidget* control, long gap)
+{
+    if (!anchor || !control)
+        return;
+    control->move(anchor->x() + anchor->width() + TwipsToPixels(gap), anchor->y());
+}
+
+int SelectListByKey(QListWidget* list, QVariant& key)
+{
+    const qlonglong k = numericKey(key);
+    for (int i = 0; i < list->count(); ++i) {
+        if (itemHasKey(list->item(i)->data(Qt::UserRole), k)) {
+            list->setCurrentRow(i);
+            return i;
+        }
+    }
+    if (list->count() > 0)
+        list->setCurrentRow(0);
+    return 0;
+}
+
+int SelectListByKey(QListWidget* list, long key)
+{
+    QVariant v = qlonglong(key);
+    return SelectListByKey(list, v);
+}
+
+int SelectComboItemByKey(QComboBox* combo, QVariant& key)
+{
+    const qlonglong k = numericKey(key);
+    for (int i = 0; i < combo->count(); ++i) {
+        if (itemHasKey(combo->itemData(i), k)) {
+            combo->setCurrentIndex(i);
+            return i;
+        }
+    }
+    return -1;
+}
+
+int SelectComboItemByKey(QComboBox* combo, long key)
+{
+    QVariant v = qlonglong(key);
+    return SelectComboItemByKey(combo, v);
+}
+
+int FindComboText(const QComboBox* combo, const QString& text)
+{
+    const QString wanted = text.trimmed();
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i).trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QString AutoReceiverNumber()
+{
+    // Random digits rather than the time: two saves in one second must not share a number,
+    // since the saved row is found again by it.
+    QString s = "m";
+    QRandomGenerator* r = QRandomGenerator::system();
+    for (int i = 0; i < 13; ++i)
+        s += QChar('0' + int(r->bounded(10)));
+    s += '|';
+    return s;
+}
+
+QString TrimNul(const QString& text)
+{
+    const int n = text.indexOf(QChar(0));
+    return n < 0 ? text : text.left(n);
+}
+
+bool MakeTempFileName(const QString& folder, const QString& prefix, long unique, QString& fileName)
+{
+    fileName.clear();
+    const QString dir = folder.isEmpty() ? QDir::tempPath() : folder;
+    QTemporaryFile f(QDir(dir).filePath(prefix.left(3) + "XXXXXX.tmp"));
+    f.setAutoRemove(false);
+    if (!f.open())
+        return false;
+    fileName = f.fileName();
+    return true;
+}
+
+QString ScanApostrophes(const QString& text) { return text; }

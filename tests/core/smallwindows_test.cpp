@@ -1,0 +1,244 @@
+#include "core/appprinter.h"
+#include "core/dlgyesno.h"
+#include "core/modfunctions.h"
+#include "core/statusline.h"
+#include "core/twips.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSet>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+// Runs action on the modal window once it is up.
+void whenModal(std::function<void(QWidget*)> action)
+{
+    QTimer::singleShot(0, [action] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        action(w);
+    });
+}
+
+void fillList(QListWidget& l, std::initializer_list<std::pair<const char*, long>> items)
+{
+    for (const auto& [text, key] : items) {
+        auto* it = new QListWidgetItem(text, &l);
+        it->setData(Qt::UserRole, qlonglong(key));
+    }
+}
+
+void fillCombo(QComboBox& c, std::initializer_list<std::pair<const char*, long>> items)
+{
+    for (const auto& [text, key] : items)
+        c.addItem(text, qlonglong(key));
+}
+} // namespace
+
+// ---- StatusLine
+
+TEST(StatusLine, PanesFollowTheWidthAndTheRightPaneNeverGoesNegative)
+{
+    struct Case { double w, h, leftW, rightX, rightW; };
+    const Case cases[] = {
+        {8000, 400, 6000, 6060, 8000 - 6060 - 400},
+        {1000, 400, 750, 810, 0},            // narrower than height + left pane
+        {1240, 400, 930, 990, 0},            // exactly zero
+        {400, 20, 300, 360, 20},             // pane height clamps at 0
+    };
+    for (const Case& c : cases) {
+        const StatusLineGeometry g = StatusLineLayout(c.w, c.h);
+        EXPECT_DOUBLE_EQ(g.leftX, 30);
+        EXPECT_DOUBLE_EQ(g.leftW, c.leftW) << c.w;
+        EXPECT_DOUBLE_EQ(g.rightX, c.rightX) << c.w;
+        EXPECT_DOUBLE_EQ(g.rightW, c.rightW) << c.w;
+        EXPECT_GE(g.leftH, 0);
+        EXPECT_GE(g.rightH, 0);
+    }
+}
+
+TEST(StatusLine, NarrowControlShowsEmptyRightPaneAndKeepsTextAndDate)
+{
+    StatusLine s;
+    s.show();
+    s.resize(TwipsToPixels(1000), TwipsToPixels(400));
+    s.setStext("Saving...");
+    s.setFtext(true);
+    EXPECT_EQ(s.Stext(), "Saving...");
+    EXPECT_TRUE(s.textLabel()->font().bold());
+    EXPECT_EQ(s.rightPane()->width(), 0);
+    EXPECT_EQ(s.dateLabel()->text(), QDate::currentDate().toString("MM/dd/yy"));
+    s.setFtext(false);
+    EXPECT_FALSE(s.textLabel()->font().bold());
+    s.resize(TwipsToPixels(8000), TwipsToPixels(400));
+    EXPECT_GT(s.rightPane()->width(), 0);
+    EXPECT_GT(s.rightPane()->x(), s.leftPane()->x() + s.leftPane()->width());
+}
+
+// ---- dlgYesNo
+
+TEST(DlgYesNo, EachButtonSetsOnlyItsResult)
+{
+    struct Case { const char* button; bool answ, onlyAdd, updateAll, cancel; int notAsk; };
+    const Case cases[] = {
+        {"YesButton", true, false, false, false, 1},
+        {"NoButton", false, false, false, false, 0},
+        {"cmdOnlyAddNew", false, true, false, false, 0},
+        {"cmdUpdateAll", false, false, true, false, 0},
+        {"cmdCancel", false, false, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        dlgYesNo d;
+        d.Msg->setText("Add the new vendor?");
+        d.cmdOnlyAddNew->show();
+        d.cmdUpdateAll->show();
+        d.cmdCancel->show();
+        d.chkNotAsk->setChecked(true); // taken only with Yes
+        whenModal([&](QWidget* w) { w->findChild<QPushButton*>(c.button)->click(); });
+        d.exec();
+        EXPECT_EQ(d.answ, c.answ) << c.button;
+        EXPECT_EQ(d.pbOnlyAdd, c.onlyAdd) << c.button;
+        EXPECT_EQ(d.pbUpdateAll, c.updateAll) << c.button;
+        EXPECT_EQ(d.pbCancel, c.cancel) << c.button;
+        EXPECT_EQ(d.cNotAsk, c.notAsk) << c.button;
+    }
+}
+
+TEST(DlgYesNo, CloseBoxLeavesAnswersFalse)
+{
+    dlgYesNo d;
+    EXPECT_EQ(d.windowTitle(), "Yes or No");
+    EXPECT_TRUE(d.cmdOnlyAddNew->isHidden());
+    EXPECT_TRUE(d.cmdUpdateAll->isHidden());
+    EXPECT_TRUE(d.cmdCancel->isHidden());
+    whenModal([](QWidget* w) { w->close(); });
+    d.exec();
+    EXPECT_FALSE(d.answ);
+    EXPECT_FALSE(d.pbOnlyAdd);
+    EXPECT_FALSE(d.pbUpdateAll);
+    EXPECT_FALSE(d.pbCancel);
+}
+
+// ---- list routines
+
+TEST(ListRoutines, SelectListByKeyFallsBackToTheFirstItem)
+{
+    struct Case { QVariant key; int index; QVariant writtenBack; };
+    const Case cases[] = {
+        {qlonglong(7), 2, qlonglong(7)},
+        {qlonglong(99), 0, qlonglong(99)},   // absent: item 0
+        {QString("abc"), 1, 0},              // not numeric: counts as 0, written back
+        {QVariant(), 1, 0},                  // Null as 0
+    };
+    for (const Case& c : cases) {
+        QListWidget l;
+        fillList(l, {{"<Add new>", -5}, {"zero", 0}, {"seven", 7}});
+        l.setCurrentRow(-1);
+        QVariant key = c.key;
+        EXPECT_EQ(SelectListByKey(&l, key), c.index) << c.key.toString().toStdString();
+        EXPECT_EQ(l.currentRow(), c.index);
+        EXPECT_EQ(key.toLongLong(), c.writtenBack.toLongLong());
+    }
+    QListWidget empty;
+    EXPECT_EQ(SelectListByKey(&empty, 3), 0);
+    EXPECT_EQ(empty.currentRow(), -1);
+}
+
+TEST(ListRoutines, SelectComboItemByKeyLeavesTheSelectionWhenAbsent)
+{
+    QComboBox c;
+    fillCombo(c, {{"<Add new>", 0}, {"____", 0}, {"Net 30", 12}, {"Net 60", 13}});
+    c.setCurrentIndex(3);
+    EXPECT_EQ(SelectComboItemByKey(&c, 12), 2);
+    EXPECT_EQ(c.currentIndex(), 2);
+    EXPECT_EQ(SelectComboItemByKey(&c, 77), -1);
+    EXPECT_EQ(c.currentIndex(), 2);
+    QVariant bad = QString("x1");
+    EXPECT_EQ(SelectComboItemByKey(&c, bad), 0); // counts as key 0: the first item holding it
+    EXPECT_EQ(bad.toLongLong(), 0);
+    QComboBox empty;
+    EXPECT_EQ(SelectComboItemByKey(&empty, 1), -1);
+}
+
+TEST(ListRoutines, FindComboTextTrimsAndIgnoresCase)
+{
+    QComboBox c;
+    fillCombo(c, {{"Cash", 1}, {"Visa Card   ", 2}, {"visa card", 3}});
+    struct Case { const char* text; int index; };
+    const Case cases[] = {{"VISA CARD", 1}, {"  cash ", 0}, {"Check", -1}, {"", -1}};
+    for (const Case& k : cases)
+        EXPECT_EQ(FindComboText(&c, k.text), k.index) << k.text;
+    QComboBox empty;
+    EXPECT_EQ(FindComboText(&empty, "Cash"), -1);
+}
+
+TEST(ListRoutines, PlaceRightOfUsesTheAnchorTopAndTheGapInTwips)
+{
+    QWidget host;
+    QWidget a(&host), b(&host);
+    a.setGeometry(10, 20, 100, 30);
+    b.setGeometry(0, 0, 50, 30);
+    PlaceRightOf(&a, &b, 1440);
+    EXPECT_EQ(b.y(), 20);
+    EXPECT_EQ(b.x(), 110 + TwipsToPixels(1440));
+}
+
+// ---- small value routines
+
+TEST(SmallRoutines, AutoReceiverNumbersKeepTheirShapeAndDiffer)
+{
+    QSet<QString> seen;
+    for (int i = 0; i < 200; ++i) {
+        const QString n = AutoReceiverNumber();
+        ASSERT_EQ(n.size(), 15);
+        EXPECT_TRUE(n.startsWith('m'));
+        EXPECT_TRUE(n.endsWith('|'));
+        for (int k = 1; k < 14; ++k)
+            EXPECT_TRUE(n[k].isDigit()) << n.toStdString();
+        seen.insert(n);
+    }
+    EXPECT_EQ(seen.size(), 200); // all within the same second or two
+}
+
+TEST(SmallRoutines, TrimNulAndScanApostrophes)
+{
+    EXPECT_EQ(TrimNul(QString("abc") + QChar(0) + "junk"), "abc");
+    EXPECT_EQ(TrimNul("whole"), "whole");
+    EXPECT_EQ(TrimNul(QString(QChar(0))), "");
+    EXPECT_EQ(ScanApostrophes("O'Neil"), "O'Neil");
+}
+
+TEST(SmallRoutines, MakeTempFileNameCreatesAFreshFile)
+{
+    QString a, b;
+    ASSERT_TRUE(MakeTempFileName("", "Inv", 0, a));
+    ASSERT_TRUE(MakeTempFileName("", "Inv", 0, b));
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(QFileInfo::exists(a));
+    EXPECT_TRUE(QFileInfo(a).fileName().startsWith("Inv"));
+    QFile::remove(a);
+    QFile::remove(b);
+    QString c;
+    EXPECT_FALSE(MakeTempFileName("/nonexistent-folder-xyz", "x", 0, c));
+    EXPECT_TRUE(c.isEmpty());
+}
+
+TEST(AppPrinterTest, OneSharedPrinter)
+{
+    QPrinter& p = AppPrinter();
+    p.setCopyCount(3);
+    EXPECT_EQ(&AppPrinter(), &p);
+    EXPECT_EQ(AppPrinter().copyCount(), 3);
+    p.setCopyCount(1);
+}
