@@ -1,0 +1,94 @@
+#pragma once
+// The common dialogs (open, save, font, colour, page setup, printer) behind one object: the
+// caller sets the public properties, calls a Show operation and reads the results back.
+// All dialogs are Qt's own (not the desktop's), so they run the same everywhere, offscreen too.
+// The printer dialogs work on AppPrinter(). Not supported: the desktop's native dialogs,
+// character sets and font colours in the font dialog (FontCharSet and FontColor pass through).
+#include <QObject>
+#include <QPrinter>
+#include <QStringList>
+#include <QVariant>
+
+class QWidget;
+
+// Flag bits of the printer dialog (FLAGS), as the callers use them.
+namespace PrintFlags {
+constexpr long Selection = 1;      // print the selection (out) / start with it (in)
+constexpr long PageNums = 2;       // a page range was chosen (out) / start with it (in)
+constexpr long NoSelection = 4;    // in: no "selection" choice
+constexpr long NoPageNums = 8;     // in: no page-range choice
+constexpr long PrintToFile = 32;   // print to a file
+constexpr long DisablePrintToFile = 0x80000;
+constexpr long HidePrintToFile = 0x100000;
+} // namespace PrintFlags
+
+class CommonDlg : public QObject {
+    Q_OBJECT
+public:
+    // holder: the window that holds the control, owner of the dialogs when hOwner is null.
+    explicit CommonDlg(QWidget* holder = nullptr);
+
+    QWidget* hOwner = nullptr;
+    QString DefaultExt;
+    long FLAGS = 0;
+    int Copies = 0;
+    int FromPage = 0;
+    int ToPage = 0;
+    int Min = 0;
+    int Max = 0;
+    bool CancelError = false;
+    bool MultiSelect = false;
+    QString FileName;
+    QString& DefaultFilename = FileName; // the same stored value
+    QString DialogTitle;
+    QString InitialDir;
+    QString Filter;
+    int FilterIndex = 1;
+    QString FontName = "Arial";
+    int FontSize = 10;
+    int FontCharSet = 0;
+    long FontColor = 0;
+    bool FontBold = false;
+    bool FontItalic = false;
+    bool FontUnderline = false;
+    bool FontStrikethru = false;
+
+    // Each returns whether the user confirmed. A cancel with CancelError throws AppError 32755
+    // "Cancel was selected." (open, save, colour, page setup) or sets FLAGS to 0 (font, printer).
+    bool ShowOpen();
+    bool ShowSave();
+    bool ShowFont();
+    // The chosen colour with red in the lowest byte; Empty (invalid) when cancelled.
+    QVariant ShowColor();
+    bool ShowPageSetup();
+    bool ShowPrinter();
+
+    // Full paths and bare names of the files chosen last.
+    QStringList fileNames() const { return fileNames_; }
+    QStringList fileTitles() const { return fileTitles_; }
+
+private:
+    QWidget* owner() const;
+    QWidget* holder() const;
+    bool showFileDialog(bool save);
+    [[noreturn]] void raiseCancel() const;
+    QStringList fileNames_;
+    QStringList fileTitles_;
+};
+
+// Plain rules of the dialogs, apart for testing.
+// "Desc|*.a;*.b|Other|*.c" as Qt name filters "Desc (*.a *.b)", "Other (*.c)"; a missing last
+// pattern is "*".
+QStringList FilterToNameFilters(const QString& filter);
+// name + "." + ext when its last path part has no "." and ext is not empty.
+QString ApplyDefaultExt(const QString& name, const QString& ext);
+struct PrinterPageRange {
+    int min, max, from, to;
+};
+// The substitutions of Min, Max, FromPage and ToPage for the printer dialog.
+PrinterPageRange PrinterDialogRange(int min, int max, int from, int to);
+// FLAGS after the printer dialog: flagsIn without its range and file bits, plus those chosen.
+long PrinterDialogFlagsOut(long flagsIn, QPrinter::PrintRange range, bool toFile);
+// A colour as a Long with red in the lowest byte, and back.
+long ColorToLong(const QColor& c);
+QColor LongToColor(long v);
