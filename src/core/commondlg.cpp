@@ -48,8 +48,10 @@ QString ApplyDefaultExt(const QString& name, const QString& ext)
 PrinterPageRange PrinterDialogRange(int min, int max, int from, int to)
 {
     PrinterPageRange r{};
-    r.max = max <= min ? min + 1000 : max;
     r.min = min <= 0 ? 1 : min;
+    r.max = max <= min ? min + 1000 : max;
+    if (r.max < r.min) // a negative Min would leave no page at all
+        r.max = r.min + 1000;
     r.from = from <= 0 ? 1 : from;
     r.to = to < r.from ? r.from : to;
     return r;
