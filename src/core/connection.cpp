@@ -1,6 +1,1010 @@
 #include "connection.h"
 
-// Placeholder until the data layer lands.
-struct Connection::Impl {};
+#include "dbinternal.h"
+#include "dialect.h"
+#include "recordset.h"
+#include "sqlitefolding.h"
+#include "appstate.h"
+
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVarLengthArray>
+#include <atomic>
+#include <charconv>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr long GenericError = -2147467259;        // E_FAIL
+constexpr long ClosedConnectionError = -2146824579; // 3709
+constexpr long ProviderNotFoundError = -2146824582; // 3706
+constexpr long NoTransactionError = -2147168242;
+
+// PostgreSQL type oids the layer tells apart.
+enum : Oid {
+    OidBool = 16, OidBytea = 17, OidInt8 = 20, OidInt2 = 21, OidInt4 = 23, OidOid = 26,
+    OidFloat4 = 700, OidFloat8 = 701, OidBpchar = 1042, OidVarchar = 1043, OidDate = 1082,
+    OidTimestamp = 1114, OidTimestamptz = 1184, OidNumeric = 1700
+};
+
+FieldType typeOfOid(Oid oid)
+{
+    switch (oid) {
+    case OidBool: return FieldType::Boolean;
+    case OidInt2: case OidInt4: case OidInt8: case OidOid: return FieldType::Integer;
+    case OidFloat4: case OidFloat8: case OidNumeric: return FieldType::Double;
+    case OidDate: case OidTimestamp: case OidTimestamptz: return FieldType::Date;
+    case OidBytea: return FieldType::Binary;
+    default: return FieldType::Text;
+    }
+}
+
+bool isNumericOid(Oid oid)
+{
+    return oid == OidInt2 || oid == OidInt4 || oid == OidInt8 || oid == OidOid || oid == OidFloat4 || oid == OidFloat8 ||
+           oid == OidNumeric;
+}
+
+qlonglong toLongLong(const char* s, int n, bool* ok)
+{
+    qlonglong v = 0;
+    const auto r = std::from_chars(s, s + n, v);
+    *ok = r.ec == std::errc() && r.ptr == s + n;
+    return v;
+}
+
+double toDouble(const char* s, int n, bool* ok)
+{
+    double v = 0;
+    const auto r = std::from_chars(s, s + n, v);
+    *ok = r.ec == std::errc() && r.ptr == s + n;
+    if (!*ok) { // NaN / Infinity spellings of PostgreSQL
+        const QByteArray t(s, n);
+        if (t == "NaN") { *ok = true; return qQNaN(); }
+        if (t == "Infinity") { *ok = true; return qInf(); }
+        if (t == "-Infinity") { *ok = true; return -qInf(); }
+    }
+    return v;
+}
+
+// A PostgreSQL text-format value in the kind of its field.
+QVariant pgValue(const char* s, int n, Oid oid, FieldType t)
+{
+    bool ok = false;
+    if (oid == OidBool) {
+        const bool b = n > 0 && s[0] == 't';
+        if (t == FieldType::Integer) return QVariant(qlonglong(b ? 1 : 0));
+        if (t == FieldType::Double) return QVariant(b ? 1.0 : 0.0);
+        return QVariant(b);
+    }
+    if (isNumericOid(oid)) {
+        const bool integral = oid == OidInt2 || oid == OidInt4 || oid == OidInt8 || oid == OidOid;
+        if (t == FieldType::Boolean) {
+            const double d = toDouble(s, n, &ok);
+            return QVariant(ok && d != 0);
+        }
+        if (t == FieldType::Double || (!integral && t != FieldType::Integer)) {
+            const double d = toDouble(s, n, &ok);
+            if (ok) return QVariant(d);
+        } else if (integral) {
+            const qlonglong v = toLongLong(s, n, &ok);
+            if (ok) return QVariant(v);
+        } else { // a numeric wanted as integer: whole values only
+            const double d = toDouble(s, n, &ok);
+            if (ok) return d == double(qlonglong(d)) ? QVariant(qlonglong(d)) : QVariant(d);
+        }
+        return QVariant(QString::fromLatin1(s, n));
+    }
+    if (oid == OidDate || oid == OidTimestamp || t == FieldType::Date) {
+        const QDateTime dt = dbi::parseIsoDateTime(s, n);
+        if (dt.isValid()) return QVariant(dt);
+        if (oid == OidTimestamptz) {
+            const QDateTime z = QDateTime::fromString(QString::fromLatin1(s, n).replace(' ', 'T'), Qt::ISODateWithMs);
+            if (z.isValid()) return QVariant(z.toLocalTime());
+        }
+        return QVariant(QString::fromUtf8(s, n));
+    }
+    if (oid == OidBytea) {
+        size_t len = 0;
+        unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(s), &len);
+        QByteArray b(reinterpret_cast<const char*>(raw), qsizetype(len));
+        PQfreemem(raw);
+        return QVariant(b);
+    }
+    const QVariant text(QString::fromUtf8(s, n));
+    if (t == FieldType::Text || t == FieldType::Empty) return text;
+    return dbi::coerce(text, t);
+}
+
+// An SQLite column value in the kind of its field.
+QVariant sqliteValue(sqlite3_stmt* st, int i, FieldType t)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_NULL: return dbi::nullOf(t);
+    case SQLITE_INTEGER: {
+        const qlonglong v = sqlite3_column_int64(st, i);
+        if (t == FieldType::Boolean) return QVariant(v != 0);
+        if (t == FieldType::Double) return QVariant(double(v));
+        return QVariant(v);
+    }
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_column_double(st, i);
+        if (t == FieldType::Boolean) return QVariant(d != 0);
+        if (t == FieldType::Integer && d == double(qlonglong(d))) return QVariant(qlonglong(d));
+        return QVariant(d);
+    }
+    case SQLITE_BLOB: {
+        const void* p = sqlite3_column_blob(st, i);
+        return QVariant(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(st, i)));
+    }
+    default: {
+        const char* s = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        const int n = sqlite3_column_bytes(st, i);
+        if (t == FieldType::Date) {
+            const QDateTime dt = dbi::parseIsoDateTime(s, n);
+            if (dt.isValid()) return QVariant(dt);
+        }
+        const QVariant text(QString::fromUtf8(s, n));
+        if (t == FieldType::Text || t == FieldType::Empty || t == FieldType::Date) return text;
+        return dbi::coerce(text, t);
+    }
+    }
+}
+
+FieldType typeOfValue(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Bool: return FieldType::Boolean;
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::Long: return FieldType::Integer;
+    case QMetaType::Double: case QMetaType::Float: return FieldType::Double;
+    case QMetaType::QDate: case QMetaType::QDateTime: return FieldType::Date;
+    case QMetaType::QByteArray: return FieldType::Binary;
+    default: return FieldType::Text;
+    }
+}
+
+std::atomic<int> g_connectionCounter{0};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// ConnectionString
+
+ConnectionString ConnectionString::parse(const QString& text)
+{
+    ConnectionString cs;
+    const int n = int(text.size());
+    int i = 0;
+    while (i < n) {
+        const int eq = int(text.indexOf('=', i));
+        if (eq < 0)
+            break;
+        const QString key = text.mid(i, eq - i).trimmed();
+        int j = eq + 1;
+        while (j < n && text.at(j).isSpace())
+            ++j;
+        QString value;
+        if (j < n && (text.at(j) == '\'' || text.at(j) == '"')) {
+            const QChar q = text.at(j++);
+            while (j < n) {
+                if (text.at(j) == q) {
+                    if (j + 1 < n && text.at(j + 1) == q) {
+                        value += q;
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                value += text.at(j++);
+            }
+            const int semi = int(text.indexOf(';', j));
+            i = semi < 0 ? n : semi + 1;
+        } else {
+            const int semi = int(text.indexOf(';', j));
+            value = text.mid(j, (semi < 0 ? n : semi) - j).trimmed();
+            i = semi < 0 ? n : semi + 1;
+        }
+        if (!key.isEmpty())
+            cs.pairs_.append({key, value});
+    }
+    return cs;
+}
+
+QString ConnectionString::value(const QString& key) const
+{
+    for (const auto& p : pairs_)
+        if (p.first.compare(key, Qt::CaseInsensitive) == 0)
+            return p.second;
+    return {};
+}
+
+bool ConnectionString::contains(const QString& key) const
+{
+    for (const auto& p : pairs_)
+        if (p.first.compare(key, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString ConnectionString::quoteValue(const QString& value)
+{
+    const bool needs = value.contains(';') || value.contains('\'') || value.contains('"') ||
+                       (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()));
+    if (!needs)
+        return value;
+    if (!value.contains('\''))
+        return '\'' + value + '\'';
+    if (!value.contains('"'))
+        return '"' + value + '"';
+    QString v = value;
+    return '\'' + v.replace('\'', QStringLiteral("''")) + '\'';
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connection
+
+struct Connection::Impl {
+    enum class Engine { None, Sqlite, Postgres, Odbc };
+    Engine engine = Engine::None;
+    int kind = -1;
+    QString qtName;
+    QSqlDatabase db;
+    QString connectionString;
+    sqlite3* lite = nullptr;
+    PGconn* pg = nullptr;
+    QList<DbError> errors;
+    int depth = 0;
+    bool rollbackOnly = false;
+
+    void sqliteError(const char* fallback = nullptr)
+    {
+        errors.append({long(sqlite3_errcode(lite)), QString::fromUtf8(lite ? sqlite3_errmsg(lite) : fallback)});
+    }
+
+    void pgError(PGresult* r)
+    {
+        QString state, message;
+        if (r) {
+            state = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+            message = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+        }
+        if (message.isEmpty())
+            message = QString::fromUtf8(PQerrorMessage(pg)).trimmed();
+        bool numeric = false;
+        const long n = state.toLong(&numeric);
+        errors.append({numeric ? n : GenericError, message});
+    }
+
+    // Runs a statement on PostgreSQL; the result (caller clears) or null after an error.
+    PGresult* pgExec(const QString& sql, const QVariantList& binds)
+    {
+        PGresult* r = nullptr;
+        if (binds.isEmpty()) {
+            r = PQexec(pg, sql.toUtf8().constData());
+        } else {
+            int count = 0;
+            const QByteArray text = dbi::numberedPlaceholders(sql, &count);
+            if (count != binds.size()) {
+                errors.append({GenericError, QStringLiteral("The statement has %1 parameters but %2 values were given.")
+                                                 .arg(count).arg(binds.size())});
+                return nullptr;
+            }
+            QVector<QByteArray> data(count);
+            QVector<const char*> values(count);
+            QVector<int> lengths(count), formats(count);
+            for (int i = 0; i < count; ++i) {
+                const QVariant& v = binds[i];
+                if (!v.isValid() || v.isNull()) {
+                    values[i] = nullptr;
+                    continue;
+                }
+                switch (v.metaType().id()) {
+                case QMetaType::Bool: data[i] = v.toBool() ? "1" : "0"; break;
+                case QMetaType::QDate: data[i] = v.toDate().toString(Qt::ISODate).toLatin1(); break;
+                case QMetaType::QDateTime:
+                    data[i] = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+                    break;
+                case QMetaType::Double: case QMetaType::Float:
+                    data[i] = QByteArray::number(v.toDouble(), 'g', 17);
+                    break;
+                case QMetaType::QByteArray:
+                    data[i] = v.toByteArray();
+                    formats[i] = 1;
+                    break;
+                default: data[i] = v.toString().toUtf8(); break;
+                }
+                values[i] = data[i].constData();
+                lengths[i] = int(data[i].size());
+            }
+            r = PQexecParams(pg, text.constData(), count, nullptr, values.constData(), lengths.constData(),
+                             formats.constData(), 0);
+        }
+        const ExecStatusType s = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+        if (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK || s == PGRES_EMPTY_QUERY)
+            return r;
+        pgError(r);
+        PQclear(r);
+        return nullptr;
+    }
+
+    bool sqliteBind(sqlite3_stmt* st, const QVariantList& binds)
+    {
+        const int n = sqlite3_bind_parameter_count(st);
+        if (n != binds.size()) {
+            errors.append({GenericError, QStringLiteral("The statement has %1 parameters but %2 values were given.")
+                                             .arg(n).arg(binds.size())});
+            return false;
+        }
+        for (int i = 0; i < n; ++i) {
+            const QVariant& v = binds[i];
+            int rc;
+            if (!v.isValid() || v.isNull()) {
+                rc = sqlite3_bind_null(st, i + 1);
+            } else {
+                switch (v.metaType().id()) {
+                case QMetaType::Bool: rc = sqlite3_bind_int(st, i + 1, v.toBool() ? 1 : 0); break;
+                case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::Short:
+                case QMetaType::Long: case QMetaType::ULongLong: case QMetaType::UShort: case QMetaType::ULong:
+                    rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
+                    break;
+                case QMetaType::Double: case QMetaType::Float: rc = sqlite3_bind_double(st, i + 1, v.toDouble()); break;
+                case QMetaType::QByteArray: {
+                    const QByteArray b = v.toByteArray();
+                    rc = sqlite3_bind_blob(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                case QMetaType::QDate:
+                    rc = sqlite3_bind_text(st, i + 1, v.toDate().toString(Qt::ISODate).toUtf8().constData(), -1,
+                                           SQLITE_TRANSIENT);
+                    break;
+                case QMetaType::QDateTime: {
+                    const QByteArray t = Dialect::sqliteDateText(v.toDateTime()).toUtf8();
+                    rc = sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                default: {
+                    const QByteArray t = v.toString().toUtf8();
+                    rc = sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                }
+            }
+            if (rc != SQLITE_OK) {
+                sqliteError();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Runs every statement of the text (the values bind to the first); rows are discarded.
+    bool sqliteExec(const QString& sql, const QVariantList& binds, int* rowsAffected)
+    {
+        const QByteArray text = sql.toUtf8();
+        const char* p = text.constData();
+        const char* end = p + text.size();
+        bool first = true;
+        int changes = 0;
+        while (p < end) {
+            sqlite3_stmt* st = nullptr;
+            const char* tail = nullptr;
+            if (sqlite3_prepare_v2(lite, p, int(end - p), &st, &tail) != SQLITE_OK) {
+                sqliteError();
+                return false;
+            }
+            p = tail;
+            if (!st)
+                continue;
+            if (first && !sqliteBind(st, binds)) {
+                sqlite3_finalize(st);
+                return false;
+            }
+            first = false;
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            }
+            if (rc != SQLITE_DONE) {
+                sqliteError();
+                sqlite3_finalize(st);
+                return false;
+            }
+            changes = sqlite3_changes(lite);
+            sqlite3_finalize(st);
+        }
+        if (first && !binds.isEmpty()) {
+            errors.append({GenericError, QStringLiteral("The statement has 0 parameters but %1 values were given.")
+                                             .arg(binds.size())});
+            return false;
+        }
+        if (rowsAffected)
+            *rowsAffected = changes;
+        return true;
+    }
+
+    bool sqliteFetch(const QString& sql, const QVariantList& binds, FetchedRows& out, const ColumnResolver& resolve)
+    {
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(lite, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
+            sqliteError();
+            return false;
+        }
+        if (!st)
+            return true;
+        if (!sqliteBind(st, binds)) {
+            sqlite3_finalize(st);
+            return false;
+        }
+        const int nc = sqlite3_column_count(st);
+        out.columns.resize(nc);
+        QVector<bool> declared(nc);
+        for (int i = 0; i < nc; ++i) {
+            FetchedColumn& c = out.columns[i];
+            c.name = QString::fromUtf8(sqlite3_column_name(st, i));
+            c.baseTable = QString::fromUtf8(sqlite3_column_table_name(st, i));
+            c.baseColumn = QString::fromUtf8(sqlite3_column_origin_name(st, i));
+            c.type = dbi::typeFromDeclared(QByteArray(sqlite3_column_decltype(st, i)), &c.definedSize);
+        }
+        if (resolve)
+            resolve(out.columns);
+        QVarLengthArray<FieldType, 32> types(nc);
+        for (int i = 0; i < nc; ++i)
+            types[i] = out.columns[i].type;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            for (int i = 0; i < nc; ++i)
+                out.cells.append(sqliteValue(st, i, types[i]));
+            ++out.rowCount;
+        }
+        if (rc != SQLITE_DONE) {
+            sqliteError();
+            sqlite3_finalize(st);
+            return false;
+        }
+        sqlite3_finalize(st);
+        settleEmptyTypes(out);
+        return true;
+    }
+
+    bool pgFetch(const QString& sql, const QVariantList& binds, FetchedRows& out, const ColumnResolver& resolve,
+                 const Connection& owner)
+    {
+        PGresult* r = pgExec(sql, binds);
+        if (!r)
+            return false;
+        const int nc = PQnfields(r);
+        const int nr = PQntuples(r);
+        out.columns.resize(nc);
+        QVector<Oid> oids(nc);
+        QHash<QString, QString> spellings;
+        bool spellingsRead = false;
+        for (int i = 0; i < nc; ++i) {
+            FetchedColumn& c = out.columns[i];
+            const QString raw = QString::fromUtf8(PQfname(r, i));
+            c.name = owner.canonicalName(raw, sql, spellings, spellingsRead);
+            oids[i] = PQftype(r, i);
+            c.type = typeOfOid(oids[i]);
+            const int mod = PQfmod(r, i);
+            if ((oids[i] == OidVarchar || oids[i] == OidBpchar) && mod > 4)
+                c.definedSize = mod - 4;
+        }
+        if (resolve)
+            resolve(out.columns);
+        out.cells.reserve(qsizetype(nr) * nc);
+        for (int row = 0; row < nr; ++row)
+            for (int i = 0; i < nc; ++i) {
+                if (PQgetisnull(r, row, i))
+                    out.cells.append(dbi::nullOf(out.columns[i].type));
+                else
+                    out.cells.append(pgValue(PQgetvalue(r, row, i), PQgetlength(r, row, i), oids[i], out.columns[i].type));
+            }
+        out.rowCount = nr;
+        PQclear(r);
+        return true;
+    }
+
+    bool qtExec(const QString& sql, const QVariantList& binds, int* rowsAffected, QSqlQuery* keep = nullptr)
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        bool ok;
+        if (binds.isEmpty()) {
+            ok = q.exec(sql);
+        } else {
+            ok = q.prepare(sql);
+            for (const QVariant& v : binds)
+                q.addBindValue(v.metaType().id() == QMetaType::Bool ? QVariant(v.toBool() ? 1 : 0) : v);
+            ok = ok && q.exec();
+        }
+        if (!ok) {
+            addQtError(q.lastError());
+            return false;
+        }
+        if (rowsAffected)
+            *rowsAffected = q.numRowsAffected();
+        if (keep)
+            *keep = std::move(q);
+        return true;
+    }
+
+    bool qtFetch(const QString& sql, const QVariantList& binds, FetchedRows& out, const ColumnResolver& resolve)
+    {
+        QSqlQuery q(db);
+        if (!qtExec(sql, binds, nullptr, &q))
+            return false;
+        const QSqlRecord rec = q.record();
+        const int nc = rec.count();
+        out.columns.resize(nc);
+        for (int i = 0; i < nc; ++i) {
+            const QSqlField f = rec.field(i);
+            out.columns[i].name = f.name();
+            out.columns[i].baseTable = f.tableName();
+            out.columns[i].type = typeOfValue(QVariant(f.metaType()));
+            out.columns[i].definedSize = f.length() > 0 ? f.length() : 0;
+        }
+        if (resolve)
+            resolve(out.columns);
+        while (q.next()) {
+            for (int i = 0; i < nc; ++i)
+                out.cells.append(dbi::coerce(q.value(i), out.columns[i].type));
+            ++out.rowCount;
+        }
+        if (q.lastError().isValid()) {
+            addQtError(q.lastError());
+            return false;
+        }
+        return true;
+    }
+
+    // Columns the engine gave no kind take the kind of their first value.
+    static void settleEmptyTypes(FetchedRows& out)
+    {
+        const int nc = int(out.columns.size());
+        for (int i = 0; i < nc; ++i) {
+            if (out.columns[i].type != FieldType::Empty)
+                continue;
+            FieldType t = FieldType::Empty;
+            for (int row = 0; row < out.rowCount && t == FieldType::Empty; ++row) {
+                const QVariant& v = out.cells[qsizetype(row) * nc + i];
+                if (v.isValid() && !v.isNull())
+                    t = typeOfValue(v);
+            }
+            out.columns[i].type = t == FieldType::Empty ? FieldType::Text : t;
+        }
+    }
+
+    void addQtError(const QSqlError& e)
+    {
+        bool numeric = false;
+        const long n = e.nativeErrorCode().toLong(&numeric);
+        QString text = e.databaseText().trimmed();
+        if (text.isEmpty())
+            text = e.driverText().trimmed();
+        else if (!e.driverText().isEmpty() && !text.contains(e.driverText()))
+            text = e.driverText().trimmed() + QStringLiteral(": ") + text;
+        errors.append({numeric && n != 0 ? n : GenericError, text});
+    }
+
+    bool rawExec(const char* sql)
+    {
+        switch (engine) {
+        case Engine::Sqlite: return sqliteExec(QString::fromLatin1(sql), {}, nullptr);
+        case Engine::Postgres: {
+            PGresult* r = pgExec(QString::fromLatin1(sql), {});
+            PQclear(r);
+            return r != nullptr;
+        }
+        case Engine::Odbc: return qtExec(QString::fromLatin1(sql), {}, nullptr);
+        case Engine::None: break;
+        }
+        return false;
+    }
+
+    void dropQt()
+    {
+        if (qtName.isEmpty())
+            return;
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(qtName);
+        qtName.clear();
+    }
+};
+
 Connection::Connection() : d(std::make_unique<Impl>()) {}
-Connection::~Connection() = default;
+
+Connection::~Connection() { close(); }
+
+bool Connection::open(const QString& connectionString, const QString& user, const QString& password)
+{
+    close();
+    clearErrors();
+    const ConnectionString cs = ConnectionString::parse(connectionString);
+    const QString provider = cs.value(QStringLiteral("Provider")).trimmed().toLower();
+    const QString source = cs.value(QStringLiteral("Data Source"));
+    d->qtName = QStringLiteral("stocklane_%1").arg(++g_connectionCounter);
+
+    if (provider.contains(QLatin1String("sqlite"))) {
+        const QFileInfo fi(source);
+        if (source.isEmpty() || !fi.exists() || !fi.isFile()) {
+            addError(GenericError, QStringLiteral("Could not find file '%1'.").arg(source));
+            d->qtName.clear();
+            return false;
+        }
+        if (!fi.isReadable()) {
+            addError(GenericError, QStringLiteral("Cannot open the file '%1': permission denied.").arg(source));
+            d->qtName.clear();
+            return false;
+        }
+        d->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->qtName);
+        d->db.setDatabaseName(source);
+        d->db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        if (!d->db.open()) {
+            d->addQtError(d->db.lastError());
+            d->dropQt();
+            return false;
+        }
+        const QVariant h = d->db.driver()->handle();
+        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+            d->lite = *static_cast<sqlite3* const*>(h.constData());
+        if (!d->lite) {
+            addError(GenericError, QStringLiteral("The SQLite driver gave no database handle."));
+            d->dropQt();
+            return false;
+        }
+        d->engine = Impl::Engine::Sqlite;
+        InstallSqliteCaseFolding(d->lite);
+        // The driver opens anything; a file that is no database fails at its first read.
+        if (!d->sqliteExec(QStringLiteral("select count(*) from sqlite_master"), {}, nullptr)) {
+            d->lite = nullptr;
+            d->engine = Impl::Engine::None;
+            d->dropQt();
+            return false;
+        }
+        d->kind = cs.contains(QStringLiteral("Database Password")) ? (DbProviderKind == 1 ? 1 : 0) : 5;
+    } else if (provider.contains(QLatin1String("postgres"))) {
+        QString host = source.trimmed();
+        int port = 5432;
+        const int colon = int(host.lastIndexOf(':'));
+        if (colon > 0 && host.count(':') == 1) {
+            bool ok = false;
+            const int p = host.mid(colon + 1).toInt(&ok);
+            if (ok) {
+                port = p;
+                host = host.left(colon);
+            }
+        }
+        int timeout = cs.value(QStringLiteral("Connect Timeout")).trimmed().toInt();
+        if (timeout <= 0)
+            timeout = 15; // 0 would wait forever
+        d->db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), d->qtName);
+        d->db.setHostName(host.isEmpty() ? QStringLiteral("localhost") : host);
+        d->db.setPort(port);
+        d->db.setDatabaseName(cs.value(QStringLiteral("Initial Catalog")));
+        d->db.setUserName(user.isEmpty() ? cs.value(QStringLiteral("User ID")) : user);
+        d->db.setPassword(password.isEmpty() ? cs.value(QStringLiteral("Password")) : password);
+        d->db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(timeout));
+        if (!d->db.open()) {
+            d->addQtError(d->db.lastError());
+            d->dropQt();
+            return false;
+        }
+        const QVariant h = d->db.driver()->handle();
+                if (h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0))
+            d->pg = *static_cast<PGconn* const*>(h.constData());
+        if (!d->pg) {
+            addError(GenericError, QStringLiteral("The PostgreSQL driver gave no connection handle."));
+            d->dropQt();
+            return false;
+        }
+        d->engine = Impl::Engine::Postgres;
+        if (!d->rawExec("SET client_encoding TO 'UTF8'")) {
+            d->pg = nullptr;
+            d->engine = Impl::Engine::None;
+            d->dropQt();
+            return false;
+        }
+        d->kind = 2;
+    } else if (provider.contains(QLatin1String("odbc")) || provider.contains(QLatin1String("msdasql"))) {
+        d->db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), d->qtName);
+        if (!d->db.isValid()) {
+            addError(ProviderNotFoundError, QStringLiteral("Provider cannot be found. It may not be properly installed."));
+            d->dropQt();
+            return false;
+        }
+        const QString catalog = cs.value(QStringLiteral("Initial Catalog"));
+        QString name = source;
+        if (!source.contains('=')) {
+            name = QStringLiteral("DSN=") + source + ';';
+            if (!catalog.isEmpty())
+                name += QStringLiteral("DATABASE=") + catalog + ';';
+        }
+        d->db.setDatabaseName(name);
+        d->db.setUserName(user.isEmpty() ? cs.value(QStringLiteral("User ID")) : user);
+        d->db.setPassword(password.isEmpty() ? cs.value(QStringLiteral("Password")) : password);
+        if (!d->db.open()) {
+            d->addQtError(d->db.lastError());
+            d->dropQt();
+            return false;
+        }
+        d->engine = Impl::Engine::Odbc;
+        d->kind = cs.contains(QStringLiteral("User ID")) ? 4 : 3;
+    } else {
+        addError(ProviderNotFoundError, QStringLiteral("Provider cannot be found. It may not be properly installed."));
+        d->qtName.clear();
+        return false;
+    }
+    d->connectionString = connectionString;
+    return true;
+}
+
+void Connection::close()
+{
+    if (d->engine != Impl::Engine::None && d->depth > 0)
+        d->rawExec("ROLLBACK");
+    d->depth = 0;
+    d->rollbackOnly = false;
+    d->lite = nullptr;
+    d->pg = nullptr;
+    d->engine = Impl::Engine::None;
+    d->kind = -1;
+    d->dropQt();
+}
+
+bool Connection::isOpen() const { return d->engine != Impl::Engine::None; }
+QString Connection::connectionString() const { return d->connectionString; }
+int Connection::providerKind() const { return d->kind; }
+bool Connection::isPostgres() const { return d->engine == Impl::Engine::Postgres; }
+bool Connection::isSqlite() const { return d->engine == Impl::Engine::Sqlite; }
+const Dialect& Connection::dialect() const { return Dialect::forKind(d->kind < 0 ? 0 : d->kind); }
+
+bool Connection::checkOpen()
+{
+    if (isOpen())
+        return true;
+    addError(ClosedConnectionError, QStringLiteral("The connection cannot be used to perform this operation. It is "
+                                                   "either closed or invalid in this context."));
+    return false;
+}
+
+bool Connection::execute(const QString& sql, const QVariantList& binds, int* rowsAffected)
+{
+    clearErrors();
+    if (!checkOpen())
+        return false;
+    switch (d->engine) {
+    case Impl::Engine::Sqlite: return d->sqliteExec(sql, binds, rowsAffected);
+    case Impl::Engine::Postgres: {
+        PGresult* r = d->pgExec(sql, binds);
+        if (!r)
+            return false;
+        if (rowsAffected)
+            *rowsAffected = QByteArray(PQcmdTuples(r)).toInt();
+        PQclear(r);
+        return true;
+    }
+    case Impl::Engine::Odbc: return d->qtExec(sql, binds, rowsAffected);
+    case Impl::Engine::None: break;
+    }
+    return false;
+}
+
+QVariant Connection::insertReturningKey(const QString& insertSql, const QVariantList& binds, const QString& keyColumn)
+{
+    clearErrors();
+    if (!checkOpen())
+        return {};
+    switch (d->engine) {
+    case Impl::Engine::Sqlite:
+        if (!d->sqliteExec(insertSql, binds, nullptr))
+            return {};
+        return QVariant(qlonglong(sqlite3_last_insert_rowid(d->lite)));
+    case Impl::Engine::Postgres: {
+        FetchedRows rows;
+        QString sql = insertSql.trimmed();
+        if (sql.endsWith(';'))
+            sql.chop(1);
+        if (!d->pgFetch(sql + QStringLiteral(" RETURNING ") + keyColumn, binds, rows, {}, *this))
+            return {};
+        return rows.cells.isEmpty() ? QVariant() : rows.cells.first();
+    }
+    case Impl::Engine::Odbc: {
+        QSqlQuery q(d->db);
+        if (!d->qtExec(insertSql, binds, nullptr, &q))
+            return {};
+        return q.lastInsertId();
+    }
+    case Impl::Engine::None: break;
+    }
+    return {};
+}
+
+bool Connection::fetch(const QString& sql, const QVariantList& binds, FetchedRows& out, const ColumnResolver& resolve)
+{
+    clearErrors();
+    out = FetchedRows();
+    if (!checkOpen())
+        return false;
+    bool ok = false;
+    switch (d->engine) {
+    case Impl::Engine::Sqlite: ok = d->sqliteFetch(sql, binds, out, resolve); break;
+    case Impl::Engine::Postgres: ok = d->pgFetch(sql, binds, out, resolve, *this); break;
+    case Impl::Engine::Odbc: ok = d->qtFetch(sql, binds, out, resolve); break;
+    case Impl::Engine::None: break;
+    }
+    if (!ok)
+        out = FetchedRows();
+    return ok;
+}
+
+void Connection::resolveColumnTypes(QVector<FetchedColumn>& columns, const QString& baseTable)
+{
+    const SchemaInfo* schema = CurrentSchemaInfo();
+    if (!schema)
+        return;
+    for (FetchedColumn& c : columns) {
+        const QString table = c.baseTable.isEmpty() ? baseTable : c.baseTable;
+        const QString column = c.baseColumn.isEmpty() ? c.name : c.baseColumn;
+        std::optional<ColumnInfo> info;
+        if (!table.isEmpty())
+            info = schema->column(table, column);
+        if (!info)
+            info = schema->columnByName(c.name);
+        if (info) {
+            c.type = info->type;
+            c.definedSize = info->definedSize;
+        }
+    }
+}
+
+std::unique_ptr<Recordset> Connection::query(const QString& sql, const QVariantList& binds)
+{
+    auto rs = std::make_unique<Recordset>();
+    if (!rs->open(sql, *this, CursorType::Static, LockType::ReadOnly, binds))
+        return nullptr;
+    return rs;
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& binds)
+{
+    FetchedRows rows;
+    const QString base = dbi::baseTableOf(sql);
+    if (!fetch(sql, binds, rows, [&](QVector<FetchedColumn>& c) { resolveColumnTypes(c, base); }))
+        return {};
+    if (rows.rowCount == 0 || rows.columns.isEmpty())
+        return {};
+    return rows.cells.first();
+}
+
+bool Connection::beginTrans()
+{
+    clearErrors();
+    if (!checkOpen())
+        return false;
+    if (d->depth == 0) {
+        if (!d->rawExec("BEGIN"))
+            return false;
+        d->rollbackOnly = false;
+    }
+    ++d->depth;
+    return true;
+}
+
+bool Connection::commitTrans()
+{
+    clearErrors();
+    if (!checkOpen())
+        return false;
+    if (d->depth == 0) {
+        addError(NoTransactionError, QStringLiteral("No transaction is active."));
+        return false;
+    }
+    if (--d->depth > 0)
+        return true;
+    if (d->rollbackOnly) {
+        d->rollbackOnly = false;
+        d->rawExec("ROLLBACK");
+        addError(GenericError, QStringLiteral("The transaction was rolled back: a part of it was cancelled."));
+        return false;
+    }
+    if (!d->rawExec("COMMIT")) {
+        const QList<DbError> failed = d->errors;
+        d->rawExec("ROLLBACK");
+        d->errors = failed;
+        return false;
+    }
+    return true;
+}
+
+bool Connection::rollbackTrans()
+{
+    clearErrors();
+    if (!checkOpen())
+        return false;
+    if (d->depth == 0) {
+        addError(NoTransactionError, QStringLiteral("No transaction is active."));
+        return false;
+    }
+    if (--d->depth > 0) {
+        // An inner rollback cannot undo part of the work: the outermost commit will roll back.
+        d->rollbackOnly = true;
+        return true;
+    }
+    d->rollbackOnly = false;
+    return d->rawExec("ROLLBACK");
+}
+
+int Connection::transactionDepth() const { return d->depth; }
+const QList<DbError>& Connection::errors() const { return d->errors; }
+void Connection::clearErrors() { d->errors.clear(); }
+void Connection::addError(long number, const QString& description) { d->errors.append({number, description}); }
+void Connection::addError(const QSqlError& error) { d->addQtError(error); }
+QSqlDatabase Connection::database() const { return d->db; }
+
+QVariant Connection::bindValue(const QVariant& v) const
+{
+    if (!v.isValid() || v.isNull())
+        return v;
+    switch (v.metaType().id()) {
+    case QMetaType::Bool: return QVariant(v.toBool() ? 1 : 0);
+    case QMetaType::QDate:
+        return isPostgres() ? QVariant(QDateTime(v.toDate(), QTime(0, 0))) : QVariant(v.toDate().toString(Qt::ISODate));
+    case QMetaType::QDateTime: return isPostgres() ? v : QVariant(Dialect::sqliteDateText(v.toDateTime()));
+    default: return v;
+    }
+}
+
+QString Connection::canonicalName(const QString& name, const QString& sqlText, QHash<QString, QString>& spellings,
+                                   bool& spellingsRead) const
+{
+    if (!isPostgres())
+        return name;
+    if (const SchemaInfo* schema = CurrentSchemaInfo()) {
+        const QString canonical = schema->canonicalName(name);
+        if (!canonical.isEmpty())
+            return canonical;
+    }
+    if (!spellingsRead) {
+        spellings = dbi::identifierSpellings(sqlText);
+        spellingsRead = true;
+    }
+    return spellings.value(name.toLower(), name);
+}
+
+QString Connection::canonicalColumnName(const QString& name, const QString& sqlText) const
+{
+    QHash<QString, QString> spellings;
+    bool read = false;
+    return canonicalName(name, sqlText, spellings, read);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transaction
+
+Transaction::Transaction(Connection& c) : c_(c) { ok_ = c_.beginTrans(); }
+
+Transaction::~Transaction()
+{
+    if (ok_ && !done_) {
+        const QList<DbError> kept = c_.errors(); // the failure that made the caller give up
+        c_.rollbackTrans();
+        c_.clearErrors();
+        for (const DbError& e : kept)
+            c_.addError(e.number, e.description);
+    }
+}
+
+bool Transaction::commit()
+{
+    if (!ok_ || done_)
+        return false;
+    done_ = true;
+    return c_.commitTrans();
+}

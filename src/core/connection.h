@@ -5,15 +5,20 @@
 // Every failure fills errors() with number + description; nothing throws.
 #include "schemainfo.h"
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <QVector>
+#include <functional>
 #include <memory>
 
 class Dialect;
 class Recordset;
+struct FetchedColumn;
+struct FetchedRows;
 
 struct DbError {
     long number = 0;
@@ -84,7 +89,18 @@ public:
     // The canonical spelling of a result column name (PostgreSQL folds unquoted names).
     QString canonicalColumnName(const QString& name, const QString& sqlText) const;
 
+    // Reads a whole result for the layer's own classes: `resolve` settles the column kinds
+    // before the rows are converted. False on failure (errors() filled).
+    bool fetch(const QString& sql, const QVariantList& binds, FetchedRows& out,
+               const std::function<void(QVector<FetchedColumn>&)>& resolve);
+    // Settles column kinds and sizes from the installed schema information (base table first).
+    static void resolveColumnTypes(QVector<FetchedColumn>& columns, const QString& baseTable);
+
 private:
+    bool checkOpen();
+    QString canonicalName(const QString& name, const QString& sqlText, QHash<QString, QString>& spellings,
+                          bool& spellingsRead) const;
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -83,6 +83,8 @@ public:
     // Filter and sort of the snapshot (same criteria, joined by AND / OR; sort "A ASC, B DESC").
     void setFilter(const QString& criteria);
     void setSort(const QString& sort);
+    QString filter() const;
+    QString sort() const;
 
     // Edits.
     bool addNew();
@@ -94,6 +96,10 @@ public:
     EditMode editMode() const;
 
 private:
+    bool leaveRow(); // writes a pending edit before the cursor moves
+    void setFilterParsed(const QString& criteria);
+    void setSortParsed(const QString& sort);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -1,0 +1,399 @@
+#include "dbinternal.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <charconv>
+
+namespace dbi {
+
+QVariant nullOf(FieldType t)
+{
+    switch (t) {
+    case FieldType::Integer: return QVariant(QMetaType::fromType<qlonglong>());
+    case FieldType::Double: return QVariant(QMetaType::fromType<double>());
+    case FieldType::Boolean: return QVariant(QMetaType::fromType<bool>());
+    case FieldType::Date: return QVariant(QMetaType::fromType<QDateTime>());
+    case FieldType::Binary: return QVariant(QMetaType::fromType<QByteArray>());
+    case FieldType::Text:
+    case FieldType::Empty: break;
+    }
+    return QVariant(QMetaType::fromType<QString>());
+}
+
+namespace {
+bool digits(const char* s, int n, int& out)
+{
+    out = 0;
+    for (int i = 0; i < n; ++i) {
+        if (s[i] < '0' || s[i] > '9')
+            return false;
+        out = out * 10 + (s[i] - '0');
+    }
+    return true;
+}
+} // namespace
+
+QDateTime parseIsoDateTime(const char* s, int len)
+{
+    int y, mo, d, h = 0, mi = 0, sec = 0, ms = 0;
+    if (len < 10 || s[4] != '-' || s[7] != '-' || !digits(s, 4, y) || !digits(s + 5, 2, mo) || !digits(s + 8, 2, d))
+        return {};
+    if (len > 10) {
+        if ((s[10] != ' ' && s[10] != 'T') || len < 16 || s[13] != ':' || !digits(s + 11, 2, h) || !digits(s + 14, 2, mi))
+            return {};
+        int p = 16;
+        if (len >= 19 && s[16] == ':') {
+            if (!digits(s + 17, 2, sec))
+                return {};
+            p = 19;
+            if (p < len && s[p] == '.') {
+                int q = p + 1, frac = 0, nd = 0;
+                while (q < len && s[q] >= '0' && s[q] <= '9') {
+                    if (nd < 3) {
+                        frac = frac * 10 + (s[q] - '0');
+                        ++nd;
+                    }
+                    ++q;
+                }
+                while (nd < 3) {
+                    frac *= 10;
+                    ++nd;
+                }
+                ms = frac;
+                p = q;
+            }
+        }
+        if (p != len)
+            return {};
+    }
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, sec, ms);
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
+FieldType typeFromDeclared(const QByteArray& declared, int* size)
+{
+    const QByteArray decl = declared.toUpper();
+    if (size) {
+        *size = 0;
+        const int open = int(decl.indexOf('('));
+        if (open >= 0) {
+            const int close = int(decl.indexOf(')', open));
+            const QByteArray inner = decl.mid(open + 1, close - open - 1);
+            *size = inner.split(',').value(0).trimmed().toInt();
+        }
+    }
+    if (decl.isEmpty())
+        return FieldType::Empty;
+    if (decl.contains("BOOL") || decl.startsWith("BIT") || decl.contains("YESNO"))
+        return FieldType::Boolean;
+    if (decl.contains("DATE") || decl.contains("TIME"))
+        return FieldType::Date;
+    if (decl.contains("INT"))
+        return FieldType::Integer;
+    if (decl.contains("CHAR") || decl.contains("TEXT") || decl.contains("CLOB"))
+        return FieldType::Text;
+    if (decl.contains("BLOB") || decl.contains("BINARY") || decl.contains("BYTEA"))
+        return FieldType::Binary;
+    if (decl.contains("REAL") || decl.contains("FLOA") || decl.contains("DOUB") || decl.contains("NUMERIC") ||
+        decl.contains("DECIMAL") || decl.contains("MONEY"))
+        return FieldType::Double;
+    return FieldType::Empty;
+}
+
+QVariant coerce(const QVariant& v, FieldType t)
+{
+    if (!v.isValid())
+        return v;
+    if (v.isNull())
+        return nullOf(t);
+    const int id = v.metaType().id();
+    switch (t) {
+    case FieldType::Boolean:
+        if (id == QMetaType::Bool)
+            return v;
+        if (id == QMetaType::QString) {
+            const QString s = v.toString().trimmed().toLower();
+            if (s == "true" || s == "t")
+                return true;
+            if (s == "false" || s == "f")
+                return false;
+            bool ok = false;
+            const double d = s.toDouble(&ok);
+            return ok ? QVariant(d != 0) : v;
+        }
+        return QVariant(v.toDouble() != 0);
+    case FieldType::Integer:
+        if (id == QMetaType::LongLong)
+            return v;
+        if (id == QMetaType::Int || id == QMetaType::Short || id == QMetaType::UInt || id == QMetaType::Long ||
+            id == QMetaType::Bool || id == QMetaType::ULongLong)
+            return QVariant(v.toLongLong());
+        if (id == QMetaType::Double) {
+            const double d = v.toDouble();
+            return d == double(qlonglong(d)) ? QVariant(qlonglong(d)) : v;
+        }
+        if (id == QMetaType::QString) {
+            bool ok = false;
+            const qlonglong n = v.toString().trimmed().toLongLong(&ok);
+            return ok ? QVariant(n) : v;
+        }
+        return v;
+    case FieldType::Double:
+        if (id == QMetaType::Double)
+            return v;
+        if (id == QMetaType::QString) {
+            bool ok = false;
+            const double d = v.toString().trimmed().toDouble(&ok);
+            return ok ? QVariant(d) : v;
+        }
+        if (v.canConvert<double>())
+            return QVariant(v.toDouble());
+        return v;
+    case FieldType::Date:
+        if (id == QMetaType::QDateTime)
+            return v;
+        if (id == QMetaType::QDate)
+            return QVariant(QDateTime(v.toDate(), QTime(0, 0)));
+        if (id == QMetaType::QString) {
+            const QByteArray s = v.toString().trimmed().toUtf8();
+            const QDateTime dt = parseIsoDateTime(s.constData(), int(s.size()));
+            return dt.isValid() ? QVariant(dt) : v;
+        }
+        return v;
+    case FieldType::Binary:
+        return id == QMetaType::QByteArray ? v : QVariant(v.toByteArray());
+    case FieldType::Text:
+        if (id == QMetaType::QString)
+            return v;
+        if (id == QMetaType::QByteArray)
+            return QVariant(QString::fromUtf8(v.toByteArray()));
+        return v;
+    case FieldType::Empty: break;
+    }
+    return v;
+}
+
+namespace {
+
+struct Token {
+    enum Kind { Word, Quoted, Punct, Literal } kind;
+    QString text;
+    int depth;
+};
+
+// Splits SQL into words, quoted names, punctuation and literals; comments are dropped.
+QVector<Token> tokenize(const QString& sql)
+{
+    QVector<Token> out;
+    const int n = int(sql.size());
+    int depth = 0;
+    for (int i = 0; i < n;) {
+        const QChar c = sql.at(i);
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == '-' && i + 1 < n && sql.at(i + 1) == '-') {
+            while (i < n && sql.at(i) != '\n')
+                ++i;
+        } else if (c == '/' && i + 1 < n && sql.at(i + 1) == '*') {
+            const int e = int(sql.indexOf("*/", i + 2));
+            i = e < 0 ? n : e + 2;
+        } else if (c == '\'') {
+            int j = i + 1;
+            while (j < n) {
+                if (sql.at(j) == '\'') {
+                    if (j + 1 < n && sql.at(j + 1) == '\'') {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out.append({Token::Literal, sql.mid(i, j + 1 - i), depth});
+            i = j + 1;
+        } else if (c == '"' || c == '[' || c == '`') {
+            const QChar close = c == '[' ? QChar(']') : c;
+            int j = i + 1;
+            QString name;
+            while (j < n) {
+                if (sql.at(j) == close) {
+                    if (close == '"' && j + 1 < n && sql.at(j + 1) == '"') {
+                        name += '"';
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                name += sql.at(j++);
+            }
+            out.append({Token::Quoted, name, depth});
+            i = j + 1;
+        } else if (c.isLetter() || c == '_') {
+            int j = i + 1;
+            while (j < n && (sql.at(j).isLetterOrNumber() || sql.at(j) == '_' || sql.at(j) == '$'))
+                ++j;
+            out.append({Token::Word, sql.mid(i, j - i), depth});
+            i = j;
+        } else if (c.isDigit()) {
+            int j = i + 1;
+            while (j < n && (sql.at(j).isLetterOrNumber() || sql.at(j) == '.'))
+                ++j;
+            out.append({Token::Literal, sql.mid(i, j - i), depth});
+            i = j;
+        } else {
+            if (c == '(')
+                ++depth;
+            out.append({Token::Punct, QString(c), depth});
+            if (c == ')')
+                --depth;
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool isWord(const Token& t, const char* w) { return t.kind == Token::Word && t.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0; }
+
+} // namespace
+
+QHash<QString, QString> identifierSpellings(const QString& sql)
+{
+    QHash<QString, QString> out;
+    for (const Token& t : tokenize(sql)) {
+        if (t.kind != Token::Word && t.kind != Token::Quoted)
+            continue;
+        const QString key = t.text.toLower();
+        auto it = out.find(key);
+        if (it == out.end())
+            out.insert(key, t.text);
+        else if (it.value() == key && t.text != key)
+            it.value() = t.text; // a spelling with capitals says more than the folded one
+    }
+    return out;
+}
+
+QString baseTableOf(const QString& sql)
+{
+    const QVector<Token> toks = tokenize(sql);
+    if (toks.isEmpty() || !isWord(toks.first(), "select"))
+        return {};
+    int from = -1;
+    for (int i = 1; i < toks.size(); ++i) {
+        const Token& t = toks[i];
+        if (t.depth != 0 && !(t.kind == Token::Punct && t.text == "("))
+            continue;
+        if (t.depth == 0 && (isWord(t, "union") || isWord(t, "except") || isWord(t, "intersect") || isWord(t, "group") ||
+                             isWord(t, "having")))
+            return {};
+        if (from < 0 && t.depth == 0 && isWord(t, "from"))
+            from = i;
+    }
+    if (from < 0 || from + 1 >= toks.size())
+        return {};
+    static const char* const stops[] = {"where", "order", "limit", "offset", "for", "fetch", "window"};
+    QVector<Token> part;
+    for (int i = from + 1; i < toks.size(); ++i) {
+        const Token& t = toks[i];
+        bool stop = false;
+        for (const char* s : stops)
+            if (t.depth == 0 && isWord(t, s))
+                stop = true;
+        if (stop)
+            break;
+        if (t.kind == Token::Punct && t.text == ";")
+            break;
+        part.append(t);
+    }
+    if (part.isEmpty() || part.size() > 3)
+        return {};
+    for (const Token& t : part)
+        if (t.kind == Token::Punct || isWord(t, "join"))
+            return {};
+    if (part[0].kind != Token::Word && part[0].kind != Token::Quoted)
+        return {};
+    return part[0].text;
+}
+
+QByteArray numberedPlaceholders(const QString& sql, int* count)
+{
+    const QByteArray in = sql.toUtf8();
+    QByteArray out;
+    out.reserve(in.size() + 16);
+    int n = 0;
+    const int len = int(in.size());
+    for (int i = 0; i < len;) {
+        const char c = in[i];
+        auto copyUntil = [&](int end) {
+            out.append(in.constData() + i, end - i);
+            i = end;
+        };
+        if (c == '\'' || c == '"') {
+            const bool backslash = c == '\'' && i > 0 && (in[i - 1] == 'E' || in[i - 1] == 'e');
+            int j = i + 1;
+            while (j < len) {
+                if (backslash && in[j] == '\\') {
+                    j += 2;
+                    continue;
+                }
+                if (in[j] == c) {
+                    if (j + 1 < len && in[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            copyUntil(j < len ? j + 1 : len);
+        } else if (c == '-' && i + 1 < len && in[i + 1] == '-') {
+            const int e = int(in.indexOf('\n', i));
+            copyUntil(e < 0 ? len : e);
+        } else if (c == '/' && i + 1 < len && in[i + 1] == '*') {
+            const int e = int(in.indexOf("*/", i + 2));
+            copyUntil(e < 0 ? len : e + 2);
+        } else if (c == '$' && i + 1 < len && (in[i + 1] == '$' || QChar(in[i + 1]).isLetter())) {
+            // dollar quoting: $tag$ … $tag$
+            const int e = int(in.indexOf('$', i + 1));
+            const QByteArray tag = e < 0 ? QByteArray() : in.mid(i, e - i + 1);
+            bool tagOk = !tag.isEmpty();
+            for (int k = 1; tagOk && k + 1 < tag.size(); ++k)
+                tagOk = QChar(tag[k]).isLetterOrNumber() || tag[k] == '_';
+            if (!tagOk) {
+                out.append(c);
+                ++i;
+                continue;
+            }
+            const int close = int(in.indexOf(tag, e + 1));
+            copyUntil(close < 0 ? len : close + int(tag.size()));
+        } else if (c == '?') {
+            out.append('$').append(QByteArray::number(++n));
+            ++i;
+        } else {
+            out.append(c);
+            ++i;
+        }
+    }
+    if (count)
+        *count = n;
+    return out;
+}
+
+QString expandTableSource(const QString& source)
+{
+    const QString s = source.trimmed();
+    static const QRegularExpression plain(QStringLiteral("^(?:[A-Za-z_][A-Za-z0-9_]*|\\[[^\\]]+\\]|\"[^\"]+\")$"));
+    if (!plain.match(s).hasMatch())
+        return source;
+    const QString lower = s.toLower();
+    if (lower == "select" || lower == "with" || lower == "values")
+        return source;
+    QString name = s;
+    if (name.startsWith('['))
+        name = '"' + name.mid(1, name.size() - 2) + '"';
+    return QStringLiteral("select * from ") + name;
+}
+
+} // namespace dbi

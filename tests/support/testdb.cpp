@@ -1,0 +1,122 @@
+#include "testdb.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <sqlite3.h>
+
+namespace {
+
+QString env(const char* name) { return qEnvironmentVariable(name); }
+
+QString quoted(QString v) { return '\'' + v.replace('\'', QStringLiteral("''")) + '\''; }
+
+QString serverString(const QString& database)
+{
+    QString source = env("STOCKLANE_PG_HOST");
+    if (!env("STOCKLANE_PG_PORT").isEmpty())
+        source += ':' + env("STOCKLANE_PG_PORT");
+    return QStringLiteral("Provider= 'PostgreSQL' ;Persist Security Info=True;User ID= %1;Password= %2;"
+                          "Initial Catalog= %3;Data Source=%4;Connect Timeout=0")
+        .arg(quoted(env("STOCKLANE_PG_USER")), quoted(env("STOCKLANE_PG_PASSWORD")), quoted(database), source);
+}
+
+QString errorsText(const Connection& c)
+{
+    QString t;
+    for (const DbError& e : c.errors())
+        t += QString::number(e.number) + " - " + e.description + '\n';
+    return t;
+}
+
+} // namespace
+
+std::string EngineName(Engine e) { return e == Engine::SQLite ? "SQLite" : "PostgreSQL"; }
+
+bool PostgresAvailable() { return !env("STOCKLANE_PG_HOST").isEmpty() && !env("STOCKLANE_PG_USER").isEmpty(); }
+
+bool CreateEmptySqliteFile(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return false;
+    sqlite3* db = nullptr;
+    const QByteArray p = path.toUtf8();
+    if (sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    // Writes the header page, so the file is a database and not just an empty file.
+    const bool ok = sqlite3_exec(db, "CREATE TABLE t_(a); DROP TABLE t_;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+std::unique_ptr<TestDatabase> TestDatabase::create(Engine engine)
+{
+    auto t = std::unique_ptr<TestDatabase>(new TestDatabase());
+    t->engine_ = engine;
+    if (engine == Engine::SQLite) {
+        t->dir_ = std::make_unique<QTemporaryDir>();
+        if (!t->dir_->isValid())
+            return nullptr;
+        t->name_ = t->dir_->filePath(QStringLiteral("company.sqlite"));
+        if (!CreateEmptySqliteFile(t->name_))
+            return nullptr;
+        t->connectionString_ =
+            QStringLiteral("Provider= 'SQLite';Persist Security Info=False;Data Source= %1").arg(quoted(t->name_));
+        return t;
+    }
+    if (!PostgresAvailable())
+        return nullptr;
+    Connection admin;
+    if (!admin.open(serverString(QStringLiteral("postgres")))) {
+        ADD_FAILURE() << "cannot reach the test server: " << errorsText(admin).toStdString();
+        return nullptr;
+    }
+    t->name_ = QStringLiteral("sl_t_%1").arg(QRandomGenerator::global()->generate64(), 0, 36);
+    if (!admin.execute(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8' LC_CTYPE 'C.UTF-8' "
+                                      "LC_COLLATE 'C'")
+                           .arg(t->name_))) {
+        ADD_FAILURE() << "CREATE DATABASE failed: " << errorsText(admin).toStdString();
+        return nullptr;
+    }
+    t->connectionString_ = serverString(t->name_);
+    Connection c;
+    if (!c.open(t->connectionString_) || !c.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"))) {
+        ADD_FAILURE() << "citext: " << errorsText(c).toStdString();
+        return t; // dropped by the destructor
+    }
+    return t;
+}
+
+TestDatabase::~TestDatabase()
+{
+    if (engine_ != Engine::PostgreSQL || name_.isEmpty())
+        return;
+    Connection admin;
+    if (admin.open(serverString(QStringLiteral("postgres"))))
+        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name_));
+}
+
+std::unique_ptr<Connection> TestDatabase::connect() const
+{
+    auto c = std::make_unique<Connection>();
+    if (!c->open(connectionString_))
+        ADD_FAILURE() << "cannot open the test database: " << errorsText(*c).toStdString();
+    return c;
+}
+
+void EngineTest::SetUp()
+{
+    if (engine() == Engine::PostgreSQL && !PostgresAvailable())
+        GTEST_SKIP() << "PostgreSQL test server not configured (STOCKLANE_PG_* unset)";
+    db = TestDatabase::create(engine());
+    ASSERT_TRUE(db) << "could not create the " << EngineName(engine()) << " test database";
+    conn = db->connect();
+    ASSERT_TRUE(conn && conn->isOpen());
+}
+
+void EngineTest::TearDown()
+{
+    conn.reset();
+    db.reset();
+}
