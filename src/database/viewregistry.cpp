@@ -8,7 +8,7 @@ const QStringList& ViewCreationOrder()
         "PaymentDetailVenO", "PaymentDetailVenR", "InvPay", "InvPay0", "InvPay2", "InvPay3", "PaymentApply",
         "PaymentApply0", "PaymentApply02", "OnOrdered1", "OnOrder", "OrderSale", "OrderSale0", "pAllocated1",
         "pAllocated", "PaymentAppVen", "PaymentAppVen0", "PaymentAppVen02", "POrderPay", "POrderReport",
-        "PurchasePr", "SalePr", "ProdOnHand", "Stock", "Stock2", "InvoiceDetailq", "OrderDetailq",
+        "PurchasePr", "SalePr", "WorkOrderPr", "ProdOnHand", "Stock", "Stock2", "InvoiceDetailq", "OrderDetailq",
         "ReceiverDetailq", "Profit", "ReceivListReport", "ReceivListReport1", "ReceivPay", "ReceivPay1",
         "ReceivReport", "ReceivReport2", "SalesReport", "ReorderReport", "VendorTotal", "VendorPaid",
         "VendorBalance0", "VendorBalance", "VendorBalance1", "VendorBalance2", "VendorBalance3",

@@ -1,6 +1,7 @@
 // Test main: a QApplication (offscreen when there is no display), a fresh program folder
 // and per-user store in a temporary folder, and the recording presenter.
 #include "recordingpresenter.h"
+#include "database/schemacatalog.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/share").toUtf8());
     QApplication app(argc, argv);
+    InstallSchemaInfo();
     RecordingPresenter presenter;
     g_presenter = &presenter;
     SetPresenter(&presenter);

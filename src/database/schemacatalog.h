@@ -1,0 +1,77 @@
+#pragma once
+// The company database's tables: columns with their kind, defined size, default and the
+// indexes, in one list that yields the DDL of both engines and answers the data layer's
+// questions (SchemaInfo). Views are not defined here (see viewregistry.h); their columns
+// are learnt by resolving the SQLite view texts against these tables.
+// Not handled: sizes are the catalogue's, whatever an older database file declares.
+#include "core/schemainfo.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+class Dialect;
+
+enum class ColumnKind { Key, Integer, Number, YesNo, Date, Text, Memo, Bytes };
+
+struct CatalogColumn {
+    QString name;
+    ColumnKind kind = ColumnKind::Text;
+    int size = 0;         // characters, for Text
+    QString defaultValue; // an SQL literal; empty for none
+    bool notNull = false;
+};
+
+struct CatalogIndex {
+    QString name;
+    QStringList columns;
+    bool unique = false;
+};
+
+struct CatalogTable {
+    QString name;
+    QVector<CatalogColumn> columns;
+    QVector<CatalogIndex> indexes;
+
+    // A column by name in any letter case; nullptr when absent.
+    const CatalogColumn* column(const QString& name) const;
+    // The first column when it is a key; empty for a table without key (LastNum).
+    QString keyColumn() const;
+};
+
+// The template "Invent.ddb" keeps item descriptions to 50 characters; the others take 255.
+enum class TableVariant { Standard, ShortDescriptions };
+
+// Every table, in creation order.
+const QVector<CatalogTable>& CatalogTables(TableVariant variant = TableVariant::Standard);
+// A table by name in any letter case; nullptr when unknown.
+const CatalogTable* FindCatalogTable(const QString& name);
+// The kind and size the data layer reports for a column.
+ColumnInfo CatalogColumnInfo(const CatalogColumn& column);
+
+// The DDL of one engine: every CREATE TABLE, then every CREATE INDEX (no trailing ";").
+QStringList TableStatements(const Dialect& dialect, TableVariant variant = TableVariant::Standard);
+// The PostgreSQL table script ("InvSQL.psw"): the citext extension, tables, indexes, each
+// statement ending in ";" and a line break.
+QString TableScriptText();
+
+// A column of a view as SQLite resolves it; info is set when the column is a plain table column.
+struct ViewColumn {
+    QString name;
+    std::optional<ColumnInfo> info;
+};
+// The columns of a registry view in order; empty when the view is unknown or does not resolve.
+QVector<ViewColumn> ViewColumns(const QString& view);
+
+// The catalogue's answers to the data layer.
+class SchemaCatalog : public SchemaInfo {
+public:
+    std::optional<ColumnInfo> column(const QString& table, const QString& column) const override;
+    std::optional<ColumnInfo> columnByName(const QString& column) const override;
+    QString keyColumn(const QString& table) const override;
+    QString canonicalName(const QString& anyCase) const override;
+};
+
+// Installs the catalogue as the data layer's schema information (once, at start).
+void InstallSchemaInfo();
