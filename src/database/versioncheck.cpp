@@ -1,0 +1,305 @@
+#include "versioncheck.h"
+
+#include "core/appstate.h"
+#include "core/connect.h"
+#include "core/connecthooks.h"
+#include "core/connection.h"
+#include "core/dialect.h"
+#include "core/login.h"
+#include "core/presenter.h"
+#include "core/recordset.h"
+#include "viewregistry.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlDatabase>
+
+namespace {
+constexpr long ProgramMajor = 3;
+constexpr long ProgramMinor = 2;
+constexpr long ProgramRevision = 6;
+
+// Up to this version TransferReport had another text; before the purge version an Access
+// database could keep lines whose header was deleted.
+constexpr long RebuildTransferReportUpTo = 100001;
+constexpr long PurgeOrphansBefore = 300001;
+
+long wholeNumber(const QString& part)
+{
+    bool ok = false;
+    const long v = part.trimmed().toLong(&ok);
+    return ok ? v : 0;
+}
+
+// Keeps the errors of a failed step across the rollback, which clears the connection's list.
+void rollbackKeepingErrors(Connection& conn)
+{
+    const QList<DbError> errors = conn.errors();
+    conn.rollbackTrans();
+    conn.clearErrors();
+    for (const DbError& e : errors)
+        conn.addError(e.number, e.description);
+}
+
+QString viewText(const ViewText& v, const Dialect& dialect)
+{
+    const QString text = dialect.isServer() ? v.postgres : v.sqlite;
+    // The registry's texts are whole statements; a bare select still gets its head.
+    if (text.trimmed().startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive))
+        return text;
+    return QStringLiteral("CREATE VIEW ") + v.name + QStringLiteral(" AS ") + text;
+}
+
+bool failWith(Connection& conn, const QString& description)
+{
+    if (conn.errors().isEmpty())
+        conn.addError(-1, description);
+    return false;
+}
+
+// SQLite accepts a view naming a column that is gone; reading it shows the fault.
+bool readable(Connection& conn, const QString& view)
+{
+    return conn.query(QStringLiteral("SELECT * FROM ") + view + QStringLiteral(" WHERE 1 = 0")) != nullptr;
+}
+
+bool rebuildTransferReport(Connection& conn, const Dialect& dialect)
+{
+    const ViewText* v = FindView(QStringLiteral("TransferReport"));
+    if (!v)
+        return failWith(conn, QStringLiteral("The text of view TransferReport is missing."));
+    // IF EXISTS: a failed statement would abort the whole transaction on PostgreSQL.
+    return conn.execute(QStringLiteral("DROP VIEW IF EXISTS TransferReport")) && conn.execute(viewText(*v, dialect))
+        && readable(conn, QStringLiteral("TransferReport"));
+}
+
+// Lines whose header is gone; work-order outputs ("m") and transfers in ("t") have none.
+bool purgeOrphanLines(Connection& conn)
+{
+    return conn.execute(QStringLiteral(
+               "DELETE FROM ReceiverDetail WHERE RecDetKey IN (SELECT ReceiverDetail.RecDetKey FROM ReceiverDetail "
+               "LEFT JOIN Receiver ON ReceiverDetail.ReceiverNomer = Receiver.ReceiverNomer "
+               "WHERE Receiver.ReceiverNomer IS NULL AND ReceiverDetail.ReceiverNomer<>'m' "
+               "AND ReceiverDetail.ReceiverNomer<>'t')"))
+        && conn.execute(QStringLiteral(
+               "DELETE FROM InvoiceDetail WHERE InvDetKey IN (SELECT InvoiceDetail.InvDetKey FROM InvoiceDetail "
+               "LEFT JOIN Invoice ON InvoiceDetail.InvNomer = Invoice.InvNomer WHERE Invoice.InvNomer IS NULL)"));
+}
+
+bool runCheck(Connection& conn, long providerKind)
+{
+    const Dialect& dialect = Dialect::forKind(int(providerKind));
+    auto rs = conn.query(QStringLiteral("SELECT CompanyKey, TaxHead FROM Company ORDER BY CompanyKey"));
+    if (!rs)
+        return false;
+    long version = 0;
+    QVariant companyKey;
+    if (rs->eof()) {
+        version = ProgramVersionNumber();
+        // The new row's mail settings stay empty: there is no system mail account to copy.
+        companyKey = conn.insertReturningKey(
+            QStringLiteral("INSERT INTO Company (CompanyNomer, BarCode, DataProvider, SMTP, Email) VALUES (?, ?, ?, ?, ?)"),
+            {QStringLiteral("01"), 2, 2, QString(""), QString("")}, QStringLiteral("CompanyKey"));
+        if (!companyKey.isValid())
+            return false;
+    } else {
+        version = DatabaseVersionNumber(rs->value(QStringLiteral("TaxHead")));
+        companyKey = rs->value(QStringLiteral("CompanyKey"));
+    }
+    rs.reset();
+
+    if (version <= RebuildTransferReportUpTo && !rebuildTransferReport(conn, dialect))
+        return false;
+    if (!dialect.isServer() && version < PurgeOrphansBefore && !purgeOrphanLines(conn))
+        return false;
+    return conn.execute(QStringLiteral("UPDATE Company SET TaxHead = ? WHERE CompanyKey = ?"),
+                        {ProgramVersionStamp(), companyKey});
+}
+
+} // namespace
+
+QString ProgramVersionStamp()
+{
+    return QStringLiteral("%1.%2.%3").arg(ProgramMajor).arg(ProgramMinor).arg(ProgramRevision);
+}
+
+long ProgramVersionNumber() { return ProgramMajor * 100000 + ProgramMinor * 1000 + ProgramRevision; }
+
+long DatabaseVersionNumber(const QVariant& taxHead)
+{
+    const QString text = taxHead.isNull() ? QString() : taxHead.toString().trimmed();
+    const int first = text.indexOf(QLatin1Char('.'));
+    if (first < 0)
+        return 0;
+    const long major = wholeNumber(text.left(first));
+    const int second = text.indexOf(QLatin1Char('.'), first + 1);
+    if (second < 0)
+        return major * 100000;
+    const long minor = wholeNumber(text.mid(first + 1, second - first - 1));
+    const long revision = wholeNumber(text.mid(second + 1));
+    return major * 100000 + minor * 1000 + revision;
+}
+
+bool CheckDatabaseVersion(Connection& conn, long providerKind)
+{
+    if (!conn.beginTrans())
+        return false;
+    if (!runCheck(conn, providerKind)) {
+        rollbackKeepingErrors(conn);
+        return false;
+    }
+    if (!conn.commitTrans()) {
+        rollbackKeepingErrors(conn);
+        return false;
+    }
+    return true;
+}
+
+bool CheckDatabaseVersion()
+{
+    if (!DbConnection || !DbConnection->isOpen())
+        return false;
+    return CheckDatabaseVersion(*DbConnection, DbProviderKind);
+}
+
+bool TableExists(const QString& table, Connection* conn)
+{
+    if (!conn || !conn->isOpen())
+        return false;
+    const QStringList tables = conn->database().tables(QSql::Tables);
+    return tables.contains(table, Qt::CaseInsensitive);
+}
+
+const QStringList& UpgradeViewNames()
+{
+    static const QStringList names = {"ReceivReport", "Stock",   "CustomerBalance1",  "VendorBalance1",
+                                      "WorkOrderReport", "Profit", "TransferWarehouse", "TransferReport"};
+    return names;
+}
+
+namespace {
+
+// Whether a view's text names another view (as a whole word, in any letter case).
+bool mentions(const QString& text, const QString& name)
+{
+    const QRegularExpression re(QStringLiteral("\\b") + QRegularExpression::escape(name) + QStringLiteral("\\b"),
+                                QRegularExpression::CaseInsensitiveOption);
+    return re.match(text).hasMatch();
+}
+
+struct RebuildPlan {
+    QStringList drops;   // dependents first
+    QStringList creates; // a view after the views it reads
+};
+
+// The eight views and every view built on them: a server refuses to drop a view that another
+// one reads, and a view left out would be missing afterwards.
+RebuildPlan planRebuild(const ViewTextSource& source, const Dialect& dialect)
+{
+    const QStringList& order = ViewCreationOrder();
+    QHash<QString, QString> texts;
+    for (const QString& name : order)
+        if (const ViewText* v = source(name))
+            texts.insert(name, viewText(*v, dialect));
+
+    QSet<QString> set(UpgradeViewNames().begin(), UpgradeViewNames().end());
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const QString& name : order) {
+            if (set.contains(name) || !texts.contains(name))
+                continue;
+            for (const QString& member : std::as_const(set)) {
+                if (mentions(texts.value(name), member)) {
+                    set.insert(name);
+                    grown = true;
+                    break;
+                }
+            }
+        }
+    }
+
+    RebuildPlan plan;
+    for (auto it = order.crbegin(); it != order.crend(); ++it)
+        if (set.contains(*it))
+            plan.drops << *it;
+    for (const QString& name : UpgradeViewNames())
+        if (!order.contains(name))
+            plan.drops << name;
+
+    // The eight in their own order, then the dependents in creation order; a view's inputs
+    // that are rebuilt too come before it.
+    QStringList wanted = UpgradeViewNames();
+    for (const QString& name : order)
+        if (set.contains(name) && !wanted.contains(name))
+            wanted << name;
+    QSet<QString> visiting;
+    std::function<void(const QString&)> visit = [&](const QString& name) {
+        if (plan.creates.contains(name) || visiting.contains(name))
+            return;
+        visiting.insert(name);
+        for (const QString& other : wanted)
+            if (other != name && mentions(texts.value(name), other))
+                visit(other);
+        plan.creates << name;
+    };
+    for (const QString& name : wanted)
+        visit(name);
+    return plan;
+}
+
+} // namespace
+
+bool RebuildUpgradeViews(Connection& conn, long providerKind, QString* failedView, const ViewTextSource& given)
+{
+    const ViewTextSource source = given ? given : ViewTextSource([](const QString& n) { return FindView(n); });
+    const Dialect& dialect = Dialect::forKind(int(providerKind));
+    const RebuildPlan plan = planRebuild(source, dialect);
+    if (!conn.beginTrans())
+        return false;
+    auto fail = [&](const QString& view) {
+        if (failedView)
+            *failedView = view;
+        rollbackKeepingErrors(conn);
+        return false;
+    };
+    for (const QString& name : plan.drops)
+        if (!conn.execute(QStringLiteral("DROP VIEW IF EXISTS ") + name))
+            return fail(name);
+    for (const QString& name : plan.creates) {
+        const ViewText* v = source(name);
+        if (!v) {
+            conn.addError(-1, QStringLiteral("The text of view ") + name + QStringLiteral(" is missing."));
+            return fail(name);
+        }
+        if (!conn.execute(viewText(*v, dialect)) || !readable(conn, name))
+            return fail(name);
+    }
+    if (!conn.commitTrans())
+        return fail(QString());
+    return true;
+}
+
+void UpgradeOldDatabase()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!ConnectDatabase()) {
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+    QString failed;
+    const bool ok = RebuildUpgradeViews(*DbConnection, DbProviderKind, &failed);
+    QApplication::restoreOverrideCursor();
+    if (ok) {
+        MsgBox(QStringLiteral("Successful Database Update"));
+        return;
+    }
+    ShowDbErrors();
+    MsgBox(QStringLiteral("Database Update failed at view ") + failed);
+}
+
+void InstallDatabaseHooks()
+{
+    SetVersionCheck([] { return CheckDatabaseVersion(); });
+    InstallLoginHook();
+}

@@ -1,0 +1,267 @@
+#include "core/appstate.h"
+#include "core/connect.h"
+#include "core/connection.h"
+#include "core/encryption.h"
+#include "core/login.h"
+#include "core/programfolder.h"
+#include "core/settings.h"
+#include "database/dbselect.h"
+#include "database/schema.h"
+#include "database/versioncheck.h"
+#include "support/recordingpresenter.h"
+#include "support/testdb.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Section = QStringLiteral("InventoryMain");
+
+QString ini(const QString& key, const QString& def = QStringLiteral("<none>"))
+{
+    return ReadIniString(MainIniPath(), Section, key, def);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Each test starts with no settings, no database files in the program folder, no connection
+// and a host that records what the commands asked of the main window.
+class DbSelectFixture {
+public:
+    DbSelectFixture()
+    {
+        clean();
+        host.resetPane = [this] { calls << "resetPane"; };
+        host.cmdMainFormClick = [this] { calls << "cmdMainForm"; };
+        host.optionMClick = [this](int i) { calls << QStringLiteral("OptionM(%1)").arg(i); };
+        host.chooseFile = [this](const QString& title, const QString& filter, const QString& ext, const QString& start) {
+            calls << QStringLiteral("choose %1|%2|%3").arg(title, filter, ext);
+            startFile = start;
+            return chosen;
+        };
+        SetDbSelectHost(host);
+        TestPresenter().clear();
+        InstallDatabaseHooks();
+    }
+    ~DbSelectFixture()
+    {
+        DbConnection.reset();
+        SetDbSelectHost(DbSelectHost{});
+        MainForm = savedMain;
+        clean();
+    }
+    static void clean()
+    {
+        DbConnection.reset();
+        DbConnectionString.clear();
+        for (const char* name : {"Stocklane.ini", "Invent.idb", "Dinvent.ddb", "Other.idb"})
+            QFile::remove(ProgramPath(QString::fromLatin1(name)));
+    }
+    DbSelectHost host;
+    QStringList calls;
+    QString chosen;
+    QString startFile;
+    QMainWindow* savedMain = MainForm;
+};
+
+// The file a connection string opens.
+QString dataSource(const QString& connectionString) { return ConnectionString::parse(connectionString).value("Data Source"); }
+
+} // namespace
+
+TEST(CopyStarterDatabase, TheFirstStartCopiesTheStarterAndTheNextCopiesNothing)
+{
+    DbSelectFixture f;
+    EXPECT_FALSE(CopyStarterDatabase()) << "no starter: nothing to copy";
+    EXPECT_FALSE(QFile::exists(ProgramPath("Invent.idb")));
+
+    ASSERT_TRUE(writeFile(ProgramPath("Dinvent.ddb"), "starter"));
+    EXPECT_EQ(StarterDatabasePath(), ProgramPath("Dinvent.ddb"));
+    EXPECT_TRUE(CopyStarterDatabase());
+    EXPECT_EQ(readFile(ProgramPath("Invent.idb")), "starter");
+    EXPECT_FALSE(QFile::exists(ProgramPath("Invent.idb.part")));
+
+    ASSERT_TRUE(writeFile(ProgramPath("Invent.idb"), "in use"));
+    EXPECT_FALSE(CopyStarterDatabase());
+    EXPECT_EQ(readFile(ProgramPath("Invent.idb")), "in use");
+}
+
+TEST(PrepareConnection, AStoredFileThatIsGoneFallsBackOnInventIdbAndStoresIt)
+{
+    DbSelectFixture f;
+    ASSERT_TRUE(writeFile(ProgramPath("Invent.idb"), ""));
+    ASSERT_TRUE(WriteIniString(MainIniPath(), Section, "Database", "'" + ProgramPath("Deleted.idb") + "'"));
+    QString kind = "1";
+    PrepareConnection(kind);
+    EXPECT_EQ(ini("Database"), ProgramPath("Invent.idb"));
+    EXPECT_EQ(ini("Type"), "1");
+    EXPECT_EQ(dataSource(DbConnectionString), ProgramPath("Invent.idb"));
+    EXPECT_EQ(DbProviderKind, 1);
+    EXPECT_TRUE(f.calls.isEmpty());
+    // Stored between apostrophes, read back without them.
+    EXPECT_TRUE(readFile(MainIniPath()).contains(("'" + ProgramPath("Invent.idb") + "'").toUtf8()));
+}
+
+TEST(PrepareConnection, WithNeitherFileACancelledChoiceKeepsTheMissingPath)
+{
+    DbSelectFixture f;
+    QString kind = "0";
+    PrepareConnection(kind);
+    ASSERT_EQ(f.calls.size(), 1);
+    EXPECT_EQ(f.calls[0], "choose Open Company database|Database Files (*.idb)|*.idb|idb");
+    EXPECT_EQ(ini("Database"), ProgramPath("Invent.idb"));
+    EXPECT_EQ(ini("Type"), "0");
+    EXPECT_EQ(dataSource(DbConnectionString), ProgramPath("Invent.idb"));
+    EXPECT_FALSE(QFile::exists(ProgramPath("Invent.idb")));
+    // The next connect reports the missing file and creates nothing.
+    EXPECT_FALSE(ConnectDatabase());
+    EXPECT_EQ(TestPresenter().shown.last().prompt, "Not connect with Database");
+    EXPECT_FALSE(QFile::exists(ProgramPath("Invent.idb")));
+}
+
+TEST(PrepareConnection, MenuCheckMarksFollowTheKind)
+{
+    DbSelectFixture f;
+    QMainWindow w;
+    auto* access = w.menuBar()->addAction("&Open Database");
+    access->setObjectName("mnuAccess7");
+    auto* sql = w.menuBar()->addAction("Open SQL");
+    sql->setObjectName("mnuSQL7");
+    MainForm = &w;
+    ASSERT_TRUE(writeFile(ProgramPath("Invent.idb"), ""));
+    QString error;
+    ASSERT_TRUE(StoreSqlLogin(Section, {"stock db", "dbhost:5433", "clerk", "pw;1"}, &error)) << error.toStdString();
+
+    QString kind = "2";
+    PrepareConnection(kind);
+    EXPECT_TRUE(sql->isChecked());
+    EXPECT_FALSE(access->isChecked());
+    EXPECT_EQ(DbProviderKind, 2);
+    const ConnectionString cs = ConnectionString::parse(DbConnectionString);
+    EXPECT_EQ(cs.value("Initial Catalog"), "stock db");
+    EXPECT_EQ(cs.value("User ID"), "clerk");
+    EXPECT_EQ(cs.value("Password"), "pw;1");
+    EXPECT_EQ(cs.value("Data Source"), "dbhost:5433");
+    EXPECT_EQ(ini("Type"), "2");
+
+    kind = "1";
+    PrepareConnection(kind);
+    EXPECT_FALSE(sql->isChecked());
+    EXPECT_FALSE(access->isChecked());
+    EXPECT_EQ(dataSource(DbConnectionString), ProgramPath("Invent.idb"));
+
+    // A kind without a connection string writes the settings and builds nothing.
+    const QString before = DbConnectionString;
+    kind = "7";
+    PrepareConnection(kind);
+    EXPECT_EQ(DbConnectionString, before);
+    EXPECT_EQ(ini("Type"), "7");
+}
+
+TEST(PrepareConnection, ADatabaseThatIsAFolderDoesNotConnectAndCreatesNothing)
+{
+    DbSelectFixture f;
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteIniString(MainIniPath(), Section, "Database", "'" + dir.path() + "'"));
+    QString kind = "1";
+    PrepareConnection(kind);
+    EXPECT_EQ(dataSource(DbConnectionString), dir.path());
+    EXPECT_FALSE(ConnectDatabase());
+    EXPECT_EQ(TestPresenter().shown.last().prompt, "Not connect with Database");
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    EXPECT_FALSE(QFile::exists(ProgramPath("Invent.idb")));
+}
+
+TEST(PrepareConnection, AFileWithoutTheTablesIsNoDatabase)
+{
+    DbSelectFixture f;
+    for (const QByteArray& content : {QByteArray(), QByteArray("not a database at all")}) {
+        ASSERT_TRUE(writeFile(ProgramPath("Invent.idb"), content));
+        QString kind = "1";
+        PrepareConnection(kind);
+        TestPresenter().clear();
+        EXPECT_FALSE(ConnectDatabase());
+        ASSERT_FALSE(TestPresenter().shown.isEmpty());
+        EXPECT_EQ(TestPresenter().shown.last().prompt, "Not connect with Database");
+        EXPECT_EQ(readFile(ProgramPath("Invent.idb")), content) << "nothing created in it";
+    }
+}
+
+// Opening another database: a file chosen in "&Open Database", or the server of "Open SQL".
+class OpenDatabase : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(CreateTables(*conn));
+        ASSERT_TRUE(conn->execute("INSERT INTO Company (CompanyNomer, CompanyName, TaxHead) VALUES ('01', 'Chosen Co', '3.2.6')"));
+    }
+};
+
+TEST_P(OpenDatabase, TheChosenDatabaseIsStoredConnectedAndKept)
+{
+    DbSelectFixture f;
+    QMainWindow w;
+    MainForm = &w;
+    if (engine() == Engine::SQLite) {
+        // Neither the stored file nor Invent.idb: the user picks the test database.
+        f.chosen = db->name();
+        QString kind = "1";
+        PrepareConnection(kind);
+        EXPECT_EQ(f.calls.join(" / "), "choose Open Company database|Database Files (*.idb)|*.idb|idb / resetPane / OptionM(0)");
+        EXPECT_EQ(ini("Database"), db->name());
+        EXPECT_EQ(ini("Type"), "1");
+        ASSERT_TRUE(DbConnection && DbConnection->isOpen());
+        EXPECT_EQ(dataSource(DbConnection->connectionString()), db->name());
+        // The next preparation and the next start keep it.
+        QString again = "1";
+        PrepareConnection(again);
+        EXPECT_EQ(ini("Database"), db->name());
+        EXPECT_EQ(f.calls.size(), 3);
+    } else {
+        const QString server = qEnvironmentVariable("STOCKLANE_PG_HOST") + ":" + qEnvironmentVariable("STOCKLANE_PG_PORT");
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<frmLoginSQL*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_EQ(dlg->windowTitle(), "Login SQL Server");
+            dlg->txtDatabase->setText(db->name());
+            dlg->txtServer->setText(server);
+            dlg->txtUserID->setText(qEnvironmentVariable("STOCKLANE_PG_USER"));
+            dlg->txtPassword->setText(qEnvironmentVariable("STOCKLANE_PG_PASSWORD"));
+            dlg->cmdOK->click();
+        });
+        mnuSQL7_Click();
+        EXPECT_EQ(f.calls.join(" / "), "cmdMainForm") << "a server database asks for no file";
+        EXPECT_EQ(ini("DatabaseSQL"), db->name());
+        EXPECT_EQ(ini("Type"), "2");
+        ASSERT_TRUE(DbConnection && DbConnection->isOpen()) << TestPresenter().shown.value(0).prompt.toStdString();
+        EXPECT_TRUE(DbConnection->isPostgres());
+    }
+    EXPECT_EQ(w.windowTitle(), AppTitle + " of Chosen Co");
+    DbConnection.reset();
+}
+
+STOCKLANE_BOTH_ENGINES(OpenDatabase);

@@ -1,0 +1,293 @@
+#include "core/appstate.h"
+#include "core/connect.h"
+#include "core/connection.h"
+#include "core/recordset.h"
+#include "database/schema.h"
+#include "database/versioncheck.h"
+#include "database/viewregistry.h"
+#include "support/recordingpresenter.h"
+#include "support/testdb.h"
+
+#include <QSqlDatabase>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool createTables(Connection& c) { return CreateTables(c); }
+bool createViews(Connection& c) { return CreateViews(c); }
+
+QString companyText(Connection& c, const QString& column)
+{
+    return c.scalar(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM Company ORDER BY CompanyKey")).toString();
+}
+
+long count(Connection& c, const QString& sql) { return c.scalar(sql).toLongLong(); }
+
+// The definition of a view as the engine keeps it; empty when there is no such view.
+QString viewDefinition(Connection& c, const QString& view)
+{
+    if (c.isPostgres())
+        return c.scalar(QStringLiteral("SELECT definition FROM pg_views WHERE viewname = lower(?)"), {view}).toString();
+    return c.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"), {view})
+        .toString();
+}
+
+long kindOf(const Connection& c) { return c.isPostgres() ? 2 : 1; }
+
+} // namespace
+
+TEST(DatabaseVersion, ParsesTaxHeadIntoMajorMinorRevision)
+{
+    struct Case {
+        QVariant taxHead;
+        long version;
+    };
+    const Case cases[] = {
+        {QString(""), 0},
+        {QVariant(), 0},                 // Null
+        {QVariant(QMetaType::fromType<QString>()), 0},
+        {QString("3"), 0},               // no point
+        {QString("1.0.1"), 100001},
+        {QString("1.0.2"), 100002},
+        {QString("3.0.0"), 300000},
+        {QString("3.0.1"), 300001},
+        {QString("3.2"), 300000},        // one point: the major alone
+        {QString("3.2.6"), 302006},
+        {QString(" 3.2.6 "), 302006},
+        {QString("abc"), 0},
+        {QString("1.x.5"), 100005},      // a part that is no number counts 0
+        {QString("x.2.5"), 2005},
+        {QString("3.2.x"), 302000},
+        {QString("2.1.3.4"), 201000},    // the rest after the second point is no whole number
+        {QString("3..7"), 300007},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DatabaseVersionNumber(c.taxHead), c.version) << c.taxHead.toString().toStdString();
+    EXPECT_EQ(ProgramVersionStamp(), QStringLiteral("3.2.6"));
+    EXPECT_EQ(ProgramVersionNumber(), 302006);
+    EXPECT_EQ(DatabaseVersionNumber(ProgramVersionStamp()), ProgramVersionNumber());
+}
+
+class VersionCheck : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        // An older database has its views; the one the check rebuilds is dropped by each test.
+        ASSERT_TRUE(createTables(*conn));
+        ASSERT_TRUE(createViews(*conn));
+        ASSERT_TRUE(conn->execute("DROP VIEW TransferReport"));
+    }
+    void addOrphans()
+    {
+        // Receiver R1 and invoice I1 exist; lines of R2 and I2 have lost their header.
+        ASSERT_TRUE(conn->execute("INSERT INTO Receiver (ReceiverNomer) VALUES ('R1')"));
+        ASSERT_TRUE(conn->execute("INSERT INTO Invoice (InvNomer) VALUES ('I1')"));
+        for (const char* nomer : {"R1", "R2", "m", "t", "R2"})
+            ASSERT_TRUE(conn->execute("INSERT INTO ReceiverDetail (ReceiverNomer) VALUES (?)", {QString(nomer)}));
+        for (const char* nomer : {"I1", "I2", "I2"})
+            ASSERT_TRUE(conn->execute("INSERT INTO InvoiceDetail (InvNomer) VALUES (?)", {QString(nomer)}));
+    }
+    QString receiverLines()
+    {
+        QStringList out;
+        auto rs = conn->query("SELECT ReceiverNomer FROM ReceiverDetail ORDER BY RecDetKey");
+        for (; rs && !rs->eof(); rs->moveNext())
+            out << rs->value(0).toString();
+        return out.join(',');
+    }
+    QString invoiceLines()
+    {
+        QStringList out;
+        auto rs = conn->query("SELECT InvNomer FROM InvoiceDetail ORDER BY InvDetKey");
+        for (; rs && !rs->eof(); rs->moveNext())
+            out << rs->value(0).toString();
+        return out.join(',');
+    }
+    bool hasTransferReport() { return !viewDefinition(*conn, "TransferReport").isEmpty(); }
+};
+
+TEST_P(VersionCheck, AnEmptyCompanyTableGetsTheDefaultRowAndNothingElseChanges)
+{
+    addOrphans();
+    ASSERT_TRUE(CheckDatabaseVersion(*conn, kindOf(*conn))) << conn->errors().value(0).description.toStdString();
+    EXPECT_EQ(count(*conn, "SELECT count(*) FROM Company"), 1);
+    EXPECT_EQ(companyText(*conn, "CompanyNomer"), "01");
+    EXPECT_EQ(count(*conn, "SELECT BarCode FROM Company"), 2);
+    EXPECT_EQ(count(*conn, "SELECT DataProvider FROM Company"), 2);
+    EXPECT_EQ(companyText(*conn, "SMTP"), "");
+    EXPECT_EQ(companyText(*conn, "Email"), "");
+    EXPECT_EQ(companyText(*conn, "TaxHead"), "3.2.6");
+    EXPECT_FALSE(hasTransferReport()) << "a new row is of this version: no view rebuilt";
+    EXPECT_EQ(receiverLines(), "R1,R2,m,t,R2");
+    EXPECT_EQ(invoiceLines(), "I1,I2,I2");
+}
+
+TEST_P(VersionCheck, OldStampsRebuildTransferReportAndPurgeOrphansOfFileDatabasesOnly)
+{
+    struct Case {
+        QVariant taxHead;
+        bool rebuild;
+        bool purgeOnFile;
+    };
+    const Case cases[] = {
+        {QString(""), true, true},        {QVariant(), true, true},        {QString("1.0.1"), true, true},
+        {QString("1.0.2"), false, true},  {QString("3.0.0"), false, true}, {QString("3.2"), false, true},
+        {QString("3.0.1"), false, false}, {QString("3.2.6"), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.taxHead.isNull() ? std::string("Null") : c.taxHead.toString().toStdString());
+        ASSERT_TRUE(conn->execute("DELETE FROM Company"));
+        ASSERT_TRUE(conn->execute("DELETE FROM ReceiverDetail"));
+        ASSERT_TRUE(conn->execute("DELETE FROM InvoiceDetail"));
+        ASSERT_TRUE(conn->execute("DELETE FROM Receiver"));
+        ASSERT_TRUE(conn->execute("DELETE FROM Invoice"));
+        ASSERT_TRUE(conn->execute("DROP VIEW IF EXISTS TransferReport"));
+        ASSERT_TRUE(conn->execute("INSERT INTO Company (CompanyNomer, CompanyName, TaxHead) VALUES ('01', 'Kept', ?)",
+                                  {c.taxHead}));
+        addOrphans();
+
+        ASSERT_TRUE(CheckDatabaseVersion(*conn, kindOf(*conn))) << conn->errors().value(0).description.toStdString();
+        EXPECT_EQ(hasTransferReport(), c.rebuild);
+        const bool purged = c.purgeOnFile && !conn->isPostgres();
+        EXPECT_EQ(receiverLines(), purged ? "R1,m,t" : "R1,R2,m,t,R2");
+        EXPECT_EQ(invoiceLines(), purged ? "I1" : "I1,I2,I2");
+        EXPECT_EQ(count(*conn, "SELECT count(*) FROM Company"), 1);
+        EXPECT_EQ(companyText(*conn, "CompanyName"), "Kept");
+        EXPECT_EQ(companyText(*conn, "TaxHead"), "3.2.6");
+    }
+}
+
+TEST_P(VersionCheck, TheStampedDatabaseIsLeftAloneAtTheNextCheck)
+{
+    ASSERT_TRUE(conn->execute("INSERT INTO Company (CompanyNomer, TaxHead) VALUES ('01', '')"));
+    ASSERT_TRUE(CheckDatabaseVersion(*conn, kindOf(*conn)));
+    addOrphans();
+    ASSERT_TRUE(conn->execute("DROP VIEW TransferReport"));
+    ASSERT_TRUE(CheckDatabaseVersion(*conn, kindOf(*conn)));
+    EXPECT_FALSE(hasTransferReport());
+    EXPECT_EQ(receiverLines(), "R1,R2,m,t,R2");
+}
+
+TEST_P(VersionCheck, AFailedCheckChangesNothingAndLeavesItsErrorsForTheCaller)
+{
+    ASSERT_TRUE(conn->execute("INSERT INTO Company (CompanyNomer, TaxHead) VALUES ('01', NULL)"));
+    addOrphans();
+    // A table in the place of the view: the rebuild cannot drop it.
+    ASSERT_TRUE(conn->execute("CREATE TABLE TransferReport (x integer)"));
+    EXPECT_FALSE(CheckDatabaseVersion(*conn, kindOf(*conn)));
+    EXPECT_FALSE(conn->errors().isEmpty());
+    EXPECT_EQ(conn->transactionDepth(), 0);
+    EXPECT_TRUE(companyText(*conn, "TaxHead").isEmpty());
+    EXPECT_EQ(receiverLines(), "R1,R2,m,t,R2");
+    EXPECT_EQ(invoiceLines(), "I1,I2,I2");
+}
+
+TEST_P(VersionCheck, APurgeThatFailsKeepsTheOldStamp)
+{
+    ASSERT_TRUE(conn->execute(conn->isPostgres() ? "DROP TABLE ReceiverDetail CASCADE" : "DROP TABLE ReceiverDetail"));
+    ASSERT_TRUE(conn->execute("INSERT INTO Company (CompanyNomer, TaxHead) VALUES ('01', '3.0.0')"));
+    const bool ok = CheckDatabaseVersion(*conn, kindOf(*conn));
+    // The purge needs ReceiverDetail on a file database; the server is never purged.
+    EXPECT_EQ(ok, conn->isPostgres());
+    EXPECT_EQ(companyText(*conn, "TaxHead"), conn->isPostgres() ? "3.2.6" : "3.0.0");
+}
+
+TEST_P(VersionCheck, ADatabaseWithoutCompanyFails)
+{
+    ASSERT_TRUE(conn->execute("DROP TABLE Company"));
+    EXPECT_FALSE(CheckDatabaseVersion(*conn, kindOf(*conn)));
+    EXPECT_FALSE(conn->errors().isEmpty());
+    EXPECT_FALSE(TableExists("Company", conn.get()));
+}
+
+TEST_P(VersionCheck, TableExistsAsksTheConnectionsTables)
+{
+    EXPECT_TRUE(TableExists("Company", conn.get()));
+    EXPECT_TRUE(TableExists("receiverdetail", conn.get()));
+    EXPECT_FALSE(TableExists("Nothing", conn.get()));
+    EXPECT_FALSE(TableExists("Company", nullptr));
+}
+
+STOCKLANE_BOTH_ENGINES(VersionCheck);
+
+class ViewUpgrade : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(createTables(*conn));
+        ASSERT_TRUE(createViews(*conn));
+    }
+    // Every view as "name: definition", one a line.
+    std::string definitions()
+    {
+        QStringList out;
+        for (const ViewText& v : AllViews())
+            out << v.name + ": " + viewDefinition(*conn, v.name);
+        return out.join('\n').toStdString();
+    }
+};
+
+TEST_P(ViewUpgrade, RebuildsTheEightViewsAndKeepsEveryOtherView)
+{
+    for (const QString& name : UpgradeViewNames())
+        ASSERT_NE(FindView(name), nullptr) << name.toStdString();
+    const std::string before = definitions();
+    QString failed;
+    ASSERT_TRUE(RebuildUpgradeViews(*conn, kindOf(*conn), &failed)) << conn->errors().value(0).description.toStdString();
+    EXPECT_EQ(definitions(), before);
+    for (const ViewText& v : AllViews())
+        EXPECT_FALSE(viewDefinition(*conn, v.name).isEmpty()) << v.name.toStdString() << " missing";
+    // The views read as before.
+    EXPECT_TRUE(conn->query("SELECT * FROM Stock").get() != nullptr);
+    EXPECT_TRUE(conn->query("SELECT * FROM TransferReport").get() != nullptr);
+}
+
+TEST_P(ViewUpgrade, AFailingViewLeavesAllViewsAsTheyWere)
+{
+    const std::string before = definitions();
+    ViewText broken{"Profit", "CREATE VIEW Profit AS SELECT NoSuchColumn FROM Product",
+                    "CREATE VIEW Profit AS SELECT NoSuchColumn FROM Product"};
+    auto source = [&](const QString& name) -> const ViewText* {
+        return name == QLatin1String("Profit") ? &broken : FindView(name);
+    };
+    QString failed;
+    EXPECT_FALSE(RebuildUpgradeViews(*conn, kindOf(*conn), &failed, source));
+    EXPECT_EQ(failed, "Profit");
+    EXPECT_FALSE(conn->errors().isEmpty());
+    EXPECT_EQ(conn->transactionDepth(), 0);
+    EXPECT_EQ(definitions(), before);
+}
+
+TEST_P(ViewUpgrade, TheCommandReportsSuccessOnlyWhenAllWereBuilt)
+{
+    // The shared connection must be gone before the test database is dropped.
+    struct Release {
+        ~Release() { DbConnection.reset(); }
+    } release;
+    ASSERT_TRUE(conn->execute("INSERT INTO Company (CompanyNomer, TaxHead) VALUES ('01', '3.2.6')"));
+    InstallDatabaseHooks();
+    DbConnection.reset();
+    DbConnectionString = db->connectionString();
+    DbProviderKind = kindOf(*conn);
+    TestPresenter().clear();
+    UpgradeOldDatabase();
+    ASSERT_FALSE(TestPresenter().shown.isEmpty());
+    EXPECT_EQ(TestPresenter().shown.last().prompt, "Successful Database Update");
+
+    // A table where a view belongs: the drop fails, nothing is rebuilt.
+    ASSERT_TRUE(conn->execute("DROP VIEW TransferReport"));
+    ASSERT_TRUE(conn->execute("CREATE TABLE TransferReport (x integer)"));
+    TestPresenter().clear();
+    UpgradeOldDatabase();
+    ASSERT_GE(TestPresenter().shown.size(), 2);
+    EXPECT_EQ(TestPresenter().shown.last().prompt, "Database Update failed at view TransferReport");
+    EXPECT_FALSE(viewDefinition(*conn, "Stock").isEmpty());
+}
+
+STOCKLANE_BOTH_ENGINES(ViewUpgrade);
