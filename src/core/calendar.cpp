@@ -539,6 +539,7 @@ void Calendar::syncYearList(int year)
 void Calendar::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    flag = false; // only a confirmation in this opening counts
     txtYear->setText(QString::number(tekDate_.year()));
     syncYearList(tekDate_.year());
     cal_.setShownYear(tekDate_.year());
