@@ -1,11 +1,18 @@
-// The program's entry: hands over to Main, then runs the event loop until the main window closes.
+// The program's entry: installs the schema, the connection steps and the main window, hands
+// over to Main, then runs the event loop until the main window closes.
 #include <QApplication>
 
 #include "core/startup.h"
+#include "database/schemacatalog.h"
+#include "database/versioncheck.h"
+#include "mainwindow/frmmain.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    InstallSchemaInfo();
+    InstallDatabaseHooks();
+    SetMainWindowFactory([] { return new frmMain; });
     Main();
     return app.exec();
 }

@@ -1,0 +1,130 @@
+#pragma once
+// The main window: header band, side buttons, navigation lists, menus, the host panel in which
+// ChangeTab embeds one pane at a time, and the forwarding of the menu commands to that pane.
+// Controls carry the names other windows and the rights find them by (OptionM_0, List1_0,
+// Picture2, mnuInvoice, ...).
+//
+// It does not build the panes (see panefactory.h) nor the commands of the File, New and Help
+// menus, which other parts wire to the entries found here by name.
+#include "tabtable.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+class CommonDlg;
+class QAction;
+class QButtonGroup;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class StatusLine;
+class TabPane;
+class TabStrip;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The tab shown; 0 none. Commands that rebuild or replace the pane unload it with
+    // UnloadCurrentPane and set this to 0, so the next ChangeTab builds the pane anew.
+    long PrevTabNumber = 0;
+
+    // What ChangeTab did.
+    enum class TabResult {
+        Ignored,       // the tab is shown already
+        Refused,       // the user's rights do not allow the tab; nothing changed
+        Hosted,        // the tab is current (with its pane when it has one)
+        NotConnected,  // the tab is current without a pane: the connection failed
+        Failed,        // building the pane failed; nothing is hosted, the menus are reset
+    };
+    TabResult ChangeTab(long TabNumber);
+    // The navigation list's click (0 "Actions", 1 "Lists").
+    void List1_Click(int Index);
+    void OptionM_Click(int Index);
+    void cmdMainForm_Click();
+    // Unloads the hosted pane as a tab change does; leaves PrevTabNumber alone.
+    void UnloadCurrentPane();
+    // The pane hosted for PrevTabNumber, or null.
+    TabPane* CurrentPane() const;
+
+    // Menu commands (also reached through the menus).
+    void ForwardMenuItem(MenuItem item);
+    void mnuPrintSetup_Click();
+    void mnuSorting_Click();
+    // Actions (side 0) and Lists (side 1) menu entry: shows tab, selecting its navigation entry
+    // when it has one; label is the header text for an entry the navigation list lacks.
+    void SelectTabFromMenu(long tab, int side, const QString& label = QString());
+
+    // Controls other windows use.
+    QListWidget* List1(int index) const { return index == 1 ? list1_1_ : list1_0_; }
+    StatusLine* StatusBar1() const { return statusBar1_; }
+    QWidget* Picture2() const { return picture2_; }
+    QWidget* Picture3() const { return picture3_; }
+    QWidget* Picture4() const { return picture4_; }
+    QLabel* Label5() const { return label5_; }
+    QMenu* mnuInvoice() const { return mnuInvoice_; }
+    QAction* menuItem(MenuItem item) const;
+    TabStrip* Tabbed() const { return tabbed_; }
+    CommonDlg* dlgCommonDialog() const { return dlgCommonDialog_; }
+    QPushButton* OptionM(int index) const;
+
+    // The window's own background colour, which the hosted panes take.
+    static QColor BackColour();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void Form_Load();
+    void Form_Resize();
+    void Picture2_Resize();
+    void SetupMenusForTab(long tab);
+    void setHeaderColour(const QColor& c);
+    // Selects a row of a navigation list as code does, which runs the list's click.
+    void selectListRow(int index, int row, bool save = true);
+    TabResult listClick(int index, bool save);
+    static int rowOfTab(QListWidget* list, long tab);
+    void onSortingTriggered();
+    void onTabStripPressed(int side);
+    void toolbarCommand(const QString& button, long tab);
+    bool hostPane(long tab, TabPane* pane);
+    void savePlacement();
+    void restorePlacement();
+
+    QWidget* central_ = nullptr;
+    QWidget* picture1_ = nullptr;
+    QWidget* picture2_ = nullptr;
+    QWidget* picture3_ = nullptr;
+    QWidget* picture4_ = nullptr;
+    QWidget* picture5_ = nullptr;
+    QLabel* label5_ = nullptr;
+    QFrame* frame1_ = nullptr;
+    QListWidget* list1_0_ = nullptr;
+    QListWidget* list1_1_ = nullptr;
+    TabStrip* tabbed_ = nullptr;
+    StatusLine* statusBar1_ = nullptr;
+    QButtonGroup* optionM_ = nullptr;
+    CommonDlg* dlgCommonDialog_ = nullptr;
+
+    QMenu* mnuInvoice_ = nullptr;
+    QMenu* mnuSortingN_ = nullptr;
+    QMenu* mnuReport_ = nullptr;
+    QMenu* mnuFonts_ = nullptr;
+    QAction* mnuBar12_ = nullptr;
+
+    TabPane* pane_ = nullptr;          // hosted for PrevTabNumber
+    QPointer<QWidget> paneWidget_;     // its window, to notice it closing itself
+    bool changingTab_ = false;
+    bool loaded_ = false;
+    TabResult lastListResult_ = TabResult::Ignored;
+    double placementTwips_[4] = {0, 0, 0, 0}; // as restored: left, top, width, height
+};

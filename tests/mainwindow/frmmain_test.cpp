@@ -1,0 +1,819 @@
+// The main window driven headless: placement, navigation, ChangeTab's pane hosting and
+// unloading, the per-tab menus, the forwarding of menu commands to the hosted pane and the
+// rights. Panes are recording panes installed for every pane class; the database is real.
+#include "mainwindow/frmmain.h"
+#include "mainwindow/panefactory.h"
+#include "mainwindow/placeholderpane.h"
+#include "mainwindow/tabpane.h"
+#include "mainwindow/tabstrip.h"
+
+#include "core/apperror.h"
+#include "core/appstate.h"
+#include "core/connection.h"
+#include "core/login.h"
+#include "core/settings.h"
+#include "core/statusline.h"
+#include "core/twips.h"
+#include "support/recordingpresenter.h"
+#include "support/testdb.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPageSetupDialog>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// What the recording panes did, in order, across all panes: "load 2", "unload 2", "2 cmdNew_Click".
+QStringList& paneLog()
+{
+    static QStringList log;
+    return log;
+}
+int& panesCreated()
+{
+    static int n = 0;
+    return n;
+}
+
+#define RECORD(proc)                                                                                   \
+    void proc() override { paneLog() << QString("%1 %2").arg(tab).arg(#proc); }
+
+class RecordingPane : public QWidget, public TabPane {
+public:
+    explicit RecordingPane(long t) : tab(t)
+    {
+        setObjectName(QString("RecordingPane_%1").arg(t));
+        ++panesCreated();
+    }
+    QWidget* paneWidget() override { return this; }
+    void Form_Load() override
+    {
+        paneLog() << QString("load %1").arg(tab);
+        loadedRegim = regim;
+        loadedCustomer = pbCustomer;
+        loadedInvKey = pbInvKey;
+        loadedSize = size();
+    }
+    void Form_Unload() override { paneLog() << QString("unload %1").arg(tab); }
+    RECORD(cmdNew_Click)
+    RECORD(cmdEdit_Click)
+    RECORD(cmdDelete_Click)
+    RECORD(cmdFind_Click)
+    RECORD(cmdCustomerData_Click)
+    RECORD(cmdPrintLabel_Click)
+    RECORD(cmdBatchPrint_Click)
+    RECORD(cmdPrint_Click)
+    RECORD(mnuExport_Click)
+    RECORD(mnuImport_Click)
+    RECORD(mnuUpdateXls)
+    RECORD(mnuSorting_Click)
+    RECORD(mnuSaveAs_Click)
+    RECORD(mnuRHeader_Click)
+    RECORD(mnuComments_Click)
+    RECORD(mnuRHFont_Click)
+    RECORD(mnuRFfont_Click)
+    RECORD(mnuCHFont_Click)
+    RECORD(mnuGFont_Click)
+    RECORD(mnuDFont_Click)
+    RECORD(mnuTOFont_Click)
+
+    long tab;
+    QString loadedRegim;
+    long loadedCustomer = 0;
+    long loadedInvKey = 0;
+    QSize loadedSize;
+};
+
+const PaneClass AllPaneClasses[] = {PaneClass::MasterList, PaneClass::DocumentList, PaneClass::ReportWizard,
+                                    PaneClass::Company};
+
+void installRecordingPanes()
+{
+    for (PaneClass c : AllPaneClasses)
+        SetPaneFactory(c, [](long tab) { return new RecordingPane(tab); });
+}
+
+void removePaneFactories()
+{
+    for (PaneClass c : AllPaneClasses)
+        SetPaneFactory(c, {});
+}
+
+void deletePending() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+QString ini(const QString& key) { return ReadIniString(MainIniPath(), "InventoryMain", key, "<none>"); }
+
+const char* const PlacementKeys[] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
+
+void clearPlacement()
+{
+    QSettings s(QSettings::IniFormat, QSettings::UserScope, "Stocklane", AppTitle);
+    s.beginGroup("Settings");
+    for (const char* k : PlacementKeys)
+        s.remove(k);
+}
+
+QString placement()
+{
+    QStringList v;
+    for (const char* k : PlacementKeys)
+        v << GetSetting(k, "-");
+    return v.join(",");
+}
+
+UserRights userWith(std::initializer_list<const char*> granted)
+{
+    UserRights r;
+    r.userKey = 3;
+    for (const QString& col : UserRightColumns())
+        r.granted.insert(col, false);
+    for (const char* g : granted)
+        r.granted.insert(QString::fromLatin1(g), true);
+    return r;
+}
+
+class MainWindowTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(conn->execute(
+            "create table Company (CompanyKey integer primary key, CompanyName varchar(50), Email varchar(50), "
+            "SMTP varchar(50), DefaultEmail smallint, AdminName varchar(50), AdminPwd varchar(200), "
+            "BarCode varchar(50), DataProvider varchar(50), TaxHead varchar(50))"));
+        ASSERT_TRUE(conn->execute("insert into Company (CompanyKey, CompanyName, AdminPwd) values (1, 'Test Co', '')"));
+
+        QFile::remove(MainIniPath());
+        clearPlacement();
+        // The database the window's load prepares the connection for.
+        ASSERT_TRUE(dummyDir.isValid());
+        const QString dummy = dummyDir.filePath("other.idb");
+        QFile f(dummy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        if (engine() == Engine::SQLite) {
+            WriteIniString(MainIniPath(), "InventoryMain", "Type", "0");
+            WriteIniString(MainIniPath(), "InventoryMain", "Database", "'" + db->name() + "'");
+        } else {
+            const ConnectionString cs = ConnectionString::parse(db->connectionString());
+            WriteIniString(MainIniPath(), "InventoryMain", "Type", "2");
+            WriteIniString(MainIniPath(), "InventoryMain", "Database", "'" + dummy + "'");
+            QString error;
+            ASSERT_TRUE(StoreSqlLogin("InventoryMain",
+                                      {cs.value("Initial Catalog"), cs.value("Data Source"), cs.value("User ID"),
+                                       cs.value("Password")},
+                                      &error))
+                << error.toStdString();
+        }
+        DbConnection.reset();
+        DbConnectionString.clear();
+        OurCompanyName.clear();
+        AdminMode = true;
+        SetCurrentUserRights(UserRights{});
+        installRecordingPanes();
+        paneLog().clear();
+        panesCreated() = 0;
+        TestPresenter().clear();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        deletePending();
+        DbConnection.reset();
+        removePaneFactories();
+        AdminMode = true;
+        SetCurrentUserRights(UserRights{});
+        EngineTest::TearDown();
+    }
+
+    frmMain& open()
+    {
+        window = std::make_unique<frmMain>();
+        window->show();
+        deletePending();
+        return *window;
+    }
+
+    RecordingPane* hosted() const { return dynamic_cast<RecordingPane*>(window->CurrentPane()); }
+    long hostedTab() const { return hosted() ? hosted()->tab : 0; }
+    QAction* action(const char* name) const { return window->findChild<QAction*>(name); }
+    void trigger(const char* name)
+    {
+        QAction* a = action(name);
+        ASSERT_NE(a, nullptr) << name;
+        a->trigger();
+        deletePending();
+    }
+    QColor headerColour() const { return window->Picture3()->palette().color(QPalette::Window); }
+    // The panes that are children of the host panel and not deleted.
+    int panesInHost() const { return window->Picture2()->findChildren<RecordingPane*>().size(); }
+
+    QTemporaryDir dummyDir;
+    std::unique_ptr<frmMain> window;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Load, placement, close
+
+TEST_P(MainWindowTest, FirstStartPlacesTheWindowAndHostsTheVendors)
+{
+    frmMain& w = open();
+    EXPECT_EQ(w.pos(), QPoint(TwipsToPixels(1000), TwipsToPixels(1000)));
+    EXPECT_EQ(w.size(), QSize(TwipsToPixels(10500), TwipsToPixels(9500)));
+    EXPECT_EQ(w.PrevTabNumber, 2);
+    EXPECT_EQ(hostedTab(), 2);
+    EXPECT_EQ(w.List1(0)->currentRow(), 1);
+    EXPECT_EQ(w.Label5()->text(), "Vendors");
+    EXPECT_EQ(headerColour(), QColor(0, 0, 128));
+    EXPECT_EQ(w.StatusBar1()->Stext(), "Main form of Inventory System");
+    EXPECT_EQ(w.windowTitle(), AppTitle + ": Test Co");
+    EXPECT_FALSE(w.List1(0)->isVisibleTo(&w));
+    EXPECT_FALSE(w.Tabbed()->isVisibleTo(&w));
+    QStringList entries;
+    for (int i = 0; i < w.List1(0)->count(); ++i)
+        entries << QString("%1=%2").arg(w.List1(0)->item(i)->text()).arg(w.List1(0)->item(i)->data(Qt::UserRole).toInt());
+    EXPECT_EQ(entries.join(","), " Items=10,Vendors=2,Receiving=4,Customers=6,Shipping=8,Locations=1,Transfers=23,Reports=11");
+    EXPECT_EQ(ini("Action"), "1");
+    EXPECT_EQ(ini("Panel"), "0");
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FALSE(w.OptionM(i)->isChecked()) << "the load presses no side button";
+    EXPECT_TRUE(TestPresenter().shown.isEmpty());
+}
+
+TEST_P(MainWindowTest, SavedPlacementIsRestoredAndSavedBackUnchanged)
+{
+    SaveSetting("MainLeft", "2000");
+    SaveSetting("MainTop", "1500");
+    SaveSetting("MainWidth", "9000");
+    SaveSetting("MainHeight", "8000");
+    frmMain& w = open();
+    EXPECT_EQ(w.pos(), QPoint(TwipsToPixels(2000), TwipsToPixels(1500)));
+    EXPECT_EQ(w.size(), QSize(TwipsToPixels(9000), TwipsToPixels(8000)));
+    w.close();
+    EXPECT_EQ(placement(), "2000,1500,9000,8000");
+}
+
+TEST_P(MainWindowTest, MovedWindowSavesItsNewPlacement)
+{
+    frmMain& w = open();
+    w.move(TwipsToPixels(3000), TwipsToPixels(1000));
+    w.resize(TwipsToPixels(12000), TwipsToPixels(9500));
+    w.close();
+    const int left = int(std::lround(PixelsToTwips(TwipsToPixels(3000))));
+    const int width = int(std::lround(PixelsToTwips(TwipsToPixels(12000))));
+    EXPECT_EQ(placement(), QString("%1,1000,%2,9500").arg(left).arg(width));
+}
+
+TEST_P(MainWindowTest, MinimisedCloseKeepsThePreviousPlacement)
+{
+    SaveSetting("MainLeft", "2000");
+    SaveSetting("MainTop", "1500");
+    SaveSetting("MainWidth", "9000");
+    SaveSetting("MainHeight", "8000");
+    frmMain& w = open();
+    w.move(0, 0);
+    w.showMinimized();
+    w.close();
+    EXPECT_EQ(placement(), "2000,1500,9000,8000");
+}
+
+TEST_P(MainWindowTest, StoredValuesThatAreNoNumbersGiveTheDefaults)
+{
+    // Given placement and Action values that are not numbers, negative or beyond the list
+    // Then the window takes the default placement and hosts the default entry (vendors).
+    const struct {
+        const char* action;
+        long tab;
+    } cases[] = {{"abc", 2}, {"-3", 2}, {"8", 2}, {"99", 2}, {"0", 10}, {"6", 23}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        SaveSetting("MainLeft", "left");
+        SaveSetting("MainWidth", "");
+        WriteIniString(MainIniPath(), "InventoryMain", "Action", c.action);
+        frmMain& w = open();
+        EXPECT_EQ(w.x(), TwipsToPixels(1000));
+        EXPECT_EQ(w.width(), TwipsToPixels(10500));
+        EXPECT_EQ(hostedTab(), c.tab);
+        EXPECT_TRUE(TestPresenter().shown.isEmpty());
+        window.reset();
+        deletePending();
+        DbConnection.reset();
+        clearPlacement();
+    }
+}
+
+TEST_P(MainWindowTest, ClosingTheWindowUnloadsThePaneBeforeTheConnectionCloses)
+{
+    frmMain& w = open();
+    paneLog().clear();
+    struct Probe : RecordingPane {
+        using RecordingPane::RecordingPane;
+        void Form_Unload() override
+        {
+            paneLog() << QString("unload %1 connected=%2").arg(tab).arg(DbConnection && DbConnection->isOpen());
+        }
+    };
+    SetPaneFactory(PaneClass::MasterList, [](long tab) { return new Probe(tab); });
+    w.OptionM_Click(3); // customers
+    paneLog().clear();
+    w.close();
+    EXPECT_EQ(paneLog().join(";"), "unload 6 connected=1");
+    EXPECT_EQ(DbConnection, nullptr);
+    EXPECT_EQ(w.windowTitle(), "Inventory System");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Navigation and ChangeTab
+
+TEST_P(MainWindowTest, SideButtonShowsItsTabAndLeavesTheNavigationListAlone)
+{
+    frmMain& w = open();
+    w.OptionM(3)->click();
+    deletePending();
+    EXPECT_EQ(w.PrevTabNumber, 6);
+    EXPECT_EQ(hostedTab(), 6);
+    EXPECT_TRUE(w.OptionM(3)->isChecked());
+    EXPECT_EQ(w.Label5()->text(), "Customers");
+    EXPECT_EQ(headerColour(), QColor(106, 157, 136));
+    EXPECT_EQ(w.List1(0)->currentRow(), 1);
+    EXPECT_EQ(ini("Action"), "1");
+    EXPECT_EQ(panesInHost(), 1);
+}
+
+TEST_P(MainWindowTest, NewPaneIsLoadedBeforeTheOldOneIsUnloaded)
+{
+    frmMain& w = open();
+    EXPECT_EQ(paneLog().join(";"), "load 2");
+    w.OptionM_Click(3);
+    w.OptionM_Click(0);
+    deletePending();
+    EXPECT_EQ(paneLog().join(";"), "load 2;load 6;unload 2;load 10;unload 6");
+    EXPECT_EQ(panesInHost(), 1);
+    RecordingPane* p = hosted();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->parentWidget(), w.Picture2());
+    EXPECT_EQ(p->pos(), QPoint(0, 0));
+    EXPECT_TRUE(p->isVisible());
+}
+
+TEST_P(MainWindowTest, SameTabTwiceBuildsNothing)
+{
+    frmMain& w = open();
+    const int created = panesCreated();
+    EXPECT_EQ(w.ChangeTab(2), frmMain::TabResult::Ignored);
+    w.OptionM_Click(4); // vendors again, by the side button
+    EXPECT_EQ(panesCreated(), created);
+    EXPECT_EQ(paneLog().join(";"), "load 2");
+}
+
+TEST_P(MainWindowTest, PanesGetTheirKindPresetAndStatusText)
+{
+    frmMain& w = open();
+    // tab, kind, pbCustomer at load, status line text
+    const struct {
+        long tab;
+        const char* regim;
+        long customer;
+        const char* status;
+    } cases[] = {
+        {1, "Warehouse", -1, "Warehouse List"},         {2, "Vendor", -1, "Vendor List"},
+        {3, "POrder", -1, "Purchase Order List"},       {4, "Receiver", -1, "Receive items list"},
+        {5, "PaymentVen", -1, "Payment to Vendor List"}, {6, "Customer", -1, "Customer:Job List"},
+        {7, "Order", -1, "Sales Order List"},           {8, "Invoice", 0, "Invoice List"},
+        {9, "Payment", -1, "Payment List"},             {10, "Product", -1, "Item list"},
+        {11, "", -1, "Report Wizard"},                  {12, "PaymentTerms", -1, "Payment Terms List"},
+        {13, "Comments", -1, "Customer Message List "}, {15, "CustomerType", -1, "Customer Type List"},
+        {16, "JobType", -1, "Job Type List"},           {17, "CustomerTax", -1, "Customer Tax Code List"},
+        {18, "ShipVia", -1, "Ship Via List"},           {19, "PaymentMethod", -1, "Payment Method List"},
+        {20, "VendorType", -1, "Vendor Type List"},     {21, "SaleReceipt", 0, "Sales Receipts List"},
+        {22, "WorkOrder", 0, "Work Orders List"},       {23, "Transfer", 0, "Transfers List"},
+        {24, "Adjustment", -1, "Adjustment list"},      {25, "Estimate", -1, "Estimates List"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab);
+        EXPECT_EQ(w.ChangeTab(c.tab), frmMain::TabResult::Hosted);
+        deletePending();
+        RecordingPane* p = hosted();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->tab, c.tab);
+        EXPECT_EQ(p->loadedRegim, c.regim);
+        EXPECT_EQ(p->loadedCustomer, c.customer);
+        EXPECT_EQ(w.StatusBar1()->Stext(), c.status);
+        EXPECT_EQ(p->loadedSize, QSize(w.Picture2()->width(), w.Picture2()->height() - TwipsToPixels(30)));
+        EXPECT_EQ(panesInHost(), 1);
+    }
+    // The company window gets its record instead of a kind.
+    EXPECT_EQ(w.ChangeTab(111), frmMain::TabResult::Hosted);
+    ASSERT_NE(hosted(), nullptr);
+    EXPECT_EQ(hosted()->loadedInvKey, 2);
+    EXPECT_EQ(w.StatusBar1()->Stext(), "Edit information about company ");
+}
+
+TEST_P(MainWindowTest, TabsWithoutPaneLeaveTheHostEmptyWithMenusReset)
+{
+    frmMain& w = open();
+    for (long tab : {0L, 14L, 30L, 77L}) {
+        SCOPED_TRACE(tab);
+        w.OptionM_Click(4);
+        w.ChangeTab(tab);
+        deletePending();
+        EXPECT_EQ(w.PrevTabNumber, tab);
+        EXPECT_EQ(w.CurrentPane(), nullptr);
+        EXPECT_EQ(panesInHost(), 0);
+        EXPECT_FALSE(w.mnuInvoice()->menuAction()->isVisible());
+        EXPECT_TRUE(action("mnuNewInv")->isVisible());
+        EXPECT_TRUE(action("mnuPrintSetup")->isVisible());
+        EXPECT_FALSE(action("mnuExport")->isVisible());
+    }
+    EXPECT_EQ(paneLog().filter("unload").size(), 4);
+}
+
+TEST_P(MainWindowTest, FailedConnectionThenTheSameTabAgainHostsIt)
+{
+    frmMain& w = open();
+    const QString good = DbConnectionString;
+    DbConnection.reset();
+    DbConnectionString = "Provider= 'SQLite';Persist Security Info=False;Data Source= '" +
+                         dummyDir.filePath("missing.idb") + "'";
+    TestPresenter().clear();
+
+    EXPECT_EQ(w.ChangeTab(6), frmMain::TabResult::NotConnected);
+    deletePending();
+    ASSERT_FALSE(TestPresenter().shown.isEmpty());
+    EXPECT_EQ(TestPresenter().shown.last().prompt, "Not connect with Database");
+    EXPECT_EQ(w.PrevTabNumber, 6);
+    EXPECT_EQ(w.CurrentPane(), nullptr);
+    EXPECT_EQ(paneLog().join(";"), "load 2;unload 2");
+    EXPECT_TRUE(w.mnuInvoice()->menuAction()->isVisible());
+    EXPECT_EQ(w.mnuInvoice()->title(), "&Customers");
+    EXPECT_EQ(w.StatusBar1()->Stext(), "Main form of Inventory System");
+    trigger("mnuNewInv"); // nothing is hosted: no effect
+
+    DbConnectionString = good;
+    EXPECT_EQ(w.ChangeTab(6), frmMain::TabResult::Hosted);
+    EXPECT_EQ(hostedTab(), 6);
+    EXPECT_EQ(paneLog().join(";"), "load 2;unload 2;load 6");
+}
+
+TEST_P(MainWindowTest, PaneThatClosedItselfIsBuiltAgainOnTheSameTab)
+{
+    frmMain& w = open();
+    hosted()->close();
+    EXPECT_EQ(w.ChangeTab(2), frmMain::TabResult::Hosted);
+    deletePending();
+    EXPECT_EQ(paneLog().join(";"), "load 2;load 2;unload 2");
+    EXPECT_EQ(panesInHost(), 1);
+}
+
+TEST_P(MainWindowTest, PaneThatFailsToBuildLeavesTheHostEmpty)
+{
+    frmMain& w = open();
+    SetPaneFactory(PaneClass::DocumentList, [](long) -> TabPane* { throw AppError(91, "Object variable not set"); });
+    TestPresenter().clear();
+    EXPECT_EQ(w.ChangeTab(8), frmMain::TabResult::Failed);
+    deletePending();
+    ASSERT_EQ(TestPresenter().shown.size(), 1);
+    EXPECT_EQ(TestPresenter().shown[0].prompt, "Object variable not set");
+    EXPECT_EQ(w.PrevTabNumber, 0);
+    EXPECT_EQ(w.CurrentPane(), nullptr);
+    EXPECT_EQ(panesInHost(), 0);
+    EXPECT_FALSE(w.mnuInvoice()->menuAction()->isVisible());
+    EXPECT_EQ(paneLog().join(";"), "load 2;unload 2");
+}
+
+TEST_P(MainWindowTest, PlaceholderPaneNamesTheListNotBuiltYet)
+{
+    removePaneFactories();
+    frmMain& w = open();
+    auto* p = dynamic_cast<PlaceholderPane*>(w.CurrentPane());
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->parentWidget(), w.Picture2());
+    EXPECT_EQ(p->titleLabel()->text(), "Vendor List");
+    EXPECT_EQ(p->noteLabel()->text(), "This list is not built yet.");
+    // It forwards nothing and goes like any pane.
+    trigger("mnuNewInv");
+    w.OptionM_Click(7);
+    deletePending();
+    EXPECT_EQ(w.Picture2()->findChildren<PlaceholderPane*>().size(), 1);
+    EXPECT_EQ(dynamic_cast<PlaceholderPane*>(w.CurrentPane())->titleLabel()->text(), "Report Wizard");
+}
+
+TEST_P(MainWindowTest, HostedPaneFollowsTheHostPanel)
+{
+    frmMain& w = open();
+    w.resize(w.width() + 120, w.height() + 80);
+    RecordingPane* p = hosted();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->geometry(), QRect(0, 0, w.Picture2()->width(), w.Picture2()->height() - TwipsToPixels(30)));
+}
+
+TEST_P(MainWindowTest, MenusSelectTheirTab)
+{
+    frmMain& w = open();
+    // An entry of the navigation list: selected, shown and remembered.
+    trigger("mnuListCompany");
+    EXPECT_EQ(hostedTab(), 1);
+    EXPECT_EQ(w.List1(0)->currentRow(), 5);
+    EXPECT_EQ(ini("Action"), "5");
+    EXPECT_EQ(w.Label5()->text(), "Locations");
+    EXPECT_EQ(headerColour(), QColor(128, 0, 0));
+
+    // The entry already selected still shows its tab after a side button chose another.
+    w.OptionM_Click(3);
+    trigger("mnuListCompany");
+    EXPECT_EQ(hostedTab(), 1);
+
+    // Entries the list does not have: their own tab, nothing remembered.
+    trigger("mnuListPayVendors");
+    EXPECT_EQ(hostedTab(), 5);
+    trigger("mnuListJobTypes");
+    EXPECT_EQ(hostedTab(), 16);
+    EXPECT_EQ(ini("Action"), "5");
+    EXPECT_EQ(ini("List"), "<none>");
+    EXPECT_EQ(w.List1(0)->currentRow(), 5);
+    // Purchase orders have no command.
+    trigger("mnuListPOrders");
+    EXPECT_EQ(hostedTab(), 16);
+}
+
+TEST_P(MainWindowTest, ToolbarButtonsShowTheirTab)
+{
+    frmMain& w = open();
+    auto button = [&](const char* name) { return w.findChild<QPushButton*>(name); };
+    button("cmdCustomer")->click();
+    EXPECT_EQ(hostedTab(), 6);
+    button("cmdVendor")->click(); // hidden by design
+    EXPECT_EQ(hostedTab(), 6);
+    button("cmdInvoice")->click();
+    EXPECT_EQ(hostedTab(), 8);
+    button("cmdMainForm")->click();
+    EXPECT_EQ(hostedTab(), 12);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Menus per tab and forwarding
+
+// The menus of the shown tab as one line: the pane-command menu's caption ("-" hidden), its
+// visible items (captions of the data and print items while the menu shows), "bar" for the csv
+// separator, the highlighted toolbar button and "report" when the report menus show.
+QString menuLine(frmMain& w)
+{
+    QStringList parts;
+    const bool shown = w.mnuInvoice()->menuAction()->isVisible();
+    for (MenuItem m : PaneMenuItems()) {
+        if (m == MenuItem::Export && w.findChild<QAction*>("mnuBar12")->isVisible())
+            parts << "bar";
+        QAction* a = w.menuItem(m);
+        if (!a->isVisible())
+            continue;
+        QString t = MenuItemName(m).mid(3);
+        if (shown && (m == MenuItem::CustList || m == MenuItem::PrintInv))
+            t += "=" + a->text();
+        parts << t;
+    }
+    QString line = (shown ? w.mnuInvoice()->title() : "-") + ": " + parts.join(" ") + ";";
+    for (const QString& b : ToolbarListButtons())
+        if (w.findChild<QPushButton*>(b)->palette().color(QPalette::Button) == QColor(0, 255, 0))
+            line += " " + b;
+    if (w.findChild<QMenu*>("mnuReport")->menuAction()->isVisible() &&
+        w.findChild<QMenu*>("mnuFonts")->menuAction()->isVisible())
+        line += " report";
+    return line;
+}
+
+TEST_P(MainWindowTest, EachTabSetsItsMenus)
+{
+    frmMain& w = open();
+    const QString base = "NewInv Edit Delete Find CustList PrintInv PrintList PrintSetup;";
+    const QString lookup = "NewInv Edit Delete Find;";
+    const QList<QPair<long, QString>> table = {
+        {1, "&Warehouse: NewInv Edit Delete Find; cmdCompany"},
+        {2, "&Vendors: NewInv Edit Delete Find CustList=Vendor &Data PrintInv=Label PrintList PrintSetup bar "
+            "Export Import ImportXLS; cmdVendor"},
+        {3, "Purchase Orders: NewInv Edit Delete CustList=Vendor &Data PrintSetup; cmdOrder"},
+        {4, "Receivers: NewInv Edit Delete Find CustList=Vendor &Data PrintInv=Print Receiving Lists PrintList "
+            "PrintSetup; cmdReceivers"},
+        {5, "Vendor Payments: NewInv Edit Delete CustList=Vendor &Data PrintSetup; cmdPaymentVen"},
+        {6, "&Customers: NewInv Edit Delete Find CustList=Customer &Data PrintInv=Label PrintList PrintSetup bar "
+            "Export Import ImportXLS; cmdCustomer"},
+        {7, "Sale Orders: NewInv Edit Delete Find CustList=Customer &Data PrintInv=Print Orders PrintSetup; "
+            "cmdSaleOrder"},
+        {8, "Invoices: NewInv Edit Delete Find CustList=Customer &Data PrintInv=Print Invoices PrintList "
+            "PrintSetup; cmdInvoice"},
+        {9, "Payments: NewInv Edit Delete CustList=Customer &Data PrintInv=Print Receipts PrintSetup; cmdPayment"},
+        {10, "&Products: NewInv Edit Delete Find CustList=Last Sale PrintInv=Label PrintList PrintSetup bar "
+             "Export Import ImportXLS; cmdProduct"},
+        {11, "-: " + base + " cmdReports report"},
+        {12, "T&rms List: " + lookup},
+        {13, "Co&mments: " + lookup},
+        {15, "C&ustomer Type: " + lookup},
+        {16, "&Job type: " + lookup},
+        {17, "&Tax Code: " + lookup},
+        {18, "S&hipping method: " + lookup},
+        {19, "&Payment method: " + lookup},
+        {20, "&Vendor Type: ;"},
+        {21, "Sales Receipts: PrintSetup; cmdInvoice"},
+        {22, "Work Orders: PrintSetup; cmdInvoice"},
+        {23, "Transfers: NewInv Edit Delete Find PrintInv=Print Transfer PrintList PrintSetup; cmdInvoice"},
+        {24, "-: PrintSetup;"},
+        {25, "-: PrintSetup;"},
+        {111, "-: " + base},
+        {14, "-: " + base},
+    };
+    for (const auto& [tab, expected] : table) {
+        w.ChangeTab(tab);
+        EXPECT_EQ(menuLine(w), expected) << "tab " << tab;
+        EXPECT_FALSE(w.findChild<QMenu*>("mnuSortingN")->menuAction()->isVisible());
+        EXPECT_FALSE(action("mnuViewInv")->isVisible());
+        EXPECT_FALSE(action("mnuExportQB")->isVisible());
+        EXPECT_FALSE(action("mnuImportQuickBooks")->isVisible());
+    }
+}
+
+TEST_P(MainWindowTest, MenuItemsReachTheProcedureOfTheHostedPane)
+{
+    frmMain& w = open();
+    // Per tab, the items that reach the pane: N New, E Edit, D Delete, F Find, C customer data,
+    // L labels, B batch print, P print list, X the csv and Excel items, S sorting, R report menus.
+    const QMap<QChar, QString> reach = {
+        {'N', "NewInv>cmdNew_Click"},
+        {'E', "Edit>cmdEdit_Click"},
+        {'D', "Delete>cmdDelete_Click"},
+        {'F', "Find>cmdFind_Click"},
+        {'C', "CustList>cmdCustomerData_Click"},
+        {'L', "PrintInv>cmdPrintLabel_Click"},
+        {'B', "PrintInv>cmdBatchPrint_Click"},
+        {'P', "PrintList>cmdPrint_Click"},
+        {'X', "Export>mnuExport_Click Import>mnuImport_Click ImportXLS>mnuUpdateXls"},
+        {'S', "Sorting>mnuSorting_Click"},
+        {'R', "SaveAs>mnuSaveAs_Click RHeader>mnuRHeader_Click Comments>mnuComments_Click RHFont>mnuRHFont_Click "
+              "RFfont>mnuRFfont_Click CHFont>mnuCHFont_Click GFont>mnuGFont_Click DFont>mnuDFont_Click "
+              "TOFont>mnuTOFont_Click"},
+    };
+    const QList<QPair<long, QString>> table = {
+        {1, "NEDFP"}, {2, "NEDFCLPXS"}, {3, "NEDCS"},  {4, "NEDFCBPS"}, {5, "NEDCS"},   {6, "NEDFCLPXS"},
+        {7, "NEDFCBS"}, {8, "NEDFCBPS"}, {9, "NEDCBS"}, {10, "NEDFCLPXS"}, {11, "R"},   {12, "NEDF"},
+        {13, "NEDF"}, {15, "NEDF"},     {16, "NEDF"},   {17, "NEDF"},     {18, "NEDF"}, {19, "NEDF"},
+        {20, ""},     {21, ""},         {22, ""},       {23, "NEDFBP"},   {24, ""},     {25, ""},
+        {111, ""},
+    };
+    QList<MenuItem> items = PaneMenuItems();
+    items << MenuItem::Sorting << ReportMenuItems();
+    for (const auto& [tab, codes] : table) {
+        w.ChangeTab(tab);
+        deletePending();
+        QStringList expected;
+        for (QChar c : codes)
+            expected << reach.value(c);
+        QStringList reached;
+        for (MenuItem m : items) {
+            if (m == MenuItem::PrintSetup)
+                continue;
+            paneLog().clear();
+            w.menuItem(m)->trigger();
+            if (!paneLog().isEmpty()) {
+                EXPECT_EQ(paneLog().size(), 1);
+                reached << MenuItemName(m).mid(3) + ">" + paneLog().first().section(' ', 1);
+                EXPECT_EQ(paneLog().first().section(' ', 0, 0), QString::number(tab));
+            }
+        }
+        EXPECT_EQ(reached.join(" "), expected.join(" ")) << "tab " << tab;
+    }
+}
+
+TEST_P(MainWindowTest, SortingItemFlipsItsMarkAndCaption)
+{
+    frmMain& w = open();
+    QAction* sorting = action("mnuSorting");
+    w.mnuSorting_Click();
+    EXPECT_TRUE(sorting->isChecked());
+    EXPECT_EQ(sorting->text(), "Sort Descending");
+    w.mnuSorting_Click();
+    EXPECT_FALSE(sorting->isChecked());
+    EXPECT_EQ(sorting->text(), "Sort Ascending");
+    EXPECT_EQ(paneLog().filter("mnuSorting_Click").size(), 2);
+}
+
+TEST_P(MainWindowTest, PageSetupOpensOnTheApplicationPrinter)
+{
+    frmMain& w = open();
+    QString title;
+    bool pageSetup = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        if (!d)
+            return;
+        title = d->windowTitle();
+        pageSetup = qobject_cast<QPageSetupDialog*>(d) != nullptr;
+        if (auto* dialog = qobject_cast<QDialog*>(d))
+            dialog->reject();
+        else
+            d->close();
+    });
+    trigger("mnuPrintSetup");
+    EXPECT_TRUE(pageSetup);
+    EXPECT_EQ(title, "Page Setup");
+    EXPECT_TRUE(TestPresenter().shown.isEmpty()) << "Cancel ends the command quietly";
+    Q_UNUSED(w);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rights
+
+TEST_P(MainWindowTest, UserWhoMayNotSeeTheSavedEntryGetsTheFirstAllowedOne)
+{
+    AdminMode = false;
+    SetCurrentUserRights(userWith({"ReceiveList", "ProductList"}));
+    frmMain& w = open();
+    EXPECT_EQ(hostedTab(), 10);
+    EXPECT_EQ(w.List1(0)->currentRow(), 0);
+    EXPECT_EQ(w.Label5()->text(), " Items");
+    EXPECT_EQ(ini("Action"), "<none>") << "the substitute is not remembered";
+    EXPECT_EQ(paneLog().join(";"), "load 10");
+}
+
+TEST_P(MainWindowTest, UserWithoutAnyListRightGetsAnEmptyHost)
+{
+    AdminMode = false;
+    SetCurrentUserRights(userWith({}));
+    frmMain& w = open();
+    EXPECT_EQ(w.CurrentPane(), nullptr);
+    EXPECT_EQ(w.PrevTabNumber, 0);
+    EXPECT_TRUE(paneLog().isEmpty());
+}
+
+TEST_P(MainWindowTest, RefusedTabChangesNothing)
+{
+    AdminMode = false;
+    SetCurrentUserRights(userWith({"CustomerList", "VendorList"}));
+    frmMain& w = open();
+    ASSERT_EQ(hostedTab(), 2);
+    const QString label = w.Label5()->text();
+    const QColor colour = headerColour();
+    // Side button, navigation menu, hidden menu item and toolbar of areas the user may not see.
+    w.OptionM_Click(0);
+    trigger("mnuListReceiving");
+    trigger("mnuListEstimates");
+    trigger("mnuListCompany");
+    w.findChild<QPushButton*>("cmdInvoice")->click();
+    EXPECT_EQ(w.ChangeTab(111), frmMain::TabResult::Refused);
+    EXPECT_EQ(hostedTab(), 2);
+    EXPECT_EQ(w.PrevTabNumber, 2);
+    EXPECT_EQ(w.Label5()->text(), label);
+    EXPECT_EQ(headerColour(), colour);
+    EXPECT_EQ(w.List1(0)->currentRow(), 1);
+    EXPECT_EQ(ini("Action"), "1");
+    EXPECT_FALSE(w.OptionM(0)->isChecked());
+    EXPECT_EQ(paneLog().join(";"), "load 2");
+    // The lookup lists need no right.
+    trigger("mnuListShipVia");
+    EXPECT_EQ(hostedTab(), 18);
+}
+
+TEST_P(MainWindowTest, AdministratorPassesEveryTab)
+{
+    AdminMode = true;
+    SetCurrentUserRights(userWith({}));
+    frmMain& w = open();
+    EXPECT_EQ(hostedTab(), 2);
+    for (long tab : {1L, 3L, 5L, 11L, 25L, 111L}) {
+        EXPECT_EQ(w.ChangeTab(tab), frmMain::TabResult::Hosted) << tab;
+        EXPECT_EQ(hostedTab(), tab);
+    }
+}
+
+TEST_P(MainWindowTest, UserRightsHideTheEntriesOfTheirArea)
+{
+    frmMain& w = open();
+    AdminMode = false;
+    SetCurrentUserRights(userWith({"ProductList", "CustomerList", "EstimateList", "Report"}));
+    ApplyUserRights(&w);
+    EXPECT_TRUE(w.OptionM(4)->isHidden());
+    EXPECT_FALSE(action("mnuListVendor")->isVisible());
+    EXPECT_FALSE(w.OptionM(0)->isHidden());
+    EXPECT_TRUE(action("mnuListEstimates")->isVisible());
+    EXPECT_TRUE(w.findChild<QPushButton*>("cmdNewVendor")->isHidden());
+    QStringList entries;
+    for (int i = 0; i < w.List1(0)->count(); ++i)
+        entries << w.List1(0)->item(i)->text();
+    EXPECT_EQ(entries.join(","), "Reports,Items,Customers");
+    // The estimates entry now reaches its tab.
+    trigger("mnuListEstimates");
+    EXPECT_EQ(hostedTab(), 25);
+}
+
+STOCKLANE_BOTH_ENGINES(MainWindowTest);
+
+} // namespace
