@@ -1,0 +1,157 @@
+#include "doclines.h"
+
+#include "connection.h"
+#include "lookupsupport.h"
+#include "values.h"
+#include "recordset.h"
+
+#include <QListWidget>
+
+namespace {
+void commitRow(Recordset& rs)
+{
+    if (rs.editMode() != EditMode::None)
+        rs.update();
+}
+} // namespace
+
+void InsertBlankLines(Recordset& lines, int count, bool after)
+{
+    if (count <= 0)
+        return;
+    if (lines.recordCount() == 0 || lines.eof()) {
+        for (int i = 0; i < count; ++i) {
+            lines.addNew();
+            lines.update();
+        }
+        lines.moveLast();
+        return;
+    }
+    const int current = lines.absolutePosition();
+    const int oldLast = lines.recordCount();
+    for (int i = 0; i < count; ++i) {
+        lines.addNew();
+        lines.update();
+    }
+    const int first = after ? current + 1 : current;
+    const int fields = lines.fieldCount();
+    // Shift the contents of rows first..oldLast down by count, from the bottom up.
+    for (int row = oldLast; row >= first; --row) {
+        lines.setAbsolutePosition(row);
+        QVariantList values;
+        for (int f = 1; f < fields; ++f)
+            values << lines.value(f);
+        lines.setAbsolutePosition(row + count);
+        for (int f = 1; f < fields; ++f)
+            lines.setValue(f, values.at(f - 1));
+        commitRow(lines);
+    }
+    for (int row = first; row < first + count; ++row) {
+        lines.setAbsolutePosition(row);
+        for (int f = 1; f < fields; ++f) {
+            switch (lines.field(f).type) {
+            case FieldType::Integer:
+            case FieldType::Double:
+            case FieldType::Boolean:
+                lines.setValue(f, 0);
+                break;
+            case FieldType::Text:
+                lines.setValue(f, QVariant(QMetaType(QMetaType::QString)));
+                break;
+            default:
+                break;
+            }
+        }
+        commitRow(lines);
+    }
+    if (first + count <= lines.recordCount())
+        lines.setAbsolutePosition(first + count);
+    else {
+        lines.moveLast();
+        lines.moveNext();
+    }
+}
+
+QList<VendorStock> VendorsWithStock(long productKey, Connection& db)
+{
+    struct Receipt {
+        long vendor;
+        double stock;
+    };
+    QList<Receipt> receipts;
+    // Receipts without a date come first on both engines, as they do in the file database.
+    auto rs = QueryOrThrow(db,
+                           "SELECT Receiver.Vendor, ReceiverDetail.ToDayReceiv, Receiver.Date, ReceiverDetail.ProductKey"
+                           " FROM ReceiverDetail LEFT JOIN Receiver ON ReceiverDetail.ReceiverNomer = Receiver.ReceiverNomer"
+                           " WHERE (ReceiverDetail.Status < 2 or ReceiverDetail.Status is null) AND ReceiverDetail.ProductKey = ?"
+                           " ORDER BY CASE WHEN Receiver.Date IS NULL THEN 0 ELSE 1 END, Receiver.Date, ReceiverDetail.RecDetKey",
+                           {qlonglong(productKey)});
+    for (; !rs->eof(); rs->moveNext())
+        receipts.append({ToLong(rs->value("Vendor")), ValDouble(rs->value("ToDayReceiv"))});
+
+    auto consume = [&](double& q, auto matches) {
+        for (Receipt& r : receipts) {
+            if (q == 0)
+                break;
+            if (!matches(r) || r.stock == 0)
+                continue;
+            if (r.stock >= q) {
+                r.stock -= q;
+                q = 0;
+            } else {
+                q -= r.stock;
+                r.stock = 0;
+            }
+        }
+    };
+    auto sales = QueryOrThrow(db,
+                              "SELECT Sum(InvoiceDetail.Quantity) AS SQuantity, InvoiceDetail.VendorK"
+                              " FROM InvoiceDetail LEFT JOIN Invoice ON InvoiceDetail.InvNomer = Invoice.InvNomer"
+                              " WHERE (InvoiceDetail.Status < 2 or InvoiceDetail.Status is null) AND InvoiceDetail.ProductKey = ?"
+                              " GROUP BY InvoiceDetail.VendorK ORDER BY InvoiceDetail.VendorK",
+                              {qlonglong(productKey)});
+    for (; !sales->eof(); sales->moveNext()) {
+        double q = ValDouble(sales->value("SQuantity"));
+        const long v = ToLong(sales->value("VendorK"));
+        if (q != 0 && v != 0)
+            consume(q, [v](const Receipt& r) { return r.vendor == v; });
+        if (q != 0)
+            consume(q, [](const Receipt&) { return true; });
+    }
+
+    QList<VendorStock> vendors;
+    auto vrs = QueryOrThrow(db,
+                            "SELECT Sum(ReceiverDetail.Quantity) AS SumQuantity, Vendor.FullName, Vendor.VendorKey"
+                            " FROM (ReceiverDetail LEFT JOIN Receiver ON ReceiverDetail.ReceiverNomer = Receiver.ReceiverNomer)"
+                            " LEFT JOIN Vendor ON Receiver.Vendor = Vendor.VendorKey"
+                            " WHERE (ReceiverDetail.Status < 2 or ReceiverDetail.Status is null) AND ReceiverDetail.ProductKey = ?"
+                            " GROUP BY Vendor.FullName, Vendor.VendorKey ORDER BY Vendor.FullName, Vendor.VendorKey",
+                            {qlonglong(productKey)});
+    for (; !vrs->eof(); vrs->moveNext())
+        vendors.append({NzText(vrs->value("FullName")).toString(), ToLong(vrs->value("VendorKey")), 0});
+    for (const Receipt& r : receipts) {
+        if (r.stock == 0)
+            continue;
+        for (VendorStock& v : vendors) {
+            if (v.vendorKey == r.vendor) {
+                v.remaining += r.stock;
+                break;
+            }
+        }
+    }
+    return vendors;
+}
+
+void FillVendorsWithStock(QListWidget* list, long productKey, Connection& db)
+{
+    const QList<VendorStock> vendors = VendorsWithStock(productKey, db);
+    list->clear();
+    auto* head = new QListWidgetItem(QString(), list);
+    head->setData(Qt::UserRole, 0);
+    for (const VendorStock& v : vendors) {
+        if (v.remaining == 0)
+            continue;
+        auto* item = new QListWidgetItem(VariantText(v.remaining) + "    " + v.name, list);
+        item->setData(Qt::UserRole, qlonglong(v.vendorKey));
+    }
+}

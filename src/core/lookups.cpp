@@ -1,0 +1,422 @@
+#include "lookups.h"
+
+#include "apperror.h"
+#include "appstate.h"
+#include "connect.h"
+#include "connection.h"
+#include "dialect.h"
+#include "dlgyesno.h"
+#include "login.h"
+#include "presenter.h"
+#include "recordset.h"
+#include "lookupsupport.h"
+#include "values.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QPixmap>
+#include <QSet>
+
+namespace {
+
+// The first row's column of a lookup by key; an invalid QVariant when there is no row.
+QVariant valueByKey(Connection& db, const QString& sql, long key, const QString& column)
+{
+    if (key <= 0)
+        return {};
+    auto rs = QueryOrThrow(db, sql, {qlonglong(key)});
+    if (rs->eof())
+        return {};
+    return rs->value(column);
+}
+
+long keyByName(Connection& db, const QString& table, const QString& keyColumn, const QString& nameColumn,
+               const QString& text)
+{
+    const QString name = text.trimmed();
+    if (name.isEmpty())
+        return 0;
+    auto rs = QueryOrThrow(db, "select " + keyColumn + " from " + table + " where " + db.dialect().textEquals(nameColumn),
+                           {name});
+    return rs->eof() ? 0 : ToLong(rs->value(0));
+}
+
+// The key of the row whose name column equals name; 0 when none. nullopt on a database error.
+std::optional<long> lookupKey(Connection& db, const QString& table, const QString& keyColumn,
+                              const QString& nameColumn, const QString& name)
+{
+    auto rs = db.query("select " + keyColumn + " from " + table + " where " + db.dialect().textEquals(nameColumn)
+                           + " order by " + keyColumn,
+                       {name});
+    if (!rs)
+        return std::nullopt;
+    return rs->eof() ? 0 : ToLong(rs->value(0));
+}
+
+// Find or add by full name: the row is added by one insert, so a failure leaves nothing behind.
+long findOrAdd(Connection& db, const QString& table, const QString& keyColumn, const QString& right,
+               const QString& rawName, const QString& insertSql, const std::function<QVariantList(const QString&)>& binds)
+{
+    const QString name = rawName.trimmed();
+    if (name.isEmpty())
+        return 0;
+    auto found = lookupKey(db, table, keyColumn, "FullName", name);
+    if (found && *found > 0)
+        return *found;
+    if (found && !HasRight(right))
+        return 0;
+    if (found && db.execute(insertSql, binds(name)))
+        found = lookupKey(db, table, keyColumn, "FullName", name);
+    else
+        found.reset();
+    if (!found) {
+        ShowConnectionErrors(&db);
+        return 0;
+    }
+    return *found;
+}
+
+// AddPaymentMethod / AddPaymentTerm: one row per name; an existing row keeps its key.
+long addNamedRow(Connection& db, const QString& table, const QString& column, QString& name)
+{
+    name = name.trimmed();
+    if (name.isEmpty())
+        return 0;
+    auto found = lookupKey(db, table, "PKey", column, name);
+    if (found && *found == 0 && db.execute("insert into " + table + " (" + column + ") values (?)", {name}))
+        found = lookupKey(db, table, "PKey", column, name);
+    else if (found && *found == 0)
+        found.reset();
+    if (!found) {
+        ShowConnectionErrors(&db);
+        return 0;
+    }
+    return *found;
+}
+
+MissingItemQuestion& missingItemQuestion()
+{
+    static MissingItemQuestion question;
+    return question;
+}
+
+MissingItemAnswer askMissingItem(const QString& question)
+{
+    if (missingItemQuestion())
+        return missingItemQuestion()(question);
+    dlgYesNo box;
+    box.answ = false;
+    box.pbOnlyAdd = false;
+    box.Msg->setText(question);
+    box.exec();
+    return {box.answ, box.cNotAsk == 1};
+}
+
+QString missingItemText(const QString& name, const QString& description)
+{
+    return "The Item:   " + name + "\nDescription - " + description + ";\n  is absent in the Item list\n"
+           "Are you sure you want to add this record to the Item list?";
+}
+
+void finishRowEdit(Recordset& rs)
+{
+    if (rs.editMode() != EditMode::None)
+        rs.update();
+}
+
+// One walk over lines or components: keyField/nameField/descriptionField name the row's
+// columns; insert adds an item for (name, description, row) and reports success.
+void addMissing(Connection& db, Recordset& rows, const QString& keyField, const QString& nameField,
+                const QString& descriptionField,
+                const std::function<bool(const QString&, const QString&)>& insert)
+{
+    if (rows.recordCount() == 0)
+        return;
+    const bool mayAdd = HasRight("ProductNew");
+    const bool hasInvDescription = rows.fieldIndex("InvDescription") >= 0;
+    bool addWithoutAsking = false;
+    rows.moveFirst();
+    while (!rows.eof()) {
+        const QString name = NzText(rows.value(nameField)).toString();
+        if (ToLong(rows.value(keyField)) <= 0 && !name.trimmed().isEmpty()) {
+            auto lookup = [&] {
+                return db.query("SELECT ProductKey, ProductCode, InvDescription From Product WHERE "
+                                    + db.dialect().textEquals("FullName") + " order by ProductKey",
+                                {name});
+            };
+            auto item = lookup();
+            if (!item) {
+                ShowConnectionErrors(&db);
+                return;
+            }
+            if (!item->eof()) {
+                rows.setValue(keyField, item->value("ProductKey"));
+                if (hasInvDescription)
+                    rows.setValue("InvDescription", item->value("InvDescription"));
+                finishRowEdit(rows);
+            } else if (mayAdd) {
+                const QString description = NzText(rows.value(descriptionField)).toString();
+                bool add = addWithoutAsking;
+                if (!add) {
+                    const MissingItemAnswer answer = askMissingItem(missingItemText(name, description));
+                    add = answer.yes;
+                    if (answer.yes && answer.notAsk)
+                        addWithoutAsking = true;
+                }
+                if (add) {
+                    if (!insert(name, description) || !(item = lookup())) {
+                        ShowConnectionErrors(&db);
+                        return;
+                    }
+                    if (!item->eof()) {
+                        rows.setValue(keyField, item->value("ProductKey"));
+                        finishRowEdit(rows);
+                    }
+                }
+            }
+        }
+        rows.moveNext();
+    }
+}
+
+} // namespace
+
+double ProductSalesPrice(long key, Connection& db)
+{
+    return ValDouble(valueByKey(db, "select SalesPrice from Product where ProductKey=?", key, "SalesPrice"));
+}
+
+QString ProductCodeOf(long key, Connection& db)
+{
+    return NzText(valueByKey(db, "select ProductKey,ProductCode from Product where ProductKey=?", key, "ProductCode")).toString();
+}
+
+QString ProductNameOf(long key, Connection& db)
+{
+    return NzText(valueByKey(db, "select ProductKey,ProductName,InvDescription from Product where ProductKey=?", key,
+                                "ProductName")).toString();
+}
+
+QString ProductDescriptionOf(long key, Connection& db)
+{
+    return NzText(valueByKey(db, "select ProductKey,ProductName,InvDescription from Product where ProductKey=?", key,
+                                "InvDescription")).toString();
+}
+
+QString VendorNameOf(long key, Connection& db)
+{
+    return NzText(valueByKey(db, "select VendorKey,FullName from Vendor where VendorKey=?", key, "FullName")).toString();
+}
+
+QString WarehouseNameOf(long key, Connection& db)
+{
+    return NzText(valueByKey(db, "select PKey,FullName from Warehouse where PKey=?", key, "FullName")).toString();
+}
+
+QString CustomerNameOf(long key, Connection& db)
+{
+    return NzText(valueByKey(db, "select CustomerKey,FullName from Customer where CustomerKey=?", key, "FullName")).toString();
+}
+
+long PaymentTermKey(const QString& term, Connection& db)
+{
+    return keyByName(db, "PaymentTerms", "PKey", "PaymentTerm", term);
+}
+
+long CustomerKeyByNumber(const QString& number, Connection& db)
+{
+    return keyByName(db, "Customer", "CustomerKey", "CustomNomer", number);
+}
+
+long ProductKeyByCode(const QString& fullName, Connection& db)
+{
+    return keyByName(db, "Product", "ProductKey", "FullName", fullName);
+}
+
+long WarehouseKeyByName(const QString& fullName, Connection& db)
+{
+    return keyByName(db, "Warehouse", "PKey", "FullName", fullName);
+}
+
+long FindOrAddCustomer(const QString& name, Connection& db)
+{
+    return findOrAdd(db, "Customer", "CustomerKey", "CustomerNew", name,
+                     "insert into Customer (CustomNomer,FullName) values (?,?)",
+                     [](const QString& n) { return QVariantList{n, n}; });
+}
+
+long FindOrAddVendor(const QString& name, Connection& db)
+{
+    return findOrAdd(db, "Vendor", "VendorKey", "VendorNew", name,
+                     "insert into Vendor (VendorNomer,FullName) values (?,?)",
+                     [](const QString& n) { return QVariantList{n, n}; });
+}
+
+long FindOrAddWarehouse(const QString& name, Connection& db)
+{
+    return findOrAdd(db, "Warehouse", "PKey", "Company", name,
+                     "insert into Warehouse (WarehouseName,FullName) values (?,?)",
+                     [](const QString& n) { return QVariantList{n, n}; });
+}
+
+long FindOrAddProduct(const QString& name, const QString& description, double cost, long itemType, Connection& db)
+{
+    return findOrAdd(db, "Product", "ProductKey", "ProductNew", name,
+                     "insert into Product (ProductName,FullName,InvDescription,PODescription,YourCost,ProdType) "
+                     "values (?,?,?,?,?,?)",
+                     [&](const QString& n) {
+                         return QVariantList{n, n, description, description, cost, qlonglong(itemType)};
+                     });
+}
+
+long AddPaymentMethod(QString& name, Connection& db)
+{
+    return addNamedRow(db, "PaymentMethod", "PaymentMethod", name);
+}
+
+long AddPaymentTerm(QString& name, Connection& db)
+{
+    return addNamedRow(db, "PaymentTerms", "PaymentTerm", name);
+}
+
+void SetMissingItemQuestion(MissingItemQuestion question)
+{
+    missingItemQuestion() = std::move(question);
+}
+
+void AddMissingItems(Recordset& lines, const QString& priceColumn, const QString& priceField, Connection& db)
+{
+    // The price column goes into the SQL text, so only the columns the editors pass are taken.
+    static const QStringList priceColumns{"SalesPrice", "YourCost"};
+    if (!priceColumns.contains(priceColumn)) {
+        ShowErrorBox("Invalid price column: " + priceColumn);
+        return;
+    }
+    const QString sql = "insert into Product (ProdType,ProductName,FullName,InvDescription,PODescription,"
+                        + priceColumn + ") values (2,?,?,?,?,?)";
+    addMissing(db, lines, "ProductKey", "ProductCode", "Description",
+               [&](const QString& name, const QString& description) {
+                   const double price = ValDouble(lines.value(priceField));
+                   return db.execute(sql, {name, name, description, description, price});
+               });
+}
+
+void AddMissingComponents(Recordset& components, Connection& db)
+{
+    addMissing(db, components, "COMPONENT", "FullName", "InvDescription",
+               [&](const QString& name, const QString& description) {
+                   return db.execute("insert into Product (ProdType,ProductName,FullName,InvDescription,PODescription) "
+                                     "values (2,?,?,?,?)",
+                                     {name, name, description, description});
+               });
+}
+
+std::optional<Customer> LoadCustomer(long key, Connection& db)
+{
+    if (key <= 0)
+        return std::nullopt;
+    auto rs = QueryOrThrow(db, "select * from Customer Where CustomerKey=?", {qlonglong(key)});
+    if (rs->eof())
+        return std::nullopt;
+    auto t = [&](const char* column) { return NzText(rs->value(column)).toString(); };
+    Customer c;
+    c.CompanyName = t("CompanyName");
+    c.BillAddress_Addr1 = t("BillingAddress1");
+    c.BillAddress_Addr2 = t("BillingAddress2");
+    c.BillAddress_Addr3 = t("BillingAddress3");
+    c.BillAddress_Addr4 = t("BillingAddress4");
+    c.BillAddress_City = t("BillingCity");
+    c.BillAddress_State = t("BillingState");
+    c.BillAddress_Country = t("BillingCountry");
+    c.BillAddress_PostalCode = t("BillingPostalCode");
+    c.FullName = t("FullName");
+    c.ShipAddress_Addr1 = t("ShippAddress1");
+    c.ShipAddress_Addr2 = t("ShippAddress2");
+    c.ShipAddress_Addr3 = t("ShippAddress3");
+    c.ShipAddress_Addr4 = t("ShippAddress4");
+    c.ShipAddress_City = t("ShippCity");
+    c.ShipAddress_State = t("ShippState");
+    c.ShipAddress_Country = t("ShippCountry");
+    c.ShipAddress_PostalCode = t("ShippPostalCode");
+    c.ListID = t("ListID");
+    c.Phone = t("Phone1");
+    c.AltPhone = t("Phone2");
+    c.TotalBalance = VariantText(NzZero(rs->value("CurrBalance")));
+    return c;
+}
+
+bool UpdateProductPrices(long key, double cost, double listPrice, double salesPrice, const QString& description,
+                         Connection& db)
+{
+    QString sql = "update Product set YourCost=?, ListPrice=?, SalesPrice=?";
+    QVariantList binds{cost, listPrice, salesPrice};
+    if (!description.isEmpty()) {
+        sql += ", InvDescription=?";
+        binds << description;
+    }
+    sql += " where ProductKey=?";
+    binds << qlonglong(key);
+    int rows = 0;
+    if (!db.execute(sql, binds, &rows)) {
+        ShowConnectionErrors(&db);
+        return false;
+    }
+    return rows > 0;
+}
+
+long DocumentPartyKey(const QString& kind, long documentKey, Connection& db)
+{
+    static const QHash<QString, QString> queries{
+        {"Invoice", "Select Customer From Invoice where InvKey=?"},
+        {"SOrder", "Select Customer From SOrder where InvKey=?"},
+        {"POrder", "Select Vendor AS Customer From POrder where POrdKey=?"},
+        {"Receiver", "Select Vendor AS Customer From Receiver where ReceiverKey=?"},
+        {"Payment", "Select Customer From Payment where PaymentKey=?"},
+        {"PaymentVen", "Select Customer From PaymentVen where PaymentKey=?"},
+    };
+    const auto it = queries.constFind(kind);
+    if (it == queries.constEnd())
+        return -1;
+    auto rs = db.query(*it, {qlonglong(documentKey)});
+    if (!rs || rs->eof())
+        return -1;
+    return ToLong(rs->value(0));
+}
+
+bool SaveFileToField(const QString& path, Recordset& rs, const QString& field)
+{
+    try {
+        QFile file(path);
+        if (path.isEmpty() || !file.exists() || rs.eof() || rs.bof() || !file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray bytes = file.readAll();
+        if (bytes.size() != file.size())
+            return false;
+        rs.setValue(field, bytes);
+        return true;
+    } catch (const AppError&) {
+        return false;
+    }
+}
+
+bool LoadPictureFromField(QLabel* picture, Recordset* rs, const QString& field)
+{
+    if (!picture || !rs || !rs->isOpen() || rs->eof() || rs->bof())
+        return false;
+    try {
+        const QVariant value = rs->value(field);
+        const QByteArray bytes = value.isNull() ? QByteArray() : value.toByteArray();
+        if (bytes.size() <= 2) {
+            picture->clear();
+            return false;
+        }
+        QPixmap pixmap;
+        if (!pixmap.loadFromData(bytes))
+            return false;
+        picture->setPixmap(pixmap);
+        return true;
+    } catch (const AppError&) {
+        return false;
+    }
+}

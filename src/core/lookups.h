@@ -1,0 +1,86 @@
+#pragma once
+// Record lookups between names and keys, the find-or-add routines that turn a name typed into
+// a document into a row of its master table, the save-time additions of missing items, the
+// customer record, the price update of an item, the party of a stored document and item
+// pictures kept as raw bytes.
+//
+// Every routine runs on the shared company connection unless given another. Every value is
+// bound; names compare without regard to letter case on both engines (ASCII letters only on
+// SQLite). The find-or-add routines add nothing for a name blank after trimming, and nothing
+// without the user's New right of the area (they still find).
+#include "customer.h"
+#include "shareddb.h"
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+class Recordset;
+class QLabel;
+
+// Key to value: a key of 0 or below, or one that no row has, gives the empty result.
+double ProductSalesPrice(long key, Connection& db = SharedDb());
+QString ProductCodeOf(long key, Connection& db = SharedDb());
+QString ProductNameOf(long key, Connection& db = SharedDb());
+QString ProductDescriptionOf(long key, Connection& db = SharedDb());
+QString VendorNameOf(long key, Connection& db = SharedDb());
+QString WarehouseNameOf(long key, Connection& db = SharedDb());
+QString CustomerNameOf(long key, Connection& db = SharedDb());
+
+// Name to key: a text blank after trimming, or one that no row has, gives 0.
+long PaymentTermKey(const QString& term, Connection& db = SharedDb());
+long CustomerKeyByNumber(const QString& number, Connection& db = SharedDb());
+// By the item's full name, not by its code.
+long ProductKeyByCode(const QString& fullName, Connection& db = SharedDb());
+long WarehouseKeyByName(const QString& fullName, Connection& db = SharedDb());
+
+// Find or add by full name (trimmed). 0 for a blank name, without the right to add a missing
+// row, or on a database error (shown with the error list; nothing half-written).
+long FindOrAddCustomer(const QString& name, Connection& db = SharedDb());
+long FindOrAddVendor(const QString& name, Connection& db = SharedDb());
+long FindOrAddWarehouse(const QString& name, Connection& db = SharedDb());
+long FindOrAddProduct(const QString& name, const QString& description, double cost, long itemType,
+                      Connection& db = SharedDb());
+// Trim the name (also in the caller's variable) and return the key of the row with it,
+// adding the row when there is none. 0 for a blank name or on a database error.
+long AddPaymentMethod(QString& name, Connection& db = SharedDb());
+long AddPaymentTerm(QString& name, Connection& db = SharedDb());
+
+// The question asked for an item missing from the item list: the answer and whether
+// "Add records without question" was ticked. The default shows dlgYesNo modally.
+struct MissingItemAnswer {
+    bool yes = false;
+    bool notAsk = false;
+};
+using MissingItemQuestion = std::function<MissingItemAnswer(const QString& question)>;
+// Installs the question (tests); an empty function puts the dialog back.
+void SetMissingItemQuestion(MissingItemQuestion question);
+
+// On save: for each line without an item key and with an item name (ProductCode), take the
+// item with that full name, or after the question add it as an inventory part with the line's
+// price field as priceColumn ("SalesPrice" or "YourCost"). Without the ProductNew right nothing
+// is added (as on No). A database error is shown and stops the walk.
+void AddMissingItems(Recordset& lines, const QString& priceColumn, const QString& priceField,
+                     Connection& db = SharedDb());
+// The same for the components of an assembly or group (COMPONENT, FullName, InvDescription).
+void AddMissingComponents(Recordset& components, Connection& db = SharedDb());
+
+// The customer's row as a Customer record; nothing for a key of 0 or below or an unknown key.
+std::optional<Customer> LoadCustomer(long key, Connection& db = SharedDb());
+
+// Writes an item's cost, list and sales price (and the description when not empty).
+// False when no item has the key, or on a database error (shown).
+bool UpdateProductPrices(long key, double cost, double listPrice, double salesPrice,
+                         const QString& description, Connection& db = SharedDb());
+
+// The customer or vendor key stored on a document of kind "Invoice", "SOrder", "POrder",
+// "Receiver", "Payment" or "PaymentVen"; -1 for any other kind, no row or an error.
+long DocumentPartyKey(const QString& kind, long documentKey, Connection& db = SharedDb());
+
+// Stores the file's bytes in the field of the recordset's current row (the caller saves the
+// row). False when the file does not exist, the recordset is at its end, or anything fails.
+bool SaveFileToField(const QString& path, Recordset& rs, const QString& field);
+// Shows the picture kept in the field of the current row. A value of 2 bytes or less clears
+// the picture and gives False; bytes that are no image give False and change nothing.
+bool LoadPictureFromField(QLabel* picture, Recordset* rs, const QString& field);

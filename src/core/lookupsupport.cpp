@@ -1,0 +1,27 @@
+#include "lookupsupport.h"
+
+#include "apperror.h"
+#include "appstate.h"
+#include "shareddb.h"
+#include "connection.h"
+#include "recordset.h"
+
+
+Connection& SharedDb()
+{
+    if (!DbConnection)
+        throw AppError(3704, "Operation is not allowed when the object is closed.");
+    return *DbConnection;
+}
+
+std::unique_ptr<Recordset> QueryOrThrow(Connection& db, const QString& sql, const QVariantList& binds)
+{
+    auto rs = db.query(sql, binds);
+    if (!rs) {
+        const auto& errors = db.errors();
+        if (errors.isEmpty())
+            throw AppError(-2147467259, "Query failed: " + sql);
+        throw AppError(errors.first().number, errors.first().description);
+    }
+    return rs;
+}

@@ -1,0 +1,206 @@
+#include "numbering.h"
+
+#include "apperror.h"
+#include "connection.h"
+#include "dialect.h"
+#include "lookupsupport.h"
+#include "values.h"
+#include "recordset.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <cmath>
+
+namespace {
+
+// Whole numbers as "0000000" (or "000000" + suffix): zero-padded to width, longer when needed.
+QString padded(qlonglong n, int width, const QString& suffix = QString())
+{
+    const QString digits = QString::number(n < 0 ? -n : n).rightJustified(width, QLatin1Char('0'));
+    return (n < 0 ? "-" : "") + digits + suffix;
+}
+
+// A text that reads as a number: optional sign, digits with an optional "." part, exponent.
+bool isNumericText(const QString& text, double* value = nullptr)
+{
+    static const QRegularExpression re(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)");
+    if (!re.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    const double d = text.trimmed().toDouble(&ok);
+    if (value)
+        *value = d;
+    return ok && std::isfinite(d);
+}
+
+struct KindInfo {
+    QString table;       // document table
+    QString column;      // its number column
+    QString lastNum;     // LastNum column; empty: none
+    QString suffix;      // suffixed kinds
+    int txnType = -1;    // Invoice.TxnType of a suffixed kind
+    qlonglong restartAt = 1; // first number of the search after a non-numeric candidate clashed
+};
+
+const KindInfo* kindInfo(const QString& kind)
+{
+    static const QHash<QString, KindInfo> kinds{
+        {"Invoice", {"Invoice", "InvNomer", "InvNomer", {}, -1, 1}},
+        {"Receiver", {"Receiver", "ReceiverNomer", "ReceiverNomer", {}, -1, 1}},
+        // Estimates and sales orders step past a clashed candidate before the first lookup.
+        {"Estimate", {"Estimate", "InvNomer", "EstimateNomer", {}, -1, 2}},
+        {"Order", {"SOrder", "InvNomer", "SOrdNomer", {}, -1, 2}},
+        {"SaleReceipt", {"Invoice", "InvNomer", {}, "sr", 1, 1}},
+        {"WorkOrder", {"Invoice", "InvNomer", "WorkOrder", "wo", 2, 1}},
+        {"Transfer", {"Invoice", "InvNomer", "Transfer", "tr", 3, 1}},
+    };
+    const auto it = kinds.constFind(kind);
+    return it == kinds.constEnd() ? nullptr : &*it;
+}
+
+bool isTaken(Connection& db, const KindInfo& k, const QString& number)
+{
+    auto rs = QueryOrThrow(db, "select " + k.column + " from " + k.table + " where " + db.dialect().textEquals(k.column),
+                           {number});
+    return !rs->eof();
+}
+
+// The first free number from n on, formatted to width with the suffix. Reads the used numbers
+// of a growing range per query and picks the first gap in memory; a range never spans two
+// lengths, so text order is number order within it.
+QString firstFree(Connection& db, const KindInfo& k, qlonglong n, int width)
+{
+    qlonglong batch = 64;
+    for (;;) {
+        const int digits = std::max(width, int(QString::number(n).size()));
+        qlonglong top = 1;
+        for (int i = 0; i < digits; ++i)
+            top *= 10;
+        const qlonglong hi = std::min(n + batch - 1, top - 1);
+        auto rs = QueryOrThrow(db, "select " + k.column + " from " + k.table + " where " + k.column + ">=? and "
+                                       + k.column + "<=?",
+                               {padded(n, width, k.suffix), padded(hi, width, k.suffix)});
+        QSet<QString> used;
+        for (; !rs->eof(); rs->moveNext())
+            used.insert(NzText(rs->value(0)).toString().toLower());
+        for (qlonglong i = n; i <= hi; ++i) {
+            const QString candidate = padded(i, width, k.suffix);
+            if (!used.contains(candidate.toLower()))
+                return candidate;
+        }
+        n = hi + 1;
+        batch = std::min<qlonglong>(batch * 2, 1 << 16);
+    }
+}
+
+QString nextCounterNumber(Connection& db, const KindInfo& k)
+{
+    auto last = QueryOrThrow(db, "select * from LastNum");
+    const QString candidate = last->eof() ? QStringLiteral("0000001") : NextNumber(last->value(k.lastNum));
+    if (!isTaken(db, k, candidate))
+        return candidate;
+    double value = 0;
+    const qlonglong start = isNumericText(candidate, &value) ? qlonglong(std::llround(value)) : k.restartAt;
+    return firstFree(db, k, std::max<qlonglong>(start, 0), 7);
+}
+
+QString nextSuffixedNumber(Connection& db, const KindInfo& k)
+{
+    auto newest = QueryOrThrow(db, "select InvKey,InvNomer from Invoice where TxnType=? order by InvKey desc limit 1",
+                               {k.txnType});
+    const QString last = newest->eof() ? QString() : NzText(newest->value("InvNomer")).toString();
+    static const QRegularExpression leading(R"(^\d{1,15})");
+    const auto m = leading.match(last);
+    const qlonglong n = m.hasMatch() ? m.captured(0).toLongLong() : 0;
+    const QString candidate = padded(n + 1, 6, k.suffix);
+    if (!isTaken(db, k, candidate))
+        return candidate;
+    return firstFree(db, k, 1, 6);
+}
+
+QString nextNumberOf(Connection& db, const KindInfo& k)
+{
+    return k.suffix.isEmpty() ? nextCounterNumber(db, k) : nextSuffixedNumber(db, k);
+}
+
+// Holds LastNum (and on SQLite the whole database) for writing until the transaction ends.
+bool lockNumbers(Connection& db)
+{
+    if (db.dialect().isServer())
+        return db.execute("LOCK TABLE LastNum IN SHARE ROW EXCLUSIVE MODE");
+    // A write statement takes SQLite's write lock even when it changes no row; a second
+    // saver waits here for the busy timeout instead of failing later at its first write.
+    return db.execute("update LastNum set InvNomer=InvNomer where 1=0");
+}
+
+bool writeLastNumber(Connection& db, const KindInfo& k, const QString& number)
+{
+    if (k.lastNum.isEmpty())
+        return true;
+    int rows = 0;
+    if (!db.execute("update LastNum set " + k.lastNum + "=?", {number}, &rows))
+        return false;
+    return rows > 0 || db.execute("insert into LastNum (" + k.lastNum + ") values (?)", {number});
+}
+
+} // namespace
+
+QString NextNumber(const QVariant& value)
+{
+    try {
+        if (!value.isValid() || value.isNull())
+            return "0000001";
+        const QString text = value.toString();
+        double number = 0;
+        if (isNumericText(text, &number)) {
+            const double next = number + 1;
+            if (std::fabs(next) >= 1e18)
+                return "0000001";
+            return padded(qlonglong(std::llround(next)), 7);
+        }
+        if (text.trimmed().isEmpty())
+            return "0000001";
+        const ushort c = text.at(text.size() - 1).unicode();
+        const QChar replacement = (c > 125 || c < 48) ? QLatin1Char('0') : QChar(ushort(c + 1));
+        return text.left(text.size() - 1) + replacement;
+    } catch (...) {
+        return "0000001";
+    }
+}
+
+QString NextInvoiceNumber(Connection& db) { return nextNumberOf(db, *kindInfo("Invoice")); }
+QString NextEstimateNumber(Connection& db) { return nextNumberOf(db, *kindInfo("Estimate")); }
+QString NextSOrderNumber(Connection& db) { return nextNumberOf(db, *kindInfo("Order")); }
+QString NextReceiverNumber(Connection& db) { return nextNumberOf(db, *kindInfo("Receiver")); }
+QString NextSaleReceiptNumber(Connection& db) { return nextNumberOf(db, *kindInfo("SaleReceipt")); }
+QString NextWorkOrderNumber(Connection& db) { return nextNumberOf(db, *kindInfo("WorkOrder")); }
+QString NextTransferNumber(Connection& db) { return nextNumberOf(db, *kindInfo("Transfer")); }
+
+NumberClaim ClaimDocumentNumber(const QString& kind, const QString& number, bool untouched, Connection& db)
+{
+    const KindInfo* k = kindInfo(kind);
+    if (!k) {
+        db.clearErrors();
+        db.addError(5, "Invalid procedure call or argument");
+        return {};
+    }
+    if (db.transactionDepth() == 0) {
+        db.clearErrors();
+        db.addError(3251, "A document number is claimed only inside the save transaction.");
+        return {};
+    }
+    try {
+        if (!lockNumbers(db))
+            return {};
+        if (!isTaken(db, *k, number))
+            return writeLastNumber(db, *k, number) ? NumberClaim{ClaimStatus::Claimed, number} : NumberClaim{};
+        if (!untouched)
+            return {ClaimStatus::Duplicate, number};
+        const QString next = nextNumberOf(db, *k);
+        return writeLastNumber(db, *k, next) ? NumberClaim{ClaimStatus::Renumbered, next} : NumberClaim{};
+    } catch (const AppError& e) {
+        if (db.errors().isEmpty())
+            db.addError(e.number(), e.description());
+        return {};
+    }
+}

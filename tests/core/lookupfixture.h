@@ -1,0 +1,87 @@
+#pragma once
+// A company database with every table on one engine, the administrator logged in and the
+// recording presenter cleared, for the lookup, combo, numbering and line tests.
+#include "core/appstate.h"
+#include "core/connection.h"
+#include "core/recordset.h"
+#include "database/schema.h"
+#include "database/schemacatalog.h"
+#include "support/recordingpresenter.h"
+#include "support/testdb.h"
+
+#include <QStringList>
+#include <ostream>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << "{\"" << l.join("\", \"").toStdString() << "\"}";
+}
+
+class LookupDbTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        InstallSchemaInfo();
+        ASSERT_TRUE(CreateTables(*conn)) << errorText().toStdString();
+        TestPresenter().clear();
+        AdminMode = true;
+    }
+
+    void TearDown() override
+    {
+        AdminMode = true;
+        EngineTest::TearDown();
+    }
+
+    QString errorText() const
+    {
+        QStringList lines;
+        for (const DbError& e : conn->errors())
+            lines << QString::number(e.number) + " " + e.description;
+        return lines.join('\n');
+    }
+
+    void exec(const QString& sql, const QVariantList& binds = {})
+    {
+        ASSERT_TRUE(conn->execute(sql, binds)) << sql.toStdString() << "\n" << errorText().toStdString();
+    }
+
+    QVariant scalar(const QString& sql, const QVariantList& binds = {}) { return conn->scalar(sql, binds); }
+
+    int count(const QString& table, const QString& where = "1=1", const QVariantList& binds = {})
+    {
+        return conn->scalar("select count(*) from " + table + " where " + where, binds).toInt();
+    }
+
+    // The rows of a query as "a|b|c" lines, for whole-row comparisons.
+    QStringList rows(const QString& sql, const QVariantList& binds = {})
+    {
+        QStringList out;
+        auto rs = conn->query(sql, binds);
+        EXPECT_TRUE(rs) << errorText().toStdString();
+        if (!rs)
+            return out;
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList fields;
+            for (int i = 0; i < rs->fieldCount(); ++i) {
+                const QVariant v = rs->value(i);
+                if (v.isNull())
+                    fields << "~";
+                else if (v.typeId() == QMetaType::Bool)
+                    fields << (v.toBool() ? "1" : "0"); // Yes/No columns as stored
+                else
+                    fields << v.toString();
+            }
+            out << fields.join('|');
+        }
+        return out;
+    }
+};
