@@ -194,6 +194,7 @@ void frmMain::buildControls()
     // Host panel.
     picture2_ = new QWidget(central_);
     picture2_->setObjectName("Picture2");
+    setBackground(picture2_, BackColour());
     picture2_->installEventFilter(this);
 
     // Header band.
