@@ -2,7 +2,3 @@
 #include "viewregistry.h"
 
 QHash<QString, ViewText> StockViewTexts() { return {}; }
-QHash<QString, ViewText> BalanceViewTexts() { return {}; }
-QHash<QString, ViewText> PaymentViewTexts() { return {}; }
-QHash<QString, ViewText> DocumentViewTexts() { return {}; }
-QHash<QString, ViewText> ReportViewTexts() { return {}; }

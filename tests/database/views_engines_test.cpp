@@ -1,0 +1,104 @@
+#include "core/recordset.h"
+#include "database/viewregistry.h"
+#include "database/viewtemplate.h"
+#include "support/testdb.h"
+#include "viewfixture.h"
+
+#include <algorithm>
+
+namespace {
+// The views of customer and vendor balances, payments, documents and reports.
+QStringList documentViewNames()
+{
+    QStringList names;
+    for (const auto& group : {BalanceViewTexts(), PaymentViewTexts(), DocumentViewTexts(), ReportViewTexts()})
+        names += group.keys();
+    names.sort();
+    return names;
+}
+
+TEST(ViewTexts, EveryDocumentViewIsRegisteredOnceInCreationOrder)
+{
+    QStringList names = documentViewNames();
+    EXPECT_EQ(names.size(), 48);
+    EXPECT_EQ(names.removeDuplicates(), 0);
+    for (const QString& name : names) {
+        const ViewText* v = FindView(name);
+        ASSERT_NE(v, nullptr) << name.toStdString();
+        EXPECT_TRUE(v->sqlite.startsWith("CREATE VIEW " + name + " AS ")) << name.toStdString();
+        EXPECT_TRUE(v->postgres.startsWith("CREATE VIEW " + name + " AS ")) << name.toStdString();
+        EXPECT_TRUE(ViewCreationOrder().contains(name)) << name.toStdString();
+    }
+}
+
+TEST(ViewTexts, CaseInsensitiveMarksExpandPerEngine)
+{
+    const struct {
+        QString text, sqlite, postgres;
+    } cases[] = {
+        {"ci(coalesce(a,' ')) AS x", "(coalesce(a,' ')) COLLATE NOCASE AS x", "(coalesce(a,' '))::citext AS x"},
+        // Parentheses and marks inside quotes are text; a name ending in "ci" is no mark.
+        {"ci(a || ')ci(') AS x, bci(b)", "(a || ')ci(') COLLATE NOCASE AS x, bci(b)", "(a || ')ci(')::citext AS x, bci(b)"},
+        {"ci(case a when 'it''s' then 'y' else ci(b) end)", "(case a when 'it''s' then 'y' else (b) COLLATE NOCASE end) COLLATE NOCASE",
+         "(case a when 'it''s' then 'y' else (b)::citext end)::citext"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExpandCaseInsensitive(c.text, false).toStdString(), c.sqlite.toStdString());
+        EXPECT_EQ(ExpandCaseInsensitive(c.text, true).toStdString(), c.postgres.toStdString());
+    }
+}
+
+class ComputedText : public EngineTest {};
+
+// Text the views compute compares like stored text, without regard to case.
+TEST_P(ComputedText, ComparesWithoutRegardToCase)
+{
+    ASSERT_TRUE(LoadViewFixture(*conn)) << ErrorsOf(*conn);
+    ExpectViewRows(*conn, {
+        {"SELECT CustomerKey FROM CustomerBalance1 WHERE InActive = 'YES'", {"2"}},
+        {"SELECT InvKey FROM InvPay WHERE CustomerName = 'acme' ORDER BY InvKey", {"1", "2", "4"}},
+        {"SELECT InvDetKey FROM InvoiceDetailq WHERE DescriptionS = 'WIDGET BLUE; SERIAL #sn1'", {"1"}},
+        {"SELECT RecDetKey FROM ReceivReport2 WHERE VendorName = 'ASSEMBLY'", {"2"}},
+        {"SELECT InvNomer FROM SalesReport WHERE Location = '_COMPANY' ORDER BY InvNomer", {"I-1", "I-404"}},
+    });
+}
+
+STOCKLANE_BOTH_ENGINES(ComputedText);
+
+// Every view gives the same columns and the same rows on both engines.
+TEST(ViewEngines, EveryViewGivesTheSameRowsOnBothEngines)
+{
+    if (!PostgresAvailable())
+        GTEST_SKIP() << "no PostgreSQL server";
+    auto lite = TestDatabase::create(Engine::SQLite);
+    auto pg = TestDatabase::create(Engine::PostgreSQL);
+    ASSERT_TRUE(lite && pg);
+    auto liteConn = lite->connect();
+    auto pgConn = pg->connect();
+    ASSERT_TRUE(liteConn && pgConn);
+    ASSERT_TRUE(LoadViewFixture(*liteConn)) << ErrorsOf(*liteConn);
+    ASSERT_TRUE(LoadViewFixture(*pgConn)) << ErrorsOf(*pgConn);
+
+    auto columns = [](Connection& c, const QString& view) {
+        QStringList names;
+        if (auto rs = c.query("SELECT * FROM " + view + " WHERE 1=0"))
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                names << rs->field(i).name.toLower();
+        return names;
+    };
+    auto sortedRows = [](Connection& c, const QString& view) {
+        QStringList rows = QueryRows(c, "SELECT * FROM " + view);
+        rows.sort();
+        return rows;
+    };
+    for (const QString& view : documentViewNames()) {
+        SCOPED_TRACE(view.toStdString());
+        const QStringList liteColumns = columns(*liteConn, view);
+        EXPECT_FALSE(liteColumns.isEmpty());
+        EXPECT_EQ(liteColumns.join(',').toStdString(), columns(*pgConn, view).join(',').toStdString());
+        const QStringList liteRows = sortedRows(*liteConn, view);
+        EXPECT_FALSE(liteRows.isEmpty());
+        EXPECT_EQ(liteRows.join('\n').toStdString(), sortedRows(*pgConn, view).join('\n').toStdString());
+    }
+}
+} // namespace
