@@ -146,7 +146,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_TRUE(conn->execute(
             "create table Company (CompanyKey integer primary key, CompanyName varchar(50), Email varchar(50), "
