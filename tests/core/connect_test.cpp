@@ -1,0 +1,560 @@
+// Connection strings, ConnectDatabase / ConnectSourceDatabase, the error list and the
+// number formats.
+#include "core/connect.h"
+
+#include "core/apperror.h"
+#include "core/appstate.h"
+#include "core/connecthooks.h"
+#include "core/connection.h"
+#include "core/settings.h"
+#include "support/recordingpresenter.h"
+#include "support/testdb.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLocale>
+#include <QMainWindow>
+#include <QSettings>
+#include <gtest/gtest.h>
+
+TEST(ConnectionStrings, ShapesOfTheProviderKinds)
+{
+    SaveSetting(QStringLiteral("DatabasePassword"), QStringLiteral("qatumo7741"));
+    struct Case {
+        const char* kind;
+        const char* expected;
+        long providerKind;
+    };
+    const Case cases[] = {
+        {"2", "Provider= 'PostgreSQL' ;Persist Security Info=True;User ID= 'sa';Password= '';Initial Catalog= 'inventory';"
+              "Data Source=127.0.0.1;Connect Timeout=0", 2},
+        {"0", "Provider=SQLite;Data Source=inventory;Mode=Share Deny None;Database Password=qatumo7741", 0},
+        {"1", "Provider=SQLite;Data Source=inventory;Mode=Share Deny None;Database Password=qatumo7741", 1},
+        {"5", "Provider= 'SQLite';Persist Security Info=False;Data Source= 'inventory'", 5},
+        {"3", "Provider= 'ODBC';Persist Security Info=False;Data Source= '127.0.0.1';Connect Timeout=0;Initial Catalog= 'inventory'", 3},
+        {"4", "Provider= 'ODBC';Password= '';Persist Security Info=True;User ID= 'sa';Data Source= '127.0.0.1';"
+              "Connect Timeout=0;Initial Catalog= 'inventory'", 4},
+        {"7", "", 7},
+        {"-1", "", -1},
+        {" 2 ", "Provider= 'PostgreSQL' ;Persist Security Info=True;User ID= 'sa';Password= '';Initial Catalog= 'inventory';"
+                "Data Source=127.0.0.1;Connect Timeout=0", 2},
+    };
+    for (const Case& c : cases) {
+        DbProviderKind = 99;
+        EXPECT_EQ(BuildConnectionString(QLatin1String(c.kind), QStringLiteral("inventory"), QStringLiteral("sa"), QString(),
+                                        QStringLiteral("127.0.0.1")),
+                  QLatin1String(c.expected))
+            << c.kind;
+        EXPECT_EQ(DbProviderKind, c.providerKind) << c.kind;
+    }
+}
+
+TEST(ConnectionStrings, ANonNumericKindIsAnErrorForTheCaller)
+{
+    for (const char* kind : {"", "abc", "2x"}) {
+        try {
+            BuildConnectionString(QLatin1String(kind), QStringLiteral("db"), QString(), QString(), QString());
+            ADD_FAILURE() << "no error for kind '" << kind << "'";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.number(), 13);
+        }
+    }
+}
+
+TEST(ConnectionStrings, TheTwoFilePasswordsAreSettings)
+{
+    SaveSetting(QStringLiteral("DatabasePassword"), QStringLiteral("company-pw"));
+    SaveSetting(QStringLiteral("SiblingDatabasePassword"), QStringLiteral("sibling-pw"));
+    EXPECT_TRUE(BuildConnectionString(QStringLiteral("0"), QStringLiteral("/d/a.idb"), QString(), QString(), QString())
+                    .endsWith(QStringLiteral("Database Password=company-pw")));
+    EXPECT_TRUE(BuildSourceConnectionString(QStringLiteral("1"), QStringLiteral("/d/a.idb"), QString(), QString(), QString())
+                    .endsWith(QStringLiteral("Database Password=sibling-pw")));
+    DbProviderKind = 0;
+    BuildSourceConnectionString(QStringLiteral("2"), QStringLiteral("x"), QString(), QString(), QStringLiteral("h"));
+    EXPECT_EQ(DbProviderKind, 2);
+
+    QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Stocklane"), AppTitle);
+    s.remove(QStringLiteral("Settings/DatabasePassword"));
+    s.remove(QStringLiteral("Settings/SiblingDatabasePassword"));
+    s.sync();
+    EXPECT_EQ(CompanyDatabasePassword(), QStringLiteral("qatumo7741"));
+    EXPECT_EQ(SiblingDatabasePassword(), QStringLiteral("tuw41"));
+}
+
+TEST(ConnectionStrings, ValuesCannotAddKeys)
+{
+    struct Case {
+        const char* kind;
+        const char* key;
+        QString value;
+    };
+    const Case cases[] = {
+        {"0", "Data Source", QStringLiteral("/tmp/a;Provider=Evil.idb")},
+        {"5", "Data Source", QStringLiteral("/tmp/O'Hara's;x=1.idb")},
+        {"2", "Password", QStringLiteral("pw';Initial Catalog='other")},
+        {"2", "User ID", QStringLiteral("a\"b")},
+        {"2", "Data Source", QStringLiteral(" host;Connect Timeout=9")},
+        {"4", "Password", QStringLiteral("p;q")},
+    };
+    for (const Case& c : cases) {
+        const QString k = QLatin1String(c.kind);
+        const QString key = QLatin1String(c.key);
+        const QString text = BuildConnectionString(k, key == QLatin1String("Data Source") && k != QLatin1String("2") ? c.value : QStringLiteral("db"),
+                                                   key == QLatin1String("User ID") ? c.value : QStringLiteral("u"),
+                                                   key == QLatin1String("Password") ? c.value : QStringLiteral("p"),
+                                                   key == QLatin1String("Data Source") && k == QLatin1String("2") ? c.value : QStringLiteral("h"));
+        const ConnectionString parsed = ConnectionString::parse(text);
+        EXPECT_EQ(parsed.value(key), c.value) << text.toStdString();
+        if (k == QLatin1String("2"))
+            EXPECT_EQ(parsed.value(QStringLiteral("Initial Catalog")), QStringLiteral("db")) << text.toStdString();
+        EXPECT_FALSE(parsed.value(QStringLiteral("Provider")).contains(QStringLiteral("Evil")));
+    }
+}
+
+TEST(NumberFormats, FormatStringsFromDecimals)
+{
+    EXPECT_EQ(NumberFormatFor(3), QStringLiteral("###,##0.000"));
+    EXPECT_EQ(NumberFormatFor(2), QStringLiteral("###,##0.00"));
+    EXPECT_EQ(NumberFormatFor(0), QStringLiteral("###,##0"));
+    EXPECT_EQ(NumberFormatFor(-1), QStringLiteral("###,##0"));
+}
+
+TEST(NumberFormats, FormatNumberUsesTheLocaleSeparators)
+{
+    struct Case {
+        QLocale locale;
+        double value;
+        const char* format;
+        QString out;
+    };
+    const QLocale en(QLocale::English, QLocale::UnitedStates);
+    const QLocale de(QLocale::German, QLocale::Germany);
+    const Case cases[] = {
+        {en, 1234.5, "###,##0.00", QStringLiteral("1,234.50")},
+        {de, 1234.5, "###,##0.00", QStringLiteral("1.234,50")},
+        {en, -1234567.891, "###,##0.000", QStringLiteral("-1,234,567.891")},
+        {en, 0.5, "###,##0", QStringLiteral("1")},       // halves away from zero
+        {en, -0.5, "###,##0", QStringLiteral("-1")},
+        {en, 2.675, "#0.00", QStringLiteral("2.68")},    // decimal halves, not binary ones
+        {en, 1.005, "###,##0.00", QStringLiteral("1.01")},
+        {en, 999.995, "###,##0.00", QStringLiteral("1,000.00")},
+        {en, -0.001, "#0.00", QStringLiteral("0.00")},   // no "-0.00"
+        {en, 0, "###,##0.000", QStringLiteral("0.000")},
+        {en, 1e-7, "###,##0.000", QStringLiteral("0.000")},
+        {en, 5, "#0", QStringLiteral("5")},
+        {en, 1234, "#0", QStringLiteral("1234")},
+        {en, 0.5, "#.##", QStringLiteral(".5")},
+        {en, 1.5, "0.0#", QStringLiteral("1.5")},
+        {en, 1.257, "0.0#", QStringLiteral("1.26")},
+        {en, 12345678901234.0, "###,##0", QStringLiteral("12,345,678,901,234")},
+    };
+    for (const Case& c : cases) {
+        const QLocale old;
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(FormatNumber(c.value, QLatin1String(c.format)), c.out) << c.value << " " << c.format;
+        QLocale::setDefault(old);
+    }
+}
+
+TEST(ErrorList, OneLinePerErrorInOneBox)
+{
+    Connection c;
+    c.addError(-2147467259, QStringLiteral("Could not find file"));
+    c.addError(3024, QStringLiteral("Second"));
+    RecordingPresenter& p = TestPresenter();
+    p.clear();
+    ShowConnectionErrors(&c);
+    ASSERT_EQ(p.shown.size(), 1);
+    EXPECT_EQ(p.shown[0].prompt, QStringLiteral("-2147467259 - Could not find file\r\n3024 - Second\r\n"));
+    EXPECT_EQ(p.shown[0].style, int(Vb::OKOnly));
+    EXPECT_EQ(p.shown[0].title, AppTitle);
+
+    p.clear();
+    Connection none;
+    ShowConnectionErrors(&none);
+    ASSERT_EQ(p.shown.size(), 1);
+    EXPECT_EQ(p.shown[0].prompt, QString());
+    p.clear();
+}
+
+namespace {
+
+struct CompanyRow {
+    QString name = QStringLiteral("ACME");
+    QString adminName;
+    QString adminPwd;
+    QVariant barCode = QStringLiteral("3");
+    QVariant dataProvider = 0;
+    QVariant taxHead = QStringLiteral("3.2.6");
+    QVariant defaultEmail = 1;
+};
+
+// A minimal Company table with the columns ConnectDatabase reads.
+bool makeCompany(Connection& c, const CompanyRow* row)
+{
+    if (!c.execute(QStringLiteral("CREATE TABLE Company (CompanyKey integer, CompanyName varchar(50), Email varchar(50), "
+                                  "SMTP varchar(50), DefaultEmail smallint, AdminName varchar(50), AdminPwd varchar(100), "
+                                  "BarCode varchar(20), DataProvider integer, TaxHead varchar(50))")))
+        return false;
+    if (!row)
+        return true;
+    return c.execute(QStringLiteral("INSERT INTO Company (CompanyKey, CompanyName, Email, SMTP, DefaultEmail, AdminName, "
+                                    "AdminPwd, BarCode, DataProvider, TaxHead) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {row->name, QStringLiteral("office@acme.test"), QStringLiteral("mail.acme.test"), row->defaultEmail,
+                      row->adminName, row->adminPwd, row->barCode, row->dataProvider, row->taxHead});
+}
+
+struct LoginCall {
+    QString name;
+    QString pwd;
+    bool sourceMode;
+};
+
+class ConnectDb : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        resetShared();
+        window = new QMainWindow;
+        MainForm = window;
+        SetVersionCheck([this] {
+            ++versionChecks;
+            return versionOk;
+        });
+        SetAdminLogin([this](const QString& n, const QString& p, bool source) {
+            logins.append({n, p, source});
+            return loginOk;
+        });
+        TestPresenter().clear();
+    }
+    void TearDown() override
+    {
+        DbConnection.reset();
+        SourceDbConnection.reset();
+        SetVersionCheck(nullptr);
+        SetAdminLogin(nullptr);
+        MainForm = nullptr;
+        delete window;
+        TestPresenter().clear();
+        EngineTest::TearDown();
+    }
+    static void resetShared()
+    {
+        DbConnection.reset();
+        SourceDbConnection.reset();
+        DbConnectionString.clear();
+        OpenedConnectionString.clear();
+        SourceDbConnectionString.clear();
+        OurCompanyName = CompanyEmail = SmtpServer = QStringLiteral("<earlier>");
+        UseSmtpAuth = false;
+        PriceDecimals = AmountDecimals = -7;
+        PriceFormat = AmountFormat = QStringLiteral("<earlier>");
+        AppTitle = QString::fromLatin1(DefaultAppTitle);
+    }
+    QStringList prompts() const
+    {
+        QStringList out;
+        for (const ShownBox& b : TestPresenter().shown)
+            out << b.prompt;
+        return out;
+    }
+    // A connection string to a database that cannot be opened on this engine.
+    QString unreachable() const
+    {
+        if (engine() == Engine::SQLite)
+            return BuildConnectionString(QStringLiteral("5"), db->name() + QStringLiteral(".missing"), QString(), QString(), QString());
+        const ConnectionString cs = ConnectionString::parse(db->connectionString());
+        return BuildConnectionString(QStringLiteral("2"), QStringLiteral("no_such_db_h2"), cs.value(QStringLiteral("User ID")),
+                                     cs.value(QStringLiteral("Password")), cs.value(QStringLiteral("Data Source")));
+    }
+    QMainWindow* window = nullptr;
+    int versionChecks = 0;
+    bool versionOk = true;
+    bool loginOk = true;
+    QList<LoginCall> logins;
+};
+
+} // namespace
+
+TEST_P(ConnectDb, FirstConnectTakesCompanySettingsAndFormats)
+{
+    struct Case {
+        const char* name;
+        QVariant barCode, dataProvider, taxHead;
+        const char* priceFormat;
+        long priceDecimals;
+        const char* amountFormat;
+        long amountDecimals;
+    };
+    const QVariant null = QVariant(QMetaType::fromType<QString>());
+    const Case cases[] = {
+        {"version, 3 and 0", QStringLiteral("3"), 0, QStringLiteral("3.2.6"), "###,##0.000", 3, "###,##0", 2},
+        {"blank version", QStringLiteral("4"), 5, QStringLiteral("   "), "###,##0.00", 2, "###,##0.00", 2},
+        {"null version", QStringLiteral("4"), 5, null, "###,##0.00", 2, "###,##0.00", 2},
+        {"null decimals", null, QVariant(QMetaType::fromType<int>()), QStringLiteral("3.0.0"), "###,##0.00", 2, "###,##0.00", 2},
+        {"negative", QStringLiteral("-1"), 4, QStringLiteral("3.0.0"), "###,##0", 2, "###,##0.0000", 4},
+        {"not a number", QStringLiteral("abc"), 1, QStringLiteral("3.0.0"), "###,##0.00", 2, "###,##0.0", 1},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        if (!first) {
+            ASSERT_TRUE(conn->execute(QStringLiteral("DROP TABLE Company")));
+        }
+        first = false;
+        CompanyRow row;
+        row.barCode = c.barCode;
+        row.dataProvider = c.dataProvider;
+        row.taxHead = c.taxHead;
+        ASSERT_TRUE(makeCompany(*conn, &row)) << c.name;
+        resetShared();
+        DbConnectionString = db->connectionString();
+        ASSERT_TRUE(ConnectDatabase()) << c.name << prompts().join('|').toStdString();
+        EXPECT_EQ(PriceFormat, QLatin1String(c.priceFormat)) << c.name;
+        EXPECT_EQ(PriceDecimals, c.priceDecimals) << c.name;
+        EXPECT_EQ(AmountFormat, QLatin1String(c.amountFormat)) << c.name;
+        EXPECT_EQ(AmountDecimals, c.amountDecimals) << c.name;
+        EXPECT_EQ(OurCompanyName, QStringLiteral("ACME"));
+        EXPECT_EQ(CompanyEmail, QStringLiteral("office@acme.test"));
+        EXPECT_EQ(SmtpServer, QStringLiteral("mail.acme.test"));
+        EXPECT_TRUE(UseSmtpAuth);
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Wrenfold Inventory System of ACME"));
+        EXPECT_TRUE(logins.isEmpty()); // no administrator password
+        EXPECT_TRUE(TestPresenter().shown.isEmpty());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        DbConnection.reset();
+    }
+}
+
+TEST_P(ConnectDb, ConnectingTwiceOpensOnce)
+{
+    ASSERT_TRUE(makeCompany(*conn, nullptr));
+    ASSERT_TRUE(conn->execute(QStringLiteral("INSERT INTO Company (CompanyKey, CompanyName, TaxHead, BarCode, DataProvider) "
+                                             "VALUES (1, 'ACME', '3.2.6', '2', 2)")));
+    const QString wanted = db->connectionString();
+    DbConnectionString = wanted;
+    ASSERT_TRUE(ConnectDatabase());
+    Connection* opened = DbConnection.get();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->isOpen());
+    EXPECT_EQ(OpenedConnectionString, wanted);
+    EXPECT_EQ(DbConnectionString, opened->connectionString());
+    EXPECT_EQ(versionChecks, 1);
+
+    ASSERT_TRUE(ConnectDatabase());
+    EXPECT_EQ(DbConnection.get(), opened);
+    EXPECT_EQ(versionChecks, 1);
+    EXPECT_TRUE(TestPresenter().shown.isEmpty());
+}
+
+TEST_P(ConnectDb, AChangedStringReopensWithLoginAndCaptionButKeepsTheFormats)
+{
+    CompanyRow first;
+    first.barCode = QStringLiteral("3");
+    first.dataProvider = 1;
+    ASSERT_TRUE(makeCompany(*conn, &first));
+    DbConnectionString = db->connectionString();
+    ASSERT_TRUE(ConnectDatabase());
+    Connection* opened = DbConnection.get();
+
+    auto other = TestDatabase::create(engine());
+    ASSERT_TRUE(other);
+    {
+        auto c = other->connect();
+        ASSERT_TRUE(c);
+        CompanyRow second;
+        second.name = QStringLiteral("Other Co");
+        second.adminName = QStringLiteral(" boss ");
+        second.adminPwd = QStringLiteral(" secret ");
+        second.barCode = QStringLiteral("5");
+        second.dataProvider = 5;
+        second.defaultEmail = 0;
+        ASSERT_TRUE(makeCompany(*c, &second));
+    }
+    DbConnectionString = other->connectionString();
+    ASSERT_TRUE(ConnectDatabase()) << prompts().join('|').toStdString();
+    EXPECT_NE(DbConnection.get(), opened);
+    EXPECT_EQ(OpenedConnectionString, other->connectionString());
+    EXPECT_EQ(DbConnectionString, DbConnection->connectionString());
+    ASSERT_EQ(logins.size(), 1);
+    EXPECT_EQ(logins[0].name, QStringLiteral("boss"));
+    EXPECT_EQ(logins[0].pwd, QStringLiteral("secret"));
+    EXPECT_FALSE(logins[0].sourceMode);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Wrenfold Inventory System of Other Co"));
+    EXPECT_EQ(OurCompanyName, QStringLiteral("Other Co"));
+    EXPECT_FALSE(UseSmtpAuth);
+    EXPECT_EQ(versionChecks, 1);          // not run on a reopen
+    EXPECT_EQ(PriceDecimals, 3);          // the first database's formats
+    EXPECT_EQ(PriceFormat, QStringLiteral("###,##0.000"));
+    EXPECT_EQ(AmountFormat, QStringLiteral("###,##0.0"));
+    DbConnection.reset();
+}
+
+TEST_P(ConnectDb, AFailedOpenReportsAndTheNextCallRetries)
+{
+    ASSERT_TRUE(makeCompany(*conn, nullptr));
+    window->setWindowTitle(QStringLiteral("Wrenfold Inventory System of Old"));
+    DbConnectionString = unreachable();
+    EXPECT_FALSE(ConnectDatabase());
+    EXPECT_EQ(DbConnection, nullptr);
+    const QStringList shown = prompts();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_FALSE(shown[0].isEmpty());
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("\r\n")));
+    EXPECT_TRUE(shown[0].contains(QStringLiteral(" - ")));
+    EXPECT_EQ(shown[1], QStringLiteral("Not connect with Database"));
+    EXPECT_EQ(TestPresenter().shown[1].title, AppTitle);
+    EXPECT_EQ(window->windowTitle(), AppTitle);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(OurCompanyName, QStringLiteral("<earlier>"));
+    if (engine() == Engine::SQLite)
+        EXPECT_FALSE(QFile::exists(db->name() + QStringLiteral(".missing"))); // nothing created
+
+    TestPresenter().clear();
+    DbConnectionString = db->connectionString();
+    EXPECT_TRUE(ConnectDatabase());
+    EXPECT_NE(DbConnection, nullptr);
+    EXPECT_TRUE(TestPresenter().shown.isEmpty());
+}
+
+TEST_P(ConnectDb, AFailedReopenDropsTheConnection)
+{
+    ASSERT_TRUE(makeCompany(*conn, nullptr));
+    DbConnectionString = db->connectionString();
+    ASSERT_TRUE(ConnectDatabase());
+    DbConnectionString = unreachable();
+    EXPECT_FALSE(ConnectDatabase());
+    EXPECT_EQ(DbConnection, nullptr);
+    EXPECT_EQ(prompts().value(1), QStringLiteral("Not connect with Database"));
+}
+
+TEST_P(ConnectDb, VersionCheckOrCompanyReadFailuresCountAsConnectionFailures)
+{
+    // No Company table at all.
+    DbConnectionString = db->connectionString();
+    EXPECT_FALSE(ConnectDatabase());
+    EXPECT_EQ(DbConnection, nullptr);
+    ASSERT_EQ(prompts().size(), 2);
+    EXPECT_FALSE(prompts()[0].isEmpty());
+
+    TestPresenter().clear();
+    ASSERT_TRUE(makeCompany(*conn, nullptr));
+    versionOk = false;
+    DbConnectionString = db->connectionString();
+    EXPECT_FALSE(ConnectDatabase());
+    EXPECT_EQ(DbConnection, nullptr);
+    EXPECT_EQ(prompts().value(1), QStringLiteral("Not connect with Database"));
+
+    TestPresenter().clear();
+    versionOk = true;
+    DbConnectionString = db->connectionString();
+    EXPECT_TRUE(ConnectDatabase());
+}
+
+TEST_P(ConnectDb, LoginOnlyForANonBlankPassword)
+{
+    CompanyRow row;
+    row.adminName = QStringLiteral("admin");
+    row.adminPwd = QStringLiteral("   ");
+    ASSERT_TRUE(makeCompany(*conn, &row));
+    DbConnectionString = db->connectionString();
+    ASSERT_TRUE(ConnectDatabase());
+    EXPECT_TRUE(logins.isEmpty());
+    DbConnection.reset();
+
+    ASSERT_TRUE(conn->execute(QStringLiteral("UPDATE Company SET AdminPwd = 'pw'")));
+    ASSERT_TRUE(ConnectDatabase());
+    ASSERT_EQ(logins.size(), 1);
+    EXPECT_EQ(logins[0].name, QStringLiteral("admin"));
+    EXPECT_EQ(logins[0].pwd, QStringLiteral("pw"));
+}
+
+TEST_P(ConnectDb, ACancelledLoginLeavesNoConnection)
+{
+    CompanyRow row;
+    row.adminPwd = QStringLiteral("pw");
+    ASSERT_TRUE(makeCompany(*conn, &row));
+    loginOk = false;
+    DbConnectionString = db->connectionString();
+    EXPECT_FALSE(ConnectDatabase());
+    EXPECT_EQ(DbConnection, nullptr);
+    EXPECT_TRUE(TestPresenter().shown.isEmpty());
+    EXPECT_EQ(OurCompanyName, QStringLiteral("<earlier>"));
+    EXPECT_EQ(window->windowTitle(), AppTitle);
+}
+
+TEST_P(ConnectDb, ACompanyTableWithoutRowsKeepsTheEarlierSettings)
+{
+    ASSERT_TRUE(makeCompany(*conn, nullptr));
+    window->setWindowTitle(QStringLiteral("unchanged"));
+    DbConnectionString = db->connectionString();
+    EXPECT_TRUE(ConnectDatabase());
+    EXPECT_NE(DbConnection, nullptr);
+    EXPECT_EQ(OurCompanyName, QStringLiteral("<earlier>"));
+    EXPECT_EQ(PriceFormat, QStringLiteral("<earlier>"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("unchanged"));
+}
+
+TEST_P(ConnectDb, WithoutAMainWindowTheCaptionIsSkipped)
+{
+    ASSERT_TRUE(makeCompany(*conn, nullptr));
+    ASSERT_TRUE(conn->execute(QStringLiteral("INSERT INTO Company (CompanyKey, CompanyName) VALUES (1, 'ACME')")));
+    MainForm = nullptr;
+    DbConnectionString = db->connectionString();
+    EXPECT_TRUE(ConnectDatabase());
+    DbConnectionString = unreachable();
+    EXPECT_FALSE(ConnectDatabase());
+}
+
+TEST_P(ConnectDb, SourceDatabaseLogsInAndReportsItsOwnFailure)
+{
+    CompanyRow row;
+    row.adminName = QStringLiteral("old admin");
+    row.adminPwd = QStringLiteral("oldpw");
+    ASSERT_TRUE(makeCompany(*conn, &row));
+    SourceDbConnectionString = db->connectionString();
+    ASSERT_TRUE(ConnectSourceDatabase()) << prompts().join('|').toStdString();
+    ASSERT_NE(SourceDbConnection, nullptr);
+    EXPECT_EQ(SourceDbConnectionString, SourceDbConnection->connectionString());
+    ASSERT_EQ(logins.size(), 1);
+    EXPECT_TRUE(logins[0].sourceMode);
+    EXPECT_EQ(logins[0].name, QStringLiteral("old admin"));
+    EXPECT_EQ(OurCompanyName, QStringLiteral("<earlier>")); // nothing else of the row is used
+    EXPECT_EQ(versionChecks, 0);
+    Connection* opened = SourceDbConnection.get();
+    ASSERT_TRUE(ConnectSourceDatabase());
+    EXPECT_EQ(SourceDbConnection.get(), opened);
+    EXPECT_EQ(logins.size(), 1);
+
+    SourceDbConnectionString = unreachable();
+    EXPECT_FALSE(ConnectSourceDatabase());
+    EXPECT_EQ(SourceDbConnection, nullptr);
+    const QStringList shown = prompts();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_FALSE(shown[0].isEmpty());
+    EXPECT_EQ(shown[1], QStringLiteral("Not connect with destination Database"));
+    EXPECT_EQ(window->windowTitle(), AppTitle);
+}
+
+TEST_P(ConnectDb, BuiltStringsOpenOnThisEngine)
+{
+    ASSERT_TRUE(makeCompany(*conn, nullptr));
+    if (engine() == Engine::SQLite) {
+        for (const char* kind : {"0", "1", "5"}) {
+            DbConnection.reset();
+            DbConnectionString = BuildConnectionString(QLatin1String(kind), db->name(), QString(), QString(), QString());
+            EXPECT_TRUE(ConnectDatabase()) << kind << prompts().join('|').toStdString();
+        }
+    } else {
+        const ConnectionString cs = ConnectionString::parse(db->connectionString());
+        DbConnectionString = BuildConnectionString(QStringLiteral("2"), cs.value(QStringLiteral("Initial Catalog")),
+                                                   cs.value(QStringLiteral("User ID")), cs.value(QStringLiteral("Password")),
+                                                   cs.value(QStringLiteral("Data Source")));
+        EXPECT_TRUE(ConnectDatabase()) << prompts().join('|').toStdString();
+        EXPECT_EQ(DbProviderKind, 2);
+    }
+}
+
+STOCKLANE_BOTH_ENGINES(ConnectDb);
