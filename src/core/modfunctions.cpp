@@ -1,6 +1,7 @@
 #include "modfunctions.h"
 
 #include "twips.h"
+#include "values.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -96,11 +97,7 @@ QString AutoReceiverNumber()
     return s;
 }
 
-QString TrimNul(const QString& text)
-{
-    const int n = text.indexOf(QChar(0));
-    return n < 0 ? text : text.left(n);
-}
+QString TrimNul(const QString& text) { return CutAtNul(text); }
 
 bool MakeTempFileName(const QString& folder, const QString& prefix, long unique, QString& fileName)
 {

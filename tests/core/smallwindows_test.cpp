@@ -1,4 +1,11 @@
 #include "core/appprinter.h"
+#include "core/appstate.h"
+#include "core/frmabout.h"
+#include "core/frmcoordinates.h"
+#include "core/frmwait.h"
+#include "core/multimedia.h"
+#include "core/settings.h"
+#include "support/recordingpresenter.h"
 #include "core/dlgyesno.h"
 #include "core/modfunctions.h"
 #include "core/statusline.h"
@@ -15,7 +22,9 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -241,4 +250,127 @@ TEST(AppPrinterTest, OneSharedPrinter)
     EXPECT_EQ(&AppPrinter(), &p);
     EXPECT_EQ(AppPrinter().copyCount(), 3);
     p.setCopyCount(1);
+}
+
+// ---- wait windows
+
+TEST(FrmWait, ClosesItselfAfterPeriodTicks)
+{
+    struct Case { long period; int ticks; };
+    const Case cases[] = {{60, 60}, {7, 7}, {11, 11}, {1, 1}};
+    for (const Case& c : cases) {
+        frmWait w;
+        w.setTickInterval(1);
+        w.period = c.period;
+        w.exec(); // returns only when the window closed itself
+        EXPECT_EQ(w.ticks(), c.ticks) << c.period;
+        EXPECT_EQ(w.barFill->width(), 0);
+        EXPECT_FALSE(w.isVisible());
+    }
+}
+
+TEST(FrmWait, WithoutPeriodItIsANoticeTheOpenerCloses)
+{
+    frmWait w;
+    w.setTickInterval(1);
+    w.barBack->hide();
+    w.barFill->hide();
+    EXPECT_EQ(w.windowTitle(), "Wait");
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint);
+    int ticksSeen = -1;
+    QTimer::singleShot(20, [&] {
+        ticksSeen = w.ticks();
+        w.close();
+    });
+    w.exec();
+    EXPECT_EQ(ticksSeen, 0);
+}
+
+TEST(FrmWait2, ConnectingNotice)
+{
+    frmWait2 w;
+    EXPECT_EQ(w.windowTitle(), "Wait");
+    EXPECT_EQ(w.Label1->text(), "Connecting to QuickBooks");
+    EXPECT_EQ(w.txtClock->text(), "00:00");
+    EXPECT_TRUE(w.txtClock->isHidden());
+    EXPECT_TRUE(w.loadedAt.isValid());
+}
+
+// ---- coordinates box
+
+TEST(FrmCoordinates, OnlyOkInThisOpeningSetsPbOk)
+{
+    frmCoordinates f;
+    EXPECT_EQ(f.windowTitle(), "Coordinates");
+    struct Step { std::function<void(frmCoordinates*)> close; bool ok; const char* what; };
+    const Step steps[] = {
+        {[](frmCoordinates* c) { c->txtX1->setText("120"); c->OKButton->click(); }, true, "OK"},
+        {[](frmCoordinates* c) { c->close(); }, false, "close box after an earlier OK"},
+        {[](frmCoordinates* c) { c->OKButton->click(); }, true, "OK again"},
+        {[](frmCoordinates* c) { c->CancelButton->click(); }, false, "Cancel"},
+    };
+    for (const Step& s : steps) {
+        whenModal([&](QWidget* w) { s.close(static_cast<frmCoordinates*>(w)); });
+        f.exec();
+        EXPECT_EQ(f.pbOk, s.ok) << s.what;
+    }
+    EXPECT_EQ(f.txtX1->text(), "120"); // the boxes keep what was typed
+}
+
+// ---- about box
+
+TEST(FrmAbout, CaptionVersionAndUnavailableSystemInfo)
+{
+    frmAbout a;
+    EXPECT_EQ(a.windowTitle(), "About " + AppTitle);
+    EXPECT_EQ(a.lblTitle->text(), AppTitle);
+    EXPECT_EQ(a.lblVersion->text(), "Version 3.2.6");
+    EXPECT_TRUE(a.lblLink->text().contains(ProgramWebAddress()));
+    EXPECT_TRUE(a.cmdOK->isDefault());
+
+    QString v = "stale";
+    EXPECT_FALSE(GetKeyValue(RegLocalMachine, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", v));
+    EXPECT_EQ(v, "");
+
+    TestPresenter().clear();
+    a.cmdSysInfo->click();
+    ASSERT_EQ(TestPresenter().shown.size(), 1);
+    EXPECT_EQ(TestPresenter().shown[0].prompt, "System Information Is Unavailable At This Time");
+
+    whenModal([](QWidget* w) { static_cast<frmAbout*>(w)->cmdOK->click(); });
+    EXPECT_EQ(a.exec(), QDialog::Accepted);
+}
+
+// ---- sounds
+
+TEST(Multimedia, WaveFilesAndMissingOnes)
+{
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("beep.wav");
+    {
+        // 8000 Hz mono 16-bit, 0.25 s.
+        const quint32 samples = 2000, dataSize = samples * 2;
+        QByteArray b = "RIFF";
+        auto u32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) b += char((v >> (8 * i)) & 0xFF); };
+        auto u16 = [&](quint16 v) { b += char(v & 0xFF); b += char(v >> 8); };
+        u32(36 + dataSize);
+        b += "WAVEfmt ";
+        u32(16); u16(1); u16(1); u32(8000); u32(16000); u16(2); u16(16);
+        b += "data";
+        u32(dataSize);
+        b += QByteArray(int(dataSize), '\0');
+        QFile f(wav);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+    }
+    EXPECT_DOUBLE_EQ(WaveDuration(wav), 0.25);
+    EXPECT_EQ(WaveDuration(dir.filePath("none.wav")), 0);
+    EXPECT_EQ(ShortPathName("/home/ann/Long Name/sound file.wav"), "/home/ann/Long Name/sound file.wav");
+    EXPECT_FALSE(PlayWaveSync(dir.filePath("none.wav")));
+    EXPECT_FALSE(PlayWaveAsync(dir.filePath("none.wav")));
+    EXPECT_FALSE(PlayWaveLoop(dir.filePath("none.wav")));
+    // With or without an audio device this returns (at most the sound's length plus a margin).
+    PlayWaveSync(wav);
+    PlayWaveLoop(wav);
+    StopSound();
 }
