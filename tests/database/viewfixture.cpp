@@ -3,7 +3,6 @@
 #include "core/recordset.h"
 #include "database/schema.h"
 
-#include <QDateTime>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,28 +98,6 @@ const QVector<Rows>& fixture()
     return rows;
 }
 
-QString valueText(const QVariant& v)
-{
-    if (v.isNull() || !v.isValid())
-        return QStringLiteral("null");
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::Bool:
-        return QString::number(v.toDouble(), 'g', 12);
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(Qt::ISODate);
-    case QMetaType::QDate:
-        return v.toDate().toString(Qt::ISODate);
-    default:
-        return v.toString();
-    }
-}
 } // namespace
 
 bool LoadViewFixture(Connection& conn)
@@ -138,23 +115,6 @@ bool LoadViewFixture(Connection& conn)
     return true;
 }
 
-QStringList QueryRows(Connection& conn, const QString& sql)
-{
-    QStringList out;
-    auto rs = conn.query(sql);
-    if (!rs) {
-        out << QStringLiteral("error: ") + QString::fromStdString(ErrorsOf(conn));
-        return out;
-    }
-    for (; !rs->eof(); rs->moveNext()) {
-        QStringList fields;
-        for (int i = 0; i < rs->fieldCount(); ++i)
-            fields << valueText(rs->value(i));
-        out << fields.join('|');
-    }
-    return out;
-}
-
 std::string ErrorsOf(const Connection& conn)
 {
     QString t;
@@ -166,6 +126,6 @@ std::string ErrorsOf(const Connection& conn)
 void ExpectViewRows(Connection& conn, const QVector<ViewCase>& cases)
 {
     for (const ViewCase& c : cases)
-        EXPECT_EQ(QueryRows(conn, c.sql).join('\n').toStdString(), c.rows.join('\n').toStdString())
+        EXPECT_EQ(RowTexts(conn, c.sql).join('\n').toStdString(), c.rows.join('\n').toStdString())
             << c.sql.toStdString();
 }

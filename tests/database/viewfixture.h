@@ -3,14 +3,13 @@
 // every status, a sales receipt, a work order, transfers, orphan lines, empty totals,
 // parties and locations. Keys are written so that the tables of expected figures can name them.
 #include "core/connection.h"
+#include "database/rowtext.h"
 
 #include <QString>
 #include <QStringList>
 
 // Builds the tables and views and fills the fixture rows; false with the errors on conn.
 bool LoadViewFixture(Connection& conn);
-// The rows of a query as "a|b|c" texts: Null as "null", numbers as %g, dates in ISO form.
-QStringList QueryRows(Connection& conn, const QString& sql);
 // The errors of the last call, for a failure message.
 std::string ErrorsOf(const Connection& conn);
 

@@ -1,4 +1,3 @@
-#include "core/recordset.h"
 #include "database/viewregistry.h"
 #include "database/viewtemplate.h"
 #include "support/testdb.h"
@@ -80,22 +79,16 @@ TEST(ViewEngines, EveryViewGivesTheSameRowsOnBothEngines)
     ASSERT_TRUE(LoadViewFixture(*pgConn)) << ErrorsOf(*pgConn);
 
     auto columns = [](Connection& c, const QString& view) {
-        QStringList names;
-        if (auto rs = c.query("SELECT * FROM " + view + " WHERE 1=0"))
-            for (int i = 0; i < rs->fieldCount(); ++i)
-                names << rs->field(i).name.toLower();
-        return names;
+        return ColumnNames(c, "SELECT * FROM " + view + " WHERE 1=0").join(',').toStdString();
     };
     auto sortedRows = [](Connection& c, const QString& view) {
-        QStringList rows = QueryRows(c, "SELECT * FROM " + view);
+        QStringList rows = RowTexts(c, "SELECT * FROM " + view);
         rows.sort();
         return rows;
     };
     for (const QString& view : documentViewNames()) {
         SCOPED_TRACE(view.toStdString());
-        const QStringList liteColumns = columns(*liteConn, view);
-        EXPECT_FALSE(liteColumns.isEmpty());
-        EXPECT_EQ(liteColumns.join(',').toStdString(), columns(*pgConn, view).join(',').toStdString());
+        EXPECT_EQ(columns(*liteConn, view), columns(*pgConn, view));
         const QStringList liteRows = sortedRows(*liteConn, view);
         EXPECT_FALSE(liteRows.isEmpty());
         EXPECT_EQ(liteRows.join('\n').toStdString(), sortedRows(*pgConn, view).join('\n').toStdString());

@@ -23,29 +23,29 @@ TEST_P(ReportViews, LinesWithTheirHeadersAndFallbacks)
         {"SELECT InvNomer, ProductCode, Location, Department, SalesReal, DiscProduct, ProfitProduct, CustomerName, "
          "Status, StatusName FROM Profit ORDER BY InvNomer, ProductCode",
          {"I-1|G|||25|-5|24|Acme|0|Approved", "I-1|W|Back room|tools|62.5|-12.5|119|Acme|0|Approved",
-          "I-2|W|Main|tools|null|null|null|Acme|null|null", "S-1|W|Main|tools|0|0|-3|Acme|0|Approved"}},
+          "I-2|W|Main|tools|-|-|-|Acme|-|-", "S-1|W|Main|tools|0|0|-3|Acme|0|Approved"}},
         {"SELECT InvNomer, ProductCode, Location, VendorName, Department, CustomerName, Saleperson, PaymentTerms, IType, "
          "TxnType FROM SalesReport ORDER BY InvNomer, ProductCode",
          {"I-1|G|_Company| | |Acme|sam|Net 30|Service|0", "I-1|W|Back|Vance|tools|Acme|sam|Net 30|Inventory Part|0",
-          "I-2|W|Main| |tools|Acme| | |Inventory Part|0", "I-404|G|_Company| | |unknow| | |Service|null",
+          "I-2|W|Main| |tools|Acme| | |Inventory Part|0", "I-404|G|_Company| | |unknow| | |Service|-",
           "S-1|W|Main| |tools|Acme| | |Inventory Part|1"}},
         {"SELECT ReceiverNomer, ProductCode, ReceivValue, CompanyName, KeyCode, ReceivGroup FROM ReceivReport "
          "ORDER BY ReceiverNomer",
-         {"m|K|0|null|kits|null", "R-1|W|12.5|Vance AG|tools|rg", "R-2|W|5|Vance AG|tools|null",
-          "R-3|S|0|Vance AG|null|null", "R-404|G|1|null|null|null", "t|W|0|null|tools|null"}},
+         {"m|K|0|-|kits|-", "R-1|W|12.5|Vance AG|tools|rg", "R-2|W|5|Vance AG|tools|-",
+          "R-3|S|0|Vance AG|-|-", "R-404|G|1|-|-|-", "t|W|0|-|tools|-"}},
         {"SELECT RecDetKey, VendorName, CustomerName, Location, Department, ReceivGroup, IType, PaymentTerm, JobType, "
          "StatusName FROM ReceivReport2 ORDER BY RecDetKey",
          {"1|Vance|any |_Company|tools|rg|Inventory Part|Net 30|Build|Approved",
-          "2|assembly|Acme|Main|kits| |Inventory Assembly|null|null|Approved",
-          "5|null|any |Back room| | |Service|null|null|Approved", "6|Vance|any |Main|tools| |Inventory Part|null|Build|Rental"}},
+          "2|assembly|Acme|Main|kits| |Inventory Assembly|-|-|Approved",
+          "5|-|any |Back room| | |Service|-|-|Approved", "6|Vance|any |Main|tools| |Inventory Part|-|Build|Rental"}},
         {"SELECT ProductCode, ToDayReceiv, BarCode, VendorName, SerialN, Location, CustomerName, Department, POrdGroup, "
          "IType FROM POrderReport ORDER BY ProductCode, ToDayReceiv",
-         {"G|null|G|Vance|SG|_Company|Dora| |pg|Service", "W|2|W|Vance||Back room| |tools|pg|Inventory Part",
+         {"G|-|G|Vance|SG|_Company|Dora| |pg|Service", "W|2|W|Vance||Back room| |tools|pg|Inventory Part",
           "W|5|W|Vance||Back room| |tools|pg|Inventory Part"}},
         {"SELECT FullName, Transfer FROM TransferWarehouse", {"Main|11"}},
         {"SELECT InvNomer, LocationS, LocationD, Department, TransferGroup, Salesperson, StatusName FROM TransferReport "
          "ORDER BY InvNomer",
-         {"T-1|Back room|Main|tools|moves|tom|Approved", "T-2|Back room||||null|Approved"}},
+         {"T-1|Back room|Main|tools|moves|tom|Approved", "T-2|Back room||||-|Approved"}},
         {"SELECT InvNomer, ProductCode, ToDayReceiv, UnitPrice, Amount, SubTotal, Customer, CustomerName, Location, "
          "StatusName FROM WorkOrderReport",
          {"W-1|K|1|12|12|12|1|Acme|Main|Approved"}},
