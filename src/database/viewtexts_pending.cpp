@@ -1,4 +1,3 @@
 // View groups whose texts are not written yet; each file of texts replaces its stub here.
 #include "viewregistry.h"
 
-QHash<QString, ViewText> StockViewTexts() { return {}; }

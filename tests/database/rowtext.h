@@ -6,6 +6,10 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <ostream>
+
+// Readable failures: gtest prints texts, not their bytes.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 inline QString CellText(const QVariant& v)
 {
