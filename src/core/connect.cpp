@@ -142,7 +142,9 @@ bool openFresh(std::unique_ptr<Connection>& conn, const QString& wanted)
 
 Failure connectCompany(BusyPointer& busy)
 {
-    if (!DbConnection) {
+    // A connection that was closed but not dropped counts as none: reporting it as open
+    // would let the caller's commands fail one by one.
+    if (!DbConnection || !DbConnection->isOpen()) {
         if (!openFresh(DbConnection, DbConnectionString))
             return Failure::Error;
         OpenedConnectionString = DbConnectionString;
@@ -179,10 +181,10 @@ Failure connectCompany(BusyPointer& busy)
     return Failure::None;
 }
 
-Failure connectSource()
+Failure connectSource(BusyPointer& busy)
 {
     QString sql;
-    if (!SourceDbConnection) {
+    if (!SourceDbConnection || !SourceDbConnection->isOpen()) {
         if (!openFresh(SourceDbConnection, SourceDbConnectionString))
             return Failure::Error;
         SourceDbConnectionString = SourceDbConnection->connectionString();
@@ -197,6 +199,7 @@ Failure connectSource()
     std::unique_ptr<Recordset> rs = SourceDbConnection->query(sql);
     if (!rs)
         return Failure::Error;
+    busy.restore();
     if (!rs->eof() && !loginFor(*rs, true))
         return Failure::LoginCancelled;
     rs->close();
@@ -261,7 +264,7 @@ bool ConnectDatabase()
 
 bool ConnectSourceDatabase()
 {
-    return runConnect(SourceDbConnection, [](BusyPointer&) { return connectSource(); },
+    return runConnect(SourceDbConnection, connectSource,
                       QStringLiteral("Not connect with destination Database"));
 }
 

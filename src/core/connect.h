@@ -28,6 +28,7 @@ QString BuildSourceConnectionString(const QString& kind, const QString& database
 // changed (login, caption, company settings only). True when open; false after the failure
 // was reported (error list, "Not connect with Database"), with DbConnection dropped.
 // A Cancel of the administrator login drops the connection and returns false without boxes.
+// A connection that was closed without being dropped is opened anew like a missing one.
 bool ConnectDatabase();
 // The same for SourceDbConnection / SourceDbConnectionString (login only; failure message
 // "Not connect with destination Database").

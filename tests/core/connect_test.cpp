@@ -226,6 +226,7 @@ protected:
         });
         SetAdminLogin([this](const QString& n, const QString& p, bool source) {
             logins.append({n, p, source});
+            busyDuringLogin = busyDuringLogin || QApplication::overrideCursor() != nullptr;
             return loginOk;
         });
         TestPresenter().clear();
@@ -274,6 +275,7 @@ protected:
     int versionChecks = 0;
     bool versionOk = true;
     bool loginOk = true;
+    bool busyDuringLogin = false;
     QList<LoginCall> logins;
 };
 
@@ -469,6 +471,7 @@ TEST_P(ConnectDb, LoginOnlyForANonBlankPassword)
     ASSERT_EQ(logins.size(), 1);
     EXPECT_EQ(logins[0].name, QStringLiteral("admin"));
     EXPECT_EQ(logins[0].pwd, QStringLiteral("pw"));
+    EXPECT_FALSE(busyDuringLogin); // the login window gets the normal pointer
 }
 
 TEST_P(ConnectDb, ACancelledLoginLeavesNoConnection)
@@ -520,6 +523,7 @@ TEST_P(ConnectDb, SourceDatabaseLogsInAndReportsItsOwnFailure)
     EXPECT_EQ(SourceDbConnectionString, SourceDbConnection->connectionString());
     ASSERT_EQ(logins.size(), 1);
     EXPECT_TRUE(logins[0].sourceMode);
+    EXPECT_FALSE(busyDuringLogin);
     EXPECT_EQ(logins[0].name, QStringLiteral("old admin"));
     EXPECT_EQ(OurCompanyName, QStringLiteral("<earlier>")); // nothing else of the row is used
     EXPECT_EQ(versionChecks, 0);
@@ -558,3 +562,56 @@ TEST_P(ConnectDb, BuiltStringsOpenOnThisEngine)
 }
 
 STOCKLANE_BOTH_ENGINES(ConnectDb);
+
+TEST_P(ConnectDb, BadTargetsFailCleanlyWithoutShowingThePassword)
+{
+    // Given databases that cannot be opened, each connect shows the error list and the
+    // message, leaves no connection and creates nothing.
+    QStringList targets;
+    const QString secret = QStringLiteral("Zq-secret-77");
+    if (engine() == Engine::SQLite) {
+        SaveSetting(QStringLiteral("DatabasePassword"), secret);
+        const QString garbage = db->name() + QStringLiteral(".txt");
+        QFile f(garbage);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        targets << BuildConnectionString(QStringLiteral("0"), db->name() + QStringLiteral(".missing"), QString(), QString(), QString())
+                << BuildConnectionString(QStringLiteral("1"), garbage, QString(), QString(), QString())
+                << BuildConnectionString(QStringLiteral("5"), QString(), QString(), QString(), QString());
+    } else {
+        const ConnectionString cs = ConnectionString::parse(db->connectionString());
+        const QString catalog = cs.value(QStringLiteral("Initial Catalog"));
+        const QString user = cs.value(QStringLiteral("User ID"));
+        const QString host = cs.value(QStringLiteral("Data Source"));
+        targets << BuildConnectionString(QStringLiteral("2"), catalog, user, secret, host)              // wrong password
+                << BuildConnectionString(QStringLiteral("2"), QStringLiteral("no_such_db_h2"), user, secret, host)
+                << BuildConnectionString(QStringLiteral("2"), catalog, user, secret, QStringLiteral("127.0.0.1:1")); // nothing listens
+    }
+    for (const QString& target : targets) {
+        TestPresenter().clear();
+        DbConnectionString = target;
+        EXPECT_FALSE(ConnectDatabase());
+        EXPECT_EQ(DbConnection, nullptr);
+        const QStringList shown = prompts();
+        ASSERT_EQ(shown.size(), 2);
+        EXPECT_FALSE(shown[0].isEmpty());
+        EXPECT_FALSE(shown[0].contains(secret)) << shown[0].toStdString();
+        EXPECT_EQ(shown[1], QStringLiteral("Not connect with Database"));
+    }
+    if (engine() == Engine::SQLite)
+        EXPECT_FALSE(QFile::exists(db->name() + QStringLiteral(".missing")));
+    SaveSetting(QStringLiteral("DatabasePassword"), QStringLiteral("qatumo7741"));
+}
+
+TEST_P(ConnectDb, AClosedConnectionIsOpenedAgain)
+{
+    ASSERT_TRUE(makeCompany(*conn, nullptr));
+    DbConnectionString = db->connectionString();
+    ASSERT_TRUE(ConnectDatabase());
+    DbConnection->close();
+    ASSERT_TRUE(ConnectDatabase());
+    ASSERT_NE(DbConnection, nullptr);
+    EXPECT_TRUE(DbConnection->isOpen());
+    EXPECT_EQ(versionChecks, 2);
+}
