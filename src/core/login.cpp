@@ -22,6 +22,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <sodium.h>
@@ -502,6 +503,8 @@ void frmLogin::showEvent(QShowEvent* event)
     // A password kept from the last login would let the next person at the screen in.
     txtPassword->clear();
     QDialog::showEvent(event);
+    if (QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
 }
 
 void frmLogin::cmdOK_Click()

@@ -265,3 +265,70 @@ TEST_P(OpenDatabase, TheChosenDatabaseIsStoredConnectedAndKept)
 }
 
 STOCKLANE_BOTH_ENGINES(OpenDatabase);
+
+// The first connect of a database with an administrator password asks the login.
+class ConnectLogin : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(CreateTables(*conn));
+        ASSERT_TRUE(conn->execute("INSERT INTO Company (CompanyNomer, CompanyName, AdminName, AdminPwd, TaxHead) "
+                                  "VALUES ('01', 'Guarded', ' Boss ', 'plain pw ', '3.2.6')"));
+        InstallDatabaseHooks();
+        DbConnection.reset();
+        DbConnectionString = db->connectionString();
+        AdminMode = true;
+        TestPresenter().clear();
+    }
+    void TearDown() override
+    {
+        DbConnection.reset();
+        SetLoginExitHook({});
+        MainForm = savedMain;
+        EngineTest::TearDown();
+    }
+    QMainWindow* savedMain = MainForm;
+};
+
+TEST_P(ConnectLogin, AWrongPasswordIsRefusedAndTheRightOneConnectsAndLeavesADigest)
+{
+    QMainWindow w;
+    MainForm = &w;
+    QStringList prompts;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<frmLogin*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->txtUserName->setText("boss");
+        dlg->txtPassword->setText("wrong");
+        dlg->cmdOK->click();
+        prompts << TestPresenter().shown.value(0).prompt;
+        dlg->txtPassword->setText("plain pw"); // the stored value trimmed
+        dlg->cmdOK->click();
+    });
+    ASSERT_TRUE(ConnectDatabase());
+    EXPECT_EQ(prompts.join('|'), "Invalid Password, try again!");
+    EXPECT_EQ(w.windowTitle(), AppTitle + " of Guarded");
+    const QString stored = conn->scalar("SELECT AdminPwd FROM Company").toString();
+    EXPECT_TRUE(stored.startsWith("$argon2id$")) << stored.toStdString();
+    EXPECT_TRUE(PasswordMatches("plain pw", stored));
+}
+
+TEST_P(ConnectLogin, CancelEndsTheProgramThroughTheExitHookWithTheConnectionClosedFirst)
+{
+    bool connectionGone = false;
+    SetLoginExitHook([&] {
+        // What the default hook does before it ends the program.
+        DbConnection.reset();
+        connectionGone = true;
+    });
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_FALSE(ConnectDatabase());
+    EXPECT_TRUE(connectionGone);
+    EXPECT_FALSE(DbConnection);
+    EXPECT_EQ(conn->scalar("SELECT AdminPwd FROM Company").toString(), "plain pw ");
+}
+
+STOCKLANE_BOTH_ENGINES(ConnectLogin);
