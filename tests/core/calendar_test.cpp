@@ -1,5 +1,6 @@
 #include "core/calendar.h"
 #include "core/twips.h"
+#include "support/whenmodal.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -45,15 +46,6 @@ clsCalendar& shown(clsCalendar& cal, int year, int month)
     cal.setShownYear(year);
     cal.setShownMonth(month);
     return cal;
-}
-
-void runWhenUp(std::function<void(Calendar*)> action)
-{
-    QTimer::singleShot(0, [action] {
-        auto* c = qobject_cast<Calendar*>(QApplication::activePopupWidget());
-        ASSERT_NE(c, nullptr);
-        action(c);
-    });
 }
 } // namespace
 
@@ -274,7 +266,7 @@ TEST(CalendarWindow, DoubleClickConfirmsAndClickAwayDoesNot)
 
     // First opening: a double-clicked day is taken and confirmed.
     c.setTekDate(QDate(2024, 3, 5));
-    runWhenUp([](Calendar* cal) {
+    WhenPopupIs<Calendar>([](Calendar* cal) {
         const int cell = cal->calendar()->cellOfDate(QDate(2024, 3, 20));
         const QPoint p = cellCentre(*cal->calendar(), cell);
         sendMouse(cal->picCalendar, QEvent::MouseButtonPress, p);
@@ -288,7 +280,7 @@ TEST(CalendarWindow, DoubleClickConfirmsAndClickAwayDoesNot)
 
     // Second opening, kept loaded: a day clicked, then a press outside the popup.
     c.setTekDate(QDate(2024, 3, 5));
-    runWhenUp([](Calendar* cal) {
+    WhenPopupIs<Calendar>([](Calendar* cal) {
         EXPECT_FALSE(cal->flag);
         const QPoint p = cellCentre(*cal->calendar(), cal->calendar()->cellOfDate(QDate(2024, 3, 12)));
         sendMouse(cal->picCalendar, QEvent::MouseButtonPress, p);
@@ -302,7 +294,7 @@ TEST(CalendarWindow, DoubleClickConfirmsAndClickAwayDoesNot)
 
     // Third opening without setting TekDate: a confirmation of an earlier opening does not count.
     c.flag = true;
-    runWhenUp([](Calendar* cal) { sendKey(cal, Qt::Key_Escape); });
+    WhenPopupIs<Calendar>([](Calendar* cal) { sendKey(cal, Qt::Key_Escape); });
     c.exec();
     EXPECT_FALSE(c.flag);
 }
@@ -311,7 +303,7 @@ TEST(CalendarWindow, KeysListsAndYearButtons)
 {
     Calendar c;
     c.setTekDate(QDate(2024, 3, 31));
-    runWhenUp([](Calendar* cal) {
+    WhenPopupIs<Calendar>([](Calendar* cal) {
         EXPECT_EQ(cal->txtYear->text(), "2024");
         EXPECT_EQ(cal->cboMonth->currentIndex(), 2);
         cal->cboMonth->setCurrentIndex(3); // April: 31 becomes 30
@@ -338,7 +330,7 @@ TEST(CalendarWindow, KeysListsAndYearButtons)
 
     // Esc closes without confirming.
     c.setTekDate(QDate(2024, 1, 1));
-    runWhenUp([](Calendar* cal) { sendKey(cal->cboYear, Qt::Key_Escape); });
+    WhenPopupIs<Calendar>([](Calendar* cal) { sendKey(cal->cboYear, Qt::Key_Escape); });
     EXPECT_EQ(c.exec(), QDialog::Rejected);
     EXPECT_FALSE(c.flag);
 }
@@ -348,7 +340,7 @@ TEST(CalendarWindow, DrawsTheSelectedDayInItsColours)
     Calendar c;
     c.setTekDate(QDate(2024, 5, 15));
     QImage img;
-    runWhenUp([&img](Calendar* cal) {
+    WhenPopupIs<Calendar>([&img](Calendar* cal) {
         img = cal->picCalendar->grab().toImage();
         cal->close();
     });

@@ -1,6 +1,7 @@
 #include "core/appprinter.h"
 #include "core/apperror.h"
 #include "core/commondlg.h"
+#include "support/whenmodal.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -18,17 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-// Runs action on the dialog once it is up (modal dialogs only; never a sleep).
-template <class Dialog>
-void whenUp(std::function<void(Dialog*)> action)
-{
-    QTimer::singleShot(0, [action] {
-        auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        action(d);
-    });
-}
-
 void touch(const QString& path)
 {
     QFile f(path);
@@ -126,7 +116,7 @@ TEST_F(FileDialogs, OpenGivesFullPathFilterAndFlags)
     dlg.FileName = "previous.idb";
     QStringList seenFilters;
     QString seenTitle, seenSelected;
-    whenUp<QFileDialog>([&](QFileDialog* fd) {
+    WhenModalIs<QFileDialog>([&](QFileDialog* fd) {
         seenFilters = fd->nameFilters();
         seenTitle = fd->windowTitle();
         seenSelected = fd->selectedNameFilter();
@@ -150,7 +140,7 @@ TEST_F(FileDialogs, SaveAddsDefaultExtOnlyWhenMissing)
     for (const Case& c : cases) {
         dlg.DefaultExt = c.ext;
         dlg.InitialDir = dir.path();
-        whenUp<QFileDialog>([&](QFileDialog* fd) {
+        WhenModalIs<QFileDialog>([&](QFileDialog* fd) {
             fd->selectFile(dir.filePath(c.typed));
             static_cast<QDialog*>(fd)->accept();
         });
@@ -163,13 +153,13 @@ TEST_F(FileDialogs, CancelRules)
 {
     // Without CancelError a cancel is quiet and leaves FileName empty.
     dlg.FileName = "old.idb";
-    whenUp<QFileDialog>([](QFileDialog* fd) { fd->reject(); });
+    WhenModalIs<QFileDialog>([](QFileDialog* fd) { fd->reject(); });
     EXPECT_FALSE(dlg.ShowOpen());
     EXPECT_EQ(dlg.FileName, "");
 
     // With it, the save dialog's cancel raises 32755 for the caller's handler.
     dlg.CancelError = true;
-    whenUp<QFileDialog>([](QFileDialog* fd) { fd->reject(); });
+    WhenModalIs<QFileDialog>([](QFileDialog* fd) { fd->reject(); });
     try {
         dlg.ShowSave();
         FAIL() << "no error raised";
@@ -177,15 +167,15 @@ TEST_F(FileDialogs, CancelRules)
         EXPECT_EQ(e.number(), 32755);
         EXPECT_EQ(e.description(), "Cancel was selected.");
     }
-    whenUp<QColorDialog>([](QColorDialog* cd) { cd->reject(); });
+    WhenModalIs<QColorDialog>([](QColorDialog* cd) { cd->reject(); });
     EXPECT_THROW(dlg.ShowColor(), AppError);
 
     // The font dialog reports a cancel in FLAGS instead.
-    whenUp<QFontDialog>([](QFontDialog* fd) { fd->reject(); });
+    WhenModalIs<QFontDialog>([](QFontDialog* fd) { fd->reject(); });
     EXPECT_NO_THROW(dlg.ShowFont());
     EXPECT_EQ(dlg.FLAGS, 0);
     dlg.CancelError = false;
-    whenUp<QFontDialog>([](QFontDialog* fd) { fd->reject(); });
+    WhenModalIs<QFontDialog>([](QFontDialog* fd) { fd->reject(); });
     dlg.ShowFont();
     EXPECT_EQ(dlg.FLAGS, 74051);
 }
@@ -209,7 +199,7 @@ TEST(FontDialog, BoldItalicChangedToBoldComesBackNotItalic)
     dlg.FontCharSet = 204;
     dlg.FontColor = 0x0000FF;
     QFont start;
-    whenUp<QFontDialog>([&](QFontDialog* fd) {
+    WhenModalIs<QFontDialog>([&](QFontDialog* fd) {
         start = fd->currentFont();
         QFont f(family, 14);
         f.setBold(true);
@@ -236,7 +226,7 @@ TEST(ColorDialog, ReturnsLongWithWhiteCustomColours)
     CommonDlg dlg;
     QColorDialog::setCustomColor(3, Qt::black);
     bool allWhite = false;
-    whenUp<QColorDialog>([&](QColorDialog* cd) {
+    WhenModalIs<QColorDialog>([&](QColorDialog* cd) {
         allWhite = QColorDialog::customCount() == 16;
         for (int i = 0; i < QColorDialog::customCount(); ++i)
             allWhite = allWhite && QColorDialog::customColor(i) == QColor(Qt::white);
@@ -247,7 +237,7 @@ TEST(ColorDialog, ReturnsLongWithWhiteCustomColours)
     EXPECT_TRUE(allWhite);
     ASSERT_TRUE(v.isValid());
     EXPECT_EQ(v.value<long>(), 0x563412L);
-    whenUp<QColorDialog>([](QColorDialog* cd) { cd->reject(); });
+    WhenModalIs<QColorDialog>([](QColorDialog* cd) { cd->reject(); });
     EXPECT_FALSE(dlg.ShowColor().isValid()); // Empty when cancelled
 }
 
@@ -272,7 +262,7 @@ TEST_F(PrinterDialog, AllPagesToFileAndDefaultsOfTheRange)
     dlg.Copies = 2;
     int minPage = 0, maxPage = 0;
     bool selectionOffered = true;
-    whenUp<QPrintDialog>([&](QPrintDialog* pd) {
+    WhenModalIs<QPrintDialog>([&](QPrintDialog* pd) {
         minPage = pd->minPage();
         maxPage = pd->maxPage();
         selectionOffered = pd->testOption(QAbstractPrintDialog::PrintSelection);
@@ -292,7 +282,7 @@ TEST_F(PrinterDialog, PageRangeIsReadBack)
     dlg.FLAGS = 4;
     dlg.Min = 1;
     dlg.Max = 20;
-    whenUp<QPrintDialog>([&](QPrintDialog* pd) {
+    WhenModalIs<QPrintDialog>([&](QPrintDialog* pd) {
         pd->findChild<QRadioButton*>("printRange")->setChecked(true);
         pd->findChild<QSpinBox*>("to")->setValue(7);
         pd->findChild<QSpinBox*>("from")->setValue(3);
@@ -307,11 +297,11 @@ TEST_F(PrinterDialog, PageRangeIsReadBack)
 TEST_F(PrinterDialog, CancelGivesZeroFlagsOnlyWithCancelError)
 {
     dlg.FLAGS = 4;
-    whenUp<QPrintDialog>([](QPrintDialog* pd) { pd->reject(); });
+    WhenModalIs<QPrintDialog>([](QPrintDialog* pd) { pd->reject(); });
     EXPECT_FALSE(dlg.ShowPrinter());
     EXPECT_EQ(dlg.FLAGS, 4);
     dlg.CancelError = true;
-    whenUp<QPrintDialog>([](QPrintDialog* pd) { pd->reject(); });
+    WhenModalIs<QPrintDialog>([](QPrintDialog* pd) { pd->reject(); });
     EXPECT_NO_THROW(dlg.ShowPrinter());
     EXPECT_EQ(dlg.FLAGS, 0);
 }

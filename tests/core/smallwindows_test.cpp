@@ -6,6 +6,7 @@
 #include "core/multimedia.h"
 #include "core/settings.h"
 #include "support/recordingpresenter.h"
+#include "support/whenmodal.h"
 #include "core/dlgyesno.h"
 #include "core/modfunctions.h"
 #include "core/statusline.h"
@@ -30,16 +31,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-// Runs action on the modal window once it is up.
-void whenModal(std::function<void(QWidget*)> action)
-{
-    QTimer::singleShot(0, [action] {
-        QWidget* w = QApplication::activeModalWidget();
-        ASSERT_NE(w, nullptr);
-        action(w);
-    });
-}
-
 void fillList(QListWidget& l, std::initializer_list<std::pair<const char*, long>> items)
 {
     for (const auto& [text, key] : items) {
@@ -114,7 +105,7 @@ TEST(DlgYesNo, EachButtonSetsOnlyItsResult)
         d.cmdUpdateAll->show();
         d.cmdCancel->show();
         d.chkNotAsk->setChecked(true); // taken only with Yes
-        whenModal([&](QWidget* w) { w->findChild<QPushButton*>(c.button)->click(); });
+        WhenModal([&](QWidget* w) { w->findChild<QPushButton*>(c.button)->click(); });
         d.exec();
         EXPECT_EQ(d.answ, c.answ) << c.button;
         EXPECT_EQ(d.pbOnlyAdd, c.onlyAdd) << c.button;
@@ -131,7 +122,7 @@ TEST(DlgYesNo, CloseBoxLeavesAnswersFalse)
     EXPECT_TRUE(d.cmdOnlyAddNew->isHidden());
     EXPECT_TRUE(d.cmdUpdateAll->isHidden());
     EXPECT_TRUE(d.cmdCancel->isHidden());
-    whenModal([](QWidget* w) { w->close(); });
+    WhenModal([](QWidget* w) { w->close(); });
     d.exec();
     EXPECT_FALSE(d.answ);
     EXPECT_FALSE(d.pbOnlyAdd);
@@ -310,7 +301,7 @@ TEST(FrmCoordinates, OnlyOkInThisOpeningSetsPbOk)
         {[](frmCoordinates* c) { c->CancelButton->click(); }, false, "Cancel"},
     };
     for (const Step& s : steps) {
-        whenModal([&](QWidget* w) { s.close(static_cast<frmCoordinates*>(w)); });
+        WhenModal([&](QWidget* w) { s.close(static_cast<frmCoordinates*>(w)); });
         f.exec();
         EXPECT_EQ(f.pbOk, s.ok) << s.what;
     }
@@ -337,7 +328,7 @@ TEST(FrmAbout, CaptionVersionAndUnavailableSystemInfo)
     ASSERT_EQ(TestPresenter().shown.size(), 1);
     EXPECT_EQ(TestPresenter().shown[0].prompt, "System Information Is Unavailable At This Time");
 
-    whenModal([](QWidget* w) { static_cast<frmAbout*>(w)->cmdOK->click(); });
+    WhenModal([](QWidget* w) { static_cast<frmAbout*>(w)->cmdOK->click(); });
     EXPECT_EQ(a.exec(), QDialog::Accepted);
 }
 
