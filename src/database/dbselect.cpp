@@ -100,7 +100,6 @@ bool CopyStarterDatabase()
         ShowErrorBox(QStringLiteral("The starter database cannot be copied to ") + target);
         return false;
     }
-    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     Pause(1);
     return true;
 }

@@ -332,3 +332,57 @@ TEST_P(ConnectLogin, CancelEndsTheProgramThroughTheExitHookWithTheConnectionClos
 }
 
 STOCKLANE_BOTH_ENGINES(ConnectLogin);
+
+TEST(DatabaseCommands, TheMenuEntriesRunTheirCommands)
+{
+    DbSelectFixture f;
+    QMainWindow w;
+    MainForm = &w;
+    for (const char* name : {"mnuAccess7", "mnuSQL7", "mnuUpgrade"})
+        w.menuBar()->addAction(name)->setObjectName(name);
+    InstallDatabaseCommands(&w);
+
+    w.findChild<QAction*>("mnuAccess7")->trigger(); // cancelled in the dialog
+    EXPECT_EQ(f.calls.join(" / "), "choose Open Company database|Database Files (*.idb)|*.idb|idb");
+    EXPECT_EQ(ini("Database"), "<none>") << "a cancelled choice stores nothing";
+
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<frmLoginSQL*>(QApplication::activeModalWidget());
+        asked = dlg != nullptr;
+        if (dlg)
+            dlg->cmdCancel->click();
+    });
+    w.findChild<QAction*>("mnuSQL7")->trigger();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(f.calls.size(), 1) << "a cancelled login prepares nothing";
+    EXPECT_EQ(ini("Type"), "<none>");
+
+    // No database: the upgrade reports the failed connect and builds nothing.
+    w.findChild<QAction*>("mnuUpgrade")->trigger();
+    ASSERT_FALSE(TestPresenter().shown.isEmpty());
+    EXPECT_EQ(TestPresenter().shown.last().prompt, "Not connect with Database");
+}
+
+TEST(DatabaseCommands, TheMdbVariantStoresTheFileAndConnectsWithoutLeavingThePane)
+{
+    DbSelectFixture f;
+    auto db = TestDatabase::create(Engine::SQLite);
+    {
+        auto conn = db->connect();
+        ASSERT_TRUE(CreateTables(*conn));
+    }
+    f.chosen = db->name();
+    EXPECT_TRUE(OpenMdbDatabase());
+    EXPECT_EQ(f.calls.join(" / "), "choose Open|MS Access Files (*.mdb)|*.mdb|mdb");
+    EXPECT_EQ(ini("Database"), db->name());
+    EXPECT_EQ(ini("Type"), "1");
+    ASSERT_TRUE(DbConnection && DbConnection->isOpen());
+    // The check of the fresh connection made the Company row.
+    EXPECT_EQ(DbConnection->scalar("SELECT TaxHead FROM Company").toString(), "3.2.6");
+    DbConnection.reset();
+
+    f.chosen.clear();
+    EXPECT_FALSE(OpenMdbDatabase());
+    EXPECT_EQ(ini("Database"), db->name());
+}
