@@ -1,7 +1,8 @@
 #pragma once
 // The date picker: Calendar (a popup window over its opener) shows one month drawn by
 // clsCalendar on a plain surface; each day of the month is a clsDayInfo in a clsDayInfoCol.
-// Opening: set TekDate, move it under the field, exec(), then read TekDate and flag.
+// Opening: set TekDate, move it under the field (a popup is placed in global coordinates:
+// field->mapToGlobal), exec(), then read TekDate and flag.
 // A press outside the popup closes it (Qt closes popups so on X11 and Wayland alike); that
 // leaves flag False and TekDate at the last day clicked.
 #include <QDate>

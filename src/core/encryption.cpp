@@ -136,16 +136,16 @@ QString EncryptText(const QString& text, const QString& key)
     const QString k = keyOrDefault(key);
     for (QChar c : k)
         if (Cp1252Code(c) < 0)
-            throw AppError(5, "The key holds a character that cannot be used.");
+            throw AppError(5, "The cipher key holds a character outside the Windows-1252 set.");
     const long a = CipherKeyOffset(k);
     QString digits;
     for (QChar c : ReorderText(text)) {
         const int code = Cp1252Code(c);
         if (code < 0)
-            throw AppError(5, "The text holds a character that cannot be enciphered.");
+            throw AppError(5, "The password holds a character that cannot be stored. Use letters, digits and common signs.");
         const long n = a + code;
         if (n < 10 || n > 999)
-            throw AppError(5, "The text cannot be enciphered under this key.");
+            throw AppError(5, "The password holds a character that cannot be stored under this cipher key.");
         digits += n < 100 ? QString("0%1 ").arg(n) : QString("%1 ").arg(n);
     }
     digits = RemoveSpaces(digits);

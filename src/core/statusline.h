@@ -8,6 +8,7 @@ class QLabel;
 
 class StatusLine : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QString Stext READ Stext WRITE setStext)
 public:
     explicit StatusLine(QWidget* parent = nullptr);
 
