@@ -1,8 +1,8 @@
 #include "seed.h"
 
 #include "core/appstate.h"
+#include "core/connect.h"
 #include "core/connection.h"
-#include "core/presenter.h"
 #include "core/recordset.h"
 #include "schema.h"
 
@@ -109,10 +109,6 @@ bool SeedLookupTables(Connection& conn)
 
 void SeedLookupTables()
 {
-    if (!DbConnection || SeedLookupTables(*DbConnection))
-        return;
-    QStringList lines;
-    for (const DbError& e : DbConnection->errors())
-        lines.append(QString::number(e.number) + " - " + e.description);
-    MsgBox(lines.join('\n'));
+    if (DbConnection && !SeedLookupTables(*DbConnection))
+        ShowDbErrors();
 }

@@ -1,5 +1,6 @@
 #include "templatefiles.h"
 
+#include "core/connect.h"
 #include "core/connection.h"
 #include "core/programfolder.h"
 #include "schema.h"
@@ -15,14 +16,6 @@
 namespace {
 
 const QString kScript = QStringLiteral("InvSQL.psw");
-
-QString describe(const Connection& conn)
-{
-    QStringList lines;
-    for (const DbError& e : conn.errors())
-        lines.append(QString::number(e.number) + " - " + e.description);
-    return lines.join('\n');
-}
 
 bool buildSqliteTemplate(const QString& path, TableVariant variant, QString* error)
 {
@@ -40,7 +33,7 @@ bool buildSqliteTemplate(const QString& path, TableVariant variant, QString* err
         ok = conn.open("Provider= 'SQLite';Persist Security Info=False;Data Source= '" + file.replace("'", "''") + "'")
             && CreateDatabaseObjects(conn, variant) && SeedLookupTables(conn) && conn.execute("VACUUM");
         if (!ok)
-            *error = path + ":\n" + describe(conn);
+            *error = path + ":\n" + ConnectionErrorsText(&conn);
         conn.close();
     }
     if (!ok)

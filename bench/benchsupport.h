@@ -1,0 +1,126 @@
+#pragma once
+// Shared pieces of the view benchmarks: timing, reading a query whole, and a throwaway
+// database on each engine (SQLite in a temporary folder; PostgreSQL when STOCKLANE_PG_*
+// name a server, made as the new-database command makes one, dropped afterwards).
+#include "core/connection.h"
+#include "core/recordset.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+#include <vector>
+
+namespace bench {
+
+// Median of five runs, in milliseconds.
+inline double medianMs(const std::function<void()>& work)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+// Reads every row of a query; exits on failure.
+inline int readAll(Connection& c, const QString& sql, const QVariantList& binds = {})
+{
+    auto rs = c.query(sql, binds);
+    if (!rs) {
+        std::fprintf(stderr, "query failed: %s\n%s\n", qPrintable(c.errors().value(0).description), qPrintable(sql));
+        std::exit(1);
+    }
+    int n = 0;
+    for (; !rs->eof(); rs->moveNext())
+        n += rs->fieldCount() > 0;
+    return n;
+}
+
+inline bool run(Connection& c, const QString& sql)
+{
+    if (c.execute(sql))
+        return true;
+    std::fprintf(stderr, "failed: %s\n%s\n", qPrintable(c.errors().value(0).description), qPrintable(sql));
+    return false;
+}
+
+// A numbers table N(i) of 1..count, for filling tables with portable SQL.
+inline bool makeNumbers(Connection& c, int count)
+{
+    if (!run(c, "CREATE TABLE N (i integer)"))
+        return false;
+    Transaction t(c);
+    for (int start = 1; start <= count; start += 1000) {
+        QStringList values;
+        for (int i = start; i < std::min(count + 1, start + 1000); ++i)
+            values << QString("(%1)").arg(i);
+        if (!run(c, "INSERT INTO N (i) VALUES " + values.join(',')))
+            return false;
+    }
+    return t.commit();
+}
+
+inline QString serverString(const QString& db)
+{
+    QString password = qEnvironmentVariable("STOCKLANE_PG_PASSWORD");
+    return QStringLiteral("Provider= 'PostgreSQL' ;User ID= '%1';Password= '%2';Initial Catalog= '%3';Data Source=%4:%5")
+        .arg(qEnvironmentVariable("STOCKLANE_PG_USER"), password.replace('\'', "''"), db,
+             qEnvironmentVariable("STOCKLANE_PG_HOST"), qEnvironmentVariable("STOCKLANE_PG_PORT", "5432"));
+}
+
+// Runs measure on a fresh SQLite database, then on a fresh PostgreSQL one when a server is
+// named. Returns the exit code: 0 when every run reported success.
+inline int onBothEngines(const std::function<bool(const char* engine, Connection& c)>& measure)
+{
+    int rc = 0;
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("bench.sqlite");
+        sqlite3* bare = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &bare);
+        sqlite3_exec(bare, "create table x_(a); drop table x_;", nullptr, nullptr, nullptr);
+        sqlite3_close(bare);
+        Connection c;
+        if (!c.open("Provider= 'SQLite';Data Source= '" + path + "'") || !measure("SQLite", c))
+            rc = 1;
+    }
+    if (qEnvironmentVariableIsEmpty("STOCKLANE_PG_HOST")) {
+        std::printf("PostgreSQL skipped: STOCKLANE_PG_HOST is not set\n");
+        return rc;
+    }
+    const QString dbName = QStringLiteral("sl_bench_%1").arg(QRandomGenerator::global()->generate(), 0, 36);
+    Connection admin;
+    if (!admin.open(serverString("postgres"))
+        || !admin.execute(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8' "
+                                         "LC_CTYPE 'C.UTF-8' LC_COLLATE 'C'")
+                              .arg(dbName))) {
+        std::fprintf(stderr, "PostgreSQL set-up failed: %s\n", qPrintable(admin.errors().value(0).description));
+        return 1;
+    }
+    {
+        Connection c;
+        if (!c.open(serverString(dbName)) || !(run(c, "SET max_parallel_workers_per_gather = 0") && measure("PostgreSQL", c)))
+            rc = 1;
+    }
+    admin.execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(dbName));
+    return rc;
+}
+
+// Prints one line of a view against its bare queries; false when the target is missed.
+inline bool report(const char* engine, const char* what, double view, double bare, double target)
+{
+    const double ratio = view / bare;
+    std::printf("%-10s %-44s view %9.2f ms  bare %9.2f ms  ratio %6.2f  (target <= %g)%s\n", engine, what, view, bare,
+                ratio, target, ratio <= target ? "" : "  MISSED");
+    return ratio <= target;
+}
+
+} // namespace bench

@@ -1,0 +1,143 @@
+// The stock views against the bare sums they are built on, on SQLite and on PostgreSQL (when
+// STOCKLANE_PG_* name a server), with 100,000 items and 2,000,000 lines: 700,000 receipt rows
+// (with transfer-in and work-order output rows), 900,000 invoice lines (with transfer-out
+// and work-order component lines), 200,000 purchase-order and 200,000 sales-order lines.
+// (a) The whole item list (select * from Stock) against the bare GROUP BYs it is built on
+//     plus a plain read of Product: target <= 3.
+// (b) One item's row as the stock check reads it (Stock WHERE FullName = ?) against the bare
+//     indexed sums of its receipt and sales lines: target <= 20.
+// Every query is read whole through Connection::query. No parallel query on PostgreSQL.
+// Usage: bench_stockviews_bench [scale]   (scale 1 = the figures above)
+#include "benchsupport.h"
+#include "database/schema.h"
+#include "database/schemacatalog.h"
+#include "database/seed.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+struct Sizes {
+    int items, receipts, issues, poLines, soLines;
+};
+
+// Lines spread over the items by prime steps; every 10th of status 2, some 1 or empty.
+QString statusOf(const char* i)
+{
+    return QString("CASE WHEN %1 % 10 = 3 THEN 2 WHEN %1 % 23 = 0 THEN NULL WHEN %1 % 7 = 0 THEN 1 ELSE 0 END").arg(i);
+}
+
+bool fill(Connection& c, const Sizes& s)
+{
+    if (!SeedLookupTables(c) || !bench::makeNumbers(c, std::max({s.items, s.receipts, s.issues})))
+        return false;
+    Transaction t(c);
+    const QString statements[] = {
+        QString("INSERT INTO Vendor (VendorKey, VendorNomer, FullName) SELECT i, 'V' || i, 'Vendor ' || i FROM N "
+                "WHERE i <= 1000"),
+        QString("INSERT INTO Product (ProductKey, FullName, InvDescription, ProdType, NonStock, NonDepleting, "
+                "TaxInv, PrefVendorKey, SalesPrice, YourCost) SELECT i, 'Item ' || i, 'Description ' || i, "
+                "CASE WHEN i % 10 = 0 THEN 12 ELSE 2 END, CASE WHEN i % 50 = 0 THEN 1 ELSE 0 END, "
+                "CASE WHEN i % 70 = 0 THEN 1 ELSE 0 END, i % 2, i % 1000 + 1, i % 90 + 1, i % 40 + 1 FROM N "
+                "WHERE i <= %1")
+            .arg(s.items),
+        // Headers: work orders W-k, transfers T-k, invoices I-k.
+        QString("INSERT INTO Invoice (InvNomer, TxnType, Status) SELECT 'W-' || i, 2, 0 FROM N WHERE i <= %1")
+            .arg(s.issues / 36 + 1),
+        QString("INSERT INTO Invoice (InvNomer, TxnType, Status) SELECT 'T-' || i, 3, 0 FROM N WHERE i <= %1")
+            .arg(s.issues / 36 + 1),
+        QString("INSERT INTO Invoice (InvNomer, TxnType, Status) SELECT 'I-' || i, 0, 0 FROM N WHERE i <= %1")
+            .arg(s.issues / 8 + 1),
+        // Receipts; every 14th the incoming row of a transfer, every 28th from 1 a work order's output.
+        QString("INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, Costs, Status, Transfer, "
+                "POrdDetKey, Quantity, Warehouse) SELECT CASE WHEN i % 14 = 0 THEN 't' WHEN i % 28 = 1 THEN 'm' "
+                "ELSE 'R-' || (i / 10) END, (i * 31) % %2 + 1, i % 9 + 1, i % 13 + 0.5, %3, "
+                "CASE WHEN i % 14 = 0 THEN i / 14 ELSE 0 END, CASE WHEN i % 3 = 0 THEN i / 3 ELSE 0 END, "
+                "i % 20 + 1, i % 3 + 1 FROM N WHERE i <= %1")
+            .arg(s.receipts)
+            .arg(s.items)
+            .arg(statusOf("i")),
+        // Issues; every 36th a work order's component, every other 18th a transfer's outgoing line.
+        QString("INSERT INTO InvoiceDetail (InvNomer, InvKey, ProductKey, Quantity, UnitPrice, Status, OrdDetKey, "
+                "Warehouse) SELECT CASE WHEN i % 36 = 0 THEN 'W-' || (i / 36) WHEN i % 18 = 0 THEN "
+                "'T-' || (i / 36 + 1) ELSE 'I-' || (i / 8 + 1) END, CASE WHEN i % 18 = 0 THEN -3 ELSE i / 8 + 1 END, "
+                "(i * 37) % %2 + 1, i % 5 + 1, i % 17 + 1, %3, CASE WHEN i % 4 = 0 THEN i / 4 ELSE 0 END, "
+                "i % 3 + 1 FROM N WHERE i <= %1")
+            .arg(s.issues)
+            .arg(s.items)
+            .arg(statusOf("i")),
+        QString("INSERT INTO POrderDetail (POrdDetKey, POrdNomer, ProductKey, Description, Quantity, UnitPrice, "
+                "Status) SELECT i, 'P-' || (i / 5), (i * 29) % %2 + 1, 'Line ' || (i % 3), i % 20 + 1, 2, "
+                "CASE WHEN i % 10 = 3 THEN 2 ELSE 0 END FROM N WHERE i <= %1")
+            .arg(s.poLines)
+            .arg(s.items),
+        QString("INSERT INTO OrderDetail (InvDetKey, InvNomer, ProductKey, Quantity, UnitPrice, Status) "
+                "SELECT i, 'O-' || (i / 5), (i * 23) % %2 + 1, i % 15 + 1, 3, %3 FROM N WHERE i <= %1")
+            .arg(s.soLines)
+            .arg(s.items)
+            .arg(statusOf("i")),
+    };
+    for (const QString& sql : statements)
+        if (!bench::run(c, sql))
+            return false;
+    return t.commit() && bench::run(c, "DROP TABLE N");
+}
+
+bool measure(const char* engine, Connection& c, const Sizes& s)
+{
+    QElapsedTimer load;
+    load.start();
+    if (!CreateDatabaseObjects(c) || !fill(c, s)) {
+        std::fprintf(stderr, "%s set-up failed: %s\n", engine, qPrintable(c.errors().value(0).description));
+        return false;
+    }
+    if (!bench::run(c, c.isPostgres() ? "VACUUM (ANALYZE) Product, Invoice, InvoiceDetail, ReceiverDetail, OrderDetail, POrderDetail" : "ANALYZE"))
+        return false;
+    std::printf("%-10s loaded in %.1f s\n", engine, load.elapsed() / 1000.0);
+    bool ok = true;
+
+    // (a) The whole item list.
+    int listed = 0;
+    const double list = bench::medianMs([&] { listed = bench::readAll(c, "SELECT * FROM Stock"); });
+    const double bareList = bench::medianMs([&] {
+        for (const char* grouped : {"PurchasePr", "SalePr", "WorkOrderPr", "pAllocated"})
+            bench::readAll(c, QString("SELECT * FROM %1").arg(grouped));
+        bench::readAll(c, "SELECT * FROM Product");
+    });
+    if (listed != s.items) {
+        std::fprintf(stderr, "%s: Stock gave %d rows\n", engine, listed);
+        return false;
+    }
+    ok &= bench::report(engine, "(a) Stock, whole list", list, bareList, 3);
+
+    // (b) 200 items read by name, the same items for the view and the bare sums.
+    std::vector<int> keys(200);
+    for (int& k : keys)
+        k = int(QRandomGenerator::global()->bounded(s.items)) + 1;
+    const double one = bench::medianMs([&] {
+        for (int k : keys)
+            bench::readAll(c, "SELECT * FROM Stock WHERE FullName = ?", {QString("Item %1").arg(k)});
+    });
+    const double bareOne = bench::medianMs([&] {
+        for (int k : keys) {
+            bench::readAll(c, "SELECT Sum(ToDayReceiv) FROM ReceiverDetail WHERE ProductKey = ? AND "
+                              "(Status < 2 OR Status IS NULL) AND Transfer=0", {k});
+            bench::readAll(c, "SELECT Sum(Quantity) FROM InvoiceDetail WHERE ProductKey = ? AND "
+                              "(Status < 2 OR Status IS NULL) AND InvKey>=0", {k});
+        }
+    });
+    ok &= bench::report(engine, "(b) Stock WHERE FullName = ?, 200 items", one, bareOne, 20);
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    InstallSchemaInfo();
+    const double scale = argc > 1 ? std::max(0.01, QString(argv[1]).toDouble()) : 1.0;
+    auto scaled = [scale](int n) { return std::max(100, int(n * scale)); };
+    const Sizes sizes{scaled(100000), scaled(700000), scaled(900000), scaled(200000), scaled(200000)};
+    return bench::onBothEngines([&](const char* engine, Connection& c) { return measure(engine, c, sizes); });
+}
