@@ -7,6 +7,7 @@
 #include "database/schema.h"
 #include "support/recordingpresenter.h"
 #include "support/testdb.h"
+#include "support/whenmodal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,16 +25,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs action on the modal window once it is up.
-void whenModal(std::function<void(QWidget*)> action)
-{
-    QTimer::singleShot(0, [action] {
-        QWidget* w = QApplication::activeModalWidget();
-        ASSERT_NE(w, nullptr);
-        action(w);
-    });
-}
 
 // Restores the login state every test may change.
 struct LoginStateGuard {
@@ -430,9 +421,7 @@ TEST_P(Login, TheWindowStaysOpenOnWrongInputAndAppliesTheUsersRights)
     TestPresenter().clear();
 
     QStringList seen;
-    whenModal([&](QWidget* top) {
-        auto* dlg = qobject_cast<frmLogin*>(top);
-        ASSERT_NE(dlg, nullptr);
+    WhenModalIs<frmLogin>([&](frmLogin* dlg) {
         EXPECT_EQ(dlg->windowTitle(), "Login");
         dlg->txtUserName->setText("clerk");
         dlg->txtPassword->setText("wrong");
@@ -463,8 +452,7 @@ TEST_P(Login, TheWindowStaysOpenOnWrongInputAndAppliesTheUsersRights)
 
     // The next showing keeps the name and empties the password; the administrator gets the
     // layout's entries back.
-    whenModal([&](QWidget* top) {
-        auto* dlg = qobject_cast<frmLogin*>(top);
+    WhenModalIs<frmLogin>([&](frmLogin* dlg) {
         EXPECT_EQ(dlg->txtUserName->text(), "Clerk");
         EXPECT_TRUE(dlg->txtPassword->text().isEmpty());
         dlg->txtUserName->setText("admin");
@@ -486,16 +474,16 @@ TEST_P(Login, CancelAndTheCloseBoxEndTheProgramExceptInSourceMode)
     int exits = 0;
     SetLoginExitHook([&] { ++exits; });
 
-    whenModal([](QWidget* top) { qobject_cast<frmLogin*>(top)->cmdCancel->click(); });
+    WhenModalIs<frmLogin>([](frmLogin* dlg) { dlg->cmdCancel->click(); });
     EXPECT_FALSE(ShowAdminLogin("Admin", "secret", false));
     EXPECT_EQ(exits, 1);
 
-    whenModal([](QWidget* top) { top->close(); });
+    WhenModal([](QWidget* top) { top->close(); });
     EXPECT_FALSE(ShowAdminLogin("Admin", "secret", false));
     EXPECT_EQ(exits, 2);
     EXPECT_FALSE(LoginWindow().isVisible());
 
-    whenModal([](QWidget* top) { top->close(); });
+    WhenModal([](QWidget* top) { top->close(); });
     EXPECT_FALSE(ShowAdminLogin("Admin", "secret", true));
     EXPECT_EQ(exits, 2);
 }
@@ -506,8 +494,7 @@ TEST_P(Login, SourceModeLoginLeavesTheCompanyLoginAlone)
     SourceDbConnection = db->connect();
     AdminMode = false;
     CurrentUserKey = 3;
-    whenModal([](QWidget* top) {
-        auto* dlg = qobject_cast<frmLogin*>(top);
+    WhenModalIs<frmLogin>([](frmLogin* dlg) {
         dlg->txtUserName->setText("Admin");
         dlg->txtPassword->setText("secret");
         dlg->cmdOK->click();
@@ -535,9 +522,7 @@ QString iniValue(const QString& section, const QString& key)
 void answerSqlLogin(const QString& user, const QString& pwd, const QString& database, const QString& server,
                     std::function<void(frmLoginSQL*)> after = {})
 {
-    whenModal([=](QWidget* top) {
-        auto* dlg = qobject_cast<frmLoginSQL*>(top);
-        ASSERT_NE(dlg, nullptr);
+    WhenModalIs<frmLoginSQL>([=](frmLoginSQL* dlg) {
         dlg->txtUserID->setText(user);
         dlg->txtPassword->setText(pwd);
         dlg->txtDatabase->setText(database);
@@ -568,8 +553,7 @@ TEST(SqlLogin, AnImportStoresUnderInventoryOldAndTheNextOpeningUnderInventoryMai
         << "the settings file holding the password is owner-only";
 
     // The next opening shows what was typed (the password box too) and stores under InventoryMain.
-    whenModal([](QWidget* top) {
-        auto* dlg = qobject_cast<frmLoginSQL*>(top);
+    WhenModalIs<frmLoginSQL>([](frmLoginSQL* dlg) {
         EXPECT_EQ(dlg->windowTitle(), "Backup Database");
         EXPECT_EQ(dlg->txtUserID->text(), "importer");
         dlg->txtPassword->clear();
@@ -581,7 +565,7 @@ TEST(SqlLogin, AnImportStoresUnderInventoryOldAndTheNextOpeningUnderInventoryMai
     EXPECT_EQ(LoginSQLWindow().windowTitle(), "Backup Database");
     EXPECT_TRUE(LoginSQLWindow().pbRegim.isEmpty());
 
-    whenModal([](QWidget* top) { top->close(); });
+    WhenModal([](QWidget* top) { top->close(); });
     EXPECT_FALSE(ShowSqlLogin());
     EXPECT_EQ(LoginSQLWindow().windowTitle(), "Login SQL Server");
 }

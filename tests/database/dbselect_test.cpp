@@ -10,6 +10,7 @@
 #include "database/versioncheck.h"
 #include "support/recordingpresenter.h"
 #include "support/testdb.h"
+#include "support/whenmodal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -243,9 +244,7 @@ TEST_P(OpenDatabase, TheChosenDatabaseIsStoredConnectedAndKept)
         EXPECT_EQ(f.calls.size(), 3);
     } else {
         const QString server = qEnvironmentVariable("STOCKLANE_PG_HOST") + ":" + qEnvironmentVariable("STOCKLANE_PG_PORT");
-        QTimer::singleShot(0, [&] {
-            auto* dlg = qobject_cast<frmLoginSQL*>(QApplication::activeModalWidget());
-            ASSERT_NE(dlg, nullptr);
+        WhenModalIs<frmLoginSQL>([&](frmLoginSQL* dlg) {
             EXPECT_EQ(dlg->windowTitle(), "Login SQL Server");
             dlg->txtDatabase->setText(db->name());
             dlg->txtServer->setText(server);
@@ -298,9 +297,7 @@ TEST_P(ConnectLogin, AWrongPasswordIsRefusedAndTheRightOneConnectsAndLeavesADige
     QMainWindow w;
     MainForm = &w;
     QStringList prompts;
-    QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<frmLogin*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
+    WhenModalIs<frmLogin>([&](frmLogin* dlg) {
         dlg->txtUserName->setText("boss");
         dlg->txtPassword->setText("wrong");
         dlg->cmdOK->click();
@@ -324,7 +321,7 @@ TEST_P(ConnectLogin, CancelEndsTheProgramThroughTheExitHookWithTheConnectionClos
         DbConnection.reset();
         connectionGone = true;
     });
-    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    WhenModal([](QWidget* top) { top->close(); });
     EXPECT_FALSE(ConnectDatabase());
     EXPECT_TRUE(connectionGone);
     EXPECT_FALSE(DbConnection);
@@ -347,11 +344,9 @@ TEST(DatabaseCommands, TheMenuEntriesRunTheirCommands)
     EXPECT_EQ(ini("Database"), "<none>") << "a cancelled choice stores nothing";
 
     bool asked = false;
-    QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<frmLoginSQL*>(QApplication::activeModalWidget());
-        asked = dlg != nullptr;
-        if (dlg)
-            dlg->cmdCancel->click();
+    WhenModalIs<frmLoginSQL>([&](frmLoginSQL* dlg) {
+        asked = true;
+        dlg->cmdCancel->click();
     });
     w.findChild<QAction*>("mnuSQL7")->trigger();
     EXPECT_TRUE(asked);
