@@ -41,27 +41,19 @@ struct LoginStateGuard {
     }
 };
 
-UserRights rightsWith(std::initializer_list<const char*> yes)
+// A user row whose rights are all `others`, except the named ones, which are the opposite.
+UserRights rightsExcept(bool others, std::initializer_list<const char*> flipped)
 {
     UserRights r;
     r.userKey = 7;
     for (const QString& col : UserRightColumns())
-        r.granted.insert(col, false);
-    for (const char* y : yes)
-        r.granted.insert(QString::fromLatin1(y), true);
+        r.granted.insert(col, others);
+    for (const char* name : flipped)
+        r.granted.insert(QString::fromLatin1(name), !others);
     return r;
 }
-
-UserRights allRightsBut(std::initializer_list<const char*> no)
-{
-    UserRights r;
-    r.userKey = 7;
-    for (const QString& col : UserRightColumns())
-        r.granted.insert(col, true);
-    for (const char* n : no)
-        r.granted.insert(QString::fromLatin1(n), false);
-    return r;
-}
+UserRights rightsWith(std::initializer_list<const char*> yes) { return rightsExcept(false, yes); }
+UserRights allRightsBut(std::initializer_list<const char*> no) { return rightsExcept(true, no); }
 
 } // namespace
 
