@@ -15,6 +15,8 @@
 #include <QSet>
 #include <QSqlDatabase>
 
+#include <algorithm>
+
 namespace {
 constexpr long ProgramMajor = 3;
 constexpr long ProgramMinor = 2;
@@ -25,10 +27,12 @@ constexpr long ProgramRevision = 6;
 constexpr long RebuildTransferReportUpTo = 100001;
 constexpr long PurgeOrphansBefore = 300001;
 
+// A part of the stamp; beyond the range of an int it is no number either (and the version
+// number then cannot overflow).
 long wholeNumber(const QString& part)
 {
     bool ok = false;
-    const long v = part.trimmed().toLong(&ok);
+    const int v = part.trimmed().toInt(&ok);
     return ok ? v : 0;
 }
 
@@ -209,12 +213,12 @@ RebuildPlan planRebuild(const ViewTextSource& source, const Dialect& dialect)
         for (const QString& name : order) {
             if (set.contains(name) || !texts.contains(name))
                 continue;
-            for (const QString& member : std::as_const(set)) {
-                if (mentions(texts.value(name), member)) {
-                    set.insert(name);
-                    grown = true;
-                    break;
-                }
+            const QString text = texts.value(name);
+            const bool dependent = std::any_of(set.cbegin(), set.cend(),
+                                               [&](const QString& member) { return mentions(text, member); });
+            if (dependent) {
+                set.insert(name);
+                grown = true;
             }
         }
     }

@@ -60,6 +60,7 @@ TEST(DatabaseVersion, ParsesTaxHeadIntoMajorMinorRevision)
         {QString("3.2.x"), 302000},
         {QString("2.1.3.4"), 201000},    // the rest after the second point is no whole number
         {QString("3..7"), 300007},
+        {QString("99999999999999999999.1.1"), 1001}, // too large for a number
     };
     for (const Case& c : cases)
         EXPECT_EQ(DatabaseVersionNumber(c.taxHead), c.version) << c.taxHead.toString().toStdString();
