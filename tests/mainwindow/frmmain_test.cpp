@@ -16,6 +16,7 @@
 #include "core/twips.h"
 #include "support/recordingpresenter.h"
 #include "support/testdb.h"
+#include "support/whenmodal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,7 +28,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -708,25 +708,15 @@ TEST_P(MainWindowTest, SortingItemFlipsItsMarkAndCaption)
 
 TEST_P(MainWindowTest, PageSetupOpensOnTheApplicationPrinter)
 {
-    frmMain& w = open();
+    open();
     QString title;
-    bool pageSetup = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* d = QApplication::activeModalWidget();
-        if (!d)
-            return;
+    WhenModalIs<QPageSetupDialog>([&](QPageSetupDialog* d) {
         title = d->windowTitle();
-        pageSetup = qobject_cast<QPageSetupDialog*>(d) != nullptr;
-        if (auto* dialog = qobject_cast<QDialog*>(d))
-            dialog->reject();
-        else
-            d->close();
+        d->reject();
     });
     trigger("mnuPrintSetup");
-    EXPECT_TRUE(pageSetup);
     EXPECT_EQ(title, "Page Setup");
     EXPECT_TRUE(TestPresenter().shown.isEmpty()) << "Cancel ends the command quietly";
-    Q_UNUSED(w);
 }
 
 // ---------------------------------------------------------------------------------------------
