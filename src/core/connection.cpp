@@ -15,6 +15,7 @@
 #include <QVarLengthArray>
 #include <atomic>
 #include <charconv>
+#include <cstring>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -121,40 +122,126 @@ QVariant pgValue(const char* s, int n, Oid oid, FieldType t)
     return dbi::coerce(text, t);
 }
 
-// An SQLite column value in the kind of its field.
-QVariant sqliteValue(sqlite3_stmt* st, int i, FieldType t)
-{
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_NULL: return dbi::nullOf(t);
-    case SQLITE_INTEGER: {
-        const qlonglong v = sqlite3_column_int64(st, i);
-        if (t == FieldType::Boolean) return QVariant(v != 0);
-        if (t == FieldType::Double) return QVariant(double(v));
-        return QVariant(v);
-    }
-    case SQLITE_FLOAT: {
-        const double d = sqlite3_column_double(st, i);
-        if (t == FieldType::Boolean) return QVariant(d != 0);
-        if (t == FieldType::Integer && d == double(qlonglong(d))) return QVariant(qlonglong(d));
-        return QVariant(d);
-    }
-    case SQLITE_BLOB: {
-        const void* p = sqlite3_column_blob(st, i);
-        return QVariant(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(st, i)));
-    }
-    default: {
-        const char* s = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        const int n = sqlite3_column_bytes(st, i);
-        if (t == FieldType::Date) {
-            const QDateTime dt = dbi::parseIsoDateTime(s, n);
-            if (dt.isValid()) return QVariant(dt);
+// SQLite rows kept as the engine gave them: numbers inline, text and blobs in blocks that
+// never move; values are made when read.
+class SqliteRowStore : public RowStore {
+public:
+    struct Cell {
+        qint32 kind;
+        qint32 len;
+        union {
+            qint64 i;
+            double d;
+            const char* p;
+        };
+    };
+
+    SqliteRowStore(QVector<FieldType> types) : types_(std::move(types)), nc_(int(types_.size())) {}
+
+    void readRow(sqlite3_stmt* st)
+    {
+        for (int i = 0; i < nc_; ++i) {
+            Cell c;
+            c.kind = sqlite3_column_type(st, i);
+            c.len = 0;
+            switch (c.kind) {
+            case SQLITE_INTEGER: c.i = sqlite3_column_int64(st, i); break;
+            case SQLITE_FLOAT: c.d = sqlite3_column_double(st, i); break;
+            case SQLITE_NULL: c.i = 0; break;
+            default: {
+                const void* src = c.kind == SQLITE_BLOB ? sqlite3_column_blob(st, i) : sqlite3_column_text(st, i);
+                c.len = sqlite3_column_bytes(st, i);
+                c.p = keep(static_cast<const char*>(src), c.len);
+                break;
+            }
+            }
+            cells_.push_back(c);
         }
-        const QVariant text(QString::fromUtf8(s, n));
-        if (t == FieldType::Text || t == FieldType::Empty || t == FieldType::Date) return text;
-        return dbi::coerce(text, t);
     }
+
+    // The kind of the first value that is not Null; Empty when there is none.
+    FieldType firstKind(int column, int rows) const
+    {
+        for (int r = 0; r < rows; ++r)
+            switch (cells_[size_t(r) * nc_ + column].kind) {
+            case SQLITE_INTEGER: return FieldType::Integer;
+            case SQLITE_FLOAT: return FieldType::Double;
+            case SQLITE_TEXT: return FieldType::Text;
+            case SQLITE_BLOB: return FieldType::Binary;
+            default: break;
+            }
+        return FieldType::Empty;
     }
-}
+
+    QVariant value(int row, int column) const override
+    {
+        const Cell& c = cells_[size_t(row) * nc_ + column];
+        const FieldType t = types_[column];
+        switch (c.kind) {
+        case SQLITE_NULL: return dbi::nullOf(t);
+        case SQLITE_INTEGER:
+            if (t == FieldType::Boolean) return QVariant(c.i != 0);
+            if (t == FieldType::Double) return QVariant(double(c.i));
+            return QVariant(qlonglong(c.i));
+        case SQLITE_FLOAT:
+            if (t == FieldType::Boolean) return QVariant(c.d != 0);
+            if (t == FieldType::Integer && c.d == double(qlonglong(c.d))) return QVariant(qlonglong(c.d));
+            return QVariant(c.d);
+        case SQLITE_BLOB: return QVariant(QByteArray(c.p, c.len));
+        default: {
+            if (t == FieldType::Date) {
+                const QDateTime dt = dbi::parseIsoDateTime(c.p, c.len);
+                if (dt.isValid()) return QVariant(dt);
+            }
+            QVariant text(QString::fromUtf8(c.p, c.len));
+            if (t == FieldType::Text || t == FieldType::Empty || t == FieldType::Date) return text;
+            return dbi::coerce(text, t);
+        }
+        }
+    }
+
+private:
+    const char* keep(const char* src, int len)
+    {
+        if (len == 0)
+            return "";
+        if (blocks_.empty() || blockUsed_ + size_t(len) > blockSize_) {
+            blockSize_ = std::max<size_t>(size_t(len), 256 * 1024);
+            blocks_.push_back(std::make_unique<char[]>(blockSize_));
+            blockUsed_ = 0;
+        }
+        char* dst = blocks_.back().get() + blockUsed_;
+        std::memcpy(dst, src, size_t(len));
+        blockUsed_ += size_t(len);
+        return dst;
+    }
+
+    QVector<FieldType> types_;
+    int nc_;
+    std::vector<Cell> cells_;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    size_t blockUsed_ = 0;
+    size_t blockSize_ = 0;
+};
+
+// PostgreSQL rows: the result itself, read in text form when a value is asked for.
+class PgRowStore : public RowStore {
+public:
+    PgRowStore(PGresult* r, QVector<Oid> oids, QVector<FieldType> types)
+        : r_(r), oids_(std::move(oids)), types_(std::move(types)) {}
+    ~PgRowStore() override { PQclear(r_); }
+    QVariant value(int row, int column) const override
+    {
+        if (PQgetisnull(r_, row, column))
+            return dbi::nullOf(types_[column]);
+        return pgValue(PQgetvalue(r_, row, column), PQgetlength(r_, row, column), oids_[column], types_[column]);
+    }
+
+private:
+    PGresult* r_;
+    QVector<Oid> oids_;
+    QVector<FieldType> types_;
+};
 
 FieldType typeOfValue(const QVariant& v)
 {
@@ -454,13 +541,13 @@ struct Connection::Impl {
         }
         if (resolve)
             resolve(out.columns);
-        QVarLengthArray<FieldType, 32> types(nc);
-        for (int i = 0; i < nc; ++i)
-            types[i] = out.columns[i].type;
+        QVector<FieldType> types;
+        for (const FetchedColumn& c : std::as_const(out.columns))
+            types.append(c.type);
+        auto store = std::make_shared<SqliteRowStore>(types);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            for (int i = 0; i < nc; ++i)
-                out.cells.append(sqliteValue(st, i, types[i]));
+            store->readRow(st);
             ++out.rowCount;
         }
         if (rc != SQLITE_DONE) {
@@ -469,7 +556,13 @@ struct Connection::Impl {
             return false;
         }
         sqlite3_finalize(st);
-        settleEmptyTypes(out);
+        // Columns the engine gave no kind take the kind of their first value.
+        for (int i = 0; i < nc; ++i)
+            if (out.columns[i].type == FieldType::Empty) {
+                const FieldType t = store->firstKind(i, out.rowCount);
+                out.columns[i].type = t == FieldType::Empty ? FieldType::Text : t;
+            }
+        out.store = std::move(store);
         return true;
     }
 
@@ -497,16 +590,11 @@ struct Connection::Impl {
         }
         if (resolve)
             resolve(out.columns);
-        out.cells.reserve(qsizetype(nr) * nc);
-        for (int row = 0; row < nr; ++row)
-            for (int i = 0; i < nc; ++i) {
-                if (PQgetisnull(r, row, i))
-                    out.cells.append(dbi::nullOf(out.columns[i].type));
-                else
-                    out.cells.append(pgValue(PQgetvalue(r, row, i), PQgetlength(r, row, i), oids[i], out.columns[i].type));
-            }
+        QVector<FieldType> types;
+        for (const FetchedColumn& c : std::as_const(out.columns))
+            types.append(c.type);
         out.rowCount = nr;
-        PQclear(r);
+        out.store = std::make_shared<PgRowStore>(r, std::move(oids), std::move(types));
         return true;
     }
 
@@ -551,33 +639,18 @@ struct Connection::Impl {
         }
         if (resolve)
             resolve(out.columns);
+        QVector<QVariant> cells;
         while (q.next()) {
             for (int i = 0; i < nc; ++i)
-                out.cells.append(dbi::coerce(q.value(i), out.columns[i].type));
+                cells.append(dbi::coerce(q.value(i), out.columns[i].type));
             ++out.rowCount;
         }
         if (q.lastError().isValid()) {
             addQtError(q.lastError());
             return false;
         }
+        out.store = std::make_shared<VariantRowStore>(std::move(cells), nc);
         return true;
-    }
-
-    // Columns the engine gave no kind take the kind of their first value.
-    static void settleEmptyTypes(FetchedRows& out)
-    {
-        const int nc = int(out.columns.size());
-        for (int i = 0; i < nc; ++i) {
-            if (out.columns[i].type != FieldType::Empty)
-                continue;
-            FieldType t = FieldType::Empty;
-            for (int row = 0; row < out.rowCount && t == FieldType::Empty; ++row) {
-                const QVariant& v = out.cells[qsizetype(row) * nc + i];
-                if (v.isValid() && !v.isNull())
-                    t = typeOfValue(v);
-            }
-            out.columns[i].type = t == FieldType::Empty ? FieldType::Text : t;
-        }
     }
 
     void addQtError(const QSqlError& e)
@@ -813,7 +886,7 @@ QVariant Connection::insertReturningKey(const QString& insertSql, const QVariant
             sql.chop(1);
         if (!d->pgFetch(sql + QStringLiteral(" RETURNING ") + keyColumn, binds, rows, {}, *this))
             return {};
-        return rows.cells.isEmpty() ? QVariant() : rows.cells.first();
+        return rows.rowCount == 0 || rows.columns.isEmpty() ? QVariant() : rows.cell(0, 0);
     }
     case Impl::Engine::Odbc: {
         QSqlQuery q(d->db);
@@ -830,6 +903,7 @@ bool Connection::fetch(const QString& sql, const QVariantList& binds, FetchedRow
 {
     clearErrors();
     out = FetchedRows();
+    dbi::resetDateCache();
     if (!checkOpen())
         return false;
     bool ok = false;
@@ -880,7 +954,7 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& binds)
         return {};
     if (rows.rowCount == 0 || rows.columns.isEmpty())
         return {};
-    return rows.cells.first();
+    return rows.cell(0, 0);
 }
 
 bool Connection::beginTrans()

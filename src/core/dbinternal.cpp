@@ -33,6 +33,12 @@ bool digits(const char* s, int n, int& out)
 }
 } // namespace
 
+static QHash<qint64, QDateTime>& dateCache()
+{
+    thread_local QHash<qint64, QDateTime> cache;
+    return cache;
+}
+
 QDateTime parseIsoDateTime(const char* s, int len)
 {
     int y, mo, d, h = 0, mi = 0, sec = 0, ms = 0;
@@ -70,8 +76,20 @@ QDateTime parseIsoDateTime(const char* s, int len)
     const QTime time(h, mi, sec, ms);
     if (!date.isValid() || !time.isValid())
         return {};
-    return QDateTime(date, time);
+    // Local date-times cost the C library a look at the time zone file each; results repeat.
+    QHash<qint64, QDateTime>& cache = dateCache();
+    const qint64 key = date.toJulianDay() * 86400000 + time.msecsSinceStartOfDay();
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return it.value();
+    if (cache.size() >= 8192)
+        cache.clear();
+    const QDateTime dt(date, time);
+    cache.insert(key, dt);
+    return dt;
 }
+
+void resetDateCache() { dateCache().clear(); }
 
 FieldType typeFromDeclared(const QByteArray& declared, int* size)
 {

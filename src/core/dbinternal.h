@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 // One result column as the engine describes it; `type` is settled by the caller before rows
 // are converted (FieldType::Empty: each value keeps the engine's own kind).
@@ -20,11 +21,31 @@ struct FetchedColumn {
     int definedSize = 0;
 };
 
-// A whole result: columns and the values row by row (rowCount * columns.size() cells).
+// The rows of a result as the engine gave them; values are made on reading, so a large
+// result costs little more than the engine's own walk over it.
+class RowStore {
+public:
+    virtual ~RowStore() = default;
+    virtual QVariant value(int row, int column) const = 0;
+};
+
+// Values already made (drivers without a compact form).
+class VariantRowStore : public RowStore {
+public:
+    VariantRowStore(QVector<QVariant> cells, int columns) : cells_(std::move(cells)), columns_(columns) {}
+    QVariant value(int row, int column) const override { return cells_[qsizetype(row) * columns_ + column]; }
+
+private:
+    QVector<QVariant> cells_;
+    int columns_;
+};
+
+// A whole result: columns and rows.
 struct FetchedRows {
     QVector<FetchedColumn> columns;
-    QVector<QVariant> cells;
+    std::shared_ptr<const RowStore> store;
     int rowCount = 0;
+    QVariant cell(int row, int column) const { return store->value(row, column); }
 };
 
 // Called once the columns are known and before any row is converted.
@@ -36,6 +57,8 @@ namespace dbi {
 QVariant nullOf(FieldType t);
 // Reads "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.fff]]" (or with T); invalid QDateTime when not so.
 QDateTime parseIsoDateTime(const char* s, int len);
+// Forgets the date-times parsed so far (each result read starts afresh, in case the zone changed).
+void resetDateCache();
 // A driver's type name (SQLite declared type) as a field kind; Empty when it says nothing.
 FieldType typeFromDeclared(const QByteArray& decl, int* size);
 // Converts a value read as engine text or number into the kind of its field.

@@ -346,7 +346,10 @@ struct Recordset::Impl {
     QVector<FieldInfo> fields;
     QVector<FetchedColumn> columns;
     int nc = 0;
-    QVector<QVariant> cells;       // row-major, every row ever read or added
+    std::shared_ptr<const RowStore> base; // the rows as read
+    int baseRows = 0;
+    QVector<int> overlayOf;               // per row: its values in `overlay` once assigned or added; -1
+    QVector<QVector<QVariant>> overlay;
     QVector<char> state;           // per row
     QHash<int, QVector<QVariant>> originals; // values as last written, for rows with changes
     QHash<int, QBitArray> changed;           // columns changed since last written
@@ -366,11 +369,37 @@ struct Recordset::Impl {
     QString sortText;
     std::vector<SortKey> sort;
 
-    int rowCount() const { return nc ? int(cells.size() / nc) : int(state.size()); }
     bool hasCurrent() const { return pos >= 0 && pos < order.size(); }
     int currentRow() const { return hasCurrent() ? order[pos] : -1; }
-    QVariant& cell(int row, int col) { return cells[qsizetype(row) * nc + col]; }
-    const QVariant& cell(int row, int col) const { return cells[qsizetype(row) * nc + col]; }
+    QVariant cell(int row, int col) const
+    {
+        const int o = overlayOf[row];
+        return o >= 0 ? overlay[o][col] : base->value(row, col);
+    }
+    QVector<QVariant> rowValues(int row) const
+    {
+        const int o = overlayOf[row];
+        if (o >= 0)
+            return overlay[o];
+        QVector<QVariant> v(nc);
+        for (int i = 0; i < nc; ++i)
+            v[i] = base->value(row, i);
+        return v;
+    }
+    void setCell(int row, int col, const QVariant& v)
+    {
+        if (overlayOf[row] < 0) {
+            QVector<QVariant> values = rowValues(row);
+            overlayOf[row] = int(overlay.size());
+            overlay.append(std::move(values));
+        }
+        overlay[overlayOf[row]][col] = v;
+    }
+    void setRow(int row, const QVector<QVariant>& values)
+    {
+        for (int i = 0; i < nc; ++i)
+            setCell(row, i, values[i]);
+    }
 
     int fieldIndex(const QString& name) const
     {
@@ -413,20 +442,33 @@ struct Recordset::Impl {
         for (int r = 0; r < rows; ++r)
             if (state[r] != Deleted && state[r] != Gone && rowPasses(r))
                 order.append(r);
-        if (!sort.empty())
-            std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-                for (const SortKey& k : sort) {
-                    const QVariant& x = cell(a, k.field);
-                    const QVariant& y = cell(b, k.field);
+        if (!sort.empty()) {
+            // values are made once per row, not at every comparison
+            QHash<int, QVector<QVariant>> keys;
+            keys.reserve(order.size());
+            for (int r : std::as_const(order)) {
+                QVector<QVariant> k;
+                k.reserve(int(sort.size()));
+                for (const SortKey& s : sort)
+                    k.append(cell(r, s.field));
+                keys.insert(r, k);
+            }
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+                const QVector<QVariant>& ka = keys[a];
+                const QVector<QVariant>& kb = keys[b];
+                for (size_t n = 0; n < sort.size(); ++n) {
+                    const QVariant& x = ka[int(n)];
+                    const QVariant& y = kb[int(n)];
                     const bool nx = !x.isValid() || x.isNull(), ny = !y.isValid() || y.isNull();
                     int c = nx && ny ? 0 : (nx ? -1 : (ny ? 1 : compareValues(x, y)));
-                    if (k.descending)
+                    if (sort[n].descending)
                         c = -c;
                     if (c != 0)
                         return c < 0;
                 }
                 return false;
             });
+        }
         currentDeleted = false;
     }
 
@@ -517,7 +559,7 @@ struct Recordset::Impl {
             const QVariant newKey = conn->insertReturningKey(sql, values, quoted(key));
             if (!newKey.isValid())
                 return false;
-            cell(row, ki) = dbi::coerce(newKey, fields[ki].type);
+            setCell(row, ki, dbi::coerce(newKey, fields[ki].type));
             refreshUnset(row, t, key, newKey);
             return true;
         }
@@ -561,7 +603,7 @@ struct Recordset::Impl {
                 continue;
             for (int j = 0; j < fresh.columns.size(); ++j)
                 if (fresh.columns[j].name.compare(writeName(i), Qt::CaseInsensitive) == 0) {
-                    cell(row, i) = dbi::coerce(fresh.cells[j], fields[i].type);
+                    setCell(row, i, dbi::coerce(fresh.cell(0, j), fields[i].type));
                     break;
                 }
         }
@@ -579,8 +621,7 @@ struct Recordset::Impl {
 
     void restoreEditBackup()
     {
-        for (int i = 0; i < nc; ++i)
-            cell(editRow, i) = editBackup[i];
+        setRow(editRow, editBackup);
         if (editChangedBackup.isEmpty())
             changed.remove(editRow);
         else
@@ -629,7 +670,10 @@ bool Recordset::requery()
         const FetchedColumn& c = d->columns[i];
         d->fields[i] = {c.name, c.type == FieldType::Empty ? FieldType::Text : c.type, c.definedSize};
     }
-    d->cells = std::move(rows.cells);
+    d->base = std::move(rows.store);
+    d->baseRows = rows.rowCount;
+    d->overlayOf = QVector<int>(rows.rowCount, -1);
+    d->overlay.clear();
     d->state = QVector<char>(rows.rowCount, Impl::Clean);
     d->originals.clear();
     d->changed.clear();
@@ -700,16 +744,16 @@ void Recordset::setValue(int index, const QVariant& v)
     if (d->edit == EditMode::None) {
         d->edit = EditMode::InProgress;
         d->editRow = row;
-        d->editBackup = d->cells.mid(qsizetype(row) * d->nc, d->nc);
+        d->editBackup = d->rowValues(row);
         d->editChangedBackup = d->changed.value(row);
     }
     if (d->state[row] != Impl::Added && !d->originals.contains(row))
-        d->originals.insert(row, d->cells.mid(qsizetype(row) * d->nc, d->nc));
+        d->originals.insert(row, d->rowValues(row));
     QBitArray& bits = d->changed[row];
     if (bits.size() != d->nc)
         bits.resize(d->nc);
     bits.setBit(index);
-    d->cell(row, index) = v.isValid() ? dbi::coerce(v, d->fields[index].type) : dbi::nullOf(d->fields[index].type);
+    d->setCell(row, index, v.isValid() ? dbi::coerce(v, d->fields[index].type) : dbi::nullOf(d->fields[index].type));
 }
 
 void Recordset::setValue(const QString& name, const QVariant& v)
@@ -916,7 +960,8 @@ bool Recordset::addNew()
         return false;
     d->dropDeletedCurrent();
     const int row = int(d->state.size());
-    d->cells.resize(d->cells.size() + d->nc); // unset until assigned
+    d->overlayOf.append(int(d->overlay.size()));
+    d->overlay.append(QVector<QVariant>(d->nc)); // unset until assigned
     d->state.append(Impl::Added);
     d->changed.insert(row, QBitArray(d->nc));
     d->posBeforeAdd = d->pos;
@@ -924,7 +969,7 @@ bool Recordset::addNew()
     d->pos = int(d->order.size()) - 1;
     d->edit = EditMode::Add;
     d->editRow = row;
-    d->editBackup = d->cells.mid(qsizetype(row) * d->nc, d->nc);
+    d->editBackup = d->rowValues(row);
     d->editChangedBackup = QBitArray(d->nc);
     return true;
 }
@@ -1016,11 +1061,10 @@ bool Recordset::updateBatch()
     // A failure rolls the database back; the rows keep their pending changes unaltered.
     QHash<int, QVector<QVariant>> before;
     for (int r : pending)
-        before.insert(r, d->cells.mid(qsizetype(r) * d->nc, d->nc));
+        before.insert(r, d->rowValues(r));
     auto restore = [&] {
         for (auto it = before.cbegin(); it != before.cend(); ++it)
-            for (int i = 0; i < d->nc; ++i)
-                d->cell(it.key(), i) = it.value()[i];
+            d->setRow(it.key(), it.value());
     };
     Transaction tx(*d->conn);
     if (!tx.ok())
@@ -1046,9 +1090,7 @@ void Recordset::cancelBatch()
         switch (d->state[r]) {
         case Impl::Modified:
             if (d->originals.contains(r)) {
-                const QVector<QVariant> o = d->originals.value(r);
-                for (int i = 0; i < d->nc; ++i)
-                    d->cell(r, i) = o[i];
+                d->setRow(r, d->originals.value(r));
             }
             d->state[r] = Impl::Clean;
             break;
