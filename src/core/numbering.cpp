@@ -8,8 +8,9 @@
 #include "recordset.h"
 
 #include <QRegularExpression>
-#include <QSet>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -18,19 +19,6 @@ QString padded(qlonglong n, int width, const QString& suffix = QString())
 {
     const QString digits = QString::number(n < 0 ? -n : n).rightJustified(width, QLatin1Char('0'));
     return (n < 0 ? "-" : "") + digits + suffix;
-}
-
-// A text that reads as a number: optional sign, digits with an optional "." part, exponent.
-bool isNumericText(const QString& text, double* value = nullptr)
-{
-    static const QRegularExpression re(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)");
-    if (!re.match(text).hasMatch())
-        return false;
-    bool ok = false;
-    const double d = text.trimmed().toDouble(&ok);
-    if (value)
-        *value = d;
-    return ok && std::isfinite(d);
 }
 
 struct KindInfo {
@@ -66,30 +54,45 @@ bool isTaken(Connection& db, const KindInfo& k, const QString& number)
 }
 
 // The first free number from n on, formatted to width with the suffix. Reads the used numbers
-// of a growing range per query and picks the first gap in memory; a range never spans two
-// lengths, so text order is number order within it.
+// of a range per query and marks the candidates they match (without regard to letter case);
+// a range never spans two lengths. The first range is small and read through the number's
+// index; the rest of the length is read in one pass compared as plain text, which on the
+// server is far cheaper than its case-insensitive comparison over many rows.
 QString firstFree(Connection& db, const KindInfo& k, qlonglong n, int width)
 {
-    qlonglong batch = 64;
+    bool firstRange = true;
     for (;;) {
         const int digits = std::max(width, int(QString::number(n).size()));
         qlonglong top = 1;
         for (int i = 0; i < digits; ++i)
             top *= 10;
-        const qlonglong hi = std::min(n + batch - 1, top - 1);
-        auto rs = QueryOrThrow(db, "select " + k.column + " from " + k.table + " where " + k.column + ">=? and "
-                                       + k.column + "<=?",
-                               {padded(n, width, k.suffix), padded(hi, width, k.suffix)});
-        QSet<QString> used;
-        for (; !rs->eof(); rs->moveNext())
-            used.insert(NzText(rs->value(0)).toString().toLower());
+        const qlonglong hi = firstRange ? std::min(n + 255, top - 1) : top - 1;
+        const QString low = padded(n, width);
+        const QString sql = firstRange
+            ? "select " + k.column + " from " + k.table + " where " + k.column + ">=? and " + k.column + "<=?"
+            : "select " + k.column + " from " + k.table + " where CAST(" + k.column + " AS TEXT)>=? and CAST("
+                  + k.column + " AS TEXT)<?";
+        const QString high = firstRange ? padded(hi, width, k.suffix) : padded(hi, width) + QChar(0x7f);
+        auto rs = QueryOrThrow(db, sql, {low, high});
+        std::vector<bool> used(size_t(hi - n + 1), false);
+        for (; !rs->eof(); rs->moveNext()) {
+            const QString number = rs->value(0).toString();
+            if (number.size() != digits + k.suffix.size()
+                || number.right(k.suffix.size()).compare(k.suffix, Qt::CaseInsensitive) != 0)
+                continue;
+            const QStringView head = QStringView(number).left(digits);
+            if (!std::all_of(head.begin(), head.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+                continue;
+            const qlonglong value = head.toLongLong();
+            if (value >= n && value <= hi)
+                used[size_t(value - n)] = true;
+        }
         for (qlonglong i = n; i <= hi; ++i) {
-            const QString candidate = padded(i, width, k.suffix);
-            if (!used.contains(candidate.toLower()))
-                return candidate;
+            if (!used[size_t(i - n)])
+                return padded(i, width, k.suffix);
         }
         n = hi + 1;
-        batch = std::min<qlonglong>(batch * 2, 1 << 16);
+        firstRange = false;
     }
 }
 
@@ -99,8 +102,7 @@ QString nextCounterNumber(Connection& db, const KindInfo& k)
     const QString candidate = last->eof() ? QStringLiteral("0000001") : NextNumber(last->value(k.lastNum));
     if (!isTaken(db, k, candidate))
         return candidate;
-    double value = 0;
-    const qlonglong start = isNumericText(candidate, &value) ? qlonglong(std::llround(value)) : k.restartAt;
+    const qlonglong start = IsNumeric(candidate) ? qlonglong(std::llround(ValDouble(candidate))) : k.restartAt;
     return firstFree(db, k, std::max<qlonglong>(start, 0), 7);
 }
 
@@ -151,9 +153,8 @@ QString NextNumber(const QVariant& value)
         if (!value.isValid() || value.isNull())
             return "0000001";
         const QString text = value.toString();
-        double number = 0;
-        if (isNumericText(text, &number)) {
-            const double next = number + 1;
+        if (IsNumeric(value)) {
+            const double next = ValDouble(value) + 1;
             if (std::fabs(next) >= 1e18)
                 return "0000001";
             return padded(qlonglong(std::llround(next)), 7);
