@@ -54,16 +54,8 @@ bool CreateDatabaseObjects(Connection& conn, TableVariant variant)
 
 bool RunInTransaction(Connection& conn, const std::function<bool()>& work)
 {
-    if (!conn.beginTrans())
-        return false;
-    if (work())
-        return conn.commitTrans();
-    const QList<DbError> errors = conn.errors(); // the rollback clears them
-    conn.rollbackTrans();
-    conn.clearErrors();
-    for (const DbError& e : errors)
-        conn.addError(e.number, e.description);
-    return false;
+    Transaction t(conn); // rolls back unless committed, keeping the errors of the failure
+    return t.ok() && work() && t.commit();
 }
 
 bool RunTableScript(Connection& conn, const QString& script) { return runStatements(conn, SplitSqlScript(script)); }
