@@ -2,9 +2,13 @@
 // item pictures, on both engines.
 #include "core/login.h"
 #include "core/lookups.h"
+#include "core/dlgyesno.h"
 #include "lookupfixture.h"
+#include "support/whenmodal.h"
 
 #include <QBuffer>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -307,6 +311,21 @@ TEST_P(MissingItemsTest, WithoutProductNewRightActsAsNo)
     EXPECT_TRUE(questions.isEmpty());
     EXPECT_EQ(count("Product"), 0);
     EXPECT_EQ(lineKeys(*rs), QStringList{"A=0"});
+}
+
+TEST_P(MissingItemsTest, TheQuestionIsTheYesNoBox)
+{
+    SetMissingItemQuestion({});
+    auto rs = lines({{0, "A", "alpha", 1}, {0, "B", "beta", 2}});
+    QString asked;
+    WhenModalIs<dlgYesNo>([&](dlgYesNo* box) {
+        asked = box->Msg->text();
+        box->chkNotAsk->setChecked(true);
+        box->YesButton->click();
+    });
+    AddMissingItems(*rs, "SalesPrice", "UnitPrice", *conn);
+    EXPECT_TRUE(asked.startsWith("The Item:   A")) << asked.toStdString();
+    EXPECT_EQ(rows("select FullName from Product order by FullName"), (QStringList{"A", "B"}));
 }
 
 TEST_P(MissingItemsTest, PriceColumnMustBeOneTheEditorsPass)
