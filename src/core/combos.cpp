@@ -54,16 +54,14 @@ void fillRows(List* list, Connection& db, const QString& sql, const QVariantList
               const QString& keyColumn, const QStringList& head = {}, bool skipEmptyText = false)
 {
     auto rs = QueryOrThrow(db, sql, binds);
-    list->setUpdatesEnabled(false);
-    clearList(list);
-    if (!head.isEmpty()) {
-        for (const QString& h : head)
-            addEntry(list, h);
-    }
     const int textIndex = rs->fieldIndex(textColumn);
     const int keyIndex = rs->fieldIndex(keyColumn);
     if (textIndex < 0 || keyIndex < 0)
         throw AppError(3265, "Item cannot be found in the collection corresponding to the requested name or ordinal.");
+    list->setUpdatesEnabled(false);
+    clearList(list);
+    for (const QString& h : head)
+        addEntry(list, h);
     for (; !rs->eof(); rs->moveNext()) {
         const QString text = NzText(rs->value(textIndex)).toString();
         if (skipEmptyText && text.isEmpty())

@@ -79,7 +79,8 @@ QList<VendorStock> VendorsWithStock(long productKey, Connection& db)
         double stock;
     };
     QList<Receipt> receipts;
-    // Receipts without a date come first on both engines, as they do in the file database.
+    // Empty values sort first on both engines (the server would put them last), so that the
+    // receipts without a date are the oldest and the walk is the same everywhere.
     auto rs = QueryOrThrow(db,
                            "SELECT Receiver.Vendor, ReceiverDetail.ToDayReceiv, Receiver.Date, ReceiverDetail.ProductKey"
                            " FROM ReceiverDetail LEFT JOIN Receiver ON ReceiverDetail.ReceiverNomer = Receiver.ReceiverNomer"
@@ -108,7 +109,8 @@ QList<VendorStock> VendorsWithStock(long productKey, Connection& db)
                               "SELECT Sum(InvoiceDetail.Quantity) AS SQuantity, InvoiceDetail.VendorK"
                               " FROM InvoiceDetail LEFT JOIN Invoice ON InvoiceDetail.InvNomer = Invoice.InvNomer"
                               " WHERE (InvoiceDetail.Status < 2 or InvoiceDetail.Status is null) AND InvoiceDetail.ProductKey = ?"
-                              " GROUP BY InvoiceDetail.VendorK ORDER BY InvoiceDetail.VendorK",
+                              " GROUP BY InvoiceDetail.VendorK"
+                              " ORDER BY CASE WHEN InvoiceDetail.VendorK IS NULL THEN 0 ELSE 1 END, InvoiceDetail.VendorK",
                               {qlonglong(productKey)});
     for (; !sales->eof(); sales->moveNext()) {
         double q = ValDouble(sales->value("SQuantity"));
@@ -125,7 +127,8 @@ QList<VendorStock> VendorsWithStock(long productKey, Connection& db)
                             " FROM (ReceiverDetail LEFT JOIN Receiver ON ReceiverDetail.ReceiverNomer = Receiver.ReceiverNomer)"
                             " LEFT JOIN Vendor ON Receiver.Vendor = Vendor.VendorKey"
                             " WHERE (ReceiverDetail.Status < 2 or ReceiverDetail.Status is null) AND ReceiverDetail.ProductKey = ?"
-                            " GROUP BY Vendor.FullName, Vendor.VendorKey ORDER BY Vendor.FullName, Vendor.VendorKey",
+                            " GROUP BY Vendor.FullName, Vendor.VendorKey"
+                            " ORDER BY CASE WHEN Vendor.FullName IS NULL THEN 0 ELSE 1 END, Vendor.FullName, Vendor.VendorKey",
                             {qlonglong(productKey)});
     for (; !vrs->eof(); vrs->moveNext())
         vendors.append({NzText(vrs->value("FullName")).toString(), ToLong(vrs->value("VendorKey")), 0});

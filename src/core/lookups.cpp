@@ -61,20 +61,17 @@ long findOrAdd(Connection& db, const QString& table, const QString& keyColumn, c
     const QString name = rawName.trimmed();
     if (name.isEmpty())
         return 0;
-    auto found = lookupKey(db, table, keyColumn, "FullName", name);
-    if (found && *found > 0)
-        return *found;
-    if (found && !HasRight(right))
-        return 0;
-    if (found && db.execute(insertSql, binds(name)))
-        found = lookupKey(db, table, keyColumn, "FullName", name);
-    else
-        found.reset();
-    if (!found) {
+    std::optional<long> key = lookupKey(db, table, keyColumn, "FullName", name);
+    if (key && *key == 0) {
+        if (!HasRight(right))
+            return 0;
+        key = db.execute(insertSql, binds(name)) ? lookupKey(db, table, keyColumn, "FullName", name) : std::nullopt;
+    }
+    if (!key) {
         ShowConnectionErrors(&db);
         return 0;
     }
-    return *found;
+    return *key;
 }
 
 // AddPaymentMethod / AddPaymentTerm: one row per name; an existing row keeps its key.
@@ -83,16 +80,16 @@ long addNamedRow(Connection& db, const QString& table, const QString& column, QS
     name = name.trimmed();
     if (name.isEmpty())
         return 0;
-    auto found = lookupKey(db, table, "PKey", column, name);
-    if (found && *found == 0 && db.execute("insert into " + table + " (" + column + ") values (?)", {name}))
-        found = lookupKey(db, table, "PKey", column, name);
-    else if (found && *found == 0)
-        found.reset();
-    if (!found) {
+    std::optional<long> key = lookupKey(db, table, "PKey", column, name);
+    if (key && *key == 0)
+        key = db.execute("insert into " + table + " (" + column + ") values (?)", {name})
+                  ? lookupKey(db, table, "PKey", column, name)
+                  : std::nullopt;
+    if (!key) {
         ShowConnectionErrors(&db);
         return 0;
     }
-    return *found;
+    return *key;
 }
 
 MissingItemQuestion& missingItemQuestion()
