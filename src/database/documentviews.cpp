@@ -45,14 +45,16 @@ QHash<QString, ViewText> DocumentViewTexts()
         "Invoice LEFT JOIN Customer ON Invoice.Customer = Customer.CustomerKey", "",
         {{"InvoicePaid0", "PaymentDetaili.PaidAmount", "PaymentDetaili", "InvKey", "Invoice.InvKey",
           "(PaymentDetaili.Status=0 OR PaymentDetaili.Status IS NULL)"}});
+    // Paid as PaymentDetaili2 gives it per invoice, summed here from the rows it sums: SQLite
+    // would aggregate the whole grouped view once per invoice of the list.
     add("InvPay2",
         "Invoice.InvKey, Invoice.InvNomer, Invoice.Date, Invoice.Customer, Customer.FullName, "
-            + balance("Invoice.Total", "{InvoicePaid2}")
-            + " AS BalanceDue, Invoice.Total, {InvoicePaid2} AS Paid, Invoice.KeyCode, Invoice.OrdNomer, "
+            + balance("Invoice.Total", "{InvoicePaid}")
+            + " AS BalanceDue, Invoice.Total, {InvoicePaid} AS Paid, Invoice.KeyCode, Invoice.OrdNomer, "
               "Status.StatusName, Invoice.Status, Invoice.TxnType",
         "(Invoice LEFT JOIN Customer ON Invoice.Customer = Customer.CustomerKey) "
         "LEFT JOIN Status ON Invoice.Status = Status.StatusCode",
-        "", {{"InvoicePaid2", "PaymentDetaili2.Paid", "PaymentDetaili2", "InvKey", "Invoice.InvKey", ""}});
+        "", {invoicePaid});
 
     // Sales orders. The invoices made from an order are those of TxnType 0 or 1 whose OrdKey
     // is its key (a work order's OrdKey holds a receipt-line key). Sold counts the status-0

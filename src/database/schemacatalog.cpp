@@ -62,7 +62,9 @@ QVector<TableDef> tableDefs(TableVariant variant)
 {
     const QString description = variant == TableVariant::ShortDescriptions ? "T50" : "T255";
     return {
-        {"Invoice", kSalesHeader, "!Invoice_InvNomer:InvNomer"},
+        // Balances and sales orders sum a party's or an order's invoices by these (balance views).
+        {"Invoice", kSalesHeader,
+         "!Invoice_InvNomer:InvNomer Invoice_Customer:Customer,TxnType,Status,Total Invoice_OrdKey:OrdKey"},
         // Stock sums read this index alone (item, location, status, marker, quantity, price).
         {"InvoiceDetail", kSalesLine,
          "InvoiceDetail_InvNomer:InvNomer InvoiceDetail_OrdDetKey:OrdDetKey "
@@ -77,7 +79,7 @@ QVector<TableDef> tableDefs(TableVariant variant)
              + kTaxAndTotals
              + "KeyCode:T50 Notes:T255 Comments:M Statement:M ShipTo4:T100 ItemLocation:B Serialized:B Status:I "
                "TemplateKey:I UserKey:I DateEdit:D Payment:T10 signature:M DateRequired:D ReceivedOn:D",
-         "!Receiver_ReceiverNomer:ReceiverNomer"},
+         "!Receiver_ReceiverNomer:ReceiverNomer Receiver_Vendor:Vendor,Status,Total Receiver_POrdKey:POrdKey"},
         {"ReceiverDetail",
          "RecDetKey:K ReceiverNomer:T30 ProductKey:I ProductCode:T50 Description:T255 Taxable:T1 ToDayReceiv:N "
          "Quantity:N Received:N ReceivPrice:N UnitPrice:N Costs:N Extention:N POrdKey:I POrdDetKey:I "
@@ -95,10 +97,13 @@ QVector<TableDef> tableDefs(TableVariant variant)
          "POrdDetKey:K POrdKey:I POrdNomer:T30 ProductKey:I ProductCode:T255 Description:T255 Taxable:T1 "
          "Quantity:N UnitPrice:N Extention:N Received:N Serial:T50 Warranty:T50 Warehouse:I Customer:I Status:I",
          "POrderDetail_POrdNomer:POrdNomer"},
-        {"Payment", kPaymentHeader, "!Payment_PaymentNomer:PaymentNomer"},
-        {"PaymentDetail", kPaymentLine, "PaymentDetail_PaymentNomer:PaymentNomer"},
-        {"PaymentVen", kPaymentHeader, "!PaymentVen_PaymentNomer:PaymentNomer"},
-        {"PaymentDetailVen", kPaymentLine, "PaymentDetailVen_PaymentNomer:PaymentNomer"},
+        {"Payment", kPaymentHeader, "!Payment_PaymentNomer:PaymentNomer Payment_Customer:Customer,Status,PaidAmount"},
+        {"PaymentDetail", kPaymentLine,
+         "PaymentDetail_PaymentNomer:PaymentNomer PaymentDetail_InvKey:InvKey,Payment,Status,PaidAmount"},
+        {"PaymentVen", kPaymentHeader,
+         "!PaymentVen_PaymentNomer:PaymentNomer PaymentVen_Customer:Customer,Status,PaidAmount"},
+        {"PaymentDetailVen", kPaymentLine,
+         "PaymentDetailVen_PaymentNomer:PaymentNomer PaymentDetailVen_InvKey:InvKey,Payment,Status,PaidAmount"},
         {"Customer",
          "CustomerKey:K CustomNomer:T100 " + kPartyNames
              + "Terms:I PaymentTerm:T50 SalesTaxCode:I ItemSalesTax:I CustomerType:I " + kJob

@@ -1,3 +1,4 @@
+#include "database/schema.h"
 #include "database/viewregistry.h"
 #include "database/viewtemplate.h"
 #include "support/testdb.h"
@@ -63,6 +64,44 @@ TEST_P(ComputedText, ComparesWithoutRegardToCase)
 }
 
 STOCKLANE_BOTH_ENGINES(ComputedText);
+
+// On SQLite a document or party read by key searches indexes only, and a whole list scans its
+// header table once: each sum searches an index instead of scanning or aggregating its rows
+// once per header.
+TEST(ViewPlans, SumsSearchTheirIndexesOnSqlite)
+{
+    auto db = TestDatabase::create(Engine::SQLite);
+    ASSERT_TRUE(db);
+    auto conn = db->connect();
+    ASSERT_TRUE(conn && CreateDatabaseObjects(*conn)) << (conn ? ErrorsOf(*conn) : "");
+    auto plan = [&](const QString& sql) { return RowTexts(*conn, "EXPLAIN QUERY PLAN " + sql).join('\n'); };
+    const struct {
+        QString sql;
+        int scans;
+    } cases[] = {
+        {"SELECT * FROM CustomerBalance WHERE CustomerKey = 1", 0},
+        {"SELECT * FROM VendorBalance WHERE CustomerKey = 1", 0},
+        {"SELECT * FROM InvPay WHERE InvKey = 1", 0},
+        {"SELECT * FROM OrderSale WHERE InvKey = 1", 0},
+        {"SELECT * FROM SOrderReport WHERE InvKey = 1", 0},
+        {"SELECT * FROM POrderPay WHERE InvKey = 1", 0},
+        {"SELECT * FROM ReceivPay WHERE InvKey = 1", 0},
+        {"SELECT * FROM CustomerBalance2", 1},
+        {"SELECT * FROM VendorBalance1", 1},
+        {"SELECT * FROM InvPay2", 1},
+        {"SELECT * FROM InvPay0", 1},
+        {"SELECT * FROM OrderSale0", 1},
+        {"SELECT * FROM PaymentApply", 1},
+        {"SELECT * FROM PaymentAppVen", 1},
+        {"SELECT * FROM ReceivListReport", 1},
+    };
+    for (const auto& c : cases) {
+        const QString p = plan(c.sql);
+        EXPECT_EQ(p.count("SCAN"), c.scans) << c.sql.toStdString() << "\n" << p.toStdString();
+        EXPECT_FALSE(p.contains("AUTOMATIC") || p.contains("CO-ROUTINE")) << c.sql.toStdString() << "\n"
+                                                                          << p.toStdString();
+    }
+}
 
 // Every view gives the same columns and the same rows on both engines.
 TEST(ViewEngines, EveryViewGivesTheSameRowsOnBothEngines)
