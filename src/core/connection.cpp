@@ -680,6 +680,25 @@ struct Connection::Impl {
         return false;
     }
 
+    // Opens the Qt connection and gives the engine's own handle (named by its type); null
+    // after an error, with the Qt connection dropped.
+    void* openDriver(std::initializer_list<const char*> handleTypes)
+    {
+        if (!db.open()) {
+            addQtError(db.lastError());
+            dropQt();
+            return nullptr;
+        }
+        const QVariant h = db.driver()->handle();
+        for (const char* type : handleTypes)
+            if (h.isValid() && qstrcmp(h.typeName(), type) == 0)
+                if (void* p = *static_cast<void* const*>(h.constData()))
+                    return p;
+        errors.append({GenericError, QStringLiteral("The database driver gave no connection handle.")});
+        dropQt();
+        return nullptr;
+    }
+
     void dropQt()
     {
         if (qtName.isEmpty())
@@ -719,26 +738,14 @@ bool Connection::open(const QString& connectionString, const QString& user, cons
         d->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->qtName);
         d->db.setDatabaseName(source);
         d->db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-        if (!d->db.open()) {
-            d->addQtError(d->db.lastError());
-            d->dropQt();
+        d->lite = static_cast<sqlite3*>(d->openDriver({"sqlite3*"}));
+        if (!d->lite)
             return false;
-        }
-        const QVariant h = d->db.driver()->handle();
-        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
-            d->lite = *static_cast<sqlite3* const*>(h.constData());
-        if (!d->lite) {
-            addError(GenericError, QStringLiteral("The SQLite driver gave no database handle."));
-            d->dropQt();
-            return false;
-        }
         d->engine = Impl::Engine::Sqlite;
         InstallSqliteCaseFolding(d->lite);
         // The driver opens anything; a file that is no database fails at its first read.
         if (!d->sqliteExec(QStringLiteral("select count(*) from sqlite_master"), {}, nullptr)) {
-            d->lite = nullptr;
-            d->engine = Impl::Engine::None;
-            d->dropQt();
+            close();
             return false;
         }
         d->kind = cs.contains(QStringLiteral("Database Password")) ? (DbProviderKind == 1 ? 1 : 0) : 5;
@@ -764,24 +771,12 @@ bool Connection::open(const QString& connectionString, const QString& user, cons
         d->db.setUserName(user.isEmpty() ? cs.value(QStringLiteral("User ID")) : user);
         d->db.setPassword(password.isEmpty() ? cs.value(QStringLiteral("Password")) : password);
         d->db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(timeout));
-        if (!d->db.open()) {
-            d->addQtError(d->db.lastError());
-            d->dropQt();
+        d->pg = static_cast<PGconn*>(d->openDriver({"PGconn*", "pg_conn*"}));
+        if (!d->pg)
             return false;
-        }
-        const QVariant h = d->db.driver()->handle();
-                if (h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0))
-            d->pg = *static_cast<PGconn* const*>(h.constData());
-        if (!d->pg) {
-            addError(GenericError, QStringLiteral("The PostgreSQL driver gave no connection handle."));
-            d->dropQt();
-            return false;
-        }
         d->engine = Impl::Engine::Postgres;
         if (!d->rawExec("SET client_encoding TO 'UTF8'")) {
-            d->pg = nullptr;
-            d->engine = Impl::Engine::None;
-            d->dropQt();
+            close();
             return false;
         }
         d->kind = 2;
@@ -971,7 +966,7 @@ bool Connection::beginTrans()
     return true;
 }
 
-bool Connection::commitTrans()
+bool Connection::leaveTransactionLevel()
 {
     clearErrors();
     if (!checkOpen())
@@ -980,7 +975,15 @@ bool Connection::commitTrans()
         addError(NoTransactionError, QStringLiteral("No transaction is active."));
         return false;
     }
-    if (--d->depth > 0)
+    --d->depth;
+    return true;
+}
+
+bool Connection::commitTrans()
+{
+    if (!leaveTransactionLevel())
+        return false;
+    if (d->depth > 0)
         return true;
     if (d->rollbackOnly) {
         d->rollbackOnly = false;
@@ -999,14 +1002,9 @@ bool Connection::commitTrans()
 
 bool Connection::rollbackTrans()
 {
-    clearErrors();
-    if (!checkOpen())
+    if (!leaveTransactionLevel())
         return false;
-    if (d->depth == 0) {
-        addError(NoTransactionError, QStringLiteral("No transaction is active."));
-        return false;
-    }
-    if (--d->depth > 0) {
+    if (d->depth > 0) {
         // An inner rollback cannot undo part of the work: the outermost commit will roll back.
         d->rollbackOnly = true;
         return true;

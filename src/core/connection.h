@@ -98,6 +98,7 @@ public:
 
 private:
     bool checkOpen();
+    bool leaveTransactionLevel(); // one level down; false (errors filled) when none is open
     QString canonicalName(const QString& name, const QString& sqlText, QHash<QString, QString>& spellings,
                           bool& spellingsRead) const;
 

@@ -68,37 +68,23 @@ private:
         i_ = end;
         return true;
     }
-    CriteriaNode orExpr()
+    // A run of operands joined by one keyword (OR over AND groups over conditions).
+    CriteriaNode joined(CriteriaNode::Kind kind, const char* word, CriteriaNode (CriteriaParser::*operand)())
     {
-        CriteriaNode first = andExpr();
-        if (!keywordAhead("or"))
-            return first;
-        CriteriaNode n;
-        n.kind = CriteriaNode::Or;
-        n.children.push_back(std::move(first));
-        while (keyword("or"))
-            n.children.push_back(andExpr());
-        return n;
-    }
-    bool keywordAhead(const char* w)
-    {
+        CriteriaNode first = (this->*operand)();
         const qsizetype keep = i_;
-        const bool found = keyword(w);
-        i_ = keep;
-        return found;
-    }
-    CriteriaNode andExpr()
-    {
-        CriteriaNode first = primary();
-        if (!keywordAhead("and"))
+        if (!keyword(word))
             return first;
+        i_ = keep;
         CriteriaNode n;
-        n.kind = CriteriaNode::And;
+        n.kind = kind;
         n.children.push_back(std::move(first));
-        while (keyword("and"))
-            n.children.push_back(primary());
+        while (keyword(word))
+            n.children.push_back((this->*operand)());
         return n;
     }
+    CriteriaNode orExpr() { return joined(CriteriaNode::Or, "or", &CriteriaParser::andExpr); }
+    CriteriaNode andExpr() { return joined(CriteriaNode::And, "and", &CriteriaParser::primary); }
     CriteriaNode primary()
     {
         skipSpace();

@@ -8,18 +8,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace {
-
-QString errorsOf(const Connection& c)
-{
-    QString t;
-    for (const DbError& e : c.errors())
-        t += QString::number(e.number) + " - " + e.description + '\n';
-    return t;
-}
-
-} // namespace
-
 TEST(ConnectionString, ParsesTheShapesTheProgramBuilds)
 {
     struct Case {
@@ -100,7 +88,7 @@ TEST_P(ConnectionTest, OpensWithTheBuiltStringAndReportsItsKind)
     EXPECT_EQ(conn->scalar("select 1 + 1").toInt(), 2);
     conn->close();
     EXPECT_FALSE(conn->isOpen());
-    EXPECT_TRUE(conn->open(db->connectionString())) << errorsOf(*conn).toStdString();
+    EXPECT_TRUE(conn->open(db->connectionString())) << ErrorsText(*conn).toStdString();
 }
 
 TEST_P(ConnectionTest, RefusesWhatCannotBeOpenedAndCreatesNothing)
@@ -155,7 +143,7 @@ TEST_P(ConnectionTest, RefusesWhatCannotBeOpenedAndCreatesNothing)
     }
     // the good string still opens afterwards
     Connection again;
-    EXPECT_TRUE(again.open(db->connectionString())) << errorsOf(again).toStdString();
+    EXPECT_TRUE(again.open(db->connectionString())) << ErrorsText(again).toStdString();
 }
 
 TEST_P(ConnectionTest, ExecuteReportsErrorsAndClearsThemOnTheNextCall)
@@ -182,7 +170,7 @@ TEST_P(ConnectionTest, RowsAffectedAndNewKeys)
     ASSERT_TRUE(conn->execute("create table item (ItemKey " + dl.keyColumnType() + ", Name " + dl.textType(30) + ")"));
     const QVariant k1 = conn->insertReturningKey("insert into item (Name) values (?)", {"first"}, "ItemKey");
     const QVariant k2 = conn->insertReturningKey("insert into item (Name) values (?);", {"second"}, "ItemKey");
-    ASSERT_TRUE(k1.isValid()) << errorsOf(*conn).toStdString();
+    ASSERT_TRUE(k1.isValid()) << ErrorsText(*conn).toStdString();
     ASSERT_TRUE(k2.isValid());
     EXPECT_EQ(k2.toLongLong(), k1.toLongLong() + 1);
     EXPECT_EQ(conn->scalar("select Name from item where ItemKey = ?", {k2}).toString(), "second");
@@ -201,7 +189,7 @@ TEST_P(ConnectionTest, TextRoundTripsThroughBindsAndRecordset)
                                "日本語テキスト", "emoji 😀 end", "", " lead and trail ", "percent % under _ star *",
                                "semi; -- comment /* x */ ?"};
     for (int i = 0; i < texts.size(); ++i)
-        ASSERT_TRUE(conn->execute("insert into t (k, s) values (?, ?)", {i, texts[i]})) << errorsOf(*conn).toStdString();
+        ASSERT_TRUE(conn->execute("insert into t (k, s) values (?, ?)", {i, texts[i]})) << ErrorsText(*conn).toStdString();
     auto rs = conn->query("select k, s from t order by k");
     ASSERT_TRUE(rs);
     for (int i = 0; i < texts.size(); ++i, rs->moveNext()) {
@@ -222,7 +210,7 @@ TEST_P(ConnectionTest, ValuesBindAndReadInTheirKinds)
     const QDateTime midnight(QDate(2025, 1, 5), QTime(0, 0));
     const QDateTime afternoon(QDate(2025, 1, 5), QTime(14, 30, 15));
     ASSERT_TRUE(conn->execute("insert into v values (?, ?, ?, ?, ?)", {1, 2.5, true, midnight, "a"}))
-        << errorsOf(*conn).toStdString();
+        << ErrorsText(*conn).toStdString();
     ASSERT_TRUE(conn->execute("insert into v values (?, ?, ?, ?, ?)", {2, 10, false, afternoon, QVariant()}));
     ASSERT_TRUE(conn->execute("insert into v values (?, ?, ?, ?, ?)", {3, QVariant(), 0, QDate(2024, 2, 29), "c"}));
     auto rs = conn->query("select k, n, b, d, s from v order by k");

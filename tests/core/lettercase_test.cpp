@@ -51,12 +51,7 @@ protected:
     QString words(const QString& where, const QVariantList& binds = {})
     {
         auto rs = conn->query("select W from Word " + where, binds);
-        if (!rs)
-            return "<error>";
-        QStringList out;
-        for (; !rs->eof(); rs->moveNext())
-            out << rs->value(0).toString();
-        return out.join(',');
+        return rs ? FieldFromHere(*rs, "W") : QString("<error>");
     }
 };
 

@@ -8,22 +8,7 @@
 
 namespace {
 
-QString errorsOf(const Connection& c)
-{
-    QString t;
-    for (const DbError& e : c.errors())
-        t += QString::number(e.number) + " - " + e.description + '\n';
-    return t;
-}
-
-// The names of the rows from the current one to the end, joined by ",".
-QString namesFromHere(Recordset& rs, const char* field = "Name")
-{
-    QStringList out;
-    for (; !rs.eof(); rs.moveNext())
-        out << rs.value(field).toString();
-    return out.join(',');
-}
+QString namesFromHere(Recordset& rs) { return FieldFromHere(rs, "Name"); }
 
 QString namesInTable(Connection& c, const QString& where = QString())
 {
@@ -54,7 +39,7 @@ protected:
         ASSERT_TRUE(conn->execute("create table Item (ItemKey " + d.keyColumnType() + ", Name " + d.textType(30) +
                                   " NOT NULL, Qty " + d.doubleType() + ", Active " + d.yesNoType() + ", Added " +
                                   d.dateType() + ", Note " + d.memoType() + ")"))
-            << errorsOf(*conn).toStdString();
+            << ErrorsText(*conn).toStdString();
         ASSERT_TRUE(conn->execute("create table Stockroom (ItemKey integer, Shelf " + d.textType(10) + ")"));
         const struct {
             const char* name;
@@ -71,14 +56,14 @@ protected:
             ASSERT_TRUE(conn->execute("insert into Item (Name, Qty, Active, Added, Note) values (?, ?, ?, ?, ?)",
                                       {r.name, r.qty, r.active, r.added,
                                        r.note ? QVariant(QString::fromUtf8(r.note)) : QVariant()}))
-                << errorsOf(*conn).toStdString();
+                << ErrorsText(*conn).toStdString();
         conn->execute("insert into Stockroom select ItemKey, 'S' || ItemKey from Item");
     }
 
     std::unique_ptr<Recordset> open(const QString& sql, LockType lock = LockType::Optimistic)
     {
         auto rs = std::make_unique<Recordset>();
-        EXPECT_TRUE(rs->open(sql, *conn, CursorType::Static, lock)) << errorsOf(*conn).toStdString();
+        EXPECT_TRUE(rs->open(sql, *conn, CursorType::Static, lock)) << ErrorsText(*conn).toStdString();
         return rs;
     }
 };
@@ -306,7 +291,7 @@ TEST_P(RecordsetTest, AddNewAndUpdateInsertTheRowAndFillItsKey)
     rs->setValue("Name", "Hinge 'brass' \\ É");
     rs->setValue("Qty", 4);
     rs->setValue("Added", QDate(2025, 2, 3));
-    ASSERT_TRUE(rs->update()) << errorsOf(*conn).toStdString();
+    ASSERT_TRUE(rs->update()) << ErrorsText(*conn).toStdString();
     EXPECT_EQ(rs->editMode(), EditMode::None);
     const QVariant key = rs->value("ItemKey");
     ASSERT_FALSE(key.isNull());
@@ -331,7 +316,7 @@ TEST_P(RecordsetTest, EditsAreWrittenByKeyAndMovingOffWritesThem)
     auto rs = open("select ItemKey, Name, Qty from Item order by ItemKey");
     rs->setValue("Qty", 11);
     EXPECT_EQ(rs->editMode(), EditMode::InProgress);
-    ASSERT_TRUE(rs->update()) << errorsOf(*conn).toStdString();
+    ASSERT_TRUE(rs->update()) << ErrorsText(*conn).toStdString();
     EXPECT_EQ(conn->scalar("select Qty from Item where Name = 'Bolt'").toDouble(), 11.0);
 
     rs->moveNext();
@@ -361,7 +346,7 @@ TEST_P(RecordsetTest, EditsAreWrittenByKeyAndMovingOffWritesThem)
 TEST_P(RecordsetTest, DeleteRemovesRowsAndTheLoopDeletesAll)
 {
     auto rs = open("select * from Item where Active = 1 order by ItemKey");
-    ASSERT_TRUE(rs->deleteCurrent()) << errorsOf(*conn).toStdString();
+    ASSERT_TRUE(rs->deleteCurrent()) << ErrorsText(*conn).toStdString();
     EXPECT_EQ(rs->recordCount(), 2);
     EXPECT_TRUE(rs->moveNext());
     EXPECT_EQ(rs->value("Name").toString(), "Clamp");
@@ -392,7 +377,7 @@ TEST_P(RecordsetTest, ReadOnlyRecordsetsRefuseEdits)
     joined->cancelUpdate();
     joined->setUpdateTable("Item", "ItemKey");
     joined->setValue("Name", "Bolt 2");
-    EXPECT_TRUE(joined->update()) << errorsOf(*conn).toStdString();
+    EXPECT_TRUE(joined->update()) << ErrorsText(*conn).toStdString();
     EXPECT_EQ(conn->scalar("select count(*) from Item where Name = 'Bolt 2'").toInt(), 1);
 }
 
@@ -410,7 +395,7 @@ TEST_P(RecordsetTest, BatchChangesWaitForUpdateBatch)
     EXPECT_EQ(namesInTable(*conn), QString::fromUtf8("anchor,Bolt,Clamp,drill,Écrou"));
     EXPECT_EQ(conn->scalar("select Qty from Item where Name = 'Bolt'").toDouble(), 10.0);
 
-    ASSERT_TRUE(rs->updateBatch()) << errorsOf(*conn).toStdString();
+    ASSERT_TRUE(rs->updateBatch()) << ErrorsText(*conn).toStdString();
     EXPECT_EQ(namesInTable(*conn), QString::fromUtf8("Bolt,Clamp,drill,Spring,Écrou"));
     EXPECT_EQ(conn->scalar("select Qty from Item where Name = 'Bolt'").toDouble(), 99.0);
     EXPECT_EQ(conn->scalar("select Active from Item where Name = 'Spring'").toInt(), 1);

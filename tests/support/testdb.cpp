@@ -1,5 +1,7 @@
 #include "testdb.h"
 
+#include "core/recordset.h"
+
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <sqlite3.h>
@@ -20,7 +22,9 @@ QString serverString(const QString& database)
         .arg(quoted(env("STOCKLANE_PG_USER")), quoted(env("STOCKLANE_PG_PASSWORD")), quoted(database), source);
 }
 
-QString errorsText(const Connection& c)
+} // namespace
+
+QString ErrorsText(const Connection& c)
 {
     QString t;
     for (const DbError& e : c.errors())
@@ -28,7 +32,13 @@ QString errorsText(const Connection& c)
     return t;
 }
 
-} // namespace
+QString FieldFromHere(Recordset& rs, const QString& field)
+{
+    QStringList out;
+    for (; !rs.eof(); rs.moveNext())
+        out << rs.value(field).toString();
+    return out.join(',');
+}
 
 std::string EngineName(Engine e) { return e == Engine::SQLite ? "SQLite" : "PostgreSQL"; }
 
@@ -69,20 +79,20 @@ std::unique_ptr<TestDatabase> TestDatabase::create(Engine engine)
         return nullptr;
     Connection admin;
     if (!admin.open(serverString(QStringLiteral("postgres")))) {
-        ADD_FAILURE() << "cannot reach the test server: " << errorsText(admin).toStdString();
+        ADD_FAILURE() << "cannot reach the test server: " << ErrorsText(admin).toStdString();
         return nullptr;
     }
     t->name_ = QStringLiteral("sl_t_%1").arg(QRandomGenerator::global()->generate64(), 0, 36);
     if (!admin.execute(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8' LC_CTYPE 'C.UTF-8' "
                                       "LC_COLLATE 'C'")
                            .arg(t->name_))) {
-        ADD_FAILURE() << "CREATE DATABASE failed: " << errorsText(admin).toStdString();
+        ADD_FAILURE() << "CREATE DATABASE failed: " << ErrorsText(admin).toStdString();
         return nullptr;
     }
     t->connectionString_ = serverString(t->name_);
     Connection c;
     if (!c.open(t->connectionString_) || !c.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"))) {
-        ADD_FAILURE() << "citext: " << errorsText(c).toStdString();
+        ADD_FAILURE() << "citext: " << ErrorsText(c).toStdString();
         return t; // dropped by the destructor
     }
     return t;
@@ -101,7 +111,7 @@ std::unique_ptr<Connection> TestDatabase::connect() const
 {
     auto c = std::make_unique<Connection>();
     if (!c->open(connectionString_))
-        ADD_FAILURE() << "cannot open the test database: " << errorsText(*c).toStdString();
+        ADD_FAILURE() << "cannot open the test database: " << ErrorsText(*c).toStdString();
     return c;
 }
 

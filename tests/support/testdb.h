@@ -16,6 +16,10 @@ std::string EngineName(Engine e);
 bool PostgresAvailable();
 // Creates an empty SQLite database file (the data layer refuses to create missing files).
 bool CreateEmptySqliteFile(const QString& path);
+// The errors of a connection, one "number - description" line each, for failure messages.
+QString ErrorsText(const Connection& c);
+// One field's values from the current row to the end, joined by "," (rows as one short string).
+QString FieldFromHere(Recordset& rs, const QString& field);
 
 class TestDatabase {
 public:
