@@ -879,7 +879,9 @@ QVariant Connection::insertReturningKey(const QString& insertSql, const QVariant
         QString sql = insertSql.trimmed();
         if (sql.endsWith(';'))
             sql.chop(1);
-        if (!d->pgFetch(sql + QStringLiteral(" RETURNING ") + keyColumn, binds, rows, {}, *this))
+        if (!dbi::identifierSpellings(sql).contains(QStringLiteral("returning")))
+            sql += QStringLiteral(" RETURNING ") + keyColumn;
+        if (!d->pgFetch(sql, binds, rows, {}, *this))
             return {};
         return rows.rowCount == 0 || rows.columns.isEmpty() ? QVariant() : rows.cell(0, 0);
     }

@@ -528,11 +528,21 @@ struct Recordset::Impl {
         }
         const QBitArray bits = changed.value(row, QBitArray(nc));
         auto bindOf = [](const QVariant& v) { return v.isValid() ? v : QVariant(); };
+        if (state[row] != Deleted)
+            for (int i = 0; i < nc; ++i)
+                if (bits.testBit(i) && !writable(i)) {
+                    // a value that cannot be stored is refused, not dropped
+                    conn->clearErrors();
+                    conn->addError(GenericError, QStringLiteral("Insufficient base table information for updating or "
+                                                                "refreshing: field '%1' is not a column of %2.")
+                                                     .arg(fields[i].name, t));
+                    return false;
+                }
         if (state[row] == Added) {
             QStringList cols, marks;
             QVariantList values;
             for (int i = 0; i < nc; ++i) {
-                if (!bits.testBit(i) || !writable(i) || (i == ki && (!cell(row, i).isValid() || cell(row, i).isNull())))
+                if (!bits.testBit(i) || (i == ki && (!cell(row, i).isValid() || cell(row, i).isNull())))
                     continue;
                 cols << quoted(writeName(i));
                 marks << QStringLiteral("?");
@@ -557,7 +567,7 @@ struct Recordset::Impl {
         QStringList sets;
         QVariantList values;
         for (int i = 0; i < nc; ++i)
-            if (bits.testBit(i) && writable(i)) {
+            if (bits.testBit(i)) {
                 sets << quoted(writeName(i)) + QStringLiteral(" = ?");
                 values << bindOf(cell(row, i));
             }

@@ -379,6 +379,14 @@ TEST_P(RecordsetTest, ReadOnlyRecordsetsRefuseEdits)
     joined->setValue("Name", "Bolt 2");
     EXPECT_TRUE(joined->update()) << ErrorsText(*conn).toStdString();
     EXPECT_EQ(conn->scalar("select count(*) from Item where Name = 'Bolt 2'").toInt(), 1);
+
+    // a computed field has no column to go to: refused with an error, never dropped silently
+    auto computed = open("select ItemKey, Name, Qty * 2 AS Twice from Item order by ItemKey");
+    computed->setValue("Twice", 50);
+    EXPECT_FALSE(computed->update());
+    EXPECT_FALSE(conn->errors().isEmpty());
+    computed->cancelUpdate();
+    EXPECT_EQ(computed->value("Twice").toDouble(), 20.0);
 }
 
 TEST_P(RecordsetTest, BatchChangesWaitForUpdateBatch)
