@@ -136,7 +136,10 @@ public:
         };
     };
 
-    SqliteRowStore(QVector<FieldType> types) : types_(std::move(types)), nc_(int(types_.size())) {}
+    SqliteRowStore(QVector<FieldType> types) : types_(std::move(types)), nc_(int(types_.size()))
+    {
+        cells_.reserve(size_t(nc_) * 1024);
+    }
 
     void readRow(sqlite3_stmt* st)
     {
@@ -206,7 +209,7 @@ private:
         if (len == 0)
             return "";
         if (blocks_.empty() || blockUsed_ + size_t(len) > blockSize_) {
-            blockSize_ = std::max<size_t>(size_t(len), 256 * 1024);
+            blockSize_ = std::max<size_t>(size_t(len), 1024 * 1024);
             blocks_.push_back(std::make_unique<char[]>(blockSize_));
             blockUsed_ = 0;
         }

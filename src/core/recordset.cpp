@@ -698,12 +698,7 @@ bool Recordset::requery()
     return true;
 }
 
-void Recordset::close()
-{
-    Connection* keep = nullptr;
-    d = std::make_unique<Impl>();
-    d->conn = keep;
-}
+void Recordset::close() { d = std::make_unique<Impl>(); }
 
 bool Recordset::isOpen() const { return d->open; }
 QString Recordset::source() const { return d->source; }
