@@ -10,36 +10,76 @@ namespace {
 
 inline unsigned char asciiLower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 
-QByteArray foldedUtf8(const char* s, int n) { return QString::fromUtf8(s, n).toLower().toUtf8(); }
+// Walks UTF-8 text as lowered code points, as QString::toLower lowers them (one character,
+// U+0130, lowers to two), without building strings. Bad bytes read as U+FFFD.
+class FoldedText {
+public:
+    FoldedText(const char* s, int n)
+        : p_(reinterpret_cast<const unsigned char*>(s)), end_(p_ + (n > 0 ? n : 0)) {}
 
-// Folded code points of UTF-8 text; ASCII without a detour through QString.
-void foldedCodePoints(const char* s, int n, std::u32string& out)
+    bool next(char32_t& out)
+    {
+        if (pending_) {
+            out = pending_;
+            pending_ = 0;
+            return true;
+        }
+        if (p_ >= end_)
+            return false;
+        const char32_t c = decode();
+        if (c == 0x130) { // capital I with dot above: "i" and a combining dot
+            out = U'i';
+            pending_ = 0x307;
+            return true;
+        }
+        out = c < 0x80 ? asciiLower(static_cast<unsigned char>(c)) : QChar::toLower(c);
+        return true;
+    }
+
+private:
+    char32_t decode()
+    {
+        const unsigned char b = *p_++;
+        if (b < 0x80)
+            return b;
+        int extra;
+        char32_t c;
+        if ((b & 0xE0) == 0xC0) { extra = 1; c = b & 0x1F; }
+        else if ((b & 0xF0) == 0xE0) { extra = 2; c = b & 0x0F; }
+        else if ((b & 0xF8) == 0xF0) { extra = 3; c = b & 0x07; }
+        else return 0xFFFD;
+        if (end_ - p_ < extra)
+            { p_ = end_; return 0xFFFD; }
+        for (int i = 0; i < extra; ++i) {
+            if ((p_[i] & 0xC0) != 0x80)
+                { p_ += i; return 0xFFFD; }
+            c = (c << 6) | (p_[i] & 0x3F);
+        }
+        p_ += extra;
+        static const char32_t least[] = {0, 0x80, 0x800, 0x10000};
+        if (c < least[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return 0xFFFD;
+        return c;
+    }
+
+    const unsigned char* p_;
+    const unsigned char* end_;
+    char32_t pending_ = 0;
+};
+
+} // namespace
+
+// Folded code points of UTF-8 text.
+void FoldedCodePoints(const char* s, int n, std::u32string& out)
 {
     out.clear();
-    bool ascii = true;
-    for (int i = 0; i < n; ++i)
-        if (static_cast<unsigned char>(s[i]) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii) {
-        out.resize(n);
-        for (int i = 0; i < n; ++i)
-            out[i] = asciiLower(static_cast<unsigned char>(s[i]));
-        return;
-    }
-    const QString lowered = QString::fromUtf8(s, n).toLower();
-    out.reserve(lowered.size());
-    for (int i = 0; i < lowered.size(); ++i) {
-        const QChar c = lowered.at(i);
-        if (c.isHighSurrogate() && i + 1 < lowered.size() && lowered.at(i + 1).isLowSurrogate()) {
-            out.push_back(QChar::surrogateToUcs4(c, lowered.at(i + 1)));
-            ++i;
-        } else {
-            out.push_back(c.unicode());
-        }
-    }
+    FoldedText t(s, n);
+    char32_t c;
+    while (t.next(c))
+        out.push_back(c);
 }
+
+namespace {
 
 // Pattern match with % (any run) and _ (one character); backtracks to the last % only.
 bool likeMatch(const std::u32string& p, const std::u32string& t, char32_t escape)
@@ -103,12 +143,12 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const char* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
     const int nt = sqlite3_value_bytes(argv[1]);
     thread_local std::u32string fp, ft;
-    foldedCodePoints(p, np, fp);
-    foldedCodePoints(t, nt, ft);
+    FoldedCodePoints(p, np, fp);
+    FoldedCodePoints(t, nt, ft);
     if (escape) {
         std::u32string fe;
         const QByteArray eu = QString(QString::fromUcs4(&escape, 1)).toUtf8();
-        foldedCodePoints(eu.constData(), int(eu.size()), fe);
+        FoldedCodePoints(eu.constData(), int(eu.size()), fe);
         escape = fe.size() == 1 ? fe[0] : escape;
     }
     sqlite3_result_int(ctx, likeMatch(fp, ft, escape) ? 1 : 0);
@@ -131,35 +171,35 @@ void caseFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 int FoldedCompare(const char* a, int na, const char* b, int nb)
 {
-    // ASCII letters fold to ASCII and nothing else folds to them but a few non-ASCII letters,
-    // so equal ASCII prefixes can be skipped; the rest goes through Qt's mapping.
+    // Equal ASCII runs need no decoding (ASCII letters lower to ASCII, nothing else to them
+    // but Kelvin's K and the like, which the decoding below meets).
     int i = 0;
     const int n = na < nb ? na : nb;
     for (; i < n; ++i) {
-        const unsigned char ca = static_cast<unsigned char>(a[i]);
-        const unsigned char cb = static_cast<unsigned char>(b[i]);
-        if (ca >= 0x80 || cb >= 0x80)
+        const unsigned char ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
+        if ((ca | cb) >= 0x80)
             break;
         const unsigned char la = asciiLower(ca), lb = asciiLower(cb);
         if (la != lb)
             return la < lb ? -1 : 1;
     }
-    if (i == n && (i == na || static_cast<unsigned char>(a[i]) < 0x80) && (i == nb || static_cast<unsigned char>(b[i]) < 0x80))
-        return na == nb ? 0 : (na < nb ? -1 : 1);
-    const QByteArray fa = foldedUtf8(a + i, na - i);
-    const QByteArray fb = foldedUtf8(b + i, nb - i);
-    const int m = int(fa.size() < fb.size() ? fa.size() : fb.size());
-    const int c = std::memcmp(fa.constData(), fb.constData(), size_t(m));
-    if (c != 0)
-        return c < 0 ? -1 : 1;
-    return fa.size() == fb.size() ? 0 : (fa.size() < fb.size() ? -1 : 1);
+    // Lowered code points compare as the UTF-8 bytes of the lowered text do.
+    FoldedText x(a + i, na - i), y(b + i, nb - i);
+    for (;;) {
+        char32_t ca, cb;
+        const bool ha = x.next(ca), hb = y.next(cb);
+        if (!ha || !hb)
+            return ha == hb ? 0 : (ha ? 1 : -1);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
 }
 
 bool FoldedLike(const QByteArray& pattern, const QByteArray& text, char32_t escape)
 {
     std::u32string fp, ft;
-    foldedCodePoints(pattern.constData(), int(pattern.size()), fp);
-    foldedCodePoints(text.constData(), int(text.size()), ft);
+    FoldedCodePoints(pattern.constData(), int(pattern.size()), fp);
+    FoldedCodePoints(text.constData(), int(text.size()), ft);
     return likeMatch(fp, ft, escape);
 }
 

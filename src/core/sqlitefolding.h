@@ -4,6 +4,7 @@
 // UTF-8 bytes, so "É" equals "é" and text sorts as PostgreSQL sorts lowered text under
 // LC_COLLATE C.
 #include <QByteArray>
+#include <string>
 
 struct sqlite3;
 
@@ -14,3 +15,5 @@ bool InstallSqliteCaseFolding(sqlite3* db);
 int FoldedCompare(const char* a, int na, const char* b, int nb);
 // LIKE with % and _ over folded text; escape 0 for none.
 bool FoldedLike(const QByteArray& pattern, const QByteArray& text, char32_t escape);
+// The lowered code points the two above work on (QString::toLower of the decoded text).
+void FoldedCodePoints(const char* s, int n, std::u32string& out);

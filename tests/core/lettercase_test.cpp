@@ -34,6 +34,30 @@ TEST(FoldedText, ComparesAndMatchesByQtLowerCase)
         EXPECT_EQ(FoldedLike(l.pattern, l.text, l.escape), l.expected) << l.pattern << " LIKE " << l.text;
 }
 
+TEST(FoldedText, LowersEveryCharacterAsQtDoes)
+{
+    std::u32string folded;
+    int differences = 0;
+    for (char32_t cp = 1; cp <= 0x10FFFF; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF)
+            continue;
+        const QString text = QString::fromUcs4(&cp, 1);
+        const QByteArray utf8 = text.toUtf8();
+        FoldedCodePoints(utf8.constData(), int(utf8.size()), folded);
+        const QList<uint> expected = text.toLower().toUcs4();
+        const bool same = folded.size() == size_t(expected.size()) &&
+                          std::equal(folded.begin(), folded.end(), expected.begin());
+        if (!same && ++differences <= 5)
+            ADD_FAILURE() << "U+" << std::hex << uint(cp);
+    }
+    EXPECT_EQ(differences, 0);
+    // broken UTF-8 reads as replacement characters and never past the end
+    FoldedCodePoints("a\xC3", 2, folded);
+    EXPECT_EQ(folded, std::u32string(U"a\uFFFD"));
+    FoldedCodePoints("\xE2\x82", 2, folded);
+    EXPECT_EQ(folded, std::u32string(U"\uFFFD"));
+}
+
 class LetterCaseTest : public EngineTest {
 protected:
     void SetUp() override
