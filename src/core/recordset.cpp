@@ -846,6 +846,18 @@ void Recordset::setAbsolutePosition(int pos)
 
 Bookmark Recordset::bookmark() const { return d->hasCurrent() ? Bookmark(d->currentRow()) : Bookmark(-1); }
 
+QVariant Recordset::valueAt(int position, int field) const
+{
+    if (position < 0 || position >= d->order.size() || field < 0 || field >= d->nc)
+        return {};
+    return d->cell(d->order[position], field);
+}
+
+Bookmark Recordset::bookmarkAt(int position) const
+{
+    return position >= 0 && position < d->order.size() ? Bookmark(d->order[position]) : Bookmark(-1);
+}
+
 void Recordset::setBookmark(Bookmark b)
 {
     if (!leaveRow())

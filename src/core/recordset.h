@@ -74,6 +74,10 @@ public:
     void setAbsolutePosition(int pos);
     Bookmark bookmark() const;
     void setBookmark(Bookmark b);
+    // Random access for grid models, without moving the cursor: the row at a 0-based
+    // position of the current order (filter and sort applied). Invalid / -1 out of range.
+    QVariant valueAt(int position, int field) const;
+    Bookmark bookmarkAt(int position) const;
 
     // Find: criteria "Field op value", op one of = <> < > <= >= LIKE; value 'text' (with ''),
     // #date#, a number, or Null; LIKE takes * and % as wildcards. Searches from the current

@@ -100,6 +100,12 @@ TEST_P(RecordsetTest, MovesThroughTheRowsWithBofEofAndPositions)
     EXPECT_EQ(rs->value("Name").toString(), "Clamp");
     rs->setAbsolutePosition(2);
     EXPECT_EQ(rs->value("Name").toString(), "anchor");
+    // random access leaves the cursor where it is
+    EXPECT_EQ(rs->valueAt(4, 1).toString(), "drill");
+    EXPECT_EQ(rs->bookmarkAt(2), clamp);
+    EXPECT_FALSE(rs->valueAt(5, 1).isValid());
+    EXPECT_EQ(rs->bookmarkAt(-1), -1);
+    EXPECT_EQ(rs->value("Name").toString(), "anchor");
     EXPECT_FALSE(rs->move(-3));
     EXPECT_TRUE(rs->bof());
 
