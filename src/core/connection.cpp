@@ -1,10 +1,10 @@
 #include "connection.h"
 
+#include "appstate.h"
 #include "dbinternal.h"
 #include "dialect.h"
 #include "recordset.h"
 #include "sqlitefolding.h"
-#include "appstate.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -12,7 +12,6 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QVarLengthArray>
 #include <atomic>
 #include <charconv>
 #include <cstring>
@@ -362,8 +361,14 @@ struct Connection::Impl {
     {
         QString state, message;
         if (r) {
+            // the server's sentence, without the "ERROR:" prefix and the statement excerpt
             state = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
-            message = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+            message = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)).trimmed();
+            const QString detail = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL)).trimmed();
+            if (!message.isEmpty() && !detail.isEmpty())
+                message += QStringLiteral(" (") + detail + ')';
+            if (message.isEmpty())
+                message = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
         }
         if (message.isEmpty())
             message = QString::fromUtf8(PQerrorMessage(pg)).trimmed();
