@@ -584,12 +584,11 @@ struct Connection::Impl {
         const int nr = PQntuples(r);
         out.columns.resize(nc);
         QVector<Oid> oids(nc);
-        QHash<QString, QString> spellings;
-        bool spellingsRead = false;
+        std::shared_ptr<const dbi::SqlNames> names;
         for (int i = 0; i < nc; ++i) {
             FetchedColumn& c = out.columns[i];
             const QString raw = QString::fromUtf8(PQfname(r, i));
-            c.name = owner.canonicalName(raw, sql, spellings, spellingsRead);
+            c.name = owner.canonicalName(raw, sql, names);
             oids[i] = PQftype(r, i);
             c.type = typeOfOid(oids[i]);
             const int mod = PQfmod(r, i);
@@ -1043,28 +1042,48 @@ QVariant Connection::bindValue(const QVariant& v) const
     }
 }
 
-QString Connection::canonicalName(const QString& name, const QString& sqlText, QHash<QString, QString>& spellings,
-                                   bool& spellingsRead) const
+QString Connection::canonicalName(const QString& name, const QString& sqlText,
+                                   std::shared_ptr<const dbi::SqlNames>& names) const
 {
     if (!isPostgres())
         return name;
+    if (!names)
+        names = std::make_shared<const dbi::SqlNames>(dbi::sqlNames(sqlText));
+    const QString folded = name.toLower();
+    // An alias keeps the spelling the query gave it, as SQLite reports it.
+    const auto alias = names->aliases.constFind(folded);
+    if (alias != names->aliases.constEnd())
+        return *alias;
+    const QString written = names->spellings.value(folded);
     if (const SchemaInfo* schema = CurrentSchemaInfo()) {
+        // A column keeps the spelling of the table or view the query reads (a view may spell
+        // it otherwise than its table); relations that disagree leave it to the query's text.
+        QString spelling;
+        bool disagree = false;
+        for (const QString& relation : names->relations) {
+            const QString s = schema->columnSpelling(relation, name);
+            if (s.isEmpty())
+                continue;
+            if (spelling.isEmpty())
+                spelling = s;
+            else if (s != spelling)
+                disagree = true;
+        }
+        if (disagree && !written.isEmpty())
+            return written;
+        if (!spelling.isEmpty())
+            return spelling;
         const QString canonical = schema->canonicalName(name);
         if (!canonical.isEmpty())
             return canonical;
     }
-    if (!spellingsRead) {
-        spellings = dbi::identifierSpellings(sqlText);
-        spellingsRead = true;
-    }
-    return spellings.value(name.toLower(), name);
+    return written.isEmpty() ? name : written;
 }
 
 QString Connection::canonicalColumnName(const QString& name, const QString& sqlText) const
 {
-    QHash<QString, QString> spellings;
-    bool read = false;
-    return canonicalName(name, sqlText, spellings, read);
+    std::shared_ptr<const dbi::SqlNames> names;
+    return canonicalName(name, sqlText, names);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -19,6 +19,9 @@ class Dialect;
 class Recordset;
 struct FetchedColumn;
 struct FetchedRows;
+namespace dbi {
+struct SqlNames;
+}
 
 struct DbError {
     long number = 0;
@@ -99,8 +102,8 @@ public:
 private:
     bool checkOpen();
     bool leaveTransactionLevel(); // one level down; false (errors filled) when none is open
-    QString canonicalName(const QString& name, const QString& sqlText, QHash<QString, QString>& spellings,
-                          bool& spellingsRead) const;
+    // `names` is read from sqlText on first need and kept for the other columns of a result.
+    QString canonicalName(const QString& name, const QString& sqlText, std::shared_ptr<const dbi::SqlNames>& names) const;
 
     struct Impl;
     std::unique_ptr<Impl> d;

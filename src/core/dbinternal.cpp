@@ -293,6 +293,48 @@ QHash<QString, QString> identifierSpellings(const QString& sql)
     return out;
 }
 
+SqlNames sqlNames(const QString& sql)
+{
+    SqlNames out;
+    out.spellings = identifierSpellings(sql);
+    const QVector<Token> toks = tokenize(sql);
+    static const char* const fromEnds[] = {"where", "group", "order", "having", "limit", "offset", "union", "except",
+                                           "intersect", "window", "fetch", "for", "select", "returning"};
+    QVector<int> fromDepths; // depths at which a FROM list is being read
+    for (int i = 0; i < toks.size(); ++i) {
+        const Token& t = toks[i];
+        if (isWord(t, "as") && i + 1 < toks.size() &&
+            (toks[i + 1].kind == Token::Word || toks[i + 1].kind == Token::Quoted)) {
+            out.aliases.insert(toks[i + 1].text.toLower(), toks[i + 1].text);
+            continue;
+        }
+        if (t.kind == Token::Word) {
+            for (const char* e : fromEnds)
+                if (isWord(t, e))
+                    fromDepths.removeAll(t.depth);
+            if (isWord(t, "from"))
+                fromDepths.append(t.depth);
+        }
+        const bool opensRelation = isWord(t, "from") || isWord(t, "join") ||
+                                   (t.kind == Token::Punct && t.text == "," && fromDepths.contains(t.depth));
+        if (!opensRelation || i + 1 >= toks.size())
+            continue;
+        int r = i + 1;
+        // "FROM ((a LEFT JOIN b ...": the first name inside the brackets
+        while (r + 1 < toks.size() && toks[r].kind == Token::Punct && toks[r].text == "(")
+            ++r;
+        // schema.table: the table
+        while (r + 2 < toks.size() && toks[r + 1].kind == Token::Punct && toks[r + 1].text == ".")
+            r += 2;
+        const Token& rel = toks[r];
+        const bool subquery = isWord(rel, "select") || isWord(rel, "with") || isWord(rel, "values");
+        if ((rel.kind == Token::Word || rel.kind == Token::Quoted) && !subquery &&
+            !out.relations.contains(rel.text, Qt::CaseInsensitive))
+            out.relations.append(rel.text);
+    }
+    return out;
+}
+
 QString baseTableOf(const QString& sql)
 {
     const QVector<Token> toks = tokenize(sql);

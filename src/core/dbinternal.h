@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <functional>
@@ -66,6 +67,13 @@ QVariant coerce(const QVariant& v, FieldType t);
 
 // Identifier tokens of an SQL text, folded name -> first spelling (quoted identifiers unquoted).
 QHash<QString, QString> identifierSpellings(const QString& sql);
+// What an SQL text says about the spelling of its result columns.
+struct SqlNames {
+    QHash<QString, QString> spellings; // identifierSpellings of the text
+    QHash<QString, QString> aliases;   // folded -> the spelling written after AS
+    QStringList relations;             // tables and views read (after FROM, JOIN and the commas of a FROM list)
+};
+SqlNames sqlNames(const QString& sql);
 // The single base table of a SELECT (FROM one table, no join, comma or subquery); empty otherwise.
 QString baseTableOf(const QString& sql);
 // Rewrites ? placeholders as $1, $2 … outside literals, quoted names and comments.

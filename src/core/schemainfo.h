@@ -25,6 +25,9 @@ public:
     // The canonical spelling of a name (table, column or view column) given in any letter case;
     // empty when unknown.
     virtual QString canonicalName(const QString& anyCase) const = 0;
+    // The spelling of a column as one table or view names it (a view may spell a column
+    // otherwise than the table it comes from); empty when the relation or column is unknown.
+    virtual QString columnSpelling(const QString& /*relation*/, const QString& /*column*/) const { return {}; }
 };
 
 // The installed schema information; nullptr until the schema installs it.

@@ -450,6 +450,18 @@ QString SchemaCatalog::canonicalName(const QString& anyCase) const
     return nameIndex().canonical.value(anyCase.toLower());
 }
 
+QString SchemaCatalog::columnSpelling(const QString& relation, const QString& column) const
+{
+    if (const CatalogTable* t = FindCatalogTable(relation)) {
+        const CatalogColumn* c = t->column(column);
+        return c ? c->name : QString();
+    }
+    for (const ViewColumn& vc : ViewColumns(relation))
+        if (vc.name.compare(column, Qt::CaseInsensitive) == 0)
+            return vc.name;
+    return {};
+}
+
 void InstallSchemaInfo()
 {
     static const SchemaCatalog catalog;

@@ -71,6 +71,7 @@ public:
     std::optional<ColumnInfo> columnByName(const QString& column) const override;
     QString keyColumn(const QString& table) const override;
     QString canonicalName(const QString& anyCase) const override;
+    QString columnSpelling(const QString& relation, const QString& column) const override;
 };
 
 // Installs the catalogue as the data layer's schema information (once, at start).

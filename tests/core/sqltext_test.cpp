@@ -65,6 +65,34 @@ TEST(SqlText, SpellingsPreferTheCapitalisedForm)
     EXPECT_FALSE(s.contains("ignored"));
 }
 
+TEST(SqlText, RelationsAreTheNamesAfterFromJoinAndTheCommasOfAFromList)
+{
+    const struct {
+        const char* sql;
+        const char* relations;
+    } cases[] = {
+        {"select * from Stock", "Stock"},
+        {"select * from public.Stock s where s.IType = 'x'", "Stock"},
+        {"SELECT * FROM ((ReceiverDetail LEFT JOIN Receiver ON a = b) LEFT JOIN Vendor ON c = d)",
+         "ReceiverDetail,Receiver,Vendor"},
+        {"select a.x from Invoice a, Customer c where a.k = c.k order by a.x, c.y", "Invoice,Customer"},
+        {"select * from Product where ProductKey in (select ProductKey from InvoiceDetail)", "Product,InvoiceDetail"},
+        {"select * from (select * from [Invoice Detail]) x", "Invoice Detail"},
+        {"select extract(year from d) as y from Invoice", "d,Invoice"}, // a stray FROM costs nothing
+        {"select 1", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dbi::sqlNames(c.sql).relations.join(',').toStdString(), c.relations) << c.sql;
+}
+
+TEST(SqlText, AliasesKeepTheirWrittenSpelling)
+{
+    const auto n = dbi::sqlNames("select ItemType.iType AS IType, count(*) as Cnt, x \"Bare\" from ItemType AS T");
+    EXPECT_EQ(n.aliases.value("itype"), "IType");
+    EXPECT_EQ(n.aliases.value("cnt"), "Cnt");
+    EXPECT_FALSE(n.aliases.contains("bare")); // without AS the name is not read as an alias
+}
+
 TEST(SqlText, IsoDatesParseAndOthersDoNot)
 {
     const struct {
