@@ -144,40 +144,28 @@ Failure connectCompany(BusyPointer& busy)
 {
     // A connection that was closed but not dropped counts as none: reporting it as open
     // would let the caller's commands fail one by one.
-    if (!DbConnection || !DbConnection->isOpen()) {
-        if (!openFresh(DbConnection, DbConnectionString))
-            return Failure::Error;
-        OpenedConnectionString = DbConnectionString;
-        DbConnectionString = DbConnection->connectionString();
-        if (!CurrentVersionCheck()())
-            return Failure::Error;
-        std::unique_ptr<Recordset> rs = DbConnection->query(QStringLiteral("select * from Company "));
-        if (!rs)
-            return Failure::Error;
-        busy.restore();
-        if (!rs->eof()) {
-            if (!loginFor(*rs, false))
-                return Failure::LoginCancelled;
-            takeCompanySettings(*rs);
+    const bool first = !DbConnection || !DbConnection->isOpen();
+    if (!first && DbConnection->connectionString() == DbConnectionString)
+        return Failure::None;
+    if (!openFresh(DbConnection, DbConnectionString))
+        return Failure::Error;
+    OpenedConnectionString = DbConnectionString;
+    DbConnectionString = DbConnection->connectionString();
+    // A reopening for another wanted string runs neither the version check nor the formats.
+    if (first && !CurrentVersionCheck()())
+        return Failure::Error;
+    std::unique_ptr<Recordset> rs = DbConnection->query(QStringLiteral("select * from Company "));
+    if (!rs)
+        return Failure::Error;
+    busy.restore();
+    if (!rs->eof()) {
+        if (!loginFor(*rs, false))
+            return Failure::LoginCancelled;
+        takeCompanySettings(*rs);
+        if (first)
             takeNumberFormats(*rs);
-        }
-        rs->close();
-    } else if (DbConnection->connectionString() != DbConnectionString) {
-        if (!openFresh(DbConnection, DbConnectionString))
-            return Failure::Error;
-        OpenedConnectionString = DbConnectionString;
-        DbConnectionString = DbConnection->connectionString();
-        std::unique_ptr<Recordset> rs = DbConnection->query(QStringLiteral("select * from Company "));
-        if (!rs)
-            return Failure::Error;
-        busy.restore();
-        if (!rs->eof()) {
-            if (!loginFor(*rs, false))
-                return Failure::LoginCancelled;
-            takeCompanySettings(*rs);
-        }
-        rs->close();
     }
+    rs->close();
     return Failure::None;
 }
 

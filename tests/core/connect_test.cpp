@@ -262,6 +262,14 @@ protected:
             out << b.prompt;
         return out;
     }
+    // The Company table with one row whose administrator is name / pwd.
+    bool makeAdminCompany(const QString& name, const QString& pwd)
+    {
+        CompanyRow row;
+        row.adminName = name;
+        row.adminPwd = pwd;
+        return makeCompany(*conn, &row);
+    }
     // A connection string to a database that cannot be opened on this engine.
     QString unreachable() const
     {
@@ -457,10 +465,7 @@ TEST_P(ConnectDb, VersionCheckOrCompanyReadFailuresCountAsConnectionFailures)
 
 TEST_P(ConnectDb, LoginOnlyForANonBlankPassword)
 {
-    CompanyRow row;
-    row.adminName = QStringLiteral("admin");
-    row.adminPwd = QStringLiteral("   ");
-    ASSERT_TRUE(makeCompany(*conn, &row));
+    ASSERT_TRUE(makeAdminCompany(QStringLiteral("admin"), QStringLiteral("   ")));
     DbConnectionString = db->connectionString();
     ASSERT_TRUE(ConnectDatabase());
     EXPECT_TRUE(logins.isEmpty());
@@ -476,9 +481,7 @@ TEST_P(ConnectDb, LoginOnlyForANonBlankPassword)
 
 TEST_P(ConnectDb, ACancelledLoginLeavesNoConnection)
 {
-    CompanyRow row;
-    row.adminPwd = QStringLiteral("pw");
-    ASSERT_TRUE(makeCompany(*conn, &row));
+    ASSERT_TRUE(makeAdminCompany(QString(), QStringLiteral("pw")));
     loginOk = false;
     DbConnectionString = db->connectionString();
     EXPECT_FALSE(ConnectDatabase());
@@ -513,10 +516,7 @@ TEST_P(ConnectDb, WithoutAMainWindowTheCaptionIsSkipped)
 
 TEST_P(ConnectDb, SourceDatabaseLogsInAndReportsItsOwnFailure)
 {
-    CompanyRow row;
-    row.adminName = QStringLiteral("old admin");
-    row.adminPwd = QStringLiteral("oldpw");
-    ASSERT_TRUE(makeCompany(*conn, &row));
+    ASSERT_TRUE(makeAdminCompany(QStringLiteral("old admin"), QStringLiteral("oldpw")));
     SourceDbConnectionString = db->connectionString();
     ASSERT_TRUE(ConnectSourceDatabase()) << prompts().join('|').toStdString();
     ASSERT_NE(SourceDbConnection, nullptr);
