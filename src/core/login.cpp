@@ -440,41 +440,6 @@ void defaultExit()
     std::exit(0);
 }
 
-QPushButton* makeButtons(QDialog* dlg, QVBoxLayout* outer, QPushButton** cancel)
-{
-    auto* row = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), dlg);
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    ok->setDefault(true);
-    *cancel = new QPushButton(QStringLiteral("Cancel"), dlg);
-    (*cancel)->setObjectName(QStringLiteral("cmdCancel"));
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(*cancel);
-    outer->addLayout(row);
-    return ok;
-}
-
-QLineEdit* addField(QDialog* dlg, QFormLayout* form, const QString& name, const QString& caption, bool password)
-{
-    auto* edit = new QLineEdit(dlg);
-    edit->setObjectName(name);
-    if (password)
-        edit->setEchoMode(QLineEdit::Password);
-    auto* label = new QLabel(caption, dlg);
-    label->setBuddy(edit);
-    form->addRow(label, edit);
-    return edit;
-}
-
-void fixedDialog(QDialog* dlg)
-{
-    dlg->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                        Qt::MSWindowsFixedSizeDialogHint);
-    dlg->setModal(true);
-    dlg->layout()->setSizeConstraint(QLayout::SetFixedSize);
-}
-
 void focusSelected(QLineEdit* edit)
 {
     edit->setFocus();
@@ -483,19 +448,52 @@ void focusSelected(QLineEdit* edit)
 
 } // namespace
 
-frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
+LoginDialog::LoginDialog(const QString& name, const QString& caption, QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmLogin"));
-    setWindowTitle(QStringLiteral("Login"));
+    setObjectName(name);
+    setWindowTitle(caption);
     auto* outer = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    outer->addLayout(form);
-    txtUserName = addField(this, form, QStringLiteral("txtUserName"), QStringLiteral("&User Name:"), false);
-    txtPassword = addField(this, form, QStringLiteral("txtPassword"), QStringLiteral("&Password:"), true);
-    cmdOK = makeButtons(this, outer, &cmdCancel);
-    fixedDialog(this);
-    connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
+    form_ = new QFormLayout;
+    outer->addLayout(form_);
+    auto* row = new QHBoxLayout;
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    row->addStretch();
+    row->addWidget(cmdOK);
+    row->addWidget(cmdCancel);
+    outer->addLayout(row);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setModal(true);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    // The derived window's handlers: connected through the virtual calls.
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+}
+
+QLineEdit* LoginDialog::addField(const QString& name, const QString& caption, bool password)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(name);
+    if (password) {
+        edit->setEchoMode(QLineEdit::Password);
+        edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // "*"
+    }
+    auto* label = new QLabel(caption, this);
+    label->setBuddy(edit);
+    form_->addRow(label, edit);
+    return edit;
+}
+
+void LoginDialog::reject() { cmdCancel_Click(); }
+
+frmLogin::frmLogin(QWidget* parent) : LoginDialog(QStringLiteral("frmLogin"), QStringLiteral("Login"), parent)
+{
+    txtUserName = addField(QStringLiteral("txtUserName"), QStringLiteral("&User Name:"));
+    txtPassword = addField(QStringLiteral("txtPassword"), QStringLiteral("&Password:"), true);
 }
 
 void frmLogin::showEvent(QShowEvent* event)
@@ -555,8 +553,6 @@ void frmLogin::cmdCancel_Click()
             defaultExit();
     }
 }
-
-void frmLogin::reject() { cmdCancel_Click(); }
 
 frmLogin& LoginWindow()
 {
@@ -642,25 +638,17 @@ SqlLoginValues ReadSqlLoginDefaults()
     return v;
 }
 
-frmLoginSQL::frmLoginSQL(QWidget* parent) : QDialog(parent)
+frmLoginSQL::frmLoginSQL(QWidget* parent)
+    : LoginDialog(QStringLiteral("frmLoginSQL"), QStringLiteral("Login SQL Server"), parent)
 {
-    setObjectName(QStringLiteral("frmLoginSQL"));
-    setWindowTitle(QStringLiteral("Login SQL Server"));
-    auto* outer = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    outer->addLayout(form);
-    txtUserID = addField(this, form, QStringLiteral("txtUserID"), QStringLiteral("&User Name:"), false);
-    txtPassword = addField(this, form, QStringLiteral("txtPassword"), QStringLiteral("&Password:"), true);
-    txtDatabase = addField(this, form, QStringLiteral("txtDatabase"), QStringLiteral("&Database:"), false);
-    txtServer = addField(this, form, QStringLiteral("txtServer"), QStringLiteral("&Server:"), false);
-    cmdOK = makeButtons(this, outer, &cmdCancel);
-    fixedDialog(this);
+    txtUserID = addField(QStringLiteral("txtUserID"), QStringLiteral("&User Name:"));
+    txtPassword = addField(QStringLiteral("txtPassword"), QStringLiteral("&Password:"), true);
+    txtDatabase = addField(QStringLiteral("txtDatabase"), QStringLiteral("&Database:"));
+    txtServer = addField(QStringLiteral("txtServer"), QStringLiteral("&Server:"));
     const SqlLoginValues v = ReadSqlLoginDefaults();
     txtUserID->setText(v.userId);
     txtDatabase->setText(v.database);
     txtServer->setText(v.server);
-    connect(cmdOK, &QPushButton::clicked, this, &frmLoginSQL::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmLoginSQL::cmdCancel_Click);
 }
 
 void frmLoginSQL::cmdOK_Click()
@@ -680,8 +668,6 @@ void frmLoginSQL::cmdCancel_Click()
     LoginSucceeded = false;
     QDialog::reject();
 }
-
-void frmLoginSQL::reject() { cmdCancel_Click(); }
 
 void frmLoginSQL::hideEvent(QHideEvent* event)
 {

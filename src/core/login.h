@@ -12,6 +12,7 @@
 #include <functional>
 
 class Connection;
+class QFormLayout;
 class QLineEdit;
 class QMainWindow;
 class QPushButton;
@@ -93,7 +94,31 @@ LoginResult CheckLogin(Connection* conn, const QString& adminName, const QString
 // ---------------------------------------------------------------------------------------------
 // Login window
 
-class frmLogin : public QDialog {
+// What the two login windows share: a form of labelled boxes above OK (the default button)
+// and Cancel (the cancel button), a fixed border, and the close box counting as Cancel.
+class LoginDialog : public QDialog {
+    Q_OBJECT
+public:
+    bool LoginSucceeded = false;
+
+    QLineEdit* txtPassword = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    virtual void cmdOK_Click() = 0;
+    virtual void cmdCancel_Click() = 0;
+    void reject() override; // the close box counts as Cancel
+
+protected:
+    LoginDialog(const QString& name, const QString& caption, QWidget* parent);
+    // Adds a labelled box to the form; a password box shows "*" for each character.
+    QLineEdit* addField(const QString& name, const QString& caption, bool password = false);
+
+private:
+    QFormLayout* form_ = nullptr;
+};
+
+class frmLogin : public LoginDialog {
     Q_OBJECT
 public:
     explicit frmLogin(QWidget* parent = nullptr);
@@ -101,16 +126,11 @@ public:
     QString pbAdminName;      // trimmed Company.AdminName of the database
     QString pbAdminPwd;       // trimmed Company.AdminPwd (digest or older plain value)
     bool pbSourceMode = false; // logging into a database being imported from
-    bool LoginSucceeded = false;
 
     QLineEdit* txtUserName = nullptr;
-    QLineEdit* txtPassword = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
 
-    void cmdOK_Click();
-    void cmdCancel_Click();
-    void reject() override; // the close box counts as Cancel
+    void cmdOK_Click() override;
+    void cmdCancel_Click() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -150,24 +170,19 @@ bool StoreSqlLogin(const QString& section, const SqlLoginValues& values, QString
 // The values stored in InventoryMain at first showing (defaults "sa", "inventory", "").
 SqlLoginValues ReadSqlLoginDefaults();
 
-class frmLoginSQL : public QDialog {
+class frmLoginSQL : public LoginDialog {
     Q_OBJECT
 public:
     explicit frmLoginSQL(QWidget* parent = nullptr);
 
     QString pbRegim;          // "Old" writes InventoryOld; cleared when the window hides
-    bool LoginSucceeded = false;
 
     QLineEdit* txtUserID = nullptr;
-    QLineEdit* txtPassword = nullptr;
     QLineEdit* txtDatabase = nullptr;
     QLineEdit* txtServer = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
 
-    void cmdOK_Click();
-    void cmdCancel_Click();
-    void reject() override;
+    void cmdOK_Click() override;
+    void cmdCancel_Click() override;
 
 protected:
     void hideEvent(QHideEvent* event) override;

@@ -357,6 +357,7 @@ void frmMain::buildMenus()
     QMenu* file = menuBar()->addMenu("&File");
     file->setObjectName("mnuFile");
     add(file, "mnuAccess7", "&Open Database");
+    add(file, "mnuFileOpen", "&Open Database", false); // a second entry that no command uses
     add(file, "mnuSQL7", "Open SQL", false);
     add(file, "mnuUpgrade", "Update old Database ", false);
     for (const auto& [name, caption] : {std::pair{"mnuBackup", "&Backup"}, std::pair{"mnuRestore", "&Restore"}}) {

@@ -527,6 +527,16 @@ void answerSqlLogin(const QString& user, const QString& pwd, const QString& data
 
 } // namespace
 
+TEST(LoginWindows, PasswordBoxesShowAStarForEachCharacter)
+{
+    for (QLineEdit* box : {LoginWindow().txtPassword, LoginSQLWindow().txtPassword}) {
+        const QString kept = box->text();
+        box->setText("pw 1");
+        EXPECT_EQ(box->displayText(), "****") << box->window()->objectName().toStdString();
+        box->setText(kept);
+    }
+}
+
 TEST(SqlLogin, AnImportStoresUnderInventoryOldAndTheNextOpeningUnderInventoryMain)
 {
     QFile::remove(MainIniPath());

@@ -706,6 +706,27 @@ TEST_P(MainWindowTest, SortingItemFlipsItsMarkAndCaption)
     EXPECT_EQ(paneLog().filter("mnuSorting_Click").size(), 2);
 }
 
+TEST(MainWindowMenus, FileMenuHoldsTheDatabaseEntriesAsDesigned)
+{
+    frmMain w;
+    struct Entry {
+        const char* name;
+        const char* caption;
+        bool visible;
+    };
+    const Entry entries[] = {
+        {"mnuAccess7", "&Open Database", true},     {"mnuFileOpen", "&Open Database", false},
+        {"mnuSQL7", "Open SQL", false},             {"mnuUpgrade", "Update old Database ", false},
+        {"mnuFilePageSetup", "Page Set&up...", false}, {"mnuExit", "E&xit", true},
+    };
+    for (const Entry& e : entries) {
+        const QAction* a = w.findChild<QAction*>(e.name);
+        ASSERT_NE(a, nullptr) << e.name;
+        EXPECT_EQ(a->text(), e.caption) << e.name;
+        EXPECT_EQ(a->isVisible(), e.visible) << e.name;
+    }
+}
+
 TEST_P(MainWindowTest, PageSetupOpensOnTheApplicationPrinter)
 {
     open();
