@@ -27,13 +27,16 @@ void InsertBlankLines(Recordset& lines, int count, bool after)
         lines.moveLast();
         return;
     }
-    const int current = lines.absolutePosition();
+    // Before the first line (a cursor moved back past it) there is no line to go after:
+    // the block goes on top either way.
+    const bool top = lines.bof();
+    const int current = top ? 1 : lines.absolutePosition();
     const int oldLast = lines.recordCount();
     for (int i = 0; i < count; ++i) {
         lines.addNew();
         lines.update();
     }
-    const int first = after ? current + 1 : current;
+    const int first = after && !top ? current + 1 : current;
     const int fields = lines.fieldCount();
     // Shift the contents of rows first..oldLast down by count, from the bottom up.
     for (int row = oldLast; row >= first; --row) {

@@ -83,6 +83,36 @@ TEST_P(DocLinesTest, InsertBlankLinesBeforeOrAfterTheCurrentLine)
     }
 }
 
+// No current line: past the last line the new lines are added at the end untouched; before
+// the first line (a cursor moved back past it) they go on top, and no line is overwritten.
+TEST_P(DocLinesTest, InsertWithoutACurrentLine)
+{
+    const struct {
+        bool beforeFirst;
+        bool after;
+        QStringList expected;
+        int currentAfter; // 0: past the last line
+    } cases[] = {
+        {false, false, {"a:1:1:1", "b:2:1:1", "c:3:1:1", "~:~:~:~", "~:~:~:~"}, 0},
+        {true, false, {"~:0:0:~", "~:0:0:~", "a:1:1:1", "b:2:1:1", "c:3:1:1"}, 3},
+        {true, true, {"~:0:0:~", "~:0:0:~", "a:1:1:1", "b:2:1:1", "c:3:1:1"}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.beforeFirst * 10 + c.after);
+        exec("delete from InvoiceDetail");
+        auto rs = lines({"a", "b", "c"}, c.beforeFirst ? 1 : 0);
+        if (c.beforeFirst)
+            rs->movePrevious();
+        ASSERT_TRUE(c.beforeFirst ? rs->bof() : rs->eof());
+        InsertBlankLines(*rs, 2, c.after);
+        if (c.currentAfter > 0)
+            EXPECT_EQ(rs->absolutePosition(), c.currentAfter);
+        else
+            EXPECT_TRUE(rs->eof() || rs->absolutePosition() == rs->recordCount());
+        EXPECT_EQ(contents(*rs), c.expected);
+    }
+}
+
 TEST_P(DocLinesTest, InsertIntoAnEmptySetAddsUntouchedLines)
 {
     auto rs = lines({}, 0);
