@@ -316,11 +316,8 @@ void FillTemplateCombo(QComboBox* combo, const QString& kind, Connection& db)
         const auto screen = screens.constFind(kind);
         if (!db.execute("insert into Template (FormName,TemplateName,TemplatePrint,TemplateScreen) values (?,?,?,?)",
                         {kind, *name, prints.value(kind)(),
-                         screen == screens.constEnd() ? QString() : (*screen)()})) {
-            const auto& errors = db.errors();
-            throw AppError(errors.isEmpty() ? -2147467259 : errors.first().number,
-                           errors.isEmpty() ? QString("Template not saved") : errors.first().description);
-        }
+                         screen == screens.constEnd() ? QString() : (*screen)()}))
+            ThrowFirstError(&db, "Template not saved");
     }
     fillRows(combo, db, sql, binds, "TemplateName", "PKey", {AddNewEntry, LongSeparatorLine()});
 }

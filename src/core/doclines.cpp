@@ -8,10 +8,12 @@
 #include <QListWidget>
 
 namespace {
+// Stores the row being edited or added. A row the database refuses stops the work there and
+// is raised to the caller's error box: going on would shift contents onto the wrong rows.
 void commitRow(Recordset& rs)
 {
-    if (rs.editMode() != EditMode::None)
-        rs.update();
+    if (rs.editMode() != EditMode::None && !rs.update())
+        ThrowFirstError(rs.activeConnection(), "The line could not be stored.");
 }
 } // namespace
 
@@ -22,7 +24,7 @@ void InsertBlankLines(Recordset& lines, int count, bool after)
     if (lines.recordCount() == 0 || lines.eof()) {
         for (int i = 0; i < count; ++i) {
             lines.addNew();
-            lines.update();
+            commitRow(lines);
         }
         lines.moveLast();
         return;
@@ -34,7 +36,7 @@ void InsertBlankLines(Recordset& lines, int count, bool after)
     const int oldLast = lines.recordCount();
     for (int i = 0; i < count; ++i) {
         lines.addNew();
-        lines.update();
+        commitRow(lines);
     }
     const int first = after && !top ? current + 1 : current;
     const int fields = lines.fieldCount();

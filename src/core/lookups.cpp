@@ -116,10 +116,13 @@ QString missingItemText(const QString& name, const QString& description)
            "Are you sure you want to add this record to the Item list?";
 }
 
-void finishRowEdit(Recordset& rs)
+// Stores the edited row; false, with the error list shown, when the database refused it.
+bool finishRowEdit(Recordset& rs, Connection& db)
 {
-    if (rs.editMode() != EditMode::None)
-        rs.update();
+    if (rs.editMode() == EditMode::None || rs.update())
+        return true;
+    ShowConnectionErrors(rs.activeConnection() ? rs.activeConnection() : &db);
+    return false;
 }
 
 // One walk over lines or components: keyField/nameField/descriptionField name the row's
@@ -151,7 +154,8 @@ void addMissing(Connection& db, Recordset& rows, const QString& keyField, const 
                 rows.setValue(keyField, item->value("ProductKey"));
                 if (hasInvDescription)
                     rows.setValue("InvDescription", item->value("InvDescription"));
-                finishRowEdit(rows);
+                if (!finishRowEdit(rows, db))
+                    return;
             } else if (mayAdd) {
                 const QString description = NzText(rows.value(descriptionField)).toString();
                 bool add = addWithoutAsking;
@@ -168,7 +172,8 @@ void addMissing(Connection& db, Recordset& rows, const QString& keyField, const 
                     }
                     if (!item->eof()) {
                         rows.setValue(keyField, item->value("ProductKey"));
-                        finishRowEdit(rows);
+                        if (!finishRowEdit(rows, db))
+                            return;
                     }
                 }
             }

@@ -17,11 +17,14 @@ Connection& SharedDb()
 std::unique_ptr<Recordset> QueryOrThrow(Connection& db, const QString& sql, const QVariantList& binds)
 {
     auto rs = db.query(sql, binds);
-    if (!rs) {
-        const auto& errors = db.errors();
-        if (errors.isEmpty())
-            throw AppError(-2147467259, "Query failed: " + sql);
-        throw AppError(errors.first().number, errors.first().description);
-    }
+    if (!rs)
+        ThrowFirstError(&db, "Query failed: " + sql);
     return rs;
+}
+
+void ThrowFirstError(const Connection* db, const QString& fallback)
+{
+    if (!db || db->errors().isEmpty())
+        throw AppError(-2147467259, fallback);
+    throw AppError(db->errors().first().number, db->errors().first().description);
 }

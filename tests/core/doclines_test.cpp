@@ -1,4 +1,6 @@
 // Blank lines in a document's line recordset, and the stock of an item per vendor.
+#include "core/apperror.h"
+#include "core/dialect.h"
 #include "core/doclines.h"
 #include "lookupfixture.h"
 
@@ -111,6 +113,21 @@ TEST_P(DocLinesTest, InsertWithoutACurrentLine)
             EXPECT_TRUE(rs->eof() || rs->absolutePosition() == rs->recordCount());
         EXPECT_EQ(contents(*rs), c.expected);
     }
+}
+
+// Lines written row by row that the database refuses: the error is raised to the caller's
+// error box and no stored line changes.
+TEST_P(DocLinesTest, ALineTheDatabaseRefusesIsRaised)
+{
+    const Dialect& d = conn->dialect();
+    exec("create table StrictLines (LineKey " + d.keyColumnType() + ", Code " + d.textType(10) + " NOT NULL, Qty "
+         + d.doubleType() + ")");
+    exec("insert into StrictLines (Code, Qty) values ('a', 1), ('b', 2), ('c', 3)");
+    Recordset rs;
+    ASSERT_TRUE(rs.open("select * from StrictLines order by LineKey", *conn, CursorType::Static, LockType::Optimistic));
+    rs.setAbsolutePosition(2);
+    EXPECT_THROW(InsertBlankLines(rs, 1, false), AppError);
+    EXPECT_EQ(rows("select Code, Qty from StrictLines order by LineKey"), (QStringList{"a|1", "b|2", "c|3"}));
 }
 
 TEST_P(DocLinesTest, InsertIntoAnEmptySetAddsUntouchedLines)

@@ -2,6 +2,7 @@
 // item pictures, on both engines.
 #include "core/login.h"
 #include "core/lookups.h"
+#include "core/dialect.h"
 #include "core/dlgyesno.h"
 #include "lookupfixture.h"
 #include "support/whenmodal.h"
@@ -326,6 +327,26 @@ TEST_P(MissingItemsTest, TheQuestionIsTheYesNoBox)
     AddMissingItems(*rs, "SalesPrice", "UnitPrice", *conn);
     EXPECT_TRUE(asked.startsWith("The Item:   A")) << asked.toStdString();
     EXPECT_EQ(rows("select FullName from Product order by FullName"), (QStringList{"A", "B"}));
+}
+
+// Lines written row by row that the database refuses: the error list once, and the walk stops
+// (it must not stand on the refused line for ever).
+TEST_P(MissingItemsTest, ALineTheDatabaseRefusesShowsTheErrorsAndStops)
+{
+    const Dialect& d = conn->dialect();
+    exec("create table CheckedLines (LineKey " + d.keyColumnType() + ", ProductKey " + d.integerType()
+         + " CHECK (ProductKey <= 0), ProductCode " + d.textType(50) + ", Description " + d.textType(50) + ", UnitPrice "
+         + d.doubleType() + ")");
+    exec("insert into Product (FullName) values ('Known'), ('Other')");
+    exec("insert into CheckedLines (ProductKey, ProductCode, Description, UnitPrice) values "
+         "(0, 'Known', '', 1), (0, 'Other', '', 1)");
+    Recordset rs;
+    ASSERT_TRUE(rs.open("select * from CheckedLines order by LineKey", *conn, CursorType::Static, LockType::Optimistic));
+    AddMissingItems(rs, "SalesPrice", "UnitPrice", *conn);
+    EXPECT_TRUE(questions.isEmpty());
+    ASSERT_EQ(TestPresenter().shown.size(), 1);
+    EXPECT_FALSE(TestPresenter().shown[0].prompt.isEmpty());
+    EXPECT_EQ(rows("select ProductKey from CheckedLines order by LineKey"), (QStringList{"0", "0"}));
 }
 
 TEST_P(MissingItemsTest, PriceColumnMustBeOneTheEditorsPass)
