@@ -7,7 +7,7 @@
 #include "database/viewregistry.h"
 #include "support/recordingpresenter.h"
 #include "database/rowtext.h"
-#include "support/testdb.h"
+#include "support/schematest.h"
 
 #include <QRegularExpression>
 
@@ -39,20 +39,7 @@ TEST_P(SchemaBuild, FailingStatementIsReportedAndNothingStays)
     EXPECT_TRUE(RowTexts(*conn, "SELECT * FROM a3").value(0).startsWith("ERROR"));
 }
 
-class SchemaRules : public EngineTest {
-protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        if (!IsSkipped())
-            ASSERT_TRUE(CreateDatabaseObjects(*conn));
-    }
-    void exec(const QString& sql, const QVariantList& binds = {})
-    {
-        ASSERT_TRUE(conn->execute(sql, binds)) << sql.toStdString() << ": "
-                                               << conn->errors().value(0).description.toStdString();
-    }
-};
+class SchemaRules : public SchemaTest {};
 
 TEST_P(SchemaRules, KeysComeBackInOrder)
 {
@@ -164,14 +151,16 @@ TEST_P(SchemaRules, SeedingWritesTheDefaultRows)
     EXPECT_EQ(RowTexts(*conn, "SELECT count(*) FROM Comments"), QStringList{"6"});
 }
 
-class Seeding : public EngineTest {};
+class Seeding : public SchemaTest {
+protected:
+    Seeding() : SchemaTest(Objects::Tables) {}
+};
 
 // Item types overwrite what is stored in key order and add the missing ones.
 TEST_P(Seeding, ItemTypesAreOverwrittenInStoredOrder)
 {
-    ASSERT_TRUE(CreateTables(*conn));
-    ASSERT_TRUE(conn->execute("INSERT INTO ItemType (iType, ItemKey) VALUES ('old one', 99)"));
-    ASSERT_TRUE(conn->execute("INSERT INTO ItemType (iType, ItemKey) VALUES ('old two', 98)"));
+    exec("INSERT INTO ItemType (iType, ItemKey) VALUES ('old one', 99)");
+    exec("INSERT INTO ItemType (iType, ItemKey) VALUES ('old two', 98)");
     ASSERT_TRUE(SeedLookupTables(*conn));
     const QStringList rows = RowTexts(*conn, "SELECT PKey, iType, ItemKey FROM ItemType ORDER BY PKey");
     ASSERT_EQ(rows.size(), 12);
@@ -180,8 +169,7 @@ TEST_P(Seeding, ItemTypesAreOverwrittenInStoredOrder)
 
 TEST_P(Seeding, WritesNothingAndShowsTheErrorList)
 {
-    ASSERT_TRUE(CreateTables(*conn));
-    ASSERT_TRUE(conn->execute("DROP TABLE ShipMethod"));
+    exec("DROP TABLE ShipMethod");
     EXPECT_FALSE(SeedLookupTables(*conn));
     EXPECT_FALSE(conn->errors().isEmpty());
     for (const char* table : {"ItemType", "Comments", "PaymentTerms", "Status", "Warehouse"})
@@ -197,14 +185,13 @@ TEST_P(Seeding, WritesNothingAndShowsTheErrorList)
     EXPECT_EQ(RowTexts(*conn, "SELECT count(*) FROM ItemType"), QStringList{"0"});
 }
 
-class SqlitePlans : public EngineTest {};
+class SqlitePlans : public SchemaTest {};
 
 // The stock sums read the covering indexes alone (an item's key, status, marker, quantity, price).
 TEST_P(SqlitePlans, StockSumsUseTheCoveringIndexes)
 {
     if (engine() != Engine::SQLite)
         GTEST_SKIP() << "query plans are engine specific";
-    ASSERT_TRUE(CreateDatabaseObjects(*conn));
     auto plan = [&](const QString& sql) { return RowTexts(*conn, "EXPLAIN QUERY PLAN " + sql).join('\n'); };
     EXPECT_TRUE(plan("SELECT * FROM PurchasePr").contains("COVERING INDEX ReceiverDetail_Stock"));
     EXPECT_TRUE(plan("SELECT * FROM SalePr").contains("COVERING INDEX InvoiceDetail_Stock"));

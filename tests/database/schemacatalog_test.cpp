@@ -110,13 +110,12 @@ TEST(SchemaCatalog, ColumnsHaveTheKindsOtherPartsRelyOn)
 TEST(SchemaCatalog, KeysAreFirstColumnsExceptLastNum)
 {
     SchemaCatalog catalog;
-    EXPECT_EQ(catalog.keyColumn("invoice"), "InvKey");
-    EXPECT_EQ(catalog.keyColumn("ReceiverDetail"), "RecDetKey");
-    EXPECT_EQ(catalog.keyColumn("Status"), "StatusCode");
-    EXPECT_EQ(catalog.keyColumn("ProductSet"), "Pkey");
-    EXPECT_EQ(catalog.keyColumn("LastNum"), "");
-    EXPECT_EQ(catalog.keyColumn("Stock"), "");
-    EXPECT_EQ(catalog.keyColumn("NoSuchTable"), "");
+    const std::pair<const char*, const char*> keys[] = {
+        {"invoice", "InvKey"}, {"ReceiverDetail", "RecDetKey"}, {"Status", "StatusCode"}, {"ProductSet", "Pkey"},
+        {"LastNum", ""},       {"Stock", ""},                   {"NoSuchTable", ""},
+    };
+    for (const auto& [table, key] : keys)
+        EXPECT_EQ(catalog.keyColumn(table), key) << table;
     for (const CatalogTable& t : CatalogTables())
         for (qsizetype i = 1; i < t.columns.size(); ++i)
             EXPECT_NE(t.columns.at(i).kind, ColumnKind::Key) << t.name.toStdString();
@@ -151,12 +150,12 @@ TEST(SchemaCatalog, AnswersTheDataLayer)
 {
     SchemaCatalog catalog;
     // Spelling given back for names PostgreSQL folds to lower case: tables, columns, view columns.
-    EXPECT_EQ(catalog.canonicalName("receiverdetail"), "ReceiverDetail");
-    EXPECT_EQ(catalog.canonicalName("todayreceiv"), "ToDayReceiv");
-    EXPECT_EQ(catalog.canonicalName("on_hand"), "On_Hand");
-    EXPECT_EQ(catalog.canonicalName("sallocated"), "sAllocated");
-    EXPECT_EQ(catalog.canonicalName("vendor_name"), "Vendor_Name");
-    EXPECT_EQ(catalog.canonicalName("nosuchname"), "");
+    const std::pair<const char*, const char*> spellings[] = {
+        {"receiverdetail", "ReceiverDetail"}, {"todayreceiv", "ToDayReceiv"}, {"on_hand", "On_Hand"},
+        {"sallocated", "sAllocated"},         {"vendor_name", "Vendor_Name"}, {"nosuchname", ""},
+    };
+    for (const auto& [folded, spelling] : spellings)
+        EXPECT_EQ(catalog.canonicalName(folded), spelling) << folded;
 
     auto info = catalog.column("invoice", "DATE");
     ASSERT_TRUE(info);

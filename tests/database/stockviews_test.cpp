@@ -1,9 +1,8 @@
 // The stock and quantity views over one fixture company, the same figures on both engines.
-#include "database/schema.h"
 #include "database/schemacatalog.h"
 #include "database/viewregistry.h"
 #include "database/rowtext.h"
-#include "support/testdb.h"
+#include "support/schematest.h"
 
 namespace {
 
@@ -41,22 +40,16 @@ TEST(StockViewColumns, ResolveInOrder)
     }
 }
 
-class StockViews : public EngineTest {
+class StockViews : public SchemaTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        if (IsSkipped())
+        SchemaTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(CreateDatabaseObjects(*conn));
         buildCompany();
     }
 
-    void exec(const QString& sql, const QVariantList& binds = {})
-    {
-        ASSERT_TRUE(conn->execute(sql, binds)) << sql.toStdString() << ": "
-                                               << conn->errors().value(0).description.toStdString();
-    }
     QVariant key(const QString& sql, const QVariantList& binds, const char* keyColumn)
     {
         const QVariant k = conn->insertReturningKey(sql, binds, keyColumn);

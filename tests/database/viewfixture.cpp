@@ -1,7 +1,6 @@
 #include "viewfixture.h"
 
 #include "core/recordset.h"
-#include "database/schema.h"
 
 #include <gtest/gtest.h>
 
@@ -100,10 +99,8 @@ const QVector<Rows>& fixture()
 
 } // namespace
 
-bool LoadViewFixture(Connection& conn)
+bool FillViewFixture(Connection& conn)
 {
-    if (!CreateDatabaseObjects(conn))
-        return false;
     for (const Rows& r : fixture()) {
         const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                 .arg(r.table, r.columns, r.values.join(QStringLiteral("), (")));
@@ -113,14 +110,6 @@ bool LoadViewFixture(Connection& conn)
         }
     }
     return true;
-}
-
-std::string ErrorsOf(const Connection& conn)
-{
-    QString t;
-    for (const DbError& e : conn.errors())
-        t += QString::number(e.number) + " " + e.description + "\n";
-    return t.toStdString();
 }
 
 void ExpectViewRows(Connection& conn, const QVector<ViewCase>& cases)

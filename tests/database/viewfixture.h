@@ -4,14 +4,25 @@
 // parties and locations. Keys are written so that the tables of expected figures can name them.
 #include "core/connection.h"
 #include "database/rowtext.h"
+#include "support/schematest.h"
 
 #include <QString>
 #include <QStringList>
 
-// Builds the tables and views and fills the fixture rows; false with the errors on conn.
-bool LoadViewFixture(Connection& conn);
-// The errors of the last call, for a failure message.
-std::string ErrorsOf(const Connection& conn);
+// Fills the fixture rows into a database that has the tables; false with the errors on conn.
+bool FillViewFixture(Connection& conn);
+
+// A test on both engines over the fixture company, tables and views made, rows filled.
+class ViewFixtureTest : public SchemaTest {
+protected:
+    void SetUp() override
+    {
+        SchemaTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(FillViewFixture(*conn)) << ErrorsText(*conn).toStdString();
+    }
+};
 
 // One query over a view and the rows it must give, in order.
 struct ViewCase {

@@ -1,8 +1,7 @@
-#include "support/testdb.h"
 #include "viewfixture.h"
 
 namespace {
-class BalanceViews : public EngineTest {};
+class BalanceViews : public ViewFixtureTest {};
 
 // Customer 1: invoices of status 0 (100) and empty (50) count; a sales receipt, a status-1
 // and a status-2 invoice do not; payments of status 0 (60) and empty (5, no rows) count, one
@@ -12,7 +11,6 @@ class BalanceViews : public EngineTest {};
 // (150) and empty (10) count, status 2 not.
 TEST_P(BalanceViews, SumTheDocumentsAndPaymentsThatCountPerParty)
 {
-    ASSERT_TRUE(LoadViewFixture(*conn)) << ErrorsOf(*conn);
     ExpectViewRows(*conn, {
         {"SELECT CustomerKey, Sum_Total FROM CustomerTotal ORDER BY CustomerKey", {"1|150", "3|80", "4|200"}},
         // A customer whose payments all have another status has no row.

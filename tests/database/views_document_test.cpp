@@ -1,15 +1,13 @@
-#include "support/testdb.h"
 #include "viewfixture.h"
 
 namespace {
-class DocumentViews : public EngineTest {};
+class DocumentViews : public ViewFixtureTest {};
 
 // Payment rows: P-1 applies 40 to I-1 and 20 to I-2; P-2 (status 2) 25 to I-1; P-3 has no
 // rows; P-4 (status 1) 30 to I-6; P-5 100 and 50 to sales order 1. Vendor: PV-1 100 and 50
 // to purchase order 1; PV-2 (empty status) 10 and PV-3 (status 2) 7 to receipt 1.
 TEST_P(DocumentViews, PaymentApplicationsCountByStatus)
 {
-    ASSERT_TRUE(LoadViewFixture(*conn)) << ErrorsOf(*conn);
     ExpectViewRows(*conn, {
         {"SELECT PayDetKey FROM PaymentDetaili ORDER BY PayDetKey", {"1", "2", "4"}},
         // A status-2 row counts nowhere, here neither.
@@ -40,7 +38,6 @@ TEST_P(DocumentViews, PaymentApplicationsCountByStatus)
 // status-1 invoice (60); purchase order 1 two payments (100, 50) and two receipts (120, 80).
 TEST_P(DocumentViews, DocumentsShowPaidAmountsAndBalances)
 {
-    ASSERT_TRUE(LoadViewFixture(*conn)) << ErrorsOf(*conn);
     ExpectViewRows(*conn, {
         {"SELECT InvKey, Paid, CustomerName, CustGroup, Total, BalanceDue, UserName, StatusName FROM InvPay "
          "ORDER BY InvKey",

@@ -1,7 +1,6 @@
 #include "database/schema.h"
 #include "database/viewregistry.h"
 #include "database/viewtemplate.h"
-#include "support/testdb.h"
 #include "viewfixture.h"
 
 #include <algorithm>
@@ -48,12 +47,11 @@ TEST(ViewTexts, CaseInsensitiveMarksExpandPerEngine)
     }
 }
 
-class ComputedText : public EngineTest {};
+class ComputedText : public ViewFixtureTest {};
 
 // Text the views compute compares like stored text, without regard to case.
 TEST_P(ComputedText, ComparesWithoutRegardToCase)
 {
-    ASSERT_TRUE(LoadViewFixture(*conn)) << ErrorsOf(*conn);
     ExpectViewRows(*conn, {
         {"SELECT CustomerKey FROM CustomerBalance1 WHERE InActive = 'YES'", {"2"}},
         {"SELECT InvKey FROM InvPay WHERE CustomerName = 'acme' ORDER BY InvKey", {"1", "2", "4"}},
@@ -73,7 +71,7 @@ TEST(ViewPlans, SumsSearchTheirIndexesOnSqlite)
     auto db = TestDatabase::create(Engine::SQLite);
     ASSERT_TRUE(db);
     auto conn = db->connect();
-    ASSERT_TRUE(conn && CreateDatabaseObjects(*conn)) << (conn ? ErrorsOf(*conn) : "");
+    ASSERT_TRUE(conn && CreateDatabaseObjects(*conn)) << (conn ? ErrorsText(*conn).toStdString() : "");
     auto plan = [&](const QString& sql) { return RowTexts(*conn, "EXPLAIN QUERY PLAN " + sql).join('\n'); };
     const struct {
         QString sql;
@@ -114,8 +112,8 @@ TEST(ViewEngines, EveryViewGivesTheSameRowsOnBothEngines)
     auto liteConn = lite->connect();
     auto pgConn = pg->connect();
     ASSERT_TRUE(liteConn && pgConn);
-    ASSERT_TRUE(LoadViewFixture(*liteConn)) << ErrorsOf(*liteConn);
-    ASSERT_TRUE(LoadViewFixture(*pgConn)) << ErrorsOf(*pgConn);
+    for (Connection* c : {liteConn.get(), pgConn.get()})
+        ASSERT_TRUE(CreateDatabaseObjects(*c) && FillViewFixture(*c)) << ErrorsText(*c).toStdString();
 
     auto columns = [](Connection& c, const QString& view) {
         return ColumnNames(c, "SELECT * FROM " + view + " WHERE 1=0").join(',').toStdString();
@@ -125,7 +123,8 @@ TEST(ViewEngines, EveryViewGivesTheSameRowsOnBothEngines)
         rows.sort();
         return rows;
     };
-    for (const QString& view : documentViewNames()) {
+    for (const ViewText& v : AllViews()) {
+        const QString& view = v.name;
         SCOPED_TRACE(view.toStdString());
         EXPECT_EQ(columns(*liteConn, view), columns(*pgConn, view));
         const QStringList liteRows = sortedRows(*liteConn, view);

@@ -1,8 +1,7 @@
-#include "support/testdb.h"
 #include "viewfixture.h"
 
 namespace {
-class ReportViews : public EngineTest {};
+class ReportViews : public ViewFixtureTest {};
 
 // Invoice lines: 1 with a serial, 2 with serial "" and no location, 3 a sales-receipt line
 // with a Null serial, 4 a structure line, 5-7 work-order and transfer lines (InvKey -3), 8 an
@@ -11,7 +10,6 @@ class ReportViews : public EngineTest {};
 // 4 a structure line, 5 an orphan, 6 a second receipt of order line 1.
 TEST_P(ReportViews, LinesWithTheirHeadersAndFallbacks)
 {
-    ASSERT_TRUE(LoadViewFixture(*conn)) << ErrorsOf(*conn);
     ExpectViewRows(*conn, {
         {"SELECT InvDetKey, DescriptionS FROM InvoiceDetailq ORDER BY InvDetKey",
          {"1|Widget blue; Serial #SN1", "2|Gadget", "3|Bolt", "4|Subtotal", "5|Widget", "6|Widget", "7|Gadget",
