@@ -68,12 +68,27 @@ inline bool makeNumbers(Connection& c, int count)
     return t.commit();
 }
 
+// "INSERT INTO <into> SELECT <values> FROM N WHERE i <= <count>": count rows made from the
+// numbers i of N (see makeNumbers).
+inline QString numberedRows(const QString& into, const QString& values, int count)
+{
+    return QStringLiteral("INSERT INTO %1 SELECT %2 FROM N WHERE i <= %3").arg(into, values, QString::number(count));
+}
+
 inline QString serverString(const QString& db)
 {
     QString password = qEnvironmentVariable("STOCKLANE_PG_PASSWORD");
     return QStringLiteral("Provider= 'PostgreSQL' ;User ID= '%1';Password= '%2';Initial Catalog= '%3';Data Source=%4:%5")
         .arg(qEnvironmentVariable("STOCKLANE_PG_USER"), password.replace('\'', "''"), db,
              qEnvironmentVariable("STOCKLANE_PG_HOST"), qEnvironmentVariable("STOCKLANE_PG_PORT", "5432"));
+}
+
+// The sizes of a run: n times the scale given as the program's argument (1 when none), never
+// below minimum.
+inline std::function<int(int)> scaledBy(int argc, char** argv, int minimum)
+{
+    const double scale = argc > 1 ? std::max(0.01, QString(argv[1]).toDouble()) : 1.0;
+    return [scale, minimum](int n) { return std::max(minimum, int(n * scale)); };
 }
 
 // Runs measure on a fresh SQLite database, then on a fresh PostgreSQL one when a server is

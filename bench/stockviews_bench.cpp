@@ -33,49 +33,48 @@ bool fill(Connection& c, const Sizes& s)
         return false;
     Transaction t(c);
     const QString statements[] = {
-        QString("INSERT INTO Vendor (VendorKey, VendorNomer, FullName) SELECT i, 'V' || i, 'Vendor ' || i FROM N "
-                "WHERE i <= 1000"),
-        QString("INSERT INTO Product (ProductKey, FullName, InvDescription, ProdType, NonStock, NonDepleting, "
-                "TaxInv, PrefVendorKey, SalesPrice, YourCost) SELECT i, 'Item ' || i, 'Description ' || i, "
-                "CASE WHEN i % 10 = 0 THEN 12 ELSE 2 END, CASE WHEN i % 50 = 0 THEN 1 ELSE 0 END, "
-                "CASE WHEN i % 70 = 0 THEN 1 ELSE 0 END, i % 2, i % 1000 + 1, i % 90 + 1, i % 40 + 1 FROM N "
-                "WHERE i <= %1")
-            .arg(s.items),
+        bench::numberedRows("Vendor (VendorKey, VendorNomer, FullName)", "i, 'V' || i, 'Vendor ' || i", 1000),
+        bench::numberedRows("Product (ProductKey, FullName, InvDescription, ProdType, NonStock, NonDepleting, TaxInv, "
+                            "PrefVendorKey, SalesPrice, YourCost)",
+                            "i, 'Item ' || i, 'Description ' || i, CASE WHEN i % 10 = 0 THEN 12 ELSE 2 END, "
+                            "CASE WHEN i % 50 = 0 THEN 1 ELSE 0 END, CASE WHEN i % 70 = 0 THEN 1 ELSE 0 END, i % 2, "
+                            "i % 1000 + 1, i % 90 + 1, i % 40 + 1",
+                            s.items),
         // Headers: work orders W-k, transfers T-k, invoices I-k.
-        QString("INSERT INTO Invoice (InvNomer, TxnType, Status) SELECT 'W-' || i, 2, 0 FROM N WHERE i <= %1")
-            .arg(s.issues / 36 + 1),
-        QString("INSERT INTO Invoice (InvNomer, TxnType, Status) SELECT 'T-' || i, 3, 0 FROM N WHERE i <= %1")
-            .arg(s.issues / 36 + 1),
-        QString("INSERT INTO Invoice (InvNomer, TxnType, Status) SELECT 'I-' || i, 0, 0 FROM N WHERE i <= %1")
-            .arg(s.issues / 8 + 1),
+        bench::numberedRows("Invoice (InvNomer, TxnType, Status)", "'W-' || i, 2, 0", s.issues / 36 + 1),
+        bench::numberedRows("Invoice (InvNomer, TxnType, Status)", "'T-' || i, 3, 0", s.issues / 36 + 1),
+        bench::numberedRows("Invoice (InvNomer, TxnType, Status)", "'I-' || i, 0, 0", s.issues / 8 + 1),
         // Receipts; every 14th the incoming row of a transfer, every 28th from 1 a work order's output.
-        QString("INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, Costs, Status, Transfer, "
-                "POrdDetKey, Quantity, Warehouse) SELECT CASE WHEN i % 14 = 0 THEN 't' WHEN i % 28 = 1 THEN 'm' "
-                "ELSE 'R-' || (i / 10) END, (i * 31) % %2 + 1, i % 9 + 1, i % 13 + 0.5, %3, "
-                "CASE WHEN i % 14 = 0 THEN i / 14 ELSE 0 END, CASE WHEN i % 3 = 0 THEN i / 3 ELSE 0 END, "
-                "i % 20 + 1, i % 3 + 1 FROM N WHERE i <= %1")
-            .arg(s.receipts)
-            .arg(s.items)
-            .arg(statusOf("i")),
+        bench::numberedRows("ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, Costs, Status, Transfer, "
+                            "POrdDetKey, Quantity, Warehouse)",
+                            QString("CASE WHEN i % 14 = 0 THEN 't' WHEN i % 28 = 1 THEN 'm' ELSE 'R-' || (i / 10) END, "
+                                    "(i * 31) % %1 + 1, i % 9 + 1, i % 13 + 0.5, %2, "
+                                    "CASE WHEN i % 14 = 0 THEN i / 14 ELSE 0 END, "
+                                    "CASE WHEN i % 3 = 0 THEN i / 3 ELSE 0 END, i % 20 + 1, i % 3 + 1")
+                                .arg(s.items)
+                                .arg(statusOf("i")),
+                            s.receipts),
         // Issues; every 36th a work order's component, every other 18th a transfer's outgoing line.
-        QString("INSERT INTO InvoiceDetail (InvNomer, InvKey, ProductKey, Quantity, UnitPrice, Status, OrdDetKey, "
-                "Warehouse) SELECT CASE WHEN i % 36 = 0 THEN 'W-' || (i / 36) WHEN i % 18 = 0 THEN "
-                "'T-' || (i / 36 + 1) ELSE 'I-' || (i / 8 + 1) END, CASE WHEN i % 18 = 0 THEN -3 ELSE i / 8 + 1 END, "
-                "(i * 37) % %2 + 1, i % 5 + 1, i % 17 + 1, %3, CASE WHEN i % 4 = 0 THEN i / 4 ELSE 0 END, "
-                "i % 3 + 1 FROM N WHERE i <= %1")
-            .arg(s.issues)
-            .arg(s.items)
-            .arg(statusOf("i")),
-        QString("INSERT INTO POrderDetail (POrdDetKey, POrdNomer, ProductKey, Description, Quantity, UnitPrice, "
-                "Status) SELECT i, 'P-' || (i / 5), (i * 29) % %2 + 1, 'Line ' || (i % 3), i % 20 + 1, 2, "
-                "CASE WHEN i % 10 = 3 THEN 2 ELSE 0 END FROM N WHERE i <= %1")
-            .arg(s.poLines)
-            .arg(s.items),
-        QString("INSERT INTO OrderDetail (InvDetKey, InvNomer, ProductKey, Quantity, UnitPrice, Status) "
-                "SELECT i, 'O-' || (i / 5), (i * 23) % %2 + 1, i % 15 + 1, 3, %3 FROM N WHERE i <= %1")
-            .arg(s.soLines)
-            .arg(s.items)
-            .arg(statusOf("i")),
+        bench::numberedRows("InvoiceDetail (InvNomer, InvKey, ProductKey, Quantity, UnitPrice, Status, OrdDetKey, "
+                            "Warehouse)",
+                            QString("CASE WHEN i % 36 = 0 THEN 'W-' || (i / 36) WHEN i % 18 = 0 THEN "
+                                    "'T-' || (i / 36 + 1) ELSE 'I-' || (i / 8 + 1) END, "
+                                    "CASE WHEN i % 18 = 0 THEN -3 ELSE i / 8 + 1 END, (i * 37) % %1 + 1, i % 5 + 1, "
+                                    "i % 17 + 1, %2, CASE WHEN i % 4 = 0 THEN i / 4 ELSE 0 END, i % 3 + 1")
+                                .arg(s.items)
+                                .arg(statusOf("i")),
+                            s.issues),
+        bench::numberedRows("POrderDetail (POrdDetKey, POrdNomer, ProductKey, Description, Quantity, UnitPrice, "
+                            "Status)",
+                            QString("i, 'P-' || (i / 5), (i * 29) % %1 + 1, 'Line ' || (i % 3), i % 20 + 1, 2, "
+                                    "CASE WHEN i % 10 = 3 THEN 2 ELSE 0 END")
+                                .arg(s.items),
+                            s.poLines),
+        bench::numberedRows("OrderDetail (InvDetKey, InvNomer, ProductKey, Quantity, UnitPrice, Status)",
+                            QString("i, 'O-' || (i / 5), (i * 23) % %1 + 1, i % 15 + 1, 3, %2")
+                                .arg(s.items)
+                                .arg(statusOf("i")),
+                            s.soLines),
     };
     for (const QString& sql : statements)
         if (!bench::run(c, sql))
@@ -136,8 +135,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     InstallSchemaInfo();
-    const double scale = argc > 1 ? std::max(0.01, QString(argv[1]).toDouble()) : 1.0;
-    auto scaled = [scale](int n) { return std::max(100, int(n * scale)); };
+    const auto scaled = bench::scaledBy(argc, argv, 100);
     const Sizes sizes{scaled(100000), scaled(700000), scaled(900000), scaled(200000), scaled(200000)};
     return bench::onBothEngines([&](const char* engine, Connection& c) { return measure(engine, c, sizes); });
 }

@@ -33,6 +33,17 @@ QString openRest(const QString& ordered, const QString& done)
     return QStringLiteral("(CASE WHEN %1<0 THEN 0 ELSE %1 END)").arg(rest);
 }
 
+// Per item, the open rest of the order lines that count (as restName) and its value: each
+// line's quantity less the Sum_Quantity that `done` gives for it.
+QString openPerItem(const QString& lines, const QString& extraColumns, const QString& restName, const QString& done,
+                    const QString& joined, const QString& lineCounts)
+{
+    const QString rest = openRest(lines + ".Quantity", done + ".Sum_Quantity");
+    return QStringLiteral("SELECT %1.ProductKey%2, Sum(%3) AS %4, Sum(%3*%1.UnitPrice) AS Sum_OnOrder FROM %1 "
+                          "LEFT JOIN %5 ON %6 WHERE %7 GROUP BY %1.ProductKey")
+        .arg(lines, extraColumns, rest, restName, done, joined, lineCounts);
+}
+
 const QString kTaxable = QStringLiteral("ci(CASE WHEN Product.TaxInv=0 THEN 'N' ELSE 'Y' END) AS Taxable");
 
 // The lines of one item of Product that count, for correlated sums.
@@ -153,23 +164,15 @@ QHash<QString, ViewText> StockViewTexts()
                          + counts("ReceiverDetail") + " GROUP BY ReceiverDetail.POrdDetKey"),
         // One row per item: a description of any of its lines.
         MakeViewText("OnOrder",
-                     "SELECT POrderDetail.ProductKey, ci(Min(POrderDetail.Description)) AS Description, Sum("
-                         + openRest("POrderDetail.Quantity", "OnOrdered1.Sum_Quantity") + ") AS OnOrde, Sum("
-                         + openRest("POrderDetail.Quantity", "OnOrdered1.Sum_Quantity")
-                         + "*POrderDetail.UnitPrice) AS Sum_OnOrder FROM POrderDetail LEFT JOIN OnOrdered1 ON "
-                           "POrderDetail.POrdDetKey = OnOrdered1.POrdDetKey WHERE (POrderDetail.Status=0 OR "
-                           "POrderDetail.Status IS NULL) GROUP BY POrderDetail.ProductKey"),
+                     openPerItem("POrderDetail", ", ci(Min(POrderDetail.Description)) AS Description", "OnOrde",
+                                 "OnOrdered1", "POrderDetail.POrdDetKey = OnOrdered1.POrdDetKey",
+                                 "(POrderDetail.Status=0 OR POrderDetail.Status IS NULL)")),
         MakeViewText("pAllocated1",
                      "SELECT InvoiceDetail.OrdDetKey, Sum(InvoiceDetail.Quantity) AS Sum_Quantity FROM InvoiceDetail "
                      "WHERE "
                          + counts("InvoiceDetail") + " GROUP BY InvoiceDetail.OrdDetKey"),
-        MakeViewText("pAllocated",
-                     "SELECT OrderDetail.ProductKey, Sum("
-                         + openRest("OrderDetail.Quantity", "pAllocated1.Sum_Quantity") + ") AS sAllocated, Sum("
-                         + openRest("OrderDetail.Quantity", "pAllocated1.Sum_Quantity")
-                         + "*OrderDetail.UnitPrice) AS Sum_OnOrder FROM OrderDetail LEFT JOIN pAllocated1 ON "
-                           "OrderDetail.InvDetKey = pAllocated1.OrdDetKey WHERE "
-                         + counts("OrderDetail") + " GROUP BY OrderDetail.ProductKey"),
+        MakeViewText("pAllocated", openPerItem("OrderDetail", QString(), "sAllocated", "pAllocated1",
+                                               "OrderDetail.InvDetKey = pAllocated1.OrdDetKey", counts("OrderDetail"))),
         MakeViewText("InvReport",
                      "SELECT Product.ProductKey, Product.ProductCode, Product.FullName, Product.InvDescription, "
                      "Product.SalesPrice, Product.YourCost, Product.StorageLoc, Product.ListPrice, Users.UserName, "
