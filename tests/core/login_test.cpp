@@ -6,7 +6,7 @@
 #include "core/settings.h"
 #include "database/schema.h"
 #include "support/recordingpresenter.h"
-#include "support/testdb.h"
+#include "support/schematest.h"
 #include "support/whenmodal.h"
 
 #include <QAction>
@@ -283,27 +283,27 @@ struct UserRow {
 
 } // namespace
 
-class Login : public EngineTest {
+class Login : public SchemaTest {
 protected:
+    Login() : SchemaTest(Objects::Tables) {}
     void SetUp() override
     {
-        EngineTest::SetUp();
-        if (IsSkipped())
+        SchemaTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(CreateTables(*conn));
-        ASSERT_TRUE(conn->execute("INSERT INTO Company (CompanyNomer, AdminName, AdminPwd, TaxHead) VALUES ('01', 'Admin', 'secret', '3.2.6')"));
+        exec("INSERT INTO Company (CompanyNomer, AdminName, AdminPwd, TaxHead) VALUES ('01', 'Admin', 'secret', '3.2.6')");
         const UserRow users[] = {
             {"clerk", " pass ", false}, {"O'Brien", "ob", true}, {"50%_off", "pct", true}, {"admin", "userpw", true},
             {"Dup", "first", true},     {"Dup", "second", true},
         };
         for (const UserRow& u : users)
-            ASSERT_TRUE(conn->execute("INSERT INTO Users (UserName, UserPwd, VendorList, CustomerList, EstimateList) VALUES (?, ?, ?, 1, 1)",
-                                      {QString::fromUtf8(u.name), QString::fromUtf8(u.pwd), u.vendorList ? 1 : 0}));
+            exec("INSERT INTO Users (UserName, UserPwd, VendorList, CustomerList, EstimateList) VALUES (?, ?, ?, 1, 1)",
+                 {QString::fromUtf8(u.name), QString::fromUtf8(u.pwd), u.vendorList ? 1 : 0});
     }
     void TearDown() override
     {
         DbConnection.reset();
-        EngineTest::TearDown();
+        SchemaTest::TearDown();
     }
     QString adminPwd() { return conn->scalar("SELECT AdminPwd FROM Company").toString(); }
     QString userPwd(const QString& name)

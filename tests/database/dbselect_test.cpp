@@ -9,6 +9,7 @@
 #include "database/schema.h"
 #include "database/versioncheck.h"
 #include "support/recordingpresenter.h"
+#include "support/schematest.h"
 #include "support/testdb.h"
 #include "support/whenmodal.h"
 
@@ -210,15 +211,15 @@ TEST(PrepareConnection, AFileWithoutTheTablesIsNoDatabase)
 }
 
 // Opening another database: a file chosen in "&Open Database", or the server of "Open SQL".
-class OpenDatabase : public EngineTest {
+class OpenDatabase : public SchemaTest {
 protected:
+    OpenDatabase() : SchemaTest(Objects::Tables) {}
     void SetUp() override
     {
-        EngineTest::SetUp();
-        if (IsSkipped())
+        SchemaTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(CreateTables(*conn));
-        ASSERT_TRUE(conn->execute("INSERT INTO Company (CompanyNomer, CompanyName, TaxHead) VALUES ('01', 'Chosen Co', '3.2.6')"));
+        exec("INSERT INTO Company (CompanyNomer, CompanyName, TaxHead) VALUES ('01', 'Chosen Co', '3.2.6')");
     }
 };
 
@@ -266,16 +267,16 @@ TEST_P(OpenDatabase, TheChosenDatabaseIsStoredConnectedAndKept)
 STOCKLANE_BOTH_ENGINES(OpenDatabase);
 
 // The first connect of a database with an administrator password asks the login.
-class ConnectLogin : public EngineTest {
+class ConnectLogin : public SchemaTest {
 protected:
+    ConnectLogin() : SchemaTest(Objects::Tables) {}
     void SetUp() override
     {
-        EngineTest::SetUp();
-        if (IsSkipped())
+        SchemaTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(CreateTables(*conn));
-        ASSERT_TRUE(conn->execute("INSERT INTO Company (CompanyNomer, CompanyName, AdminName, AdminPwd, TaxHead) "
-                                  "VALUES ('01', 'Guarded', ' Boss ', 'plain pw ', '3.2.6')"));
+        exec("INSERT INTO Company (CompanyNomer, CompanyName, AdminName, AdminPwd, TaxHead) "
+             "VALUES ('01', 'Guarded', ' Boss ', 'plain pw ', '3.2.6')");
         InstallDatabaseHooks();
         DbConnection.reset();
         DbConnectionString = db->connectionString();
@@ -287,7 +288,7 @@ protected:
         DbConnection.reset();
         SetLoginExitHook({});
         MainForm = savedMain;
-        EngineTest::TearDown();
+        SchemaTest::TearDown();
     }
     QMainWindow* savedMain = MainForm;
 };

@@ -6,15 +6,12 @@
 #include "database/versioncheck.h"
 #include "database/viewregistry.h"
 #include "support/recordingpresenter.h"
-#include "support/testdb.h"
+#include "support/schematest.h"
 
 #include <QSqlDatabase>
 #include <gtest/gtest.h>
 
 namespace {
-
-bool createTables(Connection& c) { return CreateTables(c); }
-bool createViews(Connection& c) { return CreateViews(c); }
 
 QString companyText(Connection& c, const QString& column)
 {
@@ -69,17 +66,15 @@ TEST(DatabaseVersion, ParsesTaxHeadIntoMajorMinorRevision)
     EXPECT_EQ(DatabaseVersionNumber(ProgramVersionStamp()), ProgramVersionNumber());
 }
 
-class VersionCheck : public EngineTest {
+// An older database has its views; the one the check rebuilds is dropped by each test.
+class VersionCheck : public SchemaTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        if (IsSkipped())
+        SchemaTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
             return;
-        // An older database has its views; the one the check rebuilds is dropped by each test.
-        ASSERT_TRUE(createTables(*conn));
-        ASSERT_TRUE(createViews(*conn));
-        ASSERT_TRUE(conn->execute("DROP VIEW TransferReport"));
+        exec("DROP VIEW TransferReport");
     }
     void addOrphans()
     {
@@ -214,16 +209,8 @@ TEST_P(VersionCheck, TableExistsAsksTheConnectionsTables)
 
 STOCKLANE_BOTH_ENGINES(VersionCheck);
 
-class ViewUpgrade : public EngineTest {
+class ViewUpgrade : public SchemaTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        if (IsSkipped())
-            return;
-        ASSERT_TRUE(createTables(*conn));
-        ASSERT_TRUE(createViews(*conn));
-    }
     // Every view as "name: definition", one a line.
     std::string definitions()
     {
