@@ -16,7 +16,7 @@ RUN_PACKAGES=(
 )
 # What the tests add: GoogleTest, a PostgreSQL 15 server, the sqlite3 tool.
 TEST_PACKAGES=(
-  libgtest-dev googletest postgresql-15 sqlite3 libbenchmark-dev
+  libgtest-dev googletest postgresql-15 sqlite3
 )
 
 install_packages() {
