@@ -2,8 +2,8 @@
 // Shared pieces of the view benchmarks: timing, reading a query whole, and a throwaway
 // database on each engine (SQLite in a temporary folder; PostgreSQL when STOCKLANE_PG_*
 // name a server, made as the new-database command makes one, dropped afterwards).
-#include "core/connection.h"
-#include "core/recordset.h"
+#include "core/data/connection.h"
+#include "core/data/recordset.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -92,7 +92,8 @@ inline std::function<int(int)> scaledBy(int argc, char** argv, int minimum)
 }
 
 // Runs measure on a fresh SQLite database, then on a fresh PostgreSQL one when a server is
-// named. Returns the exit code: 0 when every run reported success.
+// named (engine: "SQLite" or "PostgreSQL", see isServer). Returns the exit code: 0 when every
+// run reported success.
 inline int onBothEngines(const std::function<bool(const char* engine, Connection& c)>& measure)
 {
     int rc = 0;
@@ -104,7 +105,7 @@ inline int onBothEngines(const std::function<bool(const char* engine, Connection
         sqlite3_exec(bare, "create table x_(a); drop table x_;", nullptr, nullptr, nullptr);
         sqlite3_close(bare);
         Connection c;
-        if (!c.open("Provider= 'SQLite';Data Source= '" + path + "'") || !measure("SQLite", c))
+        if (!c.open("Provider= 'SQLite';Data Source= '" + path + "'", 5) || !measure("SQLite", c))
             rc = 1;
     }
     if (qEnvironmentVariableIsEmpty("STOCKLANE_PG_HOST")) {
@@ -113,7 +114,7 @@ inline int onBothEngines(const std::function<bool(const char* engine, Connection
     }
     const QString dbName = QStringLiteral("sl_bench_%1").arg(QRandomGenerator::global()->generate(), 0, 36);
     Connection admin;
-    if (!admin.open(serverString("postgres"))
+    if (!admin.open(serverString("postgres"), 2)
         || !admin.execute(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8' "
                                          "LC_CTYPE 'C.UTF-8' LC_COLLATE 'C'")
                               .arg(dbName))) {
@@ -122,12 +123,16 @@ inline int onBothEngines(const std::function<bool(const char* engine, Connection
     }
     {
         Connection c;
-        if (!c.open(serverString(dbName)) || !(run(c, "SET max_parallel_workers_per_gather = 0") && measure("PostgreSQL", c)))
+        if (!c.open(serverString(dbName), 2) || !(run(c, "SET max_parallel_workers_per_gather = 0") && measure("PostgreSQL", c)))
             rc = 1;
     }
     admin.execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(dbName));
     return rc;
 }
+
+// Whether measure runs on the server engine (the bench set-up differs; the program asks the
+// dialect instead).
+inline bool isServer(const char* engine) { return QLatin1String(engine) == QLatin1String("PostgreSQL"); }
 
 // Prints one line of a view against its bare queries; false when the target is missed.
 inline bool report(const char* engine, const char* what, double view, double bare, double target)

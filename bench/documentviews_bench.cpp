@@ -70,7 +70,7 @@ bool measure(const char* engine, Connection& c, const Sizes& s)
         std::fprintf(stderr, "%s set-up failed: %s\n", engine, qPrintable(c.errors().value(0).description));
         return false;
     }
-    if (c.isPostgres()
+    if (bench::isServer(engine)
         && !bench::run(c, "ANALYZE Customer, Vendor, Invoice, SOrder, Payment, PaymentDetail, Receiver, PaymentVen"))
         return false;
     bool ok = true;

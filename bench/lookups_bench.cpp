@@ -3,7 +3,7 @@
 // NextInvoiceNumber running past 100,000 used numbers (LastNum "A-17", "A-18" taken) against one
 // bare query reading them. Prints the median of five runs of each and their ratio.
 #include "benchsupport.h"
-#include "core/combos.h"
+#include "core/ui/combos.h"
 #include "core/numbering.h"
 #include "database/schema.h"
 #include "database/schemacatalog.h"

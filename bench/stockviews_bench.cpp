@@ -90,7 +90,7 @@ bool measure(const char* engine, Connection& c, const Sizes& s)
         std::fprintf(stderr, "%s set-up failed: %s\n", engine, qPrintable(c.errors().value(0).description));
         return false;
     }
-    if (!bench::run(c, c.isPostgres() ? "VACUUM (ANALYZE) Product, Invoice, InvoiceDetail, ReceiverDetail, OrderDetail, POrderDetail" : "ANALYZE"))
+    if (!bench::run(c, bench::isServer(engine) ? "VACUUM (ANALYZE) Product, Invoice, InvoiceDetail, ReceiverDetail, OrderDetail, POrderDetail" : "ANALYZE"))
         return false;
     std::printf("%-10s loaded in %.1f s\n", engine, load.elapsed() / 1000.0);
     bool ok = true;

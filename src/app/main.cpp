@@ -1,26 +1,55 @@
-// The program's entry: installs the schema, the files new databases are made from, the
-// connection steps and the main window, hands over to Main, then runs the event loop until
-// the main window closes.
-#include <QApplication>
-#include <QStringList>
-
-#include "core/presenter.h"
-#include "core/startup.h"
+// The program's entry and its one place of wiring: every hook, opener and pane factory that
+// lets a lower library reach a higher one is installed here, before Main creates the main
+// window; then the event loop runs until the main window closes.
+#include "core/base/presenter.h"
+#include "core/connecthooks.h"
+#include "core/lookups.h"
+#include "core/ui/logindialogs.h"
+#include "core/ui/mainwindowinterface.h"
+#include "core/ui/missingitem.h"
+#include "core/ui/startup.h"
+#include "core/ui/widgetpresenter.h"
 #include "database/schemacatalog.h"
 #include "database/templatefiles.h"
+#include "database/ui/databasecommands.h"
 #include "database/versioncheck.h"
 #include "mainwindow/frmmain.h"
+
+#include <QApplication>
+#include <QStringList>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    WidgetPresenter presenter;
+    SetPresenter(&presenter);
+
+    // The data layer's schema information, and the files new databases are made from.
     InstallSchemaInfo();
     QStringList errors;
     WriteMissingTemplateFiles(&errors);
     if (!errors.isEmpty())
         ShowErrorBox(errors.join("\n"));
-    InstallDatabaseHooks();
-    SetMainWindowFactory([] { return new frmMain; });
+
+    // The steps of a connect, and the questions of the session's routines.
+    SetVersionCheck([](Connection& connection, long kind) { return CheckDatabaseVersion(connection, kind); });
+    SetAdminLogin(&ShowAdminLogin);
+    SetCaptionHook(&SetMainWindowCaption);
+    SetMissingItemQuestion(&AskMissingItem);
+
+    // The main window, and the commands of its entries that live below it.
+    SetMainWindowFactory([] {
+        auto* w = new frmMain;
+        SetMainWindowHost(w);
+        InstallDatabaseCommands(w);
+        QObject::connect(w, &QObject::destroyed, [w] {
+            if (MainWindowHost() == w)
+                SetMainWindowHost(nullptr);
+        });
+        return w;
+    });
     Main();
-    return app.exec();
+    const int rc = app.exec();
+    SetPresenter(nullptr);
+    return rc;
 }

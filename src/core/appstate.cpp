@@ -1,7 +1,7 @@
 #include "appstate.h"
 
-#include "connection.h"
-#include "programfolder.h"
+#include "core/base/programfolder.h"
+#include "core/data/connection.h"
 
 std::unique_ptr<Connection> DbConnection;
 QString DbConnectionString;
@@ -9,9 +9,9 @@ QString OpenedConnectionString;
 long DbProviderKind = 0;
 std::unique_ptr<Connection> SourceDbConnection;
 QString SourceDbConnectionString;
+long SourceDbProviderKind = 0;
 
 QString AppTitle = DefaultAppTitle;
-QMainWindow* MainForm = nullptr;
 bool AdminMode = false;
 long CurrentUserKey = 0;
 bool NoAccountingLink = false;

@@ -1,24 +1,27 @@
 #pragma once
 // The state shared by every window for the whole run (the program's shared module).
 // Windows read and write these directly.
+#include "core/base/version.h"
+
 #include <QString>
 #include <QVector>
 #include <memory>
 
 class Connection;
-class QMainWindow;
 
 // Connection and provider.
 extern std::unique_ptr<Connection> DbConnection;   // the open company database, or null
 extern QString DbConnectionString;
 extern QString OpenedConnectionString;
+// The kind of the company database: as chosen with DbConnectionString (it tells the string's
+// kinds 0 and 1 apart), then the kind of the connection ConnectDatabase opened.
 extern long DbProviderKind;
 extern std::unique_ptr<Connection> SourceDbConnection; // a database that data is imported from
 extern QString SourceDbConnectionString;
+extern long SourceDbProviderKind;
 
 // Application.
 extern QString AppTitle;                // "Wrenfold Inventory System"
-extern QMainWindow* MainForm;           // the single main window (frmMain)
 extern bool AdminMode;
 extern long CurrentUserKey;
 extern bool NoAccountingLink;
@@ -46,8 +49,6 @@ extern bool MainFontItalic;
 extern QVector<long> PrintKeys;
 extern QVector<QString> PrintNames;
 
-// The title every run starts with.
-inline const char* const DefaultAppTitle = "Wrenfold Inventory System";
 // The main settings file and the grid layout file, in the program folder.
 QString MainIniPath();
 QString GridIniPath();

@@ -3,16 +3,18 @@
 namespace {
 VersionCheckFn g_versionCheck;
 AdminLoginFn g_adminLogin;
+CaptionFn g_caption;
 } // namespace
 
 void SetVersionCheck(VersionCheckFn fn) { g_versionCheck = std::move(fn); }
 void SetAdminLogin(AdminLoginFn fn) { g_adminLogin = std::move(fn); }
+void SetCaptionHook(CaptionFn fn) { g_caption = std::move(fn); }
 
 VersionCheckFn CurrentVersionCheck()
 {
     if (g_versionCheck)
         return g_versionCheck;
-    return [] { return true; };
+    return [](Connection&, long) { return true; };
 }
 
 AdminLoginFn CurrentAdminLogin()
@@ -20,4 +22,10 @@ AdminLoginFn CurrentAdminLogin()
     if (g_adminLogin)
         return g_adminLogin;
     return [](const QString&, const QString&, bool) { return false; };
+}
+
+void ShowCaption(const QString& caption)
+{
+    if (g_caption)
+        g_caption(caption);
 }

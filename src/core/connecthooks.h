@@ -1,17 +1,27 @@
 #pragma once
-// Steps of ConnectDatabase that the schema and login layers provide; installed at start.
+// Steps of ConnectDatabase that layers above the session provide; src/app/main.cpp installs
+// them at start, tests their own.
 #include <QString>
 #include <functional>
 
-// The schema version check of a fresh connection; false is a connection failure
-// (its errors are in DbConnection's error list or were shown already).
-using VersionCheckFn = std::function<bool()>;
+class Connection;
+
+// The schema version check of a fresh connection of a provider kind; false is a connection
+// failure (its errors are in the connection's error list). None installed: the check passes.
+using VersionCheckFn = std::function<bool(Connection& connection, long providerKind)>;
 // The administrator login of a database whose AdminPwd is not blank. sourceMode is true for
 // a database being imported from. Returns true after a successful login, false on Cancel
 // (for the company database the login itself ends the program through its exit hook).
+// None installed: the login fails.
 using AdminLoginFn = std::function<bool(const QString& adminName, const QString& adminPwd, bool sourceMode)>;
+// Shows the main window's caption: "<AppTitle> of <company>" after a connect, AppTitle after
+// a failed one. None installed: no caption is shown.
+using CaptionFn = std::function<void(const QString& caption)>;
 
 void SetVersionCheck(VersionCheckFn fn);
 void SetAdminLogin(AdminLoginFn fn);
-VersionCheckFn CurrentVersionCheck();  // a check that passes when none is installed
-AdminLoginFn CurrentAdminLogin();      // a login that fails when none is installed
+void SetCaptionHook(CaptionFn fn);
+VersionCheckFn CurrentVersionCheck();
+AdminLoginFn CurrentAdminLogin();
+// Shows the caption through the installed hook.
+void ShowCaption(const QString& caption);

@@ -1,11 +1,9 @@
 #include "doclines.h"
 
-#include "connection.h"
-#include "lookupsupport.h"
-#include "values.h"
-#include "recordset.h"
-
-#include <QListWidget>
+#include "core/base/values.h"
+#include "core/data/connection.h"
+#include "core/data/dberrors.h"
+#include "core/data/recordset.h"
 
 namespace {
 // Stores the row being edited or added. A row the database refuses stops the work there and
@@ -148,18 +146,4 @@ QList<VendorStock> VendorsWithStock(long productKey, Connection& db)
         }
     }
     return vendors;
-}
-
-void FillVendorsWithStock(QListWidget* list, long productKey, Connection& db)
-{
-    const QList<VendorStock> vendors = VendorsWithStock(productKey, db);
-    list->clear();
-    auto* head = new QListWidgetItem(QString(), list);
-    head->setData(Qt::UserRole, 0);
-    for (const VendorStock& v : vendors) {
-        if (v.remaining == 0)
-            continue;
-        auto* item = new QListWidgetItem(VariantText(v.remaining) + "    " + v.name, list);
-        item->setData(Qt::UserRole, qlonglong(v.vendorKey));
-    }
 }

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QString>
 
-class QListWidget;
 class Recordset;
 
 // Inserts count blank lines before the current line (after it when after is true). The rows
@@ -27,6 +26,3 @@ struct VendorStock {
 // from the oldest receipt of any vendor. Vendors in the order of the vendor query, with what
 // remains (0 included). Database errors raise AppError.
 QList<VendorStock> VendorsWithStock(long productKey, Connection& db = SharedDb());
-// Fills the list: an empty entry, then "qty    vendor name" for each vendor whose remaining
-// stock is not 0, with the vendor key as data.
-void FillVendorsWithStock(QListWidget* list, long productKey, Connection& db = SharedDb());

@@ -1,9 +1,6 @@
 #pragma once
-// The program's reversible text cipher: a short text (a password) to characters of codes
-// 100 to 199 and back, under a key text. It is obfuscation, not protection: what protects
-// a stored password is the owner-only permission of the file it is stored in.
-// Characters are taken by their Windows-1252 codes, so files written by earlier versions
-// still decipher.
+// The program's cipher (core/base/cipher.h) under the program's keys, which are settings of
+// the per-user store.
 #include <QString>
 
 // The settings CipherDefaultKey (used for an empty key) and CipherSettingsKey (the key of the
@@ -21,15 +18,3 @@ QString EncryptText(const QString& text, const QString& key);
 // character outside Windows-1252, a result outside 0 to 255).
 QString DecryptText(const QString& text, QString& key);
 QString DecryptText(const QString& text, const QString& key);
-
-QString RemoveSpaces(const QString& text);
-// The characters at positions 2, 4, ... followed by those at 1, 3, ...
-QString ReorderText(const QString& text);
-// The inverse of ReorderText.
-QString RestoreOrder(const QString& text);
-
-// The offset the key adds to every code (the key as given, not replaced when empty).
-long CipherKeyOffset(const QString& key);
-// Windows-1252 code of a character (-1 when it has none) and the character of a code 0 to 255.
-int Cp1252Code(QChar c);
-QChar Cp1252Char(int code);

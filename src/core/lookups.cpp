@@ -1,21 +1,16 @@
 #include "lookups.h"
 
-#include "apperror.h"
 #include "appstate.h"
 #include "connect.h"
-#include "connection.h"
-#include "dialect.h"
-#include "dlgyesno.h"
-#include "login.h"
-#include "presenter.h"
-#include "recordset.h"
-#include "lookupsupport.h"
-#include "values.h"
+#include "userrights.h"
+#include "core/base/apperror.h"
+#include "core/base/presenter.h"
+#include "core/base/values.h"
+#include "core/data/connection.h"
+#include "core/data/dberrors.h"
+#include "core/data/dialect.h"
+#include "core/data/recordset.h"
 
-#include <QCheckBox>
-#include <QFile>
-#include <QLabel>
-#include <QPixmap>
 #include <QSet>
 
 namespace {
@@ -102,12 +97,8 @@ MissingItemAnswer askMissingItem(const QString& question)
 {
     if (missingItemQuestion())
         return missingItemQuestion()(question);
-    dlgYesNo box;
-    box.answ = false;
-    box.pbOnlyAdd = false;
-    box.Msg->setText(question);
-    box.exec();
-    return {box.answ, box.cNotAsk == 1};
+    // Without the program's question window: a plain Yes/No box, asked for each item.
+    return {MsgBox(question, Vb::YesNo | Vb::Question) == Vb::Yes, false};
 }
 
 QString missingItemText(const QString& name, const QString& description)
@@ -384,41 +375,4 @@ long DocumentPartyKey(const QString& kind, long documentKey, Connection& db)
     if (!rs || rs->eof())
         return -1;
     return ToLong(rs->value(0));
-}
-
-bool SaveFileToField(const QString& path, Recordset& rs, const QString& field)
-{
-    try {
-        QFile file(path);
-        if (path.isEmpty() || !file.exists() || rs.eof() || rs.bof() || !file.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray bytes = file.readAll();
-        if (bytes.size() != file.size())
-            return false;
-        rs.setValue(field, bytes);
-        return true;
-    } catch (const AppError&) {
-        return false;
-    }
-}
-
-bool LoadPictureFromField(QLabel* picture, Recordset* rs, const QString& field)
-{
-    if (!picture || !rs || !rs->isOpen() || rs->eof() || rs->bof())
-        return false;
-    try {
-        const QVariant value = rs->value(field);
-        const QByteArray bytes = value.isNull() ? QByteArray() : value.toByteArray();
-        if (bytes.size() <= 2) {
-            picture->clear();
-            return false;
-        }
-        QPixmap pixmap;
-        if (!pixmap.loadFromData(bytes))
-            return false;
-        picture->setPixmap(pixmap);
-        return true;
-    } catch (const AppError&) {
-        return false;
-    }
 }

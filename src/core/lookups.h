@@ -1,8 +1,7 @@
 #pragma once
 // Record lookups between names and keys, the find-or-add routines that turn a name typed into
 // a document into a row of its master table, the save-time additions of missing items, the
-// customer record, the price update of an item, the party of a stored document and item
-// pictures kept as raw bytes.
+// customer record, the price update of an item and the party of a stored document.
 //
 // Every routine runs on the shared company connection unless given another. Every value is
 // bound; names compare without regard to letter case on both engines (ASCII letters only on
@@ -17,7 +16,6 @@
 #include <optional>
 
 class Recordset;
-class QLabel;
 
 // Key to value: a key of 0 or below, or one that no row has, gives the empty result.
 double ProductSalesPrice(long key, Connection& db = SharedDb());
@@ -48,13 +46,14 @@ long AddPaymentMethod(QString& name, Connection& db = SharedDb());
 long AddPaymentTerm(QString& name, Connection& db = SharedDb());
 
 // The question asked for an item missing from the item list: the answer and whether
-// "Add records without question" was ticked. The default shows dlgYesNo modally.
+// "Add records without question" was ticked. The program installs its question window
+// (AskMissingItem of core/ui/missingitem.h); without one a Yes/No box asks for each item.
 struct MissingItemAnswer {
     bool yes = false;
     bool notAsk = false;
 };
 using MissingItemQuestion = std::function<MissingItemAnswer(const QString& question)>;
-// Installs the question (tests); an empty function puts the dialog back.
+// Installs the question; an empty function puts the Yes/No box back.
 void SetMissingItemQuestion(MissingItemQuestion question);
 
 // On save: for each line without an item key and with an item name (ProductCode), take the
@@ -77,10 +76,3 @@ bool UpdateProductPrices(long key, double cost, double listPrice, double salesPr
 // The customer or vendor key stored on a document of kind "Invoice", "SOrder", "POrder",
 // "Receiver", "Payment" or "PaymentVen"; -1 for any other kind, no row or an error.
 long DocumentPartyKey(const QString& kind, long documentKey, Connection& db = SharedDb());
-
-// Stores the file's bytes in the field of the recordset's current row (the caller saves the
-// row). False when the file does not exist, the recordset is at its end, or anything fails.
-bool SaveFileToField(const QString& path, Recordset& rs, const QString& field);
-// Shows the picture kept in the field of the current row. A value of 2 bytes or less clears
-// the picture and gives False; bytes that are no image give False and change nothing.
-bool LoadPictureFromField(QLabel* picture, Recordset* rs, const QString& field);

@@ -1,12 +1,13 @@
 #include "numbering.h"
 
-#include "apperror.h"
-#include "connection.h"
-#include "dialect.h"
-#include "lookupsupport.h"
-#include "values.h"
-#include "recordset.h"
+#include "core/base/apperror.h"
+#include "core/base/values.h"
+#include "core/data/connection.h"
+#include "core/data/dberrors.h"
+#include "core/data/dialect.h"
+#include "core/data/recordset.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -126,14 +127,7 @@ QString nextNumberOf(Connection& db, const KindInfo& k)
 }
 
 // Holds LastNum (and on SQLite the whole database) for writing until the transaction ends.
-bool lockNumbers(Connection& db)
-{
-    if (db.dialect().isServer())
-        return db.execute("LOCK TABLE LastNum IN SHARE ROW EXCLUSIVE MODE");
-    // A write statement takes SQLite's write lock even when it changes no row; a second
-    // saver waits here for the busy timeout instead of failing later at its first write.
-    return db.execute("update LastNum set InvNomer=InvNomer where 1=0");
-}
+bool lockNumbers(Connection& db) { return db.execute(db.dialect().lockTableStatement("LastNum", "InvNomer")); }
 
 bool writeLastNumber(Connection& db, const KindInfo& k, const QString& number)
 {
@@ -204,4 +198,16 @@ NumberClaim ClaimDocumentNumber(const QString& kind, const QString& number, bool
             db.addError(e.number(), e.description());
         return {};
     }
+}
+
+QString AutoReceiverNumber()
+{
+    // Random digits rather than the time: two saves in one second must not share a number,
+    // since the saved row is found again by it.
+    QString s = "m";
+    QRandomGenerator* r = QRandomGenerator::system();
+    for (int i = 0; i < 13; ++i)
+        s += QChar('0' + int(r->bounded(10)));
+    s += '|';
+    return s;
 }

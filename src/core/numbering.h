@@ -12,6 +12,9 @@
 #include <QString>
 #include <QVariant>
 
+// Number of a receipt made automatically: "m", 13 random digits, "|" (15 characters).
+QString AutoReceiverNumber();
+
 // The successor of a number text: Null or blank "0000001"; a number plus 1 as seven digits
 // at least; any other text with its last character moved on ("INV9" -> "INV:", "X~" -> "X0").
 QString NextNumber(const QVariant& value);

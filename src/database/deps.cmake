@@ -3,7 +3,7 @@
 # of their own that the program and the tests link.
 set(_tpl_dir ${PROJECT_BINARY_DIR}/templatefiles)
 set(_tpl_main ${PROJECT_BINARY_DIR}/stocklane_mktemplates_main.cpp)
-set(_tpl_main_text "#include \"database/templatefiles.h\"\nint main(int argc, char** argv) { return TemplateGeneratorMain(argc, argv); }\n")
+set(_tpl_main_text "#include \"database/schemacatalog.h\"\n#include \"database/templatefiles.h\"\nint main(int argc, char** argv)\n{\n    InstallSchemaInfo();\n    return TemplateGeneratorMain(argc, argv);\n}\n")
 if(EXISTS ${_tpl_main})
   file(READ ${_tpl_main} _tpl_old)
 endif()

@@ -1,24 +1,21 @@
 #include "schema.h"
 
-#include "core/connection.h"
-#include "core/dialect.h"
 #include "viewregistry.h"
+#include "core/data/connection.h"
+#include "core/data/dialect.h"
 
 namespace {
 
 QStringList tableStatements(const Connection& conn, TableVariant variant)
 {
-    QStringList out;
-    if (conn.dialect().isServer())
-        out.append("CREATE EXTENSION IF NOT EXISTS citext");
-    return out + TableStatements(conn.dialect(), variant);
+    return conn.dialect().schemaPrelude() + TableStatements(conn.dialect(), variant);
 }
 
 QStringList viewStatements(const Connection& conn)
 {
     QStringList out;
     for (const ViewText& v : AllViews())
-        out.append(conn.dialect().isServer() ? v.postgres : v.sqlite);
+        out.append(conn.dialect().engineText(v.sqlite, v.postgres));
     return out;
 }
 

@@ -1,7 +1,7 @@
 #include "schemacatalog.h"
 
-#include "core/dialect.h"
 #include "viewregistry.h"
+#include "core/data/dialect.h"
 
 #include <QHash>
 #include <QRegularExpression>

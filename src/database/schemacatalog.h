@@ -4,7 +4,7 @@
 // questions (SchemaInfo). Views are not defined here (see viewregistry.h); their columns
 // are learnt by resolving the SQLite view texts against these tables.
 // Not handled: sizes are the catalogue's, whatever an older database file declares.
-#include "core/schemainfo.h"
+#include "core/data/schemainfo.h"
 
 #include <QString>
 #include <QStringList>

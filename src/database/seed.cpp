@@ -1,10 +1,8 @@
 #include "seed.h"
 
-#include "core/appstate.h"
-#include "core/connect.h"
-#include "core/connection.h"
-#include "core/recordset.h"
 #include "schema.h"
+#include "core/data/connection.h"
+#include "core/data/recordset.h"
 
 #include <QVariantList>
 
@@ -105,10 +103,4 @@ bool seedRows(Connection& conn)
 bool SeedLookupTables(Connection& conn)
 {
     return RunInTransaction(conn, [&] { return seedRows(conn); });
-}
-
-void SeedLookupTables()
-{
-    if (DbConnection && !SeedLookupTables(*DbConnection))
-        ShowDbErrors();
 }

@@ -4,8 +4,5 @@
 // rows again (item types are overwritten in their stored order).
 class Connection;
 
-// Seeds the shared connection (DbConnection) in one transaction; on failure shows the error
-// list and writes nothing.
-void SeedLookupTables();
 // Seeds conn in one transaction; false on failure, with the errors left on conn.
 bool SeedLookupTables(Connection& conn);

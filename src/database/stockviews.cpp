@@ -13,6 +13,7 @@
 // same as the join form's.
 #include "viewregistry.h"
 #include "viewtemplate.h"
+#include "core/data/dialect.h"
 
 namespace {
 
@@ -122,8 +123,8 @@ QString stockPostgres(bool withAllocated)
 ViewText twoTexts(const QString& name, const QString& sqliteSelect, const QString& postgresSelect)
 {
     const QString head = QStringLiteral("CREATE VIEW %1 AS ").arg(name);
-    return {name, head + ExpandCaseInsensitive(sqliteSelect, false),
-            head + ExpandCaseInsensitive(postgresSelect, true)};
+    return {name, head + ExpandCaseInsensitive(sqliteSelect, Dialect::sqlite()),
+            head + ExpandCaseInsensitive(postgresSelect, Dialect::postgres())};
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "templatefiles.h"
 
-#include "core/connect.h"
-#include "core/connection.h"
-#include "core/programfolder.h"
 #include "schema.h"
 #include "schemacatalog.h"
 #include "seed.h"
+#include "core/base/programfolder.h"
+#include "core/data/connection.h"
+#include "core/data/dberrors.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,7 +30,7 @@ bool buildSqliteTemplate(const QString& path, TableVariant variant, QString* err
     {
         Connection conn;
         QString file = QDir::toNativeSeparators(path);
-        ok = conn.open("Provider= 'SQLite';Persist Security Info=False;Data Source= '" + file.replace("'", "''") + "'")
+        ok = conn.open("Provider= 'SQLite';Persist Security Info=False;Data Source= '" + file.replace("'", "''") + "'", 5)
             && CreateDatabaseObjects(conn, variant) && SeedLookupTables(conn) && conn.execute("VACUUM");
         if (!ok)
             *error = path + ":\n" + ConnectionErrorsText(&conn);
@@ -106,7 +106,6 @@ int TemplateGeneratorMain(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
         return 2;
     }
-    InstallSchemaInfo();
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!out.mkpath(".")) {
         std::fprintf(stderr, "cannot make %s\n", argv[1]);

@@ -16,5 +16,6 @@ bool BuildTemplateFile(const QString& name, const QString& path, QString* error 
 // Writes each file that is missing in ProgramFolder() from the embedded copy; never writes
 // over an existing file. Returns the names written; failures go to *errors when given.
 QStringList WriteMissingTemplateFiles(QStringList* errors = nullptr);
-// The build step: writes the four files into the folder given as the only argument.
+// The build step: writes the four files into the folder given as the only argument (the
+// schema information installed first, as the program does at start).
 int TemplateGeneratorMain(int argc, char** argv);

@@ -1,27 +1,17 @@
 #include "versioncheck.h"
 
-#include "core/appstate.h"
-#include "core/connect.h"
-#include "core/connecthooks.h"
-#include "core/connection.h"
-#include "core/dialect.h"
-#include "core/login.h"
-#include "core/presenter.h"
-#include "core/recordset.h"
 #include "viewregistry.h"
+#include "core/base/version.h"
+#include "core/data/connection.h"
+#include "core/data/dialect.h"
+#include "core/data/recordset.h"
 
-#include <QApplication>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
-
 #include <algorithm>
 
 namespace {
-constexpr long ProgramMajor = 3;
-constexpr long ProgramMinor = 2;
-constexpr long ProgramRevision = 6;
-
 // Up to this version TransferReport had another text; before the purge version an Access
 // database could keep lines whose header was deleted.
 constexpr long RebuildTransferReportUpTo = 100001;
@@ -48,7 +38,7 @@ void rollbackKeepingErrors(Connection& conn)
 
 QString viewText(const ViewText& v, const Dialect& dialect)
 {
-    const QString text = dialect.isServer() ? v.postgres : v.sqlite;
+    const QString text = dialect.engineText(v.sqlite, v.postgres);
     // The registry's texts are whole statements; a bare select still gets its head.
     if (text.trimmed().startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive))
         return text;
@@ -115,20 +105,13 @@ bool runCheck(Connection& conn, long providerKind)
 
     if (version <= RebuildTransferReportUpTo && !rebuildTransferReport(conn, dialect))
         return false;
-    if (!dialect.isServer() && version < PurgeOrphansBefore && !purgeOrphanLines(conn))
+    if (dialect.upgradePurgesOrphanLines() && version < PurgeOrphansBefore && !purgeOrphanLines(conn))
         return false;
     return conn.execute(QStringLiteral("UPDATE Company SET TaxHead = ? WHERE CompanyKey = ?"),
                         {ProgramVersionStamp(), companyKey});
 }
 
 } // namespace
-
-QString ProgramVersionStamp()
-{
-    return QStringLiteral("%1.%2.%3").arg(ProgramMajor).arg(ProgramMinor).arg(ProgramRevision);
-}
-
-long ProgramVersionNumber() { return ProgramMajor * 100000 + ProgramMinor * 1000 + ProgramRevision; }
 
 long DatabaseVersionNumber(const QVariant& taxHead)
 {
@@ -158,13 +141,6 @@ bool CheckDatabaseVersion(Connection& conn, long providerKind)
         return false;
     }
     return true;
-}
-
-bool CheckDatabaseVersion()
-{
-    if (!DbConnection || !DbConnection->isOpen())
-        return false;
-    return CheckDatabaseVersion(*DbConnection, DbProviderKind);
 }
 
 bool TableExists(const QString& table, Connection* conn)
@@ -282,28 +258,4 @@ bool RebuildUpgradeViews(Connection& conn, long providerKind, QString* failedVie
     if (!conn.commitTrans())
         return fail(QString());
     return true;
-}
-
-void UpgradeOldDatabase()
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!ConnectDatabase()) {
-        QApplication::restoreOverrideCursor();
-        return;
-    }
-    QString failed;
-    const bool ok = RebuildUpgradeViews(*DbConnection, DbProviderKind, &failed);
-    QApplication::restoreOverrideCursor();
-    if (ok) {
-        MsgBox(QStringLiteral("Successful Database Update"));
-        return;
-    }
-    ShowDbErrors();
-    MsgBox(QStringLiteral("Database Update failed at view ") + failed);
-}
-
-void InstallDatabaseHooks()
-{
-    SetVersionCheck([] { return CheckDatabaseVersion(); });
-    InstallLoginHook();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The schema version check that runs on a fresh connection, and the manual upgrade of the
-// report views ("Update old Database ").
+// The schema version check that runs on a fresh connection, and the rebuild of the report
+// views that the command "Update old Database " runs (database/ui/databasecommands.h).
+// This build's version is ProgramVersionStamp() of core/base/version.h.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -8,10 +9,6 @@
 
 class Connection;
 struct ViewText;
-
-// This build's version: its stamp "3.2.6" and its number 302006.
-QString ProgramVersionStamp();
-long ProgramVersionNumber();
 
 // The version number of a Company.TaxHead value: major * 100000 + minor * 1000 + revision.
 // No point: 0. One point: the major alone. Two or more: major, minor, and the whole rest after
@@ -23,8 +20,6 @@ long DatabaseVersionNumber(const QVariant& taxHead);
 // and stamps this version, all in one transaction. False on failure: nothing changed, and the
 // errors are left in the connection's error list for the caller to show.
 bool CheckDatabaseVersion(Connection& conn, long providerKind);
-// The same on DbConnection and DbProviderKind; false also when there is no connection.
-bool CheckDatabaseVersion();
 
 // Whether the connection's tables include table (letter case ignored); false without a
 // connection. Offered; no command calls it.
@@ -41,10 +36,3 @@ using ViewTextSource = std::function<const ViewText*(const QString& name)>;
 // view's name is put in failedView, and the errors stay in the connection's error list.
 bool RebuildUpgradeViews(Connection& conn, long providerKind, QString* failedView,
                          const ViewTextSource& source = ViewTextSource());
-
-// The command "Update old Database " (menu entry mnuUpgrade): connects, rebuilds the views,
-// and shows "Successful Database Update", or the errors and "Database Update failed at view ".
-void UpgradeOldDatabase();
-
-// Installs the version check (and the login) as steps of ConnectDatabase. Call once at start.
-void InstallDatabaseHooks();

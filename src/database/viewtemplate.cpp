@@ -1,5 +1,7 @@
 #include "viewtemplate.h"
 
+#include "core/data/dialect.h"
+
 namespace {
 bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
@@ -22,13 +24,13 @@ qsizetype closingParen(const QString& s, qsizetype open)
     return -1;
 }
 
-QString createView(const QString& name, const QString& select, bool postgres)
+QString createView(const QString& name, const QString& select, const Dialect& dialect)
 {
-    return QStringLiteral("CREATE VIEW %1 AS %2").arg(name, ExpandCaseInsensitive(select, postgres));
+    return QStringLiteral("CREATE VIEW %1 AS %2").arg(name, ExpandCaseInsensitive(select, dialect));
 }
 } // namespace
 
-QString ExpandCaseInsensitive(const QString& text, bool postgres)
+QString ExpandCaseInsensitive(const QString& text, const Dialect& dialect)
 {
     static const QString mark = QStringLiteral("ci(");
     QString out;
@@ -44,9 +46,9 @@ QString ExpandCaseInsensitive(const QString& text, bool postgres)
         Q_ASSERT_X(close > 0, "ExpandCaseInsensitive", "unbalanced ci(");
         if (close < 0)
             break;
-        const QString inner = ExpandCaseInsensitive(text.mid(open + 1, close - open - 1), postgres);
+        const QString inner = ExpandCaseInsensitive(text.mid(open + 1, close - open - 1), dialect);
         out += QStringView(text).sliced(from, i - from);
-        out += postgres ? QStringLiteral("(%1)::citext").arg(inner) : QStringLiteral("(%1) COLLATE NOCASE").arg(inner);
+        out += dialect.caseInsensitiveText(inner);
         from = close + 1;
         i = close;
     }
@@ -56,7 +58,7 @@ QString ExpandCaseInsensitive(const QString& text, bool postgres)
 
 ViewText MakeViewText(const QString& name, const QString& select)
 {
-    return {name, createView(name, select, false), createView(name, select, true)};
+    return {name, createView(name, select, Dialect::sqlite()), createView(name, select, Dialect::postgres())};
 }
 
 ViewText MakeSumView(const QString& name, const QString& columns, const QString& from, const QString& where,
@@ -75,6 +77,6 @@ ViewText MakeSumView(const QString& name, const QString& columns, const QString&
                           s.outerKey);
     }
     const QString tail = where.isEmpty() ? QString() : " WHERE " + where;
-    return {name, createView(name, "SELECT " + sqliteColumns + " FROM " + from + tail, false),
-            createView(name, "SELECT " + pgColumns + " FROM " + pgFrom + tail, true)};
+    return {name, createView(name, "SELECT " + sqliteColumns + " FROM " + from + tail, Dialect::sqlite()),
+            createView(name, "SELECT " + pgColumns + " FROM " + pgFrom + tail, Dialect::postgres())};
 }

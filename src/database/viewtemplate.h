@@ -17,6 +17,8 @@
 
 #include <QVector>
 
+class Dialect;
+
 struct DetailSum {
     QString alias;    // as written {alias} in the columns
     QString value;    // the summed expression over `from`
@@ -31,5 +33,5 @@ ViewText MakeViewText(const QString& name, const QString& select);
 // "CREATE VIEW <name> AS SELECT <columns> FROM <from> [WHERE <where>]" with its sums.
 ViewText MakeSumView(const QString& name, const QString& columns, const QString& from, const QString& where,
                      const QVector<DetailSum>& sums);
-// The text with its ci(...) marks expanded for one engine.
-QString ExpandCaseInsensitive(const QString& text, bool postgres);
+// The text with its ci(...) marks expanded in one dialect (Dialect::caseInsensitiveText).
+QString ExpandCaseInsensitive(const QString& text, const Dialect& dialect);

@@ -1,23 +1,24 @@
 #include "frmmain.h"
 
 #include "panefactory.h"
-#include "tabpane.h"
 #include "tabstrip.h"
-
-#include "core/apperror.h"
 #include "core/appstate.h"
-#include "core/commondlg.h"
+#include "core/base/apperror.h"
+#include "core/base/inifile.h"
+#include "core/base/presenter.h"
+#include "core/base/twips.h"
+#include "core/base/values.h"
 #include "core/connect.h"
-#include "core/connection.h"
-#include "core/login.h"
-#include "core/modfunctions.h"
-#include "core/presenter.h"
+#include "core/data/connection.h"
 #include "core/settings.h"
-#include "core/startup.h"
-#include "core/statusline.h"
-#include "core/twips.h"
-#include "core/values.h"
-#include "database/dbselect.h"
+#include "core/ui/commondlg.h"
+#include "core/ui/listselect.h"
+#include "core/ui/startup.h"
+#include "core/ui/statusline.h"
+#include "core/ui/tabpane.h"
+#include "core/userrights.h"
+#include "database/starterdatabase.h"
+#include "database/ui/dbselect.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
@@ -158,15 +160,6 @@ frmMain::frmMain(QWidget* parent)
     MainForm = this;
     buildControls();
     buildMenus();
-    DbSelectHost host;
-    host.resetPane = [this] {
-        UnloadCurrentPane();
-        PrevTabNumber = 0;
-    };
-    host.cmdMainFormClick = [this] { cmdMainForm_Click(); };
-    host.optionMClick = [this](int index) { OptionM_Click(index); };
-    SetDbSelectHost(host);
-    InstallDatabaseCommands(this);
 }
 
 frmMain::~frmMain()
@@ -654,6 +647,29 @@ void frmMain::OptionM_Click(int Index)
 }
 
 void frmMain::cmdMainForm_Click() { ChangeTab(12); }
+
+void frmMain::ShowTab(long tab)
+{
+    const auto& buttons = SideButtons();
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (buttons[i].tab == tab) {
+            OptionM_Click(i);
+            return;
+        }
+    }
+    ChangeTab(tab);
+}
+
+QObject* frmMain::Entry(const QString& name) const
+{
+    if (name.isEmpty())
+        return nullptr;
+    if (auto* a = findChild<QAction*>(name))
+        return a;
+    if (auto* m = findChild<QMenu*>(name))
+        return m;
+    return findChild<QWidget*>(name);
+}
 
 void frmMain::toolbarCommand(const QString& button, long tab)
 {

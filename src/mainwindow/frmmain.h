@@ -5,8 +5,10 @@
 // Picture2, mnuInvoice, ...).
 //
 // It does not build the panes (see panefactory.h) nor the commands of the File, New and Help
-// menus, which other parts wire to the entries found here by name.
+// menus, which other parts wire to the entries found here by name. The windows below it reach
+// it through MainWindowInterface, which src/app/main.cpp installs.
 #include "tabtable.h"
+#include "core/ui/mainwindowinterface.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -23,7 +25,7 @@ class StatusLine;
 class TabPane;
 class TabStrip;
 
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public MainWindowInterface {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -74,6 +76,13 @@ public:
 
     // The window's own background colour, which the hosted panes take.
     static QColor BackColour();
+
+    // MainWindowInterface.
+    void ShowTab(long tab) override;
+    void UnloadPane() override { UnloadCurrentPane(); }
+    long PreviousTab() const override { return PrevTabNumber; }
+    void SetPreviousTab(long tab) override { PrevTabNumber = tab; }
+    QObject* Entry(const QString& name) const override;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -1,7 +1,7 @@
 #pragma once
 // The pane of a tab whose list is not built yet: it names the list and says so. It forwards
 // nothing: every menu procedure keeps the interface's empty default.
-#include "tabpane.h"
+#include "core/ui/tabpane.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "tabstrip.h"
 
-#include "core/twips.h"
+#include "core/base/twips.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -2,51 +2,35 @@
 // number formats.
 #include "core/connect.h"
 
-#include "core/apperror.h"
 #include "core/appstate.h"
 #include "core/connecthooks.h"
-#include "core/connection.h"
 #include "core/settings.h"
+#include "core/base/apperror.h"
+#include "core/data/connection.h"
+#include "core/data/connectionstring.h"
+#include "core/data/dialect.h"
 #include "support/recordingpresenter.h"
 #include "support/testdb.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QLocale>
-#include <QMainWindow>
 #include <QSettings>
 #include <gtest/gtest.h>
 
-TEST(ConnectionStrings, ShapesOfTheProviderKinds)
+// The kind is given as text: read as a number (blanks around it allowed); building a string
+// changes no shared state.
+TEST(ConnectionStrings, TheKindIsReadAsANumberAndNothingElseChanges)
 {
     SaveSetting(QStringLiteral("DatabasePassword"), QStringLiteral("qatumo7741"));
-    struct Case {
-        const char* kind;
-        const char* expected;
-        long providerKind;
-    };
-    const Case cases[] = {
-        {"2", "Provider= 'PostgreSQL' ;Persist Security Info=True;User ID= 'sa';Password= '';Initial Catalog= 'inventory';"
-              "Data Source=127.0.0.1;Connect Timeout=0", 2},
-        {"0", "Provider=SQLite;Data Source=inventory;Mode=Share Deny None;Database Password=qatumo7741", 0},
-        {"1", "Provider=SQLite;Data Source=inventory;Mode=Share Deny None;Database Password=qatumo7741", 1},
-        {"5", "Provider= 'SQLite';Persist Security Info=False;Data Source= 'inventory'", 5},
-        {"3", "Provider= 'ODBC';Persist Security Info=False;Data Source= '127.0.0.1';Connect Timeout=0;Initial Catalog= 'inventory'", 3},
-        {"4", "Provider= 'ODBC';Password= '';Persist Security Info=True;User ID= 'sa';Data Source= '127.0.0.1';"
-              "Connect Timeout=0;Initial Catalog= 'inventory'", 4},
-        {"7", "", 7},
-        {"-1", "", -1},
-        {" 2 ", "Provider= 'PostgreSQL' ;Persist Security Info=True;User ID= 'sa';Password= '';Initial Catalog= 'inventory';"
-                "Data Source=127.0.0.1;Connect Timeout=0", 2},
-    };
-    for (const Case& c : cases) {
-        DbProviderKind = 99;
-        EXPECT_EQ(BuildConnectionString(QLatin1String(c.kind), QStringLiteral("inventory"), QStringLiteral("sa"), QString(),
-                                        QStringLiteral("127.0.0.1")),
-                  QLatin1String(c.expected))
-            << c.kind;
-        EXPECT_EQ(DbProviderKind, c.providerKind) << c.kind;
-    }
+    DbProviderKind = 1;
+    const QString built = BuildConnectionString(QStringLiteral(" 2 "), QStringLiteral("inventory"), QStringLiteral("sa"),
+                                                QString(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(built, ConnectionStringFor(2, QStringLiteral("inventory"), QStringLiteral("sa"), QString(),
+                                         QStringLiteral("127.0.0.1"), QString()));
+    EXPECT_EQ(BuildConnectionString(QStringLiteral("0"), QStringLiteral("a.idb"), QString(), QString(), QString()),
+              ConnectionStringFor(0, QStringLiteral("a.idb"), QString(), QString(), QString(), QStringLiteral("qatumo7741")));
+    BuildSourceConnectionString(QStringLiteral("5"), QStringLiteral("x"), QString(), QString(), QStringLiteral("h"));
+    EXPECT_EQ(DbProviderKind, 1);
 }
 
 TEST(ConnectionStrings, ANonNumericKindIsAnErrorForTheCaller)
@@ -69,9 +53,6 @@ TEST(ConnectionStrings, TheTwoFilePasswordsAreSettings)
                     .endsWith(QStringLiteral("Database Password=company-pw")));
     EXPECT_TRUE(BuildSourceConnectionString(QStringLiteral("1"), QStringLiteral("/d/a.idb"), QString(), QString(), QString())
                     .endsWith(QStringLiteral("Database Password=sibling-pw")));
-    DbProviderKind = 0;
-    BuildSourceConnectionString(QStringLiteral("2"), QStringLiteral("x"), QString(), QString(), QStringLiteral("h"));
-    EXPECT_EQ(DbProviderKind, 2);
 
     QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Stocklane"), AppTitle);
     s.remove(QStringLiteral("Settings/DatabasePassword"));
@@ -79,81 +60,6 @@ TEST(ConnectionStrings, TheTwoFilePasswordsAreSettings)
     s.sync();
     EXPECT_EQ(CompanyDatabasePassword(), QStringLiteral("qatumo7741"));
     EXPECT_EQ(SiblingDatabasePassword(), QStringLiteral("tuw41"));
-}
-
-TEST(ConnectionStrings, ValuesCannotAddKeys)
-{
-    struct Case {
-        const char* kind;
-        const char* key;
-        QString value;
-    };
-    const Case cases[] = {
-        {"0", "Data Source", QStringLiteral("/tmp/a;Provider=Evil.idb")},
-        {"5", "Data Source", QStringLiteral("/tmp/O'Hara's;x=1.idb")},
-        {"2", "Password", QStringLiteral("pw';Initial Catalog='other")},
-        {"2", "User ID", QStringLiteral("a\"b")},
-        {"2", "Data Source", QStringLiteral(" host;Connect Timeout=9")},
-        {"4", "Password", QStringLiteral("p;q")},
-    };
-    for (const Case& c : cases) {
-        const QString k = QLatin1String(c.kind);
-        const QString key = QLatin1String(c.key);
-        const QString text = BuildConnectionString(k, key == QLatin1String("Data Source") && k != QLatin1String("2") ? c.value : QStringLiteral("db"),
-                                                   key == QLatin1String("User ID") ? c.value : QStringLiteral("u"),
-                                                   key == QLatin1String("Password") ? c.value : QStringLiteral("p"),
-                                                   key == QLatin1String("Data Source") && k == QLatin1String("2") ? c.value : QStringLiteral("h"));
-        const ConnectionString parsed = ConnectionString::parse(text);
-        EXPECT_EQ(parsed.value(key), c.value) << text.toStdString();
-        if (k == QLatin1String("2"))
-            EXPECT_EQ(parsed.value(QStringLiteral("Initial Catalog")), QStringLiteral("db")) << text.toStdString();
-        EXPECT_FALSE(parsed.value(QStringLiteral("Provider")).contains(QStringLiteral("Evil")));
-    }
-}
-
-TEST(NumberFormats, FormatStringsFromDecimals)
-{
-    EXPECT_EQ(NumberFormatFor(3), QStringLiteral("###,##0.000"));
-    EXPECT_EQ(NumberFormatFor(2), QStringLiteral("###,##0.00"));
-    EXPECT_EQ(NumberFormatFor(0), QStringLiteral("###,##0"));
-    EXPECT_EQ(NumberFormatFor(-1), QStringLiteral("###,##0"));
-}
-
-TEST(NumberFormats, FormatNumberUsesTheLocaleSeparators)
-{
-    struct Case {
-        QLocale locale;
-        double value;
-        const char* format;
-        QString out;
-    };
-    const QLocale en(QLocale::English, QLocale::UnitedStates);
-    const QLocale de(QLocale::German, QLocale::Germany);
-    const Case cases[] = {
-        {en, 1234.5, "###,##0.00", QStringLiteral("1,234.50")},
-        {de, 1234.5, "###,##0.00", QStringLiteral("1.234,50")},
-        {en, -1234567.891, "###,##0.000", QStringLiteral("-1,234,567.891")},
-        {en, 0.5, "###,##0", QStringLiteral("1")},       // halves away from zero
-        {en, -0.5, "###,##0", QStringLiteral("-1")},
-        {en, 2.675, "#0.00", QStringLiteral("2.68")},    // decimal halves, not binary ones
-        {en, 1.005, "###,##0.00", QStringLiteral("1.01")},
-        {en, 999.995, "###,##0.00", QStringLiteral("1,000.00")},
-        {en, -0.001, "#0.00", QStringLiteral("0.00")},   // no "-0.00"
-        {en, 0, "###,##0.000", QStringLiteral("0.000")},
-        {en, 1e-7, "###,##0.000", QStringLiteral("0.000")},
-        {en, 5, "#0", QStringLiteral("5")},
-        {en, 1234, "#0", QStringLiteral("1234")},
-        {en, 0.5, "#.##", QStringLiteral(".5")},
-        {en, 1.5, "0.0#", QStringLiteral("1.5")},
-        {en, 1.257, "0.0#", QStringLiteral("1.26")},
-        {en, 12345678901234.0, "###,##0", QStringLiteral("12,345,678,901,234")},
-    };
-    for (const Case& c : cases) {
-        const QLocale old;
-        QLocale::setDefault(c.locale);
-        EXPECT_EQ(FormatNumber(c.value, QLatin1String(c.format)), c.out) << c.value << " " << c.format;
-        QLocale::setDefault(old);
-    }
 }
 
 TEST(ErrorList, OneLinePerErrorInOneBox)
@@ -218,10 +124,11 @@ protected:
         if (IsSkipped())
             return;
         resetShared();
-        window = new QMainWindow;
-        MainForm = window;
-        SetVersionCheck([this] {
+        SetCaptionHook([this](const QString& c) { caption = c; });
+        SetVersionCheck([this](Connection& c, long kind) {
             ++versionChecks;
+            checkedKinds << kind;
+            EXPECT_EQ(&c, DbConnection.get());
             return versionOk;
         });
         SetAdminLogin([this](const QString& n, const QString& p, bool source) {
@@ -237,8 +144,7 @@ protected:
         SourceDbConnection.reset();
         SetVersionCheck(nullptr);
         SetAdminLogin(nullptr);
-        MainForm = nullptr;
-        delete window;
+        SetCaptionHook(nullptr);
         TestPresenter().clear();
         EngineTest::TearDown();
     }
@@ -279,7 +185,8 @@ protected:
         return BuildConnectionString(QStringLiteral("2"), QStringLiteral("no_such_db_h2"), cs.value(QStringLiteral("User ID")),
                                      cs.value(QStringLiteral("Password")), cs.value(QStringLiteral("Data Source")));
     }
-    QMainWindow* window = nullptr;
+    QString caption; // as the caption hook was last given it
+    QList<long> checkedKinds;
     int versionChecks = 0;
     bool versionOk = true;
     bool loginOk = true;
@@ -330,7 +237,7 @@ TEST_P(ConnectDb, FirstConnectTakesCompanySettingsAndFormats)
         EXPECT_EQ(CompanyEmail, QStringLiteral("office@acme.test"));
         EXPECT_EQ(SmtpServer, QStringLiteral("mail.acme.test"));
         EXPECT_TRUE(UseSmtpAuth);
-        EXPECT_EQ(window->windowTitle(), QStringLiteral("Wrenfold Inventory System of ACME"));
+        EXPECT_EQ(caption, QStringLiteral("Wrenfold Inventory System of ACME"));
         EXPECT_TRUE(logins.isEmpty()); // no administrator password
         EXPECT_TRUE(TestPresenter().shown.isEmpty());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -392,7 +299,7 @@ TEST_P(ConnectDb, AChangedStringReopensWithLoginAndCaptionButKeepsTheFormats)
     EXPECT_EQ(logins[0].name, QStringLiteral("boss"));
     EXPECT_EQ(logins[0].pwd, QStringLiteral("secret"));
     EXPECT_FALSE(logins[0].sourceMode);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Wrenfold Inventory System of Other Co"));
+    EXPECT_EQ(caption, QStringLiteral("Wrenfold Inventory System of Other Co"));
     EXPECT_EQ(OurCompanyName, QStringLiteral("Other Co"));
     EXPECT_FALSE(UseSmtpAuth);
     EXPECT_EQ(versionChecks, 1);          // not run on a reopen
@@ -405,7 +312,7 @@ TEST_P(ConnectDb, AChangedStringReopensWithLoginAndCaptionButKeepsTheFormats)
 TEST_P(ConnectDb, AFailedOpenReportsAndTheNextCallRetries)
 {
     ASSERT_TRUE(makeCompany(*conn, nullptr));
-    window->setWindowTitle(QStringLiteral("Wrenfold Inventory System of Old"));
+    caption = QStringLiteral("Wrenfold Inventory System of Old");
     DbConnectionString = unreachable();
     EXPECT_FALSE(ConnectDatabase());
     EXPECT_EQ(DbConnection, nullptr);
@@ -416,7 +323,7 @@ TEST_P(ConnectDb, AFailedOpenReportsAndTheNextCallRetries)
     EXPECT_TRUE(shown[0].contains(QStringLiteral(" - ")));
     EXPECT_EQ(shown[1], QStringLiteral("Not connect with Database"));
     EXPECT_EQ(TestPresenter().shown[1].title, AppTitle);
-    EXPECT_EQ(window->windowTitle(), AppTitle);
+    EXPECT_EQ(caption, AppTitle);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(OurCompanyName, QStringLiteral("<earlier>"));
     if (engine() == Engine::SQLite)
@@ -488,26 +395,26 @@ TEST_P(ConnectDb, ACancelledLoginLeavesNoConnection)
     EXPECT_EQ(DbConnection, nullptr);
     EXPECT_TRUE(TestPresenter().shown.isEmpty());
     EXPECT_EQ(OurCompanyName, QStringLiteral("<earlier>"));
-    EXPECT_EQ(window->windowTitle(), AppTitle);
+    EXPECT_EQ(caption, AppTitle);
 }
 
 TEST_P(ConnectDb, ACompanyTableWithoutRowsKeepsTheEarlierSettings)
 {
     ASSERT_TRUE(makeCompany(*conn, nullptr));
-    window->setWindowTitle(QStringLiteral("unchanged"));
+    caption = QStringLiteral("unchanged");
     DbConnectionString = db->connectionString();
     EXPECT_TRUE(ConnectDatabase());
     EXPECT_NE(DbConnection, nullptr);
     EXPECT_EQ(OurCompanyName, QStringLiteral("<earlier>"));
     EXPECT_EQ(PriceFormat, QStringLiteral("<earlier>"));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("unchanged"));
+    EXPECT_EQ(caption, QStringLiteral("unchanged"));
 }
 
-TEST_P(ConnectDb, WithoutAMainWindowTheCaptionIsSkipped)
+TEST_P(ConnectDb, WithoutACaptionHookTheCaptionIsSkipped)
 {
     ASSERT_TRUE(makeCompany(*conn, nullptr));
     ASSERT_TRUE(conn->execute(QStringLiteral("INSERT INTO Company (CompanyKey, CompanyName) VALUES (1, 'ACME')")));
-    MainForm = nullptr;
+    SetCaptionHook(nullptr);
     DbConnectionString = db->connectionString();
     EXPECT_TRUE(ConnectDatabase());
     DbConnectionString = unreachable();
@@ -539,26 +446,73 @@ TEST_P(ConnectDb, SourceDatabaseLogsInAndReportsItsOwnFailure)
     ASSERT_EQ(shown.size(), 2);
     EXPECT_FALSE(shown[0].isEmpty());
     EXPECT_EQ(shown[1], QStringLiteral("Not connect with destination Database"));
-    EXPECT_EQ(window->windowTitle(), AppTitle);
+    EXPECT_EQ(caption, AppTitle);
 }
 
-TEST_P(ConnectDb, BuiltStringsOpenOnThisEngine)
+// The kind chosen with the string (as PrepareConnection sets it) tells kinds 0 and 1 apart; the
+// connect takes the kind of the connection it opened.
+TEST_P(ConnectDb, BuiltStringsOpenOnThisEngineWithTheirKind)
 {
     ASSERT_TRUE(makeCompany(*conn, nullptr));
     if (engine() == Engine::SQLite) {
-        for (const char* kind : {"0", "1", "5"}) {
+        for (long kind : {0, 1, 5}) {
             DbConnection.reset();
-            DbConnectionString = BuildConnectionString(QLatin1String(kind), db->name(), QString(), QString(), QString());
+            DbConnectionString = BuildConnectionString(QString::number(kind), db->name(), QString(), QString(), QString());
+            DbProviderKind = kind;
             EXPECT_TRUE(ConnectDatabase()) << kind << prompts().join('|').toStdString();
+            EXPECT_EQ(DbProviderKind, kind);
+            EXPECT_EQ(DbConnection->providerKind(), kind);
+            EXPECT_EQ(checkedKinds.value(checkedKinds.size() - 1), kind) << "the version check gets the kind";
         }
+        // A kind-5 string is kind 5 whatever kind was wanted.
+        DbConnection.reset();
+        DbConnectionString = db->connectionString();
+        DbProviderKind = 1;
+        ASSERT_TRUE(ConnectDatabase());
+        EXPECT_EQ(DbProviderKind, 5);
     } else {
         const ConnectionString cs = ConnectionString::parse(db->connectionString());
         DbConnectionString = BuildConnectionString(QStringLiteral("2"), cs.value(QStringLiteral("Initial Catalog")),
                                                    cs.value(QStringLiteral("User ID")), cs.value(QStringLiteral("Password")),
                                                    cs.value(QStringLiteral("Data Source")));
+        DbProviderKind = 0;
         EXPECT_TRUE(ConnectDatabase()) << prompts().join('|').toStdString();
         EXPECT_EQ(DbProviderKind, 2);
     }
+}
+
+// Preparing an import builds the source database's string; that once set DbProviderKind, so
+// the company connection read kinds 0 and 1 by the source's kind.
+TEST_P(ConnectDb, BuildingASourceStringLeavesTheCompanyKindAlone)
+{
+    ASSERT_TRUE(makeCompany(*conn, nullptr));
+    const long companyKind = engine() == Engine::SQLite ? 1 : 2;
+    if (engine() == Engine::SQLite) {
+        DbConnectionString = BuildConnectionString(QStringLiteral("1"), db->name(), QString(), QString(), QString());
+    } else {
+        DbConnectionString = db->connectionString();
+    }
+    DbProviderKind = companyKind;
+    ASSERT_TRUE(ConnectDatabase()) << prompts().join('|').toStdString();
+    ASSERT_EQ(DbProviderKind, companyKind);
+
+    for (const char* sourceKind : {"0", "1", "2", "5"}) {
+        SourceDbConnectionString =
+            BuildSourceConnectionString(QLatin1String(sourceKind), QStringLiteral("old.idb"), QStringLiteral("sa"),
+                                        QString(), QStringLiteral("oldhost"));
+        EXPECT_EQ(DbProviderKind, companyKind) << sourceKind;
+    }
+    EXPECT_TRUE(ConnectDatabase());
+    EXPECT_EQ(DbProviderKind, companyKind);
+    EXPECT_EQ(DbConnection->providerKind(), companyKind);
+    EXPECT_EQ(&DbConnection->dialect(), &Dialect::forKind(int(companyKind)));
+
+    // The source database opens with its own kind, and the company's stays.
+    SourceDbConnectionString = DbConnectionString;
+    SourceDbProviderKind = 0;
+    ASSERT_TRUE(ConnectSourceDatabase()) << prompts().join('|').toStdString();
+    EXPECT_EQ(SourceDbProviderKind, engine() == Engine::SQLite ? 0 : 2);
+    EXPECT_EQ(DbProviderKind, companyKind);
 }
 
 STOCKLANE_BOTH_ENGINES(ConnectDb);

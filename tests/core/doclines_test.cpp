@@ -1,10 +1,9 @@
 // Blank lines in a document's line recordset, and the stock of an item per vendor.
-#include "core/apperror.h"
-#include "core/dialect.h"
 #include "core/doclines.h"
-#include "lookupfixture.h"
 
-#include <QListWidget>
+#include "lookupfixture.h"
+#include "core/base/apperror.h"
+#include "core/data/dialect.h"
 
 class DocLinesTest : public LookupDbTest {
 protected:
@@ -154,12 +153,11 @@ TEST_P(DocLinesTest, VendorStockIsUsedUpFirstInFirstOut)
     exec("insert into InvoiceDetail (InvNomer, ProductKey, Quantity, VendorK, Status) values "
          "('S1', 9, 12, ?, 0), ('S2', 9, 50, 0, 2)",
          {a});
-    QListWidget list;
-    FillVendorsWithStock(&list, 9, *conn);
     QStringList got;
-    for (int i = 0; i < list.count(); ++i)
-        got << list.item(i)->text() + "/" + list.item(i)->data(Qt::UserRole).toString();
-    EXPECT_EQ(got, (QStringList{"/0", QString("3    Vendor B/%1").arg(b), QString("4    Vendor C/%1").arg(c)}));
+    for (const VendorStock& v : VendorsWithStock(9, *conn))
+        got << v.name + "=" + QString::number(v.remaining) + "/" + QString::number(v.vendorKey);
+    EXPECT_EQ(got, (QStringList{QString("Vendor A=0/%1").arg(a), QString("Vendor B=3/%1").arg(b),
+                                QString("Vendor C=4/%1").arg(c)}));
 
     // Sales without a vendor use up the oldest receipts first.
     exec("insert into InvoiceDetail (InvNomer, ProductKey, Quantity, Status) values ('S3', 9, 4, 0)");
@@ -183,14 +181,6 @@ TEST_P(DocLinesTest, ReceiptsWithoutDateComeFirst)
     for (const VendorStock& v : VendorsWithStock(9, *conn))
         remaining << v.name + "=" + QString::number(v.remaining);
     EXPECT_EQ(remaining, (QStringList{"Vendor A=5", "Vendor B=2"}));
-}
-
-TEST_P(DocLinesTest, ItemNeverReceivedGivesOnlyTheEmptyEntry)
-{
-    QListWidget list;
-    FillVendorsWithStock(&list, 77, *conn);
-    ASSERT_EQ(list.count(), 1);
-    EXPECT_EQ(list.item(0)->text(), "");
 }
 
 STOCKLANE_BOTH_ENGINES(DocLinesTest);

@@ -1,5 +1,7 @@
-#include "core/apperror.h"
+#include "core/base/apperror.h"
 #include "core/encryption.h"
+#include "core/base/cipher.h"
+#include "core/base/codepage.h"
 #include "core/settings.h"
 
 #include <QFile>

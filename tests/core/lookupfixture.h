@@ -2,15 +2,18 @@
 // A company database with every table on one engine, the administrator logged in and the
 // recording presenter cleared, for the lookup, combo, numbering and line tests.
 #include "core/appstate.h"
-#include "core/connection.h"
-#include "core/recordset.h"
+#include "core/lookups.h"
+#include "core/data/connection.h"
+#include "core/data/recordset.h"
 #include "database/schema.h"
 #include "database/schemacatalog.h"
 #include "support/recordingpresenter.h"
 #include "support/testdb.h"
 
 #include <QStringList>
+#include <memory>
 #include <ostream>
+#include <tuple>
 
 // Readable QString values in test failures.
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -84,4 +87,52 @@ protected:
         }
         return out;
     }
+};
+
+// The save-time additions of missing items: lines of invoice 1, and the question answered
+// from a queue (its questions kept).
+class MissingItemsTest : public LookupDbTest {
+protected:
+    void SetUp() override
+    {
+        LookupDbTest::SetUp();
+        if (IsSkipped())
+            return;
+        SetMissingItemQuestion([this](const QString& q) {
+            questions << q;
+            return answers.isEmpty() ? MissingItemAnswer{} : answers.takeFirst();
+        });
+    }
+    void TearDown() override
+    {
+        SetMissingItemQuestion({});
+        LookupDbTest::TearDown();
+    }
+
+    // Lines of invoice 1: (ProductKey, ProductCode, Description, UnitPrice).
+    std::unique_ptr<Recordset> lines(const QList<std::tuple<int, QString, QString, double>>& data)
+    {
+        for (const auto& [key, code, description, price] : data)
+            exec("insert into InvoiceDetail (InvNomer, ProductKey, ProductCode, Description, UnitPrice) "
+                 "values ('1', ?, ?, ?, ?)",
+                 {key, code, description, price});
+        auto rs = std::make_unique<Recordset>();
+        EXPECT_TRUE(rs->open("select * from InvoiceDetail order by InvDetKey", *conn, CursorType::Static,
+                             LockType::BatchOptimistic))
+            << errorText().toStdString();
+        return rs;
+    }
+
+    static QStringList lineKeys(Recordset& rs)
+    {
+        QStringList out;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            out << rs.value("ProductCode").toString() + "=" + QString::number(rs.value("ProductKey").toLongLong());
+        return out;
+    }
+
+    long itemKey(const QString& name) { return scalar("select ProductKey from Product where FullName=?", {name}).toLongLong(); }
+
+    QStringList questions;
+    QList<MissingItemAnswer> answers;
 };

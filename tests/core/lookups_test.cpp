@@ -1,20 +1,12 @@
-// Record lookups, find-or-add, missing items, customer loading, prices, document parties and
-// item pictures, on both engines.
-#include "core/login.h"
+// Record lookups, find-or-add, missing items, customer loading, prices and document parties,
+// on both engines.
 #include "core/lookups.h"
-#include "core/dialect.h"
-#include "core/dlgyesno.h"
-#include "lookupfixture.h"
-#include "support/whenmodal.h"
 
-#include <QBuffer>
-#include <QCheckBox>
-#include <QPushButton>
-#include <QFile>
-#include <QImage>
-#include <QLabel>
+#include "lookupfixture.h"
+#include "core/userrights.h"
+#include "core/data/dialect.h"
+
 #include <QLocale>
-#include <QTemporaryDir>
 #include <functional>
 
 namespace {
@@ -48,17 +40,6 @@ void LoginUserWith(const QStringList& rights)
         r.granted.insert(right, true);
     SetCurrentUserRights(r);
     AdminMode = false;
-}
-
-QByteArray PngBytes()
-{
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 } // namespace
@@ -222,52 +203,6 @@ TEST_P(LookupsTest, CustomerNameOfZeroDoesNotTouchTheDatabase)
 
 // ---- missing items on save
 
-class MissingItemsTest : public LookupDbTest {
-protected:
-    void SetUp() override
-    {
-        LookupDbTest::SetUp();
-        if (IsSkipped())
-            return;
-        SetMissingItemQuestion([this](const QString& q) {
-            questions << q;
-            return answers.isEmpty() ? MissingItemAnswer{} : answers.takeFirst();
-        });
-    }
-    void TearDown() override
-    {
-        SetMissingItemQuestion({});
-        LookupDbTest::TearDown();
-    }
-
-    // Lines of invoice 1: (ProductKey, ProductCode, Description, UnitPrice).
-    std::unique_ptr<Recordset> lines(const QList<std::tuple<int, QString, QString, double>>& data)
-    {
-        for (const auto& [key, code, description, price] : data)
-            exec("insert into InvoiceDetail (InvNomer, ProductKey, ProductCode, Description, UnitPrice) "
-                 "values ('1', ?, ?, ?, ?)",
-                 {key, code, description, price});
-        auto rs = std::make_unique<Recordset>();
-        EXPECT_TRUE(rs->open("select * from InvoiceDetail order by InvDetKey", *conn, CursorType::Static,
-                             LockType::BatchOptimistic))
-            << errorText().toStdString();
-        return rs;
-    }
-
-    static QStringList lineKeys(Recordset& rs)
-    {
-        QStringList out;
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            out << rs.value("ProductCode").toString() + "=" + QString::number(rs.value("ProductKey").toLongLong());
-        return out;
-    }
-
-    long itemKey(const QString& name) { return scalar("select ProductKey from Product where FullName=?", {name}).toLongLong(); }
-
-    QStringList questions;
-    QList<MissingItemAnswer> answers;
-};
-
 TEST_P(MissingItemsTest, YesWithNoMoreQuestionsAddsAllAfterOneQuestion)
 {
     auto rs = lines({{0, "A", "alpha", 1.5}, {0, "B", "beta", 2}, {0, "C", "gamma", 3}});
@@ -314,19 +249,17 @@ TEST_P(MissingItemsTest, WithoutProductNewRightActsAsNo)
     EXPECT_EQ(lineKeys(*rs), QStringList{"A=0"});
 }
 
-TEST_P(MissingItemsTest, TheQuestionIsTheYesNoBox)
+// Without the program's question window each missing item is asked about in a Yes/No box.
+TEST_P(MissingItemsTest, WithoutAQuestionWindowAYesNoBoxAsksForEachItem)
 {
     SetMissingItemQuestion({});
     auto rs = lines({{0, "A", "alpha", 1}, {0, "B", "beta", 2}});
-    QString asked;
-    WhenModalIs<dlgYesNo>([&](dlgYesNo* box) {
-        asked = box->Msg->text();
-        box->chkNotAsk->setChecked(true);
-        box->YesButton->click();
-    });
+    TestPresenter().answers = {Vb::Yes, Vb::No};
     AddMissingItems(*rs, "SalesPrice", "UnitPrice", *conn);
-    EXPECT_TRUE(asked.startsWith("The Item:   A")) << asked.toStdString();
-    EXPECT_EQ(rows("select FullName from Product order by FullName"), (QStringList{"A", "B"}));
+    ASSERT_EQ(TestPresenter().shown.size(), 2);
+    EXPECT_TRUE(TestPresenter().shown[0].prompt.startsWith("The Item:   A"));
+    EXPECT_EQ(TestPresenter().shown[0].style, Vb::YesNo | Vb::Question);
+    EXPECT_EQ(rows("select FullName from Product order by FullName"), QStringList{"A"});
 }
 
 // Lines written row by row that the database refuses: the error list once, and the walk stops
@@ -462,58 +395,6 @@ TEST_P(LookupsTest, DocumentPartyKeyByKind)
         EXPECT_EQ(DocumentPartyKey(c.kind, key, *conn), c.expected) << c.kind;
         EXPECT_EQ(DocumentPartyKey(c.kind, key + 50, *conn), -1) << c.kind;
     }
-}
-
-// ---- pictures
-
-TEST_P(LookupsTest, PicturesAreStoredAsBytesAndLoadedBack)
-{
-    QTemporaryDir dir;
-    const QByteArray png = PngBytes();
-    auto writeFile = [&](const QString& name, const QByteArray& bytes) {
-        QFile f(dir.filePath(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return f.fileName();
-    };
-    QByteArray thousand(1000, '\0');
-    for (int i = 0; i < thousand.size(); ++i)
-        thousand[i] = char(i * 7);
-    const QString rawFile = writeFile("raw.bin", thousand);
-    const QString pngFile = writeFile("pic.png", png);
-
-    exec("insert into ImageP (ProductKey) values (1)");
-    Recordset rs;
-    ASSERT_TRUE(rs.open("select * from ImageP", *conn, CursorType::Static, LockType::Optimistic));
-    EXPECT_FALSE(SaveFileToField(dir.filePath("missing.png"), rs, "ImageI"));
-    ASSERT_TRUE(SaveFileToField(rawFile, rs, "ImageI"));
-    ASSERT_TRUE(rs.update()) << errorText().toStdString();
-    EXPECT_EQ(scalar("select ImageI from ImageP").toByteArray(), thousand);
-
-    QLabel picture;
-    // Bytes that are no image: False, the control keeps what it showed.
-    picture.setPixmap(QPixmap::fromImage(QImage::fromData(png)));
-    ASSERT_TRUE(rs.requery());
-    EXPECT_FALSE(LoadPictureFromField(&picture, &rs, "ImageI"));
-    EXPECT_EQ(picture.pixmap().size(), QSize(4, 3));
-
-    ASSERT_TRUE(SaveFileToField(pngFile, rs, "ImageI"));
-    ASSERT_TRUE(rs.update());
-    picture.clear();
-    ASSERT_TRUE(rs.requery());
-    EXPECT_TRUE(LoadPictureFromField(&picture, &rs, "ImageI"));
-    EXPECT_EQ(picture.pixmap().size(), QSize(4, 3));
-
-    // Two bytes or less clear the picture.
-    rs.setValue("ImageI", QByteArray("ab"));
-    EXPECT_FALSE(LoadPictureFromField(&picture, &rs, "ImageI"));
-    EXPECT_TRUE(picture.pixmap().isNull());
-
-    rs.cancelUpdate();
-    rs.moveNext();
-    EXPECT_FALSE(LoadPictureFromField(&picture, &rs, "ImageI"));
-    EXPECT_FALSE(SaveFileToField(pngFile, rs, "ImageI"));
-    EXPECT_FALSE(LoadPictureFromField(&picture, nullptr, "ImageI"));
 }
 
 STOCKLANE_BOTH_ENGINES(LookupsTest);

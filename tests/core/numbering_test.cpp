@@ -1,7 +1,9 @@
 // Document numbering: successors, counters in LastNum, suffixed numbers and the claim on save.
 #include "core/numbering.h"
+
 #include "lookupfixture.h"
 
+#include <QSet>
 #include <QThread>
 #include <atomic>
 
@@ -247,3 +249,18 @@ TEST_P(NumberingTest, SecondSaverWaitsAndGetsTheNextNumber)
 }
 
 STOCKLANE_BOTH_ENGINES(NumberingTest);
+
+TEST(SmallRoutines, AutoReceiverNumbersKeepTheirShapeAndDiffer)
+{
+    QSet<QString> seen;
+    for (int i = 0; i < 200; ++i) {
+        const QString n = AutoReceiverNumber();
+        ASSERT_EQ(n.size(), 15);
+        EXPECT_TRUE(n.startsWith('m'));
+        EXPECT_TRUE(n.endsWith('|'));
+        for (int k = 1; k < 14; ++k)
+            EXPECT_TRUE(n[k].isDigit()) << n.toStdString();
+        seen.insert(n);
+    }
+    EXPECT_EQ(seen.size(), 200); // all within the same second or two
+}

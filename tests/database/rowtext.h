@@ -1,8 +1,8 @@
 #pragma once
 // Query results as short strings, one per row ("a|b|c"; Null "-"; numbers without trailing
 // zeros), so a wrong column or order shows in one line.
-#include "core/connection.h"
-#include "core/recordset.h"
+#include "core/data/connection.h"
+#include "core/data/recordset.h"
 
 #include <QDateTime>
 #include <QStringList>

@@ -1,6 +1,5 @@
 // Building a company database on both engines: the script, keys, letter case, defaults,
 // unique numbers, the default rows and the SQLite plans of the stock sums.
-#include "core/appstate.h"
 #include "database/schema.h"
 #include "database/schemacatalog.h"
 #include "database/seed.h"
@@ -175,14 +174,6 @@ TEST_P(Seeding, WritesNothingAndShowsTheErrorList)
     for (const char* table : {"ItemType", "Comments", "PaymentTerms", "Status", "Warehouse"})
         EXPECT_EQ(RowTexts(*conn, QString("SELECT count(*) FROM %1").arg(table)), QStringList{"0"}) << table;
 
-    TestPresenter().clear();
-    DbConnection = std::move(conn);
-    SeedLookupTables();
-    conn = std::move(DbConnection);
-    ASSERT_EQ(TestPresenter().shown.size(), 1);
-    const QString prompt = TestPresenter().shown.first().prompt;
-    EXPECT_TRUE(QRegularExpression("^-?\\d+ - \\S").match(prompt).hasMatch()) << prompt.toStdString();
-    EXPECT_EQ(RowTexts(*conn, "SELECT count(*) FROM ItemType"), QStringList{"0"});
 }
 
 class SqlitePlans : public SchemaTest {};

@@ -1,6 +1,6 @@
 // The schema catalogue: columns and kinds other parts rely on, the DDL and script it yields,
 // the script splitter, and the answers it gives the data layer.
-#include "core/dialect.h"
+#include "core/data/dialect.h"
 #include "database/schema.h"
 #include "database/schemacatalog.h"
 #include "database/viewregistry.h"

@@ -1,7 +1,7 @@
 // The template files: written into an empty program folder from the copies the program
 // carries, never over a file, and holding the tables, views and default rows.
-#include "core/connection.h"
-#include "core/programfolder.h"
+#include "core/data/connection.h"
+#include "core/base/programfolder.h"
 #include "database/rowtext.h"
 #include "database/schemacatalog.h"
 #include "database/templatefiles.h"
@@ -29,7 +29,7 @@ QByteArray contents(const QString& path)
 std::unique_ptr<Connection> openFile(const QString& path)
 {
     auto c = std::make_unique<Connection>();
-    EXPECT_TRUE(c->open("Provider= 'SQLite';Persist Security Info=False;Data Source= '" + path + "'"))
+    EXPECT_TRUE(c->open("Provider= 'SQLite';Persist Security Info=False;Data Source= '" + path + "'", 5))
         << c->errors().value(0).description.toStdString();
     return c;
 }

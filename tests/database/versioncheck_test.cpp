@@ -1,10 +1,11 @@
-#include "core/appstate.h"
-#include "core/connect.h"
-#include "core/connection.h"
-#include "core/recordset.h"
-#include "database/schema.h"
+// The schema version check and the rebuild of the report views.
 #include "database/versioncheck.h"
+
+#include "core/data/connection.h"
+#include "core/data/recordset.h"
+#include "database/schema.h"
 #include "database/viewregistry.h"
+#include "core/base/version.h"
 #include "support/recordingpresenter.h"
 #include "support/schematest.h"
 
@@ -21,15 +22,13 @@ QString companyText(Connection& c, const QString& column)
 long count(Connection& c, const QString& sql) { return c.scalar(sql).toLongLong(); }
 
 // The definition of a view as the engine keeps it; empty when there is no such view.
-QString viewDefinition(Connection& c, const QString& view)
+QString viewDefinition(Engine engine, Connection& c, const QString& view)
 {
-    if (c.isPostgres())
+    if (engine == Engine::PostgreSQL)
         return c.scalar(QStringLiteral("SELECT definition FROM pg_views WHERE viewname = lower(?)"), {view}).toString();
     return c.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"), {view})
         .toString();
 }
-
-long kindOf(const Connection& c) { return c.isPostgres() ? 2 : 1; }
 
 } // namespace
 
@@ -61,8 +60,8 @@ TEST(DatabaseVersion, ParsesTaxHeadIntoMajorMinorRevision)
     };
     for (const Case& c : cases)
         EXPECT_EQ(DatabaseVersionNumber(c.taxHead), c.version) << c.taxHead.toString().toStdString();
-    EXPECT_EQ(ProgramVersionStamp(), QStringLiteral("3.2.6"));
-    EXPECT_EQ(ProgramVersionNumber(), 302006);
+    // This build's version (the project's, from the build) reads back as its own number.
+    EXPECT_EQ(ProgramVersionStamp().count('.'), 2);
     EXPECT_EQ(DatabaseVersionNumber(ProgramVersionStamp()), ProgramVersionNumber());
 }
 
@@ -102,20 +101,20 @@ protected:
             out << rs->value(0).toString();
         return out.join(',');
     }
-    bool hasTransferReport() { return !viewDefinition(*conn, "TransferReport").isEmpty(); }
+    bool hasTransferReport() { return !viewDefinition(engine(), *conn, "TransferReport").isEmpty(); }
 };
 
 TEST_P(VersionCheck, AnEmptyCompanyTableGetsTheDefaultRowAndNothingElseChanges)
 {
     addOrphans();
-    ASSERT_TRUE(CheckDatabaseVersion(*conn, kindOf(*conn))) << conn->errors().value(0).description.toStdString();
+    ASSERT_TRUE(CheckDatabaseVersion(*conn, db->kind())) << conn->errors().value(0).description.toStdString();
     EXPECT_EQ(count(*conn, "SELECT count(*) FROM Company"), 1);
     EXPECT_EQ(companyText(*conn, "CompanyNomer"), "01");
     EXPECT_EQ(count(*conn, "SELECT BarCode FROM Company"), 2);
     EXPECT_EQ(count(*conn, "SELECT DataProvider FROM Company"), 2);
     EXPECT_EQ(companyText(*conn, "SMTP"), "");
     EXPECT_EQ(companyText(*conn, "Email"), "");
-    EXPECT_EQ(companyText(*conn, "TaxHead"), "3.2.6");
+    EXPECT_EQ(companyText(*conn, "TaxHead"), ProgramVersionStamp());
     EXPECT_FALSE(hasTransferReport()) << "a new row is of this version: no view rebuilt";
     EXPECT_EQ(receiverLines(), "R1,R2,m,t,R2");
     EXPECT_EQ(invoiceLines(), "I1,I2,I2");
@@ -145,24 +144,24 @@ TEST_P(VersionCheck, OldStampsRebuildTransferReportAndPurgeOrphansOfFileDatabase
                                   {c.taxHead}));
         addOrphans();
 
-        ASSERT_TRUE(CheckDatabaseVersion(*conn, kindOf(*conn))) << conn->errors().value(0).description.toStdString();
+        ASSERT_TRUE(CheckDatabaseVersion(*conn, db->kind())) << conn->errors().value(0).description.toStdString();
         EXPECT_EQ(hasTransferReport(), c.rebuild);
-        const bool purged = c.purgeOnFile && !conn->isPostgres();
+        const bool purged = c.purgeOnFile && !(engine() == Engine::PostgreSQL);
         EXPECT_EQ(receiverLines(), purged ? "R1,m,t" : "R1,R2,m,t,R2");
         EXPECT_EQ(invoiceLines(), purged ? "I1" : "I1,I2,I2");
         EXPECT_EQ(count(*conn, "SELECT count(*) FROM Company"), 1);
         EXPECT_EQ(companyText(*conn, "CompanyName"), "Kept");
-        EXPECT_EQ(companyText(*conn, "TaxHead"), "3.2.6");
+        EXPECT_EQ(companyText(*conn, "TaxHead"), ProgramVersionStamp());
     }
 }
 
 TEST_P(VersionCheck, TheStampedDatabaseIsLeftAloneAtTheNextCheck)
 {
     ASSERT_TRUE(conn->execute("INSERT INTO Company (CompanyNomer, TaxHead) VALUES ('01', '')"));
-    ASSERT_TRUE(CheckDatabaseVersion(*conn, kindOf(*conn)));
+    ASSERT_TRUE(CheckDatabaseVersion(*conn, db->kind()));
     addOrphans();
     ASSERT_TRUE(conn->execute("DROP VIEW TransferReport"));
-    ASSERT_TRUE(CheckDatabaseVersion(*conn, kindOf(*conn)));
+    ASSERT_TRUE(CheckDatabaseVersion(*conn, db->kind()));
     EXPECT_FALSE(hasTransferReport());
     EXPECT_EQ(receiverLines(), "R1,R2,m,t,R2");
 }
@@ -173,7 +172,7 @@ TEST_P(VersionCheck, AFailedCheckChangesNothingAndLeavesItsErrorsForTheCaller)
     addOrphans();
     // A table in the place of the view: the rebuild cannot drop it.
     ASSERT_TRUE(conn->execute("CREATE TABLE TransferReport (x integer)"));
-    EXPECT_FALSE(CheckDatabaseVersion(*conn, kindOf(*conn)));
+    EXPECT_FALSE(CheckDatabaseVersion(*conn, db->kind()));
     EXPECT_FALSE(conn->errors().isEmpty());
     EXPECT_EQ(conn->transactionDepth(), 0);
     EXPECT_TRUE(companyText(*conn, "TaxHead").isEmpty());
@@ -183,18 +182,18 @@ TEST_P(VersionCheck, AFailedCheckChangesNothingAndLeavesItsErrorsForTheCaller)
 
 TEST_P(VersionCheck, APurgeThatFailsKeepsTheOldStamp)
 {
-    ASSERT_TRUE(conn->execute(conn->isPostgres() ? "DROP TABLE ReceiverDetail CASCADE" : "DROP TABLE ReceiverDetail"));
+    ASSERT_TRUE(conn->execute((engine() == Engine::PostgreSQL) ? "DROP TABLE ReceiverDetail CASCADE" : "DROP TABLE ReceiverDetail"));
     ASSERT_TRUE(conn->execute("INSERT INTO Company (CompanyNomer, TaxHead) VALUES ('01', '3.0.0')"));
-    const bool ok = CheckDatabaseVersion(*conn, kindOf(*conn));
+    const bool ok = CheckDatabaseVersion(*conn, db->kind());
     // The purge needs ReceiverDetail on a file database; the server is never purged.
-    EXPECT_EQ(ok, conn->isPostgres());
-    EXPECT_EQ(companyText(*conn, "TaxHead"), conn->isPostgres() ? "3.2.6" : "3.0.0");
+    EXPECT_EQ(ok, (engine() == Engine::PostgreSQL));
+    EXPECT_EQ(companyText(*conn, "TaxHead"), (engine() == Engine::PostgreSQL) ? ProgramVersionStamp() : "3.0.0");
 }
 
 TEST_P(VersionCheck, ADatabaseWithoutCompanyFails)
 {
     ASSERT_TRUE(conn->execute("DROP TABLE Company"));
-    EXPECT_FALSE(CheckDatabaseVersion(*conn, kindOf(*conn)));
+    EXPECT_FALSE(CheckDatabaseVersion(*conn, db->kind()));
     EXPECT_FALSE(conn->errors().isEmpty());
     EXPECT_FALSE(TableExists("Company", conn.get()));
 }
@@ -216,7 +215,7 @@ protected:
     {
         QStringList out;
         for (const ViewText& v : AllViews())
-            out << v.name + ": " + viewDefinition(*conn, v.name);
+            out << v.name + ": " + viewDefinition(engine(), *conn, v.name);
         return out.join('\n').toStdString();
     }
 };
@@ -227,10 +226,10 @@ TEST_P(ViewUpgrade, RebuildsTheEightViewsAndKeepsEveryOtherView)
         ASSERT_NE(FindView(name), nullptr) << name.toStdString();
     const std::string before = definitions();
     QString failed;
-    ASSERT_TRUE(RebuildUpgradeViews(*conn, kindOf(*conn), &failed)) << conn->errors().value(0).description.toStdString();
+    ASSERT_TRUE(RebuildUpgradeViews(*conn, db->kind(), &failed)) << conn->errors().value(0).description.toStdString();
     EXPECT_EQ(definitions(), before);
     for (const ViewText& v : AllViews())
-        EXPECT_FALSE(viewDefinition(*conn, v.name).isEmpty()) << v.name.toStdString() << " missing";
+        EXPECT_FALSE(viewDefinition(engine(), *conn, v.name).isEmpty()) << v.name.toStdString() << " missing";
     // The views read as before.
     EXPECT_TRUE(conn->query("SELECT * FROM Stock").get() != nullptr);
     EXPECT_TRUE(conn->query("SELECT * FROM TransferReport").get() != nullptr);
@@ -245,37 +244,11 @@ TEST_P(ViewUpgrade, AFailingViewLeavesAllViewsAsTheyWere)
         return name == QLatin1String("Profit") ? &broken : FindView(name);
     };
     QString failed;
-    EXPECT_FALSE(RebuildUpgradeViews(*conn, kindOf(*conn), &failed, source));
+    EXPECT_FALSE(RebuildUpgradeViews(*conn, db->kind(), &failed, source));
     EXPECT_EQ(failed, "Profit");
     EXPECT_FALSE(conn->errors().isEmpty());
     EXPECT_EQ(conn->transactionDepth(), 0);
     EXPECT_EQ(definitions(), before);
-}
-
-TEST_P(ViewUpgrade, TheCommandReportsSuccessOnlyWhenAllWereBuilt)
-{
-    // The shared connection must be gone before the test database is dropped.
-    struct Release {
-        ~Release() { DbConnection.reset(); }
-    } release;
-    ASSERT_TRUE(conn->execute("INSERT INTO Company (CompanyNomer, TaxHead) VALUES ('01', '3.2.6')"));
-    InstallDatabaseHooks();
-    DbConnection.reset();
-    DbConnectionString = db->connectionString();
-    DbProviderKind = kindOf(*conn);
-    TestPresenter().clear();
-    UpgradeOldDatabase();
-    ASSERT_FALSE(TestPresenter().shown.isEmpty());
-    EXPECT_EQ(TestPresenter().shown.last().prompt, "Successful Database Update");
-
-    // A table where a view belongs: the drop fails, nothing is rebuilt.
-    ASSERT_TRUE(conn->execute("DROP VIEW TransferReport"));
-    ASSERT_TRUE(conn->execute("CREATE TABLE TransferReport (x integer)"));
-    TestPresenter().clear();
-    UpgradeOldDatabase();
-    ASSERT_GE(TestPresenter().shown.size(), 2);
-    EXPECT_EQ(TestPresenter().shown.last().prompt, "Database Update failed at view TransferReport");
-    EXPECT_FALSE(viewDefinition(*conn, "Stock").isEmpty());
 }
 
 STOCKLANE_BOTH_ENGINES(ViewUpgrade);

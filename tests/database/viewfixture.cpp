@@ -1,6 +1,6 @@
 #include "viewfixture.h"
 
-#include "core/recordset.h"
+#include "core/data/recordset.h"
 
 #include <gtest/gtest.h>
 

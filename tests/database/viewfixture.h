@@ -2,7 +2,7 @@
 // A small company whose documents exercise the balance, payment, document and report views:
 // every status, a sales receipt, a work order, transfers, orphan lines, empty totals,
 // parties and locations. Keys are written so that the tables of expected figures can name them.
-#include "core/connection.h"
+#include "core/data/connection.h"
 #include "database/rowtext.h"
 #include "support/schematest.h"
 

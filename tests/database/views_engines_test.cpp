@@ -1,6 +1,8 @@
 #include "database/schema.h"
+#include "database/schemacatalog.h"
 #include "database/viewregistry.h"
 #include "database/viewtemplate.h"
+#include "core/data/dialect.h"
 #include "viewfixture.h"
 
 #include <algorithm>
@@ -42,8 +44,8 @@ TEST(ViewTexts, CaseInsensitiveMarksExpandPerEngine)
          "(case a when 'it''s' then 'y' else (b)::citext end)::citext"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ExpandCaseInsensitive(c.text, false).toStdString(), c.sqlite.toStdString());
-        EXPECT_EQ(ExpandCaseInsensitive(c.text, true).toStdString(), c.postgres.toStdString());
+        EXPECT_EQ(ExpandCaseInsensitive(c.text, Dialect::sqlite()).toStdString(), c.sqlite.toStdString());
+        EXPECT_EQ(ExpandCaseInsensitive(c.text, Dialect::postgres()).toStdString(), c.postgres.toStdString());
     }
 }
 
@@ -106,6 +108,7 @@ TEST(ViewEngines, EveryViewGivesTheSameRowsOnBothEngines)
 {
     if (!PostgresAvailable())
         GTEST_SKIP() << "no PostgreSQL server";
+    InstallSchemaInfo(); // dates of SQLite come back as dates by the catalogue's column kinds
     auto lite = TestDatabase::create(Engine::SQLite);
     auto pg = TestDatabase::create(Engine::PostgreSQL);
     ASSERT_TRUE(lite && pg);

@@ -1,7 +1,7 @@
 #pragma once
 // A presenter for tests: records every box shown and answers from a queue of buttons,
 // else with the box's default button.
-#include "core/presenter.h"
+#include "core/base/presenter.h"
 
 #include <QList>
 #include <QString>

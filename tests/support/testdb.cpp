@@ -1,6 +1,6 @@
 #include "testdb.h"
 
-#include "core/recordset.h"
+#include "core/data/recordset.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -78,7 +78,7 @@ std::unique_ptr<TestDatabase> TestDatabase::create(Engine engine)
     if (!PostgresAvailable())
         return nullptr;
     Connection admin;
-    if (!admin.open(serverString(QStringLiteral("postgres")))) {
+    if (!admin.open(serverString(QStringLiteral("postgres")), 2)) {
         ADD_FAILURE() << "cannot reach the test server: " << ErrorsText(admin).toStdString();
         return nullptr;
     }
@@ -91,7 +91,7 @@ std::unique_ptr<TestDatabase> TestDatabase::create(Engine engine)
     }
     t->connectionString_ = serverString(t->name_);
     Connection c;
-    if (!c.open(t->connectionString_) || !c.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"))) {
+    if (!c.open(t->connectionString_, 2) || !c.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"))) {
         ADD_FAILURE() << "citext: " << ErrorsText(c).toStdString();
         return t; // dropped by the destructor
     }
@@ -103,14 +103,14 @@ TestDatabase::~TestDatabase()
     if (engine_ != Engine::PostgreSQL || name_.isEmpty())
         return;
     Connection admin;
-    if (admin.open(serverString(QStringLiteral("postgres"))))
+    if (admin.open(serverString(QStringLiteral("postgres")), 2))
         admin.execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name_));
 }
 
 std::unique_ptr<Connection> TestDatabase::connect() const
 {
     auto c = std::make_unique<Connection>();
-    if (!c->open(connectionString_))
+    if (!c->open(connectionString_, kind()))
         ADD_FAILURE() << "cannot open the test database: " << ErrorsText(*c).toStdString();
     return c;
 }

@@ -2,7 +2,7 @@
 // Throwaway company databases on both engines: a fresh SQLite file in a temporary folder,
 // or a fresh PostgreSQL database on the server that scripts/test started (STOCKLANE_PG_*
 // environment variables). Every test that touches data runs on both engines.
-#include "core/connection.h"
+#include "core/data/connection.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -31,6 +31,8 @@ public:
     Engine engine() const { return engine_; }
     // The connection string in the shape BuildConnectionString gives (kind 5 / kind 2).
     QString connectionString() const { return connectionString_; }
+    // Its provider kind: 5 or 2.
+    long kind() const { return engine_ == Engine::SQLite ? 5 : 2; }
     // SQLite: the file; PostgreSQL: the database name.
     QString name() const { return name_; }
     // A new open connection to it.

@@ -1,7 +1,9 @@
-// Test main: a QApplication (offscreen when there is no display), a fresh program folder
-// and per-user store in a temporary folder, and the recording presenter.
+// Test main: a QApplication (offscreen when there is no display) named by the program title as
+// Main names it, a fresh program folder and per-user store in a temporary folder, and the
+// recording presenter. Tests of the company schema install the schema catalogue themselves
+// (SchemaTest, LookupDbTest): this main is below the database layer.
 #include "recordingpresenter.h"
-#include "database/schemacatalog.h"
+#include "core/base/version.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -40,7 +42,7 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/share").toUtf8());
     QApplication app(argc, argv);
-    InstallSchemaInfo();
+    QApplication::setApplicationName(QString::fromLatin1(DefaultAppTitle));
     RecordingPresenter presenter;
     g_presenter = &presenter;
     SetPresenter(&presenter);

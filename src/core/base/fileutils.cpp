@@ -1,0 +1,107 @@
+#include "fileutils.h"
+
+#include "apperror.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <QTextStream>
+#include <QThread>
+#include <QUrl>
+#include <algorithm>
+
+bool FileExists(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo fi(path);
+    return fi.exists() && !fi.isDir();
+}
+
+void DeleteFileIfExists(const QString& path)
+{
+    if (!FileExists(path))
+        return;
+    QFile f(path);
+    f.setPermissions(f.permissions() | QFile::WriteOwner | QFile::ReadOwner);
+    if (!f.remove())
+        throw AppError(75, QString("Path/File access error: %1").arg(f.errorString()));
+}
+
+void WriteTextFile(const QString& path, const QString& text)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw AppError(75, QString("Path/File access error: %1").arg(f.errorString()));
+    const QByteArray bytes = text.toUtf8();
+    if (f.write(bytes) != bytes.size() || !f.commit())
+        throw AppError(75, QString("Path/File access error: %1").arg(f.errorString()));
+}
+
+namespace {
+int lastSeparator(const QString& path)
+{
+    const int n = std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
+    if (n < 0)
+        throw AppError(5, "Invalid procedure call or argument");
+    return n;
+}
+} // namespace
+
+QString FileNameOfPath(const QString& path) { return path.mid(lastSeparator(path) + 1); }
+
+QString FolderOfPath(const QString& path) { return path.left(lastSeparator(path)); }
+
+QString TempFolder()
+{
+    const QString t = QDir::tempPath();
+    if (t.isEmpty())
+        return QString();
+    return t.endsWith('/') ? t : t + "/";
+}
+
+void Pause(long seconds)
+{
+    if (seconds <= 0)
+        return;
+    QElapsedTimer clock; // monotonic: a change of the time of day does not matter
+    clock.start();
+    const qint64 total = qint64(seconds) * 1000;
+    for (qint64 left = total; left > 0; left = total - clock.elapsed())
+        QThread::msleep(std::clamp<qint64>(left, 1, 50));
+}
+
+QString ReadTextFileLines(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QTextStream in(&f);
+    QString all;
+    while (!in.atEnd())
+        all += in.readLine() + "\r\n";
+    return in.status() == QTextStream::Ok ? all : QString();
+}
+
+bool ShellOpen(const QString& fileOrUrl)
+{
+    const QUrl url = QFileInfo::exists(fileOrUrl) ? QUrl::fromLocalFile(fileOrUrl)
+                                                  : QUrl::fromUserInput(fileOrUrl);
+    return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+bool MakeTempFileName(const QString& folder, const QString& prefix, long unique, QString& fileName)
+{
+    fileName.clear();
+    const QString dir = folder.isEmpty() ? QDir::tempPath() : folder;
+    QTemporaryFile f(QDir(dir).filePath(prefix.left(3) + "XXXXXX.tmp"));
+    f.setAutoRemove(false);
+    if (!f.open())
+        return false;
+    fileName = f.fileName();
+    return true;
+}

@@ -1,0 +1,398 @@
+#include "values.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QUrl>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool isEmpty(const QVariant& v) { return !v.isValid(); }
+bool isNull(const QVariant& v) { return v.isValid() && v.isNull(); }
+
+bool isNumberKind(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Long: case QMetaType::ULong: case QMetaType::SChar: case QMetaType::UChar:
+    case QMetaType::Char:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isDateKind(const QVariant& v)
+{
+    const int t = v.typeId();
+    return t == QMetaType::QDate || t == QMetaType::QDateTime || t == QMetaType::QTime;
+}
+
+bool isBlank(const QVariant& v) { return isEmpty(v) || TrimBlanks(VariantText(v)).isEmpty(); }
+
+// Parses a text that IsNumeric accepted: group separators dropped, the locale's decimal sign
+// read as the decimal point.
+bool parseLocaleNumber(const QString& text, const QLocale& locale, double& out)
+{
+    const QString t = text.trimmed();
+    const QString group = locale.groupSeparator();
+    const QString decimal = locale.decimalPoint();
+    const QString minus = locale.negativeSign();
+    const QString plus = locale.positiveSign();
+
+    QString plain;
+    int i = 0;
+    if (t.startsWith(minus) || t.startsWith(QLatin1Char('-'))) {
+        plain += QLatin1Char('-');
+        i = t.startsWith(minus) ? minus.size() : 1;
+    } else if (t.startsWith(plus) || t.startsWith(QLatin1Char('+'))) {
+        i = t.startsWith(plus) ? plus.size() : 1;
+    }
+    int digits = 0;
+    bool prevDigit = false;
+    // Integer part with group separators between digits.
+    while (i < t.size()) {
+        const QChar c = t[i];
+        if (c.isDigit() && c.unicode() < 128) {
+            plain += c;
+            ++digits;
+            prevDigit = true;
+            ++i;
+        } else if (!group.isEmpty() && prevDigit && t.mid(i, group.size()) == group && i + group.size() < t.size()
+                   && t[i + group.size()].isDigit() && group != decimal) {
+            i += group.size();
+            prevDigit = false;
+        } else {
+            break;
+        }
+    }
+    if (i < t.size() && t.mid(i, decimal.size()) == decimal) {
+        plain += QLatin1Char('.');
+        i += decimal.size();
+        while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
+            plain += t[i];
+            ++digits;
+            ++i;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < t.size() && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
+        plain += QLatin1Char('e');
+        ++i;
+        if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+            plain += t[i++];
+        int expDigits = 0;
+        while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
+            plain += t[i++];
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return false;
+    }
+    if (i != t.size())
+        return false;
+    bool ok = false;
+    const double d = plain.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return false;
+    out = d;
+    return true;
+}
+
+// The number of a numeric value in the locale; false when it is not numeric.
+bool numberOf(const QVariant& v, const QLocale& locale, double& out)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::Bool) {
+        out = v.toBool() ? 1 : 0;
+        return true;
+    }
+    if (isNumberKind(v)) {
+        out = v.toDouble();
+        return std::isfinite(out);
+    }
+    if (isDateKind(v))
+        return false;
+    return parseLocaleNumber(v.toString(), locale, out);
+}
+
+QString shortDateFormat()
+{
+    QString f = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!f.contains(QLatin1String("yyyy")))
+        f.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return f;
+}
+
+} // namespace
+
+QVariant NzText(const QVariant& v)
+{
+    if (isEmpty(v) || isNull(v) || TrimBlanks(VariantText(v)).isEmpty())
+        return QString();
+    return v;
+}
+
+QVariant NzZero(const QVariant& v)
+{
+    if (isNull(v) || isBlank(v))
+        return QStringLiteral("0");
+    return v;
+}
+
+QVariant NzAmount(const QVariant& v)
+{
+    if (isEmpty(v) || isNull(v))
+        return 0;
+    return v;
+}
+
+QVariant NzDateText(const QVariant& v)
+{
+    if (isEmpty(v) || isNull(v))
+        return QString();
+    return v;
+}
+
+QString VariantText(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        QString s = QString::number(v.toDouble(), 'g', 15);
+        s.replace(QLatin1Char('e'), QLatin1Char('E'));
+        return s.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    }
+    case QMetaType::QDate:
+        return QLocale().toString(v.toDate(), shortDateFormat());
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        QString s = QLocale().toString(dt.date(), shortDateFormat());
+        if (dt.time() != QTime(0, 0))
+            s += QLatin1Char(' ') + dt.time().toString(QStringLiteral("HH:mm:ss"));
+        return s;
+    }
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        return v.toString();
+    }
+}
+
+QString TrimBlanks(const QString& s)
+{
+    int b = 0;
+    int e = s.size();
+    while (b < e && s[b] == QLatin1Char(' '))
+        ++b;
+    while (e > b && s[e - 1] == QLatin1Char(' '))
+        --e;
+    return s.mid(b, e - b);
+}
+
+bool IsNumeric(const QVariant& v, const QLocale& locale)
+{
+    double d = 0;
+    return numberOf(v, locale, d);
+}
+
+bool IsNumeric(const QVariant& v) { return IsNumeric(v, QLocale()); }
+
+double ValText(const QString& text)
+{
+    QString s;
+    s.reserve(text.size());
+    for (const QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            s += c;
+    int i = 0;
+    // &H and &O prefixes read hexadecimal and octal whole numbers.
+    if (s.size() > 1 && s[0] == QLatin1Char('&')) {
+        const QChar p = s[1].toUpper();
+        const int base = p == QLatin1Char('H') ? 16 : p == QLatin1Char('O') ? 8 : 0;
+        if (base == 0)
+            return 0;
+        qint64 n = 0;
+        for (i = 2; i < s.size(); ++i) {
+            const int d = QString(s[i]).toInt(nullptr, base);
+            const bool ok = s[i].isLetterOrNumber() && (d != 0 || s[i] == QLatin1Char('0'));
+            if (!ok || n > (std::numeric_limits<qint64>::max() >> 4))
+                break;
+            n = n * base + d;
+        }
+        return double(n);
+    }
+    QString num;
+    if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+')))
+        num += s[i++];
+    bool any = false;
+    while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128) {
+        num += s[i++];
+        any = true;
+    }
+    if (i < s.size() && s[i] == QLatin1Char('.')) {
+        num += s[i++];
+        while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128) {
+            num += s[i++];
+            any = true;
+        }
+    }
+    if (!any)
+        return 0;
+    if (i < s.size() && QStringLiteral("eEdD").contains(s[i])) {
+        int j = i + 1;
+        QString exp = QStringLiteral("e");
+        if (j < s.size() && (s[j] == QLatin1Char('-') || s[j] == QLatin1Char('+')))
+            exp += s[j++];
+        bool expDigits = false;
+        while (j < s.size() && s[j].isDigit() && s[j].unicode() < 128) {
+            exp += s[j++];
+            expDigits = true;
+        }
+        if (expDigits)
+            num += exp;
+    }
+    bool ok = false;
+    const double d = num.toDouble(&ok);
+    return ok && std::isfinite(d) ? d : 0;
+}
+
+double ValDouble(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return 0;
+    double d = 0;
+    if (!numberOf(v, QLocale(), d))
+        return 0;
+    // A value of a numeric kind is its own number: its locale text would lose the decimals
+    // where "," is the decimal sign.
+    if (isNumberKind(v) || v.typeId() == QMetaType::Bool)
+        return d;
+    return ValText(v.toString());
+}
+
+long ToLong(const QVariant& v)
+{
+    double d = 0;
+    if (!numberOf(v, QLocale(), d))
+        return 0;
+    const double r = std::nearbyint(d); // the default rounding mode: halves to even
+    if (r < double(std::numeric_limits<long>::min()) || r > double(std::numeric_limits<long>::max()))
+        return 0;
+    return long(r);
+}
+
+double ToDouble(const QVariant& v)
+{
+    double d = 0;
+    return numberOf(v, QLocale(), d) ? d : 0;
+}
+
+QString SqlQuote(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    return VariantText(v).replace(QLatin1Char('\''), QLatin1String("''"));
+}
+
+QString DoubleQuotes(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    return VariantText(v).replace(QLatin1Char('"'), QLatin1String("\"\""));
+}
+
+QString CutAtNul(const QString& text)
+{
+    const int i = text.indexOf(QChar(0));
+    return i < 0 ? text : text.left(i);
+}
+
+QString CommaToPoint(const QString& text)
+{
+    if (!IsNumeric(text))
+        return QStringLiteral("0");
+    QString s = text;
+    const int i = s.lastIndexOf(QLatin1Char(','));
+    if (i >= 0)
+        s[i] = QLatin1Char('.');
+    return s;
+}
+
+QString TransferRouteText(const QString& from, const QString& to)
+{
+    return QStringLiteral(" at ") + from + QStringLiteral("->") + to;
+}
+
+QString TakeFittingText(QString& text, const QFontMetrics& metrics, int width)
+{
+    if (text.isEmpty() || metrics.horizontalAdvance(text) <= width) {
+        const QString all = text;
+        text.clear();
+        return all;
+    }
+    // The longest prefix that fits.
+    int fit = 0;
+    while (fit < text.size() && metrics.horizontalAdvance(text.left(fit + 1)) <= width)
+        ++fit;
+    int cut = 0;
+    for (int i = fit - 1; i >= 0; --i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char(' ') || c == QLatin1Char(',') || c == QLatin1Char(';')) {
+            cut = i + 1;
+            break;
+        }
+    }
+    if (cut == 0)
+        cut = qMax(1, fit);
+    const QString head = text.left(cut);
+    text.remove(0, cut);
+    return head;
+}
+
+QString TrimNul(const QString& text) { return CutAtNul(text); }
+
+QString ScanApostrophes(const QString& text) { return text; }
+
+bool IsMouseButtonDown(int button)
+{
+    Qt::MouseButton b;
+    switch (button) {
+    case 1: b = Qt::LeftButton; break;
+    case 2: b = Qt::RightButton; break;
+    case 3: b = Qt::MiddleButton; break;
+    default: return false;
+    }
+    return QGuiApplication::mouseButtons().testFlag(b);
+}
+
+QString MailtoLink(const QString& address, const QString& subject, const QString& body)
+{
+    QString link = address;
+    if (link.left(7).toLower() != QLatin1String("mailto:"))
+        link.prepend(QLatin1String("mailto:"));
+    if (!subject.isEmpty())
+        link += QStringLiteral("?subject=") + subject;
+    if (!body.isEmpty())
+        link += (subject.isEmpty() ? QStringLiteral("?") : QStringLiteral("&")) + QStringLiteral("body=") + body;
+    return link;
+}
+
+void OpenMailClient(const QString& address, const QString& subject, const QString& body)
+{
+    QDesktopServices::openUrl(QUrl(MailtoLink(address, subject, body), QUrl::TolerantMode));
+}

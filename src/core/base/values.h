@@ -1,0 +1,79 @@
+#pragma once
+// Value guards, number conversions, SQL quoting and text helpers. Field values are QVariants: an invalid QVariant is Empty (never set), a valid one
+// that isNull() is a database Null. None of these routines throws; a failed conversion gives
+// its neutral value. Numbers in texts are read with the user's locale (QLocale()).
+#include <QString>
+#include <QVariant>
+
+class QFontMetrics;
+class QLocale;
+
+// --- Value guards (the result keeps the value's own kind unless the neutral value is returned)
+
+// "" for Empty, Null or a text blank after trimming spaces; else the value itself, untrimmed.
+QVariant NzText(const QVariant& v);
+// "0" (text) for Null or blank (Empty counts as blank); else the value itself.
+QVariant NzZero(const QVariant& v);
+// 0 (number) for Empty or Null; else the value itself (a blank text stays blank).
+QVariant NzAmount(const QVariant& v);
+// "" for Empty or Null; else the value itself (a blank text stays blank).
+QVariant NzDateText(const QVariant& v);
+
+// --- Texts and numbers
+
+// The plain text of a value: "" for Empty and Null, "True"/"False" for Booleans, numbers with
+// the locale's decimal sign and no grouping, dates in the locale's short form (with the time
+// when it is not midnight).
+QString VariantText(const QVariant& v);
+// Trims spaces only (tabs and other blanks stay).
+QString TrimBlanks(const QString& s);
+// Whether the value counts as a number in the locale: numeric kinds and Booleans; texts made of
+// an optional sign, digits with the locale's group separators between them, an optional
+// decimal part with the locale's decimal sign, and an optional exponent, between spaces.
+bool IsNumeric(const QVariant& v, const QLocale& locale);
+bool IsNumeric(const QVariant& v);
+// Reads a text the way a number is read up to its first character that cannot continue it,
+// with "." as the decimal sign; blanks inside are skipped. "" and "abc" give 0.
+double ValText(const QString& text);
+// 0 for Null and for a value that is not numeric in the user's locale; else the number its
+// text gives read with "." as decimal sign ("1.5" -> 1.5 everywhere; "1,5" -> 1 where "," is
+// the decimal sign). A value of a numeric kind gives its own number.
+double ValDouble(const QVariant& v);
+// The value as a whole number (halves to the even neighbour) when numeric in the user's
+// locale, else 0 (Empty, Null, "12abc" and out-of-range values included). True gives 1,
+// as our Yes/No columns store it.
+long ToLong(const QVariant& v);
+// The value as a number when numeric in the user's locale (its own decimal sign and
+// grouping), else 0.
+double ToDouble(const QVariant& v);
+
+// "" for Empty or Null; else the value's text with every apostrophe doubled. Only the
+// apostrophe is touched: the result is meant to stand between apostrophes in SQL.
+QString SqlQuote(const QVariant& v);
+// Every double quote doubled; "" for Empty or Null.
+QString DoubleQuotes(const QVariant& v);
+// The text up to its first NUL character (the whole text when it holds none).
+QString CutAtNul(const QString& text);
+// A numeric text with its last "," turned into "."; "0" for a text that is not numeric.
+QString CommaToPoint(const QString& text);
+// " at " + from + "->" + to.
+QString TransferRouteText(const QString& from, const QString& to);
+// Takes from the front of text the part that fits width on a surface with these metrics,
+// broken after the last space, comma or semicolon that fits (at a character when there is
+// none, and at least one character), removes it from text and returns it.
+QString TakeFittingText(QString& text, const QFontMetrics& metrics, int width);
+
+// The text up to its first NUL character (CutAtNul).
+QString TrimNul(const QString& text);
+// Returns text unchanged (apostrophes are quoted by SqlQuote where SQL is built).
+QString ScanApostrophes(const QString& text);
+
+// --- System services
+
+// 1 left, 2 right, 3 middle: true while that button is held; false for any other number.
+bool IsMouseButtonDown(int button);
+// The "mailto:" link of OpenMailClient: the prefix added unless present (any letter case),
+// then "?subject=" S and "body=" B after "?" or "&". Subject and body are not escaped.
+QString MailtoLink(const QString& address, const QString& subject, const QString& body);
+// Opens the system's mail program on a new message; a failure is ignored.
+void OpenMailClient(const QString& address, const QString& subject, const QString& body);

@@ -1,0 +1,12 @@
+#pragma once
+// This build's name and version. The version is the project's version of the build
+// (CMakeLists.txt), defined there once.
+#include <QString>
+
+// The program title every run starts with.
+inline const char* const DefaultAppTitle = "Wrenfold Inventory System";
+
+// The version as its stamp "3.2.6" and as its number major * 100000 + minor * 1000 + revision
+// (302006), the form a database's version is compared in.
+QString ProgramVersionStamp();
+long ProgramVersionNumber();

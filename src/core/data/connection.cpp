@@ -1,0 +1,1038 @@
+#include "connection.h"
+
+#include "connectionstring.h"
+#include "dbinternal.h"
+#include "dialect.h"
+#include "recordset.h"
+#include "sqlitefolding.h"
+
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <atomic>
+#include <charconv>
+#include <cstring>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr long GenericError = -2147467259;        // E_FAIL
+constexpr long ClosedConnectionError = -2146824579; // 3709
+constexpr long ProviderNotFoundError = -2146824582; // 3706
+constexpr long NoTransactionError = -2147168242;
+
+// PostgreSQL type oids the layer tells apart.
+enum : Oid {
+    OidBool = 16, OidBytea = 17, OidInt8 = 20, OidInt2 = 21, OidInt4 = 23, OidOid = 26,
+    OidFloat4 = 700, OidFloat8 = 701, OidBpchar = 1042, OidVarchar = 1043, OidDate = 1082,
+    OidTimestamp = 1114, OidTimestamptz = 1184, OidNumeric = 1700
+};
+
+FieldType typeOfOid(Oid oid)
+{
+    switch (oid) {
+    case OidBool: return FieldType::Boolean;
+    case OidInt2: case OidInt4: case OidInt8: case OidOid: return FieldType::Integer;
+    case OidFloat4: case OidFloat8: case OidNumeric: return FieldType::Double;
+    case OidDate: case OidTimestamp: case OidTimestamptz: return FieldType::Date;
+    case OidBytea: return FieldType::Binary;
+    default: return FieldType::Text;
+    }
+}
+
+bool isNumericOid(Oid oid)
+{
+    return oid == OidInt2 || oid == OidInt4 || oid == OidInt8 || oid == OidOid || oid == OidFloat4 || oid == OidFloat8 ||
+           oid == OidNumeric;
+}
+
+qlonglong toLongLong(const char* s, int n, bool* ok)
+{
+    qlonglong v = 0;
+    const auto r = std::from_chars(s, s + n, v);
+    *ok = r.ec == std::errc() && r.ptr == s + n;
+    return v;
+}
+
+double toDouble(const char* s, int n, bool* ok)
+{
+    double v = 0;
+    const auto r = std::from_chars(s, s + n, v);
+    *ok = r.ec == std::errc() && r.ptr == s + n;
+    if (!*ok) { // NaN / Infinity spellings of PostgreSQL
+        const QByteArray t(s, n);
+        if (t == "NaN") { *ok = true; return qQNaN(); }
+        if (t == "Infinity") { *ok = true; return qInf(); }
+        if (t == "-Infinity") { *ok = true; return -qInf(); }
+    }
+    return v;
+}
+
+// A PostgreSQL text-format value in the kind of its field.
+QVariant pgValue(const char* s, int n, Oid oid, FieldType t)
+{
+    bool ok = false;
+    if (oid == OidBool) {
+        const bool b = n > 0 && s[0] == 't';
+        if (t == FieldType::Integer) return QVariant(qlonglong(b ? 1 : 0));
+        if (t == FieldType::Double) return QVariant(b ? 1.0 : 0.0);
+        return QVariant(b);
+    }
+    if (isNumericOid(oid)) {
+        const bool integral = oid == OidInt2 || oid == OidInt4 || oid == OidInt8 || oid == OidOid;
+        if (t == FieldType::Boolean) {
+            const double d = toDouble(s, n, &ok);
+            return QVariant(ok && d != 0);
+        }
+        if (t == FieldType::Double || (!integral && t != FieldType::Integer)) {
+            const double d = toDouble(s, n, &ok);
+            if (ok) return QVariant(d);
+        } else if (integral) {
+            const qlonglong v = toLongLong(s, n, &ok);
+            if (ok) return QVariant(v);
+        } else { // a numeric wanted as integer: whole values only
+            const double d = toDouble(s, n, &ok);
+            if (ok) return d == double(qlonglong(d)) ? QVariant(qlonglong(d)) : QVariant(d);
+        }
+        return QVariant(QString::fromLatin1(s, n));
+    }
+    if (oid == OidDate || oid == OidTimestamp || t == FieldType::Date) {
+        const QDateTime dt = dbi::parseIsoDateTime(s, n);
+        if (dt.isValid()) return QVariant(dt);
+        if (oid == OidTimestamptz) {
+            const QDateTime z = QDateTime::fromString(QString::fromLatin1(s, n).replace(' ', 'T'), Qt::ISODateWithMs);
+            if (z.isValid()) return QVariant(z.toLocalTime());
+        }
+        return QVariant(QString::fromUtf8(s, n));
+    }
+    if (oid == OidBytea) {
+        size_t len = 0;
+        unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(s), &len);
+        QByteArray b(reinterpret_cast<const char*>(raw), qsizetype(len));
+        PQfreemem(raw);
+        return QVariant(b);
+    }
+    const QVariant text(QString::fromUtf8(s, n));
+    if (t == FieldType::Text || t == FieldType::Empty) return text;
+    return dbi::coerce(text, t);
+}
+
+// SQLite rows kept as the engine gave them: numbers inline, text and blobs in blocks that
+// never move; values are made when read.
+class SqliteRowStore : public RowStore {
+public:
+    struct Cell {
+        qint32 kind;
+        qint32 len;
+        union {
+            qint64 i;
+            double d;
+            const char* p;
+        };
+    };
+
+    SqliteRowStore(QVector<FieldType> types) : types_(std::move(types)), nc_(int(types_.size()))
+    {
+        cells_.reserve(size_t(nc_) * 1024);
+    }
+
+    void readRow(sqlite3_stmt* st)
+    {
+        for (int i = 0; i < nc_; ++i) {
+            Cell c;
+            c.kind = sqlite3_column_type(st, i);
+            c.len = 0;
+            switch (c.kind) {
+            case SQLITE_INTEGER: c.i = sqlite3_column_int64(st, i); break;
+            case SQLITE_FLOAT: c.d = sqlite3_column_double(st, i); break;
+            case SQLITE_NULL: c.i = 0; break;
+            default: {
+                const void* src = c.kind == SQLITE_BLOB ? sqlite3_column_blob(st, i) : sqlite3_column_text(st, i);
+                c.len = sqlite3_column_bytes(st, i);
+                c.p = keep(static_cast<const char*>(src), c.len);
+                break;
+            }
+            }
+            cells_.push_back(c);
+        }
+    }
+
+    // The kind of the first value that is not Null; Empty when there is none.
+    FieldType firstKind(int column, int rows) const
+    {
+        for (int r = 0; r < rows; ++r)
+            switch (cells_[size_t(r) * nc_ + column].kind) {
+            case SQLITE_INTEGER: return FieldType::Integer;
+            case SQLITE_FLOAT: return FieldType::Double;
+            case SQLITE_TEXT: return FieldType::Text;
+            case SQLITE_BLOB: return FieldType::Binary;
+            default: break;
+            }
+        return FieldType::Empty;
+    }
+
+    QVariant value(int row, int column) const override
+    {
+        const Cell& c = cells_[size_t(row) * nc_ + column];
+        const FieldType t = types_[column];
+        switch (c.kind) {
+        case SQLITE_NULL: return dbi::nullOf(t);
+        case SQLITE_INTEGER:
+            if (t == FieldType::Boolean) return QVariant(c.i != 0);
+            if (t == FieldType::Double) return QVariant(double(c.i));
+            return QVariant(qlonglong(c.i));
+        case SQLITE_FLOAT:
+            if (t == FieldType::Boolean) return QVariant(c.d != 0);
+            if (t == FieldType::Integer && c.d == double(qlonglong(c.d))) return QVariant(qlonglong(c.d));
+            return QVariant(c.d);
+        case SQLITE_BLOB: return QVariant(QByteArray(c.p, c.len));
+        default: {
+            if (t == FieldType::Date) {
+                const QDateTime dt = dbi::parseIsoDateTime(c.p, c.len);
+                if (dt.isValid()) return QVariant(dt);
+            }
+            QVariant text(QString::fromUtf8(c.p, c.len));
+            if (t == FieldType::Text || t == FieldType::Empty || t == FieldType::Date) return text;
+            return dbi::coerce(text, t);
+        }
+        }
+    }
+
+private:
+    const char* keep(const char* src, int len)
+    {
+        if (len == 0)
+            return "";
+        if (blocks_.empty() || blockUsed_ + size_t(len) > blockSize_) {
+            blockSize_ = std::max<size_t>(size_t(len), 1024 * 1024);
+            blocks_.push_back(std::make_unique<char[]>(blockSize_));
+            blockUsed_ = 0;
+        }
+        char* dst = blocks_.back().get() + blockUsed_;
+        std::memcpy(dst, src, size_t(len));
+        blockUsed_ += size_t(len);
+        return dst;
+    }
+
+    QVector<FieldType> types_;
+    int nc_;
+    std::vector<Cell> cells_;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    size_t blockUsed_ = 0;
+    size_t blockSize_ = 0;
+};
+
+// PostgreSQL rows: the result itself, read in text form when a value is asked for.
+class PgRowStore : public RowStore {
+public:
+    PgRowStore(PGresult* r, QVector<Oid> oids, QVector<FieldType> types)
+        : r_(r), oids_(std::move(oids)), types_(std::move(types)) {}
+    ~PgRowStore() override { PQclear(r_); }
+    QVariant value(int row, int column) const override
+    {
+        if (PQgetisnull(r_, row, column))
+            return dbi::nullOf(types_[column]);
+        return pgValue(PQgetvalue(r_, row, column), PQgetlength(r_, row, column), oids_[column], types_[column]);
+    }
+
+private:
+    PGresult* r_;
+    QVector<Oid> oids_;
+    QVector<FieldType> types_;
+};
+
+FieldType typeOfValue(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Bool: return FieldType::Boolean;
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::Long: return FieldType::Integer;
+    case QMetaType::Double: case QMetaType::Float: return FieldType::Double;
+    case QMetaType::QDate: case QMetaType::QDateTime: return FieldType::Date;
+    case QMetaType::QByteArray: return FieldType::Binary;
+    default: return FieldType::Text;
+    }
+}
+
+std::atomic<int> g_connectionCounter{0};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Connection
+
+struct Connection::Impl {
+    enum class Engine { None, Sqlite, Postgres, Odbc };
+    Engine engine = Engine::None;
+    int kind = -1;
+    QString qtName;
+    QSqlDatabase db;
+    QString connectionString;
+    sqlite3* lite = nullptr;
+    PGconn* pg = nullptr;
+    QList<DbError> errors;
+    int depth = 0;
+    bool rollbackOnly = false;
+
+    void sqliteError(const char* fallback = nullptr)
+    {
+        errors.append({long(sqlite3_errcode(lite)), QString::fromUtf8(lite ? sqlite3_errmsg(lite) : fallback)});
+    }
+
+    void pgError(PGresult* r)
+    {
+        QString state, message;
+        if (r) {
+            // the server's sentence, without the "ERROR:" prefix and the statement excerpt
+            state = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+            message = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)).trimmed();
+            const QString detail = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL)).trimmed();
+            if (!message.isEmpty() && !detail.isEmpty())
+                message += QStringLiteral(" (") + detail + ')';
+            if (message.isEmpty())
+                message = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+        }
+        if (message.isEmpty())
+            message = QString::fromUtf8(PQerrorMessage(pg)).trimmed();
+        bool numeric = false;
+        const long n = state.toLong(&numeric);
+        errors.append({numeric ? n : GenericError, message});
+    }
+
+    // Runs a statement on PostgreSQL; the result (caller clears) or null after an error.
+    PGresult* pgExec(const QString& sql, const QVariantList& binds)
+    {
+        PGresult* r = nullptr;
+        if (binds.isEmpty()) {
+            r = PQexec(pg, sql.toUtf8().constData());
+        } else {
+            int count = 0;
+            const QByteArray text = dbi::numberedPlaceholders(sql, &count);
+            if (count != binds.size()) {
+                errors.append({GenericError, QStringLiteral("The statement has %1 parameters but %2 values were given.")
+                                                 .arg(count).arg(binds.size())});
+                return nullptr;
+            }
+            QVector<QByteArray> data(count);
+            QVector<const char*> values(count);
+            QVector<int> lengths(count), formats(count);
+            for (int i = 0; i < count; ++i) {
+                const QVariant& v = binds[i];
+                if (!v.isValid() || v.isNull()) {
+                    values[i] = nullptr;
+                    continue;
+                }
+                switch (v.metaType().id()) {
+                case QMetaType::Bool: data[i] = v.toBool() ? "1" : "0"; break;
+                case QMetaType::QDate: data[i] = v.toDate().toString(Qt::ISODate).toLatin1(); break;
+                case QMetaType::QDateTime:
+                    data[i] = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+                    break;
+                case QMetaType::Double: case QMetaType::Float:
+                    data[i] = QByteArray::number(v.toDouble(), 'g', 17);
+                    break;
+                case QMetaType::QByteArray:
+                    data[i] = v.toByteArray();
+                    formats[i] = 1;
+                    break;
+                default: data[i] = v.toString().toUtf8(); break;
+                }
+                values[i] = data[i].constData();
+                lengths[i] = int(data[i].size());
+            }
+            r = PQexecParams(pg, text.constData(), count, nullptr, values.constData(), lengths.constData(),
+                             formats.constData(), 0);
+        }
+        const ExecStatusType s = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+        if (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK || s == PGRES_EMPTY_QUERY)
+            return r;
+        pgError(r);
+        PQclear(r);
+        return nullptr;
+    }
+
+    bool sqliteBind(sqlite3_stmt* st, const QVariantList& binds)
+    {
+        const int n = sqlite3_bind_parameter_count(st);
+        if (n != binds.size()) {
+            errors.append({GenericError, QStringLiteral("The statement has %1 parameters but %2 values were given.")
+                                             .arg(n).arg(binds.size())});
+            return false;
+        }
+        for (int i = 0; i < n; ++i) {
+            const QVariant& v = binds[i];
+            int rc;
+            if (!v.isValid() || v.isNull()) {
+                rc = sqlite3_bind_null(st, i + 1);
+            } else {
+                switch (v.metaType().id()) {
+                case QMetaType::Bool: rc = sqlite3_bind_int(st, i + 1, v.toBool() ? 1 : 0); break;
+                case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::Short:
+                case QMetaType::Long: case QMetaType::ULongLong: case QMetaType::UShort: case QMetaType::ULong:
+                    rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
+                    break;
+                case QMetaType::Double: case QMetaType::Float: rc = sqlite3_bind_double(st, i + 1, v.toDouble()); break;
+                case QMetaType::QByteArray: {
+                    const QByteArray b = v.toByteArray();
+                    rc = sqlite3_bind_blob(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                case QMetaType::QDate:
+                    rc = sqlite3_bind_text(st, i + 1, v.toDate().toString(Qt::ISODate).toUtf8().constData(), -1,
+                                           SQLITE_TRANSIENT);
+                    break;
+                case QMetaType::QDateTime: {
+                    const QByteArray t = Dialect::sqliteDateText(v.toDateTime()).toUtf8();
+                    rc = sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                default: {
+                    const QByteArray t = v.toString().toUtf8();
+                    rc = sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                }
+            }
+            if (rc != SQLITE_OK) {
+                sqliteError();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Runs every statement of the text (the values bind to the first); rows are discarded.
+    bool sqliteExec(const QString& sql, const QVariantList& binds, int* rowsAffected)
+    {
+        const QByteArray text = sql.toUtf8();
+        const char* p = text.constData();
+        const char* end = p + text.size();
+        bool first = true;
+        int changes = 0;
+        while (p < end) {
+            sqlite3_stmt* st = nullptr;
+            const char* tail = nullptr;
+            if (sqlite3_prepare_v2(lite, p, int(end - p), &st, &tail) != SQLITE_OK) {
+                sqliteError();
+                return false;
+            }
+            p = tail;
+            if (!st)
+                continue;
+            if (first && !sqliteBind(st, binds)) {
+                sqlite3_finalize(st);
+                return false;
+            }
+            first = false;
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            }
+            if (rc != SQLITE_DONE) {
+                sqliteError();
+                sqlite3_finalize(st);
+                return false;
+            }
+            changes = sqlite3_changes(lite);
+            sqlite3_finalize(st);
+        }
+        if (first && !binds.isEmpty()) {
+            errors.append({GenericError, QStringLiteral("The statement has 0 parameters but %1 values were given.")
+                                             .arg(binds.size())});
+            return false;
+        }
+        if (rowsAffected)
+            *rowsAffected = changes;
+        return true;
+    }
+
+    bool sqliteFetch(const QString& sql, const QVariantList& binds, FetchedRows& out, const ColumnResolver& resolve)
+    {
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(lite, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
+            sqliteError();
+            return false;
+        }
+        if (!st)
+            return true;
+        if (!sqliteBind(st, binds)) {
+            sqlite3_finalize(st);
+            return false;
+        }
+        const int nc = sqlite3_column_count(st);
+        out.columns.resize(nc);
+        QVector<bool> declared(nc);
+        for (int i = 0; i < nc; ++i) {
+            FetchedColumn& c = out.columns[i];
+            c.name = QString::fromUtf8(sqlite3_column_name(st, i));
+            c.baseTable = QString::fromUtf8(sqlite3_column_table_name(st, i));
+            c.baseColumn = QString::fromUtf8(sqlite3_column_origin_name(st, i));
+            c.type = dbi::typeFromDeclared(QByteArray(sqlite3_column_decltype(st, i)), &c.definedSize);
+        }
+        if (resolve)
+            resolve(out.columns);
+        QVector<FieldType> types;
+        for (const FetchedColumn& c : std::as_const(out.columns))
+            types.append(c.type);
+        auto store = std::make_shared<SqliteRowStore>(types);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            store->readRow(st);
+            ++out.rowCount;
+        }
+        if (rc != SQLITE_DONE) {
+            sqliteError();
+            sqlite3_finalize(st);
+            return false;
+        }
+        sqlite3_finalize(st);
+        // Columns the engine gave no kind take the kind of their first value.
+        for (int i = 0; i < nc; ++i)
+            if (out.columns[i].type == FieldType::Empty) {
+                const FieldType t = store->firstKind(i, out.rowCount);
+                out.columns[i].type = t == FieldType::Empty ? FieldType::Text : t;
+            }
+        out.store = std::move(store);
+        return true;
+    }
+
+    bool pgFetch(const QString& sql, const QVariantList& binds, FetchedRows& out, const ColumnResolver& resolve,
+                 const Connection& owner)
+    {
+        PGresult* r = pgExec(sql, binds);
+        if (!r)
+            return false;
+        const int nc = PQnfields(r);
+        const int nr = PQntuples(r);
+        out.columns.resize(nc);
+        QVector<Oid> oids(nc);
+        std::shared_ptr<const dbi::SqlNames> names;
+        for (int i = 0; i < nc; ++i) {
+            FetchedColumn& c = out.columns[i];
+            const QString raw = QString::fromUtf8(PQfname(r, i));
+            c.name = owner.canonicalName(raw, sql, names);
+            oids[i] = PQftype(r, i);
+            c.type = typeOfOid(oids[i]);
+            const int mod = PQfmod(r, i);
+            if ((oids[i] == OidVarchar || oids[i] == OidBpchar) && mod > 4)
+                c.definedSize = mod - 4;
+        }
+        if (resolve)
+            resolve(out.columns);
+        QVector<FieldType> types;
+        for (const FetchedColumn& c : std::as_const(out.columns))
+            types.append(c.type);
+        out.rowCount = nr;
+        out.store = std::make_shared<PgRowStore>(r, std::move(oids), std::move(types));
+        return true;
+    }
+
+    bool qtExec(const QString& sql, const QVariantList& binds, int* rowsAffected, QSqlQuery* keep = nullptr)
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        bool ok;
+        if (binds.isEmpty()) {
+            ok = q.exec(sql);
+        } else {
+            ok = q.prepare(sql);
+            for (const QVariant& v : binds)
+                q.addBindValue(v.metaType().id() == QMetaType::Bool ? QVariant(v.toBool() ? 1 : 0) : v);
+            ok = ok && q.exec();
+        }
+        if (!ok) {
+            addQtError(q.lastError());
+            return false;
+        }
+        if (rowsAffected)
+            *rowsAffected = q.numRowsAffected();
+        if (keep)
+            *keep = std::move(q);
+        return true;
+    }
+
+    bool qtFetch(const QString& sql, const QVariantList& binds, FetchedRows& out, const ColumnResolver& resolve)
+    {
+        QSqlQuery q(db);
+        if (!qtExec(sql, binds, nullptr, &q))
+            return false;
+        const QSqlRecord rec = q.record();
+        const int nc = rec.count();
+        out.columns.resize(nc);
+        for (int i = 0; i < nc; ++i) {
+            const QSqlField f = rec.field(i);
+            out.columns[i].name = f.name();
+            out.columns[i].baseTable = f.tableName();
+            out.columns[i].type = typeOfValue(QVariant(f.metaType()));
+            out.columns[i].definedSize = f.length() > 0 ? f.length() : 0;
+        }
+        if (resolve)
+            resolve(out.columns);
+        QVector<QVariant> cells;
+        while (q.next()) {
+            for (int i = 0; i < nc; ++i)
+                cells.append(dbi::coerce(q.value(i), out.columns[i].type));
+            ++out.rowCount;
+        }
+        if (q.lastError().isValid()) {
+            addQtError(q.lastError());
+            return false;
+        }
+        out.store = std::make_shared<VariantRowStore>(std::move(cells), nc);
+        return true;
+    }
+
+    void addQtError(const QSqlError& e)
+    {
+        bool numeric = false;
+        const long n = e.nativeErrorCode().toLong(&numeric);
+        QString text = e.databaseText().trimmed();
+        if (text.isEmpty())
+            text = e.driverText().trimmed();
+        else if (!e.driverText().isEmpty() && !text.contains(e.driverText()))
+            text = e.driverText().trimmed() + QStringLiteral(": ") + text;
+        errors.append({numeric && n != 0 ? n : GenericError, text});
+    }
+
+    bool rawExec(const char* sql)
+    {
+        switch (engine) {
+        case Engine::Sqlite: return sqliteExec(QString::fromLatin1(sql), {}, nullptr);
+        case Engine::Postgres: {
+            PGresult* r = pgExec(QString::fromLatin1(sql), {});
+            PQclear(r);
+            return r != nullptr;
+        }
+        case Engine::Odbc: return qtExec(QString::fromLatin1(sql), {}, nullptr);
+        case Engine::None: break;
+        }
+        return false;
+    }
+
+    // Opens the Qt connection and gives the engine's own handle (named by its type); null
+    // after an error, with the Qt connection dropped.
+    void* openDriver(std::initializer_list<const char*> handleTypes)
+    {
+        if (!db.open()) {
+            addQtError(db.lastError());
+            dropQt();
+            return nullptr;
+        }
+        const QVariant h = db.driver()->handle();
+        for (const char* type : handleTypes)
+            if (h.isValid() && qstrcmp(h.typeName(), type) == 0)
+                if (void* p = *static_cast<void* const*>(h.constData()))
+                    return p;
+        errors.append({GenericError, QStringLiteral("The database driver gave no connection handle.")});
+        dropQt();
+        return nullptr;
+    }
+
+    void dropQt()
+    {
+        if (qtName.isEmpty())
+            return;
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(qtName);
+        qtName.clear();
+    }
+};
+
+Connection::Connection() : d(std::make_unique<Impl>()) {}
+
+Connection::~Connection() { close(); }
+
+bool Connection::open(const QString& connectionString, long providerKind, const QString& user,
+                      const QString& password)
+{
+    close();
+    clearErrors();
+    const ConnectionString cs = ConnectionString::parse(connectionString);
+    const QString provider = cs.value(QStringLiteral("Provider")).trimmed().toLower();
+    const QString source = cs.value(QStringLiteral("Data Source"));
+    d->qtName = QStringLiteral("stocklane_%1").arg(++g_connectionCounter);
+
+    if (provider.contains(QLatin1String("sqlite"))) {
+        const QFileInfo fi(source);
+        if (source.isEmpty() || !fi.exists() || !fi.isFile()) {
+            addError(GenericError, QStringLiteral("Could not find file '%1'.").arg(source));
+            d->qtName.clear();
+            return false;
+        }
+        if (!fi.isReadable()) {
+            addError(GenericError, QStringLiteral("Cannot open the file '%1': permission denied.").arg(source));
+            d->qtName.clear();
+            return false;
+        }
+        d->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->qtName);
+        d->db.setDatabaseName(source);
+        d->db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        d->lite = static_cast<sqlite3*>(d->openDriver({"sqlite3*"}));
+        if (!d->lite)
+            return false;
+        d->engine = Impl::Engine::Sqlite;
+        InstallSqliteCaseFolding(d->lite);
+        // The driver opens anything; a file that is no database fails at its first read.
+        if (!d->sqliteExec(QStringLiteral("select count(*) from sqlite_master"), {}, nullptr)) {
+            close();
+            return false;
+        }
+        d->kind = cs.contains(QStringLiteral("Database Password")) ? (providerKind == 1 ? 1 : 0) : 5;
+    } else if (provider.contains(QLatin1String("postgres"))) {
+        QString host = source.trimmed();
+        int port = 5432;
+        const int colon = int(host.lastIndexOf(':'));
+        if (colon > 0 && host.count(':') == 1) {
+            bool ok = false;
+            const int p = host.mid(colon + 1).toInt(&ok);
+            if (ok) {
+                port = p;
+                host = host.left(colon);
+            }
+        }
+        int timeout = cs.value(QStringLiteral("Connect Timeout")).trimmed().toInt();
+        if (timeout <= 0)
+            timeout = 15; // 0 would wait forever
+        d->db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), d->qtName);
+        d->db.setHostName(host.isEmpty() ? QStringLiteral("localhost") : host);
+        d->db.setPort(port);
+        d->db.setDatabaseName(cs.value(QStringLiteral("Initial Catalog")));
+        d->db.setUserName(user.isEmpty() ? cs.value(QStringLiteral("User ID")) : user);
+        d->db.setPassword(password.isEmpty() ? cs.value(QStringLiteral("Password")) : password);
+        d->db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(timeout));
+        d->pg = static_cast<PGconn*>(d->openDriver({"PGconn*", "pg_conn*"}));
+        if (!d->pg)
+            return false;
+        d->engine = Impl::Engine::Postgres;
+        if (!d->rawExec("SET client_encoding TO 'UTF8'")) {
+            close();
+            return false;
+        }
+        d->kind = 2;
+    } else if (provider.contains(QLatin1String("odbc")) || provider.contains(QLatin1String("msdasql"))) {
+        d->db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), d->qtName);
+        if (!d->db.isValid()) {
+            addError(ProviderNotFoundError, QStringLiteral("Provider cannot be found. It may not be properly installed."));
+            d->dropQt();
+            return false;
+        }
+        const QString catalog = cs.value(QStringLiteral("Initial Catalog"));
+        QString name = source;
+        if (!source.contains('=')) {
+            name = QStringLiteral("DSN=") + source + ';';
+            if (!catalog.isEmpty())
+                name += QStringLiteral("DATABASE=") + catalog + ';';
+        }
+        d->db.setDatabaseName(name);
+        d->db.setUserName(user.isEmpty() ? cs.value(QStringLiteral("User ID")) : user);
+        d->db.setPassword(password.isEmpty() ? cs.value(QStringLiteral("Password")) : password);
+        if (!d->db.open()) {
+            d->addQtError(d->db.lastError());
+            d->dropQt();
+            return false;
+        }
+        d->engine = Impl::Engine::Odbc;
+        d->kind = cs.contains(QStringLiteral("User ID")) ? 4 : 3;
+    } else {
+        addError(ProviderNotFoundError, QStringLiteral("Provider cannot be found. It may not be properly installed."));
+        d->qtName.clear();
+        return false;
+    }
+    d->connectionString = connectionString;
+    return true;
+}
+
+void Connection::close()
+{
+    if (d->engine != Impl::Engine::None && d->depth > 0)
+        d->rawExec("ROLLBACK");
+    d->depth = 0;
+    d->rollbackOnly = false;
+    d->lite = nullptr;
+    d->pg = nullptr;
+    d->engine = Impl::Engine::None;
+    d->kind = -1;
+    d->dropQt();
+}
+
+bool Connection::isOpen() const { return d->engine != Impl::Engine::None; }
+QString Connection::connectionString() const { return d->connectionString; }
+int Connection::providerKind() const { return d->kind; }
+bool Connection::isPostgres() const { return d->engine == Impl::Engine::Postgres; }
+bool Connection::isSqlite() const { return d->engine == Impl::Engine::Sqlite; }
+const Dialect& Connection::dialect() const { return Dialect::forKind(d->kind < 0 ? 0 : d->kind); }
+
+bool Connection::checkOpen()
+{
+    if (isOpen())
+        return true;
+    addError(ClosedConnectionError, QStringLiteral("The connection cannot be used to perform this operation. It is "
+                                                   "either closed or invalid in this context."));
+    return false;
+}
+
+bool Connection::execute(const QString& sql, const QVariantList& binds, int* rowsAffected)
+{
+    clearErrors();
+    if (!checkOpen())
+        return false;
+    switch (d->engine) {
+    case Impl::Engine::Sqlite: return d->sqliteExec(sql, binds, rowsAffected);
+    case Impl::Engine::Postgres: {
+        PGresult* r = d->pgExec(sql, binds);
+        if (!r)
+            return false;
+        if (rowsAffected)
+            *rowsAffected = QByteArray(PQcmdTuples(r)).toInt();
+        PQclear(r);
+        return true;
+    }
+    case Impl::Engine::Odbc: return d->qtExec(sql, binds, rowsAffected);
+    case Impl::Engine::None: break;
+    }
+    return false;
+}
+
+QVariant Connection::insertReturningKey(const QString& insertSql, const QVariantList& binds, const QString& keyColumn)
+{
+    clearErrors();
+    if (!checkOpen())
+        return {};
+    switch (d->engine) {
+    case Impl::Engine::Sqlite:
+        if (!d->sqliteExec(insertSql, binds, nullptr))
+            return {};
+        return QVariant(qlonglong(sqlite3_last_insert_rowid(d->lite)));
+    case Impl::Engine::Postgres: {
+        FetchedRows rows;
+        QString sql = insertSql.trimmed();
+        if (sql.endsWith(';'))
+            sql.chop(1);
+        if (!dbi::identifierSpellings(sql).contains(QStringLiteral("returning")))
+            sql += QStringLiteral(" RETURNING ") + keyColumn;
+        if (!d->pgFetch(sql, binds, rows, {}, *this))
+            return {};
+        return rows.rowCount == 0 || rows.columns.isEmpty() ? QVariant() : rows.cell(0, 0);
+    }
+    case Impl::Engine::Odbc: {
+        QSqlQuery q(d->db);
+        if (!d->qtExec(insertSql, binds, nullptr, &q))
+            return {};
+        return q.lastInsertId();
+    }
+    case Impl::Engine::None: break;
+    }
+    return {};
+}
+
+bool Connection::fetch(const QString& sql, const QVariantList& binds, FetchedRows& out, const ColumnResolver& resolve)
+{
+    clearErrors();
+    out = FetchedRows();
+    dbi::resetDateCache();
+    if (!checkOpen())
+        return false;
+    bool ok = false;
+    switch (d->engine) {
+    case Impl::Engine::Sqlite: ok = d->sqliteFetch(sql, binds, out, resolve); break;
+    case Impl::Engine::Postgres: ok = d->pgFetch(sql, binds, out, resolve, *this); break;
+    case Impl::Engine::Odbc: ok = d->qtFetch(sql, binds, out, resolve); break;
+    case Impl::Engine::None: break;
+    }
+    if (!ok)
+        out = FetchedRows();
+    return ok;
+}
+
+void Connection::resolveColumnTypes(QVector<FetchedColumn>& columns, const QString& baseTable)
+{
+    const SchemaInfo* schema = CurrentSchemaInfo();
+    if (!schema)
+        return;
+    for (FetchedColumn& c : columns) {
+        const QString table = c.baseTable.isEmpty() ? baseTable : c.baseTable;
+        const QString column = c.baseColumn.isEmpty() ? c.name : c.baseColumn;
+        std::optional<ColumnInfo> info;
+        if (!table.isEmpty())
+            info = schema->column(table, column);
+        if (!info)
+            info = schema->columnByName(c.name);
+        if (info) {
+            c.type = info->type;
+            c.definedSize = info->definedSize;
+        }
+    }
+}
+
+std::unique_ptr<Recordset> Connection::query(const QString& sql, const QVariantList& binds)
+{
+    auto rs = std::make_unique<Recordset>();
+    if (!rs->open(sql, *this, CursorType::Static, LockType::ReadOnly, binds))
+        return nullptr;
+    return rs;
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& binds)
+{
+    FetchedRows rows;
+    const QString base = dbi::baseTableOf(sql);
+    if (!fetch(sql, binds, rows, [&](QVector<FetchedColumn>& c) { resolveColumnTypes(c, base); }))
+        return {};
+    if (rows.rowCount == 0 || rows.columns.isEmpty())
+        return {};
+    return rows.cell(0, 0);
+}
+
+bool Connection::beginTrans()
+{
+    clearErrors();
+    if (!checkOpen())
+        return false;
+    if (d->depth == 0) {
+        if (!d->rawExec("BEGIN"))
+            return false;
+        d->rollbackOnly = false;
+    }
+    ++d->depth;
+    return true;
+}
+
+bool Connection::leaveTransactionLevel()
+{
+    clearErrors();
+    if (!checkOpen())
+        return false;
+    if (d->depth == 0) {
+        addError(NoTransactionError, QStringLiteral("No transaction is active."));
+        return false;
+    }
+    --d->depth;
+    return true;
+}
+
+bool Connection::commitTrans()
+{
+    if (!leaveTransactionLevel())
+        return false;
+    if (d->depth > 0)
+        return true;
+    if (d->rollbackOnly) {
+        d->rollbackOnly = false;
+        d->rawExec("ROLLBACK");
+        addError(GenericError, QStringLiteral("The transaction was rolled back: a part of it was cancelled."));
+        return false;
+    }
+    if (!d->rawExec("COMMIT")) {
+        const QList<DbError> failed = d->errors;
+        d->rawExec("ROLLBACK");
+        d->errors = failed;
+        return false;
+    }
+    return true;
+}
+
+bool Connection::rollbackTrans()
+{
+    if (!leaveTransactionLevel())
+        return false;
+    if (d->depth > 0) {
+        // An inner rollback cannot undo part of the work: the outermost commit will roll back.
+        d->rollbackOnly = true;
+        return true;
+    }
+    d->rollbackOnly = false;
+    return d->rawExec("ROLLBACK");
+}
+
+int Connection::transactionDepth() const { return d->depth; }
+const QList<DbError>& Connection::errors() const { return d->errors; }
+void Connection::clearErrors() { d->errors.clear(); }
+void Connection::addError(long number, const QString& description) { d->errors.append({number, description}); }
+void Connection::addError(const QSqlError& error) { d->addQtError(error); }
+QSqlDatabase Connection::database() const { return d->db; }
+
+QVariant Connection::bindValue(const QVariant& v) const
+{
+    if (!v.isValid() || v.isNull())
+        return v;
+    switch (v.metaType().id()) {
+    case QMetaType::Bool: return QVariant(v.toBool() ? 1 : 0);
+    case QMetaType::QDate:
+        return isPostgres() ? QVariant(QDateTime(v.toDate(), QTime(0, 0))) : QVariant(v.toDate().toString(Qt::ISODate));
+    case QMetaType::QDateTime: return isPostgres() ? v : QVariant(Dialect::sqliteDateText(v.toDateTime()));
+    default: return v;
+    }
+}
+
+QString Connection::canonicalName(const QString& name, const QString& sqlText,
+                                   std::shared_ptr<const dbi::SqlNames>& names) const
+{
+    if (!isPostgres())
+        return name;
+    if (!names)
+        names = std::make_shared<const dbi::SqlNames>(dbi::sqlNames(sqlText));
+    const QString folded = name.toLower();
+    // An alias keeps the spelling the query gave it, as SQLite reports it.
+    const auto alias = names->aliases.constFind(folded);
+    if (alias != names->aliases.constEnd())
+        return *alias;
+    const QString written = names->spellings.value(folded);
+    if (const SchemaInfo* schema = CurrentSchemaInfo()) {
+        // A column keeps the spelling of the table or view the query reads (a view may spell
+        // it otherwise than its table); relations that disagree leave it to the query's text.
+        QString spelling;
+        bool disagree = false;
+        for (const QString& relation : names->relations) {
+            const QString s = schema->columnSpelling(relation, name);
+            if (s.isEmpty())
+                continue;
+            if (spelling.isEmpty())
+                spelling = s;
+            else if (s != spelling)
+                disagree = true;
+        }
+        if (disagree && !written.isEmpty())
+            return written;
+        if (!spelling.isEmpty())
+            return spelling;
+        const QString canonical = schema->canonicalName(name);
+        if (!canonical.isEmpty())
+            return canonical;
+    }
+    return written.isEmpty() ? name : written;
+}
+
+QString Connection::canonicalColumnName(const QString& name, const QString& sqlText) const
+{
+    std::shared_ptr<const dbi::SqlNames> names;
+    return canonicalName(name, sqlText, names);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transaction
+
+Transaction::Transaction(Connection& c) : c_(c) { ok_ = c_.beginTrans(); }
+
+Transaction::~Transaction()
+{
+    if (ok_ && !done_) {
+        const QList<DbError> kept = c_.errors(); // the failure that made the caller give up
+        c_.rollbackTrans();
+        c_.clearErrors();
+        for (const DbError& e : kept)
+            c_.addError(e.number, e.description);
+    }
+}
+
+bool Transaction::commit()
+{
+    if (!ok_ || done_)
+        return false;
+    done_ = true;
+    return c_.commitTrans();
+}

@@ -1,0 +1,118 @@
+#pragma once
+// Our connection to a company database, in place of an ADO connection, over Qt Sql.
+// Provider kinds 0, 1, 5 open an SQLite file (the file must exist: a missing one is refused,
+// never created); kind 2 a PostgreSQL server; kinds 3, 4 an ODBC data source.
+// Every failure fills errors() with number + description; nothing throws.
+#include "schemainfo.h"
+
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+class Dialect;
+class Recordset;
+struct FetchedColumn;
+struct FetchedRows;
+namespace dbi {
+struct SqlNames;
+}
+
+struct DbError {
+    long number = 0;
+    QString description;
+};
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens by connection string (the shapes of ConnectionStringFor). The string's provider
+    // chooses the engine; providerKind is the kind the string was made for, which tells kinds
+    // 0 and 1 apart (their strings are alike). User and password, when given, override those
+    // of the string. False on failure, with errors() filled.
+    bool open(const QString& connectionString, long providerKind, const QString& user = QString(),
+              const QString& password = QString());
+    void close();
+    bool isOpen() const;
+
+    // The string this connection was opened with; compared by ConnectDatabase.
+    QString connectionString() const;
+    // 0/1/5 SQLite, 2 PostgreSQL, 3/4 ODBC (as given by the string's provider); -1 when closed.
+    int providerKind() const;
+    // What differs between the engines; the rest of the program asks it and never tests the
+    // engine itself.
+    const Dialect& dialect() const;
+
+    // Runs one statement with bound values (? placeholders). False on failure (errors() filled).
+    bool execute(const QString& sql, const QVariantList& binds = {}, int* rowsAffected = nullptr);
+    // Runs an INSERT and gives the new key of keyColumn (RETURNING on PostgreSQL, the last
+    // row id on SQLite); an invalid QVariant on failure.
+    QVariant insertReturningKey(const QString& insertSql, const QVariantList& binds, const QString& keyColumn);
+    // Opens a read-only snapshot of a query; nullptr on failure.
+    std::unique_ptr<Recordset> query(const QString& sql, const QVariantList& binds = {});
+    // The first column of the first row of a query; an invalid QVariant when none or on failure.
+    QVariant scalar(const QString& sql, const QVariantList& binds = {});
+
+    // Transactions; nested calls only count depth: the outermost commit or rollback acts.
+    bool beginTrans();
+    bool commitTrans();
+    bool rollbackTrans();
+    int transactionDepth() const;
+
+    // The errors of the last failing call, in order; cleared at the start of each call.
+    const QList<DbError>& errors() const;
+    void clearErrors();
+    void addError(long number, const QString& description);
+    void addError(const class QSqlError& error);
+
+    // The Qt connection, for the layer's own classes and benchmarks.
+    QSqlDatabase database() const;
+    // Converts a value for binding on this engine (dates to ISO text on SQLite, Booleans to 0/1).
+    QVariant bindValue(const QVariant& v) const;
+    // The canonical spelling of a result column name (PostgreSQL folds unquoted names).
+    QString canonicalColumnName(const QString& name, const QString& sqlText) const;
+
+    // Reads a whole result for the layer's own classes: `resolve` settles the column kinds
+    // before the rows are converted. False on failure (errors() filled).
+    bool fetch(const QString& sql, const QVariantList& binds, FetchedRows& out,
+               const std::function<void(QVector<FetchedColumn>&)>& resolve);
+    // Settles column kinds and sizes from the installed schema information (base table first).
+    static void resolveColumnTypes(QVector<FetchedColumn>& columns, const QString& baseTable);
+
+private:
+    // The engine, for the data layer's own classes only.
+    friend class Recordset;
+    bool isPostgres() const;
+    bool isSqlite() const;
+
+    bool checkOpen();
+    bool leaveTransactionLevel(); // one level down; false (errors filled) when none is open
+    // `names` is read from sqlText on first need and kept for the other columns of a result.
+    QString canonicalName(const QString& name, const QString& sqlText, std::shared_ptr<const dbi::SqlNames>& names) const;
+
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Rolls back in its destructor unless commit() ran.
+class Transaction {
+public:
+    explicit Transaction(Connection& c);
+    ~Transaction();
+    bool ok() const { return ok_; }
+    bool commit();
+
+private:
+    Connection& c_;
+    bool ok_ = false;
+    bool done_ = false;
+};

@@ -1,0 +1,114 @@
+#include "connectionstring.h"
+
+ConnectionString ConnectionString::parse(const QString& text)
+{
+    ConnectionString cs;
+    const int n = int(text.size());
+    int i = 0;
+    while (i < n) {
+        const int eq = int(text.indexOf('=', i));
+        if (eq < 0)
+            break;
+        const QString key = text.mid(i, eq - i).trimmed();
+        int j = eq + 1;
+        while (j < n && text.at(j).isSpace())
+            ++j;
+        QString value;
+        if (j < n && (text.at(j) == '\'' || text.at(j) == '"')) {
+            const QChar q = text.at(j++);
+            while (j < n) {
+                if (text.at(j) == q) {
+                    if (j + 1 < n && text.at(j + 1) == q) {
+                        value += q;
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                value += text.at(j++);
+            }
+            const int semi = int(text.indexOf(';', j));
+            i = semi < 0 ? n : semi + 1;
+        } else {
+            const int semi = int(text.indexOf(';', j));
+            value = text.mid(j, (semi < 0 ? n : semi) - j).trimmed();
+            i = semi < 0 ? n : semi + 1;
+        }
+        if (!key.isEmpty())
+            cs.pairs_.append({key, value});
+    }
+    return cs;
+}
+
+QString ConnectionString::value(const QString& key) const
+{
+    for (const auto& p : pairs_)
+        if (p.first.compare(key, Qt::CaseInsensitive) == 0)
+            return p.second;
+    return {};
+}
+
+bool ConnectionString::contains(const QString& key) const
+{
+    for (const auto& p : pairs_)
+        if (p.first.compare(key, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString ConnectionString::quoteValue(const QString& value)
+{
+    const bool needs = value.contains(';') || value.contains('\'') || value.contains('"') ||
+                       (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()));
+    if (!needs)
+        return value;
+    if (!value.contains('\''))
+        return '\'' + value + '\'';
+    if (!value.contains('"'))
+        return '"' + value + '"';
+    QString v = value;
+    return '\'' + v.replace('\'', QStringLiteral("''")) + '\'';
+}
+
+
+namespace {
+
+// A value after "key=".
+QString plain(const QString& v) { return ConnectionString::quoteValue(v); }
+// A value after "key= " that the string shape puts between apostrophes.
+QString quoted(const QString& v)
+{
+    const QString q = ConnectionString::quoteValue(v);
+    return q != v ? q : QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+} // namespace
+
+QString ConnectionStringFor(long kind, const QString& database, const QString& user, const QString& password,
+                            const QString& server, const QString& filePassword)
+{
+    switch (kind) {
+    case 0:
+    case 1:
+        return QStringLiteral("Provider=SQLite;Data Source=") + plain(database)
+               + QStringLiteral(";Mode=Share Deny None;Database Password=") + plain(filePassword);
+    case 2:
+        return QStringLiteral("Provider= 'PostgreSQL' ;Persist Security Info=True;User ID= ") + quoted(user)
+               + QStringLiteral(";Password= ") + quoted(password) + QStringLiteral(";Initial Catalog= ")
+               + quoted(database) + QStringLiteral(";Data Source=") + plain(server)
+               + QStringLiteral(";Connect Timeout=0");
+    case 3:
+        return QStringLiteral("Provider= 'ODBC';Persist Security Info=False;Data Source= ") + quoted(server)
+               + QStringLiteral(";Connect Timeout=0;Initial Catalog= ") + quoted(database);
+    case 4:
+        return QStringLiteral("Provider= 'ODBC';Password= ") + quoted(password)
+               + QStringLiteral(";Persist Security Info=True;User ID= ") + quoted(user)
+               + QStringLiteral(";Data Source= ") + quoted(server) + QStringLiteral(";Connect Timeout=0;Initial Catalog= ")
+               + quoted(database);
+    case 5:
+        return QStringLiteral("Provider= 'SQLite';Persist Security Info=False;Data Source= ") + quoted(database);
+    default:
+        return QString();
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Connection strings: the parsed key=value pairs a Connection opens by, and the strings of
+// the provider kinds. Building a string changes nothing else: the kind is the caller's.
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// The parsed key=value pairs of a connection string (keys case-insensitive; values may be
+// 'quoted' or "quoted", with the quote doubled inside).
+class ConnectionString {
+public:
+    static ConnectionString parse(const QString& text);
+    QString value(const QString& key) const; // empty when absent
+    bool contains(const QString& key) const;
+    // Quotes a value for a connection string when it holds ; ' " or outer blanks.
+    static QString quoteValue(const QString& value);
+
+private:
+    QList<QPair<QString, QString>> pairs_;
+};
+
+// The connection string of a provider kind 0 to 5 (0, 1 an SQLite file with the file password
+// filePassword, 5 one without; 2 a PostgreSQL server host[:port]; 3 and 4 an ODBC data
+// source); "" for a kind outside 0 to 5. Each value is quoted when it holds ; ' " or outer
+// blanks, so no value can add keys.
+QString ConnectionStringFor(long kind, const QString& database, const QString& user, const QString& password,
+                            const QString& server, const QString& filePassword);

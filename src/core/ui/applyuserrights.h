@@ -1,0 +1,10 @@
+#pragma once
+// The rights of the user logged in (core/userrights.h) applied to the main window.
+class QMainWindow;
+
+// Shows and hides the main window's menu entries, buttons and navigation entries (found by
+// object name: QAction, QMenu or QWidget) as the current login allows, and rebuilds the
+// navigation list List1_0 (a QListWidget; item data Qt::UserRole = tab number) from the
+// visible entries. The administrator gets the entries back as the window's layout had them
+// before the first user's rights were applied. Entries the window does not have are skipped.
+void ApplyUserRights(QMainWindow* window);

@@ -1,0 +1,39 @@
+#include "formtools.h"
+
+#include "core/base/twips.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <algorithm>
+
+void PlaceRightOf(QWidget* anchor, QWidget* control, long gap)
+{
+    if (!anchor || !control)
+        return;
+    control->move(anchor->x() + anchor->width() + TwipsToPixels(gap), anchor->y());
+}
+
+bool IsFormLoaded(const QString& name)
+{
+    const auto windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(),
+                       [&](const QWidget* w) { return w->objectName() == name; });
+}
+
+void ShrinkWindow(QWidget* w)
+{
+    if (!w)
+        return;
+    const QPoint centre = w->geometry().center();
+    const int step = std::max(1, TwipsToPixels(200));
+    auto place = [&](int width, int height) {
+        w->setGeometry(centre.x() - width / 2, centre.y() - height / 2, width, height);
+        w->repaint();
+    };
+    const int minH = TwipsToPixels(500), minW = TwipsToPixels(2000);
+    w->setMinimumSize(0, 0);
+    for (int h = w->height() - step; h >= minH; h -= step)
+        place(w->width(), h);
+    for (int wd = w->width() - step; wd >= minW; wd -= step)
+        place(wd, w->height());
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Window helpers: finding a loaded window, placing a control beside another, the closing
+// effect of a window.
+#include <QString>
+
+class QWidget;
+
+// True when a top-level window with that object name exists.
+bool IsFormLoaded(const QString& name);
+// Puts control to the right of anchor, gap twips away, at the anchor's top.
+void PlaceRightOf(QWidget* anchor, QWidget* control, long gap);
+// Shrinks a window's height by 200 twips a step down to 500 twips, then its width down to
+// 2000 twips, keeping its centre; a closing effect.
+void ShrinkWindow(QWidget* w);

@@ -1,0 +1,89 @@
+#pragma once
+// The login windows: the administrator and user login of a database (frmLogin) and the
+// SQL Server (PostgreSQL) login (frmLoginSQL). Their logic is core/login.h.
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class QFormLayout;
+class QLineEdit;
+class QPushButton;
+
+// What the two login windows share: a form of labelled boxes above OK (the default button)
+// and Cancel (the cancel button), a fixed border, and the close box counting as Cancel.
+class LoginDialog : public QDialog {
+    Q_OBJECT
+public:
+    bool LoginSucceeded = false;
+
+    QLineEdit* txtPassword = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    virtual void cmdOK_Click() = 0;
+    virtual void cmdCancel_Click() = 0;
+    void reject() override; // the close box counts as Cancel
+
+protected:
+    LoginDialog(const QString& name, const QString& caption, QWidget* parent);
+    // Adds a labelled box to the form; a password box shows "*" for each character.
+    QLineEdit* addField(const QString& name, const QString& caption, bool password = false);
+
+private:
+    QFormLayout* form_ = nullptr;
+};
+
+class frmLogin : public LoginDialog {
+    Q_OBJECT
+public:
+    explicit frmLogin(QWidget* parent = nullptr);
+
+    QString pbAdminName;      // trimmed Company.AdminName of the database
+    QString pbAdminPwd;       // trimmed Company.AdminPwd (digest or older plain value)
+    bool pbSourceMode = false; // logging into a database being imported from
+
+    QLineEdit* txtUserName = nullptr;
+
+    void cmdOK_Click() override;
+    void cmdCancel_Click() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+// The one login window of the run.
+frmLogin& LoginWindow();
+
+// Shows the login modally for a database whose administrator password is not blank and
+// returns LoginSucceeded. Cancel on the company database runs the exit hook.
+bool ShowAdminLogin(const QString& adminName, const QString& adminPwd, bool sourceMode);
+
+// What Cancel of the company database's login does: by default closes the connection and
+// ends the program. Tests install their own; an empty function puts the default back.
+void SetLoginExitHook(std::function<void()> fn);
+
+// ---------------------------------------------------------------------------------------------
+// SQL Server (PostgreSQL) login window
+
+class frmLoginSQL : public LoginDialog {
+    Q_OBJECT
+public:
+    explicit frmLoginSQL(QWidget* parent = nullptr);
+
+    QString pbRegim;          // "Old" writes InventoryOld; cleared when the window hides
+
+    QLineEdit* txtUserID = nullptr;
+    QLineEdit* txtDatabase = nullptr;
+    QLineEdit* txtServer = nullptr;
+
+    void cmdOK_Click() override;
+    void cmdCancel_Click() override;
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+};
+
+// The one SQL Server login window of the run (filled from the settings at its creation).
+frmLoginSQL& LoginSQLWindow();
+// Shows it modally with a caption ("Login SQL Server" when empty) and regim; returns LoginSucceeded.
+bool ShowSqlLogin(const QString& caption = QString(), const QString& regim = QString());

@@ -1,0 +1,89 @@
+#pragma once
+// The one registry through which a window opens a window of a library above its own: it asks
+// by kind (the item editor from a combo's "<Add new>", a document editor from a list, the
+// template designer from a Template button), and the library that owns the window has an
+// opener registered for the kind. Only src/app/main.cpp registers openers (tests register
+// their own).
+//
+// An opener makes the window (or takes the shared one), sets its members from the request,
+// shows it modally and reads back what was saved. A kind without an opener answers through
+// the presenter with "<window> is not available yet." and reports nothing saved.
+//
+// To add a kind: an enumerator below, its window's name in openers.cpp, and the opener in
+// src/app/main.cpp. Not handled here: modeless windows, and windows of the caller's own
+// library or of one below it (it opens those directly).
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+
+enum class OpenerKind {
+    // Master records and lookup lists.
+    Item,          // ProduDet, the item editor
+    Customer,      // the customer editor
+    Vendor,        // the vendor editor
+    Location,      // frmWarehouse, the location editor
+    Company,       // the company record window
+    PaymentTerms,  // frmPaymentTerms
+    TaxCode,       // frmSalesTaxCode
+    ShipMethod,    // frmShipVia
+    PaymentMethod, // frmPaymentMethod
+    ScreenOptions, // frmScreenOptions, the screen-template options of a document kind
+    // Document editors, one kind per document kind.
+    Invoice,
+    SaleReceipt,
+    SalesOrder,
+    Estimate,
+    Receiver,
+    WorkOrder,
+    Transfer,
+    // Print templates and print options.
+    TemplateDesigner,      // frmNewProperties
+    PrintOptions,          // frmProperties, the print options of a document kind
+    StatementPrintOptions, // frmPropStatement
+    PaymentPrintOptions,   // frmPropPay
+};
+
+// Names of the presets of a request: the members (or the name box) the opener sets before it
+// shows the window. A window reads those it has and ignores the others.
+namespace Preset {
+inline const char* const Name = "Text1";                // a name typed by the user, for the name box
+inline const char* const DocumentKind = "pbRegim";      // "Invoice", "Order", "Receiver", ...
+inline const char* const ItemType = "pbType";           // an item type number
+inline const char* const Party = "pbCustomer";          // a customer or vendor key
+inline const char* const Number = "pbInvNomer";         // a document number or item name
+inline const char* const Manufacture = "pbManufacture"; // a work order building an assembly
+inline const char* const DateFrom = "pbDateFrom";       // the first and last day of a period
+inline const char* const DateTo = "pbDateTo";
+inline const char* const Top = "Top";                   // where the window opens, in twips;
+inline const char* const Left = "Left";                 // absent or 0 leaves it where it opens
+} // namespace Preset
+
+struct OpenRequest {
+    OpenerKind kind = OpenerKind::Item;
+    long key = -1;       // the record to open (pbInvKey, pbKey); -1 for none
+    bool isNew = false;  // pbNew: a new record
+    QVariantMap presets; // by the names of namespace Preset (or a window's own member names)
+
+    QVariant preset(const char* name, const QVariant& fallback = QVariant()) const
+    {
+        return presets.value(QString::fromLatin1(name), fallback);
+    }
+};
+
+struct OpenResult {
+    bool saved = false; // the window saved something (pbNeedSave, pbOk)
+    long key = 0;       // the saved record's key when the window reports one, else 0
+    QString name;       // the saved record's number or name (pbInvNomer, pbName, pbText, pbTerm)
+};
+
+using Opener = std::function<OpenResult(const OpenRequest&)>;
+
+// Registers the opener of a kind, replacing the one before; an empty function removes it.
+void SetOpener(OpenerKind kind, Opener opener);
+bool HasOpener(OpenerKind kind);
+// Opens the window of the request's kind and returns what it saved. Without an opener it shows
+// "<window> is not available yet." and returns nothing saved.
+OpenResult OpenWindow(const OpenRequest& request);
+// The name of the window of a kind in that message ("The item window", ...).
+QString OpenerWindowName(OpenerKind kind);

@@ -1,0 +1,169 @@
+#include "dbselect.h"
+
+#include "core/appstate.h"
+#include "core/base/apperror.h"
+#include "core/base/inifile.h"
+#include "core/base/presenter.h"
+#include "core/base/programfolder.h"
+#include "core/base/values.h"
+#include "core/connect.h"
+#include "core/data/connection.h"
+#include "core/encryption.h"
+#include "core/ui/commondlg.h"
+#include "core/ui/logindialogs.h"
+#include "core/ui/mainwindowinterface.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QFileInfo>
+
+namespace {
+
+DatabaseFileChooser g_chooser;
+
+const QString MainSection = QStringLiteral("InventoryMain");
+const QString DefaultDatabaseName = QStringLiteral("Invent.idb");
+// The tabs the commands show afterwards.
+constexpr long ItemListTab = 10;
+constexpr long MainFormTab = 12;
+
+void setMenuChecked(const QString& name, bool checked)
+{
+    MainWindowInterface* host = MainWindowHost();
+    if (auto* a = host ? qobject_cast<QAction*>(host->Entry(name)) : nullptr) {
+        a->setCheckable(true);
+        a->setChecked(checked);
+    }
+}
+
+QString chooseFile(const QString& title, const QString& filter, const QString& defaultExt, const QString& startFile)
+{
+    if (g_chooser)
+        return g_chooser(title, filter, defaultExt, startFile);
+    CommonDlg dlg(MainForm);
+    dlg.DialogTitle = title;
+    dlg.Filter = filter;
+    dlg.DefaultExt = defaultExt;
+    const QFileInfo start(startFile);
+    dlg.InitialDir = start.isDir() ? start.filePath() : start.path();
+    dlg.FileName = start.isDir() ? QString() : start.fileName();
+    dlg.FLAGS = 0;
+    dlg.CancelError = false;
+    if (!dlg.ShowOpen())
+        return QString();
+    return dlg.FileName;
+}
+
+// Paths in the main settings file stand between apostrophes; the reader drops them again.
+bool storeDatabasePath(const QString& path)
+{
+    return WriteIniString(MainIniPath(), MainSection, QStringLiteral("Database"),
+                          QLatin1Char('\'') + path + QLatin1Char('\''));
+}
+
+void settingsWriteFailed() { throw AppError(75, QStringLiteral("The settings file cannot be written: ") + MainIniPath()); }
+
+// Set while "&Open Database" runs, so that its own preparation does not ask again.
+bool g_openingDatabase = false;
+
+} // namespace
+
+void SetDatabaseFileChooser(DatabaseFileChooser chooser) { g_chooser = std::move(chooser); }
+
+void PrepareConnection(QString& kind)
+{
+    try {
+        setMenuChecked(QStringLiteral("mnuAccess7"), false);
+        setMenuChecked(QStringLiteral("mnuSQL7"), false);
+        const QString ini = MainIniPath();
+        const QString fallback = ProgramPath(DefaultDatabaseName);
+        QString path = ReadIniString(ini, MainSection, QStringLiteral("Database"), fallback);
+        const bool fileKind = kind == QLatin1String("0") || kind == QLatin1String("1");
+        if (!QFileInfo::exists(path)) {
+            path = fallback;
+            // With neither file the user may choose one; that command then did everything.
+            // A server database needs no file: asking for one would switch away from the server.
+            if (fileKind && !QFileInfo::exists(path) && !g_openingDatabase && mnuAccess7_Click())
+                return;
+        }
+        if (!storeDatabasePath(path) || !WriteIniString(ini, MainSection, QStringLiteral("Type"), kind))
+            settingsWriteFailed();
+        if (fileKind) {
+            DbConnectionString = BuildConnectionString(kind, path, QString(), QString(), QString());
+            DbProviderKind = ToLong(kind);
+        } else if (kind == QLatin1String("2")) {
+            setMenuChecked(QStringLiteral("mnuSQL7"), true);
+            const QString password =
+                DecryptText(ReadIniString(ini, MainSection, QStringLiteral("Password"), QString()), CipherSettingsKey());
+            const QString database = ReadIniString(ini, MainSection, QStringLiteral("DatabaseSQL"), QStringLiteral("inventory"));
+            const QString user = ReadIniString(ini, MainSection, QStringLiteral("UserID"), QStringLiteral("sa"));
+            const QString server = ReadIniString(ini, MainSection, QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
+            DbConnectionString = BuildConnectionString(kind, database, user, password, server);
+            DbProviderKind = 2;
+        }
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+bool mnuAccess7_Click()
+{
+    try {
+        const QString start = ReadIniString(MainIniPath(), MainSection, QStringLiteral("Database"), ProgramFolder());
+        const QString chosen =
+            chooseFile(QStringLiteral("Open Company database"), QStringLiteral("Database Files (*.idb)|*.idb"),
+                       QStringLiteral("idb"), start);
+        if (chosen.isEmpty())
+            return false;
+        if (!storeDatabasePath(chosen))
+            settingsWriteFailed();
+        DbConnection.reset();
+        if (MainWindowInterface* host = MainWindowHost()) {
+            host->UnloadPane();
+            host->SetPreviousTab(0);
+        }
+        const bool nested = g_openingDatabase;
+        g_openingDatabase = true;
+        QString kind = QStringLiteral("1");
+        PrepareConnection(kind);
+        g_openingDatabase = nested;
+        ConnectDatabase();
+        // The item list, as its side button shows it.
+        if (MainWindowInterface* host = MainWindowHost())
+            host->ShowTab(ItemListTab);
+        return true;
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+        return false;
+    }
+}
+
+void mnuSQL7_Click()
+{
+    if (!ShowSqlLogin())
+        return;
+    QString kind = QStringLiteral("2");
+    PrepareConnection(kind);
+    if (MainWindowInterface* host = MainWindowHost())
+        host->ShowTab(MainFormTab);
+    ConnectDatabase();
+}
+
+bool OpenMdbDatabase()
+{
+    try {
+        const QString chosen = chooseFile(QStringLiteral("Open"), QStringLiteral("MS Access Files (*.mdb)|*.mdb"),
+                                          QStringLiteral("mdb"), ProgramFolder());
+        if (chosen.isEmpty())
+            return false;
+        if (!storeDatabasePath(chosen))
+            settingsWriteFailed();
+        QString kind = QStringLiteral("1");
+        PrepareConnection(kind);
+        ConnectDatabase();
+        return true;
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+        return false;
+    }
+}

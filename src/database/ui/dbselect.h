@@ -1,0 +1,31 @@
+#pragma once
+// Choosing the company database: the connection string prepared from the main settings file,
+// and the commands "&Open Database" (mnuAccess7), the hidden "Open SQL" (mnuSQL7) and the
+// offered ".mdb" variant. The starter copy of the first start is database/starterdatabase.h.
+//
+// The commands act on the main window through MainWindowHost() (core/ui/mainwindowinterface.h)
+// and skip those steps without one: the menu check marks, the pane unloaded before a reconnect
+// and the tab shown afterwards.
+#include <QString>
+#include <functional>
+
+// The open-file dialog of the commands: title, filter "Desc|*.ext", default extension and the
+// starting file; returns the chosen path, empty when cancelled. The default is the common
+// dialog control; tests install their own (an empty function puts the default back).
+using DatabaseFileChooser = std::function<QString(const QString& title, const QString& filter,
+                                                  const QString& defaultExt, const QString& startFile)>;
+void SetDatabaseFileChooser(DatabaseFileChooser chooser);
+
+// Prepares DbConnectionString and DbProviderKind for the provider kind ("0"/"1" a database
+// file, "2" the server of the stored SQL login): falls back on "Invent.idb" when the stored
+// file is gone, runs "&Open Database" when that is gone too, and writes Database and Type
+// back. Errors are shown and leave DbConnectionString as it was.
+void PrepareConnection(QString& kind);
+
+// "&Open Database": chooses a ".idb" file, stores it, reconnects and shows the item list.
+// False when the user cancelled.
+bool mnuAccess7_Click();
+// "Open SQL": the SQL Server login, then the server database of the stored login.
+void mnuSQL7_Click();
+// The ".mdb" variant of "&Open Database" (no command calls it).
+bool OpenMdbDatabase();

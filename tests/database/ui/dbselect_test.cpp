@@ -1,0 +1,424 @@
+// Choosing the company database and the database commands of the main window.
+#include "database/ui/dbselect.h"
+
+#include "core/appstate.h"
+#include "core/connect.h"
+#include "core/connecthooks.h"
+#include "core/encryption.h"
+#include "core/login.h"
+#include "core/base/inifile.h"
+#include "core/base/programfolder.h"
+#include "core/base/version.h"
+#include "core/data/connection.h"
+#include "core/data/connectionstring.h"
+#include "core/ui/logindialogs.h"
+#include "core/ui/mainwindowinterface.h"
+#include "database/schema.h"
+#include "database/starterdatabase.h"
+#include "database/versioncheck.h"
+#include "database/ui/databasecommands.h"
+#include "support/recordingpresenter.h"
+#include "support/schematest.h"
+#include "support/testdb.h"
+#include "support/whenmodal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Section = QStringLiteral("InventoryMain");
+
+QString ini(const QString& key, const QString& def = QStringLiteral("<none>"))
+{
+    return ReadIniString(MainIniPath(), Section, key, def);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The connection steps the program installs at start.
+void installConnectSteps()
+{
+    SetVersionCheck([](Connection& c, long kind) { return CheckDatabaseVersion(c, kind); });
+    SetAdminLogin(&ShowAdminLogin);
+    SetCaptionHook(&SetMainWindowCaption);
+}
+
+void removeConnectSteps()
+{
+    SetVersionCheck(nullptr);
+    SetAdminLogin(nullptr);
+    SetCaptionHook(nullptr);
+}
+
+// A main window that records what the commands ask of it.
+class RecordingMainWindow : public QMainWindow, public MainWindowInterface {
+public:
+    void ShowTab(long tab) override { calls << QStringLiteral("ShowTab(%1)").arg(tab); }
+    void UnloadPane() override { calls << "UnloadPane"; }
+    long PreviousTab() const override { return previousTab; }
+    void SetPreviousTab(long tab) override
+    {
+        previousTab = tab;
+        calls << QStringLiteral("SetPreviousTab(%1)").arg(tab);
+    }
+    QObject* Entry(const QString& name) const override { return findChild<QObject*>(name); }
+    long previousTab = 7;
+    QStringList calls;
+};
+
+// Each test starts with no settings, no database files in the program folder, no connection,
+// the connection steps of the program, and a main window and a file dialog that record what
+// the commands asked of them.
+class DbSelectFixture {
+public:
+    DbSelectFixture()
+    {
+        clean();
+        SetMainWindowHost(&window);
+        MainForm = &window;
+        SetDatabaseFileChooser([this](const QString& title, const QString& filter, const QString& ext, const QString& start) {
+            window.calls << QStringLiteral("choose %1|%2|%3").arg(title, filter, ext);
+            startFile = start;
+            return chosen;
+        });
+        TestPresenter().clear();
+        installConnectSteps();
+    }
+    ~DbSelectFixture()
+    {
+        DbConnection.reset();
+        SetDatabaseFileChooser({});
+        SetMainWindowHost(nullptr);
+        MainForm = savedMain;
+        removeConnectSteps();
+        clean();
+    }
+    static void clean()
+    {
+        DbConnection.reset();
+        DbConnectionString.clear();
+        for (const char* name : {"Stocklane.ini", "Invent.idb", "Dinvent.ddb", "Other.idb"})
+            QFile::remove(ProgramPath(QString::fromLatin1(name)));
+    }
+    const QStringList& calls() const { return window.calls; }
+    QMainWindow* savedMain = MainForm;
+    RecordingMainWindow window;
+    QString chosen;
+    QString startFile;
+};
+
+// The file a connection string opens.
+QString dataSource(const QString& connectionString) { return ConnectionString::parse(connectionString).value("Data Source"); }
+
+} // namespace
+
+TEST(CopyStarterDatabase, TheFirstStartCopiesTheStarterAndTheNextCopiesNothing)
+{
+    DbSelectFixture f;
+    EXPECT_FALSE(CopyStarterDatabase()) << "no starter: nothing to copy";
+    EXPECT_FALSE(QFile::exists(ProgramPath("Invent.idb")));
+
+    ASSERT_TRUE(writeFile(ProgramPath("Dinvent.ddb"), "starter"));
+    EXPECT_EQ(StarterDatabasePath(), ProgramPath("Dinvent.ddb"));
+    EXPECT_TRUE(CopyStarterDatabase());
+    EXPECT_EQ(readFile(ProgramPath("Invent.idb")), "starter");
+    EXPECT_FALSE(QFile::exists(ProgramPath("Invent.idb.part")));
+
+    ASSERT_TRUE(writeFile(ProgramPath("Invent.idb"), "in use"));
+    EXPECT_FALSE(CopyStarterDatabase());
+    EXPECT_EQ(readFile(ProgramPath("Invent.idb")), "in use");
+}
+
+TEST(PrepareConnection, AStoredFileThatIsGoneFallsBackOnInventIdbAndStoresIt)
+{
+    DbSelectFixture f;
+    ASSERT_TRUE(writeFile(ProgramPath("Invent.idb"), ""));
+    ASSERT_TRUE(WriteIniString(MainIniPath(), Section, "Database", "'" + ProgramPath("Deleted.idb") + "'"));
+    QString kind = "1";
+    PrepareConnection(kind);
+    EXPECT_EQ(ini("Database"), ProgramPath("Invent.idb"));
+    EXPECT_EQ(ini("Type"), "1");
+    EXPECT_EQ(dataSource(DbConnectionString), ProgramPath("Invent.idb"));
+    EXPECT_EQ(DbProviderKind, 1);
+    EXPECT_TRUE(f.calls().isEmpty());
+    // Stored between apostrophes, read back without them.
+    EXPECT_TRUE(readFile(MainIniPath()).contains(("'" + ProgramPath("Invent.idb") + "'").toUtf8()));
+}
+
+TEST(PrepareConnection, WithNeitherFileACancelledChoiceKeepsTheMissingPath)
+{
+    DbSelectFixture f;
+    QString kind = "0";
+    PrepareConnection(kind);
+    ASSERT_EQ(f.calls().size(), 1);
+    EXPECT_EQ(f.calls()[0], "choose Open Company database|Database Files (*.idb)|*.idb|idb");
+    EXPECT_EQ(ini("Database"), ProgramPath("Invent.idb"));
+    EXPECT_EQ(ini("Type"), "0");
+    EXPECT_EQ(dataSource(DbConnectionString), ProgramPath("Invent.idb"));
+    EXPECT_FALSE(QFile::exists(ProgramPath("Invent.idb")));
+    // The next connect reports the missing file and creates nothing.
+    EXPECT_FALSE(ConnectDatabase());
+    EXPECT_EQ(TestPresenter().shown.last().prompt, "Not connect with Database");
+    EXPECT_FALSE(QFile::exists(ProgramPath("Invent.idb")));
+}
+
+TEST(PrepareConnection, MenuCheckMarksFollowTheKind)
+{
+    DbSelectFixture f;
+    auto* access = f.window.menuBar()->addAction("&Open Database");
+    access->setObjectName("mnuAccess7");
+    auto* sql = f.window.menuBar()->addAction("Open SQL");
+    sql->setObjectName("mnuSQL7");
+    ASSERT_TRUE(writeFile(ProgramPath("Invent.idb"), ""));
+    QString error;
+    ASSERT_TRUE(StoreSqlLogin(Section, {"stock db", "dbhost:5433", "clerk", "pw;1"}, &error)) << error.toStdString();
+
+    QString kind = "2";
+    PrepareConnection(kind);
+    EXPECT_TRUE(sql->isChecked());
+    EXPECT_FALSE(access->isChecked());
+    EXPECT_EQ(DbProviderKind, 2);
+    const ConnectionString cs = ConnectionString::parse(DbConnectionString);
+    EXPECT_EQ(cs.value("Initial Catalog"), "stock db");
+    EXPECT_EQ(cs.value("User ID"), "clerk");
+    EXPECT_EQ(cs.value("Password"), "pw;1");
+    EXPECT_EQ(cs.value("Data Source"), "dbhost:5433");
+    EXPECT_EQ(ini("Type"), "2");
+
+    kind = "1";
+    PrepareConnection(kind);
+    EXPECT_FALSE(sql->isChecked());
+    EXPECT_FALSE(access->isChecked());
+    EXPECT_EQ(dataSource(DbConnectionString), ProgramPath("Invent.idb"));
+
+    // A kind without a connection string writes the settings and builds nothing.
+    const QString before = DbConnectionString;
+    kind = "7";
+    PrepareConnection(kind);
+    EXPECT_EQ(DbConnectionString, before);
+    EXPECT_EQ(ini("Type"), "7");
+}
+
+TEST(PrepareConnection, ADatabaseThatIsAFolderDoesNotConnectAndCreatesNothing)
+{
+    DbSelectFixture f;
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteIniString(MainIniPath(), Section, "Database", "'" + dir.path() + "'"));
+    QString kind = "1";
+    PrepareConnection(kind);
+    EXPECT_EQ(dataSource(DbConnectionString), dir.path());
+    EXPECT_FALSE(ConnectDatabase());
+    EXPECT_EQ(TestPresenter().shown.last().prompt, "Not connect with Database");
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    EXPECT_FALSE(QFile::exists(ProgramPath("Invent.idb")));
+}
+
+TEST(PrepareConnection, AFileWithoutTheTablesIsNoDatabase)
+{
+    DbSelectFixture f;
+    for (const QByteArray& content : {QByteArray(), QByteArray("not a database at all")}) {
+        ASSERT_TRUE(writeFile(ProgramPath("Invent.idb"), content));
+        QString kind = "1";
+        PrepareConnection(kind);
+        TestPresenter().clear();
+        EXPECT_FALSE(ConnectDatabase());
+        ASSERT_FALSE(TestPresenter().shown.isEmpty());
+        EXPECT_EQ(TestPresenter().shown.last().prompt, "Not connect with Database");
+        EXPECT_EQ(readFile(ProgramPath("Invent.idb")), content) << "nothing created in it";
+    }
+}
+
+// Opening another database: a file chosen in "&Open Database", or the server of "Open SQL".
+class OpenDatabase : public SchemaTest {
+protected:
+    OpenDatabase() : SchemaTest(Objects::Tables) {}
+    void SetUp() override
+    {
+        SchemaTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        exec("INSERT INTO Company (CompanyNomer, CompanyName, TaxHead) VALUES ('01', 'Chosen Co', '3.2.6')");
+    }
+};
+
+TEST_P(OpenDatabase, TheChosenDatabaseIsStoredConnectedAndKept)
+{
+    DbSelectFixture f;
+    if (engine() == Engine::SQLite) {
+        // Neither the stored file nor Invent.idb: the user picks the test database.
+        f.chosen = db->name();
+        QString kind = "1";
+        PrepareConnection(kind);
+        // The pane is unloaded and forgotten before the reconnect; the item list shows afterwards.
+        EXPECT_EQ(f.calls().join(" / "), "choose Open Company database|Database Files (*.idb)|*.idb|idb / UnloadPane / "
+                                         "SetPreviousTab(0) / ShowTab(10)");
+        EXPECT_EQ(ini("Database"), db->name());
+        EXPECT_EQ(ini("Type"), "1");
+        ASSERT_TRUE(DbConnection && DbConnection->isOpen());
+        EXPECT_EQ(dataSource(DbConnection->connectionString()), db->name());
+        // The next preparation and the next start keep it.
+        QString again = "1";
+        PrepareConnection(again);
+        EXPECT_EQ(ini("Database"), db->name());
+        EXPECT_EQ(f.calls().size(), 4);
+    } else {
+        const QString server = qEnvironmentVariable("STOCKLANE_PG_HOST") + ":" + qEnvironmentVariable("STOCKLANE_PG_PORT");
+        WhenModalIs<frmLoginSQL>([&](frmLoginSQL* dlg) {
+            EXPECT_EQ(dlg->windowTitle(), "Login SQL Server");
+            dlg->txtDatabase->setText(db->name());
+            dlg->txtServer->setText(server);
+            dlg->txtUserID->setText(qEnvironmentVariable("STOCKLANE_PG_USER"));
+            dlg->txtPassword->setText(qEnvironmentVariable("STOCKLANE_PG_PASSWORD"));
+            dlg->cmdOK->click();
+        });
+        mnuSQL7_Click();
+        EXPECT_EQ(f.calls().join(" / "), "ShowTab(12)") << "a server database asks for no file: the main form shows";
+        EXPECT_EQ(ini("DatabaseSQL"), db->name());
+        EXPECT_EQ(ini("Type"), "2");
+        ASSERT_TRUE(DbConnection && DbConnection->isOpen()) << TestPresenter().shown.value(0).prompt.toStdString();
+        EXPECT_EQ(DbConnection->providerKind(), 2);
+        EXPECT_EQ(DbProviderKind, 2);
+    }
+    EXPECT_EQ(f.window.windowTitle(), AppTitle + " of Chosen Co");
+    DbConnection.reset();
+}
+
+STOCKLANE_BOTH_ENGINES(OpenDatabase);
+
+// The first connect of a database with an administrator password asks the login.
+class ConnectLogin : public SchemaTest {
+protected:
+    ConnectLogin() : SchemaTest(Objects::Tables) {}
+    void SetUp() override
+    {
+        SchemaTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        exec("INSERT INTO Company (CompanyNomer, CompanyName, AdminName, AdminPwd, TaxHead) "
+             "VALUES ('01', 'Guarded', ' Boss ', 'plain pw ', '3.2.6')");
+        installConnectSteps();
+        SetMainWindowHost(nullptr);
+        DbConnection.reset();
+        DbConnectionString = db->connectionString();
+        AdminMode = true;
+        TestPresenter().clear();
+    }
+    void TearDown() override
+    {
+        DbConnection.reset();
+        SetLoginExitHook({});
+        removeConnectSteps();
+        MainForm = savedMain;
+        SchemaTest::TearDown();
+    }
+    QMainWindow* savedMain = MainForm;
+};
+
+TEST_P(ConnectLogin, AWrongPasswordIsRefusedAndTheRightOneConnectsAndLeavesADigest)
+{
+    QMainWindow w;
+    MainForm = &w;
+    QStringList prompts;
+    WhenModalIs<frmLogin>([&](frmLogin* dlg) {
+        dlg->txtUserName->setText("boss");
+        dlg->txtPassword->setText("wrong");
+        dlg->cmdOK->click();
+        prompts << TestPresenter().shown.value(0).prompt;
+        dlg->txtPassword->setText("plain pw"); // the stored value trimmed
+        dlg->cmdOK->click();
+    });
+    ASSERT_TRUE(ConnectDatabase());
+    EXPECT_EQ(prompts.join('|'), "Invalid Password, try again!");
+    EXPECT_EQ(w.windowTitle(), AppTitle + " of Guarded");
+    const QString stored = conn->scalar("SELECT AdminPwd FROM Company").toString();
+    EXPECT_TRUE(stored.startsWith("$argon2id$")) << stored.toStdString();
+    EXPECT_TRUE(PasswordMatches("plain pw", stored));
+}
+
+TEST_P(ConnectLogin, CancelEndsTheProgramThroughTheExitHookWithTheConnectionClosedFirst)
+{
+    bool connectionGone = false;
+    SetLoginExitHook([&] {
+        // What the default hook does before it ends the program.
+        DbConnection.reset();
+        connectionGone = true;
+    });
+    WhenModal([](QWidget* top) { top->close(); });
+    EXPECT_FALSE(ConnectDatabase());
+    EXPECT_TRUE(connectionGone);
+    EXPECT_FALSE(DbConnection);
+    EXPECT_EQ(conn->scalar("SELECT AdminPwd FROM Company").toString(), "plain pw ");
+}
+
+STOCKLANE_BOTH_ENGINES(ConnectLogin);
+
+TEST(DatabaseCommands, TheMenuEntriesRunTheirCommands)
+{
+    DbSelectFixture f;
+    QMainWindow& w = f.window;
+    for (const char* name : {"mnuAccess7", "mnuSQL7", "mnuUpgrade"})
+        w.menuBar()->addAction(name)->setObjectName(name);
+    InstallDatabaseCommands(&w);
+
+    w.findChild<QAction*>("mnuAccess7")->trigger(); // cancelled in the dialog
+    EXPECT_EQ(f.calls().join(" / "), "choose Open Company database|Database Files (*.idb)|*.idb|idb");
+    EXPECT_EQ(ini("Database"), "<none>") << "a cancelled choice stores nothing";
+
+    bool asked = false;
+    WhenModalIs<frmLoginSQL>([&](frmLoginSQL* dlg) {
+        asked = true;
+        dlg->cmdCancel->click();
+    });
+    w.findChild<QAction*>("mnuSQL7")->trigger();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(f.calls().size(), 1) << "a cancelled login prepares nothing";
+    EXPECT_EQ(ini("Type"), "<none>");
+
+    // No database: the upgrade reports the failed connect and builds nothing.
+    w.findChild<QAction*>("mnuUpgrade")->trigger();
+    ASSERT_FALSE(TestPresenter().shown.isEmpty());
+    EXPECT_EQ(TestPresenter().shown.last().prompt, "Not connect with Database");
+}
+
+TEST(DatabaseCommands, TheMdbVariantStoresTheFileAndConnectsWithoutLeavingThePane)
+{
+    DbSelectFixture f;
+    auto db = TestDatabase::create(Engine::SQLite);
+    {
+        auto conn = db->connect();
+        ASSERT_TRUE(CreateTables(*conn));
+    }
+    f.chosen = db->name();
+    EXPECT_TRUE(OpenMdbDatabase());
+    EXPECT_EQ(f.calls().join(" / "), "choose Open|MS Access Files (*.mdb)|*.mdb|mdb");
+    EXPECT_EQ(ini("Database"), db->name());
+    EXPECT_EQ(ini("Type"), "1");
+    ASSERT_TRUE(DbConnection && DbConnection->isOpen());
+    // The check of the fresh connection made the Company row.
+    EXPECT_EQ(DbConnection->scalar("SELECT TaxHead FROM Company").toString(), ProgramVersionStamp());
+    DbConnection.reset();
+
+    f.chosen.clear();
+    EXPECT_FALSE(OpenMdbDatabase());
+    EXPECT_EQ(ini("Database"), db->name());
+}
