@@ -14,6 +14,7 @@
 #include "core/base/inifile.h"
 #include "core/data/connectionstring.h"
 #include "core/ui/applyuserrights.h"
+#include "core/ui/mainwindowinterface.h"
 #include "core/settings.h"
 #include "core/ui/statusline.h"
 #include "core/base/twips.h"
@@ -353,6 +354,46 @@ TEST_P(MainWindowTest, SideButtonShowsItsTabAndLeavesTheNavigationListAlone)
     EXPECT_EQ(w.List1(0)->currentRow(), 1);
     EXPECT_EQ(ini("Action"), "1");
     EXPECT_EQ(panesInHost(), 1);
+}
+
+// What the windows below the main window ask of it: tabs shown as their side button shows them,
+// the hosted pane unloaded and forgotten so that it is built anew, entries by name.
+TEST_P(MainWindowTest, TheWindowsBelowReachItThroughItsInterface)
+{
+    frmMain& w = open();
+    MainWindowInterface& host = w;
+    EXPECT_EQ(host.PreviousTab(), 2);
+
+    host.ShowTab(10); // the item list, which has a side button
+    deletePending();
+    EXPECT_EQ(hostedTab(), 10);
+    EXPECT_TRUE(w.OptionM(0)->isChecked());
+    EXPECT_EQ(w.Label5()->text(), "Items");
+    EXPECT_EQ(headerColour(), QColor(128, 0, 0));
+    host.ShowTab(12); // a tab without one, as the toolbar shows it
+    deletePending();
+    EXPECT_EQ(host.PreviousTab(), 12);
+    EXPECT_EQ(w.Label5()->text(), "Items");
+
+    host.ShowTab(6);
+    deletePending();
+    const int created = panesCreated();
+    host.UnloadPane();
+    deletePending();
+    EXPECT_EQ(paneLog().last(), "unload 6");
+    EXPECT_EQ(host.PreviousTab(), 6) << "unloading leaves the tab number";
+    host.SetPreviousTab(0);
+    EXPECT_EQ(w.PrevTabNumber, 0);
+    host.ShowTab(6);
+    deletePending();
+    EXPECT_EQ(panesCreated(), created + 1);
+    EXPECT_EQ(hostedTab(), 6);
+
+    EXPECT_EQ(host.Entry("mnuAccess7"), action("mnuAccess7"));
+    EXPECT_EQ(host.Entry("OptionM_0"), w.OptionM(0));
+    EXPECT_EQ(host.Entry("List1_0"), w.List1(0));
+    EXPECT_EQ(host.Entry("no such entry"), nullptr);
+    EXPECT_EQ(host.Entry(""), nullptr);
 }
 
 TEST_P(MainWindowTest, NewPaneIsLoadedBeforeTheOldOneIsUnloaded)

@@ -3,6 +3,7 @@
 #include "core/ui/combos.h"
 #include "core/defaulttemplates.h"
 #include "core/ui/lookupeditors.h"
+#include "core/ui/openers.h"
 #include "core/lookups.h"
 #include "core/lookupfixture.h"
 
@@ -40,6 +41,7 @@ protected:
         SetLookupEditorOpener(LookupEditorKind::SalesTaxCode, {});
         SetLookupEditorOpener(LookupEditorKind::Product, {});
         SetLookupEditorOpener(LookupEditorKind::ScreenOptions, {});
+        SetOpener(OpenerKind::PaymentTerms, {});
         SetDefaultTemplateSource({});
         LookupDbTest::TearDown();
     }
@@ -295,10 +297,13 @@ TEST_P(CombosTest, ClickFlowsOfSeparatorCancelAndSavedEditor)
     EXPECT_EQ(TaxCodeComboClick(&combo, current, *conn), key("select PKey from SalesTaxCode where TaxCode='High'"));
     EXPECT_EQ(current.toLongLong(), low);
 
-    // "<Add new>" and Cancel (no editor registered acts the same).
+    // "<Add new>" and Cancel; no editor registered acts the same after saying so.
+    TestPresenter().clear();
     combo.setCurrentIndex(0);
     EXPECT_EQ(TaxCodeComboClick(&combo, current, *conn), low);
     EXPECT_EQ(combo.currentText(), "Low");
+    ASSERT_EQ(TestPresenter().shown.size(), 1);
+    EXPECT_EQ(TestPresenter().shown[0].prompt, "The tax code window is not available yet.");
     int opened = 0;
     SetLookupEditorOpener(LookupEditorKind::SalesTaxCode, [&](const LookupEditorRequest&) {
         ++opened;
@@ -358,6 +363,31 @@ TEST_P(CombosTest, ClickRoutinesPassTheirPresets)
     EXPECT_EQ(vat, key("select ProductKey from Product where FullName='VAT'"));
     EXPECT_EQ(current.toLongLong(), vat);
     EXPECT_EQ(combo.currentIndex(), 2);
+}
+
+// "<Add new>" asks the openers registry: the request of a new record with the typed name, and
+// the key the window reports.
+TEST_P(CombosTest, AddNewOpensTheRegisteredWindow)
+{
+    exec("insert into PaymentTerms (PaymentTerm, Inactive) values ('Net 30', 0)");
+    QComboBox combo;
+    FillPaymentTermsCombo(&combo, *conn);
+    OpenRequest seen;
+    SetOpener(OpenerKind::PaymentTerms, [&](const OpenRequest& r) {
+        seen = r;
+        EXPECT_TRUE(conn->execute("insert into PaymentTerms (PaymentTerm, Inactive) values ('Net 60', 0)"));
+        return OpenResult{true, long(key("select PKey from PaymentTerms where PaymentTerm='Net 60'")), "Net 60"};
+    });
+    QVariant current = 0;
+    QString term = "Net 6";
+    combo.setCurrentIndex(0);
+    const long got = PaymentTermsComboClick(&combo, current, term, *conn);
+    EXPECT_EQ(seen.kind, OpenerKind::PaymentTerms);
+    EXPECT_TRUE(seen.isNew);
+    EXPECT_EQ(seen.key, -1);
+    EXPECT_EQ(seen.preset(Preset::Name).toString(), "Net 6");
+    EXPECT_EQ(got, key("select PKey from PaymentTerms where PaymentTerm='Net 60'"));
+    EXPECT_EQ(combo.currentText(), "Net 60");
 }
 
 STOCKLANE_BOTH_ENGINES(CombosTest);
