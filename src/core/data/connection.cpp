@@ -135,10 +135,7 @@ public:
         };
     };
 
-    SqliteRowStore(QVector<FieldType> types) : types_(std::move(types)), nc_(int(types_.size()))
-    {
-        cells_.reserve(size_t(nc_) * 1024);
-    }
+    SqliteRowStore(QVector<FieldType> types) : types_(std::move(types)), nc_(int(types_.size())) {}
 
     void readRow(sqlite3_stmt* st)
     {
@@ -157,7 +154,7 @@ public:
                 break;
             }
             }
-            cells_.push_back(c);
+            append(c);
         }
     }
 
@@ -165,7 +162,7 @@ public:
     FieldType firstKind(int column, int rows) const
     {
         for (int r = 0; r < rows; ++r)
-            switch (cells_[size_t(r) * nc_ + column].kind) {
+            switch (cell(size_t(r) * nc_ + column).kind) {
             case SQLITE_INTEGER: return FieldType::Integer;
             case SQLITE_FLOAT: return FieldType::Double;
             case SQLITE_TEXT: return FieldType::Text;
@@ -177,7 +174,7 @@ public:
 
     QVariant value(int row, int column) const override
     {
-        const Cell& c = cells_[size_t(row) * nc_ + column];
+        const Cell& c = cell(size_t(row) * nc_ + column);
         const FieldType t = types_[column];
         switch (c.kind) {
         case SQLITE_NULL: return dbi::nullOf(t);
@@ -203,24 +200,44 @@ public:
     }
 
 private:
+    // Cells in chunks that never move: a large result grows without copying what it holds.
+    static constexpr int ChunkBits = 16;
+    static constexpr size_t ChunkCells = size_t(1) << ChunkBits;
+
+    void append(const Cell& c)
+    {
+        if (size_ % ChunkCells == 0)
+            chunks_.push_back(std::unique_ptr<Cell[]>(new Cell[ChunkCells]));
+        chunks_.back()[size_ % ChunkCells] = c;
+        ++size_;
+    }
+    const Cell& cell(size_t i) const { return chunks_[i >> ChunkBits][i & (ChunkCells - 1)]; }
+
     const char* keep(const char* src, int len)
     {
         if (len == 0)
             return "";
         if (blocks_.empty() || blockUsed_ + size_t(len) > blockSize_) {
             blockSize_ = std::max<size_t>(size_t(len), 1024 * 1024);
-            blocks_.push_back(std::make_unique<char[]>(blockSize_));
+            blocks_.push_back(std::unique_ptr<char[]>(new char[blockSize_])); // not zeroed: written before read
             blockUsed_ = 0;
         }
         char* dst = blocks_.back().get() + blockUsed_;
-        std::memcpy(dst, src, size_t(len));
+        // Most values are short: a plain loop costs less than a call per value.
+        if (len <= 32) {
+            for (int k = 0; k < len; ++k)
+                dst[k] = src[k];
+        } else {
+            std::memcpy(dst, src, size_t(len));
+        }
         blockUsed_ += size_t(len);
         return dst;
     }
 
     QVector<FieldType> types_;
     int nc_;
-    std::vector<Cell> cells_;
+    std::vector<std::unique_ptr<Cell[]>> chunks_;
+    size_t size_ = 0;
     std::vector<std::unique_ptr<char[]>> blocks_;
     size_t blockUsed_ = 0;
     size_t blockSize_ = 0;
