@@ -1,38 +1,12 @@
 // The interface font settings and the charset and code pages of the locale.
 #include "core/localeids.h"
 
-#include "core/appstate.h"
+#include "fontstate.h"
 #include "core/mainfont.h"
-#include "core/base/inifile.h"
 
-#include <QFile>
 #include <QLocale>
-#include <gtest/gtest.h>
 
 namespace {
-
-// Saves and restores the shared font state a test changes.
-class FontState : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        QFile::remove(MainIniPath());
-        MainFontName.clear();
-        MainFontSize = 8;
-        MainCharset = 1;
-        MainForeColor = 0;
-        MainFontBold = MainFontItalic = false;
-    }
-    void TearDown() override
-    {
-        SetLocaleIdOverride(0);
-        QFile::remove(MainIniPath());
-    }
-    static void font(const char* key, const QString& value)
-    {
-        WriteIniString(MainIniPath(), QStringLiteral("Main_Font"), QLatin1String(key), value);
-    }
-};
 
 const QString Gothic = QString::fromUtf8("ＭＳ Ｐゴシック");
 

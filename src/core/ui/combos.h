@@ -5,7 +5,9 @@
 // The fills raise a failing query as an AppError for the calling window's error box.
 //
 // The click routines handle a click on such a combo: "<Add new>" opens the lookup's editor
-// (lookupeditors.h) and selects the new row, the separator line puts the previous choice back.
+// through the openers registry (openers.h, by way of lookupeditors.h) and selects the new row;
+// an editor nobody registered says it is not available yet. The separator line puts the
+// previous choice back.
 #include "core/shareddb.h"
 
 #include <QString>

@@ -1,6 +1,8 @@
 // Value guards, number reading, quoting and the mail link.
 #include "core/base/values.h"
 
+#include "support/localescope.h"
+
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QFont>
@@ -14,16 +16,6 @@ namespace {
 
 QVariant Null() { return QVariant(QMetaType::fromType<QString>()); }
 QVariant Empty() { return QVariant(); }
-
-// Puts a locale in place for one test.
-class LocaleScope {
-public:
-    explicit LocaleScope(const QLocale& l) : old_(QLocale()) { QLocale::setDefault(l); }
-    ~LocaleScope() { QLocale::setDefault(old_); }
-
-private:
-    QLocale old_;
-};
 
 const QLocale English(QLocale::English, QLocale::UnitedStates);
 const QLocale German(QLocale::German, QLocale::Germany);

@@ -3,21 +3,12 @@
 
 #include "core/data/recordset.h"
 #include "support/modeltester.h"
+#include "support/localescope.h"
 #include "support/testdb.h"
 
 #include <QLocale>
 
 namespace {
-
-// Puts a locale in place for one test.
-class LocaleScope {
-public:
-    explicit LocaleScope(const QLocale& l) : old_(QLocale()) { QLocale::setDefault(l); }
-    ~LocaleScope() { QLocale::setDefault(old_); }
-
-private:
-    QLocale old_;
-};
 
 // The rows of a model as one line each ("1|Bolt|1,234.50"), joined for readable failures.
 std::string Rows(const QAbstractItemModel& model) { return ModelRowTexts(model).join(" / ").toStdString(); }

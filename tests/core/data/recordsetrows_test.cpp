@@ -4,6 +4,7 @@
 #include "core/base/values.h"
 #include "core/data/recordset.h"
 #include "support/recordingpresenter.h"
+#include "support/localescope.h"
 #include "support/testdb.h"
 
 #include <QLocale>
@@ -12,16 +13,6 @@
 namespace {
 
 QVariant Null() { return QVariant(QMetaType::fromType<QString>()); }
-
-// Puts a locale in place for one test.
-class LocaleScope {
-public:
-    explicit LocaleScope(const QLocale& l) : old_(QLocale()) { QLocale::setDefault(l); }
-    ~LocaleScope() { QLocale::setDefault(old_); }
-
-private:
-    QLocale old_;
-};
 
 const QLocale English(QLocale::English, QLocale::UnitedStates);
 

@@ -1,6 +1,7 @@
 // Start-up: Main and the main window it creates, and the styling of windows.
 #include "core/ui/startup.h"
 
+#include "core/fontstate.h"
 #include "core/appstate.h"
 #include "core/localeids.h"
 #include "core/base/inifile.h"
@@ -22,29 +23,15 @@
 
 namespace {
 
-// Saves and restores the shared font state and the hooks a test changes.
-class StartupState : public ::testing::Test {
+// Also the main window factory and the window Main made.
+class StartupState : public FontState {
 protected:
-    void SetUp() override
-    {
-        QFile::remove(MainIniPath());
-        MainFontName.clear();
-        MainFontSize = 8;
-        MainCharset = 1;
-        MainForeColor = 0;
-        MainFontBold = MainFontItalic = false;
-    }
     void TearDown() override
     {
-        SetLocaleIdOverride(0);
         SetMainWindowFactory(nullptr);
         delete MainForm;
         MainForm = nullptr;
-        QFile::remove(MainIniPath());
-    }
-    static void font(const char* key, const QString& value)
-    {
-        WriteIniString(MainIniPath(), QStringLiteral("Main_Font"), QLatin1String(key), value);
+        FontState::TearDown();
     }
 };
 
