@@ -6,7 +6,7 @@
 // The program title every run starts with.
 inline const char* const DefaultAppTitle = "Wrenfold Inventory System";
 
-// The version as its stamp "3.2.6" and as its number major * 100000 + minor * 1000 + revision
-// (302006), the form a database's version is compared in.
+// The version as its stamp "major.minor.revision" and as its number major * 100000 +
+// minor * 1000 + revision, the form a database's version is compared in.
 QString ProgramVersionStamp();
 long ProgramVersionNumber();
