@@ -14,8 +14,8 @@
 #include "core/ui/mainwindowinterface.h"
 
 #include <QAction>
-#include <QMainWindow>
 #include <QFileInfo>
+#include <QMainWindow>
 
 namespace {
 
