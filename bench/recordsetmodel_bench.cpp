@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QSqlDriver>
 #include <QTableView>
+#include <QElapsedTimer>
 #include <cstring>
 #include <libpq-fe.h>
 
@@ -111,8 +112,21 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s: the row counts differ\n", engine);
             return false;
         }
-        const double grid = bench::medianMs([&] { showFirstScreen(c); });
-        const double bare = bench::medianMs([&] { bareQuery(c); });
+        // Turn about, so that a slower spell of the machine weighs on both sides alike.
+        std::vector<double> grids, bares;
+        for (int round = 0; round < 11; ++round) {
+            QElapsedTimer t;
+            t.start();
+            showFirstScreen(c);
+            grids.push_back(t.nsecsElapsed() / 1e6);
+            t.restart();
+            bareQuery(c);
+            bares.push_back(t.nsecsElapsed() / 1e6);
+        }
+        std::sort(grids.begin(), grids.end());
+        std::sort(bares.begin(), bares.end());
+        const double grid = grids[grids.size() / 2];
+        const double bare = bares[bares.size() / 2];
         return bench::report(engine, qPrintable(QString("grid model, %1 rows, first screen").arg(rows)), grid, bare, 1.5);
     });
 }
