@@ -14,9 +14,9 @@ RUN_PACKAGES=(
   qt6-multimedia-dev
   fonts-dejavu-core
 )
-# What the tests add: GoogleTest, a PostgreSQL 15 server, the sqlite3 tool.
+# What the tests add: GoogleTest, a PostgreSQL 15 server, the sqlite3 tool, the zbar barcode reader.
 TEST_PACKAGES=(
-  libgtest-dev googletest postgresql-15 sqlite3
+  libgtest-dev googletest postgresql-15 sqlite3 zbar-tools
 )
 
 install_packages() {

@@ -1,0 +1,42 @@
+#pragma once
+// Barcode pictures for the tests: a geometry painted on a white image through a painter in twips,
+// as the preview and the printer paint pages.
+#include "printing/render/barcodelayout.h"
+
+#include <QImage>
+#include <QPainter>
+
+// An image of the page area (0, 0) to pageTwips at dpi and zoom, with the geometry painted on it.
+inline QImage PaintedBarcode(const BarcodeGeometry& g, QSizeF pageTwips, double dpi, double zoom = 1)
+{
+    const double scale = dpi / 1440.0 * zoom;
+    QImage image(int(std::ceil(pageTwips.width() * scale)), int(std::ceil(pageTwips.height() * scale)),
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(scale, scale);
+    PaintBarcode(painter, g);
+    painter.end();
+    return image;
+}
+
+// Runs of dark pixels along a row (or a column) as [start, end) pairs.
+inline QList<QPair<int, int>> DarkRuns(const QImage& image, int line, bool row)
+{
+    QList<QPair<int, int>> runs;
+    const int n = row ? image.width() : image.height();
+    int start = -1;
+    for (int i = 0; i <= n; ++i) {
+        const bool dark = i < n && qGray(row ? image.pixel(i, line) : image.pixel(line, i)) < 128;
+        if (dark && start < 0)
+            start = i;
+        if (!dark && start >= 0) {
+            runs.append({start, i});
+            start = -1;
+        }
+    }
+    return runs;
+}
