@@ -14,9 +14,10 @@ RUN_PACKAGES=(
   qt6-multimedia-dev
   fonts-dejavu-core
 )
-# What the tests add: GoogleTest, a PostgreSQL 15 server, the sqlite3 tool.
+# What the tests add: GoogleTest, a PostgreSQL 15 server, the sqlite3 tool, djpeg and cjpeg
+# (JPEG files are read back and compared with libjpeg-turbo's).
 TEST_PACKAGES=(
-  libgtest-dev googletest postgresql-15 sqlite3
+  libgtest-dev googletest postgresql-15 sqlite3 libjpeg-turbo-progs
 )
 
 install_packages() {
