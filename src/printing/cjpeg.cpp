@@ -68,44 +68,52 @@ int bitCount(int value)
 
 [[noreturn]] void raiseError(const char* description) { throw AppError(1, description); }
 
-// The floating-point AAN forward DCT, in place, rows then columns; outputs keep the AAN
-// scale factors, which the divisors take out.
-void forwardDct(float* d)
+// One 8-point pass of the floating-point AAN forward DCT on eight lines at once: line x holds
+// d[x], d[8 + x] ... d[56 + x]. The outputs keep the AAN scale factors, which the divisors take
+// out. Lines side by side let the compiler use vector instructions.
+void dctPass(float* d)
 {
-    for (int pass = 0; pass < 2; ++pass) {
-        const int step = pass == 0 ? 1 : 8;   // along a row, then down a column
-        const int next = pass == 0 ? 8 : 1;
-        for (int line = 0; line < 8; ++line) {
-            float* p = d + line * next;
-            const float tmp0 = p[0] + p[7 * step], tmp7 = p[0] - p[7 * step];
-            const float tmp1 = p[step] + p[6 * step], tmp6 = p[step] - p[6 * step];
-            const float tmp2 = p[2 * step] + p[5 * step], tmp5 = p[2 * step] - p[5 * step];
-            const float tmp3 = p[3 * step] + p[4 * step], tmp4 = p[3 * step] - p[4 * step];
+    for (int x = 0; x < 8; ++x) {
+        float* p = d + x;
+        const float tmp0 = p[0] + p[56], tmp7 = p[0] - p[56];
+        const float tmp1 = p[8] + p[48], tmp6 = p[8] - p[48];
+        const float tmp2 = p[16] + p[40], tmp5 = p[16] - p[40];
+        const float tmp3 = p[24] + p[32], tmp4 = p[24] - p[32];
 
-            float tmp10 = tmp0 + tmp3;
-            const float tmp13 = tmp0 - tmp3;
-            float tmp11 = tmp1 + tmp2;
-            float tmp12 = tmp1 - tmp2;
-            p[0] = tmp10 + tmp11;
-            p[4 * step] = tmp10 - tmp11;
-            const float z1 = (tmp12 + tmp13) * 0.707106781f;
-            p[2 * step] = tmp13 + z1;
-            p[6 * step] = tmp13 - z1;
+        float tmp10 = tmp0 + tmp3;
+        const float tmp13 = tmp0 - tmp3;
+        float tmp11 = tmp1 + tmp2;
+        float tmp12 = tmp1 - tmp2;
+        p[0] = tmp10 + tmp11;
+        p[32] = tmp10 - tmp11;
+        const float z1 = (tmp12 + tmp13) * 0.707106781f;
+        p[16] = tmp13 + z1;
+        p[48] = tmp13 - z1;
 
-            tmp10 = tmp4 + tmp5;
-            tmp11 = tmp5 + tmp6;
-            tmp12 = tmp6 + tmp7;
-            const float z5 = (tmp10 - tmp12) * 0.382683433f;
-            const float z2 = 0.541196100f * tmp10 + z5;
-            const float z4 = 1.306562965f * tmp12 + z5;
-            const float z3 = tmp11 * 0.707106781f;
-            const float z11 = tmp7 + z3, z13 = tmp7 - z3;
-            p[5 * step] = z13 + z2;
-            p[3 * step] = z13 - z2;
-            p[step] = z11 + z4;
-            p[7 * step] = z11 - z4;
-        }
+        tmp10 = tmp4 + tmp5;
+        tmp11 = tmp5 + tmp6;
+        tmp12 = tmp6 + tmp7;
+        const float z5 = (tmp10 - tmp12) * 0.382683433f;
+        const float z2 = 0.541196100f * tmp10 + z5;
+        const float z4 = 1.306562965f * tmp12 + z5;
+        const float z3 = tmp11 * 0.707106781f;
+        const float z11 = tmp7 + z3, z13 = tmp7 - z3;
+        p[40] = z13 + z2;
+        p[24] = z13 - z2;
+        p[8] = z11 + z4;
+        p[56] = z11 - z4;
     }
+}
+
+// The 2-D transform of a block given transposed (t[x * 8 + y] is the sample of row y, column
+// x): the pass along the rows, then along the columns; out in natural order.
+void forwardDct(float* t, float* out)
+{
+    dctPass(t);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            out[y * 8 + x] = t[x * 8 + y];
+    dctPass(out);
 }
 
 // Source pixels that one sample covers and their shares: sample i of count covers the source
@@ -440,13 +448,27 @@ void cJpeg::captureComponent(const QImage& source, int left, int top, size_t fir
     // Eight sample rows of R, G, B at a time, padded to the block grid.
     std::vector<float> stripe(size_t(3) * 8 * paddedWidth);
     std::vector<float> acc(size_t(3) * sw);
-    float block[64];
+    float transposed[64], block[64];
     for (int br = 0; br < shape.blockRows; ++br) {
         for (int r = 0; r < 8; ++r) {
             float* R = stripe.data() + size_t(r) * 3 * paddedWidth;
             float* G = R + paddedWidth;
             float* B = G + paddedWidth;
             const int j = std::min(br * 8 + r, sh - 1); // the last row repeats
+            if (fullWidth && sh == cap.height) { // full size: the pixels themselves
+                const QRgb* line = reinterpret_cast<const QRgb*>(source.constScanLine(top + j)) + left;
+                for (int i = 0; i < sw; ++i) {
+                    R[i] = float(qRed(line[i]));
+                    G[i] = float(qGreen(line[i]));
+                    B[i] = float(qBlue(line[i]));
+                }
+                for (int i = sw; i < paddedWidth; ++i) {
+                    R[i] = R[sw - 1];
+                    G[i] = G[sw - 1];
+                    B[i] = B[sw - 1];
+                }
+                continue;
+            }
             std::fill(acc.begin(), acc.end(), 0.0f);
             for (int t = rows.first[j]; t < rows.first[j + 1]; ++t) {
                 const QRgb* line = reinterpret_cast<const QRgb*>(source.constScanLine(top + rows.index[t])) + left;
@@ -495,9 +517,9 @@ void cJpeg::captureComponent(const QImage& source, int left, int top, size_t fir
                     const float* G = R + paddedWidth;
                     const float* B = G + paddedWidth;
                     for (int x = 0; x < 8; ++x)
-                        block[r * 8 + x] = w[0] * R[x] + w[1] * G[x] + w[2] * B[x] + w[3];
+                        transposed[x * 8 + r] = w[0] * R[x] + w[1] * G[x] + w[2] * B[x] + w[3];
                 }
-                forwardDct(block);
+                forwardDct(transposed, block);
                 int16_t* out = k.coefficients.data() + (size_t(br) * k.blockColumns + bx) * 64;
                 for (int z = 0; z < 64; ++z) {
                     const int n = kZigZag.natural[z];

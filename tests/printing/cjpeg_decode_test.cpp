@@ -100,8 +100,8 @@ double psnr(const QImage& source, const QImage& decoded, bool lumaOnly)
                 sum += e * e;
                 ++n;
             } else {
-                for (const double e : {double(qRed(s) - qRed(d)), double(qGreen(s) - qGreen(d)), double(qBlue(s) - qBlue(d))})
-                    sum += e * e;
+                const double r = qRed(s) - qRed(d), g = qGreen(s) - qGreen(d), b = qBlue(s) - qBlue(d);
+                sum += r * r + g * g + b * b;
                 n += 3;
             }
         }

@@ -14,7 +14,6 @@
 #include <set>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 using jpegtest::count;
 using jpegtest::Segment;
@@ -422,12 +421,16 @@ TEST(JpegFile, AFailedSaveRaisesTheSystemErrorAndLeavesNoFile)
     ASSERT_EQ(j.SampleHDC(jpegtest::photoLike(64, 64), 64, 64, 0, 0), 0);
 
     const QString missing = dir.filePath("no/such/folder/x.jpg");
-    EXPECT_TRUE(errorOf([&] { j.SaveFile(missing); }).startsWith("75 Path/File access error: ")) << errorOf([&] { j.SaveFile(missing); }).toStdString();
+    const QString noFolder = errorOf([&] { j.SaveFile(missing); });
+    EXPECT_TRUE(noFolder.startsWith("75 Path/File access error: ")) << noFolder.toStdString();
 
     const QString locked = dir.filePath("locked");
     ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
-    if (geteuid() != 0) { // root writes into read-only folders
+    QFile probe(locked + "/probe");
+    if (probe.open(QIODevice::WriteOnly)) { // rights that ignore folder permissions (root)
+        probe.remove();
+    } else {
         EXPECT_TRUE(errorOf([&] { j.SaveFile(locked + "/x.jpg"); }).startsWith("75 "));
         EXPECT_FALSE(QFileInfo::exists(locked + "/x.jpg"));
     }

@@ -53,7 +53,8 @@ QByteArray TextToCodePage(const QString& text, long codePage, qsizetype* firstMi
     iconv_t cd = iconv_open(QByteArray("CP" + QByteArray::number(qlonglong(codePage))).constData(), "UTF-16LE");
     // One character at a time, so that a character the page lacks costs only itself.
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype units = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const qsizetype units = pair ? 2 : 1;
         if (cd == iconv_t(-1)) {
             if (text[i].unicode() < 0x80)
                 out.append(char(text[i].unicode()));
@@ -62,7 +63,7 @@ QByteArray TextToCodePage(const QString& text, long codePage, qsizetype* firstMi
             i += units - 1;
             continue;
         }
-        char16_t in[2] = {qToLittleEndian(text[i].unicode()), units == 2 ? qToLittleEndian(text[i + 1].unicode()) : u'\0'};
+        char16_t in[2] = {qToLittleEndian(text[i].unicode()), pair ? qToLittleEndian(text[i + 1].unicode()) : u'\0'};
         char buffer[16];
         char* inPtr = reinterpret_cast<char*>(in);
         size_t inLeft = size_t(units) * 2;
