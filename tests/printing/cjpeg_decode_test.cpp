@@ -173,3 +173,19 @@ TEST_F(JpegDecode, LumaQualityAtNinetyMatchesCjpegWithTheSameTables)
         EXPECT_GE(pa, pb - 0.5) << c.what << ": ours " << pa << " dB, cjpeg " << pb << " dB";
     }
 }
+
+TEST_F(JpegDecode, EachComponentIsSampledAtItsOwnSize)
+{
+    // 5 pixels wide with factors 1x1, 2x1, 2x1: Y has 3 samples a row, Cb and Cr 5, all in one
+    // block column. Chroma drawn at Y's size would put the blue of columns 2-3 into column 1.
+    QImage img(5, 8, QImage::Format_RGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 5; ++x)
+            img.setPixel(x, y, x < 2 ? qRgb(220, 30, 30) : qRgb(30, 30, 220));
+    const QImage out = decode(encode(img, {1, 1, 2, 1, 2, 1}, 100, "own.jpg"), false);
+    ASSERT_EQ(out.size(), img.size());
+    for (int x = 0; x < 5; ++x) {
+        const QRgb p = out.pixel(x, 4);
+        EXPECT_EQ(qRed(p) > qBlue(p), x < 2) << "column " << x << ": " << qRed(p) << "," << qBlue(p);
+    }
+}
