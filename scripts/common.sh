@@ -14,9 +14,15 @@ RUN_PACKAGES=(
   qt6-multimedia-dev
   fonts-dejavu-core
 )
-# What the tests add: GoogleTest, a PostgreSQL 15 server, the sqlite3 tool, the zbar barcode reader.
+# What the tests add, one package a line: GoogleTest, a PostgreSQL 15 server, the sqlite3 tool,
+# the zbar barcode reader, djpeg and cjpeg (JPEG files are read back and compared with libjpeg-turbo's).
 TEST_PACKAGES=(
-  libgtest-dev googletest postgresql-15 sqlite3 zbar-tools
+  libgtest-dev
+  googletest
+  postgresql-15
+  sqlite3
+  zbar-tools
+  libjpeg-turbo-progs
 )
 
 install_packages() {

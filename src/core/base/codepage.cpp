@@ -127,3 +127,31 @@ bool CodePageToText(const QByteArray& bytes, int codePage, QString& text)
     text = QString(reinterpret_cast<const QChar*>(out.constData()), out.size() / 2);
     return true;
 }
+
+QByteArray TextToCodePageReplacing(const QString& text, int codePage, qsizetype* firstMissing)
+{
+    if (firstMissing)
+        *firstMissing = -1;
+    QByteArray out;
+    if (TextToCodePage(text, codePage, out))
+        return out;
+    // Only a text with a missing character gets here: convert it a character at a time.
+    out.clear();
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        QByteArray bytes;
+        if (TextToCodePage(text.mid(i, pair ? 2 : 1), codePage, bytes)) {
+            out.append(bytes);
+        } else if (text[i].unicode() < 0x80) {
+            out.append(char(text[i].unicode()));
+        } else {
+            out.append('?');
+            if (firstMissing && *firstMissing < 0)
+                *firstMissing = i;
+        }
+        if (pair)
+            ++i;
+    }
+    return out;
+}

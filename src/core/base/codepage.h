@@ -17,3 +17,7 @@ QChar Cp1252Char(int code);
 bool TextToCodePage(const QString& text, int codePage, QByteArray& bytes, qsizetype* missingAt = nullptr);
 // Bytes of a Windows code page as text; false (text empty) when they are not valid in that page.
 bool CodePageToText(const QByteArray& bytes, int codePage, QString& text);
+// As TextToCodePage, but a character the page lacks becomes "?" instead of refusing the text;
+// firstMissing (when given) gets the position of the first such character, or -1. An unknown
+// page lacks every non-ASCII character.
+QByteArray TextToCodePageReplacing(const QString& text, int codePage, qsizetype* firstMissing = nullptr);

@@ -1,6 +1,7 @@
 #include "barcodelayout.h"
 
 #include "clsbarcode.h"
+#include "templatecodepage.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -88,7 +89,7 @@ BarcodeEncoding EncodeBarcodeItem(const BarcodeSpec& item)
     const QString value = item.value.trimmed();
     if (value.isEmpty())
         return e;
-    clsBarCode encoder(item.codePage ? item.codePage : BarcodeCodePage());
+    clsBarCode encoder(item.codePage ? item.codePage : TemplateFileCodePage());
     const bool check = item.barcodeType.toUpper() != QLatin1String("CODE39S");
     e.modules = encoder.BarEncode(value, e.type, check, false);
     e.dataCode = encoder.pbDataCode.trimmed();

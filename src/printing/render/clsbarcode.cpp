@@ -1,9 +1,7 @@
 #include "clsbarcode.h"
 
-#include "core/appstate.h"
 #include "core/base/apperror.h"
 #include "core/base/codepage.h"
-#include "core/localeids.h"
 #include "eansymbols.h"
 
 #include <cstring>
@@ -132,14 +130,6 @@ void KeepDigits(QString& text)
             digits += c;
     text = digits;
 }
-
-int BarcodeCodePage(long charset)
-{
-    const long page = CodePageOfCharset(charset);
-    return page >= 1250 && page <= 1257 ? int(page) : 1252;
-}
-
-int BarcodeCodePage() { return BarcodeCodePage(MainCharset); }
 
 BarTable FillBarTable(const QString& modules, long moduleWidth)
 {

@@ -28,11 +28,6 @@ int BarcodeTypeCode(const QString& name);
 // Keeps the digits 0-9 of a text in their order and drops everything else.
 void KeepDigits(QString& text);
 
-// The code page Code 128 reads its bytes in: the page of a font charset when it is one of
-// 1250 to 1257, else 1252 (the page print template files are written in). Without an argument,
-// the one of the user-interface charset.
-int BarcodeCodePage(long charset);
-int BarcodeCodePage();
 
 // One bar of a module text: left edge and width, in the unit of the module width.
 struct BarSpan {

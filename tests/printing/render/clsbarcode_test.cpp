@@ -1,4 +1,5 @@
 #include "printing/render/clsbarcode.h"
+#include "printing/render/templatecodepage.h"
 
 #include "core/base/apperror.h"
 
@@ -51,13 +52,13 @@ TEST(BarcodeTypeCode, NamesInAnyCaseOtherNamesAreCodabar)
         EXPECT_EQ(BarcodeTypeCode(c.name), c.type) << c.name;
 }
 
-TEST(BarcodeCodePage, TemplatePagesElse1252)
+TEST(TemplateFileCodePage, TemplatePagesElse1252)
 {
-    EXPECT_EQ(BarcodeCodePage(204), 1251);
-    EXPECT_EQ(BarcodeCodePage(238), 1250);
-    EXPECT_EQ(BarcodeCodePage(186), 1257);
-    EXPECT_EQ(BarcodeCodePage(0), 1252);
-    EXPECT_EQ(BarcodeCodePage(128), 1252); // 932 is no page of template files
+    EXPECT_EQ(TemplateFileCodePage(204), 1251);
+    EXPECT_EQ(TemplateFileCodePage(238), 1250);
+    EXPECT_EQ(TemplateFileCodePage(186), 1257);
+    EXPECT_EQ(TemplateFileCodePage(0), 1252);
+    EXPECT_EQ(TemplateFileCodePage(128), 1252); // 932 is no page of template files
 }
 
 TEST(KeepDigits, DropsEverythingButDigits)
