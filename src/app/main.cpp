@@ -13,6 +13,8 @@
 #include "database/templatefiles.h"
 #include "database/ui/databasecommands.h"
 #include "database/versioncheck.h"
+#include "core/ui/openers.h"
+#include "mail/ui/openmailwindow.h"
 #include "mainwindow/frmmain.h"
 
 #include <QApplication>
@@ -36,6 +38,9 @@ int main(int argc, char** argv)
     SetAdminLogin(&ShowAdminLogin);
     SetCaptionHook(&SetMainWindowCaption);
     SetMissingItemQuestion(&AskMissingItem);
+
+    // Windows of the upper libraries that lower ones open by kind.
+    SetOpener(OpenerKind::MailWindow, &OpenMailWindowFor);
 
     // The main window, and the commands of its entries that live below it.
     SetMainWindowFactory([] {

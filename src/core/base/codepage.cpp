@@ -1,11 +1,82 @@
 #include "codepage.h"
 
+#include <QList>
+
+#include <cerrno>
+#include <iconv.h>
+
 namespace {
 // Unicode of Windows-1252 codes 0x80 to 0x9F; the five unassigned codes map to themselves.
 const char16_t kHigh[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// glibc's name of a code page; nullptr for pages the converter does not know.
+const char* iconvName(int codePage)
+{
+    switch (codePage) {
+    case 874: return "CP874";
+    case 932: return "CP932";
+    case 936: return "CP936";
+    case 949: return "CP949";
+    case 950: return "CP950";
+    case 1250: return "CP1250";
+    case 1251: return "CP1251";
+    case 1252: return "CP1252";
+    case 1253: return "CP1253";
+    case 1254: return "CP1254";
+    case 1255: return "CP1255";
+    case 1256: return "CP1256";
+    case 1257: return "CP1257";
+    case 1258: return "CP1258";
+    default: return nullptr;
+    }
+}
+
+// One conversion descriptor for a call, closed on every path.
+class Iconv {
+public:
+    Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Iconv()
+    {
+        if (ok())
+            iconv_close(cd_);
+    }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+    bool ok() const { return cd_ != iconv_t(-1); }
+
+    // Converts all of in; false at the first sequence the target lacks (or that is invalid),
+    // with *failedAt its byte offset in the input.
+    bool run(const QByteArray& in, QByteArray& out, qsizetype* failedAt)
+    {
+        char* src = const_cast<char*>(in.constData());
+        size_t left = size_t(in.size());
+        out.resize(in.size() + 16);
+        size_t used = 0;
+        while (left > 0) {
+            char* dst = out.data() + used;
+            size_t room = size_t(out.size()) - used;
+            const size_t r = iconv(cd_, &src, &left, &dst, &room);
+            used = size_t(dst - out.data());
+            if (r != size_t(-1))
+                break;
+            if (errno == E2BIG) {
+                out.resize(out.size() * 2 + 16);
+                continue;
+            }
+            if (failedAt)
+                *failedAt = src - in.constData();
+            return false;
+        }
+        out.resize(qsizetype(used));
+        return true;
+    }
+
+private:
+    iconv_t cd_;
+};
 } // namespace
 
 int Cp1252Code(QChar c)
@@ -24,4 +95,88 @@ QChar Cp1252Char(int code)
     if (code >= 0x80 && code < 0xA0)
         return QChar(kHigh[code - 0x80]);
     return QChar(char16_t(code & 0xFF));
+}
+
+bool IsKnownCodePage(int codePage) { return iconvName(codePage) != nullptr; }
+
+std::optional<QByteArray> TextToCodePage(const QString& text, int codePage, qsizetype* missingAt)
+{
+    if (missingAt)
+        *missingAt = -1;
+    const char* name = iconvName(codePage);
+    if (!name)
+        return std::nullopt;
+    if (codePage == 1252) {
+        // The table above, so that files and ciphers keep their bytes.
+        QByteArray out;
+        out.reserve(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const int code = Cp1252Code(text.at(i));
+            if (code < 0) {
+                if (missingAt)
+                    *missingAt = i;
+                return std::nullopt;
+            }
+            out.append(char(code));
+        }
+        return out;
+    }
+    // From UTF-32, so that the failing offset names its character.
+    const QList<uint> ucs4 = text.toUcs4();
+    QByteArray in;
+    in.reserve(ucs4.size() * 4);
+    for (uint u : ucs4)
+        for (int shift = 0; shift < 32; shift += 8)
+            in.append(char((u >> shift) & 0xFF));
+    Iconv cd(name, "UTF-32LE");
+    QByteArray out;
+    qsizetype failed = 0;
+    if (!cd.ok())
+        return std::nullopt;
+    if (cd.run(in, out, &failed))
+        return out;
+    if (missingAt) {
+        // Code point index to QChar index: surrogate pairs take two.
+        const qsizetype point = failed / 4;
+        qsizetype at = 0;
+        for (qsizetype p = 0; p < point && at < text.size(); ++p)
+            at += text.at(at).isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+        *missingAt = at;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> TextFromCodePage(const QByteArray& bytes, int codePage)
+{
+    const char* name = iconvName(codePage);
+    if (!name)
+        return std::nullopt;
+    if (codePage == 1252) {
+        QString text;
+        text.reserve(bytes.size());
+        for (char b : bytes)
+            text.append(Cp1252Char(uchar(b)));
+        return text;
+    }
+    Iconv cd("UTF-16LE", name);
+    QByteArray out;
+    if (!cd.ok() || !cd.run(bytes, out, nullptr))
+        return std::nullopt;
+    QString text;
+    text.reserve(out.size() / 2);
+    for (qsizetype i = 0; i + 1 < out.size(); i += 2)
+        text.append(QChar(char16_t(uchar(out[i]) | uchar(out[i + 1]) << 8)));
+    return text;
+}
+
+QString CodePageCharsetName(int codePage)
+{
+    switch (codePage) {
+    case 932: return QStringLiteral("Shift_JIS");
+    case 936: return QStringLiteral("GBK");
+    case 949: return QStringLiteral("EUC-KR");
+    case 950: return QStringLiteral("Big5");
+    default:
+        return IsKnownCodePage(codePage) ? QStringLiteral("windows-%1").arg(codePage) : QString();
+    }
 }
