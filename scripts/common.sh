@@ -13,10 +13,12 @@ RUN_PACKAGES=(
   libsqlite3-dev libpq-dev libsodium-dev libzip-dev
   qt6-multimedia-dev
   fonts-dejavu-core
+  ca-certificates
 )
-# What the tests add: GoogleTest, a PostgreSQL 15 server, the sqlite3 tool.
+# What the tests add: GoogleTest, a PostgreSQL 15 server, the sqlite3 tool, openssl for the
+# mail tests' certificates and python3 whose email package reads the messages sent.
 TEST_PACKAGES=(
-  libgtest-dev googletest postgresql-15 sqlite3
+  libgtest-dev googletest postgresql-15 sqlite3 openssl python3
 )
 
 install_packages() {

@@ -2,6 +2,8 @@
 
 #include "mailcodepage.h"
 
+#include <cstring>
+
 namespace {
 constexpr unsigned char kPad = 64;
 constexpr unsigned char kBad = 255;
@@ -12,20 +14,6 @@ const Base64& codec()
     return c;
 }
 
-// CR LF after every lineLength characters, not after the last one.
-QByteArray breakLines(const QByteArray& in, int lineLength)
-{
-    if (lineLength <= 0 || in.size() <= lineLength)
-        return in;
-    QByteArray out;
-    out.reserve(in.size() + 2 * (in.size() / lineLength));
-    for (qsizetype at = 0; at < in.size(); at += lineLength) {
-        if (at > 0)
-            out += "\r\n";
-        out += in.mid(at, lineLength);
-    }
-    return out;
-}
 } // namespace
 
 Base64::Base64()
@@ -38,34 +26,56 @@ Base64::Base64()
         decodeTable_[encodeTable_[v]] = static_cast<unsigned char>(v);
     }
     decodeTable_[static_cast<unsigned char>('=')] = kPad;
+    for (int v = 0; v < 4096; ++v) {
+        pairs_[v][0] = char(encodeTable_[v >> 6]);
+        pairs_[v][1] = char(encodeTable_[v & 63]);
+    }
 }
 
-void Base64::EncodeB64(const QByteArray& FileIn, QByteArray& out) const
+void Base64::EncodeB64(const QByteArray& FileIn, QByteArray& out) const { EncodeB64Lines(FileIn, 0, out); }
+
+void Base64::EncodeB64Lines(const QByteArray& FileIn, int CharsPerLine, QByteArray& out) const
 {
     const auto* in = reinterpret_cast<const unsigned char*>(FileIn.constData());
     const qsizetype n = FileIn.size();
-    out.resize((n + 2) / 3 * 4);
-    auto* o = reinterpret_cast<unsigned char*>(out.data());
+    const qsizetype chars = (n + 2) / 3 * 4;
+    // Whole groups per line keep the pass simple; other lengths break the text afterwards.
+    const int perLine = CharsPerLine > 0 && CharsPerLine % 4 == 0 ? CharsPerLine : 0;
+    const qsizetype breaks = perLine > 0 && chars > 0 ? (chars - 1) / perLine : 0;
+    out.resize(chars + 2 * breaks);
+    char* o = out.data();
+    const qsizetype groupsPerLine = perLine > 0 ? perLine / 4 : n / 3 + 1;
     qsizetype i = 0;
+    qsizetype inLine = 0;
     for (; i + 3 <= n; i += 3) {
-        const unsigned b1 = in[i], b2 = in[i + 1], b3 = in[i + 2];
-        *o++ = encodeTable_[b1 >> 2];
-        *o++ = encodeTable_[((b1 & 3) << 4) | (b2 >> 4)];
-        *o++ = encodeTable_[((b2 & 15) << 2) | (b3 >> 6)];
-        *o++ = encodeTable_[b3 & 63];
+        if (inLine == groupsPerLine) {
+            *o++ = '\r';
+            *o++ = '\n';
+            inLine = 0;
+        }
+        const unsigned v = unsigned(in[i]) << 16 | unsigned(in[i + 1]) << 8 | in[i + 2];
+        memcpy(o, pairs_[v >> 12], 2);
+        memcpy(o + 2, pairs_[v & 4095], 2);
+        o += 4;
+        ++inLine;
     }
-    if (n - i == 1) {
-        const unsigned b1 = in[i];
-        *o++ = encodeTable_[b1 >> 2];
-        *o++ = encodeTable_[(b1 & 3) << 4];
+    if (i < n) {
+        if (inLine == groupsPerLine) {
+            *o++ = '\r';
+            *o++ = '\n';
+        }
+        const unsigned b1 = in[i], b2 = i + 1 < n ? in[i + 1] : 0;
+        *o++ = char(encodeTable_[b1 >> 2]);
+        *o++ = char(encodeTable_[((b1 & 3) << 4) | (b2 >> 4)]);
+        *o++ = i + 1 < n ? char(encodeTable_[(b2 & 15) << 2]) : '=';
         *o++ = '=';
-        *o++ = '=';
-    } else if (n - i == 2) {
-        const unsigned b1 = in[i], b2 = in[i + 1];
-        *o++ = encodeTable_[b1 >> 2];
-        *o++ = encodeTable_[((b1 & 3) << 4) | (b2 >> 4)];
-        *o++ = encodeTable_[(b2 & 15) << 2];
-        *o++ = '=';
+    }
+    if (CharsPerLine > 0 && perLine == 0) {
+        QByteArray broken;
+        Span(CharsPerLine, out, broken);
+        if (broken.endsWith("\r\n"))
+            broken.chop(2);
+        out = broken;
     }
 }
 
@@ -78,13 +88,17 @@ void Base64::Span(int CharsPerLine, const QByteArray& InArray, QByteArray& OutAr
         return;
     }
     const qsizetype n = InArray.size();
-    OutArray.clear();
-    OutArray.reserve(n + 2 * (n / CharsPerLine));
+    OutArray.resize(n + 2 * (n / CharsPerLine));
+    const char* in = InArray.constData();
+    char* out = OutArray.data();
     for (qsizetype at = 0; at < n; at += CharsPerLine) {
         const qsizetype len = qMin<qsizetype>(CharsPerLine, n - at);
-        OutArray.append(InArray.constData() + at, len);
-        if (len == CharsPerLine)
-            OutArray += "\r\n";
+        memcpy(out, in + at, size_t(len));
+        out += len;
+        if (len == CharsPerLine) {
+            *out++ = '\r';
+            *out++ = '\n';
+        }
     }
 }
 
@@ -123,8 +137,8 @@ void Base64::Unspan(const QByteArray& ArrayIn, QByteArray& ArrayOut) const
 QString Base64EncodeText(const QString& text, int lineLength)
 {
     QByteArray encoded;
-    codec().EncodeB64(AnsiBytes(text), encoded);
-    return QString::fromLatin1(breakLines(encoded, lineLength));
+    codec().EncodeB64Lines(AnsiBytes(text), lineLength, encoded);
+    return QString::fromLatin1(encoded);
 }
 
 QString Base64DecodeText(const QString& text)

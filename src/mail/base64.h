@@ -20,6 +20,9 @@ public:
     Base64();
     // The encoded characters of FileIn (4 for every 3 bytes or part of 3, "=" padded).
     void EncodeB64(const QByteArray& FileIn, QByteArray& out) const;
+    // EncodeB64 and Span in one pass, for mail bodies: CR LF between lines of CharsPerLine
+    // characters, none after the last line; CharsPerLine below 1 for none.
+    void EncodeB64Lines(const QByteArray& FileIn, int CharsPerLine, QByteArray& out) const;
     // The text's bytes (see AnsiBytes).
     void Str2ByteArray(const QString& StringIn, QByteArray& out) const;
     // InArray with CR LF after every CharsPerLine bytes, the last line too when it is complete;
@@ -34,5 +37,6 @@ public:
 
 private:
     unsigned char encodeTable_[64];
+    char pairs_[4096][2]; // the two characters of every 12-bit value
     unsigned char decodeTable_[256]; // 0-63 digits, 64 for "=", 255 for others
 };

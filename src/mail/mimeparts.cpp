@@ -65,12 +65,9 @@ QByteArray DotStuffed(const QByteArray& data)
 
 QByteArray Base64Lines(const QByteArray& bytes)
 {
-    Base64 codec;
-    QByteArray encoded, lines;
-    codec.EncodeB64(bytes, encoded);
-    codec.Span(76, encoded, lines);
-    if (lines.endsWith("\r\n"))
-        lines.chop(2);
+    static const Base64 codec;
+    QByteArray lines;
+    codec.EncodeB64Lines(bytes, 76, lines);
     return lines;
 }
 
@@ -99,12 +96,13 @@ QByteArray HeaderValue(const QString& text, int codePage)
     const QByteArray head = "=?" + CodePageCharsetName(codePage).toLatin1() + "?B?";
     // Whole groups of three bytes per word; single-byte pages keep characters whole.
     const qsizetype perWord = (75 - head.size() - 2) / 4 * 3;
+    static const Base64 codec;
     QByteArray out;
     for (qsizetype at = 0; at < bytes.size(); at += perWord) {
         if (at > 0)
             out += "\r\n ";
         QByteArray encoded;
-        Base64().EncodeB64(bytes.mid(at, perWord), encoded);
+        codec.EncodeB64(bytes.mid(at, perWord), encoded);
         out += head + encoded + "?=";
     }
     return out;

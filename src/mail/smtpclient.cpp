@@ -20,8 +20,9 @@
 
 namespace {
 constexpr qint64 kTooBig = 2097152;     // files above this ask before they go
-constexpr qint64 kChunk = 64 * 1024;    // data handed to the socket at a time
+constexpr qint64 kChunk = 64 * 1024;     // data handed to the socket at a time
 constexpr qint64 kInFlight = 256 * 1024; // data the socket may hold unwritten
+constexpr qint64 kLinesAtATime = 1149;   // Base64 lines of 57 bytes encoded at a time (about 64 KB)
 constexpr int kMaxReplyLine = 4096;
 constexpr int kMaxReplyLines = 512;
 
@@ -35,6 +36,19 @@ int socketErrorCode(QAbstractSocket::SocketError e)
     case QAbstractSocket::RemoteHostClosedError: return 10054;
     default: return 10050;
     }
+}
+
+// The size of Base64Lines(bytes) for n bytes.
+qint64 base64LinesSize(qint64 n)
+{
+    const qint64 chars = (n + 2) / 3 * 4;
+    return chars > 0 ? chars + 2 * ((chars - 1) / 76) : 0;
+}
+
+const Base64& codec()
+{
+    static const Base64 c;
+    return c;
 }
 
 // A reply line: three digits, then the end, a blank or "-".
@@ -114,7 +128,7 @@ void SmtpClient::abort()
     sending_ = false;
     settings_ = SmtpSettings();
     attachments_.clear();
-    data_.clear();
+    pieces_.clear();
 }
 
 // Refuses texts that would change a command or a header, or that the code page cannot carry.
@@ -200,7 +214,7 @@ bool SmtpClient::readAttachments(const QStringList& paths)
                            .arg(path, file.errorString()));
                 return false;
             }
-            a.part = Base64Lines(bytes);
+            a.bytes = bytes;
         }
         attachments_.append(a);
     }
@@ -231,7 +245,7 @@ void SmtpClient::connectToServer()
     dropSocket(false);
     pending_.clear();
     replyLines_.clear();
-    data_.clear();
+    pieces_.clear();
     segments_.clear();
     ehlo_ = true;
     encrypted_ = false;
@@ -450,11 +464,11 @@ void SmtpClient::onSocketError()
 
 void SmtpClient::onBytesWritten(qint64 bytes)
 {
-    if (state_ != MessageSent || written_ >= data_.size())
+    if (state_ != MessageSent || written_ >= total_)
         return;
-    written_ = qMin<qint64>(written_ + bytes, data_.size());
+    written_ = qMin<qint64>(written_ + bytes, total_);
     timer_.start(settings_.timeoutMs);
-    emit progressChanged(written_, data_.size());
+    emit progressChanged(written_, total_);
     for (const Segment& s : segments_) {
         if (written_ > s.start && written_ <= s.end) {
             emit statusChanged(QStringLiteral("Sending %1... %2 Bytes from %3")
@@ -496,10 +510,8 @@ void SmtpClient::SendMimetxt(const QString& from, const QString& to, const QStri
         + "Message-ID: " + NewMessageId(from, LocalHostName()) + "\r\n" + "Mime-Version: 1.0\r\n";
     QByteArray piece;
     if (content_.mime) {
-        QList<QByteArray> parts{body};
-        for (const Attachment& a : attachments_)
-            parts.append(a.part);
-        boundary_ = NewBoundary(parts);
+        // Base64 parts hold no "_", so only the text can hold a boundary.
+        boundary_ = NewBoundary({body});
         // The empty first part (two delimiters) is the layout mail readers of earlier versions got.
         piece = head + "Content-Type: multipart/mixed; boundary=\"" + boundary_ + "\"\r\n"
             + "Content-Transfer-Encoding: 7bit\r\n\r\n" + "This is a multi-part message in MIME format.\r\n" + "--"
@@ -507,10 +519,14 @@ void SmtpClient::SendMimetxt(const QString& from, const QString& to, const QStri
     } else {
         piece = head + textHead + "\r\n" + body;
     }
-    data_ = DotStuffed(piece);
-    segments_ = {{QStringLiteral("message body"), 0, data_.size()}};
-    queued_ = 0;
+    pieces_.clear();
+    segments_.clear();
+    total_ = 0;
+    piece_ = 0;
+    pieceOffset_ = 0;
     written_ = 0;
+    // Only the text can begin a line with "."; Base64 lines and our own never do.
+    appendData(DotStuffed(piece), QStringLiteral("message body"));
 }
 
 // The attachment parts and the end of the data.
@@ -518,26 +534,49 @@ void SmtpClient::SendAttachments()
 {
     if (content_.mime) {
         for (const Attachment& a : attachments_) {
-            const qint64 start = data_.size();
-            data_ += "\r\n--" + boundary_ + "\r\nContent-Type: text/html\r\nContent-Transfer-Encoding: base64\r\n\r\n"
-                + a.part;
-            segments_.append({a.fileName, start, data_.size()});
+            appendData("\r\n--" + boundary_ + "\r\nContent-Type: text/html\r\nContent-Transfer-Encoding: base64\r\n\r\n");
+            appendData(a.bytes, a.fileName, true);
         }
-        data_ += "\r\n--" + boundary_ + "--\r\n.\r\n";
+        appendData("\r\n--" + boundary_ + "--\r\n.\r\n");
     } else {
-        data_ += "\r\n.\r\n";
+        appendData("\r\n.\r\n");
     }
 }
 
+void SmtpClient::appendData(const QByteArray& bytes, const QString& label, bool base64)
+{
+    const qint64 size = base64 ? base64LinesSize(bytes.size()) : bytes.size();
+    if (!label.isEmpty())
+        segments_.append({label, total_, total_ + size});
+    pieces_.append({bytes, base64});
+    total_ += size;
+}
+
+// Hands the socket the next data while little waits in it; files are encoded as they go, so
+// no encoded copy of a large file is held.
 void SmtpClient::writeMore()
 {
-    while (socket_ && queued_ < data_.size()
+    while (socket_ && piece_ < pieces_.size()
            && socket_->bytesToWrite() + socket_->encryptedBytesToWrite() < kInFlight) {
-        const qint64 n = qMin<qint64>(kChunk, data_.size() - queued_);
-        const qint64 took = socket_->write(data_.constData() + queued_, n);
-        if (took <= 0)
-            return;
-        queued_ += took;
+        const DataPiece& piece = pieces_.at(piece_);
+        const qint64 left = piece.bytes.size() - pieceOffset_;
+        if (left > 0 && piece.base64) {
+            const qint64 take = qMin<qint64>(57 * kLinesAtATime, left);
+            QByteArray lines;
+            codec().EncodeB64Lines(QByteArray::fromRawData(piece.bytes.constData() + pieceOffset_, take), 76, lines);
+            // One write per block: a separate line end would go out as a tiny segment of its own.
+            socket_->write(pieceOffset_ > 0 ? "\r\n" + lines : lines);
+            pieceOffset_ += take;
+        } else if (left > 0) {
+            const qint64 took = socket_->write(piece.bytes.constData() + pieceOffset_, qMin<qint64>(kChunk, left));
+            if (took < 0)
+                return;
+            pieceOffset_ += took;
+        }
+        if (pieceOffset_ >= piece.bytes.size()) {
+            ++piece_;
+            pieceOffset_ = 0;
+        }
     }
 }
 
@@ -569,7 +608,7 @@ void SmtpClient::fail(const QString& status, bool sayQuit)
 {
     timer_.stop();
     // QUIT only where it cannot be taken for message data.
-    const bool midData = state_ == MessageSent && written_ < data_.size();
+    const bool midData = state_ == MessageSent && written_ < total_;
     if (sayQuit && socket_ && connected_ && !midData && socket_->state() == QAbstractSocket::ConnectedState) {
         socket_->write("QUIT\r\n");
         dropSocket(true);
@@ -589,7 +628,7 @@ void SmtpClient::endJob(bool allSent)
     settings_.user.clear();
     settings_.password.clear();
     attachments_.clear();
-    data_.clear();
+    pieces_.clear();
     segments_.clear();
     if (wasSending)
         emit finished(allSent);

@@ -99,7 +99,7 @@ private:
     struct Attachment {
         QString path;
         QString fileName;
-        QByteArray part; // head and Base64 body; empty when the file was skipped
+        QByteArray bytes; // the file; empty when it was skipped
     };
     struct Segment {
         QString label; // "message body" or a file name
@@ -123,6 +123,7 @@ private:
     void command(const QString& text);
     void SendMimetxt(const QString& from, const QString& to, const QString& subject, const QString& text);
     void SendAttachments();
+    void appendData(const QByteArray& bytes, const QString& label = QString(), bool base64 = false);
     void writeMore();
     void recipientDone();
     void fail(const QString& status, bool sayQuit);
@@ -153,8 +154,15 @@ private:
     QString sslErrorText_;
     QByteArray boundary_;
 
-    QByteArray data_;          // the message data of this recipient
-    qint64 queued_ = 0;        // bytes of data_ handed to the socket
+    // The message data of this recipient, in pieces shared with attachments_ (no copies).
+    struct DataPiece {
+        QByteArray bytes;
+        bool base64 = false; // goes as Base64 lines
+    };
+    QList<DataPiece> pieces_;
+    qint64 total_ = 0;
+    qsizetype piece_ = 0;      // the piece being handed to the socket
+    qint64 pieceOffset_ = 0;   // bytes of it handed over (of the file for a Base64 piece)
     qint64 written_ = 0;       // bytes the socket reported written
     QList<Segment> segments_;
 };
