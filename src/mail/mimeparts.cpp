@@ -3,7 +3,6 @@
 #include "base64.h"
 #include "core/base/codepage.h"
 
-#include <QLocale>
 #include <QRandomGenerator>
 
 namespace {
