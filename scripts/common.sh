@@ -13,9 +13,11 @@ RUN_PACKAGES=(
   libsqlite3-dev libpq-dev libsodium-dev libzip-dev
   qt6-multimedia-dev
   fonts-dejavu-core
+  ca-certificates
 )
 # What the tests add, one package a line: GoogleTest, a PostgreSQL 15 server, the sqlite3 tool,
-# the zbar barcode reader, djpeg and cjpeg (JPEG files are read back and compared with libjpeg-turbo's).
+# the zbar barcode reader, djpeg and cjpeg (JPEG files are read back and compared with libjpeg-turbo's),
+# openssl for the mail tests' certificates and python3 whose email package reads the messages sent.
 TEST_PACKAGES=(
   libgtest-dev
   googletest
@@ -23,6 +25,8 @@ TEST_PACKAGES=(
   sqlite3
   zbar-tools
   libjpeg-turbo-progs
+  openssl
+  python3
 )
 
 install_packages() {

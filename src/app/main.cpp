@@ -7,12 +7,14 @@
 #include "core/ui/logindialogs.h"
 #include "core/ui/mainwindowinterface.h"
 #include "core/ui/missingitem.h"
+#include "core/ui/openers.h"
 #include "core/ui/startup.h"
 #include "core/ui/widgetpresenter.h"
 #include "database/schemacatalog.h"
 #include "database/templatefiles.h"
 #include "database/ui/databasecommands.h"
 #include "database/versioncheck.h"
+#include "mail/ui/openmailwindow.h"
 #include "mainwindow/frmmain.h"
 
 #include <QApplication>
@@ -36,6 +38,9 @@ int main(int argc, char** argv)
     SetAdminLogin(&ShowAdminLogin);
     SetCaptionHook(&SetMainWindowCaption);
     SetMissingItemQuestion(&AskMissingItem);
+
+    // Windows of the upper libraries that lower ones open by kind.
+    SetOpener(OpenerKind::MailWindow, &OpenMailWindowFor);
 
     // The main window, and the commands of its entries that live below it.
     SetMainWindowFactory([] {

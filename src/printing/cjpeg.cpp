@@ -3,7 +3,7 @@
 #include "core/base/apperror.h"
 #include "core/base/codepage.h"
 #include "core/base/version.h"
-#include "printing/render/templatecodepage.h"
+#include "core/ansicodepage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -624,7 +624,7 @@ QByteArray cJpeg::encodedBytes() const
     out.append("\xFF\xD8", 2);
     appendSegment(out, 0xE0, QByteArray("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14));
     if (!comment_.isEmpty()) {
-        const QByteArray text = TextToCodePageReplacing(comment_, TemplateFileCodePage());
+        const QByteArray text = AnsiBytes(comment_);
         if (text.size() > 65533)
             raiseError("Illegal Comment Length");
         appendSegment(out, 0xFE, text);

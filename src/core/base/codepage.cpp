@@ -1,5 +1,7 @@
 #include "codepage.h"
 
+#include <QList>
+
 #include <cerrno>
 #include <iconv.h>
 
@@ -9,6 +11,72 @@ const char16_t kHigh[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// glibc's name of a code page; nullptr for pages the converter does not know.
+const char* iconvName(int codePage)
+{
+    switch (codePage) {
+    case 874: return "CP874";
+    case 932: return "CP932";
+    case 936: return "CP936";
+    case 949: return "CP949";
+    case 950: return "CP950";
+    case 1250: return "CP1250";
+    case 1251: return "CP1251";
+    case 1252: return "CP1252";
+    case 1253: return "CP1253";
+    case 1254: return "CP1254";
+    case 1255: return "CP1255";
+    case 1256: return "CP1256";
+    case 1257: return "CP1257";
+    case 1258: return "CP1258";
+    default: return nullptr;
+    }
+}
+
+// One conversion descriptor for a call, closed on every path.
+class Iconv {
+public:
+    Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Iconv()
+    {
+        if (ok())
+            iconv_close(cd_);
+    }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+    bool ok() const { return cd_ != iconv_t(-1); }
+
+    // Converts all of in; false at the first sequence the target lacks (or that is invalid),
+    // with *failedAt its byte offset in the input.
+    bool run(const QByteArray& in, QByteArray& out, qsizetype* failedAt)
+    {
+        char* src = const_cast<char*>(in.constData());
+        size_t left = size_t(in.size());
+        out.resize(in.size() + 16);
+        size_t used = 0;
+        while (left > 0) {
+            char* dst = out.data() + used;
+            size_t room = size_t(out.size()) - used;
+            const size_t r = iconv(cd_, &src, &left, &dst, &room);
+            used = size_t(dst - out.data());
+            if (r != size_t(-1))
+                break;
+            if (errno == E2BIG) {
+                out.resize(out.size() * 2 + 16);
+                continue;
+            }
+            if (failedAt)
+                *failedAt = src - in.constData();
+            return false;
+        }
+        out.resize(qsizetype(used));
+        return true;
+    }
+
+private:
+    iconv_t cd_;
+};
 } // namespace
 
 int Cp1252Code(QChar c)
@@ -29,103 +97,88 @@ QChar Cp1252Char(int code)
     return QChar(char16_t(code & 0xFF));
 }
 
-namespace {
-// A conversion through iconv; false on any byte or character the target cannot take.
-// failedAt gets the input byte offset of the failure (-1 when the page is unknown).
-bool convert(const char* to, const char* from, const QByteArray& in, QByteArray& out, qsizetype& failedAt)
-{
-    out.clear();
-    failedAt = -1;
-    iconv_t cd = iconv_open(to, from);
-    if (cd == iconv_t(-1))
-        return false;
-    QByteArray buffer(in.size() * 2 + 16, Qt::Uninitialized);
-    char* src = const_cast<char*>(in.constData());
-    size_t srcLeft = size_t(in.size());
-    qsizetype used = 0;
-    bool ok = true;
-    for (bool flushing = false;;) {
-        char* dst = buffer.data() + used;
-        size_t dstLeft = size_t(buffer.size() - used);
-        const size_t r = flushing ? iconv(cd, nullptr, nullptr, &dst, &dstLeft) : iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-        used = dst - buffer.constData();
-        if (r == size_t(-1) && errno == E2BIG) {
-            buffer.resize(buffer.size() * 2);
-            continue;
-        }
-        if (r == size_t(-1)) {
-            ok = false;
-            break;
-        }
-        if (flushing)
-            break;
-        flushing = true;
-    }
-    iconv_close(cd);
-    if (!ok) {
-        failedAt = src - in.constData();
-        return false;
-    }
-    buffer.truncate(used);
-    out = buffer;
-    return true;
-}
+bool IsKnownCodePage(int codePage) { return iconvName(codePage) != nullptr; }
 
-QByteArray pageName(int codePage)
+std::optional<QByteArray> TextToCodePage(const QString& text, int codePage, qsizetype* missingAt)
 {
-    switch (codePage) {
-    case 874: case 932: case 936: case 949: case 950:
-    case 1250: case 1251: case 1252: case 1253: case 1254: case 1255: case 1256: case 1257: case 1258:
-        return "CP" + QByteArray::number(codePage);
-    default:
-        return {};
-    }
-}
-
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-const char kUtf16[] = "UTF-16LE";
-#else
-const char kUtf16[] = "UTF-16BE";
-#endif
-} // namespace
-
-bool TextToCodePage(const QString& text, int codePage, QByteArray& bytes, qsizetype* missingAt)
-{
-    bytes.clear();
     if (missingAt)
         *missingAt = -1;
-    const QByteArray page = pageName(codePage);
-    if (page.isEmpty())
-        return false;
-    // Every page keeps ASCII as it is: no need to ask iconv for the common case.
-    bool ascii = true;
-    for (QChar c : text)
-        ascii = ascii && c.unicode() < 0x80;
-    if (ascii) {
-        bytes = text.toLatin1();
-        return true;
+    const char* name = iconvName(codePage);
+    if (!name)
+        return std::nullopt;
+    if (codePage == 1252) {
+        // The table above, so that files and ciphers keep their bytes.
+        QByteArray out;
+        out.reserve(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const int code = Cp1252Code(text.at(i));
+            if (code < 0) {
+                if (missingAt)
+                    *missingAt = i;
+                return std::nullopt;
+            }
+            out.append(char(code));
+        }
+        return out;
     }
-    const QByteArray in(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    qsizetype failedAt = -1;
-    if (convert(page.constData(), kUtf16, in, bytes, failedAt))
-        return true;
-    if (missingAt && failedAt >= 0)
-        *missingAt = failedAt / 2;
-    return false;
+    // From UTF-32, so that the failing offset names its character.
+    const QList<uint> ucs4 = text.toUcs4();
+    QByteArray in;
+    in.reserve(ucs4.size() * 4);
+    for (uint u : ucs4)
+        for (int shift = 0; shift < 32; shift += 8)
+            in.append(char((u >> shift) & 0xFF));
+    Iconv cd(name, "UTF-32LE");
+    QByteArray out;
+    qsizetype failed = 0;
+    if (!cd.ok())
+        return std::nullopt;
+    if (cd.run(in, out, &failed))
+        return out;
+    if (missingAt) {
+        // Code point index to QChar index: surrogate pairs take two.
+        const qsizetype point = failed / 4;
+        qsizetype at = 0;
+        for (qsizetype p = 0; p < point && at < text.size(); ++p)
+            at += text.at(at).isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+        *missingAt = at;
+    }
+    return std::nullopt;
 }
 
-bool CodePageToText(const QByteArray& bytes, int codePage, QString& text)
+std::optional<QString> TextFromCodePage(const QByteArray& bytes, int codePage)
 {
-    text.clear();
-    const QByteArray page = pageName(codePage);
-    if (page.isEmpty())
-        return false;
+    const char* name = iconvName(codePage);
+    if (!name)
+        return std::nullopt;
+    if (codePage == 1252) {
+        QString text;
+        text.reserve(bytes.size());
+        for (char b : bytes)
+            text.append(Cp1252Char(uchar(b)));
+        return text;
+    }
+    Iconv cd("UTF-16LE", name);
     QByteArray out;
-    qsizetype failedAt = -1;
-    if (!convert(kUtf16, page.constData(), bytes, out, failedAt))
-        return false;
-    text = QString(reinterpret_cast<const QChar*>(out.constData()), out.size() / 2);
-    return true;
+    if (!cd.ok() || !cd.run(bytes, out, nullptr))
+        return std::nullopt;
+    QString text;
+    text.reserve(out.size() / 2);
+    for (qsizetype i = 0; i + 1 < out.size(); i += 2)
+        text.append(QChar(char16_t(uchar(out[i]) | uchar(out[i + 1]) << 8)));
+    return text;
+}
+
+QString CodePageCharsetName(int codePage)
+{
+    switch (codePage) {
+    case 932: return QStringLiteral("Shift_JIS");
+    case 936: return QStringLiteral("GBK");
+    case 949: return QStringLiteral("EUC-KR");
+    case 950: return QStringLiteral("Big5");
+    default:
+        return IsKnownCodePage(codePage) ? QStringLiteral("windows-%1").arg(codePage) : QString();
+    }
 }
 
 QByteArray TextToCodePageReplacing(const QString& text, int codePage, qsizetype* firstMissing)
@@ -133,25 +186,43 @@ QByteArray TextToCodePageReplacing(const QString& text, int codePage, qsizetype*
     if (firstMissing)
         *firstMissing = -1;
     QByteArray out;
-    if (TextToCodePage(text, codePage, out))
-        return out;
-    // Only a text with a missing character gets here: convert it a character at a time.
-    out.clear();
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        QByteArray bytes;
-        if (TextToCodePage(text.mid(i, pair ? 2 : 1), codePage, bytes)) {
-            out.append(bytes);
-        } else if (text[i].unicode() < 0x80) {
-            out.append(char(text[i].unicode()));
-        } else {
-            out.append('?');
-            if (firstMissing && *firstMissing < 0)
-                *firstMissing = i;
+    qsizetype done = 0;
+    while (done < text.size()) {
+        qsizetype missing = -1;
+        const QString rest = text.mid(done);
+        if (const auto bytes = TextToCodePage(rest, codePage, &missing))
+            return out + *bytes;
+        if (missing < 0) { // unknown page: ASCII passes, the rest is missing
+            for (qsizetype i = 0; i < rest.size(); ++i) {
+                const QChar c = rest.at(i);
+                if (c.unicode() < 0x80) {
+                    out += char(c.unicode());
+                    continue;
+                }
+                if (firstMissing && *firstMissing < 0)
+                    *firstMissing = done + i;
+                out += '?';
+                if (c.isHighSurrogate() && i + 1 < rest.size())
+                    ++i;
+            }
+            return out;
         }
-        if (pair)
-            ++i;
+        out += TextToCodePage(rest.left(missing), codePage).value_or(QByteArray());
+        out += '?';
+        if (firstMissing && *firstMissing < 0)
+            *firstMissing = done + missing;
+        done += missing + (rest.at(missing).isHighSurrogate() && missing + 1 < rest.size() ? 2 : 1);
     }
+    return out;
+}
+
+QString TextFromCodePageReplacing(const QByteArray& bytes, int codePage)
+{
+    if (const auto text = TextFromCodePage(bytes, codePage))
+        return *text;
+    QString out;
+    for (char b : bytes)
+        out += uchar(b) < 0x80 ? QString(QChar(uchar(b)))
+                               : TextFromCodePage(QByteArray(1, b), codePage).value_or(QString(QChar::ReplacementCharacter));
     return out;
 }

@@ -42,6 +42,8 @@ enum class OpenerKind {
     PrintOptions,          // frmProperties, the print options of a document kind
     StatementPrintOptions, // frmPropStatement
     PaymentPrintOptions,   // frmPropPay
+    // Mail.
+    MailWindow, // SMTPmail through OpenMailWindow: presets MailTo, MailText, Subject, Attachment
 };
 
 // Names of the presets of a request: the members (or the name box) the opener sets before it
@@ -57,6 +59,10 @@ inline const char* const DateFrom = "pbDateFrom";       // the first and last da
 inline const char* const DateTo = "pbDateTo";
 inline const char* const Top = "Top";                   // where the window opens, in twips;
 inline const char* const Left = "Left";                 // absent or 0 leaves it where it opens
+inline const char* const MailTo = "Tobox";              // the mail window's recipients, its text,
+inline const char* const MailText = "Mailtxt";          // subject and attached file
+inline const char* const Subject = "Subjekt";
+inline const char* const Attachment = "pbAttach";
 } // namespace Preset
 
 struct OpenRequest {

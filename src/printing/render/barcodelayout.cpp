@@ -1,7 +1,7 @@
 #include "barcodelayout.h"
 
 #include "clsbarcode.h"
-#include "templatecodepage.h"
+#include "core/ansicodepage.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -89,7 +89,7 @@ BarcodeEncoding EncodeBarcodeItem(const BarcodeSpec& item)
     const QString value = item.value.trimmed();
     if (value.isEmpty())
         return e;
-    clsBarCode encoder(item.codePage ? item.codePage : TemplateFileCodePage());
+    clsBarCode encoder(item.codePage ? item.codePage : AnsiCodePage());
     const bool check = item.barcodeType.toUpper() != QLatin1String("CODE39S");
     e.modules = encoder.BarEncode(value, e.type, check, false);
     e.dataCode = encoder.pbDataCode.trimmed();

@@ -36,7 +36,7 @@ struct BarcodeSpec {
     bool underline = false;
     bool strikethrough = false;
     QColor foreColor = Qt::black;
-    int codePage = 0; // of Code 128's control characters; 0: TemplateFileCodePage(), the page of template files
+    int codePage = 0; // of Code 128's control characters; 0: AnsiCodePage(), the page of template files
 };
 
 // The encoding of an item: the module text (empty for an empty value), the text under the bars

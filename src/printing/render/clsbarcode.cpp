@@ -250,9 +250,9 @@ QString clsBarCode::encodeCode128(const QString& text)
 {
     const QString startMessage = joined({"Initial Code Character Missing.", "Correct first Character for:",
                                          "Code A:  ASCII(203)", "Code B:  ASCII(204)", "Code C:  ASCII(205)"});
-    QByteArray bytes;
     qsizetype missing = -1;
-    if (!TextToCodePage(text, codePage_, bytes, &missing)) {
+    const auto converted = TextToCodePage(text, codePage_, &missing);
+    if (!converted) {
         if (missing <= 0)
             refuse(startMessage);
         else
@@ -261,6 +261,7 @@ QString clsBarCode::encodeCode128(const QString& text)
                                                   .arg(codePage_));
         return {};
     }
+    const QByteArray bytes = *converted;
     const auto code = [&](int i) { return int(uchar(bytes.at(i))); };
     if (bytes.isEmpty() || code(0) < 203 || code(0) > 205) {
         refuse(startMessage);

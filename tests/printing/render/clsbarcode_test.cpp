@@ -1,5 +1,5 @@
 #include "printing/render/clsbarcode.h"
-#include "printing/render/templatecodepage.h"
+#include "core/ansicodepage.h"
 
 #include "core/base/apperror.h"
 
@@ -54,11 +54,11 @@ TEST(BarcodeTypeCode, NamesInAnyCaseOtherNamesAreCodabar)
 
 TEST(TemplateFileCodePage, TemplatePagesElse1252)
 {
-    EXPECT_EQ(TemplateFileCodePage(204), 1251);
-    EXPECT_EQ(TemplateFileCodePage(238), 1250);
-    EXPECT_EQ(TemplateFileCodePage(186), 1257);
-    EXPECT_EQ(TemplateFileCodePage(0), 1252);
-    EXPECT_EQ(TemplateFileCodePage(128), 1252); // 932 is no page of template files
+    EXPECT_EQ(AnsiCodePage(204), 1251);
+    EXPECT_EQ(AnsiCodePage(238), 1250);
+    EXPECT_EQ(AnsiCodePage(186), 1257);
+    EXPECT_EQ(AnsiCodePage(0), 1252);
+    EXPECT_EQ(AnsiCodePage(128), 1252); // 932 is no page of template files
 }
 
 TEST(KeepDigits, DropsEverythingButDigits)

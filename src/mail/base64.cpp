@@ -1,0 +1,178 @@
+#include "base64.h"
+
+#include "core/ansicodepage.h"
+
+#include <cstring>
+
+namespace {
+constexpr unsigned char kPad = 64;
+constexpr unsigned char kBad = 255;
+
+const Base64& codec()
+{
+    static const Base64 c;
+    return c;
+}
+
+} // namespace
+
+Base64::Base64()
+{
+    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (auto& d : decodeTable_)
+        d = kBad;
+    for (int v = 0; v < 64; ++v) {
+        encodeTable_[v] = static_cast<unsigned char>(alphabet[v]);
+        decodeTable_[encodeTable_[v]] = static_cast<unsigned char>(v);
+    }
+    decodeTable_[static_cast<unsigned char>('=')] = kPad;
+    for (int v = 0; v < 4096; ++v) {
+        pairs_[v][0] = char(encodeTable_[v >> 6]);
+        pairs_[v][1] = char(encodeTable_[v & 63]);
+    }
+}
+
+void Base64::EncodeB64(const QByteArray& FileIn, QByteArray& out) const { EncodeB64Lines(FileIn, 0, out); }
+
+void Base64::EncodeB64Lines(const QByteArray& FileIn, int CharsPerLine, QByteArray& out) const
+{
+    const auto* in = reinterpret_cast<const unsigned char*>(FileIn.constData());
+    const qsizetype n = FileIn.size();
+    const qsizetype chars = (n + 2) / 3 * 4;
+    // Whole groups per line keep the pass simple; other lengths break the text afterwards.
+    const int perLine = CharsPerLine > 0 && CharsPerLine % 4 == 0 ? CharsPerLine : 0;
+    const qsizetype breaks = perLine > 0 && chars > 0 ? (chars - 1) / perLine : 0;
+    out.resize(chars + 2 * breaks);
+    char* o = out.data();
+    const qsizetype groupsPerLine = perLine > 0 ? perLine / 4 : n / 3 + 1;
+    qsizetype i = 0;
+    qsizetype inLine = 0;
+    for (; i + 3 <= n; i += 3) {
+        if (inLine == groupsPerLine) {
+            *o++ = '\r';
+            *o++ = '\n';
+            inLine = 0;
+        }
+        const unsigned v = unsigned(in[i]) << 16 | unsigned(in[i + 1]) << 8 | in[i + 2];
+        memcpy(o, pairs_[v >> 12], 2);
+        memcpy(o + 2, pairs_[v & 4095], 2);
+        o += 4;
+        ++inLine;
+    }
+    if (i < n) {
+        if (inLine == groupsPerLine) {
+            *o++ = '\r';
+            *o++ = '\n';
+        }
+        const unsigned b1 = in[i], b2 = i + 1 < n ? in[i + 1] : 0;
+        *o++ = char(encodeTable_[b1 >> 2]);
+        *o++ = char(encodeTable_[((b1 & 3) << 4) | (b2 >> 4)]);
+        *o++ = i + 1 < n ? char(encodeTable_[(b2 & 15) << 2]) : '=';
+        *o++ = '=';
+    }
+    if (CharsPerLine > 0 && perLine == 0) {
+        QByteArray broken;
+        Span(CharsPerLine, out, broken);
+        if (broken.endsWith("\r\n"))
+            broken.chop(2);
+        out = broken;
+    }
+}
+
+void Base64::Str2ByteArray(const QString& StringIn, QByteArray& out) const { out = AnsiBytes(StringIn); }
+
+void Base64::Span(int CharsPerLine, const QByteArray& InArray, QByteArray& OutArray) const
+{
+    if (CharsPerLine < 1) {
+        OutArray = InArray;
+        return;
+    }
+    const qsizetype n = InArray.size();
+    OutArray.resize(n + 2 * (n / CharsPerLine));
+    const char* in = InArray.constData();
+    char* out = OutArray.data();
+    for (qsizetype at = 0; at < n; at += CharsPerLine) {
+        const qsizetype len = qMin<qsizetype>(CharsPerLine, n - at);
+        memcpy(out, in + at, size_t(len));
+        out += len;
+        if (len == CharsPerLine) {
+            *out++ = '\r';
+            *out++ = '\n';
+        }
+    }
+}
+
+bool Base64::DecodeB64(const QByteArray& FileIn, QByteArray& out) const
+{
+    out.clear();
+    const qsizetype n = FileIn.size();
+    if (n % 4 != 0)
+        return false;
+    out.reserve(n / 4 * 3);
+    const auto* in = reinterpret_cast<const unsigned char*>(FileIn.constData());
+    for (qsizetype g = 0; g < n; g += 4) {
+        const unsigned d1 = decodeTable_[in[g]], d2 = decodeTable_[in[g + 1]];
+        const unsigned d3 = decodeTable_[in[g + 2]], d4 = decodeTable_[in[g + 3]];
+        const bool last = g + 4 == n;
+        if (d1 >= kPad || d2 >= kPad || d3 == kBad || d4 == kBad || (d3 == kPad && d4 != kPad)
+            || ((d3 == kPad || d4 == kPad) && !last)) {
+            out.clear();
+            return false;
+        }
+        out.append(char((d1 << 2) | (d2 >> 4)));
+        if (d3 != kPad)
+            out.append(char(((d2 & 15) << 4) | (d3 >> 2)));
+        if (d4 != kPad)
+            out.append(char(((d3 & 3) << 6) | d4));
+    }
+    return true;
+}
+
+void Base64::Unspan(const QByteArray& ArrayIn, QByteArray& ArrayOut) const
+{
+    ArrayOut = ArrayIn;
+    ArrayOut.replace("\r\n", "");
+}
+
+QString Base64EncodeText(const QString& text, int lineLength)
+{
+    QByteArray encoded;
+    codec().EncodeB64Lines(AnsiBytes(text), lineLength, encoded);
+    return QString::fromLatin1(encoded);
+}
+
+QString Base64DecodeText(const QString& text)
+{
+    QString s = text;
+    s.remove(QLatin1Char(' ')).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    if (s.isEmpty() || s.size() % 4 != 0)
+        return QString();
+    QByteArray bytes;
+    QByteArray group(4, 'A');
+    for (qsizetype g = 0; g < s.size(); g += 4) {
+        // A group by itself: "=" in its third or fourth place stands for 0 and drops its byte.
+        bool pad3 = false, pad4 = false;
+        for (int k = 0; k < 4; ++k) {
+            const QChar c = s.at(g + k);
+            if (c.unicode() > 127)
+                return QString();
+            const bool pad = c == QLatin1Char('=');
+            if (pad && k < 2)
+                return QString();
+            if (k == 2)
+                pad3 = pad;
+            if (k == 3)
+                pad4 = pad;
+            group[k] = pad ? 'A' : char(c.unicode());
+        }
+        QByteArray three;
+        if (!codec().DecodeB64(group, three))
+            return QString();
+        bytes += three.at(0);
+        if (!pad3)
+            bytes += three.at(1);
+        if (!pad4)
+            bytes += three.at(2);
+    }
+    return AnsiText(bytes);
+}

@@ -1,0 +1,669 @@
+#include "smtpclient.h"
+
+#include "base64.h"
+#include "core/base/codepage.h"
+#include "core/base/presenter.h"
+#include "core/settings.h"
+#include "core/ansicodepage.h"
+#include "mimeparts.h"
+#include "sockethelpers.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QLocale>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <arpa/inet.h>
+#include <cmath>
+
+namespace {
+constexpr qint64 kTooBig = 2097152;     // files above this ask before they go
+constexpr qint64 kChunk = 64 * 1024;     // data handed to the socket at a time
+constexpr qint64 kInFlight = 256 * 1024; // data the socket may hold unwritten
+constexpr qint64 kLinesAtATime = 1149;   // Base64 lines of 57 bytes encoded at a time (about 64 KB)
+constexpr int kMaxReplyLine = 4096;
+constexpr int kMaxReplyLines = 512;
+
+// The nearest socket error code of the status texts.
+int socketErrorCode(QAbstractSocket::SocketError e)
+{
+    switch (e) {
+    case QAbstractSocket::ConnectionRefusedError: return 10061;
+    case QAbstractSocket::HostNotFoundError: return 11001;
+    case QAbstractSocket::SocketTimeoutError: return 10060;
+    case QAbstractSocket::RemoteHostClosedError: return 10054;
+    default: return 10050;
+    }
+}
+
+// The size of Base64Lines(bytes) for n bytes.
+qint64 base64LinesSize(qint64 n)
+{
+    const qint64 chars = (n + 2) / 3 * 4;
+    return chars > 0 ? chars + 2 * ((chars - 1) / 76) : 0;
+}
+
+const Base64& codec()
+{
+    static const Base64 c;
+    return c;
+}
+
+// A reply line: three digits, then the end, a blank or "-".
+bool isReplyLine(const QByteArray& line)
+{
+    if (line.size() < 3)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        if (line[i] < '0' || line[i] > '9')
+            return false;
+    return line.size() == 3 || line[3] == ' ' || line[3] == '-';
+}
+
+QString noEncryptionText()
+{
+    return QStringLiteral("The mail server offers no encrypted connection; the login and the message were not sent.");
+}
+} // namespace
+
+bool IsConnected2Internet()
+{
+    const QString ip = LocalIPAddress();
+    return !(ip.isEmpty() || ip == QLatin1String("127.0.0.1"));
+}
+
+SmtpClient::SmtpClient(QObject* parent) : QObject(parent)
+{
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &SmtpClient::onTimeout);
+}
+
+SmtpClient::~SmtpClient() { abort(); }
+
+void SmtpClient::setRecipients(const QStringList& recipients) { recipients_ = recipients; }
+
+bool SmtpClient::send(const SmtpSettings& settings, const MailContent& content)
+{
+    if (sending_)
+        return false;
+    const QString to = recipients_.join(QLatin1Char(','));
+    if (to.trimmed().isEmpty() || !to.contains(QLatin1Char('@'))) {
+        MsgBox(QStringLiteral("To: Is not correct!"));
+        return false;
+    }
+    settings_ = settings;
+    content_ = content;
+    if (!prepare(content) || !readAttachments(content.mime ? content.attachments : QStringList())) {
+        endJob(false);
+        return false;
+    }
+    if (!IsConnected2Internet()
+        && MsgBox(QStringLiteral("No Internet connection has been detected, try to send Email anyway?"),
+                  Vb::YesNo | Vb::Question) != Vb::Yes) {
+        endJob(false);
+        return false;
+    }
+    address_ = ResolveHostAddress(settings_.server);
+    if (address_ == -1) {
+        emit statusChanged(QStringLiteral("Unknown Host: ") + settings_.server);
+        endJob(false);
+        return false;
+    }
+    if (recipientIndex_ < 0 || recipientIndex_ >= recipients_.size() || !skipBlankRecipients()) {
+        recipientIndex_ = 0;
+        skipBlankRecipients();
+    }
+    sending_ = true;
+    connectToServer();
+    return true;
+}
+
+void SmtpClient::abort()
+{
+    timer_.stop();
+    dropSocket(false);
+    state_ = Finished;
+    sending_ = false;
+    settings_ = SmtpSettings();
+    attachments_.clear();
+    pieces_.clear();
+}
+
+// Refuses texts that would change a command or a header, or that the code page cannot carry.
+bool SmtpClient::prepare(const MailContent& content)
+{
+    struct Field {
+        QString text;
+        const char* name;
+        bool shown; // the refusal may quote the character
+    };
+    QList<Field> heads;
+    for (const QString& r : recipients_)
+        heads.append({r, "To box", true});
+    heads.append({content.from, "sender address (the company's e-mail)", true});
+    heads.append({content.subject, "Subject box", true});
+    for (const Field& f : heads) {
+        if (HasLineBreakOrNul(f.text)) {
+            MsgBox(QStringLiteral("The %1 holds a line break or a NUL character; nothing was sent.")
+                       .arg(QLatin1String(f.name)));
+            return false;
+        }
+    }
+    QList<Field> all = heads;
+    all.append({content.text, "message text", true});
+    if (loginWanted()) {
+        all.append({settings_.user, "SMTP user name", true});
+        all.append({settings_.password, "SMTP password", false});
+    }
+    const int page = AnsiCodePage();
+    for (const Field& f : all) {
+        qsizetype at = -1;
+        if (TextToCodePage(f.text, page, &at))
+            continue;
+        const QString character = at >= 0 ? f.text.mid(at, f.text.at(at).isHighSurrogate() ? 2 : 1) : QString();
+        MsgBox(f.shown ? QStringLiteral("The %1 holds \"%2\", a character that code page %3 lacks; nothing was sent.")
+                             .arg(QLatin1String(f.name), character)
+                             .arg(page)
+                       : QStringLiteral("The %1 holds a character that code page %2 lacks; nothing was sent.")
+                             .arg(QLatin1String(f.name))
+                             .arg(page));
+        return false;
+    }
+    return true;
+}
+
+// Reads every attachment before a connection is opened, asking about large files.
+bool SmtpClient::readAttachments(const QStringList& paths)
+{
+    attachments_.clear();
+    for (const QString& entry : paths) {
+        const QString path = entry.trimmed();
+        if (path.isEmpty())
+            continue;
+        Attachment a;
+        a.path = path;
+        a.fileName = QFileInfo(path).fileName().trimmed();
+        QFile file(path);
+        // Only regular files: a FIFO or device would hang the read.
+        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+            const QString why = !QFileInfo::exists(path) ? QStringLiteral("the file does not exist")
+                : !QFileInfo(path).isFile()          ? QStringLiteral("it is not a regular file")
+                                                     : file.errorString();
+            MsgBox(QStringLiteral("The attachment \"%1\" cannot be read (%2); nothing was sent.").arg(path, why));
+            return false;
+        }
+        bool take = true;
+        if (file.size() > kTooBig && GetSetting(QStringLiteral("Too big")) != QLatin1String("True")) {
+            const double mb = std::floor(double(file.size()) / 1048576.0 * 100.0 + 0.5) / 100.0;
+            const int answer = MsgBox(
+                QStringLiteral("The current file is ") + QLocale().toString(mb)
+                    + QStringLiteral(" MB of size, extracting from it could take a few minutes, Click Yes to go ahead, "
+                                     "No to skip it or Cancel if you don't want to get this message again"),
+                Vb::YesNoCancel | Vb::Question);
+            if (answer == Vb::No)
+                take = false;
+            else if (answer == Vb::Cancel)
+                SaveSetting(QStringLiteral("Too big"), QStringLiteral("True"));
+        }
+        if (take) {
+            const QByteArray bytes = file.readAll();
+            if (file.error() != QFileDevice::NoError) {
+                MsgBox(QStringLiteral("The attachment \"%1\" cannot be read (%2); nothing was sent.")
+                           .arg(path, file.errorString()));
+                return false;
+            }
+            a.bytes = bytes;
+        }
+        attachments_.append(a);
+    }
+    return true;
+}
+
+bool SmtpClient::skipBlankRecipients()
+{
+    while (recipientIndex_ < recipients_.size() && recipients_.at(recipientIndex_).trimmed().isEmpty())
+        ++recipientIndex_;
+    return recipientIndex_ < recipients_.size();
+}
+
+bool SmtpClient::loginWanted() const
+{
+    return !settings_.user.trimmed().isEmpty() && !settings_.password.trimmed().isEmpty();
+}
+
+QString SmtpClient::currentRecipient() const
+{
+    return recipientIndex_ < recipients_.size() ? recipients_.at(recipientIndex_).trimmed() : QString();
+}
+
+void SmtpClient::connectToServer()
+{
+    if (!sending_)
+        return;
+    dropSocket(false);
+    pending_.clear();
+    replyLines_.clear();
+    pieces_.clear();
+    segments_.clear();
+    ehlo_ = true;
+    encrypted_ = false;
+    offersStartTls_ = false;
+    connected_ = false;
+    sslErrorText_.clear();
+    socket_ = new QSslSocket(this);
+    connect(socket_, &QSslSocket::connected, this, &SmtpClient::onConnected);
+    connect(socket_, &QSslSocket::readyRead, this, &SmtpClient::onReadyRead);
+    connect(socket_, &QSslSocket::encrypted, this, &SmtpClient::onEncrypted);
+    connect(socket_, &QSslSocket::sslErrors, this, &SmtpClient::onSslErrors);
+    connect(socket_, &QSslSocket::errorOccurred, this, &SmtpClient::onSocketError);
+    connect(socket_, &QSslSocket::bytesWritten, this, &SmtpClient::onBytesWritten);
+    state_ = Greeting;
+    emit progressChanged(0, 1);
+    socket_->connectToHost(QHostAddress(quint32(ntohl(uint32_t(address_)))), settings_.port);
+    timer_.start(settings_.timeoutMs);
+}
+
+void SmtpClient::onConnected()
+{
+    connected_ = true;
+    emit statusChanged(QStringLiteral("Connected to ") + settings_.server);
+    timer_.start(settings_.timeoutMs);
+}
+
+void SmtpClient::onReadyRead()
+{
+    if (!socket_)
+        return;
+    pending_ += socket_->readAll();
+    // Whole lines make replies; "ddd-" lines continue one, a split reply waits for its rest.
+    while (socket_) {
+        const qsizetype nl = pending_.indexOf('\n');
+        if (nl < 0) {
+            if (pending_.size() > kMaxReplyLine)
+                fail(QStringLiteral("The mail server's answer is not SMTP."), true);
+            return;
+        }
+        QByteArray line = pending_.left(nl);
+        pending_.remove(0, nl + 1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!isReplyLine(line) || line.size() > kMaxReplyLine) {
+            fail(QStringLiteral("The mail server's answer is not SMTP: ") + QString::fromUtf8(line.left(200)), true);
+            return;
+        }
+        replyLines_.append(QString::fromUtf8(line));
+        if (line.size() > 3 && line[3] == '-') {
+            if (replyLines_.size() > kMaxReplyLines) {
+                fail(QStringLiteral("The mail server's answer is not SMTP."), true);
+                return;
+            }
+            continue;
+        }
+        const QStringList lines = replyLines_;
+        replyLines_.clear();
+        emit replyReceived(lines.join(QStringLiteral("\r\n")));
+        handleReply(line.left(3).toInt(), lines);
+    }
+}
+
+void SmtpClient::handleReply(int code, const QStringList& lines)
+{
+    timer_.stop();
+    switch (state_) {
+    case Greeting:
+        if (code != 220)
+            return refused(QStringLiteral("the connection"), lines);
+        state_ = HelloSent;
+        ehlo_ = true;
+        command(QStringLiteral("EHLO ") + helloName());
+        return;
+    case HelloSent:
+        if (code == 250)
+            return afterHello(lines);
+        if (ehlo_ && code >= 500 && code < 600) {
+            ehlo_ = false;
+            command(QStringLiteral("HELO ") + helloName());
+            return;
+        }
+        return refused(ehlo_ ? QStringLiteral("EHLO") : QStringLiteral("HELO"), lines);
+    case StartTlsSent: {
+        if (code != 220)
+            return refused(QStringLiteral("STARTTLS"), lines);
+        // Anything after the answer came before the handshake: planted in the clear.
+        if (!pending_.isEmpty() || !replyLines_.isEmpty() || socket_->bytesAvailable() > 0)
+            return fail(QStringLiteral("The mail server sent more than its answer to STARTTLS; the dialogue was ended "
+                                       "and nothing was sent."),
+                        false);
+        QSslConfiguration conf = socket_->sslConfiguration();
+        conf.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        if (!settings_.extraCaCertificates.isEmpty())
+            conf.addCaCertificates(settings_.extraCaCertificates);
+        socket_->setSslConfiguration(conf);
+        socket_->setPeerVerifyName(settings_.server.trimmed());
+        socket_->startClientEncryption();
+        timer_.start(settings_.timeoutMs);
+        return;
+    }
+    case AuthLoginSent:
+        if (code != 334)
+            return refused(QStringLiteral("AUTH LOGIN"), lines);
+        state_ = UserSent;
+        command(Base64EncodeText(settings_.user, 0));
+        return;
+    case UserSent:
+        if (code != 334)
+            return refused(QStringLiteral("the user name"), lines);
+        state_ = PasswordSent;
+        command(Base64EncodeText(settings_.password, 0));
+        return;
+    case PasswordSent:
+        if (code != 235)
+            return refused(QStringLiteral("the login"), lines);
+        state_ = MailFromSent;
+        command(QStringLiteral("MAIL FROM: <") + content_.from.trimmed() + QLatin1Char('>'));
+        return;
+    case MailFromSent:
+        if (code != 250)
+            return refused(QStringLiteral("MAIL FROM"), lines);
+        state_ = RcptToSent;
+        command(QStringLiteral("RCPT TO: <") + currentRecipient() + QLatin1Char('>'));
+        return;
+    case RcptToSent:
+        if (code != 250 && code != 251)
+            return refused(QStringLiteral("RCPT TO"), lines);
+        state_ = DataSent;
+        command(QStringLiteral("DATA"));
+        return;
+    case DataSent:
+        if (code != 354)
+            return refused(QStringLiteral("DATA"), lines);
+        state_ = MessageSent;
+        SendMimetxt(content_.from, currentRecipient(), content_.subject, content_.text);
+        SendAttachments();
+        timer_.start(settings_.timeoutMs);
+        writeMore();
+        return;
+    case MessageSent:
+        if (code != 250)
+            return refused(QStringLiteral("the message"), lines);
+        recipientDone();
+        return;
+    default:
+        return;
+    }
+}
+
+void SmtpClient::afterHello(const QStringList& lines)
+{
+    if (ehlo_) {
+        offersStartTls_ = false;
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            if (lines.at(i).mid(4).section(QLatin1Char(' '), 0, 0).compare(QLatin1String("STARTTLS"), Qt::CaseInsensitive) == 0)
+                offersStartTls_ = true;
+    }
+    if (!encrypted_ && offersStartTls_) {
+        state_ = StartTlsSent;
+        command(QStringLiteral("STARTTLS"));
+        return;
+    }
+    if (loginWanted()) {
+        if (!encrypted_)
+            return fail(noEncryptionText(), true);
+        state_ = AuthLoginSent;
+        command(QStringLiteral("AUTH LOGIN"));
+        return;
+    }
+    state_ = MailFromSent;
+    command(QStringLiteral("MAIL FROM: <") + content_.from.trimmed() + QLatin1Char('>'));
+}
+
+void SmtpClient::onEncrypted()
+{
+    // Nothing learned in the clear counts: greet again.
+    encrypted_ = true;
+    offersStartTls_ = false;
+    pending_.clear();
+    replyLines_.clear();
+    state_ = HelloSent;
+    ehlo_ = true;
+    command(QStringLiteral("EHLO ") + helloName());
+}
+
+void SmtpClient::onSslErrors(const QList<QSslError>& errors)
+{
+    QStringList texts;
+    for (const QSslError& e : errors)
+        texts.append(e.errorString());
+    sslErrorText_ = texts.join(QStringLiteral("; "));
+}
+
+void SmtpClient::onSocketError()
+{
+    if (!socket_)
+        return;
+    const QAbstractSocket::SocketError e = socket_->error();
+    if (!connected_) {
+        fail(QStringLiteral("Cannot Connect to ") + settings_.server + WinsockErrorText(socketErrorCode(e)), false);
+        return;
+    }
+    if (e == QAbstractSocket::SslHandshakeFailedError || (state_ == StartTlsSent && !encrypted_)) {
+        fail(QStringLiteral("The secure connection to %1 failed: %2")
+                 .arg(settings_.server, sslErrorText_.isEmpty() ? socket_->errorString() : sslErrorText_),
+             false);
+        return;
+    }
+    if (e == QAbstractSocket::RemoteHostClosedError) {
+        fail(QStringLiteral("The mail server closed the connection; nothing more was sent."), false);
+        return;
+    }
+    const int code = socketErrorCode(e);
+    fail(QStringLiteral("Cannot Send Request. ") + QString::number(code) + WinsockErrorText(code), false);
+}
+
+void SmtpClient::onBytesWritten(qint64 bytes)
+{
+    if (state_ != MessageSent || written_ >= total_)
+        return;
+    written_ = qMin<qint64>(written_ + bytes, total_);
+    timer_.start(settings_.timeoutMs);
+    emit progressChanged(written_, total_);
+    for (const Segment& s : segments_) {
+        if (written_ > s.start && written_ <= s.end) {
+            emit statusChanged(QStringLiteral("Sending %1... %2 Bytes from %3")
+                                   .arg(s.label)
+                                   .arg(written_ - s.start)
+                                   .arg(s.end - s.start));
+            break;
+        }
+    }
+    writeMore();
+}
+
+void SmtpClient::onTimeout()
+{
+    fail(QStringLiteral("SMTP service error, timed out while waiting for response"), true);
+}
+
+void SmtpClient::command(const QString& text)
+{
+    if (!socket_)
+        return;
+    socket_->write(AnsiBytes(text) + "\r\n");
+    timer_.start(settings_.timeoutMs);
+}
+
+// The head and text of the message, as the data of this recipient begins.
+void SmtpClient::SendMimetxt(const QString& from, const QString& to, const QString& subject, const QString& text)
+{
+    const int page = AnsiCodePage();
+    const QByteArray charset = CodePageCharsetName(page).toLatin1();
+    const QByteArray raw = CanonicalLineEnds(AnsiBytes(text));
+    const bool sevenBit = IsSevenBitBody(raw);
+    const QByteArray body = sevenBit ? raw : Base64Lines(raw);
+    const QByteArray textHead = "Content-Type: text/plain; charset=" + charset
+        + "\r\nContent-Transfer-Encoding: " + (sevenBit ? "7bit" : "base64") + "\r\n";
+
+    QByteArray head = "Date: " + MailDate(QDateTime::currentDateTime()) + "\r\n" + "From: " + AnsiBytes(from)
+        + "\r\n" + "To: " + AnsiBytes(to) + "\r\n" + "Subject: " + HeaderValue(subject, page) + "\r\n"
+        + "Message-ID: " + NewMessageId(from, LocalHostName()) + "\r\n" + "Mime-Version: 1.0\r\n";
+    QByteArray piece;
+    if (content_.mime) {
+        // Base64 parts hold no "_", so only the text can hold a boundary.
+        boundary_ = NewBoundary({body});
+        // The empty first part (two delimiters) is the layout mail readers of earlier versions got.
+        piece = head + "Content-Type: multipart/mixed; boundary=\"" + boundary_ + "\"\r\n"
+            + "Content-Transfer-Encoding: 7bit\r\n\r\n" + "This is a multi-part message in MIME format.\r\n" + "--"
+            + boundary_ + "\r\n--" + boundary_ + "\r\n" + textHead + "\r\n" + body;
+    } else {
+        piece = head + textHead + "\r\n" + body;
+    }
+    pieces_.clear();
+    segments_.clear();
+    total_ = 0;
+    piece_ = 0;
+    pieceOffset_ = 0;
+    written_ = 0;
+    // Only the text can begin a line with "."; Base64 lines and our own never do.
+    appendData(DotStuffed(piece), QStringLiteral("message body"));
+}
+
+// The attachment parts and the end of the data.
+void SmtpClient::SendAttachments()
+{
+    if (content_.mime) {
+        for (const Attachment& a : attachments_) {
+            appendData("\r\n--" + boundary_ + "\r\nContent-Type: text/html\r\nContent-Transfer-Encoding: base64\r\n\r\n");
+            appendData(a.bytes, a.fileName, true);
+        }
+        appendData("\r\n--" + boundary_ + "--\r\n.\r\n");
+    } else {
+        appendData("\r\n.\r\n");
+    }
+}
+
+void SmtpClient::appendData(const QByteArray& bytes, const QString& label, bool base64)
+{
+    const qint64 size = base64 ? base64LinesSize(bytes.size()) : bytes.size();
+    if (!label.isEmpty())
+        segments_.append({label, total_, total_ + size});
+    pieces_.append({bytes, base64});
+    total_ += size;
+}
+
+// Hands the socket the next data while little waits in it; files are encoded as they go, so
+// no encoded copy of a large file is held.
+void SmtpClient::writeMore()
+{
+    while (socket_ && piece_ < pieces_.size()
+           && socket_->bytesToWrite() + socket_->encryptedBytesToWrite() < kInFlight) {
+        const DataPiece& piece = pieces_.at(piece_);
+        const qint64 left = piece.bytes.size() - pieceOffset_;
+        if (left > 0 && piece.base64) {
+            const qint64 take = qMin<qint64>(57 * kLinesAtATime, left);
+            QByteArray lines;
+            codec().EncodeB64Lines(QByteArray::fromRawData(piece.bytes.constData() + pieceOffset_, take), 76, lines);
+            // One write per block: a separate line end would go out as a tiny segment of its own.
+            socket_->write(pieceOffset_ > 0 ? "\r\n" + lines : lines);
+            pieceOffset_ += take;
+        } else if (left > 0) {
+            const qint64 took = socket_->write(piece.bytes.constData() + pieceOffset_, qMin<qint64>(kChunk, left));
+            if (took < 0)
+                return;
+            pieceOffset_ += took;
+        }
+        if (pieceOffset_ >= piece.bytes.size()) {
+            ++piece_;
+            pieceOffset_ = 0;
+        }
+    }
+}
+
+void SmtpClient::recipientDone()
+{
+    const int served = recipientIndex_;
+    state_ = QuitSent;
+    command(QStringLiteral("QUIT"));
+    dropSocket(true);
+    state_ = Finished;
+    emit statusChanged(QStringLiteral("Email has been sent!"));
+    emit progressChanged(1, 1);
+    emit recipientSent(served);
+    ++recipientIndex_;
+    if (!skipBlankRecipients()) {
+        recipientIndex_ = 0;
+        endJob(true);
+        return;
+    }
+    QTimer::singleShot(0, this, &SmtpClient::connectToServer);
+}
+
+void SmtpClient::refused(const QString& step, const QStringList& lines)
+{
+    fail(QStringLiteral("The mail server refused %1: %2").arg(step, lines.join(QLatin1Char(' '))), true);
+}
+
+void SmtpClient::fail(const QString& status, bool sayQuit)
+{
+    timer_.stop();
+    // QUIT only where it cannot be taken for message data.
+    const bool midData = state_ == MessageSent && written_ < total_;
+    if (sayQuit && socket_ && connected_ && !midData && socket_->state() == QAbstractSocket::ConnectedState) {
+        socket_->write("QUIT\r\n");
+        dropSocket(true);
+    } else {
+        dropSocket(false);
+    }
+    state_ = Finished;
+    emit statusChanged(status);
+    endJob(false);
+}
+
+void SmtpClient::endJob(bool allSent)
+{
+    const bool wasSending = sending_;
+    sending_ = false;
+    timer_.stop();
+    settings_.user.clear();
+    settings_.password.clear();
+    attachments_.clear();
+    pieces_.clear();
+    segments_.clear();
+    if (wasSending)
+        emit finished(allSent);
+}
+
+void SmtpClient::dropSocket(bool graceful)
+{
+    if (!socket_)
+        return;
+    QSslSocket* s = socket_;
+    socket_ = nullptr;
+    s->disconnect(this);
+    if (graceful && s->state() == QAbstractSocket::ConnectedState) {
+        // Pending bytes (the QUIT) go out before the link closes.
+        connect(s, &QAbstractSocket::disconnected, s, &QObject::deleteLater);
+        connect(s, &QAbstractSocket::errorOccurred, s, &QObject::deleteLater);
+        s->disconnectFromHost();
+        if (s->state() == QAbstractSocket::UnconnectedState)
+            s->deleteLater();
+        return;
+    }
+    s->abort();
+    s->deleteLater();
+}
+
+QString SmtpClient::helloName() const
+{
+    const QString name = LocalHostName();
+    bool usable = name.contains(QLatin1Char('.')) && !name.startsWith(QLatin1Char('.')) && !name.endsWith(QLatin1Char('.'));
+    for (QChar c : name)
+        usable = usable && c.unicode() < 127 && (c.isLetterOrNumber() || c == QLatin1Char('.') || c == QLatin1Char('-'));
+    if (usable)
+        return name;
+    const QHostAddress local = socket_ ? socket_->localAddress() : QHostAddress(QHostAddress::LocalHost);
+    if (local.protocol() == QAbstractSocket::IPv6Protocol)
+        return QStringLiteral("[IPv6:") + local.toString() + QLatin1Char(']');
+    return QLatin1Char('[') + local.toString() + QLatin1Char(']');
+}
