@@ -302,6 +302,16 @@ double ToDouble(const QVariant& v)
     return numberOf(v, QLocale(), d) ? d : 0;
 }
 
+std::optional<double> ParseNumber(const QString& text) { return ParseNumber(text, QLocale()); }
+
+std::optional<double> ParseNumber(const QString& text, const QLocale& locale)
+{
+    double d = 0;
+    if (!parseLocaleNumber(text, locale, d))
+        return std::nullopt;
+    return d;
+}
+
 QString SqlQuote(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
