@@ -13,7 +13,9 @@
 #include "database/templatefiles.h"
 #include "database/ui/databasecommands.h"
 #include "database/versioncheck.h"
+#include "lists/ui/customerlist1.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/panefactory.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -36,6 +38,9 @@ int main(int argc, char** argv)
     SetAdminLogin(&ShowAdminLogin);
     SetCaptionHook(&SetMainWindowCaption);
     SetMissingItemQuestion(&AskMissingItem);
+
+    // The panes the main window hosts.
+    SetPaneFactory(PaneClass::MasterList, [](long) -> TabPane* { return new CustomerList1; });
 
     // The main window, and the commands of its entries that live below it.
     SetMainWindowFactory([] {
