@@ -6,25 +6,13 @@
 
 namespace {
 
-bool isNumberKind(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool numericField(const Recordset& rs, int field, const QVariant& value)
 {
     const FieldType t = rs.field(field).type;
     if (t == FieldType::Integer || t == FieldType::Double)
         return true;
     // A computed column of the embedded engine may come without a declared kind.
-    return (t == FieldType::Empty) && isNumberKind(value);
+    return (t == FieldType::Empty) && IsNumberKind(value);
 }
 
 QString searchText(const Recordset& rs, int field, const QVariant& value, const PreparedNumberFormat& twoDecimals)

@@ -22,6 +22,9 @@ QVariant NzDateText(const QVariant& v);
 
 // --- Texts and numbers
 
+// Whether the value is of a number kind (integers and floating point, not Booleans or texts).
+bool IsNumberKind(const QVariant& v);
+
 // The plain text of a value: "" for Empty and Null, "True"/"False" for Booleans, numbers with
 // the locale's decimal sign and no grouping, dates in the locale's short form (with the time
 // when it is not midnight).

@@ -6,18 +6,6 @@
 
 namespace {
 
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 } // namespace
@@ -138,7 +126,7 @@ QString RecordsetModel::displayText(const QVariant& value, int column) const
 {
     if (isNull(value))
         return QString();
-    if (!columns_[column].format.isEmpty() && isNumber(value))
+    if (!columns_[column].format.isEmpty() && IsNumberKind(value))
         return formats_[column].format(value.toDouble());
     return VariantText(value);
 }
