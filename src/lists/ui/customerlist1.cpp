@@ -312,7 +312,7 @@ void CustomerList1::Form_Load()
         }
 
         Connection& db = SharedDb();
-        const QString base = MasterListQuery(regim, Dialect::forKind(int(DbProviderKind)));
+        const QString base = MasterListQuery(regim, db.dialect());
         sortClause_.clear();
         // The lookup lists come in the database's order; others by the stored column when the
         // query has it.
@@ -353,11 +353,15 @@ void CustomerList1::Form_Load()
         }
 
         ApplyMainFont(this);
+        // The grid shows nothing in between: template first, then the saved widths.
         grid_->setUpdatesEnabled(false);
+        struct Show {
+            QWidget* w;
+            ~Show() { w->setUpdatesEnabled(true); }
+        } show{grid_};
         applyScreenTemplate();
         QString layoutError;
         const bool layoutRead = LoadGridLayout(grid_, listName_ + QStringLiteral("List"), &layoutError);
-        grid_->setUpdatesEnabled(true);
         if (!layoutRead && !positioned)
             ShowErrorBox(layoutError);
         listLoaded_ = true;
@@ -547,7 +551,6 @@ void CustomerList1::cmdTemplate_Click()
         chooser.pbRegim = regim + QStringLiteral("List");
         chooser.Show();
         applyScreenTemplate();
-        LoadGridLayout(grid_, listName_ + QStringLiteral("List"));
     } catch (const AppError& e) {
         ShowErrorBox(e.description());
     }

@@ -57,7 +57,7 @@ protected:
     }
 
     // A new pane of the kind, loaded as the main window loads it at a tab change.
-    CustomerList1& open(const QString& regim)
+    CustomerList1& open(const QString& regim, long invKey = 0)
     {
         pane.reset();
         Filter::Default().pbFilterIni = false;
@@ -65,6 +65,7 @@ protected:
         pane->resize(900, 500);
         pane->regim = regim;
         pane->pbCustomer = -1;
+        pane->pbInvKey = invKey;
         pane->Form_Load();
         return *pane;
     }
@@ -326,6 +327,12 @@ TEST_P(MasterListPaneTest, FindFilterAndTheItemGroup)
 TEST_P(MasterListPaneTest, RefreshKeepsTheRowAndWidthsSurviveTheTab)
 {
     seedLists();
+    // The row of a key asked for at load; a key not in the list leaves the first row.
+    open("Customer", 3);
+    EXPECT_EQ(pane->DataGrid1()->currentRow(), 2);
+    open("Customer", 77);
+    EXPECT_EQ(pane->DataGrid1()->currentRow(), 0);
+
     open("Customer");
     pane->DataGrid1()->setCurrentRow(1);
     exec("insert into Customer (CustomerKey, FullName, CompanyName) values (9, 'Young', 'Y')");
