@@ -14,8 +14,10 @@
 #include "database/templatefiles.h"
 #include "database/ui/databasecommands.h"
 #include "database/versioncheck.h"
+#include "lists/ui/customerlist1.h"
 #include "mail/ui/openmailwindow.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/panefactory.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -41,6 +43,9 @@ int main(int argc, char** argv)
 
     // Windows of the upper libraries that lower ones open by kind.
     SetOpener(OpenerKind::MailWindow, &OpenMailWindowFor);
+
+    // The panes the main window hosts.
+    SetPaneFactory(PaneClass::MasterList, [](long) -> TabPane* { return new CustomerList1; });
 
     // The main window, and the commands of its entries that live below it.
     SetMainWindowFactory([] {

@@ -19,6 +19,7 @@
 #include "core/userrights.h"
 #include "database/starterdatabase.h"
 #include "database/ui/dbselect.h"
+#include "lists/ui/filter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -827,6 +828,8 @@ frmMain::TabResult frmMain::ChangeTab(long TabNumber)
     if (connected) {
         try {
             picture2_->show();
+            // The new list applies its saved filter without showing the filter window.
+            Filter::Default().pbFilterIni = false;
             created = CreatePaneForTab(T);
             if (created && !hostPane(T, created))
                 created = nullptr;

@@ -2,6 +2,11 @@
 // unloading, the per-tab menus, the forwarding of menu commands to the hosted pane and the
 // rights. Panes are recording panes installed for every pane class; the database is real.
 #include "mainwindow/frmmain.h"
+#include "lists/ui/customerlist1.h"
+#include "lists/ui/filter.h"
+#include "lists/ui/listgrid.h"
+#include "database/schema.h"
+#include "database/schemacatalog.h"
 #include "mainwindow/panefactory.h"
 #include "mainwindow/placeholderpane.h"
 #include "core/ui/tabpane.h"
@@ -66,6 +71,7 @@ public:
         loadedCustomer = pbCustomer;
         loadedInvKey = pbInvKey;
         loadedSize = size();
+        loadedFilterIni = Filter::Default().pbFilterIni;
     }
     void Form_Unload() override { paneLog() << QString("unload %1").arg(tab); }
     RECORD(cmdNew_Click)
@@ -95,6 +101,7 @@ public:
     long loadedCustomer = 0;
     long loadedInvKey = 0;
     QSize loadedSize;
+    bool loadedFilterIni = true;
 };
 
 const PaneClass AllPaneClasses[] = {PaneClass::MasterList, PaneClass::DocumentList, PaneClass::ReportWizard,
@@ -410,6 +417,16 @@ TEST_P(MainWindowTest, NewPaneIsLoadedBeforeTheOldOneIsUnloaded)
     EXPECT_EQ(p->parentWidget(), w.Picture2());
     EXPECT_EQ(p->pos(), QPoint(0, 0));
     EXPECT_TRUE(p->isVisible());
+}
+
+// A new list applies its saved filter: the filter window's flag is down before it loads.
+TEST_P(MainWindowTest, NewPaneRebuildsItsSavedFilter)
+{
+    frmMain& w = open();
+    Filter::Default().pbFilterIni = true;
+    w.OptionM_Click(3);
+    ASSERT_NE(hosted(), nullptr);
+    EXPECT_FALSE(hosted()->loadedFilterIni);
 }
 
 TEST_P(MainWindowTest, SameTabTwiceBuildsNothing)
@@ -872,3 +889,49 @@ TEST_P(MainWindowTest, UserRightsHideTheEntriesOfTheirArea)
 STOCKLANE_BOTH_ENGINES(MainWindowTest);
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The master list pane hosted for its tabs, on a company database with its views.
+
+class HostedMasterListTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(conn->execute("drop table Company"));
+        InstallSchemaInfo();
+        ASSERT_TRUE(CreateDatabaseObjects(*conn)) << ErrorsText(*conn).toStdString();
+        ASSERT_TRUE(conn->execute("insert into Company (CompanyKey, CompanyName, AdminPwd) values (1, 'Test Co', '')"));
+        ASSERT_TRUE(conn->execute("insert into Vendor (FullName, CompanyName) values ('Northwind', 'Northwind Traders')"));
+        QFile::remove(GridIniPath());
+        SetPaneFactory(PaneClass::MasterList, [](long) -> TabPane* { return new CustomerList1; });
+    }
+    CustomerList1* list() const { return dynamic_cast<CustomerList1*>(window->CurrentPane()); }
+};
+
+TEST_P(HostedMasterListTest, ListsShowTheirRowsAndKeepTheirWidthsAcrossTabs)
+{
+    frmMain& w = open(); // the vendors by default
+    ASSERT_NE(list(), nullptr);
+    EXPECT_TRUE(list()->ListLoaded());
+    EXPECT_EQ(list()->DataGrid1()->rowCount(), 1);
+    EXPECT_EQ(list()->DataGrid1()->columnCaption(1), "Vendor");
+    EXPECT_EQ(list()->parentWidget(), w.Picture2());
+    list()->DataGrid1()->setColumnWidth(1, 171);
+
+    w.OptionM_Click(5); // locations: a new database's own location appears
+    deletePending();
+    ASSERT_NE(list(), nullptr);
+    EXPECT_EQ(list()->regim, "Warehouse");
+    EXPECT_EQ(list()->DataGrid1()->gridModel()->index(0, 1).data().toString(), "_Wrenfold");
+
+    w.OptionM_Click(4); // back to the vendors: the width was saved when the tab was left
+    deletePending();
+    ASSERT_NE(list(), nullptr);
+    EXPECT_EQ(list()->DataGrid1()->columnWidth(1), 171);
+    EXPECT_TRUE(TestPresenter().shown.isEmpty()) << TestPresenter().shown.value(0).prompt.toStdString();
+}
+
+STOCKLANE_BOTH_ENGINES(HostedMasterListTest);

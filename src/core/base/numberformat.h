@@ -11,3 +11,23 @@ QString NumberFormatFor(long decimals);
 // format's "0" and "#" after ".", trailing "#" decimals dropped when zero; halves rounded
 // away from zero. Does not: literal text, sections for negatives, percent or exponents.
 QString FormatNumber(double value, const QString& format);
+
+// A format of FormatNumber read once, for formatting many numbers (a grid column): the same
+// texts as FormatNumber. The locale's separators are taken when it is made, so a change of
+// the default locale needs a new one.
+class PreparedNumberFormat {
+public:
+    explicit PreparedNumberFormat(const QString& format = QString());
+    QString format(double value) const;
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
+    bool grouping_ = false;
+    int minInt_ = 0;
+    int decMax_ = 0;
+    int decMin_ = 0;
+    QString group_;
+    QString decimal_;
+    QString minus_;
+};

@@ -15,19 +15,6 @@ namespace {
 bool isEmpty(const QVariant& v) { return !v.isValid(); }
 bool isNull(const QVariant& v) { return v.isValid() && v.isNull(); }
 
-bool isNumberKind(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::ULong: case QMetaType::SChar: case QMetaType::UChar:
-    case QMetaType::Char:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isDateKind(const QVariant& v)
 {
     const int t = v.typeId();
@@ -115,7 +102,7 @@ bool numberOf(const QVariant& v, const QLocale& locale, double& out)
         out = v.toBool() ? 1 : 0;
         return true;
     }
-    if (isNumberKind(v)) {
+    if (IsNumberKind(v)) {
         out = v.toDouble();
         return std::isfinite(out);
     }
@@ -133,6 +120,19 @@ QString shortDateFormat()
 }
 
 } // namespace
+
+bool IsNumberKind(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Long: case QMetaType::ULong: case QMetaType::SChar: case QMetaType::UChar:
+    case QMetaType::Char:
+        return true;
+    default:
+        return false;
+    }
+}
 
 QVariant NzText(const QVariant& v)
 {
@@ -280,7 +280,7 @@ double ValDouble(const QVariant& v)
         return 0;
     // A value of a numeric kind is its own number: its locale text would lose the decimals
     // where "," is the decimal sign.
-    if (isNumberKind(v) || v.typeId() == QMetaType::Bool)
+    if (IsNumberKind(v) || v.typeId() == QMetaType::Bool)
         return d;
     return ValText(v.toString());
 }
@@ -300,6 +300,16 @@ double ToDouble(const QVariant& v)
 {
     double d = 0;
     return numberOf(v, QLocale(), d) ? d : 0;
+}
+
+std::optional<double> ParseNumber(const QString& text) { return ParseNumber(text, QLocale()); }
+
+std::optional<double> ParseNumber(const QString& text, const QLocale& locale)
+{
+    double d = 0;
+    if (!parseLocaleNumber(text, locale, d))
+        return std::nullopt;
+    return d;
 }
 
 QString SqlQuote(const QVariant& v)

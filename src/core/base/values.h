@@ -4,6 +4,7 @@
 // its neutral value. Numbers in texts are read with the user's locale (QLocale()).
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 class QFontMetrics;
 class QLocale;
@@ -20,6 +21,9 @@ QVariant NzAmount(const QVariant& v);
 QVariant NzDateText(const QVariant& v);
 
 // --- Texts and numbers
+
+// Whether the value is of a number kind (integers and floating point, not Booleans or texts).
+bool IsNumberKind(const QVariant& v);
 
 // The plain text of a value: "" for Empty and Null, "True"/"False" for Booleans, numbers with
 // the locale's decimal sign and no grouping, dates in the locale's short form (with the time
@@ -46,6 +50,11 @@ long ToLong(const QVariant& v);
 // The value as a number when numeric in the user's locale (its own decimal sign and
 // grouping), else 0.
 double ToDouble(const QVariant& v);
+// A number typed or shown as text, on ToDouble's rules (the user's locale, its grouping and
+// decimal sign, a sign and an exponent), telling "not a number" (nullopt: "", "12a") from 0.
+// Reads back exactly what FormatNumber writes ("1,250.00", "-12.5").
+std::optional<double> ParseNumber(const QString& text);
+std::optional<double> ParseNumber(const QString& text, const QLocale& locale);
 
 // "" for Empty or Null; else the value's text with every apostrophe doubled. Only the
 // apostrophe is touched: the result is meant to stand between apostrophes in SQL.

@@ -2,6 +2,7 @@
 
 #include "dbinternal.h"
 #include "core/base/apperror.h"
+#include "core/base/datetext.h"
 
 namespace {
 
@@ -166,17 +167,20 @@ private:
         QDateTime dt = dbi::parseIsoDateTime(iso.constData(), int(iso.size()));
         if (dt.isValid())
             return dt;
-        static const char* const dates[] = {"M/d/yyyy", "M/d/yy"};
-        static const char* const times[] = {"", " H:mm:ss", " H:mm", " h:mm:ss AP", " h:mm AP"};
-        for (const char* df : dates)
-            for (const char* tf : times) {
-                dt = QDateTime::fromString(text, QString::fromLatin1(df) + QString::fromLatin1(tf));
-                if (dt.isValid()) {
-                    if (QLatin1String(df) == QLatin1String("M/d/yy") && dt.date().year() < 1930)
-                        dt = dt.addYears(100);
-                    return dt;
-                }
-            }
+        // M/d/yy or M/d/yyyy, then an optional time; two-digit years as everywhere else.
+        const qsizetype space = text.indexOf(QLatin1Char(' '));
+        const QDate date = ParseMdyDateText(space < 0 ? text : text.left(space));
+        if (!date.isValid())
+            return {};
+        if (space < 0)
+            return QDateTime(date, QTime(0, 0));
+        const QString timeText = text.mid(space + 1).trimmed();
+        static const char* const times[] = {"H:mm:ss", "H:mm", "h:mm:ss AP", "h:mm AP"};
+        for (const char* tf : times) {
+            const QTime t = QTime::fromString(timeText, QString::fromLatin1(tf));
+            if (t.isValid())
+                return QDateTime(date, t);
+        }
         return {};
     }
 

@@ -2,22 +2,9 @@
 
 #include "recordcriteria.h"
 #include "recordset.h"
-#include "core/base/numberformat.h"
 #include "core/base/values.h"
 
 namespace {
-
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
@@ -55,8 +42,11 @@ void RecordsetModel::resolveKey()
 void RecordsetModel::resolveFields()
 {
     fieldIndex_.clear();
-    for (const GridColumn& c : columns_)
+    formats_.clear();
+    for (const GridColumn& c : columns_) {
         fieldIndex_.append(rs_ ? rs_->fieldIndex(c.field) : -1);
+        formats_.append(PreparedNumberFormat(c.format));
+    }
     resolveKey();
     rows_ = rs_ && rs_->isOpen() ? rs_->recordCount() : 0;
 }
@@ -132,12 +122,12 @@ int RecordsetModel::rowCount(const QModelIndex& parent) const { return parent.is
 
 int RecordsetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
 
-QString RecordsetModel::displayText(const QVariant& value, const GridColumn& column) const
+QString RecordsetModel::displayText(const QVariant& value, int column) const
 {
     if (isNull(value))
         return QString();
-    if (!column.format.isEmpty() && isNumber(value))
-        return FormatNumber(value.toDouble(), column.format);
+    if (!columns_[column].format.isEmpty() && IsNumberKind(value))
+        return formats_[column].format(value.toDouble());
     return VariantText(value);
 }
 
@@ -149,7 +139,7 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole: {
         const int field = fieldIndex_[index.column()];
-        return field < 0 ? QString() : displayText(rs_->valueAt(index.row(), field), column);
+        return field < 0 ? QString() : displayText(rs_->valueAt(index.row(), field), index.column());
     }
     case ValueRole: {
         const int field = fieldIndex_[index.column()];
@@ -174,6 +164,16 @@ QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, in
     case FieldRole: return column.field;
     default: return {};
     }
+}
+
+bool RecordsetModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columns_.size()
+        || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return false;
+    columns_[section].caption = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
 }
 
 Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const

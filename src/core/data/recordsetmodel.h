@@ -4,9 +4,11 @@
 // display format and alignment. Rows are read by position when a view asks for them, so a
 // large result costs the view only the rows it shows.
 //
-// Does not: edit (flags are selectable and enabled only), own or open the recordset, follow
+// Does not: edit cells (flags are selectable and enabled only; only captions change), own or open the recordset, follow
 // changes made through the recordset by itself (call reload() after a filter, sort or edit),
 // or move the recordset's cursor except through setCurrentRow() and requery().
+#include "core/base/numberformat.h"
+
 #include <QAbstractTableModel>
 #include <QString>
 #include <QVector>
@@ -67,16 +69,19 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // A column's caption (DisplayRole or EditRole of a horizontal section); false otherwise.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
     void resolveFields(); // the columns' fields, the key and the row count
     void resolveKey();
-    QString displayText(const QVariant& value, const GridColumn& column) const;
+    QString displayText(const QVariant& value, int column) const;
 
     Recordset* rs_ = nullptr;
     QVector<GridColumn> columns_;
     QVector<int> fieldIndex_; // per column; -1 for a field the recordset lacks
+    QVector<PreparedNumberFormat> formats_; // per column, read when the columns are set
     QString keyField_;
     int keyIndex_ = -1;
     int rows_ = 0;

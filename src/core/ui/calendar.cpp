@@ -2,6 +2,7 @@
 
 #include "commondlg.h"
 #include "core/base/apperror.h"
+#include "core/base/datetext.h"
 #include "core/base/twips.h"
 
 #include <QAbstractItemView>
@@ -520,9 +521,7 @@ void Calendar::setTekDate(const QVariant& v)
             const QString s = v.toString().trimmed();
             d = QDate::fromString(s, Qt::ISODate);
             if (!d.isValid())
-                d = QLocale().toDate(s, QLocale::ShortFormat);
-            if (!d.isValid())
-                d = QDate::fromString(s, "M/d/yyyy");
+                d = ParseDateText(s);
         }
     }
     tekDate_ = d.isValid() ? d : QDate::currentDate();

@@ -42,6 +42,11 @@ public:
     virtual void mnuImport_Click() {}
     virtual void mnuUpdateXls() {}
     virtual void mnuSorting_Click() {}
+    virtual void cmdFilter_Click() {}
+    // Sort by a column (the heading click; the sort menus pass a column number).
+    virtual void DataGrid1_HeadClick(int /*column*/) {}
+    // Reloads the list keeping the current row (after a Create New command saved a record).
+    virtual void cmdRefresh_Click() {}
 
     // Report wizard.
     virtual void mnuSaveAs_Click() {}

@@ -219,6 +219,8 @@ TEST_P(RecordsetTest, FindSearchesFromTheCurrentRow)
         {"Note = Null", 0, true, "anchor"},
         {"Note <> Null", 1, true, "Clamp"},
         {"Added = #1/5/2025#", 1, true, "Écrou"},
+        {"Added = #1/5/25#", 1, true, "Écrou"},        // a two-digit year as everywhere else
+        {"Added = #1/5/25 0:00#", 1, true, "Écrou"},
         {"Added < #2024-01-01#", 0, true, "drill"},
         {"Added > #12/31/2024#", 0, false, "Écrou"},
         {"Name = 'none'", 0, true, nullptr},

@@ -1,0 +1,184 @@
+// The item list of the master list pane over 100,000 items with 400,000 document lines, on
+// SQLite and on PostgreSQL (when STOCKLANE_PG_* name a server):
+// (a) opening the list (its query with the saved filter run unseen, the recordset, the column
+//     rules, the column template, the grid layout and the first offscreen paint) against the
+//     same SQL through QSqlQuery reading every field of every row: target <= 1.5;
+// (b) 100 jumps spread over the whole list, each row made current and the grid repainted,
+//     against 100 jumps over its first 1,000 rows: target <= 1.2.
+// The two sides of each figure take turns; medians of seven.
+// Usage: bench_itemlist_bench [scale]   (scale 1 = the figures above)
+#include "benchsupport.h"
+#include "core/appstate.h"
+#include "core/ui/gridlayout.h"
+#include "database/schema.h"
+#include "database/schemacatalog.h"
+#include "database/seed.h"
+#include "lists/listtemplate.h"
+#include "lists/ui/customerlist1.h"
+#include "lists/ui/filter.h"
+#include "lists/ui/listgrid.h"
+
+#include <QApplication>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <memory>
+
+namespace {
+
+bool fill(Connection& c, int items, int lines)
+{
+    if (!CreateDatabaseObjects(c) || !SeedLookupTables(c) || !bench::makeNumbers(c, std::max(items, lines)))
+        return false;
+    Transaction t(c);
+    const QString statements[] = {
+        bench::numberedRows("Product (ProductKey, ProductCode, FullName, InvDescription, ProdType, SalesPrice, "
+                            "ListPrice, YourCost, KeyCode, TaxInv, NonStock, NonDepleting)",
+                            "i, 'C-' || i, 'Item ' || i, 'Description of item ' || i, CASE WHEN i % 10 = 0 THEN 1 "
+                            "ELSE 2 END, i % 90 + 0.25, i % 60 + 0.5, i % 40 + 0.75, 'Group ' || (i % 25), i % 2, 0, 0",
+                            items),
+        bench::numberedRows("ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, Costs, Status, Transfer, Warehouse)",
+                            QString("'R-' || (i / 10), (i * 31) % %1 + 1, i % 9 + 1, i % 13 + 0.5, 0, 0, 1").arg(items),
+                            lines),
+        bench::numberedRows("InvoiceDetail (InvNomer, InvKey, ProductKey, Quantity, UnitPrice, Status, Warehouse)",
+                            QString("'I-' || (i / 8), i / 8 + 1, (i * 37) % %1 + 1, i % 5 + 1, i % 17 + 1, 0, 1").arg(items),
+                            lines),
+    };
+    for (const QString& sql : statements)
+        if (!bench::run(c, sql))
+            return false;
+    return t.commit() && bench::run(c, "DROP TABLE N");
+}
+
+// The item list as the main window opens it, shown and painted once.
+std::unique_ptr<CustomerList1> openList()
+{
+    Filter::Default().pbFilterIni = false;
+    auto pane = std::make_unique<CustomerList1>();
+    pane->resize(1000, 700);
+    pane->regim = "Product";
+    pane->pbCustomer = -1;
+    pane->Form_Load();
+    pane->show();
+    pane->DataGrid1()->viewport()->grab();
+    return pane;
+}
+
+// The same SQL read through QSqlQuery, every field of every row.
+int bareList(Connection& c, const QString& sql)
+{
+    QSqlQuery q(c.database());
+    q.setForwardOnly(true);
+    if (!q.exec(sql)) {
+        std::fprintf(stderr, "query failed\n");
+        std::exit(1);
+    }
+    int rows = 0;
+    qint64 n = 0;
+    const int fields = q.record().count();
+    while (q.next()) {
+        for (int i = 0; i < fields; ++i)
+            n += q.value(i).isNull() ? 0 : 1;
+        ++rows;
+    }
+    return n >= 0 ? rows : -1;
+}
+
+// 100 jumps over the first `span` rows, each row current and the grid repainted.
+void jumps(ListGrid* grid, int span)
+{
+    for (int i = 0; i < 100; ++i) {
+        grid->setCurrentRow(int(qint64(i) * 7919 % 100 * span / 100));
+        grid->viewport()->grab();
+    }
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+bool measure(const char* engine, Connection& c, int items, int lines)
+{
+    QElapsedTimer load;
+    load.start();
+    if (!fill(c, items, lines)) {
+        std::fprintf(stderr, "%s set-up failed: %s\n", engine, qPrintable(c.errors().value(0).description));
+        return false;
+    }
+    if (!bench::run(c, bench::isServer(engine) ? "VACUUM ANALYZE Product, ReceiverDetail, InvoiceDetail" : "ANALYZE"))
+        return false;
+    std::printf("%-10s loaded in %.1f s\n", engine, load.elapsed() / 1000.0);
+
+    // The pane runs on the shared connection, as in the program.
+    DbConnection = std::make_unique<Connection>();
+    if (!DbConnection->open(c.connectionString(), c.providerKind())) {
+        std::fprintf(stderr, "%s: no shared connection\n", engine);
+        return false;
+    }
+    DbProviderKind = c.providerKind();
+    // A saved layout and a column template, as a list that has been used has them.
+    ChooserRows rows;
+    for (int i = 0; i < ChooserRowCount; ++i) {
+        rows.checked[size_t(i)] = i < 12;
+        rows.captions[size_t(i)] = QString("Column %1").arg(i);
+    }
+    SaveListTemplateRow(*DbConnection, "ProductList", {"Product List options", ChooserTemplateText(rows)});
+    {
+        auto first = openList();
+        SaveGridLayout(first->DataGrid1(), "ProductListList");
+        if (first->DataGrid1()->rowCount() != items) {
+            std::fprintf(stderr, "%s: the list shows %d rows\n", engine, first->DataGrid1()->rowCount());
+            return false;
+        }
+        const QString sql = first->ListSql();
+        if (bareList(c, sql) != items)
+            return false;
+
+        std::vector<double> opened, bare;
+        for (int round = 0; round < 7; ++round) {
+            QElapsedTimer t;
+            t.start();
+            openList();
+            opened.push_back(t.nsecsElapsed() / 1e6);
+            t.restart();
+            bareList(c, sql);
+            bare.push_back(t.nsecsElapsed() / 1e6);
+        }
+        bool ok = bench::report(engine, qPrintable(QString("(a) item list opened, %1 items").arg(items)), median(opened),
+                                median(bare), 1.5);
+
+        ListGrid* grid = first->DataGrid1();
+        std::vector<double> far, near;
+        for (int round = 0; round < 7; ++round) {
+            QElapsedTimer t;
+            t.start();
+            jumps(grid, items);
+            far.push_back(t.nsecsElapsed() / 1e6);
+            t.restart();
+            jumps(grid, 1000);
+            near.push_back(t.nsecsElapsed() / 1e6);
+        }
+        ok &= bench::report(engine, "(b) 100 jumps over the list / first 1,000", median(far), median(near), 1.2);
+        first->Form_Unload();
+        DbConnection.reset();
+        return ok;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("STOCKLANE_HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    InstallSchemaInfo();
+    PriceFormat = "###,##0.00";
+    AmountFormat = "###,##0.00";
+    const auto scaled = bench::scaledBy(argc, argv, 1000);
+    const int items = scaled(100000), lines = scaled(200000);
+    return bench::onBothEngines([&](const char* engine, Connection& c) { return measure(engine, c, items, lines); });
+}

@@ -1,0 +1,50 @@
+#include "listsort.h"
+
+#include "core/appstate.h"
+#include "core/base/inifile.h"
+#include "core/base/values.h"
+
+#include <QRegularExpression>
+
+ListSort ReadListSort(const QString& section)
+{
+    const IniFile ini = IniFile::load(MainIniPath());
+    ListSort s;
+    s.sortOrder = ini.value(section, QStringLiteral("SortOrder")).value_or(QStringLiteral("Asc"));
+    s.sortKey = ToLong(ini.value(section, QStringLiteral("SortKey")).value_or(QStringLiteral("0")));
+    s.sortString = ini.value(section, QStringLiteral("SortString")).value_or(QString());
+    return s;
+}
+
+bool WriteListSort(const QString& section, const ListSort& sort)
+{
+    IniFile ini = IniFile::load(MainIniPath());
+    bool ok = ini.setValue(section, QStringLiteral("SortOrder"), sort.sortOrder);
+    ok &= ini.setValue(section, QStringLiteral("SortKey"), QString::number(sort.sortKey));
+    ok &= ini.setValue(section, QStringLiteral("SortString"), sort.sortString);
+    return ini.save(MainIniPath()) && ok;
+}
+
+QString SortClause(const QString& sortString, bool descending, const QStringList& queryColumns)
+{
+    const QString wanted = sortString.trimmed();
+    if (wanted.isEmpty())
+        return QString();
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    for (const QString& column : queryColumns) {
+        // Only a plain name goes unquoted into the SQL.
+        if (column.compare(wanted, Qt::CaseInsensitive) == 0 && plainName.match(column).hasMatch())
+            return descending ? column + QStringLiteral(" Desc") : column;
+    }
+    return QString();
+}
+
+ListSort HeadClickSort(ListSort sort, int column, const QString& field)
+{
+    if (column == sort.sortKey)
+        sort.sortOrder = sort.ascending() ? QStringLiteral("Desc") : QStringLiteral("Asc");
+    else
+        sort.sortKey = column;
+    sort.sortString = field;
+    return sort;
+}

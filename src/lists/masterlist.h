@@ -1,0 +1,52 @@
+#pragma once
+// The master lists (customers, vendors, items, locations and the eight lookup lists): what
+// each kind is called, its settings name, its query in both dialects, and the query a list
+// opens with its filter and sort. Every query gives the row key first, named CustomerKey, and
+// the row's name second.
+// Does not: open windows or touch menus (lists/ui/customerlist1.h does).
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class Connection;
+class Dialect;
+
+struct MasterListKind {
+    QString regim;         // "Customer", "Vendor", "Product", "Warehouse", "PaymentTerms", ...
+    QString listName;      // the settings section and, with "List", the grid layout name
+    QString caption;       // the pane's caption
+    int helpContext = 1021;
+    QString table;         // the table or view the query reads
+    // The main window's menu captions the list sets; empty where they stay unchanged.
+    QString menuInvoice, menuCustList, menuViewInv, menuPrintInv;
+};
+
+// The twelve kinds, in the order of the main window's tabs 6, 2, 10, 1, 12, 13, 15 to 20.
+const QVector<MasterListKind>& MasterListKinds();
+// The kind of a regim; nullptr for one that is not a master list.
+const MasterListKind* MasterListKindFor(const QString& regim);
+// Customers, vendors and items: the lists of the filter, the group and the statements.
+bool IsPartyOrItemList(const QString& regim);
+// The eight lookup lists (locations are not among them): their rows come in the database's
+// own order, whatever sort is stored.
+bool IsLookupList(const QString& regim);
+
+// The list's query without filter and sort; empty for an unknown kind.
+QString MasterListQuery(const QString& regim, const Dialect& dialect);
+// The query a list opens: base, then " Where " + filter when a filter is given, then
+// " Order by " + sort when a sort is given. A party of 1 or more restricts the list to that
+// row with a balance due above 0 instead of the filter.
+QString MasterListSql(const QString& base, const QString& filterClause, const QString& sortClause, long party = -1);
+
+// The names of the columns a query gives, read without reading its rows. Raises AppError.
+QStringList QueryColumns(Connection& db, const QString& sql);
+
+// The row a new database's location list gets when it has none: the own location.
+inline constexpr const char* OwnLocationName = "_Wrenfold";
+// Adds it. Raises a failing statement as AppError.
+void AddOwnLocation(Connection& db);
+
+// The statement captions of a kind's section of the main settings file: when its Label6 is
+// missing, Label0 "Date from:", Label1 " to:", Label2 "Begining balance: ", Label3
+// "Current balance: " and Label6 "Statement" are written; any other Label6 leaves it alone.
+void SeedStatementCaptions(const QString& regim);

@@ -1,0 +1,608 @@
+#include "customerlist1.h"
+
+#include "filter.h"
+#include "find.h"
+#include "frmlistoptions.h"
+#include "listgrid.h"
+#include "listnavigator.h"
+#include "core/appstate.h"
+#include "core/base/apperror.h"
+#include "core/base/inifile.h"
+#include "core/base/presenter.h"
+#include "core/base/twips.h"
+#include "core/data/connection.h"
+#include "core/data/dberrors.h"
+#include "core/data/dialect.h"
+#include "core/settings.h"
+#include "core/shareddb.h"
+#include "core/ui/combos.h"
+#include "core/ui/formtools.h"
+#include "core/ui/gridlayout.h"
+#include "core/ui/groupfilter.h"
+#include "core/ui/mainwindowinterface.h"
+#include "core/ui/startup.h"
+#include "lists/columnrules.h"
+#include "lists/listsearch.h"
+#include "lists/listsort.h"
+#include "lists/listtemplate.h"
+#include "lists/masterlist.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
+#include <cmath>
+
+namespace {
+
+constexpr int ButtonSize = 450; // twips
+const QColor FilterOnColour(0, 192, 0);     // &H0000C000
+const QColor FilterOffColour(192, 192, 192); // &H00C0C0C0
+
+struct ButtonSpec {
+    const char* name;
+    QStyle::StandardPixmap icon;
+};
+// The buttons of the bar, in the order of their placing chain, then the ones placed per kind.
+const ButtonSpec Buttons[] = {
+    {"cmdNew", QStyle::SP_FileIcon},
+    {"cmdEdit", QStyle::SP_FileDialogContentsView},
+    {"cmdDelete", QStyle::SP_TrashIcon},
+    {"cmdFind", QStyle::SP_FileDialogContentsView},
+    {"cmdPrint", QStyle::SP_DialogSaveButton},
+    {"cmdFilter", QStyle::SP_FileDialogListView},
+    {"cmdCustomerData", QStyle::SP_FileDialogInfoView},
+    {"cmdSelect", QStyle::SP_DialogApplyButton},
+    {"cmdPrintLabel", QStyle::SP_FileDialogDetailedView},
+    {"cmdPrint2", QStyle::SP_DriveFDIcon},
+    {"cmdStatement", QStyle::SP_FileDialogStart},
+    {"cmdOptions", QStyle::SP_FileDialogBack},
+    {"cmdTemplate", QStyle::SP_DesktopIcon},
+    {"cmdHelp", QStyle::SP_DialogHelpButton},
+    {"cmdProduct", QStyle::SP_DirOpenIcon},
+    {"cmdRefresh", QStyle::SP_BrowserReload},
+    {"cmdViewInv", QStyle::SP_FileIcon},
+};
+const char* const Chain[] = {"cmdNew",          "cmdEdit",   "cmdDelete",     "cmdFind",  "cmdPrint",
+                             "cmdFilter",       "cmdCustomerData", "cmdSelect", "cmdPrintLabel", "cmdPrint2"};
+
+int px(double twips) { return TwipsToPixels(twips); }
+
+void setButtonColour(QPushButton* b, const QColor& c)
+{
+    QPalette p = b->palette();
+    p.setColor(QPalette::Button, c);
+    b->setPalette(p);
+    b->setAutoFillBackground(true);
+}
+
+QObject* mainEntry(const QString& name)
+{
+    if (!MainForm)
+        return nullptr;
+    if (auto* a = MainForm->findChild<QAction*>(name))
+        return a;
+    return MainForm->findChild<QMenu*>(name);
+}
+
+QAction* mainAction(const QString& name) { return qobject_cast<QAction*>(mainEntry(name)); }
+
+} // namespace
+
+CustomerList1::CustomerList1(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("CustomerList1");
+    pbCustomer = -1;
+    pbInvKey = 0;
+    buildControls();
+}
+
+CustomerList1::~CustomerList1()
+{
+    // The grid's model reads the recordset: it goes first.
+    delete grid_;
+    grid_ = nullptr;
+}
+
+void CustomerList1::buildControls()
+{
+    picButtons_ = new QWidget(this);
+    picButtons_->setObjectName("picButtons");
+    for (const ButtonSpec& b : Buttons) {
+        auto* button = new QPushButton(picButtons_);
+        button->setObjectName(b.name);
+        button->setIcon(style()->standardIcon(b.icon));
+        button->resize(px(ButtonSize), px(ButtonSize));
+        button->setFocusPolicy(Qt::TabFocus);
+    }
+    cmbGroup_ = new QComboBox(picButtons_);
+    cmbGroup_->setObjectName("cmbGroup");
+    cmbGroup_->setToolTip("Show only department or group");
+    cmbGroup_->resize(px(2400), px(315));
+    cmbGroup_->hide();
+    picButtons_->resize(px(9000), px(ButtonSize + 60));
+
+    grid_ = new ListGrid(this);
+    navigator_ = new ListNavigator(grid_, this);
+    navigator_->raise();
+
+    const struct {
+        const char* name;
+        void (CustomerList1::*slot)();
+    } clicks[] = {
+        {"cmdNew", &CustomerList1::cmdNew_Click},
+        {"cmdEdit", &CustomerList1::cmdEdit_Click},
+        {"cmdDelete", &CustomerList1::cmdDelete_Click},
+        {"cmdFind", &CustomerList1::cmdFind_Click},
+        {"cmdPrint", &CustomerList1::cmdPrint_Click},
+        {"cmdFilter", &CustomerList1::cmdFilter_Click},
+        {"cmdCustomerData", &CustomerList1::cmdCustomerData_Click},
+        {"cmdSelect", &CustomerList1::cmdSelect_Click},
+        {"cmdPrintLabel", &CustomerList1::cmdPrintLabel_Click},
+        {"cmdPrint2", &CustomerList1::cmdPrint2_Click},
+        {"cmdStatement", &CustomerList1::cmdStatement_Click},
+        {"cmdOptions", &CustomerList1::cmdOptions_Click},
+        {"cmdTemplate", &CustomerList1::cmdTemplate_Click},
+        {"cmdHelp", &CustomerList1::cmdHelp_Click},
+        {"cmdProduct", &CustomerList1::cmdProduct_Click},
+        {"cmdRefresh", &CustomerList1::cmdRefresh_Click},
+    };
+    for (const auto& c : clicks) {
+        auto slot = c.slot;
+        connect(button(c.name), &QPushButton::clicked, this, [this, slot] { (this->*slot)(); });
+    }
+    connect(cmbGroup_, &QComboBox::activated, this, [this] { cmbGroup_Click(); });
+    connect(grid_, &ListGrid::headClicked, this, [this](int column) { DataGrid1_HeadClick(column); });
+    connect(grid_, &ListGrid::rightButtonPressed, this, [](const QPoint& pos) {
+        if (auto* menu = qobject_cast<QMenu*>(mainEntry("mnuInvoice")))
+            menu->popup(pos);
+    });
+
+    for (int key : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8,
+                    Qt::Key_Escape}) {
+        auto* s = new QShortcut(QKeySequence(key), this);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, this, [this, key] { onKey(key); });
+    }
+}
+
+QPushButton* CustomerList1::button(const QString& name) const
+{
+    return picButtons_->findChild<QPushButton*>(name, Qt::FindDirectChildrenOnly);
+}
+
+void CustomerList1::placeButtons()
+{
+    // The chain: each button beside the previous one, 15 twips apart; hidden ones keep their place.
+    QPushButton* previous = nullptr;
+    for (const char* name : Chain) {
+        QPushButton* b = button(name);
+        if (!previous)
+            b->move(px(15), px(30));
+        else
+            PlaceRightOf(previous, b, 15);
+        previous = b;
+    }
+    button("cmdStatement")->move(button("cmdPrint2")->pos());
+    // Designed places of the buttons that the kinds move.
+    PlaceRightOf(button("cmdPrint2"), button("cmdHelp"), 15);
+}
+
+void CustomerList1::setUpKind()
+{
+    const MasterListKind* kind = MasterListKindFor(regim);
+    if (!kind)
+        throw AppError(5, QStringLiteral("Invalid procedure call or argument"));
+    listName_ = kind->listName;
+    setWindowTitle(kind->caption);
+    setProperty("helpContext", kind->helpContext);
+
+    const bool customers = regim == QLatin1String("Customer");
+    const bool vendors = regim == QLatin1String("Vendor");
+    const bool items = regim == QLatin1String("Product");
+    const bool locations = regim == QLatin1String("Warehouse");
+
+    const QStringList always = {"cmdNew", "cmdEdit", "cmdDelete", "cmdFind", "cmdHelp"};
+    QStringList shown = always;
+    if (customers || vendors)
+        shown << "cmdPrint" << "cmdFilter" << "cmdCustomerData" << "cmdSelect" << "cmdPrintLabel" << "cmdStatement"
+              << "cmdOptions" << "cmdTemplate";
+    else if (items)
+        shown << "cmdPrint" << "cmdFilter" << "cmdCustomerData" << "cmdPrint2" << "cmdTemplate";
+    else if (locations)
+        shown << "cmdProduct";
+    for (const ButtonSpec& b : Buttons)
+        button(b.name)->setVisible(shown.contains(QLatin1String(b.name)));
+
+    const struct {
+        const char* name;
+        QString tip;
+    } tips[] = {
+        {"cmdNew", "New, F2 "},
+        {"cmdEdit", "Edit record, F4"},
+        {"cmdDelete", "Delete, F8 "},
+        {"cmdFind", "Find, F7"},
+        {"cmdHelp", "Help, F1"},
+        {"cmdPrint", "Print List"},
+        {"cmdFilter", "Filter, F6"},
+        {"cmdCustomerData", items ? "Last Sale" : "Balance"},
+        {"cmdSelect", vendors ? "Select vendors for print,F5" : "Select customers for print,F5"},
+        {"cmdPrintLabel", "Print Label"},
+        {"cmdStatement", "Statement, F3"},
+        {"cmdOptions", "Statement  Options"},
+        {"cmdTemplate", "View Options"},
+        {"cmdPrint2", "Print Inventory report"},
+        {"cmdProduct", "List of Products on the Location"},
+        {"cmdRefresh", "Refresh"},
+        {"cmdViewInv", "Simple BarCode Label"},
+    };
+    for (const auto& t : tips)
+        button(t.name)->setToolTip(t.tip);
+
+    if (customers || vendors) {
+        PlaceRightOf(button("cmdPrint2"), button("cmdOptions"), 15);
+        PlaceRightOf(button("cmdOptions"), button("cmdTemplate"), 15);
+        PlaceRightOf(button("cmdTemplate"), button("cmdHelp"), 15);
+    } else if (items) {
+        PlaceRightOf(button("cmdPrint2"), button("cmdTemplate"), 15);
+        PlaceRightOf(button("cmdTemplate"), button("cmdHelp"), 15);
+        cmbGroup_->move(button("cmdHelp")->x() + button("cmdHelp")->width() + px(20), px(100));
+        cmbGroup_->show();
+        {
+            const QSignalBlocker block(cmbGroup_);
+            FillGroupCodeCombo(cmbGroup_, "Product", "<All Categories>");
+            LoadGroupFilter(listName_, cmbGroup_);
+        }
+        // The filter is rebuilt at every load of the item list, the group with it.
+        Filter::Default().pbFilterIni = false;
+    } else if (locations) {
+        PlaceRightOf(button("cmdFind"), button("cmdHelp"), 15);
+        PlaceRightOf(button("cmdHelp"), button("cmdProduct"), 15);
+    }
+}
+
+void CustomerList1::showFilterState()
+{
+    const bool on = !filterClause_.isEmpty();
+    setButtonColour(button("cmdFilter"), on ? FilterOnColour : FilterOffColour);
+    if (QAction* a = mainAction("mnuFilter"))
+        a->setChecked(on);
+}
+
+void CustomerList1::setMenuCaptions()
+{
+    const MasterListKind* kind = MasterListKindFor(regim);
+    if (!kind)
+        return;
+    if (auto* menu = qobject_cast<QMenu*>(mainEntry("mnuInvoice")); menu && !kind->menuInvoice.isEmpty())
+        menu->setTitle(kind->menuInvoice);
+    const struct {
+        const char* name;
+        const QString& caption;
+    } items[] = {{"mnuCustList", kind->menuCustList}, {"mnuViewInv", kind->menuViewInv},
+                 {"mnuPrintInv", kind->menuPrintInv}};
+    for (const auto& i : items)
+        if (QAction* a = mainAction(i.name); a && !i.caption.isEmpty())
+            a->setText(i.caption);
+}
+
+void CustomerList1::Form_Load()
+{
+    listLoaded_ = false;
+    listName_ = QStringLiteral("CustomerList");
+    bool positioned = false;
+    try {
+        placeButtons();
+        setUpKind();
+        setMenuCaptions();
+
+        Filter& filter = Filter::Default();
+        if (!filter.pbFilterIni)
+            filterClause_ = filter.RunUnseen(listName_);
+        showFilterState();
+
+        const ListSort sort = ReadListSort(listName_);
+        if (QAction* a = mainAction("mnuSorting")) {
+            a->setText(sort.ascending() ? "Sort Ascending" : "Sort Descending");
+            a->setChecked(!sort.ascending());
+        }
+
+        Connection& db = SharedDb();
+        const QString base = MasterListQuery(regim, db.dialect());
+        sortClause_.clear();
+        // The lookup lists come in the database's order; others by the stored column when the
+        // query has it.
+        if (!IsLookupList(regim) && !sort.sortString.trimmed().isEmpty())
+            sortClause_ = ::SortClause(sort.sortString, !sort.ascending(), QueryColumns(db, base));
+        const QString sql = MasterListSql(base, filterClause_, sortClause_, pbCustomer);
+        button("cmdFilter")->setEnabled(pbCustomer < 1);
+
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Restore {
+            ~Restore() { QApplication::restoreOverrideCursor(); }
+        } restore;
+        auto rs = std::make_unique<Recordset>();
+        if (!rs->open(sql, db, CursorType::Static, LockType::BatchOptimistic))
+            ThrowFirstError(&db, QStringLiteral("The list could not be read."));
+        listSql_ = sql;
+        if (regim == QLatin1String("Warehouse") && rs->recordCount() == 0) {
+            // A new database: its first location is the own one.
+            AddOwnLocation(db);
+            if (!rs->requery())
+                ThrowFirstError(&db, QStringLiteral("The list could not be read."));
+        }
+
+        QStringList fields;
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            fields << rs->field(i).name;
+        QVector<ListColumn> columns =
+            ApplyColumnRules(fields, MasterListColumnRules(regim, PriceFormat, AmountFormat));
+        grid_->setRecordset(rs.get(), columns);
+        listRecordset_ = std::move(rs);
+
+        positioned = pbInvKey >= 1;
+        positionList();
+
+        if (pbSelect) {
+            button("cmdSelect")->show();
+            button("cmdCustomerData")->hide();
+        }
+
+        ApplyMainFont(this);
+        // The grid shows nothing in between: template first, then the saved widths.
+        grid_->setUpdatesEnabled(false);
+        struct Show {
+            QWidget* w;
+            ~Show() { w->setUpdatesEnabled(true); }
+        } show{grid_};
+        applyScreenTemplate();
+        QString layoutError;
+        const bool layoutRead = LoadGridLayout(grid_, listName_ + QStringLiteral("List"), &layoutError);
+        if (!layoutRead && !positioned)
+            ShowErrorBox(layoutError);
+        listLoaded_ = true;
+    } catch (const AppError& e) {
+        if (!positioned)
+            ShowErrorBox(e.description());
+    } catch (const std::exception& e) {
+        if (!positioned)
+            ShowErrorBox(QString::fromLocal8Bit(e.what()));
+    }
+    Form_Resize();
+}
+
+void CustomerList1::positionList()
+{
+    Recordset* rs = listRecordset_.get();
+    if (rs->recordCount() > 1)
+        rs->moveFirst();
+    if (pbInvKey >= 1) {
+        try {
+            if (!rs->find(QStringLiteral("CustomerKey=") + QString::number(pbInvKey)) && rs->recordCount() >= 2)
+                rs->moveFirst();
+        } catch (...) {
+            // Positioning errors are ignored.
+        }
+    }
+    grid_->followRecordset();
+}
+
+void CustomerList1::applyScreenTemplate()
+{
+    QVector<ListColumn> columns = grid_->columns();
+    // Widths stay as the rules and the layout made them; the template sets visibility and captions.
+    for (ListColumn& c : columns)
+        c.widthTwips = -1;
+    ApplyListTemplate(columns, ReadListTemplate(SharedDb(), regim + QStringLiteral("List")));
+    grid_->applyColumns(columns);
+}
+
+void CustomerList1::Form_Unload()
+{
+    try {
+        SaveGridLayout(grid_, listName_ + QStringLiteral("List"));
+        const QString name = listName_;
+        regim.clear();
+        pbCustomer = -1;
+        QApplication::restoreOverrideCursor();
+        grid_->setRecordset(nullptr, {});
+        if (listRecordset_ && listRecordset_->isOpen())
+            listRecordset_->close();
+        listRecordset_.reset();
+        if (!isMinimized()) {
+            SaveSetting(name + QStringLiteral("Left"), QString::number(std::lround(PixelsToTwips(x()))));
+            SaveSetting(name + QStringLiteral("Top"), QString::number(std::lround(PixelsToTwips(y()))));
+            SaveSetting(name + QStringLiteral("Width"), QString::number(std::lround(PixelsToTwips(width()))));
+            SaveSetting(name + QStringLiteral("Height"), QString::number(std::lround(PixelsToTwips(height()))));
+        }
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+void CustomerList1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (activated_)
+        return;
+    activated_ = true;
+    SeedStatementCaptions(regim);
+}
+
+void CustomerList1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void CustomerList1::Form_Resize()
+{
+    const int top = picButtons_->height();
+    const int h = std::max(0, height() - px(80) - top);
+    const int w = std::max(0, width() - px(50));
+    grid_->setGeometry(0, top, w, h);
+    picButtons_->setGeometry(grid_->x(), 0, grid_->width(), picButtons_->height());
+    navigator_->move(grid_->x() + grid_->width() - navigator_->width() - px(220),
+                     grid_->y() + grid_->height() - px(540));
+    navigator_->raise();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+void CustomerList1::cmdRefresh_Click()
+{
+    try {
+        Recordset* rs = listRecordset_.get();
+        const bool onRow = rs && !rs->bof() && !rs->eof();
+        const Bookmark mark = onRow ? rs->bookmark() : -1;
+        Form_Load();
+        if (onRow && listRecordset_) {
+            listRecordset_->setBookmark(mark);
+            grid_->followRecordset();
+        }
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+void CustomerList1::cmdFind_Click()
+{
+    try {
+        Find& find = Find::Default();
+        find.Show();
+        if (!find.mbFind || find.mbSearch.trimmed().isEmpty())
+            return;
+        Recordset* rs = listRecordset_.get();
+        if (!rs)
+            return;
+        const ListSearchResult r = SearchList(*rs, find.mbSearch);
+        if (r.startRow < 0)
+            return;
+        grid_->followRecordset();
+        if (!r.found)
+            MsgBox("No match found");
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+void CustomerList1::cmdFilter_Click()
+{
+    try {
+        Filter& filter = Filter::Default();
+        filter.pbCurrent_Form = listName_;
+        filter.Show();
+        if (filter.pbFilter_String != filterClause_) {
+            filterClause_ = filter.pbFilter_String;
+            Form_Load();
+        }
+        showFilterState();
+        filter.pbFilterIni = false;
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+void CustomerList1::DataGrid1_HeadClick(int column)
+{
+    // Errors are ignored step by step.
+    const QString field = grid_->columnField(column);
+    if (field.isEmpty())
+        return;
+    WriteListSort(listName_, HeadClickSort(ReadListSort(listName_), column, field));
+    const int left = grid_->firstVisibleColumn();
+    Form_Load();
+    grid_->setFirstVisibleColumn(left);
+}
+
+void CustomerList1::mnuSorting_Click()
+{
+    ListSort sort = ReadListSort(listName_);
+    const QAction* a = mainAction("mnuSorting");
+    const bool descending = a ? a->isChecked() : sort.ascending();
+    sort.sortOrder = descending ? QStringLiteral("Des") : QStringLiteral("Asc");
+    WriteListSort(listName_, sort);
+    Form_Load();
+}
+
+void CustomerList1::cmbGroup_Click()
+{
+    if (!listLoaded_)
+        return;
+    const int i = cmbGroup_->currentIndex();
+    IniFile ini = IniFile::load(MainIniPath());
+    const bool all = i <= 0;
+    ini.setValue(listName_, "chkGroup", all ? "0" : "1");
+    ini.setValue(listName_, "txtGroup", all ? QString() : cmbGroup_->currentText());
+    ini.setValue(listName_, "cmbGroup", all ? QString() : QStringLiteral("="));
+    ini.save(MainIniPath());
+    Form_Load();
+}
+
+void CustomerList1::cmdTemplate_Click()
+{
+    try {
+        frmListOptions& chooser = frmListOptions::Default();
+        chooser.pbRegim = regim + QStringLiteral("List");
+        chooser.Show();
+        applyScreenTemplate();
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+void CustomerList1::onKey(int key)
+{
+    const bool parties = regim == QLatin1String("Customer") || regim == QLatin1String("Vendor");
+    switch (key) {
+    case Qt::Key_F2: cmdNew_Click(); break;
+    case Qt::Key_F3:
+        if (parties)
+            cmdStatement_Click();
+        else if (regim == QLatin1String("Product"))
+            cmdPrint2_Click();
+        break;
+    case Qt::Key_F4: cmdEdit_Click(); break;
+    case Qt::Key_F5: cmdSelect_Click(); break;
+    case Qt::Key_F6:
+        if (button("cmdFilter")->isVisible() && button("cmdFilter")->isEnabled())
+            cmdFilter_Click();
+        break;
+    case Qt::Key_F7: cmdFind_Click(); break;
+    case Qt::Key_F8: cmdDelete_Click(); break;
+    case Qt::Key_Escape: CloseList(); break;
+    default: break;
+    }
+}
+
+void CustomerList1::CloseList()
+{
+    pbInvKey = -1;
+    if (MainWindowInterface* host = MainWindowHost())
+        host->UnloadPane();
+}
+
+// Commands that later parts of the list pane bring.
+void CustomerList1::notAvailable(const QString& what) { MsgBox(what + QStringLiteral(" is not available yet.")); }
+
+void CustomerList1::cmdNew_Click() { notAvailable("Adding a record"); }
+void CustomerList1::cmdEdit_Click() { notAvailable("Editing a record"); }
+void CustomerList1::cmdDelete_Click() { notAvailable("Deleting a record"); }
+void CustomerList1::cmdCustomerData_Click() { notAvailable("The balance box"); }
+void CustomerList1::cmdSelect_Click() { notAvailable("Selecting rows for printing"); }
+void CustomerList1::cmdProduct_Click() { notAvailable("The products of a location"); }
+void CustomerList1::cmdHelp_Click() { notAvailable("Help"); }
+void CustomerList1::cmdPrint_Click() { notAvailable("Printing the list"); }
+void CustomerList1::cmdPrintLabel_Click() { notAvailable("Printing labels"); }
+void CustomerList1::cmdStatement_Click() { notAvailable("The statement"); }
+void CustomerList1::cmdPrint2_Click() { notAvailable("The inventory report"); }
+void CustomerList1::cmdOptions_Click() { notAvailable("The statement options"); }
+void CustomerList1::mnuExport_Click() { notAvailable("Export to csv"); }
+void CustomerList1::mnuImport_Click() { notAvailable("Import from csv"); }
+void CustomerList1::mnuUpdateXls() { notAvailable("Import from Excel"); }
+void CustomerList1::mnuImportQB_Click() { notAvailable("Import from QuickBooks"); }
