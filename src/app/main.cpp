@@ -3,6 +3,7 @@
 // window; then the event loop runs until the main window closes.
 #include "core/base/presenter.h"
 #include "core/connecthooks.h"
+#include "core/data/sourcedatabase.h"
 #include "core/lookups.h"
 #include "core/ui/logindialogs.h"
 #include "core/ui/mainwindowinterface.h"
@@ -13,6 +14,7 @@
 #include "database/templatefiles.h"
 #include "database/ui/databasecommands.h"
 #include "database/versioncheck.h"
+#include "interop/jetsource.h"
 #include "mainwindow/frmmain.h"
 
 #include <QApplication>
@@ -36,6 +38,8 @@ int main(int argc, char** argv)
     SetAdminLogin(&ShowAdminLogin);
     SetCaptionHook(&SetMainWindowCaption);
     SetMissingItemQuestion(&AskMissingItem);
+    // Import sources: Access (Jet) files are read by the interop library.
+    SetJetSourceReader(&OpenJetSource);
 
     // The main window, and the commands of its entries that live below it.
     SetMainWindowFactory([] {
