@@ -3,6 +3,7 @@
 // window; then the event loop runs until the main window closes.
 #include "core/base/presenter.h"
 #include "core/connecthooks.h"
+#include "core/data/sourcedatabase.h"
 #include "core/lookups.h"
 #include "core/ui/logindialogs.h"
 #include "core/ui/mainwindowinterface.h"
@@ -14,6 +15,7 @@
 #include "database/templatefiles.h"
 #include "database/ui/databasecommands.h"
 #include "database/versioncheck.h"
+#include "interop/jetsource.h"
 #include "lists/ui/customerlist1.h"
 #include "mail/ui/openmailwindow.h"
 #include "mainwindow/frmmain.h"
@@ -40,6 +42,8 @@ int main(int argc, char** argv)
     SetAdminLogin(&ShowAdminLogin);
     SetCaptionHook(&SetMainWindowCaption);
     SetMissingItemQuestion(&AskMissingItem);
+    // Import sources: Access (Jet) files are read by the interop library.
+    SetJetSourceReader(&OpenJetSource);
 
     // Windows of the upper libraries that lower ones open by kind.
     SetOpener(OpenerKind::MailWindow, &OpenMailWindowFor);
