@@ -13,6 +13,7 @@
 #include "database/templatefiles.h"
 #include "database/ui/databasecommands.h"
 #include "database/versioncheck.h"
+#include "interop/ui/olddatabasecommands.h"
 #include "mainwindow/frmmain.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
         auto* w = new frmMain;
         SetMainWindowHost(w);
         InstallDatabaseCommands(w);
+        InstallOldDatabaseImport(w);
         QObject::connect(w, &QObject::destroyed, [w] {
             if (MainWindowHost() == w)
                 SetMainWindowHost(nullptr);
