@@ -51,7 +51,8 @@ bool MultiRowInsert::flush()
         for (int i = 0; ok && i < pendingRows_; ++i)
             ok = db_.execute(QStringLiteral("insert into ") + table_ + QStringLiteral(" default values"));
     } else {
-        ok = db_.execute(pendingRows_ == perStatement_ ? fullStatement_ : statement(pendingRows_), pending_);
+        ok = pendingRows_ == perStatement_ ? db_.executePrepared(fullStatement_, pending_)
+                                           : db_.execute(statement(pendingRows_), pending_);
     }
     if (ok)
         written_ += pendingRows_;

@@ -11,6 +11,7 @@
 #include "core/data/recordsetfields.h"
 #include "core/lookups.h"
 #include "core/numbering.h"
+#include "database/schemacatalog.h"
 
 #include <memory>
 #include <optional>
@@ -42,6 +43,14 @@ std::unique_ptr<Recordset> queryOrFail(Connection& c, const QString& table, cons
     return rs;
 }
 
+// Whether the company schema gives the column a default; a column it does not know may have one.
+bool hasDefault(const QString& table, const QString& column)
+{
+    const CatalogTable* t = FindCatalogTable(table);
+    const CatalogColumn* c = t ? t->column(column) : nullptr;
+    return !c || c->kind == ColumnKind::Key || c->kind == ColumnKind::YesNo || !c->defaultValue.isEmpty();
+}
+
 // Copies one table; returns the rows added. Throws Failure.
 int copyTable(Connection& source, Connection& target, const OldImportTable& t)
 {
@@ -58,11 +67,13 @@ int copyTable(Connection& source, Connection& target, const OldImportTable& t)
     auto shape = queryOrFail(target, t.table, QStringLiteral("select * from ") + t.table + QStringLiteral(" where 1=0"));
     QVector<int> from;
     QStringList to;
+    QVector<bool> defaulted;
     for (int i = 1; i < src->fieldCount(); ++i) {
         const int ti = FieldIndexByName(shape.get(), src->field(i).name);
         if (ti >= 0 && !to.contains(shape->field(ti).name)) {
             from << i;
             to << shape->field(ti).name;
+            defaulted << hasDefault(t.table, to.last());
         }
     }
 
@@ -75,8 +86,9 @@ int copyTable(Connection& source, Connection& target, const OldImportTable& t)
             names.insert(v.toString());
     }
 
-    // Null is not written, so that the target's default applies: consecutive rows with the
-    // same columns go into one statement, and the rows keep the source's order.
+    // Null is not written, so that the target's default applies. Into a column without a
+    // default, Null is what not writing it leaves, so only the defaulted columns can make rows
+    // differ; consecutive rows with the same columns go into one statement, in the source's order.
     std::optional<MultiRowInsert> writer;
     QVector<int> columns, rowColumns;
     QVariantList values;
@@ -93,7 +105,7 @@ int copyTable(Connection& source, Connection& target, const OldImportTable& t)
         values.clear();
         for (int k = 0; k < from.size(); ++k) {
             QVariant v = src->value(from[k]);
-            if (v.isValid() && !v.isNull()) {
+            if (!defaulted[k] || (v.isValid() && !v.isNull())) {
                 rowColumns << k;
                 values << std::move(v);
             }
