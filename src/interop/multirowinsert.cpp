@@ -23,6 +23,8 @@ MultiRowInsert::MultiRowInsert(Connection& db, const QString& table, const QStri
     pending_.reserve(perStatement_ * columns.size());
 }
 
+MultiRowInsert::~MultiRowInsert() { db_.forgetPrepared(fullStatement_); }
+
 QString MultiRowInsert::statement(int rows) const
 {
     QString sql = head_;

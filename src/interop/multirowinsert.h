@@ -12,6 +12,10 @@ class MultiRowInsert {
 public:
     // columns: names as the target table spells them; they are quoted for the engine.
     MultiRowInsert(Connection& db, const QString& table, const QStringList& columns);
+    // Releases the prepared statement; rows still queued are not written.
+    ~MultiRowInsert();
+    MultiRowInsert(const MultiRowInsert&) = delete;
+    MultiRowInsert& operator=(const MultiRowInsert&) = delete;
 
     const QStringList& columns() const { return columns_; }
     // Queues one row (one value per column, in order) and writes the queued rows when a

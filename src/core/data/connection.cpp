@@ -403,6 +403,18 @@ struct Connection::Impl {
         pgPrepared.clear(); // the server forgets them with the session
     }
 
+    void forgetPrepared(const QString& sql)
+    {
+        if (sqlite3_stmt* st = litePrepared.take(sql))
+            sqlite3_finalize(st);
+        const auto it = pgPrepared.constFind(sql);
+        if (it == pgPrepared.constEnd())
+            return;
+        // Fails harmlessly inside a transaction that already failed: the session keeps it then.
+        PQclear(PQexec(pg, ("DEALLOCATE " + it->name).constData()));
+        pgPrepared.erase(it);
+    }
+
     bool sqliteExecPrepared(const QString& sql, const QVariantList& binds, int* rowsAffected)
     {
         sqlite3_stmt* st = litePrepared.value(sql);
@@ -923,6 +935,12 @@ bool Connection::execute(const QString& sql, const QVariantList& binds, int* row
     case Impl::Engine::None: break;
     }
     return false;
+}
+
+void Connection::forgetPrepared(const QString& sql)
+{
+    if (isOpen())
+        d->forgetPrepared(sql);
 }
 
 bool Connection::executePrepared(const QString& sql, const QVariantList& binds, int* rowsAffected)

@@ -218,10 +218,17 @@ TEST_P(ConnectionTest, PreparedStatementsRunAgainWithNewValues)
         ASSERT_TRUE(conn->executePrepared(QString("update t set name = ? where k = %1").arg(i), {"u"}));
     EXPECT_EQ(conn->scalar("select count(*) from t where name = 'u'").toInt(), 8);
 
+    // Forgotten, a text is prepared again when it runs again.
+    conn->forgetPrepared(insert);
+    if (engine() == Engine::PostgreSQL)
+        EXPECT_EQ(conn->scalar("select count(*) from pg_prepared_statements where statement like 'insert%'").toInt(), 0);
+    EXPECT_TRUE(conn->executePrepared(insert, {12, "c", 13, "d"}));
+    conn->forgetPrepared(insert);
+
     // Reopened, the connection prepares anew.
     ASSERT_TRUE(conn->open(db->connectionString(), db->kind()));
-    EXPECT_TRUE(conn->executePrepared(insert, {20, "c", 21, "d"}));
-    EXPECT_EQ(conn->scalar("select count(*) from t").toInt(), 10);
+    EXPECT_TRUE(conn->executePrepared(insert, {20, "e", 21, "f"}));
+    EXPECT_EQ(conn->scalar("select count(*) from t").toInt(), 12);
 }
 
 TEST_P(ConnectionTest, TextRoundTripsThroughBindsAndRecordset)
