@@ -16,6 +16,7 @@
 #include "database/ui/databasecommands.h"
 #include "database/versioncheck.h"
 #include "interop/jetsource.h"
+#include "interop/ui/olddatabasecommands.h"
 #include "lists/ui/customerlist1.h"
 #include "mail/ui/openmailwindow.h"
 #include "mainwindow/frmmain.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
         auto* w = new frmMain;
         SetMainWindowHost(w);
         InstallDatabaseCommands(w);
+        InstallOldDatabaseImport(w);
         QObject::connect(w, &QObject::destroyed, [w] {
             if (MainWindowHost() == w)
                 SetMainWindowHost(nullptr);

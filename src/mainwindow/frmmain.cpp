@@ -354,6 +354,12 @@ void frmMain::buildMenus()
     add(file, "mnuFileOpen", "&Open Database", false); // a second entry that no command uses
     add(file, "mnuSQL7", "Open SQL", false);
     add(file, "mnuUpgrade", "Update old Database ", false);
+    // Offered to the administrator alone, once its commands are connected.
+    QMenu* loadOld = file->addMenu("Import from previous database  ");
+    loadOld->setObjectName("mnuLoadOld");
+    loadOld->menuAction()->setVisible(false);
+    pending(loadOld, "mnuLoadMDB", "Load from Database file");
+    pending(loadOld, "mnuLoadSQLdata", "Load from MS SQL database");
     for (const auto& [name, caption] : {std::pair{"mnuBackup", "&Backup"}, std::pair{"mnuRestore", "&Restore"}}) {
         QMenu* sub = file->addMenu(caption);
         sub->setObjectName(name);

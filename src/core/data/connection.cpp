@@ -275,6 +275,45 @@ FieldType typeOfValue(const QVariant& v)
     }
 }
 
+// Values bound on PostgreSQL: text of each value (bytes in binary), Null as no value.
+struct PgParams {
+    explicit PgParams(const QVariantList& binds)
+    {
+        const int count = int(binds.size());
+        data.resize(count);
+        values.resize(count);
+        lengths.resize(count);
+        formats.resize(count);
+        for (int i = 0; i < count; ++i) {
+            const QVariant& v = binds[i];
+            if (!v.isValid() || v.isNull()) {
+                values[i] = nullptr;
+                continue;
+            }
+            switch (v.metaType().id()) {
+            case QMetaType::Bool: data[i] = v.toBool() ? "1" : "0"; break;
+            case QMetaType::QDate: data[i] = v.toDate().toString(Qt::ISODate).toLatin1(); break;
+            case QMetaType::QDateTime:
+                data[i] = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+                break;
+            case QMetaType::Double: case QMetaType::Float:
+                data[i] = QByteArray::number(v.toDouble(), 'g', 17);
+                break;
+            case QMetaType::QByteArray:
+                data[i] = v.toByteArray();
+                formats[i] = 1;
+                break;
+            default: data[i] = v.toString().toUtf8(); break;
+            }
+            values[i] = data[i].constData();
+            lengths[i] = int(data[i].size());
+        }
+    }
+    QVector<QByteArray> data;
+    QVector<const char*> values;
+    QVector<int> lengths, formats;
+};
+
 std::atomic<int> g_connectionCounter{0};
 
 } // namespace
@@ -334,35 +373,9 @@ struct Connection::Impl {
                                                  .arg(count).arg(binds.size())});
                 return nullptr;
             }
-            QVector<QByteArray> data(count);
-            QVector<const char*> values(count);
-            QVector<int> lengths(count), formats(count);
-            for (int i = 0; i < count; ++i) {
-                const QVariant& v = binds[i];
-                if (!v.isValid() || v.isNull()) {
-                    values[i] = nullptr;
-                    continue;
-                }
-                switch (v.metaType().id()) {
-                case QMetaType::Bool: data[i] = v.toBool() ? "1" : "0"; break;
-                case QMetaType::QDate: data[i] = v.toDate().toString(Qt::ISODate).toLatin1(); break;
-                case QMetaType::QDateTime:
-                    data[i] = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
-                    break;
-                case QMetaType::Double: case QMetaType::Float:
-                    data[i] = QByteArray::number(v.toDouble(), 'g', 17);
-                    break;
-                case QMetaType::QByteArray:
-                    data[i] = v.toByteArray();
-                    formats[i] = 1;
-                    break;
-                default: data[i] = v.toString().toUtf8(); break;
-                }
-                values[i] = data[i].constData();
-                lengths[i] = int(data[i].size());
-            }
-            r = PQexecParams(pg, text.constData(), count, nullptr, values.constData(), lengths.constData(),
-                             formats.constData(), 0);
+            const PgParams params(binds);
+            r = PQexecParams(pg, text.constData(), count, nullptr, params.values.constData(), params.lengths.constData(),
+                             params.formats.constData(), 0);
         }
         const ExecStatusType s = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
         if (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK || s == PGRES_EMPTY_QUERY)
@@ -370,6 +383,122 @@ struct Connection::Impl {
         pgError(r);
         PQclear(r);
         return nullptr;
+    }
+
+    // Statements of executePrepared, by text, until the connection closes; a bounded number.
+    static constexpr int MaxPrepared = 32;
+    QHash<QString, sqlite3_stmt*> litePrepared;
+    struct PgPrepared {
+        QByteArray name;
+        int parameters = 0;
+    };
+    QHash<QString, PgPrepared> pgPrepared;
+    int pgPreparedCount = 0;
+
+    void dropPrepared()
+    {
+        for (sqlite3_stmt* st : std::as_const(litePrepared))
+            sqlite3_finalize(st);
+        litePrepared.clear();
+        pgPrepared.clear(); // the server forgets them with the session
+    }
+
+    void forgetPrepared(const QString& sql)
+    {
+        if (sqlite3_stmt* st = litePrepared.take(sql))
+            sqlite3_finalize(st);
+        const auto it = pgPrepared.constFind(sql);
+        if (it == pgPrepared.constEnd())
+            return;
+        // Fails harmlessly inside a transaction that already failed: the session keeps it then.
+        PQclear(PQexec(pg, ("DEALLOCATE " + it->name).constData()));
+        pgPrepared.erase(it);
+    }
+
+    bool sqliteExecPrepared(const QString& sql, const QVariantList& binds, int* rowsAffected)
+    {
+        sqlite3_stmt* st = litePrepared.value(sql);
+        if (!st) {
+            if (litePrepared.size() >= MaxPrepared)
+                return sqliteExec(sql, binds, rowsAffected);
+            const QByteArray text = sql.toUtf8();
+            const char* tail = nullptr;
+            if (sqlite3_prepare_v3(lite, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail)
+                != SQLITE_OK) {
+                sqliteError();
+                return false;
+            }
+            if (!st || !QByteArray(tail).trimmed().isEmpty()) { // none, or several: not kept
+                sqlite3_finalize(st);
+                return sqliteExec(sql, binds, rowsAffected);
+            }
+            litePrepared.insert(sql, st);
+        }
+        bool ok = sqliteBind(st, binds);
+        if (ok) {
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            }
+            if (rc != SQLITE_DONE) {
+                sqliteError();
+                ok = false;
+            } else if (rowsAffected) {
+                *rowsAffected = sqlite3_changes(lite);
+            }
+        }
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        return ok;
+    }
+
+    bool pgExecPrepared(const QString& sql, const QVariantList& binds, int* rowsAffected)
+    {
+        auto it = pgPrepared.constFind(sql);
+        if (it == pgPrepared.constEnd()) {
+            if (pgPrepared.size() >= MaxPrepared || binds.isEmpty())
+                return pgExecCounted(sql, binds, rowsAffected);
+            PgPrepared p;
+            const QByteArray text = dbi::numberedPlaceholders(sql, &p.parameters);
+            p.name = "stocklane_prepared_" + QByteArray::number(++pgPreparedCount);
+            PGresult* r = PQprepare(pg, p.name.constData(), text.constData(), p.parameters, nullptr);
+            if (!r || PQresultStatus(r) != PGRES_COMMAND_OK) {
+                pgError(r);
+                PQclear(r);
+                return false;
+            }
+            PQclear(r);
+            it = pgPrepared.insert(sql, p);
+        }
+        if (it->parameters != binds.size()) {
+            errors.append({GenericError, QStringLiteral("The statement has %1 parameters but %2 values were given.")
+                                             .arg(it->parameters).arg(binds.size())});
+            return false;
+        }
+        const PgParams params(binds);
+        PGresult* r = PQexecPrepared(pg, it->name.constData(), it->parameters, params.values.constData(),
+                                     params.lengths.constData(), params.formats.constData(), 0);
+        const ExecStatusType s = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+        if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
+            pgError(r);
+            PQclear(r);
+            return false;
+        }
+        if (rowsAffected)
+            *rowsAffected = QByteArray(PQcmdTuples(r)).toInt();
+        PQclear(r);
+        return true;
+    }
+
+    // pgExec with the rows it affected.
+    bool pgExecCounted(const QString& sql, const QVariantList& binds, int* rowsAffected)
+    {
+        PGresult* r = pgExec(sql, binds);
+        if (!r)
+            return false;
+        if (rowsAffected)
+            *rowsAffected = QByteArray(PQcmdTuples(r)).toInt();
+        PQclear(r);
+        return true;
     }
 
     bool sqliteBind(sqlite3_stmt* st, const QVariantList& binds)
@@ -770,6 +899,7 @@ void Connection::close()
         d->rawExec("ROLLBACK");
     d->depth = 0;
     d->rollbackOnly = false;
+    d->dropPrepared();
     d->lite = nullptr;
     d->pg = nullptr;
     d->engine = Impl::Engine::None;
@@ -800,15 +930,27 @@ bool Connection::execute(const QString& sql, const QVariantList& binds, int* row
         return false;
     switch (d->engine) {
     case Impl::Engine::Sqlite: return d->sqliteExec(sql, binds, rowsAffected);
-    case Impl::Engine::Postgres: {
-        PGresult* r = d->pgExec(sql, binds);
-        if (!r)
-            return false;
-        if (rowsAffected)
-            *rowsAffected = QByteArray(PQcmdTuples(r)).toInt();
-        PQclear(r);
-        return true;
+    case Impl::Engine::Postgres: return d->pgExecCounted(sql, binds, rowsAffected);
+    case Impl::Engine::Odbc: return d->qtExec(sql, binds, rowsAffected);
+    case Impl::Engine::None: break;
     }
+    return false;
+}
+
+void Connection::forgetPrepared(const QString& sql)
+{
+    if (isOpen())
+        d->forgetPrepared(sql);
+}
+
+bool Connection::executePrepared(const QString& sql, const QVariantList& binds, int* rowsAffected)
+{
+    clearErrors();
+    if (!checkOpen())
+        return false;
+    switch (d->engine) {
+    case Impl::Engine::Sqlite: return d->sqliteExecPrepared(sql, binds, rowsAffected);
+    case Impl::Engine::Postgres: return d->pgExecPrepared(sql, binds, rowsAffected);
     case Impl::Engine::Odbc: return d->qtExec(sql, binds, rowsAffected);
     case Impl::Engine::None: break;
     }

@@ -54,6 +54,12 @@ public:
 
     // Runs one statement with bound values (? placeholders). False on failure (errors() filled).
     bool execute(const QString& sql, const QVariantList& binds = {}, int* rowsAffected = nullptr);
+    // execute() for a statement run many times with other values: the engine keeps it prepared
+    // until the connection closes (at most 32 texts a connection; further ones run as execute()),
+    // so that a run only binds and executes.
+    bool executePrepared(const QString& sql, const QVariantList& binds, int* rowsAffected = nullptr);
+    // Releases what executePrepared keeps for the text; errors() stays as it was.
+    void forgetPrepared(const QString& sql);
     // Runs an INSERT and gives the new key of keyColumn (RETURNING on PostgreSQL, the last
     // row id on SQLite); an invalid QVariant on failure.
     QVariant insertReturningKey(const QString& insertSql, const QVariantList& binds, const QString& keyColumn);

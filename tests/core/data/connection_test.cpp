@@ -192,6 +192,45 @@ TEST_P(ConnectionTest, RowsAffectedAndNewKeys)
     EXPECT_FALSE(conn->errors().isEmpty());
 }
 
+TEST_P(ConnectionTest, PreparedStatementsRunAgainWithNewValues)
+{
+    ASSERT_TRUE(conn->execute("create table t (k integer primary key, name varchar(20) not null)"));
+    const QString insert = "insert into t (k, name) values (?, ?), (?, ?)";
+    int rows = 0;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(conn->executePrepared(insert, {2 * i, QString("n%1").arg(2 * i), 2 * i + 1, "O'x"}, &rows))
+            << ErrorsText(*conn).toStdString();
+        EXPECT_EQ(rows, 2);
+    }
+    EXPECT_EQ(conn->scalar("select count(*) from t").toInt(), 6);
+
+    // A refused run reports its error and leaves the statement usable, also after a rollback.
+    ASSERT_TRUE(conn->beginTrans());
+    EXPECT_FALSE(conn->executePrepared(insert, {10, QVariant(), 11, "b"}));
+    EXPECT_FALSE(conn->errors().isEmpty());
+    EXPECT_TRUE(conn->rollbackTrans());
+    EXPECT_FALSE(conn->executePrepared(insert, {10, "a"}));
+    EXPECT_FALSE(conn->errors().isEmpty());
+    EXPECT_TRUE(conn->executePrepared(insert, {10, "a", 11, "b"}));
+    EXPECT_TRUE(conn->errors().isEmpty());
+    // More texts than are kept run as execute() runs them.
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(conn->executePrepared(QString("update t set name = ? where k = %1").arg(i), {"u"}));
+    EXPECT_EQ(conn->scalar("select count(*) from t where name = 'u'").toInt(), 8);
+
+    // Forgotten, a text is prepared again when it runs again.
+    conn->forgetPrepared(insert);
+    if (engine() == Engine::PostgreSQL)
+        EXPECT_EQ(conn->scalar("select count(*) from pg_prepared_statements where statement like 'insert%'").toInt(), 0);
+    EXPECT_TRUE(conn->executePrepared(insert, {12, "c", 13, "d"}));
+    conn->forgetPrepared(insert);
+
+    // Reopened, the connection prepares anew.
+    ASSERT_TRUE(conn->open(db->connectionString(), db->kind()));
+    EXPECT_TRUE(conn->executePrepared(insert, {20, "e", 21, "f"}));
+    EXPECT_EQ(conn->scalar("select count(*) from t").toInt(), 12);
+}
+
 TEST_P(ConnectionTest, TextRoundTripsThroughBindsAndRecordset)
 {
     const Dialect& dl = conn->dialect();

@@ -1,0 +1,249 @@
+#include "olddatabaseimport.h"
+
+#include "columnsize.h"
+#include "foldednames.h"
+#include "multirowinsert.h"
+#include "core/base/apperror.h"
+#include "core/base/values.h"
+#include "core/data/connection.h"
+#include "core/data/dialect.h"
+#include "core/data/recordset.h"
+#include "core/data/recordsetfields.h"
+#include "core/lookups.h"
+#include "core/numbering.h"
+#include "database/schemacatalog.h"
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// The descriptions of a connection's errors, one a line.
+QString errorsOf(const Connection& c, const QString& fallback)
+{
+    QStringList lines;
+    for (const DbError& e : c.errors())
+        lines << e.description;
+    return lines.isEmpty() ? fallback : lines.join('\n');
+}
+
+class Failure {
+public:
+    Failure(QString table, QString error) : table(std::move(table)), error(std::move(error)) {}
+    QString table;
+    QString error;
+};
+
+std::unique_ptr<Recordset> queryOrFail(Connection& c, const QString& table, const QString& sql,
+                                       const QVariantList& binds = {})
+{
+    auto rs = c.query(sql, binds);
+    if (!rs)
+        throw Failure(table, errorsOf(c, QStringLiteral("Query failed: ") + sql));
+    return rs;
+}
+
+// Whether the company schema gives the column a default; a column it does not know may have one.
+bool hasDefault(const QString& table, const QString& column)
+{
+    const CatalogTable* t = FindCatalogTable(table);
+    const CatalogColumn* c = t ? t->column(column) : nullptr;
+    return !c || c->kind == ColumnKind::Key || c->kind == ColumnKind::YesNo || !c->defaultValue.isEmpty();
+}
+
+// Copies one table; returns the rows added. Throws Failure.
+int copyTable(Connection& source, Connection& target, const OldImportTable& t)
+{
+    auto src = queryOrFail(source, t.table, QStringLiteral("select * from ") + t.table + QLatin1Char(' '));
+    if (src->eof())
+        return 0;
+    const int match = FieldIndexByName(src.get(), t.matchColumn);
+    if (match < 0)
+        throw Failure(t.table, QStringLiteral("Item cannot be found in the collection corresponding to the requested "
+                                              "name or ordinal.")
+                                   + QStringLiteral(" (") + t.matchColumn + QLatin1Char(')'));
+
+    // The target's columns, as it spells them; the source's first column is its key.
+    auto shape = queryOrFail(target, t.table, QStringLiteral("select * from ") + t.table + QStringLiteral(" where 1=0"));
+    QVector<int> from;
+    QStringList to;
+    QVector<bool> defaulted;
+    for (int i = 1; i < src->fieldCount(); ++i) {
+        const int ti = FieldIndexByName(shape.get(), src->field(i).name);
+        if (ti >= 0 && !to.contains(shape->field(ti).name)) {
+            from << i;
+            to << shape->field(ti).name;
+            defaulted << hasDefault(t.table, to.last());
+        }
+    }
+
+    // The names the target holds, read once.
+    FoldedNames names;
+    auto held = queryOrFail(target, t.table, QStringLiteral("select ") + t.matchColumn + QStringLiteral(" from ") + t.table);
+    for (; !held->eof(); held->moveNext()) {
+        const QVariant v = held->value(0);
+        if (!v.isNull())
+            names.insert(v.toString());
+    }
+
+    // Null is not written, so that the target's default applies. Into a column without a
+    // default, Null is what not writing it leaves, so only the defaulted columns can make rows
+    // differ; consecutive rows with the same columns go into one statement, in the source's order.
+    std::optional<MultiRowInsert> writer;
+    QVector<int> columns, rowColumns;
+    QVariantList values;
+    int added = 0;
+    auto flush = [&] {
+        if (writer && !writer->flush())
+            throw Failure(t.table, errorsOf(target, QStringLiteral("The rows cannot be written.")));
+    };
+    for (; !src->eof(); src->moveNext()) {
+        const QString name = NzText(src->value(match)).toString();
+        if (name.isEmpty() || !names.insert(name))
+            continue;
+        rowColumns.clear();
+        values.clear();
+        for (int k = 0; k < from.size(); ++k) {
+            QVariant v = src->value(from[k]);
+            if (!defaulted[k] || (v.isValid() && !v.isNull())) {
+                rowColumns << k;
+                values << std::move(v);
+            }
+        }
+        if (!writer || rowColumns != columns) {
+            flush();
+            columns = rowColumns;
+            QStringList written;
+            for (int k : std::as_const(columns))
+                written << to[k];
+            writer.emplace(target, t.table, written);
+        }
+        if (!writer->add(values))
+            throw Failure(t.table, errorsOf(target, QStringLiteral("The rows cannot be written.")));
+        ++added;
+    }
+    flush();
+    return added;
+}
+
+} // namespace
+
+const QVector<OldImportTable>& OldImportTables()
+{
+    static const QVector<OldImportTable> tables = {
+        {"CustomerType", "FullName"}, {"VendorType", "FullName"}, {"Customer", "FullName"},
+        {"Vendor", "FullName"},       {"Product", "FullName"},    {"Warehouse", "FullName"},
+        {"Comments", "Comments"},     {"ShipMethod", "ShippingMethod"}, {"Template", "TemplateName"},
+    };
+    return tables;
+}
+
+OldImportOutcome CopyOldDatabaseLists(Connection& source, Connection& target)
+{
+    OldImportOutcome out;
+    try {
+        Transaction tx(target);
+        if (!tx.ok())
+            throw Failure(QString(), errorsOf(target, QStringLiteral("The transaction cannot be started.")));
+        for (const OldImportTable& t : OldImportTables())
+            out.added << copyTable(source, target, t);
+        if (!tx.commit())
+            throw Failure(QString(), errorsOf(target, QStringLiteral("The transaction cannot be committed.")));
+        out.ok = true;
+    } catch (const Failure& f) {
+        out.table = f.table;
+        out.error = f.error;
+        out.added.clear();
+    } catch (const AppError& e) {
+        out.error = e.description();
+        out.added.clear();
+    }
+    return out;
+}
+
+QString OnHandQueryText(const Dialect& d)
+{
+    auto sumOf = [](const QString& column, const QString& sum, const QString& table) {
+        return QStringLiteral("(SELECT ProductKey, Sum(%1) AS %2 from %3 Where (Status < 2 Or Status is null) And "
+                              "Warehouse = ? GROUP BY ProductKey)")
+            .arg(column, sum, table);
+    };
+    return QStringLiteral("select Stock.CustomerKey,Stock.FullName,Stock.CompanyName,")
+           + d.ifNull(QStringLiteral("LocReceiv.SumReceiv"), QStringLiteral("0")) + QLatin1Char('-')
+           + d.ifNull(QStringLiteral("LocInvoice.SumInvoice"), QStringLiteral("0"))
+           + QStringLiteral(" As On_Location,Stock.ListPrice,Stock.YourCost,Stock.SalesPrice,Stock.On_Hand,Stock.Taxable "
+                            "from (Stock left Join ")
+           + sumOf(QStringLiteral("ToDayReceiv"), QStringLiteral("SumReceiv"), QStringLiteral("ReceiverDetail"))
+           + QStringLiteral(" As LocReceiv ON Stock.CustomerKey = LocReceiv.ProductKey) left Join ")
+           + sumOf(QStringLiteral("Quantity"), QStringLiteral("SumInvoice"), QStringLiteral("InvoiceDetail"))
+           + QStringLiteral(" As LocInvoice ON Stock.CustomerKey = LocInvoice.ProductKey");
+}
+
+OpeningReceiptOutcome WriteOpeningReceipt(Connection& source, Connection& target, const QDate& today)
+{
+    OpeningReceiptOutcome out;
+    static const QStringList lineColumns = {"ProductKey", "ProductCode", "Description", "Taxable", "ToDayReceiv",
+                                            "UnitPrice",  "Costs",       "Extention",   "Warehouse", "ReceiverNomer"};
+    try {
+        // Everything is read before the target is locked for writing.
+        FoldedNames items;
+        auto held = queryOrFail(target, "Product", "select ProductKey,FullName from Product order by ProductKey");
+        for (; !held->eof(); held->moveNext())
+            if (!held->value(1).isNull())
+                items.insert(held->value(1).toString(), long(held->value(0).toLongLong()));
+
+        QVector<QVariantList> lines; // without the number
+        double total = 0;
+        const QString onHand = OnHandQueryText(source.dialect());
+        auto locations = queryOrFail(source, "Warehouse", "select * from Warehouse ");
+        for (; !locations->eof(); locations->moveNext()) {
+            const QVariant location = locations->value("PKey");
+            const long warehouse = WarehouseKeyByName(NzText(locations->value("FullName")).toString(), target);
+            auto rs = queryOrFail(source, "Stock", onHand, {location, location});
+            for (; !rs->eof(); rs->moveNext()) {
+                const double amount = ToDouble(NzZero(rs->value("On_Location")));
+                if (amount == 0)
+                    continue;
+                const QString name = NzText(rs->value("FullName")).toString();
+                const long item = name.isEmpty() ? 0 : items.key(name);
+                if (item == 0) // a nameless item was not copied; no line books it on another item
+                    continue;
+                const QVariant cost = rs->value("YourCost");
+                const double extention = ToDouble(NzAmount(cost)) * amount;
+                total += extention;
+                lines.append({qlonglong(item), CutToColumn("ReceiverDetail", "ProductCode", name),
+                              CutToColumn("ReceiverDetail", "Description", rs->value("CompanyName")),
+                              CutToColumn("ReceiverDetail", "Taxable", rs->value("Taxable")), amount, cost, cost,
+                              extention, qlonglong(warehouse)});
+            }
+        }
+
+        Transaction tx(target);
+        if (!tx.ok())
+            throw Failure("Receiver", errorsOf(target, QStringLiteral("The transaction cannot be started.")));
+        const NumberClaim claim = ClaimDocumentNumber("Receiver", NextReceiverNumber(target), true, target);
+        if (claim.status != ClaimStatus::Claimed && claim.status != ClaimStatus::Renumbered)
+            throw Failure("Receiver", errorsOf(target, QStringLiteral("The receipt number cannot be claimed.")));
+        if (!target.execute("insert into Receiver (Date,DateReceived,ReceiverNomer,KeyCode,Subtotal,Total) "
+                            "values (?,?,?,?,?,?)",
+                            {today, today, claim.number, QStringLiteral("Initial receiving"), total, total}))
+            throw Failure("Receiver", errorsOf(target, QStringLiteral("The receipt cannot be written.")));
+        MultiRowInsert writer(target, "ReceiverDetail", lineColumns);
+        for (QVariantList& line : lines) {
+            line << claim.number;
+            if (!writer.add(line))
+                throw Failure("ReceiverDetail", errorsOf(target, QStringLiteral("The lines cannot be written.")));
+        }
+        if (!writer.flush() || !tx.commit())
+            throw Failure("ReceiverDetail", errorsOf(target, QStringLiteral("The lines cannot be written.")));
+        out.ok = true;
+        out.number = claim.number;
+        out.lines = int(lines.size());
+        out.total = total;
+    } catch (const Failure& f) {
+        out.error = f.error;
+    } catch (const AppError& e) {
+        out.error = e.description();
+    }
+    return out;
+}
