@@ -14,9 +14,11 @@ RUN_PACKAGES=(
   qt6-multimedia-dev
   fonts-dejavu-core
 )
-# What the tests add: GoogleTest, a PostgreSQL 15 server, the sqlite3 tool.
+# What the tests add: GoogleTest, a PostgreSQL 15 server, the sqlite3 tool, and an X server
+# with a window manager for the window placement check.
 TEST_PACKAGES=(
   libgtest-dev googletest postgresql-15 sqlite3
+  xvfb openbox xdotool x11-utils
 )
 
 install_packages() {

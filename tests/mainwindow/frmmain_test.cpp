@@ -24,13 +24,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPageSetupDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -234,7 +238,7 @@ protected:
 TEST_P(MainWindowTest, FirstStartPlacesTheWindowAndHostsTheVendors)
 {
     frmMain& w = open();
-    EXPECT_EQ(w.pos(), QPoint(TwipsToPixels(1000), TwipsToPixels(1000)));
+    EXPECT_EQ(w.geometry().topLeft(), QPoint(TwipsToPixels(1000), TwipsToPixels(1000)));
     EXPECT_EQ(w.size(), QSize(TwipsToPixels(10500), TwipsToPixels(9500)));
     EXPECT_EQ(w.PrevTabNumber, 2);
     EXPECT_EQ(hostedTab(), 2);
@@ -263,7 +267,7 @@ TEST_P(MainWindowTest, SavedPlacementIsRestoredAndSavedBackUnchanged)
     SaveSetting("MainWidth", "9000");
     SaveSetting("MainHeight", "8000");
     frmMain& w = open();
-    EXPECT_EQ(w.pos(), QPoint(TwipsToPixels(2000), TwipsToPixels(1500)));
+    EXPECT_EQ(w.geometry().topLeft(), QPoint(TwipsToPixels(2000), TwipsToPixels(1500)));
     EXPECT_EQ(w.size(), QSize(TwipsToPixels(9000), TwipsToPixels(8000)));
     w.close();
     EXPECT_EQ(placement(), "2000,1500,9000,8000");
@@ -272,8 +276,7 @@ TEST_P(MainWindowTest, SavedPlacementIsRestoredAndSavedBackUnchanged)
 TEST_P(MainWindowTest, MovedWindowSavesItsNewPlacement)
 {
     frmMain& w = open();
-    w.move(TwipsToPixels(3000), TwipsToPixels(1000));
-    w.resize(TwipsToPixels(12000), TwipsToPixels(9500));
+    w.setGeometry(TwipsToPixels(3000), TwipsToPixels(1000), TwipsToPixels(12000), TwipsToPixels(9500));
     w.close();
     const int left = int(std::lround(PixelsToTwips(TwipsToPixels(3000))));
     const int width = int(std::lround(PixelsToTwips(TwipsToPixels(12000))));
@@ -295,19 +298,19 @@ TEST_P(MainWindowTest, MinimisedCloseKeepsThePreviousPlacement)
 
 TEST_P(MainWindowTest, StoredValuesThatAreNoNumbersGiveTheDefaults)
 {
-    // Given placement and Action values that are not numbers, negative or beyond the list
+    // Given placement and Action values that are not numbers or negative
     // Then the window takes the default placement and hosts the default entry (vendors).
     const struct {
         const char* action;
         long tab;
-    } cases[] = {{"abc", 2}, {"-3", 2}, {"8", 2}, {"99", 2}, {"0", 10}, {"6", 23}};
+    } cases[] = {{"abc", 2}, {"-3", 2}, {"0", 10}, {"6", 23}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);
         SaveSetting("MainLeft", "left");
         SaveSetting("MainWidth", "");
         WriteIniString(MainIniPath(), "InventoryMain", "Action", c.action);
         frmMain& w = open();
-        EXPECT_EQ(w.x(), TwipsToPixels(1000));
+        EXPECT_EQ(w.geometry().x(), TwipsToPixels(1000));
         EXPECT_EQ(w.width(), TwipsToPixels(10500));
         EXPECT_EQ(hostedTab(), c.tab);
         EXPECT_TRUE(TestPresenter().shown.isEmpty());
@@ -316,6 +319,119 @@ TEST_P(MainWindowTest, StoredValuesThatAreNoNumbersGiveTheDefaults)
         DbConnection.reset();
         clearPlacement();
     }
+}
+
+TEST_P(MainWindowTest, RestartsLeaveTheWindowWhereTheUserPutIt)
+{
+    // Given a window the user moved and sized, when the program is closed and started again
+    // five times, then the window comes back at the same place each time: the frame that the
+    // window system adds is not counted in on one side only.
+    frmMain& first = open();
+    const QRect put(TwipsToPixels(2500), TwipsToPixels(1800), TwipsToPixels(9000), TwipsToPixels(7000));
+    first.setGeometry(put);
+    first.close();
+    for (int run = 0; run < 5; ++run) {
+        window.reset();
+        DbConnection.reset();
+        frmMain& w = open();
+        EXPECT_EQ(w.geometry(), put) << "restart " << run + 1;
+        w.close();
+    }
+}
+
+TEST_P(MainWindowTest, APlacementOffTheScreensComesBackOnThePrimaryScreen)
+{
+    // Given a stored placement whose title bar lies on no screen, or a window closed maximised,
+    // when the window opens, then all of its title bar is on the primary screen.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int title = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const struct {
+        const char* name;
+        const char* left;
+        const char* top;
+    } cases[] = {{"above the top", "3000", "-600"}, {"far right", "900000", "1000"},
+                 {"far left and below", "-900000", "900000"}, {"title bar just above", "1000", "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveSetting("MainLeft", c.left);
+        SaveSetting("MainTop", c.top);
+        frmMain& w = open();
+        const QRect g = w.geometry();
+        EXPECT_TRUE(screen.contains(QRect(g.left(), g.top() - title, std::min(g.width(), 100), title)))
+            << g.x() << "," << g.y();
+        EXPECT_EQ(g.size(), QSize(TwipsToPixels(10500), TwipsToPixels(9500)));
+        window.reset();
+        DbConnection.reset();
+    }
+
+    clearPlacement();
+    frmMain& maximised = open();
+    maximised.showMaximized();
+    QCoreApplication::processEvents();
+    const QRect full = maximised.geometry();
+    maximised.close();
+    EXPECT_EQ(placement(), QString("%1,%2,%3,%4")
+                               .arg(std::lround(PixelsToTwips(full.x())))
+                               .arg(std::lround(PixelsToTwips(full.y())))
+                               .arg(std::lround(PixelsToTwips(full.width())))
+                               .arg(std::lround(PixelsToTwips(full.height()))))
+        << "a maximised window saves its maximised placement";
+    window.reset();
+    DbConnection.reset();
+    const QRect g = open().geometry();
+    EXPECT_GE(g.top() - title, screen.top());
+    EXPECT_LE(g.bottom(), screen.bottom());
+}
+
+TEST_P(MainWindowTest, AnActionBeyondTheListIsAnErrorOfTheLoad)
+{
+    // Given a saved entry beyond the navigation list
+    // Then the load shows one error box naming the setting, hosts no pane and saves nothing,
+    // and the side buttons still work.
+    for (const char* action : {"8", "99"}) {
+        SCOPED_TRACE(action);
+        WriteIniString(MainIniPath(), "InventoryMain", "Action", action);
+        TestPresenter().clear();
+        frmMain& w = open();
+        ASSERT_EQ(TestPresenter().shown.size(), 1);
+        const QString prompt = TestPresenter().shown[0].prompt;
+        EXPECT_TRUE(prompt.contains(QString("Action=%1").arg(action))) << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(QDir::toNativeSeparators(MainIniPath()))) << prompt.toStdString();
+        EXPECT_EQ(w.CurrentPane(), nullptr);
+        EXPECT_EQ(w.PrevTabNumber, 0);
+        EXPECT_EQ(panesCreated(), 0);
+        EXPECT_EQ(ini("Action"), action);
+        w.OptionM_Click(3);
+        deletePending();
+        EXPECT_EQ(hostedTab(), 6);
+        window.reset();
+        deletePending();
+        DbConnection.reset();
+        panesCreated() = 0;
+    }
+}
+
+TEST_P(MainWindowTest, AFailedFirstConnectionIsReportedOnce)
+{
+    // Given a stored entry whose list connects twice (the items) and a database file that is
+    // no database, when the window loads, then the error list and "Not connect with Database"
+    // come once each and the choice is not saved.
+    const QString junk = dummyDir.filePath("junk.idb");
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, '\x5a'));
+    f.close();
+    WriteIniString(MainIniPath(), "InventoryMain", "Type", "0");
+    WriteIniString(MainIniPath(), "InventoryMain", "Database", "'" + junk + "'");
+    WriteIniString(MainIniPath(), "InventoryMain", "Action", "0");
+    open();
+    QStringList prompts;
+    for (const ShownBox& b : TestPresenter().shown)
+        prompts << b.prompt;
+    ASSERT_EQ(prompts.size(), 2) << prompts.join(" | ").toStdString();
+    EXPECT_EQ(prompts[0].trimmed(), QString("26 - %1: file is not a database").arg(junk));
+    EXPECT_EQ(prompts[1], "Not connect with Database");
+    EXPECT_EQ(ini("Panel"), "<none>");
 }
 
 TEST_P(MainWindowTest, ClosingTheWindowUnloadsThePaneBeforeTheConnectionCloses)

@@ -6,6 +6,7 @@
 #include "recordset.h"
 #include "sqlitefolding.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -686,6 +687,12 @@ bool Connection::open(const QString& connectionString, long providerKind, const 
             d->qtName.clear();
             return false;
         }
+        // The engine would take an empty file for a new database and write into it.
+        if (fi.size() == 0) {
+            addError(GenericError, QStringLiteral("%1: the file is empty and not a database.").arg(source));
+            d->qtName.clear();
+            return false;
+        }
         d->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->qtName);
         d->db.setDatabaseName(source);
         d->db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
@@ -696,6 +703,9 @@ bool Connection::open(const QString& connectionString, long providerKind, const 
         InstallSqliteCaseFolding(d->lite);
         // The driver opens anything; a file that is no database fails at its first read.
         if (!d->sqliteExec(QStringLiteral("select count(*) from sqlite_master"), {}, nullptr)) {
+            // "file is not a database" says nothing of which file.
+            for (DbError& e : d->errors)
+                e.description = source + QStringLiteral(": ") + e.description;
             close();
             return false;
         }
@@ -1052,4 +1062,33 @@ bool Transaction::commit()
         return false;
     done_ = true;
     return c_.commitTrans();
+}
+
+bool CreateEmptyDatabaseFile(const QString& path, QString* error)
+{
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = path + QStringLiteral(": ") + why;
+        return false;
+    };
+    {
+        // Made owner-only before the engine writes into it.
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return fail(f.errorString());
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    sqlite3* db = nullptr;
+    const QByteArray p = path.toUtf8();
+    int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // An empty file is only a database once its first page is written.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "CREATE TABLE stocklane_new_(a); DROP TABLE stocklane_new_;", nullptr, nullptr, nullptr);
+    const QString why = rc == SQLITE_OK ? QString() : QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) {
+        QFile::remove(path);
+        return fail(why);
+    }
+    return true;
 }
