@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -214,6 +215,53 @@ TEST_P(Login, TheWindowStaysOpenOnWrongInputAndAppliesTheUsersRights)
     EXPECT_EQ(w.navigation(), LayoutNavigation);
 }
 
+namespace {
+
+// The names of the widgets the focus visits from where it starts, pressing Tab as a user does.
+QStringList tabOrder(QWidget* dialog, int presses)
+{
+    QStringList order;
+    for (int i = 0; i < presses; ++i) {
+        QWidget* f = dialog->focusWidget();
+        order << (f ? f->objectName() : QStringLiteral("<none>"));
+        if (f)
+            QTest::keyClick(f, Qt::Key_Tab);
+    }
+    return order;
+}
+
+} // namespace
+
+TEST_P(Login, TypingGoesInAtOnceAndEnterLogsIn)
+{
+    // Given the login window as a connect shows it
+    // When the user types the name, Tab, the password and Enter
+    // Then the boxes take what is typed in that order and Enter presses OK, not Cancel.
+    WindowLoginGuard guard;
+    DbConnection = db->connect();
+    int exits = 0;
+    SetLoginExitHook([&] { ++exits; });
+    TestPresenter().clear();
+    QStringList order;
+    WhenModalIs<frmLogin>([&](frmLogin* dlg) {
+        order = tabOrder(dlg, 5); // ends where it started
+        QTest::keyClicks(dlg->focusWidget(), "Admin");
+        QTest::keyClick(dlg->focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(dlg->focusWidget(), "wrong");
+        QTest::keyClick(dlg->focusWidget(), Qt::Key_Return); // from the password box
+        QTest::keyClicks(dlg->focusWidget(), "secret");       // over the selected wrong one
+        QTest::keyClick(dlg->focusWidget(), Qt::Key_Backtab);
+        QTest::keyClick(dlg->focusWidget(), Qt::Key_Return); // from the name box
+        if (dlg->isVisible())
+            dlg->cmdCancel->click(); // a failure, not a hang
+    });
+    EXPECT_TRUE(ShowAdminLogin("Admin", "secret", false));
+    EXPECT_EQ(order.join(","), "txtUserName,txtPassword,cmdOK,cmdCancel,txtUserName");
+    ASSERT_EQ(TestPresenter().shown.size(), 1);
+    EXPECT_EQ(TestPresenter().shown[0].prompt, "Invalid Password, try again!");
+    EXPECT_EQ(exits, 0);
+}
+
 TEST_P(Login, CancelAndTheCloseBoxEndTheProgramExceptInSourceMode)
 {
     WindowLoginGuard guard;
@@ -290,6 +338,22 @@ TEST(LoginWindows, PasswordBoxesShowAStarForEachCharacter)
         EXPECT_EQ(box->displayText(), "****") << box->window()->objectName().toStdString();
         box->setText(kept);
     }
+}
+
+TEST(SqlLogin, TheBoxesRunServerDatabaseUserPasswordAndEnterPressesOK)
+{
+    QFile::remove(MainIniPath());
+    QStringList order;
+    WhenModalIs<frmLoginSQL>([&](frmLoginSQL* dlg) {
+        order = tabOrder(dlg, 7);
+        dlg->txtServer->setFocus();
+        dlg->txtServer->selectAll();
+        QTest::keyClicks(dlg->focusWidget(), "dbhost");
+        QTest::keyClick(dlg->focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(ShowSqlLogin());
+    EXPECT_EQ(order.join(","), "txtServer,txtDatabase,txtUserID,txtPassword,cmdOK,cmdCancel,txtServer");
+    EXPECT_EQ(iniValue("InventoryMain", "Server"), "dbhost");
 }
 
 TEST(SqlLogin, AnImportStoresUnderInventoryOldAndTheNextOpeningUnderInventoryMain)
