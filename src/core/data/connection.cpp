@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -25,6 +26,20 @@ constexpr long GenericError = -2147467259;        // E_FAIL
 constexpr long ClosedConnectionError = -2146824579; // 3709
 constexpr long ProviderNotFoundError = -2146824582; // 3706
 constexpr long NoTransactionError = -2147168242;
+
+// A message of the PostgreSQL client library as one line: without the severity word of the
+// server ("FATAL:") and the line breaks and double blanks it lays its text out with.
+QString serverSentence(const QString& text)
+{
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QString l = line.simplified();
+        if (!l.isEmpty())
+            lines << l;
+    }
+    static const QRegularExpression severity(QStringLiteral("\\b(?:FATAL|ERROR|PANIC):\\s*"));
+    return lines.join(QLatin1Char(' ')).remove(severity);
+}
 
 // PostgreSQL type oids the layer tells apart.
 enum : Oid {
@@ -315,7 +330,7 @@ struct Connection::Impl {
                 message = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
         }
         if (message.isEmpty())
-            message = QString::fromUtf8(PQerrorMessage(pg)).trimmed();
+            message = serverSentence(QString::fromUtf8(PQerrorMessage(pg)));
         bool numeric = false;
         const long n = state.toLong(&numeric);
         errors.append({numeric ? n : GenericError, message});
@@ -611,6 +626,8 @@ struct Connection::Impl {
         QString text = e.databaseText().trimmed();
         if (text.isEmpty())
             text = e.driverText().trimmed();
+        else if (db.driverName() == QLatin1String("QPSQL"))
+            text = serverSentence(text); // the server says it; the driver's "Unable to connect" adds nothing
         else if (!e.driverText().isEmpty() && !text.contains(e.driverText()))
             text = e.driverText().trimmed() + QStringLiteral(": ") + text;
         errors.append({numeric && n != 0 ? n : GenericError, text});
