@@ -55,9 +55,12 @@ bool MakePrivateFolder(const QString& path, QString* why)
     if (parent != absolute && !MakePrivateFolder(parent, why))
         return false;
     const QByteArray name = QFile::encodeName(absolute);
-    if (::mkdir(name.constData(), S_IRWXU) != 0 && !QFileInfo(absolute).isDir()) {
+    if (::mkdir(name.constData(), S_IRWXU) != 0) {
+        const int error = errno;
+        if (error == EEXIST && QFileInfo(absolute).isDir())
+            return true; // made meanwhile
         if (why)
-            *why = QString::fromLocal8Bit(std::strerror(errno));
+            *why = QString::fromLocal8Bit(std::strerror(error));
         return false;
     }
     return true;

@@ -26,6 +26,8 @@ constexpr long GenericError = -2147467259;        // E_FAIL
 constexpr long ClosedConnectionError = -2146824579; // 3709
 constexpr long ProviderNotFoundError = -2146824582; // 3706
 constexpr long NoTransactionError = -2147168242;
+// The first bytes of every file of the embedded engine.
+const QByteArray SqliteHeader("SQLite format 3\0", 16);
 
 // A message of the PostgreSQL client library as one line: without the severity word of the
 // server ("FATAL:") and the line breaks and double blanks it lays its text out with.
@@ -704,11 +706,19 @@ bool Connection::open(const QString& connectionString, long providerKind, const 
             d->qtName.clear();
             return false;
         }
-        // The engine would take an empty file for a new database and write into it.
-        if (fi.size() == 0) {
-            addError(GenericError, QStringLiteral("%1: the file is empty and not a database.").arg(source));
-            d->qtName.clear();
-            return false;
+        // The engine would take an empty or very short file for a new database and could
+        // write into it: the file must start with the engine's header.
+        {
+            QFile file(source);
+            const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(SqliteHeader.size()) : QByteArray();
+            if (head.isEmpty() || head != SqliteHeader) {
+                if (fi.size() == 0)
+                    addError(GenericError, QStringLiteral("%1: the file is empty and not a database.").arg(source));
+                else
+                    addError(SQLITE_NOTADB, QStringLiteral("%1: file is not a database").arg(source));
+                d->qtName.clear();
+                return false;
+            }
         }
         d->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->qtName);
         d->db.setDatabaseName(source);
