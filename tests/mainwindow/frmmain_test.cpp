@@ -6,6 +6,7 @@
 #include "mainwindow/placeholderpane.h"
 #include "core/ui/tabpane.h"
 #include "mainwindow/tabstrip.h"
+#include "mainwindow/windowplacement.h"
 
 #include "core/base/apperror.h"
 #include "core/appstate.h"
@@ -28,14 +29,19 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QKeySequence>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QStyle>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -381,6 +387,28 @@ TEST_P(MainWindowTest, APlacementOffTheScreensComesBackOnThePrimaryScreen)
     const QRect g = open().geometry();
     EXPECT_GE(g.top() - title, screen.top());
     EXPECT_LE(g.bottom(), screen.bottom());
+}
+
+TEST(PlaceOnScreens, AWindowWhoseTitleBarCanBeGrabbedStaysElseComesToThePrimaryScreen)
+{
+    // Two screens side by side, the primary on the left; title bars 20 high.
+    const QList<QRect> screens = {QRect(0, 0, 1000, 800), QRect(1000, 100, 800, 600)};
+    const struct {
+        const char* name;
+        QRect stored;
+        QRect placed;
+    } cases[] = {
+        {"on the primary screen", QRect(50, 40, 600, 400), QRect(50, 40, 600, 400)},
+        {"on the second screen", QRect(1200, 300, 500, 300), QRect(1200, 300, 500, 300)},
+        {"across both", QRect(900, 200, 400, 300), QRect(900, 200, 400, 300)},
+        {"title bar a little above the top", QRect(50, 10, 600, 400), QRect(50, 20, 600, 400)},
+        {"title bar above the second screen's top", QRect(1200, 110, 500, 300), QRect(500, 110, 500, 300)},
+        {"only a sliver showing on the left", QRect(-590, 40, 600, 400), QRect(0, 40, 600, 400)},
+        {"far away and larger than the screen", QRect(-5000, 9000, 1200, 900), QRect(0, 20, 1000, 780)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlaceOnScreens(c.stored, screens, 20), c.placed) << c.name;
+    EXPECT_EQ(PlaceOnScreens(QRect(-9, -9, 5, 5), {}, 20), QRect(-9, -9, 5, 5)) << "no screens: as stored";
 }
 
 TEST_P(MainWindowTest, AnActionBeyondTheListIsAnErrorOfTheLoad)
@@ -864,6 +892,85 @@ TEST_P(MainWindowTest, SortingItemFlipsItsMarkAndCaption)
     EXPECT_FALSE(sorting->isChecked());
     EXPECT_EQ(sorting->text(), "Sort Ascending");
     EXPECT_EQ(paneLog().filter("mnuSorting_Click").size(), 2);
+}
+
+namespace {
+
+// Who holds each Alt+letter: every menu of the bar (the bar grabs the letters of hidden menus
+// too) and the side and Create New buttons shown, as "Alt+S OptionM_2".
+QStringList altHolders(frmMain& w)
+{
+    QStringList out;
+    auto add = [&](const QString& text, const QString& name) {
+        const QKeySequence k = QKeySequence::mnemonic(text);
+        if (!k.isEmpty())
+            out << k.toString() + " " + name;
+    };
+    for (QAction* a : w.menuBar()->actions())
+        add(a->text(), a->menu() ? a->menu()->objectName() : a->objectName());
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (b->isVisibleTo(&w) && (b->parentWidget()->objectName() == "Picture5" ||
+                                   b->parentWidget()->objectName() == "Picture1"))
+            add(b->text(), b->objectName());
+    out.sort();
+    return out;
+}
+
+QString holderOf(const QStringList& holders, const QString& key)
+{
+    const QStringList h = holders.filter(QRegularExpression("^" + QRegularExpression::escape(key) + " "));
+    return h.size() == 1 ? h[0].section(' ', 1) : h.join("|");
+}
+
+} // namespace
+
+TEST_P(MainWindowTest, EachAltKeyHasOneHolderOnEveryTab)
+{
+    // On every tab no two controls share an Alt+letter: a shown menu keeps its letter, then the
+    // side buttons, then the Create New buttons; the hidden sorting menu holds none.
+    frmMain& w = open();
+    const struct {
+        long tab;
+        const char* altV;
+    } cases[] = {{2, "mnuInvoice"}, {10, "OptionM_4"}, {6, "OptionM_4"}, {8, "OptionM_4"}, {1, "OptionM_4"}, {11, "OptionM_4"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab);
+        w.ChangeTab(c.tab);
+        const QStringList holders = altHolders(w);
+        QStringList keys;
+        for (const QString& h : holders)
+            keys << h.section(' ', 0, 0);
+        EXPECT_EQ(keys.size(), QSet<QString>(keys.begin(), keys.end()).size()) << holders.join(", ").toStdString();
+        EXPECT_EQ(holderOf(holders, "Alt+S"), "OptionM_2");
+        EXPECT_EQ(holderOf(holders, "Alt+L"), "mnuLists");
+        EXPECT_EQ(holderOf(holders, "Alt+V"), c.altV);
+        EXPECT_EQ(holderOf(holders, "Alt+R"), "OptionM_1");
+        EXPECT_EQ(holderOf(holders, "Alt+M"), "cmdNewProduct");
+    }
+    // A control that gave its letter away shows its caption without it, and gets it back.
+    w.ChangeTab(2);
+    EXPECT_EQ(w.OptionM(4)->text(), "Vendors");
+    EXPECT_EQ(w.findChild<QPushButton*>("cmdNewVendor")->text(), "Vendor");
+    w.ChangeTab(10);
+    EXPECT_EQ(w.OptionM(4)->text(), "&Vendors");
+    EXPECT_EQ(w.findChild<QMenu*>("mnuSortingN")->title(), "Sorting");
+}
+
+TEST_P(MainWindowTest, AltKeysActOnTheFirstPress)
+{
+    frmMain& w = open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(w.PrevTabNumber, 8L);
+    EXPECT_EQ(w.Label5()->text(), "Shipping");
+
+    QTest::keyClick(&w, Qt::Key_L, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(w.findChild<QMenu*>("mnuLists")));
+    QApplication::activePopupWidget()->close();
+
+    QTest::keyClick(&w, Qt::Key_V, Qt::AltModifier);
+    QTRY_COMPARE(w.PrevTabNumber, 2L);
 }
 
 TEST(MainWindowMenus, FileMenuHoldsTheDatabaseEntriesAsDesigned)
