@@ -217,14 +217,15 @@ TEST_P(Login, TheWindowStaysOpenOnWrongInputAndAppliesTheUsersRights)
 
 namespace {
 
-// The names of the widgets the focus visits from where it starts, pressing Tab as a user does.
-QStringList tabOrder(QWidget* dialog, int presses)
+// The names of the widgets the focus visits from where it starts, pressing Tab as a user does
+// (one press less than the names asked for).
+QStringList tabOrder(QWidget* dialog, int names)
 {
     QStringList order;
-    for (int i = 0; i < presses; ++i) {
+    for (int i = 0; i < names; ++i) {
         QWidget* f = dialog->focusWidget();
         order << (f ? f->objectName() : QStringLiteral("<none>"));
-        if (f)
+        if (f && i + 1 < names)
             QTest::keyClick(f, Qt::Key_Tab);
     }
     return order;
@@ -244,7 +245,8 @@ TEST_P(Login, TypingGoesInAtOnceAndEnterLogsIn)
     TestPresenter().clear();
     QStringList order;
     WhenModalIs<frmLogin>([&](frmLogin* dlg) {
-        order = tabOrder(dlg, 5); // ends where it started
+        order = tabOrder(dlg, 5); // round to where it started
+        dlg->txtUserName->clear(); // the one window of the run keeps the last name typed
         QTest::keyClicks(dlg->focusWidget(), "Admin");
         QTest::keyClick(dlg->focusWidget(), Qt::Key_Tab);
         QTest::keyClicks(dlg->focusWidget(), "wrong");
@@ -260,6 +262,7 @@ TEST_P(Login, TypingGoesInAtOnceAndEnterLogsIn)
     ASSERT_EQ(TestPresenter().shown.size(), 1);
     EXPECT_EQ(TestPresenter().shown[0].prompt, "Invalid Password, try again!");
     EXPECT_EQ(exits, 0);
+    TestPresenter().clear();
 }
 
 TEST_P(Login, CancelAndTheCloseBoxEndTheProgramExceptInSourceMode)
@@ -346,8 +349,7 @@ TEST(SqlLogin, TheBoxesRunServerDatabaseUserPasswordAndEnterPressesOK)
     QStringList order;
     WhenModalIs<frmLoginSQL>([&](frmLoginSQL* dlg) {
         order = tabOrder(dlg, 7);
-        dlg->txtServer->setFocus();
-        dlg->txtServer->selectAll();
+        dlg->txtServer->clear();
         QTest::keyClicks(dlg->focusWidget(), "dbhost");
         QTest::keyClick(dlg->focusWidget(), Qt::Key_Return);
     });
@@ -429,4 +431,5 @@ TEST(SqlLogin, AFailedStoreKeepsTheWindowOpenAndStoresNothing)
     EXPECT_EQ(TestPresenter().shown.size(), 1);
     EXPECT_FALSE(LoginSQLWindow().LoginSucceeded);
     QDir(MainIniPath()).removeRecursively();
+    TestPresenter().clear();
 }
