@@ -340,7 +340,10 @@ TEST_P(ReadOnlyDataFolder, TheDatabaseOpensAndOneBoxNamesTheFolder)
     QStringList before;
     for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
         before << name + " " + ChecksumOf(QDir(folder).filePath(name));
+    // The folder and its files read-only, as on a read-only medium.
     const auto readAndEnter = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::setPermissions(QDir(folder).filePath(name), QFileDevice::ReadOwner));
     ASSERT_TRUE(QFile::setPermissions(folder, readAndEnter));
     ForgetSettingsNotice();
     {
@@ -351,6 +354,7 @@ TEST_P(ReadOnlyDataFolder, TheDatabaseOpensAndOneBoxNamesTheFolder)
         const QString prompt = TestPresenter().shown[0].prompt;
         EXPECT_TRUE(prompt.startsWith("Settings cannot be saved in the data folder " + folder + ": Permission denied."))
             << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains("(Stocklane.ini)")) << prompt.toStdString();
         EXPECT_EQ(f.window.windowTitle(), AppTitle + " of Kept Co");
         // Once per run, however often the settings fail again.
         PrepareConnection(kind);
@@ -359,7 +363,7 @@ TEST_P(ReadOnlyDataFolder, TheDatabaseOpensAndOneBoxNamesTheFolder)
         if (engine() == Engine::SQLite) {
             // A write the engine refuses is its own error, as any failed write is.
             EXPECT_FALSE(DbConnection->execute("UPDATE Company SET CompanyName = 'Changed'"));
-            EXPECT_FALSE(DbConnection->errors().isEmpty());
+            EXPECT_EQ(ErrorsText(*DbConnection).toStdString(), "8 - attempt to write a readonly database\n");
         }
         DbConnection.reset();
     }
