@@ -432,6 +432,40 @@ TEST_P(OpenDatabase, TheChosenDatabaseIsStoredConnectedAndKept)
     DbConnection.reset();
 }
 
+TEST_P(OpenDatabase, AFileThatIsNoDatabaseIsNamedLeftAloneAndTheNextOpenDatabaseWorks)
+{
+    if (engine() != Engine::SQLite)
+        GTEST_SKIP() << "a database file is the embedded engine's";
+    DbSelectFixture f;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString error;
+    } cases[] = {{"zero bytes", QByteArray(), "the file is empty and not a database."},
+                 {"random bytes", QByteArray::fromHex("8f3a00ff12c4d9e1aa55").repeated(300), "file is not a database"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString bad = ProgramPath("Invent.idb");
+        ASSERT_TRUE(writeFile(bad, c.bytes));
+        DbConnection.reset();
+        QString kind = "1";
+        PrepareConnection(kind);
+        TestPresenter().clear();
+        EXPECT_FALSE(ConnectDatabase());
+        ASSERT_EQ(TestPresenter().shown.size(), 2);
+        EXPECT_EQ(TestPresenter().shown[0].prompt.section(" - ", 1).toStdString(),
+                  (bad + ": " + c.error + "\r\n").toStdString());
+        EXPECT_EQ(readFile(bad), c.bytes) << "nothing written";
+
+        f.chosen = db->name();
+        EXPECT_TRUE(mnuAccess7_Click());
+        EXPECT_TRUE(DbConnection && DbConnection->isOpen());
+        EXPECT_EQ(f.window.windowTitle(), AppTitle + " of Chosen Co");
+        ASSERT_TRUE(WriteIniString(MainIniPath(), Section, "Database", "'" + bad + "'"));
+    }
+    DbConnection.reset();
+}
+
 STOCKLANE_BOTH_ENGINES(OpenDatabase);
 
 // The first connect of a database with an administrator password asks the login.
