@@ -18,7 +18,8 @@ RUN_PACKAGES=(
 )
 # What the tests add, one package a line: GoogleTest, a PostgreSQL 15 server, the sqlite3 tool,
 # the zbar barcode reader, djpeg and cjpeg (JPEG files are read back and compared with libjpeg-turbo's),
-# openssl for the mail tests' certificates and python3 whose email package reads the messages sent.
+# openssl for the mail tests' certificates and python3 whose email package reads the messages sent,
+# an X server with a window manager for the window placement check.
 TEST_PACKAGES=(
   libgtest-dev
   googletest
@@ -28,6 +29,10 @@ TEST_PACKAGES=(
   libjpeg-turbo-progs
   openssl
   python3
+  xvfb
+  openbox
+  xdotool
+  x11-utils
 )
 
 install_packages() {

@@ -1,7 +1,9 @@
 // The program's entry and its one place of wiring: every hook, opener and pane factory that
 // lets a lower library reach a higher one is installed here, before Main creates the main
 // window; then the event loop runs until the main window closes.
+#include "core/base/fileutils.h"
 #include "core/base/presenter.h"
+#include "core/base/programfolder.h"
 #include "core/connecthooks.h"
 #include "core/data/sourcedatabase.h"
 #include "core/lookups.h"
@@ -27,6 +29,8 @@
 
 int main(int argc, char** argv)
 {
+    // Databases, settings and exports hold the user's data: owner-only, whatever makes them.
+    KeepNewFilesPrivate();
     QApplication app(argc, argv);
     WidgetPresenter presenter;
     SetPresenter(&presenter);
@@ -35,7 +39,8 @@ int main(int argc, char** argv)
     InstallSchemaInfo();
     QStringList errors;
     WriteMissingTemplateFiles(&errors);
-    if (!errors.isEmpty())
+    // A data folder that cannot be written is told once, by the step that needs it.
+    if (!errors.isEmpty() && ProgramFolderWritable())
         ShowErrorBox(errors.join("\n"));
 
     // The steps of a connect, and the questions of the session's routines.

@@ -45,6 +45,9 @@ private:
 // How a connect step ended when it did not succeed.
 enum class Failure { None, Error, LoginCancelled };
 
+// The number the data layer gives a connection string naming no provider.
+constexpr long ProviderNotFound = -2146824582;
+
 QString textOf(const QVariant& v) { return NzText(v).toString(); }
 
 // The decimals of a price or amount column: 2 for Null or a value that is not a number.
@@ -101,8 +104,15 @@ bool openFresh(std::unique_ptr<Connection>& conn, const QString& wanted, long& k
     return true;
 }
 
+QString g_connectionStringProblem;
+
 Failure connectCompany(BusyPointer& busy)
 {
+    if (DbConnectionString.isEmpty() && !g_connectionStringProblem.isEmpty()) {
+        DbConnection = std::make_unique<Connection>();
+        DbConnection->addError(ProviderNotFound, g_connectionStringProblem);
+        return Failure::Error;
+    }
     // A connection that was closed but not dropped counts as none: reporting it as open
     // would let the caller's commands fail one by one.
     const bool first = !DbConnection || !DbConnection->isOpen();
@@ -216,6 +226,8 @@ bool ConnectSourceDatabase()
     return runConnect(SourceDbConnection, connectSource,
                       QStringLiteral("Not connect with destination Database"));
 }
+
+void SetConnectionStringProblem(const QString& text) { g_connectionStringProblem = text; }
 
 void ShowDbErrors() { ShowConnectionErrors(DbConnection.get()); }
 

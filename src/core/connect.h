@@ -34,6 +34,11 @@ bool ConnectDatabase();
 // only; failure message "Not connect with destination Database").
 bool ConnectSourceDatabase();
 
+// Why DbConnectionString is empty, given by whoever prepared it from a setting it could not
+// use (a Type that is no kind, say): ConnectDatabase then reports this text in its error list
+// rather than the engine's "Provider cannot be found". An empty text clears it.
+void SetConnectionStringProblem(const QString& text);
+
 // The error list of DbConnection / of a connection: one box, a line "<number> - <description>"
 // + CR LF per error (an empty box for none).
 void ShowDbErrors();

@@ -5,12 +5,14 @@
 #include "core/base/programfolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
 const QString DefaultDatabaseName = QStringLiteral("Invent.idb");
 const QString StarterName = QStringLiteral("Dinvent.ddb");
+bool g_copied = false;
 } // namespace
 
 QString StarterDatabasePath()
@@ -29,17 +31,27 @@ bool CopyStarterDatabase()
     const QString target = ProgramPath(DefaultDatabaseName);
     if (QFileInfo::exists(target))
         return false;
+    QString why;
+    const bool writable = ProgramFolderWritable(&why);
     const QString source = StarterDatabasePath();
-    if (source.isEmpty())
-        return false;
-    // Copied under another name first: an interrupted copy must not pass for the database.
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(source, part) || !QFile::rename(part, target)) {
+    if (source.isEmpty() && writable)
+        return false; // nothing to copy: the user chooses a database
+    if (writable) {
+        // Copied under another name first: an interrupted copy must not pass for the database.
+        const QString part = target + QStringLiteral(".part");
         QFile::remove(part);
-        ShowErrorBox(QStringLiteral("The starter database cannot be copied to ") + target);
-        return false;
+        QFile from(source);
+        if (from.copy(part) && MakeFilePrivate(part) && QFile::rename(part, target)) {
+            g_copied = true;
+            Pause(1);
+            return true;
+        }
+        why = from.error() != QFileDevice::NoError ? from.errorString() : QStringLiteral("the copy cannot be renamed");
+        QFile::remove(part);
     }
-    Pause(1);
-    return true;
+    ShowErrorBox(QStringLiteral("The starter database cannot be copied into the data folder %1: %2")
+                     .arg(QDir::toNativeSeparators(ProgramFolder()), why));
+    return false;
 }
+
+bool StarterCopiedThisRun() { return g_copied; }

@@ -3,6 +3,7 @@
 #include "schema.h"
 #include "schemacatalog.h"
 #include "seed.h"
+#include "core/base/fileutils.h"
 #include "core/base/programfolder.h"
 #include "core/data/connection.h"
 #include "core/data/dberrors.h"
@@ -19,13 +20,8 @@ const QString kScript = QStringLiteral("InvSQL.psw");
 
 bool buildSqliteTemplate(const QString& path, TableVariant variant, QString* error)
 {
-    {
-        QFile empty(path);
-        if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly)) { // SQLite takes an empty file as a new database
-            *error = path + ": " + empty.errorString();
-            return false;
-        }
-    }
+    if (!CreateEmptyDatabaseFile(path, error))
+        return false;
     bool ok = false;
     {
         Connection conn;
@@ -49,6 +45,7 @@ bool writeNewFile(const QString& path, const QByteArray& bytes, QString* error)
         *error = path + ": " + f.errorString();
         return false;
     }
+    MakeFilePrivate(path);
     if (f.write(bytes) != bytes.size() || !f.flush()) {
         *error = path + ": " + f.errorString();
         f.close();

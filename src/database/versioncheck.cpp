@@ -89,6 +89,7 @@ bool runCheck(Connection& conn, long providerKind)
         return false;
     long version = 0;
     QVariant companyKey;
+    bool stamped = false; // the row carries this build's stamp already
     if (rs->eof()) {
         version = ProgramVersionNumber();
         // The new row's mail settings stay empty: there is no system mail account to copy.
@@ -98,7 +99,9 @@ bool runCheck(Connection& conn, long providerKind)
         if (!companyKey.isValid())
             return false;
     } else {
-        version = DatabaseVersionNumber(rs->value(QStringLiteral("TaxHead")));
+        const QVariant taxHead = rs->value(QStringLiteral("TaxHead"));
+        version = DatabaseVersionNumber(taxHead);
+        stamped = !taxHead.isNull() && taxHead.toString().trimmed() == ProgramVersionStamp();
         companyKey = rs->value(QStringLiteral("CompanyKey"));
     }
     rs.reset();
@@ -107,6 +110,10 @@ bool runCheck(Connection& conn, long providerKind)
         return false;
     if (dialect.upgradePurgesOrphanLines() && version < PurgeOrphansBefore && !purgeOrphanLines(conn))
         return false;
+    // The same stamp again would change nothing, and a database the user may only read (on a
+    // read-only medium or folder) refuses any write.
+    if (stamped)
+        return true;
     return conn.execute(QStringLiteral("UPDATE Company SET TaxHead = ? WHERE CompanyKey = ?"),
                         {ProgramVersionStamp(), companyKey});
 }

@@ -17,7 +17,8 @@ long DatabaseVersionNumber(const QVariant& taxHead);
 
 // Makes sure the Company row exists, brings what changed since its TaxHead version up to date
 // (TransferReport rebuilt up to 1.0.1; orphan lines of SQLite databases purged before 3.0.1)
-// and stamps this version, all in one transaction. False on failure: nothing changed, and the
+// and stamps this version (a row carrying it already is not written again, so a database the
+// user may only read opens), all in one transaction. False on failure: nothing changed, and the
 // errors are left in the connection's error list for the caller to show.
 bool CheckDatabaseVersion(Connection& conn, long providerKind);
 

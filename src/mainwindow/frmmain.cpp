@@ -2,6 +2,7 @@
 
 #include "panefactory.h"
 #include "tabstrip.h"
+#include "windowplacement.h"
 #include "core/appstate.h"
 #include "core/base/apperror.h"
 #include "core/base/inifile.h"
@@ -25,12 +26,17 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QSet>
 #include <QStyle>
 #include <cmath>
 #include <iterator>
@@ -79,15 +85,45 @@ QString plainCaption(QString caption)
     return caption;
 }
 
+// A caption with its mnemonic marker dropped and "&&" kept, so that it still shows "&".
+QString withoutMnemonic(const QString& caption)
+{
+    QString out;
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) {
+            if (caption[i + 1] == '&')
+                out += caption[++i];
+            continue;
+        }
+        out += caption[i];
+    }
+    return out.replace("&", "&&");
+}
+
+// The caption an entry is designed with; the shown text may lack its mnemonic.
+const char* const DesignedCaption = "stocklaneDesignedCaption";
+
+QString designedCaption(const QObject* o, const QString& shown)
+{
+    const QVariant v = o->property(DesignedCaption);
+    return v.isValid() ? v.toString() : shown;
+}
+
 int px(double twips) { return TwipsToPixels(twips); }
 
-// A stored position: the default when it is not a number or negative, or beyond count entries.
+// A stored position: the default when it is not a number or negative. One beyond the count
+// entries is an error that names the setting.
 int storedPosition(const QString& key, int count)
 {
     const QString text = iniRead(key, "1");
     long pos = IsNumeric(text) ? ToLong(text) : 1;
-    if (pos < 0 || pos >= count)
+    if (pos < 0)
         pos = 1;
+    if (pos >= count)
+        throw AppError(380, QStringLiteral("%1, section [%2]: %3=%4 names no entry of the navigation list "
+                                           "(0 to %5).")
+                                .arg(QDir::toNativeSeparators(MainIniPath()), Section, key, text)
+                                .arg(count - 1));
     return int(pos);
 }
 
@@ -227,6 +263,7 @@ void frmMain::buildControls()
         b->setGeometry(px(600), px(tops[i]), px(1428), px(420));
         setButtonColour(b, QColor(0, 192, 192));
         optionM_->addButton(b, i);
+        mnemonicButtons_ << b;
         auto* icon = new QLabel(picture5_);
         icon->setObjectName(QString("ImageM_%1").arg(i));
         icon->setPixmap(style()->standardIcon(icons[i]).pixmap(px(360), px(360)));
@@ -273,6 +310,7 @@ void frmMain::buildControls()
         b->setGeometry(px(180), px(360 + 456 * (c.visible ? row++ : 0)), px(1605), px(396));
         b->setEnabled(false); // until the Create New commands are connected
         b->setVisible(c.visible);
+        mnemonicButtons_ << b;
     }
 
     // Status line.
@@ -333,6 +371,8 @@ void frmMain::buildControls()
     for (QWidget* w : {static_cast<QWidget*>(list1_0_), static_cast<QWidget*>(tabbed_),
                        static_cast<QWidget*>(frame1_), picture4_})
         w->hide();
+    for (QPushButton* b : mnemonicButtons_)
+        b->installEventFilter(this);
 }
 
 void frmMain::buildMenus()
@@ -468,6 +508,8 @@ void frmMain::buildMenus()
     }
 
     SetupMenusForTab(0);
+    menuBar()->installEventFilter(this);
+    resolveMnemonics();
 }
 
 QPushButton* frmMain::OptionM(int index) const
@@ -543,13 +585,21 @@ void frmMain::restorePlacement()
     placementTwips_[1] = read("MainTop", 1000);
     placementTwips_[2] = read("MainWidth", 10500);
     placementTwips_[3] = read("MainHeight", 9500);
-    move(px(placementTwips_[0]), px(placementTwips_[1]));
-    resize(px(placementTwips_[2]), px(placementTwips_[3]));
+    // The inner area, as savePlacement stores it: the frame is the window manager's to add.
+    const QRect stored(px(placementTwips_[0]), px(placementTwips_[1]), px(placementTwips_[2]), px(placementTwips_[3]));
+    QList<QRect> screens;
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        screens << primary->availableGeometry();
+    for (QScreen* sc : QGuiApplication::screens())
+        if (sc != QGuiApplication::primaryScreen())
+            screens << sc->availableGeometry();
+    setGeometry(PlaceOnScreens(stored, screens, style()->pixelMetric(QStyle::PM_TitleBarHeight)));
 }
 
 void frmMain::savePlacement()
 {
-    const int pixels[4] = {x(), y(), width(), height()};
+    const QRect inner = geometry();
+    const int pixels[4] = {inner.x(), inner.y(), inner.width(), inner.height()};
     static const char* const keys[4] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
     for (int i = 0; i < 4; ++i) {
         // A value that still gives the same pixels is kept, so the twips do not drift.
@@ -591,6 +641,11 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == picture2_ && event->type() == QEvent::Resize)
         Picture2_Resize();
+    const QEvent::Type t = event->type();
+    if ((watched == menuBar() && (t == QEvent::ActionChanged || t == QEvent::ActionAdded || t == QEvent::ActionRemoved))
+        || ((t == QEvent::ShowToParent || t == QEvent::HideToParent)
+            && mnemonicButtons_.contains(qobject_cast<QPushButton*>(watched))))
+        resolveMnemonics();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -740,7 +795,8 @@ frmMain::TabResult frmMain::listClick(int index, bool save)
     }
 
     const QColor colour = ListClickHeaderColour(tab);
-    if (tab == 10 && !ConnectDatabase())
+    // The tab's own connect failed a moment ago and was reported: not a second time.
+    if (tab == 10 && (result == TabResult::NotConnected || !ConnectDatabase()))
         return result;
     if (save) {
         // Positions are those of the list as the load fills it, so the next start finds the
@@ -748,8 +804,9 @@ frmMain::TabResult frmMain::listClick(int index, bool save)
         int position = row;
         if (index == 0 && NavigationPosition(tab) >= 0)
             position = NavigationPosition(tab);
-        WriteIniString(MainIniPath(), Section, "Panel", QString::number(index));
-        WriteIniString(MainIniPath(), Section, index == 0 ? "Action" : "List", QString::number(position));
+        if (!WriteIniString(MainIniPath(), Section, "Panel", QString::number(index))
+            || !WriteIniString(MainIniPath(), Section, index == 0 ? "Action" : "List", QString::number(position)))
+            ReportSettingsNotSaved(MainIniPath());
     }
     if (colour.isValid())
         setHeaderColour(colour);
@@ -947,6 +1004,47 @@ void frmMain::SetupMenusForTab(long tab)
     // The sorting menu is never offered; its direction item still carries the sort order.
     mnuSortingN_->menuAction()->setVisible(false);
     menuItem(MenuItem::Sorting)->setVisible(false);
+    resolveMnemonics();
+}
+
+void frmMain::resolveMnemonics()
+{
+    if (resolvingMnemonics_ || !menuBar())
+        return;
+    resolvingMnemonics_ = true;
+    auto keyOf = [](const QString& caption) {
+        const QKeySequence k = QKeySequence::mnemonic(caption);
+        return k.isEmpty() ? 0 : k[0].toCombined();
+    };
+    // The caption to give out: the designed one, or a new one that other code set since.
+    auto designed = [](QObject* o, const QString& shown) {
+        QString d = designedCaption(o, shown);
+        if (shown != d && shown != withoutMnemonic(d))
+            d = shown;
+        o->setProperty(DesignedCaption, d);
+        return d;
+    };
+    QSet<int> taken;
+    for (QAction* a : menuBar()->actions()) {
+        const QString d = designed(a, a->text());
+        // The bar grabs the letters of its hidden menus too.
+        const QString want = a->isVisible() ? d : withoutMnemonic(d);
+        if (a->text() != want)
+            a->setText(want);
+        if (a->isVisible() && keyOf(d))
+            taken.insert(keyOf(d));
+    }
+    for (QPushButton* b : mnemonicButtons_) {
+        const QString d = designed(b, b->text());
+        const int key = keyOf(d);
+        const bool visible = b->isVisibleTo(this);
+        const QString want = visible && key && taken.contains(key) ? withoutMnemonic(d) : d;
+        if (b->text() != want)
+            b->setText(want);
+        if (visible && key)
+            taken.insert(key);
+    }
+    resolvingMnemonics_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -108,6 +108,11 @@ private:
     bool hostPane(long tab, TabPane* pane);
     void savePlacement();
     void restorePlacement();
+    // Gives each Alt+letter to one control: a shown menu of the bar keeps its letter, then the
+    // side buttons, then the Create New buttons; a hidden menu holds none. A control that
+    // loses its letter shows its caption without it. Runs whenever one of them is shown,
+    // hidden or renamed.
+    void resolveMnemonics();
 
     QWidget* central_ = nullptr;
     QWidget* picture1_ = nullptr;
@@ -134,6 +139,8 @@ private:
     QPointer<QWidget> paneWidget_;     // its window, to notice it closing itself
     bool changingTab_ = false;
     bool loaded_ = false;
+    bool resolvingMnemonics_ = false;
+    QList<QPushButton*> mnemonicButtons_; // side buttons, then Create New buttons
     TabResult lastListResult_ = TabResult::Ignored;
     double placementTwips_[4] = {0, 0, 0, 0}; // as restored: left, top, width, height
 };

@@ -11,6 +11,7 @@
 #include "mainwindow/placeholderpane.h"
 #include "core/ui/tabpane.h"
 #include "mainwindow/tabstrip.h"
+#include "mainwindow/windowplacement.h"
 
 #include "core/base/apperror.h"
 #include "core/appstate.h"
@@ -29,14 +30,23 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QKeySequence>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
+#include <QStyle>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -241,7 +251,7 @@ protected:
 TEST_P(MainWindowTest, FirstStartPlacesTheWindowAndHostsTheVendors)
 {
     frmMain& w = open();
-    EXPECT_EQ(w.pos(), QPoint(TwipsToPixels(1000), TwipsToPixels(1000)));
+    EXPECT_EQ(w.geometry().topLeft(), QPoint(TwipsToPixels(1000), TwipsToPixels(1000)));
     EXPECT_EQ(w.size(), QSize(TwipsToPixels(10500), TwipsToPixels(9500)));
     EXPECT_EQ(w.PrevTabNumber, 2);
     EXPECT_EQ(hostedTab(), 2);
@@ -270,7 +280,7 @@ TEST_P(MainWindowTest, SavedPlacementIsRestoredAndSavedBackUnchanged)
     SaveSetting("MainWidth", "9000");
     SaveSetting("MainHeight", "8000");
     frmMain& w = open();
-    EXPECT_EQ(w.pos(), QPoint(TwipsToPixels(2000), TwipsToPixels(1500)));
+    EXPECT_EQ(w.geometry().topLeft(), QPoint(TwipsToPixels(2000), TwipsToPixels(1500)));
     EXPECT_EQ(w.size(), QSize(TwipsToPixels(9000), TwipsToPixels(8000)));
     w.close();
     EXPECT_EQ(placement(), "2000,1500,9000,8000");
@@ -279,8 +289,7 @@ TEST_P(MainWindowTest, SavedPlacementIsRestoredAndSavedBackUnchanged)
 TEST_P(MainWindowTest, MovedWindowSavesItsNewPlacement)
 {
     frmMain& w = open();
-    w.move(TwipsToPixels(3000), TwipsToPixels(1000));
-    w.resize(TwipsToPixels(12000), TwipsToPixels(9500));
+    w.setGeometry(TwipsToPixels(3000), TwipsToPixels(1000), TwipsToPixels(12000), TwipsToPixels(9500));
     w.close();
     const int left = int(std::lround(PixelsToTwips(TwipsToPixels(3000))));
     const int width = int(std::lround(PixelsToTwips(TwipsToPixels(12000))));
@@ -302,19 +311,19 @@ TEST_P(MainWindowTest, MinimisedCloseKeepsThePreviousPlacement)
 
 TEST_P(MainWindowTest, StoredValuesThatAreNoNumbersGiveTheDefaults)
 {
-    // Given placement and Action values that are not numbers, negative or beyond the list
+    // Given placement and Action values that are not numbers or negative
     // Then the window takes the default placement and hosts the default entry (vendors).
     const struct {
         const char* action;
         long tab;
-    } cases[] = {{"abc", 2}, {"-3", 2}, {"8", 2}, {"99", 2}, {"0", 10}, {"6", 23}};
+    } cases[] = {{"abc", 2}, {"-3", 2}, {"0", 10}, {"6", 23}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);
         SaveSetting("MainLeft", "left");
         SaveSetting("MainWidth", "");
         WriteIniString(MainIniPath(), "InventoryMain", "Action", c.action);
         frmMain& w = open();
-        EXPECT_EQ(w.x(), TwipsToPixels(1000));
+        EXPECT_EQ(w.geometry().x(), TwipsToPixels(1000));
         EXPECT_EQ(w.width(), TwipsToPixels(10500));
         EXPECT_EQ(hostedTab(), c.tab);
         EXPECT_TRUE(TestPresenter().shown.isEmpty());
@@ -323,6 +332,141 @@ TEST_P(MainWindowTest, StoredValuesThatAreNoNumbersGiveTheDefaults)
         DbConnection.reset();
         clearPlacement();
     }
+}
+
+TEST_P(MainWindowTest, RestartsLeaveTheWindowWhereTheUserPutIt)
+{
+    // Given a window the user moved and sized, when the program is closed and started again
+    // five times, then the window comes back at the same place each time: the frame that the
+    // window system adds is not counted in on one side only.
+    frmMain& first = open();
+    const QRect put(TwipsToPixels(2500), TwipsToPixels(1800), TwipsToPixels(9000), TwipsToPixels(7000));
+    first.setGeometry(put);
+    first.close();
+    for (int run = 0; run < 5; ++run) {
+        window.reset();
+        DbConnection.reset();
+        frmMain& w = open();
+        EXPECT_EQ(w.geometry(), put) << "restart " << run + 1;
+        w.close();
+    }
+}
+
+TEST_P(MainWindowTest, APlacementOffTheScreensComesBackOnThePrimaryScreen)
+{
+    // Given a stored placement whose title bar lies on no screen, or a window closed maximised,
+    // when the window opens, then all of its title bar is on the primary screen.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int title = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const struct {
+        const char* name;
+        const char* left;
+        const char* top;
+    } cases[] = {{"above the top", "3000", "-600"}, {"far right", "900000", "1000"},
+                 {"far left and below", "-900000", "900000"}, {"title bar just above", "1000", "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveSetting("MainLeft", c.left);
+        SaveSetting("MainTop", c.top);
+        frmMain& w = open();
+        const QRect g = w.geometry();
+        EXPECT_TRUE(screen.contains(QRect(g.left(), g.top() - title, std::min(g.width(), 100), title)))
+            << g.x() << "," << g.y();
+        EXPECT_EQ(g.size(), QSize(TwipsToPixels(10500), TwipsToPixels(9500)));
+        window.reset();
+        DbConnection.reset();
+    }
+
+    clearPlacement();
+    frmMain& maximised = open();
+    maximised.showMaximized();
+    QCoreApplication::processEvents();
+    const QRect full = maximised.geometry();
+    maximised.close();
+    EXPECT_EQ(placement(), QString("%1,%2,%3,%4")
+                               .arg(std::lround(PixelsToTwips(full.x())))
+                               .arg(std::lround(PixelsToTwips(full.y())))
+                               .arg(std::lround(PixelsToTwips(full.width())))
+                               .arg(std::lround(PixelsToTwips(full.height()))))
+        << "a maximised window saves its maximised placement";
+    window.reset();
+    DbConnection.reset();
+    const QRect g = open().geometry();
+    EXPECT_GE(g.top() - title, screen.top());
+    EXPECT_LE(g.bottom(), screen.bottom());
+}
+
+TEST(PlaceOnScreens, AWindowWhoseTitleBarCanBeGrabbedStaysElseComesToThePrimaryScreen)
+{
+    // Two screens side by side, the primary on the left; title bars 20 high.
+    const QList<QRect> screens = {QRect(0, 0, 1000, 800), QRect(1000, 100, 800, 600)};
+    const struct {
+        const char* name;
+        QRect stored;
+        QRect placed;
+    } cases[] = {
+        {"on the primary screen", QRect(50, 40, 600, 400), QRect(50, 40, 600, 400)},
+        {"on the second screen", QRect(1200, 300, 500, 300), QRect(1200, 300, 500, 300)},
+        {"across both", QRect(900, 200, 400, 300), QRect(900, 200, 400, 300)},
+        {"title bar a little above the top", QRect(50, 10, 600, 400), QRect(50, 20, 600, 400)},
+        {"title bar above the second screen's top", QRect(1200, 110, 500, 300), QRect(500, 110, 500, 300)},
+        {"only a sliver showing on the left", QRect(-590, 40, 600, 400), QRect(0, 40, 600, 400)},
+        {"far away and larger than the screen", QRect(-5000, 9000, 1200, 900), QRect(0, 20, 1000, 780)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlaceOnScreens(c.stored, screens, 20), c.placed) << c.name;
+    EXPECT_EQ(PlaceOnScreens(QRect(-9, -9, 5, 5), {}, 20), QRect(-9, -9, 5, 5)) << "no screens: as stored";
+}
+
+TEST_P(MainWindowTest, AnActionBeyondTheListIsAnErrorOfTheLoad)
+{
+    // Given a saved entry beyond the navigation list
+    // Then the load shows one error box naming the setting, hosts no pane and saves nothing,
+    // and the side buttons still work.
+    for (const char* action : {"8", "99"}) {
+        SCOPED_TRACE(action);
+        WriteIniString(MainIniPath(), "InventoryMain", "Action", action);
+        TestPresenter().clear();
+        frmMain& w = open();
+        ASSERT_EQ(TestPresenter().shown.size(), 1);
+        const QString prompt = TestPresenter().shown[0].prompt;
+        EXPECT_TRUE(prompt.contains(QString("Action=%1").arg(action))) << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(QDir::toNativeSeparators(MainIniPath()))) << prompt.toStdString();
+        EXPECT_EQ(w.CurrentPane(), nullptr);
+        EXPECT_EQ(w.PrevTabNumber, 0);
+        EXPECT_EQ(panesCreated(), 0);
+        EXPECT_EQ(ini("Action"), action);
+        w.OptionM_Click(3);
+        deletePending();
+        EXPECT_EQ(hostedTab(), 6);
+        window.reset();
+        deletePending();
+        DbConnection.reset();
+        panesCreated() = 0;
+    }
+}
+
+TEST_P(MainWindowTest, AFailedFirstConnectionIsReportedOnce)
+{
+    // Given a stored entry whose list connects twice (the items) and a database file that is
+    // no database, when the window loads, then the error list and "Not connect with Database"
+    // come once each and the choice is not saved.
+    const QString junk = dummyDir.filePath("junk.idb");
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, '\x5a'));
+    f.close();
+    WriteIniString(MainIniPath(), "InventoryMain", "Type", "0");
+    WriteIniString(MainIniPath(), "InventoryMain", "Database", "'" + junk + "'");
+    WriteIniString(MainIniPath(), "InventoryMain", "Action", "0");
+    open();
+    QStringList prompts;
+    for (const ShownBox& b : TestPresenter().shown)
+        prompts << b.prompt;
+    ASSERT_EQ(prompts.size(), 2) << prompts.join(" | ").toStdString();
+    EXPECT_EQ(prompts[0].trimmed(), QString("26 - %1: file is not a database").arg(junk));
+    EXPECT_EQ(prompts[1], "Not connect with Database");
+    EXPECT_EQ(ini("Panel"), "<none>");
 }
 
 TEST_P(MainWindowTest, ClosingTheWindowUnloadsThePaneBeforeTheConnectionCloses)
@@ -765,6 +909,85 @@ TEST_P(MainWindowTest, SortingItemFlipsItsMarkAndCaption)
     EXPECT_FALSE(sorting->isChecked());
     EXPECT_EQ(sorting->text(), "Sort Ascending");
     EXPECT_EQ(paneLog().filter("mnuSorting_Click").size(), 2);
+}
+
+namespace {
+
+// Who holds each Alt+letter: every menu of the bar (the bar grabs the letters of hidden menus
+// too) and the side and Create New buttons shown, as "Alt+S OptionM_2".
+QStringList altHolders(frmMain& w)
+{
+    QStringList out;
+    auto add = [&](const QString& text, const QString& name) {
+        const QKeySequence k = QKeySequence::mnemonic(text);
+        if (!k.isEmpty())
+            out << k.toString() + " " + name;
+    };
+    for (QAction* a : w.menuBar()->actions())
+        add(a->text(), a->menu() ? a->menu()->objectName() : a->objectName());
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (b->isVisibleTo(&w) && (b->parentWidget()->objectName() == "Picture5" ||
+                                   b->parentWidget()->objectName() == "Picture1"))
+            add(b->text(), b->objectName());
+    out.sort();
+    return out;
+}
+
+QString holderOf(const QStringList& holders, const QString& key)
+{
+    const QStringList h = holders.filter(QRegularExpression("^" + QRegularExpression::escape(key) + " "));
+    return h.size() == 1 ? h[0].section(' ', 1) : h.join("|");
+}
+
+} // namespace
+
+TEST_P(MainWindowTest, EachAltKeyHasOneHolderOnEveryTab)
+{
+    // On every tab no two controls share an Alt+letter: a shown menu keeps its letter, then the
+    // side buttons, then the Create New buttons; the hidden sorting menu holds none.
+    frmMain& w = open();
+    const struct {
+        long tab;
+        const char* altV;
+    } cases[] = {{2, "mnuInvoice"}, {10, "OptionM_4"}, {6, "OptionM_4"}, {8, "OptionM_4"}, {1, "OptionM_4"}, {11, "OptionM_4"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab);
+        w.ChangeTab(c.tab);
+        const QStringList holders = altHolders(w);
+        QStringList keys;
+        for (const QString& h : holders)
+            keys << h.section(' ', 0, 0);
+        EXPECT_EQ(keys.size(), QSet<QString>(keys.begin(), keys.end()).size()) << holders.join(", ").toStdString();
+        EXPECT_EQ(holderOf(holders, "Alt+S"), "OptionM_2");
+        EXPECT_EQ(holderOf(holders, "Alt+L"), "mnuLists");
+        EXPECT_EQ(holderOf(holders, "Alt+V"), c.altV);
+        EXPECT_EQ(holderOf(holders, "Alt+R"), "OptionM_1");
+        EXPECT_EQ(holderOf(holders, "Alt+M"), "cmdNewProduct");
+    }
+    // A control that gave its letter away shows its caption without it, and gets it back.
+    w.ChangeTab(2);
+    EXPECT_EQ(w.OptionM(4)->text(), "Vendors");
+    EXPECT_EQ(w.findChild<QPushButton*>("cmdNewVendor")->text(), "Vendor");
+    w.ChangeTab(10);
+    EXPECT_EQ(w.OptionM(4)->text(), "&Vendors");
+    EXPECT_EQ(w.findChild<QMenu*>("mnuSortingN")->title(), "Sorting");
+}
+
+TEST_P(MainWindowTest, AltKeysActOnTheFirstPress)
+{
+    frmMain& w = open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(w.PrevTabNumber, 8L);
+    EXPECT_EQ(w.Label5()->text(), "Shipping");
+
+    QTest::keyClick(&w, Qt::Key_L, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(w.findChild<QMenu*>("mnuLists")));
+    QApplication::activePopupWidget()->close();
+
+    QTest::keyClick(&w, Qt::Key_V, Qt::AltModifier);
+    QTRY_COMPARE(w.PrevTabNumber, 2L);
 }
 
 TEST(MainWindowMenus, FileMenuHoldsTheDatabaseEntriesAsDesigned)

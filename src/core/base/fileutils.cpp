@@ -13,6 +13,9 @@
 #include <QThread>
 #include <QUrl>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 bool FileExists(const QString& path)
 {
@@ -41,6 +44,49 @@ void WriteTextFile(const QString& path, const QString& text)
     if (f.write(bytes) != bytes.size() || !f.commit())
         throw AppError(75, QString("Path/File access error: %1").arg(f.errorString()));
 }
+
+bool MakePrivateFolder(const QString& path, QString* why)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (QFileInfo(absolute).isDir())
+        return true;
+    // Parents first, so that the system's reason names the step that failed.
+    const QString parent = QFileInfo(absolute).absolutePath();
+    if (parent != absolute && !MakePrivateFolder(parent, why))
+        return false;
+    const QByteArray name = QFile::encodeName(absolute);
+    if (::mkdir(name.constData(), S_IRWXU) != 0) {
+        const int error = errno;
+        if (error == EEXIST && QFileInfo(absolute).isDir())
+            return true; // made meanwhile
+        if (why)
+            *why = QString::fromLocal8Bit(std::strerror(error));
+        return false;
+    }
+    return true;
+}
+
+bool FolderWritable(const QString& folder, QString* why)
+{
+    if (!QFileInfo(folder).isDir()) {
+        if (why)
+            *why = QString::fromLocal8Bit(std::strerror(ENOENT));
+        return false;
+    }
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".stocklane-XXXXXX")));
+    if (probe.open())
+        return true;
+    if (why)
+        *why = probe.errorString();
+    return false;
+}
+
+bool MakeFilePrivate(const QString& path)
+{
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void KeepNewFilesPrivate() { ::umask(S_IRWXG | S_IRWXO); }
 
 namespace {
 int lastSeparator(const QString& path)

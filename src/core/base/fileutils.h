@@ -14,6 +14,20 @@ void WriteTextFile(const QString& path, const QString& text);
 // The part after / before the last "/" or "\". A path with neither throws AppError 5.
 QString FileNameOfPath(const QString& path);
 QString FolderOfPath(const QString& path);
+// Files and folders the program makes hold the user's data: they are readable by their
+// owner only (files 0600, folders 0700). Things the user made keep their modes.
+// Creates the folder (and its missing parents) when it is missing, the folder itself 0700.
+// True when it exists afterwards; else *why holds the system's reason.
+bool MakePrivateFolder(const QString& path, QString* why = nullptr);
+// Whether a new file can be made in the folder; when not, *why holds the system's reason.
+// Tries it (a temporary file, removed at once): permission bits alone do not tell.
+bool FolderWritable(const QString& folder, QString* why = nullptr);
+// Gives a file the program just made the owner-only mode. False when it could not.
+bool MakeFilePrivate(const QString& path);
+// Makes every file and folder this process creates from now on owner-only (the process's
+// file-creation mask), so files written by libraries get the same modes.
+void KeepNewFilesPrivate();
+
 // The system's folder for temporary files, ending in "/"; empty when there is none.
 QString TempFolder();
 

@@ -1,6 +1,9 @@
 #include "inifile.h"
 
+#include "codepage.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -23,12 +26,54 @@ QString trimmedValue(const QString& raw)
 
 bool IsStorableIniValue(const QString& value) { return !holdsLineBreak(value); }
 
-IniFile::Line IniFile::parseLine(const QString& raw)
+namespace {
+
+// A line's text: UTF-8 when its bytes are valid UTF-8, else Windows-1252.
+QString decodeLine(const QByteArray& bytes, bool* utf8Multibyte, bool* notUtf8)
 {
-    Line line{raw, QString(), QString()};
-    const QString t = raw.trimmed();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) {
+        if (utf8Multibyte && text.size() != bytes.size())
+            *utf8Multibyte = true;
+        return text;
+    }
+    if (notUtf8)
+        *notUtf8 = true;
+    QString out;
+    out.reserve(bytes.size());
+    for (char c : bytes)
+        out += Cp1252Char(uchar(c));
+    return out;
+}
+
+QByteArray encodeLine(const QString& text, bool legacy)
+{
+    if (legacy) {
+        QByteArray out;
+        out.reserve(text.size());
+        for (QChar c : text) {
+            const int code = Cp1252Code(c);
+            if (code < 0)
+                return text.toUtf8(); // a character the code page lacks
+            out += char(code);
+        }
+        return out;
+    }
+    return text.toUtf8();
+}
+
+const QByteArray Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+
+} // namespace
+
+void IniFile::parse(Line& line) const
+{
+    line.section.clear();
+    line.key.clear();
+    const QString t = line.raw.trimmed();
     if (t.isEmpty() || t.startsWith(QLatin1Char(';')))
-        return line;
+        return;
     if (t.startsWith(QLatin1Char('['))) {
         const int close = t.indexOf(QLatin1Char(']'));
         if (close > 0) {
@@ -36,28 +81,61 @@ IniFile::Line IniFile::parseLine(const QString& raw)
             if (line.section.isEmpty())
                 line.section = QStringLiteral("\x01"); // "[]" names no section we can ask for
         }
-        return line;
+        return;
     }
     const int eq = t.indexOf(QLatin1Char('='));
     if (eq > 0)
         line.key = t.left(eq).trimmed();
+}
+
+IniFile::Line IniFile::makeLine(const QString& raw) const
+{
+    Line line;
+    line.raw = raw;
+    line.bytes = encodeLine(raw, legacy_);
+    line.eol = eol_;
+    parse(line);
     return line;
 }
 
 IniFile::IniFile(const QString& text)
 {
-    if (text.isEmpty())
-        return;
-    eol_ = text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    finalEol_ = text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'));
-    QString body = text;
-    body.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList raw = body.split(QLatin1Char('\n'));
-    if (finalEol_ && !raw.isEmpty() && raw.last().isEmpty())
-        raw.removeLast();
-    for (const QString& r : raw)
-        lines_.append(parseLine(r));
+    if (!text.isEmpty())
+        *this = fromBytes(text.toUtf8());
+}
+
+IniFile IniFile::fromBytes(const QByteArray& bytes)
+{
+    IniFile ini;
+    bool multibyte = false, notUtf8 = false;
+    qsizetype pos = 0;
+    bool eolSeen = false;
+    while (pos < bytes.size()) {
+        qsizetype end = pos;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
+        Line line;
+        line.bytes = bytes.mid(pos, end - pos);
+        if (end < bytes.size()) {
+            const qsizetype len = (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ? 2 : 1;
+            line.eol = bytes.mid(end, len);
+            if (!eolSeen) {
+                ini.eol_ = line.eol;
+                eolSeen = true;
+            }
+            end += len;
+        }
+        QByteArray content = line.bytes;
+        if (ini.lines_.isEmpty() && content.startsWith(Bom))
+            content.remove(0, Bom.size());
+        line.raw = decodeLine(content, &multibyte, &notUtf8);
+        ini.lines_.append(line);
+        pos = end;
+    }
+    ini.legacy_ = notUtf8 && !multibyte;
+    for (Line& l : ini.lines_)
+        ini.parse(l);
+    return ini;
 }
 
 IniFile IniFile::load(const QString& path)
@@ -65,14 +143,7 @@ IniFile IniFile::load(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return IniFile();
-    const QByteArray bytes = f.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes); // an older file in a one-byte code page
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return IniFile(text);
+    return fromBytes(f.readAll());
 }
 
 int IniFile::sectionLine(const QString& section) const
@@ -122,6 +193,17 @@ QStringList IniFile::keys(const QString& section) const
     return out;
 }
 
+void IniFile::insertLine(int at, const QString& raw)
+{
+    Line line = makeLine(raw);
+    // The file's last line may lack a line end: it gets one, and the new last line lacks it.
+    if (at == lines_.size() && !lines_.isEmpty() && lines_.last().eol.isEmpty()) {
+        lines_.last().eol = eol_;
+        line.eol.clear();
+    }
+    lines_.insert(at, line);
+}
+
 bool IniFile::setValue(const QString& section, const QString& key, const QString& value)
 {
     const QString sec = section.trimmed();
@@ -130,17 +212,26 @@ bool IniFile::setValue(const QString& section, const QString& key, const QString
         || k.contains(QLatin1Char('=')) || k.startsWith(QLatin1Char('[')) || k.startsWith(QLatin1Char(';'))
         || holdsLineBreak(k) || holdsLineBreak(value))
         return false;
-    int s = sectionLine(sec);
+    const int s = sectionLine(sec);
     if (s < 0) {
-        lines_.append(parseLine(QLatin1Char('[') + sec + QLatin1Char(']')));
-        lines_.append(parseLine(k + QLatin1Char('=') + value));
+        insertLine(int(lines_.size()), QLatin1Char('[') + sec + QLatin1Char(']'));
+        insertLine(int(lines_.size()), k + QLatin1Char('=') + value);
         return true;
     }
     const int end = sectionEnd(s);
     for (int i = s + 1; i < end; ++i) {
         Line& l = lines_[i];
         if (!l.key.isEmpty() && l.key.compare(k, Qt::CaseInsensitive) == 0) {
-            l = parseLine(l.key + QLatin1Char('=') + value);
+            // Only the value changes: what stands before it (blanks, the key's spelling) stays.
+            int at = int(l.raw.indexOf(QLatin1Char('='))) + 1;
+            while (at < l.raw.size() && (l.raw[at] == QLatin1Char(' ') || l.raw[at] == QLatin1Char('\t')))
+                ++at;
+            const QByteArray eol = l.eol;
+            const bool bom = i == 0 && l.bytes.startsWith(Bom);
+            l = makeLine(l.raw.left(at) + value);
+            l.eol = eol;
+            if (bom)
+                l.bytes.prepend(Bom);
             return true;
         }
     }
@@ -148,28 +239,36 @@ bool IniFile::setValue(const QString& section, const QString& key, const QString
     int at = end;
     while (at > s + 1 && lines_[at - 1].raw.trimmed().isEmpty())
         --at;
-    lines_.insert(at, parseLine(k + QLatin1Char('=') + value));
+    insertLine(at, k + QLatin1Char('=') + value);
     return true;
 }
 
 QString IniFile::text() const
 {
     QString out;
-    for (int i = 0; i < lines_.size(); ++i) {
-        out += lines_[i].raw;
-        if (i + 1 < lines_.size() || finalEol_)
-            out += eol_;
-    }
+    for (const Line& l : lines_)
+        out += l.raw + QString::fromLatin1(l.eol);
+    return out;
+}
+
+QByteArray IniFile::bytes() const
+{
+    QByteArray out;
+    for (const Line& l : lines_)
+        out += l.bytes + l.eol;
     return out;
 }
 
 bool IniFile::save(const QString& path) const
 {
+    const bool exists = QFileInfo::exists(path);
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = text().toUtf8();
-    if (f.write(bytes) != bytes.size()) {
+    if (!exists)
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray out = bytes();
+    if (f.write(out) != out.size()) {
         f.cancelWriting();
         return false;
     }

@@ -3,7 +3,12 @@
 // "key=value" lines. Sections and keys are case-insensitive; the first occurrence of a
 // section or key counts; blanks around keys and values are dropped; a value between
 // apostrophes loses them on reading; lines starting with ";" and lines without "=" are
-// ignored. Files are UTF-8 (a byte-order mark is skipped). Values are read whole.
+// ignored. Each line is read as UTF-8, or as Windows-1252 when it is no valid UTF-8 (older
+// files); a byte-order mark is skipped. Values are read whole.
+// Writing a key changes that key's line (or adds one) and keeps every other byte of the file
+// as it was, whatever its encoding, line ends or stray binary lines. A changed line is written
+// in the file's encoding: Windows-1252 for a file whose non-ASCII lines are no UTF-8, else
+// UTF-8 (also for a character Windows-1252 lacks).
 // Does not: keep a cache (each call reads the file), expand escapes, or join continued lines.
 #include <QString>
 #include <QStringList>
@@ -11,8 +16,10 @@
 
 class IniFile {
 public:
-    // Parses a file's text.
+    // Parses a file's text (as its UTF-8 bytes).
     explicit IniFile(const QString& text = QString());
+    // Parses a file's bytes.
+    static IniFile fromBytes(const QByteArray& bytes);
     // Reads a file; a missing or unreadable file reads as an empty one.
     static IniFile load(const QString& path);
 
@@ -27,22 +34,28 @@ public:
     QStringList keys(const QString& section) const;
 
     QString text() const;
-    // Writes the text atomically (a temporary file renamed over the old one).
+    QByteArray bytes() const;
+    // Writes the bytes atomically (a temporary file renamed over the old one). A new file is
+    // readable and writable by its owner only; a replaced one keeps its permissions.
     bool save(const QString& path) const;
 
 private:
     struct Line {
-        QString raw;
-        QString section; // for a section line: its name
-        QString key;     // for a key line: its key
+        QByteArray bytes; // as in the file, without the line end
+        QByteArray eol;   // "\r\n", "\n", "\r", or empty on a last line without one
+        QString raw;      // decoded
+        QString section;  // for a section line: its name
+        QString key;      // for a key line: its key
     };
     int sectionLine(const QString& section) const; // -1 when absent
     int sectionEnd(int sectionLine) const;          // index after its last line
-    static Line parseLine(const QString& raw);
+    Line makeLine(const QString& raw) const;        // a new line in the file's encoding
+    void parse(Line& line) const;
+    void insertLine(int at, const QString& raw);
 
     QList<Line> lines_;
-    QString eol_ = QStringLiteral("\n");
-    bool finalEol_ = true;
+    QByteArray eol_ = QByteArrayLiteral("\n");
+    bool legacy_ = false; // Windows-1252 file
 };
 
 // True when the text can be stored as a value (one line).

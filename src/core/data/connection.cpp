@@ -6,7 +6,9 @@
 #include "recordset.h"
 #include "sqlitefolding.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -24,6 +26,22 @@ constexpr long GenericError = -2147467259;        // E_FAIL
 constexpr long ClosedConnectionError = -2146824579; // 3709
 constexpr long ProviderNotFoundError = -2146824582; // 3706
 constexpr long NoTransactionError = -2147168242;
+// The first bytes of every file of the embedded engine.
+const QByteArray SqliteHeader("SQLite format 3\0", 16);
+
+// A message of the PostgreSQL client library as one line: without the severity word of the
+// server ("FATAL:") and the line breaks and double blanks it lays its text out with.
+QString serverSentence(const QString& text)
+{
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QString l = line.simplified();
+        if (!l.isEmpty())
+            lines << l;
+    }
+    static const QRegularExpression severity(QStringLiteral("\\b(?:FATAL|ERROR|PANIC):\\s*"));
+    return lines.join(QLatin1Char(' ')).remove(severity);
+}
 
 // PostgreSQL type oids the layer tells apart.
 enum : Oid {
@@ -353,7 +371,7 @@ struct Connection::Impl {
                 message = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
         }
         if (message.isEmpty())
-            message = QString::fromUtf8(PQerrorMessage(pg)).trimmed();
+            message = serverSentence(QString::fromUtf8(PQerrorMessage(pg)));
         bool numeric = false;
         const long n = state.toLong(&numeric);
         errors.append({numeric ? n : GenericError, message});
@@ -739,6 +757,8 @@ struct Connection::Impl {
         QString text = e.databaseText().trimmed();
         if (text.isEmpty())
             text = e.driverText().trimmed();
+        else if (db.driverName() == QLatin1String("QPSQL"))
+            text = serverSentence(text); // the server says it; the driver's "Unable to connect" adds nothing
         else if (!e.driverText().isEmpty() && !text.contains(e.driverText()))
             text = e.driverText().trimmed() + QStringLiteral(": ") + text;
         errors.append({numeric && n != 0 ? n : GenericError, text});
@@ -815,6 +835,20 @@ bool Connection::open(const QString& connectionString, long providerKind, const 
             d->qtName.clear();
             return false;
         }
+        // The engine would take an empty or very short file for a new database and could
+        // write into it: the file must start with the engine's header.
+        {
+            QFile file(source);
+            const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(SqliteHeader.size()) : QByteArray();
+            if (head.isEmpty() || head != SqliteHeader) {
+                if (fi.size() == 0)
+                    addError(GenericError, QStringLiteral("%1: the file is empty and not a database.").arg(source));
+                else
+                    addError(SQLITE_NOTADB, QStringLiteral("%1: file is not a database").arg(source));
+                d->qtName.clear();
+                return false;
+            }
+        }
         d->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->qtName);
         d->db.setDatabaseName(source);
         d->db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
@@ -825,6 +859,9 @@ bool Connection::open(const QString& connectionString, long providerKind, const 
         InstallSqliteCaseFolding(d->lite);
         // The driver opens anything; a file that is no database fails at its first read.
         if (!d->sqliteExec(QStringLiteral("select count(*) from sqlite_master"), {}, nullptr)) {
+            // "file is not a database" says nothing of which file.
+            for (DbError& e : d->errors)
+                e.description = source + QStringLiteral(": ") + e.description;
             close();
             return false;
         }
@@ -1194,4 +1231,33 @@ bool Transaction::commit()
         return false;
     done_ = true;
     return c_.commitTrans();
+}
+
+bool CreateEmptyDatabaseFile(const QString& path, QString* error)
+{
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = path + QStringLiteral(": ") + why;
+        return false;
+    };
+    {
+        // Made owner-only before the engine writes into it.
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return fail(f.errorString());
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    sqlite3* db = nullptr;
+    const QByteArray p = path.toUtf8();
+    int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // An empty file is only a database once its first page is written.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "CREATE TABLE stocklane_new_(a); DROP TABLE stocklane_new_;", nullptr, nullptr, nullptr);
+    const QString why = rc == SQLITE_OK ? QString() : QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) {
+        QFile::remove(path);
+        return fail(why);
+    }
+    return true;
 }

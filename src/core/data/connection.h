@@ -1,7 +1,8 @@
 #pragma once
 // Our connection to a company database, in place of an ADO connection, over Qt Sql.
 // Provider kinds 0, 1, 5 open an SQLite file (the file must exist: a missing one is refused,
-// never created); kind 2 a PostgreSQL server; kinds 3, 4 an ODBC data source.
+// never created, and so is an empty one, which is no database either); kind 2 a PostgreSQL
+// server; kinds 3, 4 an ODBC data source.
 // Every failure fills errors() with number + description; nothing throws.
 #include "schemainfo.h"
 
@@ -122,3 +123,8 @@ private:
     bool ok_ = false;
     bool done_ = false;
 };
+
+// Makes a new database file of the embedded engine at path (which must not exist): a
+// database without tables that kinds 0, 1 and 5 open, readable by its owner only. False with
+// *error (naming the file) when it could not; no file is left then.
+bool CreateEmptyDatabaseFile(const QString& path, QString* error = nullptr);

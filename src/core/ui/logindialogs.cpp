@@ -77,7 +77,25 @@ QLineEdit* LoginDialog::addField(const QString& name, const QString& caption, bo
     auto* label = new QLabel(caption, this);
     label->setBuddy(edit);
     form_->addRow(label, edit);
+    // The buttons were made first: the boxes go before them in the tab order.
+    if (lastField_)
+        setTabOrder(lastField_, edit);
+    else
+        firstField_ = edit;
+    setTabOrder(edit, cmdOK);
+    setTabOrder(cmdOK, cmdCancel);
+    lastField_ = edit;
     return edit;
+}
+
+void LoginDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Typing goes into the first box at once, and Enter presses OK rather than a button that
+    // had the focus before.
+    if (firstField_)
+        firstField_->setFocus(Qt::ActiveWindowFocusReason);
+    cmdOK->setDefault(true);
 }
 
 void LoginDialog::reject() { cmdCancel_Click(); }
@@ -92,7 +110,7 @@ void frmLogin::showEvent(QShowEvent* event)
 {
     // A password kept from the last login would let the next person at the screen in.
     txtPassword->clear();
-    QDialog::showEvent(event);
+    LoginDialog::showEvent(event);
     if (QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
 }
@@ -170,10 +188,11 @@ void SetLoginExitHook(std::function<void()> fn) { g_exitHook = std::move(fn); }
 frmLoginSQL::frmLoginSQL(QWidget* parent)
     : LoginDialog(QStringLiteral("frmLoginSQL"), QStringLiteral("Login SQL Server"), parent)
 {
+    // Where, which database, then who.
+    txtServer = addField(QStringLiteral("txtServer"), QStringLiteral("&Server:"));
+    txtDatabase = addField(QStringLiteral("txtDatabase"), QStringLiteral("&Database:"));
     txtUserID = addField(QStringLiteral("txtUserID"), QStringLiteral("&User Name:"));
     txtPassword = addField(QStringLiteral("txtPassword"), QStringLiteral("&Password:"), true);
-    txtDatabase = addField(QStringLiteral("txtDatabase"), QStringLiteral("&Database:"));
-    txtServer = addField(QStringLiteral("txtServer"), QStringLiteral("&Server:"));
     const SqlLoginValues v = ReadSqlLoginDefaults();
     txtUserID->setText(v.userId);
     txtDatabase->setText(v.database);

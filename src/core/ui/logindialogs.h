@@ -11,6 +11,8 @@ class QPushButton;
 
 // What the two login windows share: a form of labelled boxes above OK (the default button)
 // and Cancel (the cancel button), a fixed border, and the close box counting as Cancel.
+// The focus starts in the first box at each showing; Tab runs through the boxes in form
+// order, then OK and Cancel; Enter in any box presses OK.
 class LoginDialog : public QDialog {
     Q_OBJECT
 public:
@@ -25,12 +27,15 @@ public:
     void reject() override; // the close box counts as Cancel
 
 protected:
+    void showEvent(QShowEvent* event) override;
     LoginDialog(const QString& name, const QString& caption, QWidget* parent);
     // Adds a labelled box to the form; a password box shows "*" for each character.
     QLineEdit* addField(const QString& name, const QString& caption, bool password = false);
 
 private:
     QFormLayout* form_ = nullptr;
+    QLineEdit* firstField_ = nullptr;
+    QLineEdit* lastField_ = nullptr;
 };
 
 class frmLogin : public LoginDialog {

@@ -1,8 +1,30 @@
 #include "widgetpresenter.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+
+namespace {
+// What a title bar needs beside its text: the icon, three buttons and the margins.
+constexpr int TitleBarAllowance = 120;
+} // namespace
+
+void WidenForTitle(QMessageBox& box)
+{
+    // The title bar shows the title in a bold face beside the window's icon and its buttons.
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int wanted = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + TitleBarAllowance;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid || wanted <= box.sizeHint().width())
+        return;
+    // The box fixes its own size from its layout: the width goes in as a spacer.
+    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
 
 int WidgetPresenter::messageBox(const QString& prompt, int style, const QString& title, int /*helpContext*/)
 {
@@ -36,6 +58,7 @@ int WidgetPresenter::messageBox(const QString& prompt, int style, const QString&
     box.setStandardButtons(all);
     const int def = qMin<int>((style & 768) / 256, buttons.size() - 1);
     box.setDefaultButton(buttons[def].qt);
+    WidenForTitle(box);
     const auto chosen = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const B& b : buttons)
         if (b.qt == chosen)

@@ -7,13 +7,16 @@
 #include "core/base/programfolder.h"
 #include "core/base/values.h"
 #include "core/connect.h"
+#include "core/settings.h"
 #include "core/data/connection.h"
 #include "core/encryption.h"
 #include "core/ui/commondlg.h"
 #include "core/ui/logindialogs.h"
 #include "core/ui/mainwindowinterface.h"
+#include "database/starterdatabase.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
 
@@ -61,7 +64,20 @@ bool storeDatabasePath(const QString& path)
                           QLatin1Char('\'') + path + QLatin1Char('\''));
 }
 
-void settingsWriteFailed() { throw AppError(75, QStringLiteral("The settings file cannot be written: ") + MainIniPath()); }
+// The database chosen or fallen back on in this run when the settings could not keep it.
+QString g_unsavedDatabasePath;
+
+void tellDatabaseReplaced(const QString& missing, const QString& replacement)
+{
+    const QString opened = StarterCopiedThisRun()
+        ? QStringLiteral("A new empty database is opened in its place:")
+        : QStringLiteral("The database of the data folder is opened in its place:");
+    MsgBox(QStringLiteral("The database named in the settings file was not found:\n%1\n\n%2\n%3\n\n"
+                          "If the file was moved or its drive is not connected, open it again with "
+                          "File, Open Database.")
+               .arg(QDir::toNativeSeparators(missing), opened, QDir::toNativeSeparators(replacement)),
+           Vb::OKOnly | Vb::Exclamation, AppTitle);
+}
 
 // Set while "&Open Database" runs, so that its own preparation does not ask again.
 bool g_openingDatabase = false;
@@ -77,20 +93,30 @@ void PrepareConnection(QString& kind)
         setMenuChecked(QStringLiteral("mnuSQL7"), false);
         const QString ini = MainIniPath();
         const QString fallback = ProgramPath(DefaultDatabaseName);
-        QString path = ReadIniString(ini, MainSection, QStringLiteral("Database"), fallback);
+        // A file chosen in this run that the settings could not keep comes first.
+        QString path = g_unsavedDatabasePath.isEmpty()
+            ? ReadIniString(ini, MainSection, QStringLiteral("Database"), fallback)
+            : g_unsavedDatabasePath;
         const bool fileKind = kind == QLatin1String("0") || kind == QLatin1String("1");
         if (!QFileInfo::exists(path)) {
+            const QString missing = path;
             path = fallback;
             // With neither file the user may choose one; that command then did everything.
             // A server database needs no file: asking for one would switch away from the server.
             if (fileKind && !QFileInfo::exists(path) && !g_openingDatabase && mnuAccess7_Click())
                 return;
+            // The settings are about to forget the missing file: say where it was.
+            if (fileKind && QFileInfo::exists(path) && QFileInfo(missing) != QFileInfo(path))
+                tellDatabaseReplaced(missing, path);
         }
-        if (!storeDatabasePath(path) || !WriteIniString(ini, MainSection, QStringLiteral("Type"), kind))
-            settingsWriteFailed();
+        const bool stored = storeDatabasePath(path) && WriteIniString(ini, MainSection, QStringLiteral("Type"), kind);
+        if (!stored)
+            ReportSettingsNotSaved(ini);
+        g_unsavedDatabasePath = stored ? QString() : path;
         if (fileKind) {
             DbConnectionString = BuildConnectionString(kind, path, QString(), QString(), QString());
             DbProviderKind = ToLong(kind);
+            SetConnectionStringProblem(QString());
         } else if (kind == QLatin1String("2")) {
             setMenuChecked(QStringLiteral("mnuSQL7"), true);
             const QString password =
@@ -100,6 +126,14 @@ void PrepareConnection(QString& kind)
             const QString server = ReadIniString(ini, MainSection, QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
             DbConnectionString = BuildConnectionString(kind, database, user, password, server);
             DbProviderKind = 2;
+            SetConnectionStringProblem(QString());
+        } else {
+            // No string for this kind: a connect without one names the setting instead of a
+            // missing provider.
+            SetConnectionStringProblem(
+                QStringLiteral("%1, section [%2]: Type=%3 is no kind of database this program opens "
+                               "(0 or 1 a database file, 2 a PostgreSQL server).")
+                    .arg(QDir::toNativeSeparators(ini), MainSection, kind));
         }
     } catch (const AppError& e) {
         ShowErrorBox(e.description());
@@ -115,8 +149,12 @@ bool mnuAccess7_Click()
                        QStringLiteral("idb"), start);
         if (chosen.isEmpty())
             return false;
-        if (!storeDatabasePath(chosen))
-            settingsWriteFailed();
+        if (!storeDatabasePath(chosen)) {
+            ReportSettingsNotSaved(MainIniPath());
+            g_unsavedDatabasePath = chosen;
+        } else {
+            g_unsavedDatabasePath.clear();
+        }
         DbConnection.reset();
         if (MainWindowInterface* host = MainWindowHost()) {
             host->UnloadPane();
@@ -156,8 +194,12 @@ bool OpenMdbDatabase()
                                           QStringLiteral("mdb"), ProgramFolder());
         if (chosen.isEmpty())
             return false;
-        if (!storeDatabasePath(chosen))
-            settingsWriteFailed();
+        if (!storeDatabasePath(chosen)) {
+            ReportSettingsNotSaved(MainIniPath());
+            g_unsavedDatabasePath = chosen;
+        } else {
+            g_unsavedDatabasePath.clear();
+        }
         QString kind = QStringLiteral("1");
         PrepareConnection(kind);
         ConnectDatabase();

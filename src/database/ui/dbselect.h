@@ -18,8 +18,11 @@ void SetDatabaseFileChooser(DatabaseFileChooser chooser);
 
 // Prepares DbConnectionString and DbProviderKind for the provider kind ("0"/"1" a database
 // file, "2" the server of the stored SQL login): falls back on "Invent.idb" when the stored
-// file is gone, runs "&Open Database" when that is gone too, and writes Database and Type
-// back. Errors are shown and leave DbConnectionString as it was.
+// file is gone (saying so first, naming both files), runs "&Open Database" when that is gone
+// too, and writes Database and Type back. Settings that cannot be written are told once per
+// run and the preparation goes on with the file in hand. A kind it builds no string for
+// leaves the reason, naming the setting, for ConnectDatabase to report. Errors are shown and
+// leave DbConnectionString as it was.
 void PrepareConnection(QString& kind);
 
 // "&Open Database": chooses a ".idb" file, stores it, reconnects and shows the item list.

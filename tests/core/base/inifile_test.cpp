@@ -98,6 +98,63 @@ TEST_F(IniFiles, WritingKeepsOtherLinesAndTheirOrder)
     EXPECT_EQ(ReadIniString(path(), QStringLiteral("C"), QStringLiteral("new"), QString()), QStringLiteral("/a b/c"));
 }
 
+TEST_F(IniFiles, WritingAKeyChangesOnlyItsLine)
+{
+    // Given files in other encodings, with binary junk, odd line ends or no final line end,
+    // when one key is written, then the bytes differ from the old ones only in that key's line
+    // (or the one added), written in the file's encoding.
+    const QByteArray junk = QByteArray("\x01\xff\xfe\x00\x80\x9f zz", 10);
+    struct Case {
+        const char* name;
+        QByteArray before;
+        const char* section;
+        const char* key;
+        QString value;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"Windows-1252 file with a junk line, key changed",
+         "[InventoryMain]\r\nCompany=M\xfcller & S\xf6hne\r\n" + junk + "\r\nDatabase='/d/caf\xe9.idb'\r\nType=0\r\n",
+         "InventoryMain", "Type", QString::fromUtf8("2 für €"),
+         "[InventoryMain]\r\nCompany=M\xfcller & S\xf6hne\r\n" + junk + "\r\nDatabase='/d/caf\xe9.idb'\r\nType=2 f\xfcr \x80\r\n"},
+        {"Windows-1252 file, key added to its section",
+         "[A]\r\nx=\xe9t\xe9\r\n\r\n[B]\r\ny=1\r\n", "A", "New", QString::fromUtf8("ça"),
+         "[A]\r\nx=\xe9t\xe9\r\nNew=\xe7" "a\r\n\r\n[B]\r\ny=1\r\n"},
+        {"UTF-8 file with a junk line keeps writing UTF-8",
+         QByteArray("[S]\nname=\xc5\x81\xc3\xb3" "d\xc5\xba\n") + junk + "\nk=v\n", "S", "k", QString::fromUtf8("é"),
+         QByteArray("[S]\nname=\xc5\x81\xc3\xb3" "d\xc5\xba\n") + junk + "\nk=\xc3\xa9\n"},
+        {"byte-order mark, blanks around the value, no final line end",
+         "\xef\xbb\xbfType = 1 \n[X]\n  Key = old  ", "X", "key", "new",
+         "\xef\xbb\xbfType = 1 \n[X]\n  Key = new"},
+        {"no final line end, section added",
+         "[X]\r\nk=1", "Y", "k", "2", "[X]\r\nk=1\r\n[Y]\r\nk=2"},
+        {"old Mac line ends",
+         "[X]\rk=1\rz=3\r", "X", "k", "2", "[X]\rk=2\rz=3\r"},
+        {"character Windows-1252 lacks goes in as UTF-8",
+         "[X]\nk=caf\xe9\n", "X", "j", QString::fromUtf8("東京"), "[X]\nk=caf\xe9\nj=\xe6\x9d\xb1\xe4\xba\xac\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path(), c.before);
+        EXPECT_TRUE(WriteIniString(path(), QLatin1String(c.section), QLatin1String(c.key), c.value));
+        EXPECT_EQ(readFile(path()).toHex(' ').toStdString(), c.after.toHex(' ').toStdString());
+        EXPECT_EQ(ReadIniString(path(), QLatin1String(c.section), QLatin1String(c.key), QString()), c.value);
+    }
+}
+
+TEST_F(IniFiles, NewFileIsTheOwnersAndAReplacedOneKeepsItsMode)
+{
+    const QString p = path(QStringLiteral("fresh.ini"));
+    ASSERT_TRUE(WriteIniString(p, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v")));
+    EXPECT_EQ(QFile::permissions(p), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                         | QFileDevice::WriteUser);
+    const auto shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
+        | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(p, shared));
+    ASSERT_TRUE(WriteIniString(p, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("w")));
+    EXPECT_EQ(QFile::permissions(p), shared) << "a mode the user chose stays";
+}
+
 TEST_F(IniFiles, WritingCreatesTheFile)
 {
     const QString p = path(QStringLiteral("fresh.ini"));

@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 TEST(ConnectionString, ParsesTheShapesTheProgramBuilds)
@@ -63,6 +65,23 @@ TEST(ConnectionOpen, UnknownProviderAndClosedConnectionFailCleanly)
     EXPECT_FALSE(c.scalar("select 1").isValid());
 }
 
+TEST(ConnectionOpen, ANewDatabaseFileOpensAndIsTheOwnersOnly)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("new.idb");
+    QString error;
+    ASSERT_TRUE(CreateEmptyDatabaseFile(path, &error)) << error.toStdString();
+    EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    Connection c;
+    EXPECT_TRUE(c.open("Provider= 'SQLite';Data Source= '" + path + "'", 5)) << ErrorsText(c).toStdString();
+    EXPECT_EQ(c.scalar("select count(*) from sqlite_master").toInt(), 0);
+
+    // An existing file is never made over.
+    EXPECT_FALSE(CreateEmptyDatabaseFile(path, &error));
+    EXPECT_TRUE(error.startsWith(path + ": ")) << error.toStdString();
+}
+
 TEST(ConnectionOpen, MissingOdbcDataSourceFailsWithErrors)
 {
     for (const char* s : {"Provider= 'ODBC';Persist Security Info=False;Data Source= 'no_such_dsn_sl';Connect Timeout=0;"
@@ -114,31 +133,47 @@ TEST_P(ConnectionTest, RefusesWhatCannotBeOpenedAndCreatesNothing)
     QString noDatabase = db->connectionString();
     noDatabase.replace(QRegularExpression("Initial Catalog= '[^']*'"), "Initial Catalog= 'sl_no_such_db'");
 
+    const QString empty = dir.filePath("empty.idb");
+    QFile(empty).open(QIODevice::WriteOnly);
+
+    // Each failure names what failed in one clean sentence: the file for the embedded engine,
+    // the server's words (no driver tag, severity word or layout blanks) for PostgreSQL.
     struct Case {
         const char* what;
         QString text;
+        QString description; // a regular expression
     };
     std::vector<Case> cases;
     if (engine() == Engine::SQLite) {
+        const auto quoted = [](const QString& p) { return QRegularExpression::escape(p); };
         cases = {{"missing file", "Provider= 'SQLite';Persist Security Info=False;Data Source= '" +
-                                      dir.filePath("missing.ddb") + "'"},
+                                      dir.filePath("missing.ddb") + "'",
+                  "Could not find file '" + quoted(dir.filePath("missing.ddb")) + "'\\."},
                  {"missing file, kind 0", "Provider=SQLite;Data Source=" + dir.filePath("gone.ddb") +
-                                              ";Mode=Share Deny None;Database Password=qatumo7741"},
-                 {"not a database", "Provider= 'SQLite';Data Source= '" + notDb.fileName() + "'"},
-                 {"a folder", "Provider= 'SQLite';Data Source= '" + dir.path() + "'"},
-                 {"no file named", "Provider= 'SQLite';Data Source= ''"}};
+                                              ";Mode=Share Deny None;Database Password=qatumo7741",
+                  ".*gone\\.ddb.*"},
+                 {"not a database", "Provider= 'SQLite';Data Source= '" + notDb.fileName() + "'",
+                  quoted(notDb.fileName()) + ": file is not a database"},
+                 {"empty file", "Provider= 'SQLite';Data Source= '" + empty + "'",
+                  quoted(empty) + ": the file is empty and not a database\\."},
+                 {"a folder", "Provider= 'SQLite';Data Source= '" + dir.path() + "'", ".*"},
+                 {"no file named", "Provider= 'SQLite';Data Source= ''", ".*"}};
     } else {
-        cases = {{"wrong password", wrongPassword},
-                 {"missing database", noDatabase},
+        cases = {{"wrong password", wrongPassword,
+                  "connection to server at \"[^\"]+\", port \\d+ failed: password authentication failed for user \"[^\"]+\""},
+                 {"missing database", noDatabase, ".* failed: database \"sl_no_such_db\" does not exist"},
                  {"unreachable server", "Provider= 'PostgreSQL' ;User ID= 'x';Password= 'y';Initial Catalog= 'z';"
-                                        "Data Source=127.0.0.1:1;Connect Timeout=0"}};
+                                        "Data Source=127.0.0.1:1;Connect Timeout=0",
+                  "connection to server at \"127\\.0\\.0\\.1\", port 1 failed: Connection refused.*"}};
     }
     for (const Case& c : cases) {
         Connection bad;
         EXPECT_FALSE(bad.open(c.text, db->kind())) << c.what;
         EXPECT_FALSE(bad.isOpen()) << c.what;
         ASSERT_FALSE(bad.errors().isEmpty()) << c.what;
-        EXPECT_FALSE(bad.errors().first().description.isEmpty()) << c.what;
+        const QString d = bad.errors().first().description;
+        EXPECT_TRUE(QRegularExpression("^(?:" + c.description + ")$").match(d).hasMatch()) << c.what << ": " << d.toStdString();
+        EXPECT_EQ(d, d.simplified()) << c.what << ": stray whitespace";
         EXPECT_FALSE(bad.execute("select 1")) << c.what;
     }
     if (engine() == Engine::SQLite) {
@@ -151,6 +186,7 @@ TEST_P(ConnectionTest, RefusesWhatCannotBeOpenedAndCreatesNothing)
         QFile f(notDb.fileName());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("This is plain text, not a database at all.\n").repeated(40));
+        EXPECT_EQ(QFileInfo(empty).size(), 0) << "nothing written into an empty file";
     }
     // the good string still opens afterwards
     Connection again;

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -214,6 +215,56 @@ TEST_P(Login, TheWindowStaysOpenOnWrongInputAndAppliesTheUsersRights)
     EXPECT_EQ(w.navigation(), LayoutNavigation);
 }
 
+namespace {
+
+// The names of the widgets the focus visits from where it starts, pressing Tab as a user does
+// (one press less than the names asked for).
+QStringList tabOrder(QWidget* dialog, int names)
+{
+    QStringList order;
+    for (int i = 0; i < names; ++i) {
+        QWidget* f = dialog->focusWidget();
+        order << (f ? f->objectName() : QStringLiteral("<none>"));
+        if (f && i + 1 < names)
+            QTest::keyClick(f, Qt::Key_Tab);
+    }
+    return order;
+}
+
+} // namespace
+
+TEST_P(Login, TypingGoesInAtOnceAndEnterLogsIn)
+{
+    // Given the login window as a connect shows it
+    // When the user types the name, Tab, the password and Enter
+    // Then the boxes take what is typed in that order and Enter presses OK, not Cancel.
+    WindowLoginGuard guard;
+    DbConnection = db->connect();
+    int exits = 0;
+    SetLoginExitHook([&] { ++exits; });
+    TestPresenter().clear();
+    QStringList order;
+    WhenModalIs<frmLogin>([&](frmLogin* dlg) {
+        order = tabOrder(dlg, 5); // round to where it started
+        dlg->txtUserName->clear(); // the one window of the run keeps the last name typed
+        QTest::keyClicks(dlg->focusWidget(), "Admin");
+        QTest::keyClick(dlg->focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(dlg->focusWidget(), "wrong");
+        QTest::keyClick(dlg->focusWidget(), Qt::Key_Return); // from the password box
+        QTest::keyClicks(dlg->focusWidget(), "secret");       // over the selected wrong one
+        QTest::keyClick(dlg->focusWidget(), Qt::Key_Backtab);
+        QTest::keyClick(dlg->focusWidget(), Qt::Key_Return); // from the name box
+        if (dlg->isVisible())
+            dlg->cmdCancel->click(); // a failure, not a hang
+    });
+    EXPECT_TRUE(ShowAdminLogin("Admin", "secret", false));
+    EXPECT_EQ(order.join(","), "txtUserName,txtPassword,cmdOK,cmdCancel,txtUserName");
+    ASSERT_EQ(TestPresenter().shown.size(), 1);
+    EXPECT_EQ(TestPresenter().shown[0].prompt, "Invalid Password, try again!");
+    EXPECT_EQ(exits, 0);
+    TestPresenter().clear();
+}
+
 TEST_P(Login, CancelAndTheCloseBoxEndTheProgramExceptInSourceMode)
 {
     WindowLoginGuard guard;
@@ -292,6 +343,21 @@ TEST(LoginWindows, PasswordBoxesShowAStarForEachCharacter)
     }
 }
 
+TEST(SqlLogin, TheBoxesRunServerDatabaseUserPasswordAndEnterPressesOK)
+{
+    QFile::remove(MainIniPath());
+    QStringList order;
+    WhenModalIs<frmLoginSQL>([&](frmLoginSQL* dlg) {
+        order = tabOrder(dlg, 7);
+        dlg->txtServer->clear();
+        QTest::keyClicks(dlg->focusWidget(), "dbhost");
+        QTest::keyClick(dlg->focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(ShowSqlLogin());
+    EXPECT_EQ(order.join(","), "txtServer,txtDatabase,txtUserID,txtPassword,cmdOK,cmdCancel,txtServer");
+    EXPECT_EQ(iniValue("InventoryMain", "Server"), "dbhost");
+}
+
 TEST(SqlLogin, AnImportStoresUnderInventoryOldAndTheNextOpeningUnderInventoryMain)
 {
     QFile::remove(MainIniPath());
@@ -365,4 +431,5 @@ TEST(SqlLogin, AFailedStoreKeepsTheWindowOpenAndStoresNothing)
     EXPECT_EQ(TestPresenter().shown.size(), 1);
     EXPECT_FALSE(LoginSQLWindow().LoginSucceeded);
     QDir(MainIniPath()).removeRecursively();
+    TestPresenter().clear();
 }

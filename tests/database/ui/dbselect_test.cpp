@@ -6,6 +6,7 @@
 #include "core/connecthooks.h"
 #include "core/encryption.h"
 #include "core/login.h"
+#include "core/settings.h"
 #include "core/base/inifile.h"
 #include "core/base/programfolder.h"
 #include "core/base/version.h"
@@ -17,6 +18,8 @@
 #include "database/starterdatabase.h"
 #include "database/versioncheck.h"
 #include "database/ui/databasecommands.h"
+#include "support/datafolder.h"
+#include "support/filemodes.h"
 #include "support/recordingpresenter.h"
 #include "support/schematest.h"
 #include "support/testdb.h"
@@ -248,6 +251,132 @@ TEST(PrepareConnection, AFileWithoutTheTablesIsNoDatabase)
     }
 }
 
+TEST(PrepareConnection, AStoredDatabaseThatIsGoneIsToldBeforeItIsReplaced)
+{
+    // Given settings naming a file that is gone and a database in the data folder
+    // Then one box names both before the settings forget the first; a server kind names no
+    // file and tells nothing.
+    DbSelectFixture f;
+    ASSERT_TRUE(writeFile(ProgramPath("Invent.idb"), "x"));
+    const QString gone = QDir::cleanPath(ProgramFolder() + "/../usb stick/Shop.idb");
+    ASSERT_TRUE(WriteIniString(MainIniPath(), Section, "Database", "'" + gone + "'"));
+    QString kind = "1";
+    PrepareConnection(kind);
+    ASSERT_EQ(TestPresenter().shown.size(), 1);
+    const QString prompt = TestPresenter().shown[0].prompt;
+    EXPECT_TRUE(prompt.startsWith("The database named in the settings file was not found:\n" + gone + "\n\n"))
+        << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains("opened in its place:\n" + ProgramPath("Invent.idb") + "\n")) << prompt.toStdString();
+    EXPECT_EQ(ini("Database"), ProgramPath("Invent.idb"));
+
+    ASSERT_TRUE(WriteIniString(MainIniPath(), Section, "Database", "'" + gone + "'"));
+    TestPresenter().clear();
+    kind = "2";
+    PrepareConnection(kind);
+    EXPECT_TRUE(TestPresenter().shown.isEmpty());
+}
+
+TEST(PrepareConnection, ATypeThatIsNoKindIsNamedByTheConnect)
+{
+    // Given a Type the preparation builds no string for, the first connect's error list names
+    // the settings file, the key and the value instead of a missing provider.
+    DbSelectFixture f;
+    ASSERT_TRUE(writeFile(ProgramPath("Invent.idb"), "x"));
+    for (const char* type : {"7", "abc", "5"}) {
+        SCOPED_TRACE(type);
+        DbConnection.reset();
+        DbConnectionString.clear();
+        TestPresenter().clear();
+        QString kind = QString::fromLatin1(type);
+        PrepareConnection(kind);
+        EXPECT_TRUE(TestPresenter().shown.isEmpty());
+        EXPECT_FALSE(ConnectDatabase());
+        ASSERT_EQ(TestPresenter().shown.size(), 2);
+        EXPECT_EQ(TestPresenter().shown[0].prompt.toStdString(),
+                  QString("-2146824582 - %1, section [InventoryMain]: Type=%2 is no kind of database this program "
+                          "opens (0 or 1 a database file, 2 a PostgreSQL server).\r\n")
+                      .arg(QDir::toNativeSeparators(MainIniPath()), kind)
+                      .toStdString());
+        EXPECT_EQ(TestPresenter().shown[1].prompt, "Not connect with Database");
+    }
+    // A kind it knows again: connects as before.
+    QString kind = "1";
+    PrepareConnection(kind);
+    TestPresenter().clear();
+    EXPECT_FALSE(ConnectDatabase());
+    EXPECT_TRUE(TestPresenter().shown.value(0).prompt.contains("Invent.idb")) << TestPresenter().shown.value(0).prompt.toStdString();
+}
+
+// A data folder the user may not write, holding a good database and the settings file.
+class ReadOnlyDataFolder : public SchemaTest {
+protected:
+    ReadOnlyDataFolder() : SchemaTest(Objects::Tables) {}
+};
+
+TEST_P(ReadOnlyDataFolder, TheDatabaseOpensAndOneBoxNamesTheFolder)
+{
+    exec("INSERT INTO Company (CompanyNomer, CompanyName, TaxHead) VALUES ('01', 'Kept Co', ?)", {ProgramVersionStamp()});
+    QTemporaryDir root;
+    const QString folder = root.filePath("data");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    DataFolderScope scope(folder);
+    DbSelectFixture f;
+    QString kind;
+    if (engine() == Engine::SQLite) {
+        const QString copy = ProgramPath("Company.idb");
+        ASSERT_TRUE(QFile::copy(db->name(), copy));
+        kind = "0";
+        ASSERT_TRUE(WriteIniString(MainIniPath(), Section, "Database", "'" + copy + "'"));
+    } else {
+        const ConnectionString cs = ConnectionString::parse(db->connectionString());
+        QString error;
+        ASSERT_TRUE(StoreSqlLogin(Section, {cs.value("Initial Catalog"), cs.value("Data Source"), cs.value("User ID"),
+                                            cs.value("Password")},
+                                  &error))
+            << error.toStdString();
+        kind = "2";
+    }
+    ASSERT_TRUE(WriteIniString(MainIniPath(), Section, "Type", kind));
+    QStringList before;
+    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
+        before << name + " " + ChecksumOf(QDir(folder).filePath(name));
+    // The folder and its files read-only, as on a read-only medium.
+    const auto readAndEnter = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::setPermissions(QDir(folder).filePath(name), QFileDevice::ReadOwner));
+    ASSERT_TRUE(QFile::setPermissions(folder, readAndEnter));
+    ForgetSettingsNotice();
+    {
+        FileModesObeyed modes;
+        PrepareConnection(kind);
+        EXPECT_TRUE(ConnectDatabase()) << TestPresenter().shown.value(0).prompt.toStdString();
+        ASSERT_EQ(TestPresenter().shown.size(), 1);
+        const QString prompt = TestPresenter().shown[0].prompt;
+        EXPECT_TRUE(prompt.startsWith("Settings cannot be saved in the data folder " + folder + ": Permission denied."))
+            << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains("(Stocklane.ini)")) << prompt.toStdString();
+        EXPECT_EQ(f.window.windowTitle(), AppTitle + " of Kept Co");
+        // Once per run, however often the settings fail again.
+        PrepareConnection(kind);
+        EXPECT_TRUE(ConnectDatabase());
+        EXPECT_EQ(TestPresenter().shown.size(), 1);
+        if (engine() == Engine::SQLite) {
+            // A write the engine refuses is its own error, as any failed write is.
+            EXPECT_FALSE(DbConnection->execute("UPDATE Company SET CompanyName = 'Changed'"));
+            EXPECT_EQ(ErrorsText(*DbConnection).toStdString(), "8 - attempt to write a readonly database\n");
+        }
+        DbConnection.reset();
+    }
+    QFile::setPermissions(folder, readAndEnter | QFileDevice::WriteOwner);
+    QStringList after;
+    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
+        after << name + " " + ChecksumOf(QDir(folder).filePath(name));
+    EXPECT_EQ(after, before);
+    ForgetSettingsNotice();
+}
+
+STOCKLANE_BOTH_ENGINES(ReadOnlyDataFolder);
+
 // Opening another database: a file chosen in "&Open Database", or the server of "Open SQL".
 class OpenDatabase : public SchemaTest {
 protected:
@@ -300,6 +429,40 @@ TEST_P(OpenDatabase, TheChosenDatabaseIsStoredConnectedAndKept)
         EXPECT_EQ(DbProviderKind, 2);
     }
     EXPECT_EQ(f.window.windowTitle(), AppTitle + " of Chosen Co");
+    DbConnection.reset();
+}
+
+TEST_P(OpenDatabase, AFileThatIsNoDatabaseIsNamedLeftAloneAndTheNextOpenDatabaseWorks)
+{
+    if (engine() != Engine::SQLite)
+        GTEST_SKIP() << "a database file is the embedded engine's";
+    DbSelectFixture f;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString error;
+    } cases[] = {{"zero bytes", QByteArray(), "the file is empty and not a database."},
+                 {"random bytes", QByteArray::fromHex("8f3a00ff12c4d9e1aa55").repeated(300), "file is not a database"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString bad = ProgramPath("Invent.idb");
+        ASSERT_TRUE(writeFile(bad, c.bytes));
+        DbConnection.reset();
+        QString kind = "1";
+        PrepareConnection(kind);
+        TestPresenter().clear();
+        EXPECT_FALSE(ConnectDatabase());
+        ASSERT_EQ(TestPresenter().shown.size(), 2);
+        EXPECT_EQ(TestPresenter().shown[0].prompt.section(" - ", 1).toStdString(),
+                  (bad + ": " + c.error + "\r\n").toStdString());
+        EXPECT_EQ(readFile(bad), c.bytes) << "nothing written";
+
+        f.chosen = db->name();
+        EXPECT_TRUE(mnuAccess7_Click());
+        EXPECT_TRUE(DbConnection && DbConnection->isOpen());
+        EXPECT_EQ(f.window.windowTitle(), AppTitle + " of Chosen Co");
+        ASSERT_TRUE(WriteIniString(MainIniPath(), Section, "Database", "'" + bad + "'"));
+    }
     DbConnection.reset();
 }
 
