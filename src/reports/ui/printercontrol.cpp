@@ -36,8 +36,6 @@ void PrinterControl::ReSetOrientation()
 
 void Orient::SetPrinterOrientation(QPrinter& printer, long duplex, short orientation)
 {
-    if (printer.outputFormat() == QPrinter::NativeFormat && printer.printerName().isEmpty())
-        return;
     printer.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     switch (duplex) {
     case 2: printer.setDuplex(QPrinter::DuplexLongSide); break;

@@ -33,7 +33,6 @@ private:
 
 namespace Orient {
 // Sets the printer's orientation (1 portrait, 2 landscape) and duplex mode (1 one-sided, 2 long
-// edge, 3 short edge). A printer that prints nowhere (no printer name, no file format) is left
-// alone.
+// edge, 3 short edge). Without a system printer Qt's printer writes PDF, which takes both too.
 void SetPrinterOrientation(QPrinter& printer, long duplex, short orientation);
 } // namespace Orient

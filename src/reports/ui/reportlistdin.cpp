@@ -28,7 +28,6 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <algorithm>
 
@@ -198,9 +197,6 @@ void ReportListDin::buildControls()
     place(cmdClose, 3720, 3576, 900, 360);
     cmdClose->hide();
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, this, [this] { cmdClose_Click(); });
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(ListReports, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -478,7 +474,7 @@ ReportChoices ReportListDin::currentChoices() const
         row.first = Text1[i]->text();
         row.second = Text2[i]->text();
     }
-    c.groupRow = GroupRow;
+    c.groupRow = groupButtons_->checkedId();
     c.sortRow = sortButtons_->checkedId();
     const int location = chosenLocation();
     if (!cmbLocation->isHidden() && location >= 0)
@@ -536,6 +532,18 @@ void ReportListDin::openCalendar(QLineEdit* box)
 
 // ---------------------------------------------------------------------------------------------
 // Size, closing
+
+void ReportListDin::keyPressEvent(QKeyEvent* event)
+{
+    // Esc presses the hidden Close button. A key event, not a shortcut: a shortcut of the pane
+    // would also take the Esc that closes the calendar popup.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        cmdClose_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void ReportListDin::resizeEvent(QResizeEvent* event)
 {

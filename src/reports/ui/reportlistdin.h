@@ -80,7 +80,7 @@ public:
 
     // The current report's definition; nullptr before the first choice.
     const ReportDefinition* currentReport() const { return report_; }
-    // The choices as the controls hold them (the group row as GroupRow).
+    // The choices as the controls hold them.
     ReportChoices currentChoices() const;
 
     // Controls.
@@ -110,6 +110,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

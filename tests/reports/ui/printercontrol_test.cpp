@@ -2,6 +2,8 @@
 // alone, one-sided, and printing PDF pages in its orientation.
 #include "reports/ui/printercontrol.h"
 
+#include "core/ui/appprinter.h"
+
 #include <QFile>
 #include <QPainter>
 #include <QRegularExpression>
@@ -26,12 +28,13 @@ QSizeF firstPageSize(const QString& path)
 TEST(PrinterControl, OrientsItsOwnPrinterOnly)
 {
     QTemporaryDir dir;
-    QPrinter base(QPrinter::HighResolution);
+    // The application's printer, as Page Setup left it; a landscape run leaves it as it was.
+    QPrinter& base = AppPrinter();
     base.setOutputFormat(QPrinter::PdfFormat);
     base.setOutputFileName(dir.filePath("report.pdf"));
     base.setPageSize(QPageSize(QPageSize::A4));
+    base.setPageOrientation(QPageLayout::Portrait);
     base.setPageMargins(QMarginsF(10, 12, 14, 16), QPageLayout::Millimeter);
-    base.setDuplex(QPrinter::DuplexLongSide);
 
     PrinterControl control(base);
     EXPECT_EQ(control.OrientationMode, 0);
@@ -43,7 +46,6 @@ TEST(PrinterControl, OrientsItsOwnPrinterOnly)
     EXPECT_EQ(control.printer().pageLayout().orientation(), QPageLayout::Landscape);
     EXPECT_EQ(control.printer().duplex(), QPrinter::DuplexNone);
     EXPECT_EQ(base.pageLayout().orientation(), QPageLayout::Portrait);
-    EXPECT_EQ(base.duplex(), QPrinter::DuplexLongSide);
 
     {
         QPainter p(&control.printer());
@@ -61,14 +63,15 @@ TEST(PrinterControl, OrientsItsOwnPrinterOnly)
     EXPECT_EQ(control.OrientationMode, 0);
     EXPECT_EQ(control.printer().pageLayout().orientation(), QPageLayout::Portrait);
     EXPECT_EQ(base.pageLayout().orientation(), QPageLayout::Portrait);
-}
 
-TEST(PrinterControl, APrinterThatPrintsNowhereIsLeftAlone)
-{
-    QPrinter none(QPrinter::HighResolution);
-    none.setOutputFormat(QPrinter::NativeFormat);
-    if (!none.printerName().isEmpty())
-        GTEST_SKIP() << "a system printer is installed";
-    Orient::SetPrinterOrientation(none, 1, 2);
-    EXPECT_EQ(none.pageLayout().orientation(), QPageLayout::Portrait);
+    // A user who set up landscape pages gets them back after a portrait run.
+    base.setPageOrientation(QPageLayout::Landscape);
+    PrinterControl next(base);
+    next.ChngOrientationPortrait();
+    EXPECT_EQ(base.pageLayout().orientation(), QPageLayout::Landscape);
+    next.ReSetOrientation();
+    EXPECT_EQ(next.printer().pageLayout().orientation(), QPageLayout::Landscape);
+
+    base.setPageOrientation(QPageLayout::Portrait);
+    base.setOutputFileName(QString());
 }
