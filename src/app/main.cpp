@@ -23,6 +23,7 @@
 #include "mail/ui/openmailwindow.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/panefactory.h"
+#include "reports/ui/reportlistdin.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
 
     // The panes the main window hosts.
     SetPaneFactory(PaneClass::MasterList, [](long) -> TabPane* { return new CustomerList1; });
+    SetPaneFactory(PaneClass::ReportWizard, [](long) -> TabPane* { return new ReportListDin; });
 
     // The main window, and the commands of its entries that live below it.
     SetMainWindowFactory([] {

@@ -1,0 +1,733 @@
+#include "reportlistdin.h"
+
+#include "interimreport.h"
+#include "core/appstate.h"
+#include "core/base/apperror.h"
+#include "core/base/datetext.h"
+#include "core/base/presenter.h"
+#include "core/base/twips.h"
+#include "core/connect.h"
+#include "core/data/connection.h"
+#include "core/data/dberrors.h"
+#include "core/data/recordset.h"
+#include "core/shareddb.h"
+#include "core/ui/appprinter.h"
+#include "core/ui/calendar.h"
+#include "core/ui/combos.h"
+#include "core/ui/mainwindowinterface.h"
+#include "reports/reportsettings.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <algorithm>
+
+namespace {
+
+const QColor Navy(0, 0, 128);           // &H00800000&
+const QColor LightBlue(192, 192, 255);  // &H00FFC0C0&
+
+// Tops of the row controls: in their strips for the buttons and boxes, in the frame otherwise.
+constexpr int GroupTops[] = {264, 624, 960, 1308, 1656, 2028, 2352, 2700, 3048, 3396, 3744, 4104};
+constexpr int ShowTops[] = {48, 397, 746, 1095, 1444, 1793, 2142, 2491, 2840, 3189, 3538, 3888};
+constexpr int ColumnTops[] = {564, 934, 1283, 1632, 1981, 2330, 2679, 3028, 3377, 3726, 4075, 4425};
+constexpr int OperatorTops[] = {585, 934, 1283, 1650, 1981, 2330, 2679, 3028, 3377, 3726, 4075, 4425};
+constexpr int FirstTops[] = {600, 950, 1300, 1650, 2000, 2350, 2700, 3050, 3400, 3750, 4100, 4455};
+constexpr int ToTops[] = {630, 975, 1335, 1680, 2025, 2370, 2730, 3075, 3420, 3765, 4125, 4470};
+constexpr int SecondTops[] = {585, 936, 1287, 1638, 1989, 2340, 2691, 3030, 3393, 3744, 4095, 4455};
+constexpr int SumTops[] = {108, 456, 804, 1152, 1500, 1848, 2196, 2544, 2892, 3240, 3588, 3948};
+constexpr int SortTops[] = {312, 690, 1038, 1386, 1734, 2082, 2430, 2778, 3126, 3474, 3822, 4176};
+
+constexpr int ValueWidth = 1215;
+constexpr int WideValueWidth = 2000;
+
+int px(double twips) { return TwipsToPixels(twips); }
+
+void place(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(px(left), px(top), px(width), px(height));
+}
+
+void setBackground(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    p.setColor(QPalette::Base, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+QString indexed(const char* name, int i) { return QLatin1String(name) + QLatin1Char('_') + QString::number(i); }
+
+// Unsets every button of an exclusive group without running a handler for a set one.
+void clearButtons(QButtonGroup* group)
+{
+    const QSignalBlocker blocker(group);
+    group->setExclusive(false);
+    for (QAbstractButton* b : group->buttons()) {
+        const QSignalBlocker button(b);
+        b->setChecked(false);
+    }
+    group->setExclusive(true);
+}
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { restore(); }
+    void restore()
+    {
+        if (active_)
+            QApplication::restoreOverrideCursor();
+        active_ = false;
+    }
+
+private:
+    bool active_ = true;
+};
+
+} // namespace
+
+ReportListDin::ReportListDin(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("ReportListDin");
+    setWindowTitle("Reports");
+    buildControls();
+    resize(px(7212), px(5820));
+}
+
+ReportListDin::~ReportListDin() = default;
+
+void ReportListDin::buildControls()
+{
+    Picture4 = new QWidget(this);
+    Picture4->setObjectName("Picture4");
+    setBackground(Picture4, palette().color(QPalette::Window));
+    place(Picture4, 36, 36, 7080, 516);
+
+    cmdOK = new QPushButton("&Print  Report", Picture4);
+    cmdOK->setObjectName("cmdOK");
+    place(cmdOK, 72, 72, 1356, 360);
+    ListReports = new QComboBox(Picture4);
+    ListReports->setObjectName("ListReports");
+    place(ListReports, 1584, 72, 2940, 336);
+    chkFilter = new QCheckBox("Print Report Filter", Picture4);
+    chkFilter->setObjectName("chkFilter");
+    chkFilter->setLayoutDirection(Qt::RightToLeft); // the box on the right
+    place(chkFilter, 4776, 120, 1824, 255);
+    const QColor tip = QApplication::palette().color(QPalette::ToolTipBase);
+    setBackground(ListReports, tip);
+    setBackground(chkFilter, tip);
+
+    Frame1 = new QGroupBox(QString(46, QLatin1Char(' ')) + "Report Wizard", this);
+    Frame1->setObjectName("Frame1");
+    Frame1->setFlat(true);
+    place(Frame1, 36, 600, 7092, 5265);
+
+    Shape1 = new QFrame(Frame1);
+    Shape1->setObjectName("Shape1");
+    Shape1->setFrameShape(QFrame::Box);
+    Shape1->setLineWidth(2);
+    Shape1->setStyleSheet("QFrame#Shape1 { border: 2px solid #000080; }");
+    place(Shape1, 0, 0, 6852, 5112);
+
+    lblLocation = new QLabel("Location", Frame1);
+    lblLocation->setObjectName("lblLocation");
+    place(lblLocation, 1584, 48, 1000, 255);
+    lblLocation->hide();
+    cmbLocation = new QComboBox(Frame1);
+    cmbLocation->setObjectName("cmbLocation");
+    cmbLocation->setEditable(true);
+    cmbLocation->setInsertPolicy(QComboBox::NoInsert);
+    place(cmbLocation, 2640, 0, 2148, 315);
+    cmbLocation->hide();
+
+    auto heading = [this](int i, const QString& text, int left, int top, int width, const QColor& back,
+                          Qt::Alignment align) {
+        auto* l = new QLabel(text, Frame1);
+        l->setObjectName(indexed("Label2", i));
+        l->setAlignment(align | Qt::AlignVCenter);
+        setBackground(l, back);
+        if (back == Navy) {
+            QPalette p = l->palette();
+            p.setColor(QPalette::WindowText, Qt::white);
+            l->setPalette(p);
+        }
+        place(l, left, top, width, 240);
+        Label2[i] = l;
+    };
+    heading(0, "Group by:", 96, 72, 900, Navy, Qt::AlignLeft);
+    heading(1, "Sort by: ", 5703, 72, 1000, Navy, Qt::AlignRight);
+    heading(3, "Show  columns:", 408, 324, 1300, LightBlue, Qt::AlignLeft);
+    heading(4, "Filter", 2352, 324, 3420, LightBlue, Qt::AlignHCenter);
+    heading(2, "Sum: ", 5679, 324, 720, LightBlue, Qt::AlignRight);
+
+    auto strip = [this](const char* name, const QColor& back, int left, int top, int height) {
+        auto* w = new QWidget(Frame1);
+        w->setObjectName(name);
+        setBackground(w, back);
+        place(w, left, top, 255, height);
+        return w;
+    };
+    Picture2 = strip("Picture2", Navy, 96, 312, 4404);
+    Picture5 = strip("Picture5", LightBlue, 408, 552, 4164);
+    Picture3 = strip("Picture3", LightBlue, 6168, 528, 4236);
+    Picture1 = strip("Picture1", Navy, 6480, 312, 4464);
+
+    groupButtons_ = new QButtonGroup(this);
+    sortButtons_ = new QButtonGroup(this);
+    for (int i = 0; i < ReportCriteriaRows; ++i)
+        buildRow(i);
+    connect(groupButtons_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            grpReport_Click(id);
+    });
+
+    cmdClose = new QPushButton("Close", Frame1);
+    cmdClose->setObjectName("cmdClose");
+    place(cmdClose, 3720, 3576, 900, 360);
+    cmdClose->hide();
+    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    connect(ListReports, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            ListReports_Click();
+    });
+}
+
+void ReportListDin::buildRow(int i)
+{
+    auto* grp = new QRadioButton(Picture2);
+    grp->setObjectName(indexed("grpReport", i));
+    place(grp, 20, GroupTops[i], i == 4 ? 240 : 225, 225);
+    groupButtons_->addButton(grp, i);
+    grpReport[i] = grp;
+
+    auto* chk = new QCheckBox(Picture5);
+    chk->setObjectName(indexed("chkReport", i));
+    place(chk, 48, ShowTops[i], 192, 228);
+    chkReport[i] = chk;
+
+    auto* column = new QComboBox(Frame1);
+    column->setObjectName(indexed("Combo1", i));
+    place(column, 690, ColumnTops[i], 1725, 288);
+    Combo1[i] = column;
+
+    auto* op = new QComboBox(Frame1);
+    op->setObjectName(indexed("Combo2", i));
+    place(op, i == 0 ? 2430 : 2460, OperatorTops[i], 795, 288);
+    Combo2[i] = op;
+
+    auto* first = new QLineEdit(Frame1);
+    first->setObjectName(indexed("Text1", i));
+    place(first, 3300, FirstTops[i], 1275, 285);
+    first->hide();
+    first->installEventFilter(this);
+    Text1[i] = first;
+
+    auto* to = new QLabel("to:", Frame1);
+    to->setObjectName(indexed("Label1", i));
+    place(to, 4590, ToTops[i], 255, 255);
+    to->hide();
+    Label1[i] = to;
+
+    auto* second = new QLineEdit(Frame1);
+    second->setObjectName(indexed("Text2", i));
+    place(second, 4830, SecondTops[i], 1275, 285);
+    second->hide();
+    second->installEventFilter(this);
+    Text2[i] = second;
+
+    auto* sum = new QCheckBox(Picture3);
+    sum->setObjectName(indexed("sbtTotal", i));
+    place(sum, 30, SumTops[i], 225, 225);
+    sbtTotal[i] = sum;
+
+    auto* srt = new QRadioButton(Picture1);
+    srt->setObjectName(indexed("srtReport", i));
+    place(srt, 20, SortTops[i], 225, i == 0 ? 255 : 225);
+    sortButtons_->addButton(srt, i);
+    srtReport[i] = srt;
+
+    connect(column, &QComboBox::currentIndexChanged, this, [this, i](int index) {
+        if (index >= 0)
+            Combo1_Click(i);
+    });
+    connect(op, &QComboBox::currentIndexChanged, this, [this, i](int index) {
+        if (index >= 0)
+            Combo2_Click(i);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading and choosing a report
+
+void ReportListDin::Form_Load()
+{
+    LocationKey = 0;
+    {
+        const QSignalBlocker block(ListReports);
+        ListReports->clear();
+        for (const ReportDefinition& r : ReportList())
+            ListReports->addItem(r.name, r.number);
+        ListReports->setCurrentIndex(-1);
+    }
+    selectEntry(ListReports, 0);
+    const int last = ReadLastReport(ReportSettingsPath());
+    if (last != ListReports->currentIndex())
+        selectEntry(ListReports, last);
+}
+
+void ReportListDin::selectEntry(QComboBox* combo, int index)
+{
+    {
+        const QSignalBlocker block(combo);
+        combo->setCurrentIndex(index);
+    }
+    if (combo->currentIndex() < 0 || combo->currentIndex() != index)
+        return;
+    if (combo == ListReports) {
+        ListReports_Click();
+        return;
+    }
+    for (int i = 0; i < ReportCriteriaRows; ++i) {
+        if (combo == Combo1[i])
+            Combo1_Click(i);
+        else if (combo == Combo2[i])
+            Combo2_Click(i);
+    }
+}
+
+void ReportListDin::ListReports_Click()
+{
+    try {
+        Picture2->show();
+        Label2[0]->show();
+        cmbLocation->hide();
+        lblLocation->hide();
+
+        const ReportDefinition* r = FindReport(ListReports->currentText());
+        if (!r)
+            throw AppError(5, QStringLiteral("Invalid procedure call or argument"));
+        report_ = r;
+        GroupRow = -1;
+        ReportColumnCatalog = r->columns;
+        DefaultNumericRow = r->defaultNumericRow;
+        ReportTitle = r->title;
+        ReportSource = ReportSourceClause(*r, LocationKey).sql;
+        if (IsLocationReport(*r)) {
+            // Never grouped: its group buttons are not offered.
+            Picture2->hide();
+            Label2[0]->hide();
+            FillLocationCombo(cmbLocation, 0, true);
+            cmbLocation->setCurrentIndex(-1);
+            cmbLocation->show();
+            lblLocation->show();
+        }
+
+        QStringList captions;
+        for (const ReportColumn& c : r->columns)
+            captions << c.caption;
+        for (int i = 0; i < ReportCriteriaRows; ++i) {
+            {
+                const QSignalBlocker block(Combo1[i]);
+                Combo1[i]->clear();
+                Combo1[i]->addItems(captions);
+                Combo1[i]->setCurrentIndex(-1);
+            }
+            selectEntry(Combo1[i], i < captions.size() ? i : 0);
+        }
+        clearButtons(groupButtons_);
+        clearButtons(sortButtons_);
+        // The report layout's fonts go back to their design here.
+        pbCurrent_Form = ListReports->currentText();
+        restoreChoices();
+    } catch (const AppError& e) {
+        errorMessage(e.description());
+    } catch (const std::exception& e) {
+        errorMessage(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void ReportListDin::restoreChoices()
+{
+    const ReportRestore restore = ReadReportChoices(ReportSettingsPath(), *report_);
+    const ReportChoices& c = restore.choices;
+    using S = ReportRestore;
+    for (int i = 0; i < ReportCriteriaRows; ++i) {
+        const ReportRow& row = c.rows[i];
+        if (!restore.reached(i, S::Column))
+            break;
+        if (row.column != Combo1[i]->currentIndex())
+            selectEntry(Combo1[i], row.column);
+        if (!restore.reached(i, S::Filter))
+            break;
+        if (Combo2[i]->count() > 0) {
+            if (row.filter < 0) {
+                const QSignalBlocker block(Combo2[i]);
+                Combo2[i]->setCurrentIndex(-1);
+            } else {
+                selectEntry(Combo2[i], row.filter);
+            }
+        }
+        if (!restore.reached(i, S::Shown))
+            break;
+        chkReport[i]->setChecked(row.shown);
+        if (!restore.reached(i, S::Summed))
+            break;
+        sbtTotal[i]->setChecked(row.summed);
+        if (!restore.reached(i, S::First))
+            break;
+        Text1[i]->setText(row.first);
+        if (!restore.reached(i, S::Second))
+            break;
+        Text2[i]->setText(row.second);
+    }
+    if (restore.reached(S::GroupStep) && c.groupRow >= 0)
+        grpReport[c.groupRow]->setChecked(true);
+    if (restore.reached(S::SortStep) && c.sortRow >= 0)
+        srtReport[c.sortRow]->setChecked(true);
+    if (restore.reached(S::LocationStep) && c.location) {
+        QVariant key = qlonglong(*c.location);
+        SelectComboByKey(cmbLocation, key);
+    }
+    if (!restore.error.isEmpty())
+        errorMessage(restore.error);
+}
+
+ColumnType ReportListDin::rowType(int i) const
+{
+    const int c = Combo1[i]->currentIndex();
+    return c >= 0 && c < ReportColumnCatalog.size() ? ReportColumnCatalog[c].type : ColumnType::Null;
+}
+
+void ReportListDin::Combo1_Click(int index)
+{
+    QComboBox* ops = Combo2[index];
+    {
+        const QSignalBlocker block(ops);
+        ops->clear();
+    }
+    const ColumnType type = rowType(index);
+    if (type == ColumnType::Null) {
+        // The value boxes keep what they show.
+        ops->hide();
+        return;
+    }
+    {
+        const QSignalBlocker block(ops);
+        ops->addItems(ReportOperators(type));
+        ops->setCurrentIndex(-1);
+    }
+    selectEntry(ops, 0);
+    ops->show();
+}
+
+void ReportListDin::Combo2_Click(int index)
+{
+    QLineEdit* first = Text1[index];
+    QLineEdit* second = Text2[index];
+    first->resize(px(ValueWidth), first->height());
+    second->resize(px(ValueWidth), second->height());
+    const QString op = Combo2[index]->currentText();
+    if (op == ">" || op == "=" || op == "<" || op == "<>" || op == "Like") {
+        first->show();
+        Label1[index]->hide();
+        second->hide();
+        if (rowType(index) == ColumnType::Str)
+            first->resize(px(WideValueWidth), first->height());
+        return;
+    }
+    const bool from = op == "From";
+    first->setVisible(from);
+    Label1[index]->setVisible(from);
+    second->setVisible(from);
+}
+
+void ReportListDin::grpReport_Click(int index) { GroupRow = index; }
+
+int ReportListDin::chosenLocation() const
+{
+    const int i = cmbLocation->currentIndex();
+    return i >= 0 && cmbLocation->currentText() == cmbLocation->itemText(i) ? i : -1;
+}
+
+ReportChoices ReportListDin::currentChoices() const
+{
+    ReportChoices c;
+    for (int i = 0; i < ReportCriteriaRows; ++i) {
+        ReportRow& row = c.rows[i];
+        row.column = std::max(0, Combo1[i]->currentIndex());
+        row.filter = Combo2[i]->count() > 0 ? Combo2[i]->currentIndex() : -1;
+        row.shown = chkReport[i]->isChecked();
+        row.summed = sbtTotal[i]->isChecked();
+        row.first = Text1[i]->text();
+        row.second = Text2[i]->text();
+    }
+    c.groupRow = groupButtons_->checkedId();
+    c.sortRow = sortButtons_->checkedId();
+    const int location = chosenLocation();
+    if (!cmbLocation->isHidden() && location >= 0)
+        c.location = cmbLocation->itemData(location).toLongLong();
+    return c;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Value boxes
+
+int ReportListDin::valueBoxRow(QObject* watched) const
+{
+    for (int i = 0; i < ReportCriteriaRows; ++i)
+        if (watched == Text1[i] || watched == Text2[i])
+            return i;
+    return -1;
+}
+
+bool ReportListDin::eventFilter(QObject* watched, QEvent* event)
+{
+    const int row = valueBoxRow(watched);
+    if (row >= 0 && rowType(row) == ColumnType::Date) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        if (event->type() == QEvent::MouseButtonRelease) {
+            openCalendar(box);
+            return false;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            // Every key that types something (Backspace and Enter too) opens the calendar instead.
+            const auto* k = static_cast<QKeyEvent*>(event);
+            const bool typing = (!k->text().isEmpty() && k->key() != Qt::Key_Escape && k->key() != Qt::Key_Tab
+                                 && k->key() != Qt::Key_Backtab)
+                                || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Return
+                                || k->key() == Qt::Key_Enter;
+            if (typing) {
+                openCalendar(box);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ReportListDin::openCalendar(QLineEdit* box)
+{
+    Calendar cal(box);
+    cal.setTekDate(box->text());
+    // Below the box by three times its height, a third of the calendar to its left.
+    const QPoint at(box->x() - cal.width() / 3, box->y() + 3 * box->height());
+    cal.move(Frame1->mapToGlobal(at));
+    cal.exec();
+    // Written also when the calendar was closed without a choice: it shows the date it opened on.
+    box->setText(ShortDateText(cal.TekDate()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Size, closing
+
+void ReportListDin::keyPressEvent(QKeyEvent* event)
+{
+    // Esc presses the hidden Close button. A key event, not a shortcut: a shortcut of the pane
+    // would also take the Esc that closes the calendar popup.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        cmdClose_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ReportListDin::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void ReportListDin::Form_Resize()
+{
+    Picture4->setGeometry(px(20), px(4), std::max(0, width() - px(40)), Picture4->height());
+    const int top = Picture4->y() + Picture4->height() + px(20);
+    Frame1->setGeometry(px(20), top, std::max(0, width() - px(40)), std::max(0, height() - top - px(40)));
+}
+
+void ReportListDin::cmdClose_Click()
+{
+    // The main window unloads its pane as a tab change does; its guard then finds none.
+    MainWindowInterface* host = MainWindowHost();
+    if (host && parentWidget()) {
+        host->UnloadPane();
+        return;
+    }
+    Form_Unload();
+    hide();
+    deleteLater();
+}
+
+void ReportListDin::Form_Unload()
+{
+    if (ReportPrinterControl)
+        ReportPrinterControl->ReSetOrientation();
+    if (ListReports->currentIndex() >= 0)
+        WriteLastReport(ReportSettingsPath(), ListReports->currentIndex());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Print
+
+void ReportListDin::cmdOk_Click()
+{
+    const ReportChoices choices = currentChoices();
+    if (std::none_of(choices.rows.begin(), choices.rows.end(), [](const ReportRow& r) { return r.shown; })) {
+        MsgBox("You should set report checkboxes");
+        return;
+    }
+    WaitCursor wait;
+    QString step;
+    try {
+        pbCurrent_Form = ListReports->currentText();
+        if (!report_)
+            throw AppError(5, QStringLiteral("Invalid procedure call or argument"));
+        const ReportDefinition& report = *report_;
+        ReportWhere = {};
+        ReportHaving = {};
+        ReportFilterText.clear();
+        step = "0";
+        ReportPrinterControl = std::make_unique<PrinterControl>(AppPrinter());
+        landscape_ = false;
+        // Slot of the report layout: new layouts, their fonts, title and comment.
+
+        step = "1";
+        WriteReportChoices(ReportSettingsPath(), pbCurrent_Form, choices);
+
+        step = "2";
+        if (GroupRow >= 0 && choices.rows[GroupRow].column == 0)
+            GroupRow = -1;
+
+        step = "3";
+        ReportChoices run = choices;
+        run.groupRow = GroupRow;
+        Connection& db = SharedDb();
+        const ReportConditions conditions = BuildReportConditions(report, run, db.dialect());
+        ReportWhere = conditions.where;
+        ReportHaving = conditions.having;
+        ReportSortField = conditions.sortField;
+        ReportFilterText = conditions.filterText;
+        // Slot of the report layout: a column per shown row, totals of summed number columns, the
+        // group header of the group row.
+        if (conditions.shownRows.isEmpty()) {
+            wait.restore();
+            return;
+        }
+
+        step = "6";
+        // Slot of the report layout: width and orientation (landscape_, "Too many columns"), rules,
+        // the location caption and the filter line.
+        step = "7";
+        // Slot of the report layout: hiding what no row took.
+        if (IsLocationReport(report)) {
+            const int chosen = chosenLocation();
+            LocationKey = chosen < 1 ? 0 : cmbLocation->itemData(chosen).toLongLong();
+        }
+
+        step = "8";
+        const ReportQuery query = BuildPrintQuery(report, run, conditions, LocationKey, db.dialect());
+        ReportSource = ReportSourceClause(report, LocationKey).sql;
+
+        step = "9";
+        ReportData data;
+        if (!OpenReport(db, query, data))
+            ThrowFirstError(&db, QStringLiteral("The report's query failed."));
+        ReportRecordset = std::move(data.rows);
+        ReportGroups = data.groups;
+
+        step = "10";
+        if (landscape_)
+            ReportPrinterControl->ChngOrientationLandscape();
+        else
+            ReportPrinterControl->ChngOrientationPortrait();
+
+        step = "11";
+        wait.restore();
+        QVector<ReportColumn> columns;
+        for (int row : conditions.shownRows)
+            columns << ReportRowColumn(report, run.rows[row]);
+        ShowInterimReport(MainForm ? static_cast<QWidget*>(MainForm) : this, ReportTitle, *ReportRecordset, columns,
+                          data.grouped ? &ReportGroups : nullptr, query.groupField);
+        ReportRecordset.reset();
+        ReportGroups.clear();
+    } catch (const std::exception& e) {
+        const QString description =
+            dynamic_cast<const AppError*>(&e) ? static_cast<const AppError&>(e).description() : QString::fromLocal8Bit(e.what());
+        ReportRecordset.reset();
+        ReportGroups.clear();
+        if (ReportPrinterControl)
+            ReportPrinterControl->ReSetOrientation();
+        wait.restore();
+        MsgBox(step + " place-" + description);
+    }
+}
+
+QString ReportListDin::BuildReportQuery()
+{
+    pbCurrent_Form = ListReports->currentText();
+    ReportWhere = {};
+    ReportHaving = {};
+    if (!report_)
+        return QString();
+    ReportChoices choices = currentChoices();
+    if (GroupRow >= 0 && choices.rows[GroupRow].column == 0)
+        GroupRow = -1;
+    choices.groupRow = GroupRow;
+    Connection& db = SharedDb();
+    long location = LocationKey;
+    if (IsLocationReport(*report_)) {
+        // The location chosen now, as the print command takes it.
+        const int chosen = chosenLocation();
+        location = chosen < 1 ? 0 : cmbLocation->itemData(chosen).toLongLong();
+    }
+    const CsvQuery csv = BuildCsvQuery(*report_, choices, location, db.dialect());
+    ReportSortField = BuildReportConditions(*report_, choices, db.dialect()).sortField;
+    if (csv.outcome == CsvQuery::NoColumn)
+        return QString();
+    if (csv.outcome == CsvQuery::NothingShown) {
+        MsgBox("Report is empty");
+        return QString();
+    }
+    ReportRecordset = db.query(csv.query.sql, csv.query.binds);
+    if (!ReportRecordset) {
+        ShowConnectionErrors(&db);
+        return QString();
+    }
+    return csv.header;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Menu commands of the Report and Fonts menus
+
+void ReportListDin::notAvailable(const QString& what) { MsgBox(what + QStringLiteral(" is not available yet.")); }
+
+void ReportListDin::mnuSaveAs_Click() { notAvailable("Saving the report as csv"); }
+void ReportListDin::mnuRHeader_Click() { notAvailable("Editing the report header"); }
+void ReportListDin::mnuComments_Click() { notAvailable("Editing the report comments"); }
+void ReportListDin::mnuRHFont_Click() { notAvailable("The report header font"); }
+void ReportListDin::mnuRFfont_Click() { notAvailable("The report filter and comments font"); }
+void ReportListDin::mnuCHFont_Click() { notAvailable("The column header font"); }
+void ReportListDin::mnuGFont_Click() { notAvailable("The group font"); }
+void ReportListDin::mnuDFont_Click() { notAvailable("The data font"); }
+void ReportListDin::mnuTOFont_Click() { notAvailable("The total font"); }
+
+void ReportListDin::errorMessage(const QString& description)
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    QApplication::beep();
+    MsgBox(description, Vb::OKOnly, "Error Message");
+}

@@ -1,0 +1,137 @@
+#pragma once
+// The report wizard, the pane of the Reports tab: the report list, twelve criteria rows (column,
+// operator, values, shown, summed, group and sort buttons), the location choice of "Inventory
+// Location Report", the calendar on date boxes, and "Print Report". Choices live in
+// "InvReport.ini" (reports/reportsettings.h); the queries are reports/reportquery.h's.
+//
+// Setting a control by code runs its handler as the user's choice does; clearing runs nothing.
+// Not here yet: the report layout (fonts, column binding, width and orientation choice, the
+// report window): "Print Report" shows the rows in an interim grid (interimreport.h). The Report
+// and Fonts menu commands say that they are not available yet.
+#include "core/ui/tabpane.h"
+#include "printercontrol.h"
+#include "reports/reportconditions.h"
+#include "reports/reportdata.h"
+
+#include <QVector>
+#include <QWidget>
+#include <memory>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class Recordset;
+
+class ReportListDin : public QWidget, public TabPane {
+    Q_OBJECT
+public:
+    explicit ReportListDin(QWidget* parent = nullptr);
+    ~ReportListDin() override;
+    QWidget* paneWidget() override { return this; }
+
+    // Window state.
+    QString pbCurrent_Form;                   // the report shown: its list entry and settings section
+    QVector<ReportColumn> ReportColumnCatalog; // its columns
+    QString ReportTitle;
+    QString ReportSource;   // its view, or the location statement (with its ? for the location)
+    int DefaultNumericRow = 0;
+    int GroupRow = -1;      // the row whose group button is set; -1 none
+    long LocationKey = 0;   // the location of the last print of the location report
+    // Of the last print run (ReportWhere, ReportHaving with their bound values).
+    SqlPiece ReportWhere;
+    SqlPiece ReportHaving;
+    QString ReportSortField;
+    QString ReportFilterText;
+    // The rows of the print run or CSV export under way: a flat report's rows, or the detail
+    // rows of a grouped one, whose groups are ReportGroups.
+    std::unique_ptr<Recordset> ReportRecordset;
+    QVector<ReportGroup> ReportGroups;
+    // The printer of the last print run; reset when the wizard unloads.
+    std::unique_ptr<PrinterControl> ReportPrinterControl;
+    QString ReportComments;
+
+    void Form_Load() override;
+    void Form_Unload() override;
+    void ListReports_Click();
+    void Combo1_Click(int index);
+    void Combo2_Click(int index);
+    void grpReport_Click(int index);
+    void cmdOk_Click();
+    void cmdClose_Click();
+    // The CSV query: opens ReportRecordset on the company connection and returns the header line;
+    // "" when there is nothing to export or the query failed (already reported).
+    QString BuildReportQuery();
+
+    void mnuSaveAs_Click() override;
+    void mnuRHeader_Click() override;
+    void mnuComments_Click() override;
+    void mnuRHFont_Click() override;
+    void mnuRFfont_Click() override;
+    void mnuCHFont_Click() override;
+    void mnuGFont_Click() override;
+    void mnuDFont_Click() override;
+    void mnuTOFont_Click() override;
+
+    // The current report's definition; nullptr before the first choice.
+    const ReportDefinition* currentReport() const { return report_; }
+    // The choices as the controls hold them.
+    ReportChoices currentChoices() const;
+
+    // Controls.
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QComboBox* ListReports = nullptr;
+    QCheckBox* chkFilter = nullptr;
+    QWidget* Picture4 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QFrame* Shape1 = nullptr;
+    QLabel* lblLocation = nullptr;
+    QComboBox* cmbLocation = nullptr;
+    QWidget* Picture1 = nullptr; // sort buttons
+    QWidget* Picture2 = nullptr; // group buttons
+    QWidget* Picture3 = nullptr; // sum boxes
+    QWidget* Picture5 = nullptr; // show boxes
+    QLabel* Label2[5] = {};
+    QRadioButton* grpReport[ReportCriteriaRows] = {};
+    QRadioButton* srtReport[ReportCriteriaRows] = {};
+    QCheckBox* chkReport[ReportCriteriaRows] = {};
+    QCheckBox* sbtTotal[ReportCriteriaRows] = {};
+    QComboBox* Combo1[ReportCriteriaRows] = {};
+    QComboBox* Combo2[ReportCriteriaRows] = {};
+    QLineEdit* Text1[ReportCriteriaRows] = {};
+    QLineEdit* Text2[ReportCriteriaRows] = {};
+    QLabel* Label1[ReportCriteriaRows] = {};
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildRow(int i);
+    void Form_Resize();
+    void restoreChoices();
+    ColumnType rowType(int i) const;
+    // Selects an entry by code and runs the control's handler (a cleared selection runs none).
+    void selectEntry(QComboBox* combo, int index);
+    void openCalendar(QLineEdit* box);
+    // The row of a value box; -1 for another widget.
+    int valueBoxRow(QObject* watched) const;
+    // The chosen location entry: the list index when the shown text is that entry's; -1 when
+    // none is chosen or another text was typed.
+    int chosenLocation() const;
+    void notAvailable(const QString& what);
+    void errorMessage(const QString& description);
+
+    const ReportDefinition* report_ = nullptr;
+    QButtonGroup* groupButtons_ = nullptr;
+    QButtonGroup* sortButtons_ = nullptr;
+    bool landscape_ = false; // the orientation the report layout chose for the run
+};

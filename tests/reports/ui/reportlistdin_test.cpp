@@ -1,0 +1,401 @@
+// The report wizard on both engines: the first opening, the operator and value-box rules, the
+// calendar on date boxes, the location choice, printing (stored choices, the interim grid, the
+// run's printer), the failures of a print and of a restore, and unloading.
+#include "reports/reportfixture.h"
+
+#include "core/base/datetext.h"
+#include "core/base/inifile.h"
+#include "core/base/twips.h"
+#include "core/ui/appprinter.h"
+#include "core/ui/calendar.h"
+#include "reports/ui/reportlistdin.h"
+#include "support/whenmodal.h"
+
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+class ReportWizardTest : public ReportDbTest {
+protected:
+    void TearDown() override
+    {
+        wizard.reset();
+        ReportDbTest::TearDown();
+    }
+
+    // A new wizard, loaded and shown as the main window hosts it.
+    ReportListDin& open()
+    {
+        wizard.reset();
+        wizard = std::make_unique<ReportListDin>();
+        wizard->resize(700, 560);
+        wizard->Form_Load();
+        wizard->show();
+        return *wizard;
+    }
+    void choose(const QString& report) { wizard->ListReports->setCurrentIndex(wizard->ListReports->findText(report)); }
+    void setOperator(int row, const QString& op) { wizard->Combo2[row]->setCurrentIndex(wizard->Combo2[row]->findText(op)); }
+    QString section(const QString& report, const QString& key)
+    {
+        return ReadIniString(ReportSettingsPath(), report, key, "<absent>");
+    }
+    // Prints, answering the interim report window with check (which reads its grid).
+    void print(const std::function<void(QTableView*)>& check = {})
+    {
+        WhenModalIs<QDialog>([check](QDialog* d) {
+            auto* grid = d->findChild<QTableView*>("grdReport");
+            EXPECT_NE(grid, nullptr);
+            if (grid && check)
+                check(grid);
+            d->reject();
+        });
+        wizard->cmdOk_Click();
+    }
+    static QString gridColumn(QTableView* grid, int column)
+    {
+        QStringList out;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            out << grid->model()->index(r, column).data().toString();
+        return out.join(',');
+    }
+    static QStringList prompts()
+    {
+        QStringList out;
+        for (const ShownBox& b : TestPresenter().shown)
+            out << b.prompt + (b.title == "Error Message" ? " [Error Message]" : "");
+        return out;
+    }
+
+    std::unique_ptr<ReportListDin> wizard;
+};
+
+TEST_P(ReportWizardTest, FirstOpeningShowsTheInventoryReportAsDesigned)
+{
+    ReportListDin& w = open();
+    ASSERT_EQ(w.ListReports->count(), 11);
+    EXPECT_EQ(w.ListReports->currentText(), "Inventory Report");
+    EXPECT_EQ(w.ListReports->itemData(4).toInt(), 9);
+    EXPECT_EQ(w.ListReports->itemData(10).toInt(), 20);
+    EXPECT_EQ(w.pbCurrent_Form, "Inventory Report");
+    EXPECT_EQ(w.ReportTitle, "Inventory Report");
+    EXPECT_EQ(w.ReportSource, "InvReport");
+    EXPECT_EQ(w.DefaultNumericRow, 5);
+    EXPECT_EQ(w.GroupRow, -1);
+    EXPECT_EQ(w.LocationKey, 0);
+    EXPECT_EQ(w.windowTitle(), "Reports");
+    EXPECT_TRUE(w.Frame1->title().endsWith("Report Wizard"));
+    EXPECT_FALSE(w.chkFilter->isChecked());
+    EXPECT_FALSE(w.Picture2->isHidden());
+    EXPECT_TRUE(w.cmbLocation->isHidden());
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(w.Combo1[i]->count(), 12);
+        EXPECT_EQ(w.Combo1[i]->currentIndex(), i);
+        EXPECT_EQ(w.Combo2[i]->isHidden(), i == 0);
+        if (i > 0)
+            EXPECT_EQ(w.Combo2[i]->currentText(), "All");
+        EXPECT_TRUE(w.Text1[i]->isHidden());
+        EXPECT_TRUE(w.Text2[i]->isHidden());
+        EXPECT_TRUE(w.Label1[i]->isHidden());
+        EXPECT_FALSE(w.chkReport[i]->isChecked());
+        EXPECT_FALSE(w.sbtTotal[i]->isChecked());
+        EXPECT_FALSE(w.grpReport[i]->isChecked());
+        EXPECT_FALSE(w.srtReport[i]->isChecked());
+    }
+    EXPECT_EQ(w.Combo1[11]->currentText(), "Date Last Edit");
+    EXPECT_EQ(w.Combo2[5]->count(), 6);
+    EXPECT_EQ(w.Combo2[1]->count(), 4);
+}
+
+TEST_P(ReportWizardTest, OperatorsAndValueBoxesFollowTheColumn)
+{
+    ReportListDin& w = open();
+    const int wide = TwipsToPixels(2000);
+    const int narrow = TwipsToPixels(1215);
+    // "Like" on a "str" column takes a wide box, on "str2" a narrow one; numbers a narrow one.
+    setOperator(1, "Like");
+    EXPECT_FALSE(w.Text1[1]->isHidden());
+    EXPECT_EQ(w.Text1[1]->width(), wide);
+    EXPECT_TRUE(w.Label1[1]->isHidden());
+    EXPECT_TRUE(w.Text2[1]->isHidden());
+    setOperator(2, "Like");
+    EXPECT_EQ(w.Text1[2]->width(), narrow);
+    setOperator(5, "<>");
+    EXPECT_EQ(w.Text1[5]->width(), narrow);
+    EXPECT_TRUE(w.Text2[5]->isHidden());
+    // "From" shows both boxes and "to:"; "All" hides them.
+    setOperator(1, "From");
+    EXPECT_EQ(w.Text1[1]->width(), narrow);
+    EXPECT_FALSE(w.Label1[1]->isHidden());
+    EXPECT_FALSE(w.Text2[1]->isHidden());
+    setOperator(1, "All");
+    EXPECT_TRUE(w.Text1[1]->isHidden() && w.Label1[1]->isHidden() && w.Text2[1]->isHidden());
+
+    // Another column refills the operators by its type and selects "All".
+    w.Combo1[3]->setCurrentIndex(5);
+    QStringList ops;
+    for (int i = 0; i < w.Combo2[3]->count(); ++i)
+        ops << w.Combo2[3]->itemText(i);
+    EXPECT_EQ(ops.join(' '), "All > = < <> From");
+    EXPECT_EQ(w.Combo2[3]->currentText(), "All");
+
+    // "Nothing" hides the operators and leaves the value boxes as they were.
+    setOperator(11, "From");
+    w.Text1[11]->setText("1/1/2026");
+    w.Combo1[11]->setCurrentIndex(0);
+    EXPECT_TRUE(w.Combo2[11]->isHidden());
+    EXPECT_EQ(w.Combo2[11]->count(), 0);
+    EXPECT_FALSE(w.Text1[11]->isHidden());
+    EXPECT_FALSE(w.Text2[11]->isHidden());
+    EXPECT_FALSE(w.Label1[11]->isHidden());
+    EXPECT_EQ(w.Text1[11]->text(), "1/1/2026");
+
+    // The group button sets GroupRow.
+    w.grpReport[4]->setChecked(true);
+    EXPECT_EQ(w.GroupRow, 4);
+}
+
+TEST_P(ReportWizardTest, DateBoxesTakeTheirDatesFromTheCalendar)
+{
+    ReportListDin& w = open();
+    setOperator(11, "From");
+    const QString today = ShortDateText(QDate::currentDate());
+
+    // A click opens the calendar; closed with Esc it writes the date it opened on (today).
+    WhenPopupIs<Calendar>([](Calendar* cal) { QTest::keyClick(cal, Qt::Key_Escape); });
+    QTest::mouseClick(w.Text1[11], Qt::LeftButton);
+    EXPECT_EQ(w.Text1[11]->text(), today);
+
+    // A typed key opens it too and never reaches the box.
+    w.Text2[11]->setText("3/5/2024");
+    QDate shown;
+    WhenPopupIs<Calendar>([&shown](Calendar* cal) {
+        shown = cal->TekDate();
+        QTest::keyClick(cal, Qt::Key_Escape);
+    });
+    QTest::keyClick(w.Text2[11], Qt::Key_7);
+    EXPECT_EQ(shown, QDate(2024, 3, 5));
+    EXPECT_EQ(w.Text2[11]->text(), "3/5/2024");
+
+    // A day confirmed in the calendar is written in the system's short date form.
+    WhenPopupIs<Calendar>([](Calendar* cal) { QTest::keyClick(cal, Qt::Key_Return); });
+    QTest::keyClick(w.Text2[11], Qt::Key_Backspace);
+    EXPECT_EQ(w.Text2[11]->text(), "3/5/2024");
+
+    // Other columns take typed text and a click does nothing.
+    setOperator(1, "From");
+    QTest::mouseClick(w.Text1[1], Qt::LeftButton);
+    QTest::keyClicks(w.Text1[1], "ab");
+    EXPECT_EQ(w.Text1[1]->text(), "ab");
+}
+
+TEST_P(ReportWizardTest, TheLocationReportOffersLocationsAndNoGroups)
+{
+    ReportListDin& w = open();
+    choose("Inventory Location Report");
+    EXPECT_TRUE(w.Picture2->isHidden());
+    EXPECT_TRUE(w.Label2[0]->isHidden());
+    EXPECT_FALSE(w.cmbLocation->isHidden());
+    EXPECT_FALSE(w.lblLocation->isHidden());
+    ASSERT_EQ(w.cmbLocation->count(), 3); // the inactive location is not offered
+    EXPECT_EQ(w.cmbLocation->itemText(0), "<All locations>");
+    EXPECT_EQ(w.cmbLocation->itemData(0).toInt(), 0);
+    EXPECT_EQ(w.cmbLocation->currentText(), "_Company"); // key 1 without a saved choice
+    EXPECT_EQ(w.Combo1[0]->count(), 14);
+
+    // Print with "Back store": its stock, and the location stored.
+    w.cmbLocation->setCurrentIndex(w.cmbLocation->findText("Back store"));
+    w.chkReport[3]->setChecked(true);
+    w.chkReport[5]->setChecked(true);
+    setOperator(5, ">");
+    w.Text1[5]->setText("0");
+    w.srtReport[3]->setChecked(true);
+    print([](QTableView* grid) { EXPECT_EQ(gridColumn(grid, 0) + " " + gridColumn(grid, 1), "B-1,C-1 20,3"); });
+    EXPECT_EQ(w.LocationKey, 2);
+    EXPECT_EQ(section("Inventory Location Report", "Location"), "2");
+
+    // Typed text chooses no location: all of them, and none stored.
+    w.cmbLocation->setEditText("Back");
+    print([](QTableView* grid) { EXPECT_EQ(gridColumn(grid, 1), "5,90,3"); });
+    EXPECT_EQ(w.LocationKey, 0);
+    EXPECT_EQ(section("Inventory Location Report", "Location"), "2");
+
+    // Choosing the report again restores the location.
+    choose("Inventory Report");
+    choose("Inventory Location Report");
+    EXPECT_EQ(w.cmbLocation->currentText(), "Back store");
+}
+
+TEST_P(ReportWizardTest, PrintStoresTheChoicesAndAWizardRestoresThem)
+{
+    ReportListDin& w = open();
+    choose("Shipping Report");
+    EXPECT_EQ(w.ReportTitle, "Sales Report");
+    w.Combo1[3]->setCurrentIndex(5); // Quantity
+    setOperator(3, "From");
+    w.Text1[3]->setText("1");
+    w.Text2[3]->setText("10");
+    w.chkReport[3]->setChecked(true);
+    w.sbtTotal[3]->setChecked(true);
+    w.Combo1[0]->setCurrentIndex(2);
+    w.grpReport[4]->setChecked(true);
+    w.srtReport[0]->setChecked(true);
+    print();
+    EXPECT_TRUE(TestPresenter().shown.isEmpty()) << prompts().join('|').toStdString();
+    EXPECT_EQ(section("Shipping Report", "Combo3"), "5");
+    EXPECT_EQ(section("Shipping Report", "Filt3"), "5");
+    EXPECT_EQ(section("Shipping Report", "TextF3"), "1");
+    EXPECT_EQ(section("Shipping Report", "TextS3"), "10");
+    EXPECT_EQ(section("Shipping Report", "sbtTotal3"), "1");
+    EXPECT_EQ(section("Shipping Report", "Filt1"), "0");
+    EXPECT_EQ(section("Shipping Report", "grpReport"), "4");
+    EXPECT_EQ(section("Shipping Report", "srtReport"), "0");
+    EXPECT_EQ(section("Shipping Report", "Location"), "<absent>");
+
+    // Leaving stores the list position; the next wizard opens there with every choice back.
+    w.Form_Unload();
+    EXPECT_EQ(section("Current", "Report"), "3");
+    ReportListDin& again = open();
+    EXPECT_EQ(again.ListReports->currentText(), "Shipping Report");
+    EXPECT_EQ(again.Combo1[3]->currentIndex(), 5);
+    EXPECT_EQ(again.Combo2[3]->currentText(), "From");
+    EXPECT_FALSE(again.Text2[3]->isHidden());
+    EXPECT_EQ(again.Text1[3]->text(), "1");
+    EXPECT_EQ(again.Text2[3]->text(), "10");
+    EXPECT_TRUE(again.chkReport[3]->isChecked());
+    EXPECT_TRUE(again.sbtTotal[3]->isChecked());
+    EXPECT_EQ(again.Combo1[0]->currentIndex(), 2);
+    EXPECT_EQ(again.Combo2[0]->currentText(), "All");
+    EXPECT_TRUE(again.grpReport[4]->isChecked());
+    EXPECT_EQ(again.GroupRow, 4);
+    EXPECT_TRUE(again.srtReport[0]->isChecked());
+
+}
+
+TEST_P(ReportWizardTest, PrintShowsTheFilteredRowsOnTheRunsOwnPrinter)
+{
+    QPrinter& app = AppPrinter();
+    app.setPageOrientation(QPageLayout::Portrait);
+    ReportListDin& w = open();
+    w.chkReport[1]->setChecked(true);
+    w.chkReport[5]->setChecked(true);
+    setOperator(5, ">");
+    w.Text1[5]->setText("4");
+    w.srtReport[3]->setChecked(true);
+    w.chkFilter->setChecked(true);
+    QString title;
+    print([&title](QTableView* grid) {
+        title = grid->window()->windowTitle();
+        EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), "Product Name");
+        EXPECT_EQ(gridColumn(grid, 0) + " " + gridColumn(grid, 1), "Anchor,Bolt 5,90");
+    });
+    EXPECT_EQ(title, "Inventory Report");
+    EXPECT_EQ(w.ReportFilterText, "On Hand > 4; ");
+    EXPECT_EQ(w.ReportSortField, "ProductCode");
+    EXPECT_FALSE(w.ReportRecordset); // closed with the report window
+    ASSERT_TRUE(w.ReportPrinterControl);
+    EXPECT_EQ(w.ReportPrinterControl->OrientationMode, 1);
+    EXPECT_EQ(app.pageLayout().orientation(), QPageLayout::Portrait);
+
+    // Grouped by Category: the groups' rows, the empty group first.
+    w.grpReport[2]->setChecked(true);
+    w.srtReport[1]->setChecked(true);
+    setOperator(5, "All");
+    print([](QTableView* grid) {
+        EXPECT_EQ(grid->model()->columnCount(), 3); // the group column, then the two shown
+        EXPECT_EQ(gridColumn(grid, 1), "Zoe widget,Élan saw,Anchor,Bolt,\"a\"\"b\",'; DROP TABLE Product;--,O'Brien clamp");
+    });
+
+    // The CSV query of the same choices: the group column is not shown, so not exported.
+    const QString header = w.BuildReportQuery();
+    EXPECT_EQ(header, "Product Name,On Hand");
+    ASSERT_TRUE(w.ReportRecordset);
+    EXPECT_EQ(w.ReportRecordset->recordCount(), 7);
+
+    // Leaving resets the run's printer.
+    w.Form_Unload();
+    EXPECT_EQ(w.ReportPrinterControl->OrientationMode, 0);
+}
+
+TEST_P(ReportWizardTest, APrintThatCannotRunSaysWhyAndKeepsTheStoredChoices)
+{
+    ReportListDin& w = open();
+    // Nothing ticked: a message, nothing stored.
+    w.cmdOk_Click();
+    EXPECT_EQ(prompts(), QStringList{"You should set report checkboxes"});
+    EXPECT_EQ(section("Inventory Report", "Combo1"), "<absent>");
+
+    // Only a row on "Nothing" ticked: the run stops quietly after storing the choices.
+    TestPresenter().clear();
+    w.chkReport[0]->setChecked(true);
+    w.cmdOk_Click();
+    EXPECT_TRUE(TestPresenter().shown.isEmpty());
+    EXPECT_EQ(section("Inventory Report", "chkReport0"), "1");
+
+    // A source the database refuses (a view missing in an old database): step 9 and its message.
+    exec("DROP VIEW InvReport");
+    w.chkReport[1]->setChecked(true);
+    w.cmdOk_Click();
+    ASSERT_EQ(TestPresenter().shown.size(), 1);
+    EXPECT_TRUE(TestPresenter().shown[0].prompt.startsWith("9 place-")) << TestPresenter().shown[0].prompt.toStdString();
+    EXPECT_GT(TestPresenter().shown[0].prompt.size(), QString("9 place-").size());
+    EXPECT_EQ(section("Inventory Report", "chkReport1"), "1");
+    EXPECT_EQ(w.ReportPrinterControl->OrientationMode, 0);
+}
+
+TEST_P(ReportWizardTest, AHandEditedSettingStopsTheRestoreWithEarlierRowsKept)
+{
+    const QString path = ReportSettingsPath();
+    WriteIniString(path, "Current", "Report", "11"); // out of range: Inventory Report
+    WriteIniString(path, "Inventory Report", "chkReport1", "1");
+    WriteIniString(path, "Inventory Report", "Combo2", "abc"); // not a number: "Nothing"
+    WriteIniString(path, "Inventory Report", "Combo3", "40");  // out of range: ignored
+    WriteIniString(path, "Inventory Report", "Filt4", "x");
+    WriteIniString(path, "Inventory Report", "chkReport5", "1");
+    WriteIniString(path, "Inventory Report", "grpReport", "1");
+    ReportListDin& w = open();
+    EXPECT_EQ(w.ListReports->currentText(), "Inventory Report");
+    EXPECT_EQ(prompts(), QStringList{"Type mismatch [Error Message]"});
+    EXPECT_TRUE(w.chkReport[1]->isChecked());
+    EXPECT_EQ(w.Combo1[2]->currentIndex(), 0);
+    EXPECT_TRUE(w.Combo2[2]->isHidden());
+    EXPECT_EQ(w.Combo1[3]->currentIndex(), 3);
+    EXPECT_EQ(w.Combo1[4]->currentIndex(), 4);
+    EXPECT_FALSE(w.chkReport[5]->isChecked()); // after the failing value: not restored
+    EXPECT_EQ(w.GroupRow, -1);
+
+    // Each report choice restores anew: the error again, the same state.
+    TestPresenter().clear();
+    choose("Receiving Report");
+    EXPECT_TRUE(TestPresenter().shown.isEmpty());
+    choose("Inventory Report");
+    EXPECT_EQ(prompts(), QStringList{"Type mismatch [Error Message]"});
+}
+
+TEST_P(ReportWizardTest, EscUnloadsAndDeletesTheWizard)
+{
+    QPointer<ReportListDin> w = new ReportListDin;
+    w->Form_Load();
+    w->ListReports->setCurrentIndex(7);
+    w->show();
+    QTest::keyClick(w->ListReports, Qt::Key_Escape);
+    EXPECT_EQ(ReadIniString(ReportSettingsPath(), "Current", "Report", ""), "7");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+
+    // The report menus' commands are not built yet.
+    ReportListDin& pane = open();
+    pane.mnuSaveAs_Click();
+    EXPECT_EQ(prompts(), QStringList{"Saving the report as csv is not available yet."});
+}
+
+STOCKLANE_BOTH_ENGINES(ReportWizardTest);
