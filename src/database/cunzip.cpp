@@ -119,8 +119,8 @@ bool cUnzip::Directory()
         e.packed = qint64(st.comp_size);
         e.ratio = st.size == 0 ? 0 : int((st.comp_size * 100 + st.size / 2) / st.size);
         e.crc = st.crc;
-        const QDateTime modified = QDateTime::fromSecsSinceEpoch(qint64(st.mtime));
-        e.date = QDateTime(modified.date(), QTime(modified.time().hour(), modified.time().minute()));
+        e.modified = QDateTime::fromSecsSinceEpoch(qint64(st.mtime));
+        e.date = QDateTime(e.modified.date(), QTime(e.modified.time().hour(), e.modified.time().minute()));
         e.method = methodName(st.comp_method);
         e.encrypted = st.encryption_method != ZIP_EM_NONE;
         entries_.append(e);
@@ -292,11 +292,11 @@ bool cUnzip::Unzip()
         }
         if (error.isEmpty() && !TestZip && !out.flush())
             error = out.errorString();
+        if (error.isEmpty() && !TestZip)
+            out.setFileTime(e->modified, QFileDevice::FileModificationTime);
         out.close();
         if (!error.isEmpty())
             return undo(e->fullName + QStringLiteral(": ") + error);
-        if (!TestZip)
-            QFile(target).setFileTime(e->date, QFileDevice::FileModificationTime);
     }
     return true;
 }

@@ -80,7 +80,8 @@ private:
         qint64 packed = 0;
         int ratio = 0;
         quint32 crc = 0;
-        QDateTime date;
+        QDateTime date;     // to the minute
+        QDateTime modified; // as stored, for the extracted file
         QString method;
         bool encrypted = false;
         bool selected = true;
