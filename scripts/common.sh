@@ -13,10 +13,12 @@ RUN_PACKAGES=(
   libsqlite3-dev libpq-dev libsodium-dev libzip-dev
   qt6-multimedia-dev
   fonts-dejavu-core
+  postgresql-client
 )
-# What the tests add: GoogleTest, a PostgreSQL 15 server, the sqlite3 tool.
+# What the tests add: GoogleTest, a PostgreSQL 15 server, the sqlite3 tool, Info-ZIP's unzip
+# (an independent check of the archives the program writes).
 TEST_PACKAGES=(
-  libgtest-dev googletest postgresql-15 sqlite3
+  libgtest-dev googletest postgresql-15 sqlite3 unzip
 )
 
 install_packages() {
