@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -67,8 +66,6 @@ bool replaceFile(const QString& from, const QString& to, QString* error)
     *error = to + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
     return false;
 }
-
-QString randomSuffix() { return QString::number(QRandomGenerator::global()->generate64(), 36); }
 
 // The first entry, alone and by its bare name, extracted into folder.
 bool extractFirstEntry(const QString& archivePath, const QString& suffix, const QString& folder, QString* path,
@@ -307,7 +304,7 @@ bool RestoreServerDatabase(Connection& admin, const QString& archivePath, const 
                    error))
         return false;
 
-    const QString temporary = QStringLiteral("sl_restore_") + randomSuffix();
+    const QString temporary = PgWorkDatabaseName(name, QStringLiteral("restore"));
     if (!CreatePgDatabase(admin, temporary))
         return failed(error, firstError(admin));
     auto dropTemporary = [&] { DropPgDatabase(admin, temporary); };
@@ -342,7 +339,7 @@ bool RestoreServerDatabase(Connection& admin, const QString& archivePath, const 
         dropTemporary();
         return failed(error, why);
     }
-    const QString old = QStringLiteral("sl_old_") + randomSuffix();
+    const QString old = PgWorkDatabaseName(name, QStringLiteral("old"));
     if (!RenamePgDatabase(admin, name, old)) {
         const QString why = firstError(admin);
         dropTemporary();

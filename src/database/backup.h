@@ -56,7 +56,8 @@ bool BackupServerDatabase(Connection& admin, const PgServerLogin& login, const Q
                           const std::function<void()>& dumped = {});
 
 // Restores the first entry (a ".dat" dump) of an archive as database name: pg_restore checks
-// the dump (--list), restores it into a temporary database in one transaction, which must
+// the dump (--list), restores it into a work database (PgWorkDatabaseName) in one
+// transaction, which must
 // then hold the table Company; the old database is renamed aside, the new one takes its name
 // and the old one is dropped. On failure the temporary database is dropped and the old one
 // stays. True with a note in *error when only the drop of the old database failed.

@@ -6,6 +6,8 @@
 #include "core/data/dialect.h"
 #include "core/data/recordset.h"
 
+#include <QRandomGenerator>
+
 namespace {
 
 QString quoted(const QString& name) { return Dialect::postgres().quoteExactIdentifier(name); }
@@ -27,6 +29,17 @@ std::pair<QString, int> splitServer(const QString& server)
     return {host.isEmpty() ? QStringLiteral("localhost") : host, port};
 }
 
+// Whole characters, at most bytes bytes.
+QString cutToBytes(QString text, int bytes)
+{
+    while (text.toUtf8().size() > bytes) {
+        text.chop(1);
+        if (!text.isEmpty() && text.back().isHighSurrogate())
+            text.chop(1);
+    }
+    return text;
+}
+
 } // namespace
 
 QString PgServerLogin::host() const { return splitServer(server).first; }
@@ -43,19 +56,19 @@ QString CheckPgDatabaseName(const QString& name, QString* error)
         *error = QStringLiteral("A database name cannot hold a NUL character.");
         return QString();
     }
-    // Cut as the server cuts: whole characters, at most 63 bytes.
-    QString cut = name;
-    while (cut.toUtf8().size() > PgMaxNameBytes) {
-        cut.chop(1);
-        if (!cut.isEmpty() && cut.back().isHighSurrogate())
-            cut.chop(1);
-    }
+    const QString cut = cutToBytes(name, PgMaxNameBytes); // as the server cuts
     for (const char* reserved : {"postgres", "template0", "template1"})
         if (cut.compare(QLatin1String(reserved), Qt::CaseInsensitive) == 0) {
             *error = QStringLiteral("The database name %1 belongs to the server.").arg(cut);
             return QString();
         }
     return cut;
+}
+
+QString PgWorkDatabaseName(const QString& name, const QString& purpose)
+{
+    return cutToBytes(name, 40) + QLatin1Char('_') + purpose + QLatin1Char('_')
+           + QString::number(QRandomGenerator::global()->generate64(), 36);
 }
 
 QString PgConnectionString(const PgServerLogin& login, const QString& database)

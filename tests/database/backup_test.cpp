@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -42,10 +43,11 @@ bool serverHas(Connection& admin, const QString& name)
     return exists;
 }
 
-// The work databases a server restore may leave behind.
-QStringList leftoverDatabases(Connection& admin)
+// The work databases a server restore of name may leave behind.
+QStringList leftoverDatabases(Connection& admin, const QString& name)
 {
-    return RowTexts(admin, "select datname from pg_database where datname like 'sl_restore_%' or datname like 'sl_old_%'");
+    return RowTexts(admin, "select datname from pg_database where starts_with(datname, ?) or starts_with(datname, ?)",
+                    {name + "_restore_", name + "_old_"});
 }
 
 QStringList filesIn(const QString& folder)
@@ -100,7 +102,7 @@ protected:
     void TearDown() override
     {
         if (admin && !HasFailure())
-            EXPECT_EQ(leftoverDatabases(*admin), QStringList());
+            EXPECT_EQ(leftoverDatabases(*admin, company), QStringList());
         admin.reset();
         EngineTest::TearDown();
     }
@@ -257,7 +259,7 @@ TEST_P(Backups, ARestoreFailingAtEachCheckKeepsTheOldDatabase)
         if (engine() == Engine::SQLite)
             EXPECT_EQ(filesIn(work.path()), (QStringList{"Company.idb", "TMP/", "no-company.zip"}));
         else
-            EXPECT_EQ(leftoverDatabases(*admin), QStringList());
+            EXPECT_EQ(leftoverDatabases(*admin, company), QStringList());
     }
 }
 
@@ -373,8 +375,10 @@ protected:
             if (admin && serverHas(*admin, name))
                 admin->execute("DROP DATABASE " + Dialect::postgres().quoteExactIdentifier(name) + " WITH (FORCE)");
     }
-    QString fresh(const QString& name)
+    // A new database named base plus a random part (runs never meet).
+    QString fresh(const QString& base)
     {
+        const QString name = base + QString::number(QRandomGenerator::global()->generate(), 36);
         made << name;
         EXPECT_TRUE(CreatePgDatabase(*admin, name)) << ErrorsText(*admin).toStdString();
         return name;
@@ -385,25 +389,25 @@ protected:
 
 TEST_F(ServerDatabase, AHostileNameNamesExactlyThatDatabase)
 {
-    const QString hostile = "sl_t_x\"; DROP DATABASE sl_t_y; --";
-    fresh("sl_t_y");
-    fresh(hostile);
+    const QString y = fresh("sl_t_y");
+    const QString hostile = fresh("sl_t_x\"; DROP DATABASE " + y + "; --");
     EXPECT_TRUE(serverHas(*admin, hostile));
-    EXPECT_TRUE(serverHas(*admin, "sl_t_y"));
+    EXPECT_TRUE(serverHas(*admin, y));
     Connection c;
     ASSERT_TRUE(c.open(PgConnectionString(testLogin(), hostile), 2)) << ErrorsText(c).toStdString();
     EXPECT_EQ(RowTexts(c, "SELECT current_database()"), QStringList{hostile});
     c.close();
-    EXPECT_TRUE(RenamePgDatabase(*admin, hostile, "sl_t_Mixed Case"));
-    made << "sl_t_Mixed Case";
-    EXPECT_TRUE(serverHas(*admin, "sl_t_Mixed Case"));
-    EXPECT_FALSE(serverHas(*admin, "sl_t_mixed case"));
-    EXPECT_TRUE(DropPgDatabase(*admin, "sl_t_Mixed Case"));
-    EXPECT_FALSE(serverHas(*admin, "sl_t_Mixed Case"));
-    EXPECT_TRUE(serverHas(*admin, "sl_t_y"));
+    const QString mixed = y + "_Mixed Case";
+    made << mixed;
+    EXPECT_TRUE(RenamePgDatabase(*admin, hostile, mixed));
+    EXPECT_TRUE(serverHas(*admin, mixed));
+    EXPECT_FALSE(serverHas(*admin, mixed.toLower()));
+    EXPECT_TRUE(DropPgDatabase(*admin, mixed));
+    EXPECT_FALSE(serverHas(*admin, mixed));
+    EXPECT_TRUE(serverHas(*admin, y));
     // Created twice: the server refuses, the first stays.
-    EXPECT_FALSE(CreatePgDatabase(*admin, "sl_t_y"));
-    EXPECT_TRUE(serverHas(*admin, "sl_t_y"));
+    EXPECT_FALSE(CreatePgDatabase(*admin, y));
+    EXPECT_TRUE(serverHas(*admin, y));
 }
 
 TEST_F(ServerDatabase, ANewDatabaseGetsEveryTableAndViewOrNothing)
@@ -458,7 +462,7 @@ TEST_F(ServerDatabase, ARestoreOverADatabaseInUseIsRefusedAndKeepsIt)
     EXPECT_FALSE(RestoreServerDatabase(*admin, dir.filePath("b.zip"), testLogin(), name, dir.filePath("TMP"), &error));
     EXPECT_TRUE(error.contains("being accessed by other users")) << error.toStdString();
     EXPECT_EQ(RowTexts(user, "SELECT CompanyName FROM Company"), QStringList{"Kept"});
-    EXPECT_EQ(leftoverDatabases(*admin), QStringList());
+    EXPECT_EQ(leftoverDatabases(*admin, name), QStringList());
     // Nobody else connected: a restore as a new name makes that database.
     ASSERT_TRUE(RestoreServerDatabase(*admin, dir.filePath("b.zip"), testLogin(), name + "_copy", dir.filePath("TMP"), &error))
         << error.toStdString();
@@ -466,7 +470,7 @@ TEST_F(ServerDatabase, ARestoreOverADatabaseInUseIsRefusedAndKeepsIt)
     Connection copy;
     ASSERT_TRUE(copy.open(PgConnectionString(testLogin(), name + "_copy"), 2));
     EXPECT_EQ(RowTexts(copy, "SELECT CompanyName FROM Company"), QStringList{"Kept"});
-    EXPECT_EQ(leftoverDatabases(*admin), QStringList());
+    EXPECT_EQ(leftoverDatabases(*admin, name + "_copy"), QStringList());
 }
 
 TEST(NewDatabaseFile, TheTemplateIsCopiedOverTheTargetAndNeverBecomesTheDatabase)
