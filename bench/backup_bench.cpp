@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
+#include <unistd.h>
 #include <zip.h>
 
 namespace {
@@ -109,12 +110,20 @@ bool bareExtract(const QString& archive, const QString& target)
 }
 
 // Medians of five turns of each side; each side gives its time in ms, below 0 on failure.
+// Each run starts with nothing left to write back, so neither side pays for the other's files,
+// and the sides take the first place in turn.
 std::pair<double, double> turns(const std::function<double()>& ours, const std::function<double()>& bare)
 {
     std::vector<double> a, b;
     for (int i = 0; i < 5; ++i) {
-        a.push_back(ours());
-        b.push_back(bare());
+        // Which side goes first changes from turn to turn.
+        for (int side = 0; side < 2; ++side) {
+            ::sync();
+            if ((i + side) % 2 == 0)
+                a.push_back(ours());
+            else
+                b.push_back(bare());
+        }
         if (a.back() < 0 || b.back() < 0)
             std::exit(1);
     }
@@ -170,7 +179,6 @@ int main(int argc, char** argv)
     std::printf("archive of %.1f MB\n", QFileInfo(archive).size() / 1048576.0);
     bool ok = bench::report("SQLite", "backup: VACUUM INTO + cZip", backup, bareBackupMs, Target);
 
-    const QString bareTarget = dir.filePath("bare-extracted.idb");
     const auto [extract, bareExtractMs] = turns(
         [&] {
             QTemporaryDir out(work + "/restore-XXXXXX");
@@ -188,10 +196,10 @@ int main(int argc, char** argv)
             return ms(t, done);
         },
         [&] {
-            QFile::remove(bareTarget);
+            QTemporaryDir out(work + "/bare-XXXXXX");
             QElapsedTimer t;
             t.start();
-            return ms(t, bareExtract(archive, bareTarget));
+            return ms(t, bareExtract(archive, out.filePath("Company.idb")));
         });
     ok = bench::report("SQLite", "restore's extraction: cUnzip", extract, bareExtractMs, Target) && ok;
     return ok ? 0 : 1;

@@ -96,7 +96,7 @@ bool cUnzip::Directory()
     entries_.clear();
     listed_ = false;
     ZipArchive archive;
-    if (!archive.open(zipFile_, ZIP_RDONLY | ZIP_CHECKCONS))
+    if (!archive.open(zipFile_, ZIP_RDONLY))
         return fail(archive.error());
     zip_t* za = archive.handle();
     const zip_int64_t count = zip_get_num_entries(za, 0);
@@ -143,7 +143,7 @@ bool cUnzip::Unzip()
         return false;
 
     ZipArchive archive;
-    if (!archive.open(zipFile_, ZIP_RDONLY | ZIP_CHECKCONS))
+    if (!archive.open(zipFile_, ZIP_RDONLY))
         return fail(archive.error());
     zip_t* za = archive.handle();
 

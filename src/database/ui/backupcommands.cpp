@@ -39,13 +39,25 @@ bool firstEntry(const QString& archive, const QString& suffix, QString* entry)
     return false;
 }
 
-// A connection to the server's maintenance database; shows the errors when it fails.
-bool openAdmin(Connection& admin, const PgServerLogin& login)
+// Opens a connection to the server's maintenance database and looks the database up there;
+// shows the errors when either fails.
+bool lookUpServerDatabase(Connection& admin, const PgServerLogin& login, const QString& name, bool* exists)
 {
-    if (admin.open(PgConnectionString(login, PgMaintenanceDatabase), 2))
+    if (admin.open(PgConnectionString(login, PgMaintenanceDatabase), 2) && PgDatabaseExists(admin, name, exists))
         return true;
     ShowConnectionErrors(&admin);
     return false;
+}
+
+// The end of a restore: its message, or why it failed and that it did. A restore may succeed
+// with a note in error.
+void reportRestore(bool restored, const QString& archive, const QString& success, const QString& error)
+{
+    if (!restored)
+        ShowErrorBox(error);
+    MsgBox(archive + (restored ? success : QStringLiteral(" Restored Not Successfull ")));
+    if (restored && !error.isEmpty())
+        ShowErrorBox(error);
 }
 
 } // namespace
@@ -135,12 +147,7 @@ void mnuRestoreAccess_Click()
         QString error;
         const bool restored = RestoreFileDatabase(archive, target, CommandWorkRoot(), reconnect, &error);
         wait.restore();
-        if (restored) {
-            MsgBox(archive + QStringLiteral(" Restored Successfully to ") + target);
-        } else {
-            ShowErrorBox(error);
-            MsgBox(archive + QStringLiteral(" Restored Not Successfull "));
-        }
+        reportRestore(restored, archive, QStringLiteral(" Restored Successfully to ") + target, error);
         LeavePane();
         ClickNavigationEntry();
     } catch (const AppError& e) {
@@ -176,13 +183,9 @@ void mnuBackupSQL_Click()
         return;
     const PgServerLogin login = StoredServerLogin();
     Connection admin;
-    if (!openAdmin(admin, login))
-        return;
     bool exists = false;
-    if (!PgDatabaseExists(admin, name, &exists)) {
-        ShowConnectionErrors(&admin);
+    if (!lookUpServerDatabase(admin, login, name, &exists))
         return;
-    }
     if (!exists) {
         MsgBox(QStringLiteral("The SQL Database '") + name + QStringLiteral("' is absent!"));
         return;
@@ -230,13 +233,9 @@ void mnuRestoreSQL_Click()
     }
     const PgServerLogin login = StoredServerLogin();
     Connection admin;
-    if (!openAdmin(admin, login))
-        return;
     bool exists = false;
-    if (!PgDatabaseExists(admin, name, &exists)) {
-        ShowConnectionErrors(&admin);
+    if (!lookUpServerDatabase(admin, login, name, &exists))
         return;
-    }
     if (exists && !AskYesNo(QStringLiteral("Are you sure you want to replace existing datadase?"), QStringLiteral("Save")))
         return;
     // The main form's tab reconnected the program; the database must be free to be replaced.
@@ -250,12 +249,5 @@ void mnuRestoreSQL_Click()
     });
     admin.close();
     wait.restore();
-    if (restored) {
-        MsgBox(archive + QStringLiteral(" Restored Successfully to database ") + name);
-        if (!error.isEmpty())
-            ShowErrorBox(error);
-    } else {
-        ShowErrorBox(error);
-        MsgBox(archive + QStringLiteral(" Restored Not Successfull "));
-    }
+    reportRestore(restored, archive, QStringLiteral(" Restored Successfully to database ") + name, error);
 }
