@@ -1,9 +1,10 @@
 #pragma once
 // Shared pieces of the view benchmarks: timing, reading a query whole, and a throwaway
 // database on each engine (SQLite in a temporary folder; PostgreSQL when STOCKLANE_PG_*
-// name a server, made as the new-database command makes one, dropped afterwards).
+// name a server, made by the new-database command's routine, dropped afterwards).
 #include "core/data/connection.h"
 #include "core/data/recordset.h"
+#include "database/pgdatabase.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -114,10 +115,7 @@ inline int onBothEngines(const std::function<bool(const char* engine, Connection
     }
     const QString dbName = QStringLiteral("sl_bench_%1").arg(QRandomGenerator::global()->generate(), 0, 36);
     Connection admin;
-    if (!admin.open(serverString("postgres"), 2)
-        || !admin.execute(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8' "
-                                         "LC_CTYPE 'C.UTF-8' LC_COLLATE 'C'")
-                              .arg(dbName))) {
+    if (!admin.open(serverString("postgres"), 2) || !CreatePgDatabase(admin, dbName)) {
         std::fprintf(stderr, "PostgreSQL set-up failed: %s\n", qPrintable(admin.errors().value(0).description));
         return 1;
     }

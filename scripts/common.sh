@@ -15,11 +15,13 @@ RUN_PACKAGES=(
   mdbtools-dev libmdb3
   fonts-dejavu-core
   ca-certificates
+  postgresql-client
 )
 # What the tests add, one package a line: GoogleTest, a PostgreSQL 15 server, the sqlite3 tool,
 # the zbar barcode reader, djpeg and cjpeg (JPEG files are read back and compared with libjpeg-turbo's),
 # openssl for the mail tests' certificates and python3 whose email package reads the messages sent,
-# an X server with a window manager for the window placement check.
+# an X server with a window manager for the window placement check,
+# Info-ZIP's unzip (an independent check of the archives the program writes).
 TEST_PACKAGES=(
   libgtest-dev
   googletest
@@ -33,6 +35,7 @@ TEST_PACKAGES=(
   openbox
   xdotool
   x11-utils
+  unzip
 )
 
 install_packages() {

@@ -25,3 +25,7 @@ add_library(stocklane_templatefiles STATIC)
 set_target_properties(stocklane_templatefiles PROPERTIES LINKER_LANGUAGE CXX)
 qt_add_resources(stocklane_templatefiles "templatefiles" PREFIX "/templates" BASE ${_tpl_dir} FILES ${_tpl_files})
 set(STOCKLANE_LIBRARIES ${STOCKLANE_LIBRARIES} stocklane_templatefiles CACHE INTERNAL "")
+
+# Zip archives of the backups (cZip, cUnzip).
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+target_link_libraries(stocklane_database PUBLIC PkgConfig::LIBZIP)

@@ -356,14 +356,22 @@ void frmMain::buildControls()
     // Hidden dashboard panel and the progress display of the database commands.
     picture4_ = new QWidget(central_);
     picture4_->setObjectName("Picture4");
-    for (const char* name : {"Frm1", "Frm2"}) {
-        auto* f = new QFrame(central_);
-        f->setObjectName(name);
-        f->hide();
-    }
-    auto* lblCreate = new QLabel(central_);
+    // Frm2 is the bar's track, 7000 wide; the commands grow the bar Frm1 inside it.
+    const int progressLeft = ListWidth + 600, progressTop = 2400;
+    auto* lblCreate = new QLabel("Create Database", central_);
     lblCreate->setObjectName("lblCreate");
-    lblCreate->hide();
+    lblCreate->setGeometry(px(progressLeft), px(progressTop - 360), px(7000), px(300));
+    auto* frm2 = new QFrame(central_);
+    frm2->setObjectName("Frm2");
+    frm2->setFrameShape(QFrame::Box);
+    frm2->setGeometry(px(progressLeft), px(progressTop), px(7000), px(300));
+    setBackground(frm2, Qt::white);
+    auto* frm1 = new QFrame(frm2);
+    frm1->setObjectName("Frm1");
+    frm1->setGeometry(0, 0, 0, px(300));
+    setBackground(frm1, QColor(0, 0, 128));
+    for (QWidget* w : {static_cast<QWidget*>(lblCreate), static_cast<QWidget*>(frm2), static_cast<QWidget*>(frm1)})
+        w->hide();
 
     dlgCommonDialog_ = new CommonDlg(this);
     dlgCommonDialog_->setObjectName("dlgCommonDialog");
@@ -390,6 +398,10 @@ void frmMain::buildMenus()
 
     QMenu* file = menuBar()->addMenu("&File");
     file->setObjectName("mnuFile");
+    pending(file, "mnuFileNew", "&New Database File");
+    pending(file, "mnuNewAccess250", "&MS Access ", false);
+    pending(file, "mnuNewAccess", "&MS Access Product description 50 characters", false);
+    pending(file, "mnuNewSQL", "New MS S&QL database ", false);
     add(file, "mnuAccess7", "&Open Database");
     add(file, "mnuFileOpen", "&Open Database", false); // a second entry that no command uses
     add(file, "mnuSQL7", "Open SQL", false);
@@ -400,11 +412,14 @@ void frmMain::buildMenus()
     loadOld->menuAction()->setVisible(false);
     pending(loadOld, "mnuLoadMDB", "Load from Database file");
     pending(loadOld, "mnuLoadSQLdata", "Load from MS SQL database");
-    for (const auto& [name, caption] : {std::pair{"mnuBackup", "&Backup"}, std::pair{"mnuRestore", "&Restore"}}) {
-        QMenu* sub = file->addMenu(caption);
-        sub->setObjectName(name);
-        sub->menuAction()->setEnabled(false); // until its commands are connected
-    }
+    QMenu* backup = file->addMenu("&Backup");
+    backup->setObjectName("mnuBackup");
+    pending(backup, "mnuFileSaveAs", "&Database file");
+    pending(backup, "mnuBackupSQL", "MS S&QL ", false);
+    QMenu* restore = file->addMenu("&Restore");
+    restore->setObjectName("mnuRestore");
+    pending(restore, "mnuRestoreAccess", "Database file");
+    pending(restore, "mnuRestoreSQL", "MS S&QL ", false);
     file->addSeparator();
     QAction* pageSetup = add(file, "mnuFilePageSetup", "Page Set&up...", false);
     connect(pageSetup, &QAction::triggered, this, &frmMain::mnuPrintSetup_Click);

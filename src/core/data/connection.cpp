@@ -851,7 +851,10 @@ bool Connection::open(const QString& connectionString, long providerKind, const 
         }
         d->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->qtName);
         d->db.setDatabaseName(source);
-        d->db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        // "Mode=Read" (ADO's read-only mode) opens the file without writing to it.
+        const bool readOnly = cs.value(QStringLiteral("Mode")).trimmed().compare(QLatin1String("Read"), Qt::CaseInsensitive) == 0;
+        d->db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_OPEN_READONLY")
+                                         : QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
         d->lite = static_cast<sqlite3*>(d->openDriver({"sqlite3*"}));
         if (!d->lite)
             return false;

@@ -1,8 +1,8 @@
 #pragma once
 // Our connection to a company database, in place of an ADO connection, over Qt Sql.
 // Provider kinds 0, 1, 5 open an SQLite file (the file must exist: a missing one is refused,
-// never created, and so is an empty one, which is no database either); kind 2 a PostgreSQL
-// server; kinds 3, 4 an ODBC data source.
+// never created, and so is an empty one, which is no database either; "Mode=Read" in the string
+// opens it read-only); kind 2 a PostgreSQL server; kinds 3, 4 an ODBC data source.
 // Every failure fills errors() with number + description; nothing throws.
 #include "schemainfo.h"
 

@@ -43,6 +43,12 @@ QString Dialect::quoteIdentifier(const QString& name) const
     return '"' + n.replace('"', QStringLiteral("\"\"")) + '"';
 }
 
+QString Dialect::quoteExactIdentifier(const QString& name) const
+{
+    QString n = name;
+    return '"' + n.replace('"', QStringLiteral("\"\"")) + '"';
+}
+
 QString Dialect::dateLiteral(const QDate& d) const { return '\'' + d.toString(Qt::ISODate) + '\''; }
 
 QString Dialect::dateTimeLiteral(const QDateTime& dt) const

@@ -24,6 +24,9 @@ public:
     QString lockTableStatement(const QString& table, const QString& column) const;
     // A name as a quoted identifier in the letter case the engine stores unquoted names in.
     QString quoteIdentifier(const QString& name) const;
+    // A name as a quoted identifier exactly as given, letter case kept: names that the program
+    // never writes unquoted, such as a database name that a connection also uses as it stands.
+    QString quoteExactIdentifier(const QString& name) const;
     // Whether the version check purges lines without a header: databases of the embedded
     // engine made by earlier versions could keep the lines of a deleted document.
     bool upgradePurgesOrphanLines() const { return !server_; }

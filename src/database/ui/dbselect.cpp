@@ -23,6 +23,7 @@
 namespace {
 
 DatabaseFileChooser g_chooser;
+DatabaseFileChooser g_saveChooser;
 
 const QString MainSection = QStringLiteral("InventoryMain");
 const QString DefaultDatabaseName = QStringLiteral("Invent.idb");
@@ -39,10 +40,9 @@ void setMenuChecked(const QString& name, bool checked)
     }
 }
 
-QString chooseFile(const QString& title, const QString& filter, const QString& defaultExt, const QString& startFile)
+QString showFileDialog(bool save, const QString& title, const QString& filter, const QString& defaultExt,
+                       const QString& startFile)
 {
-    if (g_chooser)
-        return g_chooser(title, filter, defaultExt, startFile);
     CommonDlg dlg(MainForm);
     dlg.DialogTitle = title;
     dlg.Filter = filter;
@@ -52,10 +52,11 @@ QString chooseFile(const QString& title, const QString& filter, const QString& d
     dlg.FileName = start.isDir() ? QString() : start.fileName();
     dlg.FLAGS = 0;
     dlg.CancelError = false;
-    if (!dlg.ShowOpen())
+    if (!(save ? dlg.ShowSave() : dlg.ShowOpen()))
         return QString();
     return dlg.FileName;
 }
+
 
 // Paths in the main settings file stand between apostrophes; the reader drops them again.
 bool storeDatabasePath(const QString& path)
@@ -85,6 +86,24 @@ bool g_openingDatabase = false;
 } // namespace
 
 void SetDatabaseFileChooser(DatabaseFileChooser chooser) { g_chooser = std::move(chooser); }
+
+void SetDatabaseSaveChooser(DatabaseFileChooser chooser) { g_saveChooser = std::move(chooser); }
+
+QString ChooseDatabaseFile(const QString& title, const QString& filter, const QString& defaultExt,
+                           const QString& startFile)
+{
+    if (g_chooser)
+        return g_chooser(title, filter, defaultExt, startFile);
+    return showFileDialog(false, title, filter, defaultExt, startFile);
+}
+
+QString ChooseDatabaseSaveFile(const QString& title, const QString& filter, const QString& defaultExt,
+                               const QString& startFile)
+{
+    if (g_saveChooser)
+        return g_saveChooser(title, filter, defaultExt, startFile);
+    return showFileDialog(true, title, filter, defaultExt, startFile);
+}
 
 void PrepareConnection(QString& kind)
 {
@@ -145,7 +164,7 @@ bool mnuAccess7_Click()
     try {
         const QString start = ReadIniString(MainIniPath(), MainSection, QStringLiteral("Database"), ProgramFolder());
         const QString chosen =
-            chooseFile(QStringLiteral("Open Company database"), QStringLiteral("Database Files (*.idb)|*.idb"),
+            ChooseDatabaseFile(QStringLiteral("Open Company database"), QStringLiteral("Database Files (*.idb)|*.idb"),
                        QStringLiteral("idb"), start);
         if (chosen.isEmpty())
             return false;
@@ -190,7 +209,7 @@ void mnuSQL7_Click()
 bool OpenMdbDatabase()
 {
     try {
-        const QString chosen = chooseFile(QStringLiteral("Open"), QStringLiteral("MS Access Files (*.mdb)|*.mdb"),
+        const QString chosen = ChooseDatabaseFile(QStringLiteral("Open"), QStringLiteral("MS Access Files (*.mdb)|*.mdb"),
                                           QStringLiteral("mdb"), ProgramFolder());
         if (chosen.isEmpty())
             return false;

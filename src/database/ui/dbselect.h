@@ -15,6 +15,14 @@
 using DatabaseFileChooser = std::function<QString(const QString& title, const QString& filter,
                                                   const QString& defaultExt, const QString& startFile)>;
 void SetDatabaseFileChooser(DatabaseFileChooser chooser);
+// The same for the save-file dialog of the new-database, backup and restore commands.
+void SetDatabaseSaveChooser(DatabaseFileChooser chooser);
+// The two dialogs as the commands show them: starting in startFile's folder and offering its
+// name (a folder: nothing offered), flags 0, no error on cancel.
+QString ChooseDatabaseFile(const QString& title, const QString& filter, const QString& defaultExt,
+                           const QString& startFile);
+QString ChooseDatabaseSaveFile(const QString& title, const QString& filter, const QString& defaultExt,
+                               const QString& startFile);
 
 // Prepares DbConnectionString and DbProviderKind for the provider kind ("0"/"1" a database
 // file, "2" the server of the stored SQL login): falls back on "Invent.idb" when the stored

@@ -24,6 +24,7 @@
 #include "support/schematest.h"
 #include "support/testdb.h"
 #include "support/whenmodal.h"
+#include "commandfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,77 +59,7 @@ QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The connection steps the program installs at start.
-void installConnectSteps()
-{
-    SetVersionCheck([](Connection& c, long kind) { return CheckDatabaseVersion(c, kind); });
-    SetAdminLogin(&ShowAdminLogin);
-    SetCaptionHook(&SetMainWindowCaption);
-}
-
-void removeConnectSteps()
-{
-    SetVersionCheck(nullptr);
-    SetAdminLogin(nullptr);
-    SetCaptionHook(nullptr);
-}
-
-// A main window that records what the commands ask of it.
-class RecordingMainWindow : public QMainWindow, public MainWindowInterface {
-public:
-    void ShowTab(long tab) override { calls << QStringLiteral("ShowTab(%1)").arg(tab); }
-    void UnloadPane() override { calls << "UnloadPane"; }
-    long PreviousTab() const override { return previousTab; }
-    void SetPreviousTab(long tab) override
-    {
-        previousTab = tab;
-        calls << QStringLiteral("SetPreviousTab(%1)").arg(tab);
-    }
-    QObject* Entry(const QString& name) const override { return findChild<QObject*>(name); }
-    long previousTab = 7;
-    QStringList calls;
-};
-
-// Each test starts with no settings, no database files in the program folder, no connection,
-// the connection steps of the program, and a main window and a file dialog that record what
-// the commands asked of them.
-class DbSelectFixture {
-public:
-    DbSelectFixture()
-    {
-        clean();
-        SetMainWindowHost(&window);
-        MainForm = &window;
-        SetDatabaseFileChooser([this](const QString& title, const QString& filter, const QString& ext, const QString& start) {
-            window.calls << QStringLiteral("choose %1|%2|%3").arg(title, filter, ext);
-            startFile = start;
-            return chosen;
-        });
-        TestPresenter().clear();
-        installConnectSteps();
-    }
-    ~DbSelectFixture()
-    {
-        DbConnection.reset();
-        SetDatabaseFileChooser({});
-        SetMainWindowHost(nullptr);
-        MainForm = savedMain;
-        removeConnectSteps();
-        clean();
-    }
-    static void clean()
-    {
-        DbConnection.reset();
-        DbConnectionString.clear();
-        for (const char* name : {"Stocklane.ini", "Invent.idb", "Dinvent.ddb", "Other.idb"})
-            QFile::remove(ProgramPath(QString::fromLatin1(name)));
-    }
-    const QStringList& calls() const { return window.calls; }
-    QMainWindow* savedMain = MainForm;
-    RecordingMainWindow window;
-    QString chosen;
-    QString startFile;
-};
+using DbSelectFixture = CommandFixture;
 
 // The file a connection string opens.
 QString dataSource(const QString& connectionString) { return ConnectionString::parse(connectionString).value("Data Source"); }
@@ -479,7 +410,7 @@ protected:
             return;
         exec("INSERT INTO Company (CompanyNomer, CompanyName, AdminName, AdminPwd, TaxHead) "
              "VALUES ('01', 'Guarded', ' Boss ', 'plain pw ', '3.2.6')");
-        installConnectSteps();
+        InstallConnectSteps();
         SetMainWindowHost(nullptr);
         DbConnection.reset();
         DbConnectionString = db->connectionString();
@@ -490,7 +421,7 @@ protected:
     {
         DbConnection.reset();
         SetLoginExitHook({});
-        removeConnectSteps();
+        RemoveConnectSteps();
         MainForm = savedMain;
         SchemaTest::TearDown();
     }

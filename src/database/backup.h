@@ -1,0 +1,67 @@
+#pragma once
+// Backups of company databases into zip archives, and restores from them.
+//
+// Every backup writes a new archive (one deflated entry, no folder names) under a temporary
+// name beside the target and renames it over the target when complete: a failure keeps the
+// old archive. Work files live in a fresh owner-only folder under workRoot and are removed at
+// the end. A restore changes nothing until the archive's database passed every check; what it
+// replaces it moves aside first and puts back on failure.
+//
+// Every routine returns false with the reason in *error. Messages and questions are the
+// commands' (database/ui/backupcommands.h).
+#include "pgdatabase.h"
+
+#include <QString>
+#include <functional>
+
+class Connection;
+
+// The entry that holds a file database and a server dump.
+inline const QString FileBackupSuffix = QStringLiteral(".idb");
+inline const QString ServerBackupSuffix = QStringLiteral(".dat");
+// The name a server dump is stored under.
+inline const QString ServerBackupEntry = QStringLiteral("Torvadb.dat");
+
+// The first entry of an archive when its name ends in suffix (letter case ignored).
+enum class BackupEntry { Found, Empty, Unreadable };
+BackupEntry FirstBackupEntry(const QString& archivePath, const QString& suffix, QString* name, QString* error);
+
+// Zips file alone into a new archive at archivePath (replacing it only once complete).
+bool ZipIntoNewArchive(const QString& file, const QString& archivePath, QString* error);
+
+// Copies source to target under a temporary name beside it, renamed over target when complete.
+bool CopyOverFile(const QString& source, const QString& target, QString* error);
+
+// Whether two paths name the same file (also when one does not exist yet).
+bool SameFile(const QString& a, const QString& b);
+
+// A file database: a consistent copy (VACUUM INTO, on a connection of its own, so another
+// connection's uncommitted work is not in it and the live file is never copied), zipped
+// under the database's file name. Refuses an archive path that is the database itself.
+bool BackupFileDatabase(const QString& databasePath, const QString& archivePath, const QString& workRoot,
+                        QString* error);
+
+// Restores the first entry (a ".idb" file) of an archive over target. The extracted file
+// must pass SQLite's integrity check and hold the table Company. The old target and its
+// "-journal", "-wal" and "-shm" files move aside; the new file is copied in under a temporary
+// name and renamed. Then reconnect runs (the caller's connect to its stored database); when
+// it returns false the old files come back, else they are deleted.
+bool RestoreFileDatabase(const QString& archivePath, const QString& target, const QString& workRoot,
+                         const std::function<bool()>& reconnect, QString* error);
+
+// A server database: pg_dump's custom format, zipped as "Torvadb.dat". admin is a connection
+// to the server's maintenance database (for its version). dumped runs before the zipping.
+bool BackupServerDatabase(Connection& admin, const PgServerLogin& login, const QString& name,
+                          const QString& archivePath, const QString& workRoot, QString* error,
+                          const std::function<void()>& dumped = {});
+
+// Restores the first entry (a ".dat" dump) of an archive as database name: pg_restore checks
+// the dump (--list), restores it into a work database (PgWorkDatabaseName) in one
+// transaction, which must
+// then hold the table Company; the old database is renamed aside, the new one takes its name
+// and the old one is dropped. On failure the temporary database is dropped and the old one
+// stays. True with a note in *error when only the drop of the old database failed.
+// extracted runs before pg_restore.
+bool RestoreServerDatabase(Connection& admin, const QString& archivePath, const PgServerLogin& login,
+                           const QString& name, const QString& workRoot, QString* error,
+                           const std::function<void()>& extracted = {});

@@ -1,0 +1,126 @@
+#include "pgdatabase.h"
+
+#include "schema.h"
+#include "core/data/connection.h"
+#include "core/data/connectionstring.h"
+#include "core/data/dialect.h"
+#include "core/data/recordset.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+QString quoted(const QString& name) { return Dialect::postgres().quoteExactIdentifier(name); }
+
+// Host and port as the data layer reads them from "host[:port]".
+std::pair<QString, int> splitServer(const QString& server)
+{
+    QString host = server.trimmed();
+    int port = 5432;
+    const qsizetype colon = host.lastIndexOf(QLatin1Char(':'));
+    if (colon > 0 && host.count(QLatin1Char(':')) == 1) {
+        bool ok = false;
+        const int p = host.mid(colon + 1).toInt(&ok);
+        if (ok) {
+            port = p;
+            host = host.left(colon);
+        }
+    }
+    return {host.isEmpty() ? QStringLiteral("localhost") : host, port};
+}
+
+// Whole characters, at most bytes bytes.
+QString cutToBytes(QString text, int bytes)
+{
+    while (text.toUtf8().size() > bytes) {
+        text.chop(1);
+        if (!text.isEmpty() && text.back().isHighSurrogate())
+            text.chop(1);
+    }
+    return text;
+}
+
+} // namespace
+
+QString PgServerLogin::host() const { return splitServer(server).first; }
+
+int PgServerLogin::port() const { return splitServer(server).second; }
+
+QString CheckPgDatabaseName(const QString& name, QString* error)
+{
+    if (name.trimmed().isEmpty()) {
+        *error = QStringLiteral("The SQL database is not indicated");
+        return QString();
+    }
+    if (name.contains(QChar(0))) {
+        *error = QStringLiteral("A database name cannot hold a NUL character.");
+        return QString();
+    }
+    const QString cut = cutToBytes(name, PgMaxNameBytes); // as the server cuts
+    for (const char* reserved : {"postgres", "template0", "template1"})
+        if (cut.compare(QLatin1String(reserved), Qt::CaseInsensitive) == 0) {
+            *error = QStringLiteral("The database name %1 belongs to the server.").arg(cut);
+            return QString();
+        }
+    return cut;
+}
+
+QString PgWorkDatabaseName(const QString& name, const QString& purpose)
+{
+    return cutToBytes(name, 40) + QLatin1Char('_') + purpose + QLatin1Char('_')
+           + QString::number(QRandomGenerator::global()->generate64(), 36);
+}
+
+QString PgConnectionString(const PgServerLogin& login, const QString& database)
+{
+    return ConnectionStringFor(2, database, login.user, login.password, login.server, QString());
+}
+
+bool PgDatabaseExists(Connection& admin, const QString& name, bool* exists)
+{
+    std::unique_ptr<Recordset> rs =
+        admin.query(QStringLiteral("select datname from pg_database where datname = ?"), {name});
+    if (!rs)
+        return false;
+    *exists = !rs->eof();
+    return true;
+}
+
+bool CreatePgDatabase(Connection& admin, const QString& name)
+{
+    return admin.execute(QStringLiteral("CREATE DATABASE ") + quoted(name)
+                         + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C.UTF-8'"));
+}
+
+bool DropPgDatabase(Connection& admin, const QString& name)
+{
+    return admin.execute(QStringLiteral("DROP DATABASE ") + quoted(name));
+}
+
+bool RenamePgDatabase(Connection& admin, const QString& from, const QString& to)
+{
+    return admin.execute(QStringLiteral("ALTER DATABASE ") + quoted(from) + QStringLiteral(" RENAME TO ") + quoted(to));
+}
+
+int PgServerVersionNumber(Connection& admin)
+{
+    return admin.scalar(QStringLiteral("select current_setting('server_version_num')")).toString().toInt();
+}
+
+QString TableScriptForRun(const QString& fileText)
+{
+    if (!fileText.isEmpty() && fileText.back().isSpace())
+        return fileText.left(fileText.size() - 1);
+    return fileText;
+}
+
+bool BuildServerCompanyDatabase(Connection& db, const QString& script, const std::function<void()>& afterTables)
+{
+    return RunInTransaction(db, [&] {
+        if (!RunTableScript(db, script))
+            return false;
+        if (afterTables)
+            afterTables();
+        return CreateViews(db);
+    });
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Company databases on a PostgreSQL server: the stored server login, database names checked
+// and quoted, existence, create, drop and rename through a connection to the server's
+// maintenance database "postgres", and the tables and views of a new company database.
+// Names are used exactly as given (letter case kept) in every statement and connection.
+#include <QString>
+#include <functional>
+
+class Connection;
+
+// The server login the database commands store (frmLoginSQL): server "host[:port]".
+struct PgServerLogin {
+    QString server;
+    QString user;
+    QString password;
+
+    QString host() const; // "localhost" for an empty server
+    int port() const;     // 5432 unless the server names one
+};
+
+// The database that administrative statements connect to.
+inline const QString PgMaintenanceDatabase = QStringLiteral("postgres");
+
+// The longest database name the server keeps, in bytes; longer names are cut to it.
+constexpr int PgMaxNameBytes = 63;
+
+// The name a command may use: cut to PgMaxNameBytes bytes (on a character boundary), as the
+// server would. Empty, with *error set, for a blank name, a name holding NUL, or the
+// server's own databases "postgres", "template0" and "template1".
+QString CheckPgDatabaseName(const QString& name, QString* error);
+
+// A name for a work database that stands in for name ("restore", "old"): name cut to 40
+// bytes, then "_" + purpose + "_" and a random part, so a leftover shows whose it was.
+QString PgWorkDatabaseName(const QString& name, const QString& purpose);
+
+// The connection string of a database of the login's server.
+QString PgConnectionString(const PgServerLogin& login, const QString& database);
+
+// Whether the database exists (the name bound, as stored). False when the query fails, with
+// the errors on admin.
+bool PgDatabaseExists(Connection& admin, const QString& name, bool* exists);
+// CREATE DATABASE, UTF-8 with C collation (as the program's databases are made), from
+// template0. Outside any transaction.
+bool CreatePgDatabase(Connection& admin, const QString& name);
+// DROP DATABASE; the server refuses while others are connected to it.
+bool DropPgDatabase(Connection& admin, const QString& name);
+bool RenamePgDatabase(Connection& admin, const QString& from, const QString& to);
+// The server's version number (server_version_num, e.g. 150018); 0 when it cannot be read.
+int PgServerVersionNumber(Connection& admin);
+
+// The table script as a new database runs it: the file's text less its last character when
+// that is white space (the file ends in a line break).
+QString TableScriptForRun(const QString& fileText);
+// The script's statements, then every view, in one transaction on a new, empty database;
+// afterTables runs between the two (the commands' progress). False with the errors on db,
+// which is then as empty as before.
+bool BuildServerCompanyDatabase(Connection& db, const QString& script,
+                                const std::function<void()>& afterTables = {});

@@ -1,0 +1,157 @@
+#include "commandsteps.h"
+
+#include "core/appstate.h"
+#include "core/base/inifile.h"
+#include "core/base/presenter.h"
+#include "core/base/programfolder.h"
+#include "core/base/twips.h"
+#include "core/data/connection.h"
+#include "core/encryption.h"
+#include "core/ui/mainwindowinterface.h"
+#include "core/ui/statusline.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+
+namespace {
+
+const QString MainSection = QStringLiteral("InventoryMain");
+constexpr long MainFormTab = 12;
+constexpr int ProgressTrackTwips = 7000;
+
+template <class T>
+T* hostEntry(const QString& name)
+{
+    MainWindowInterface* host = MainWindowHost();
+    return host ? qobject_cast<T*>(host->Entry(name)) : nullptr;
+}
+
+} // namespace
+
+QString ReadMainSetting(const QString& key, const QString& defaultValue)
+{
+    return ReadIniString(MainIniPath(), MainSection, key, defaultValue);
+}
+
+bool WriteMainPath(const QString& key, const QString& path)
+{
+    return WriteIniString(MainIniPath(), MainSection, key, QLatin1Char('\'') + path + QLatin1Char('\''));
+}
+
+PgServerLogin StoredServerLogin()
+{
+    PgServerLogin login;
+    login.password = DecryptText(ReadMainSetting(QStringLiteral("Password"), QString()), CipherSettingsKey());
+    login.user = ReadMainSetting(QStringLiteral("UserID"), QStringLiteral("sa"));
+    login.server = ReadMainSetting(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
+    return login;
+}
+
+QString CommandWorkRoot() { return ProgramPath(QStringLiteral("TMP")); }
+
+bool AskYesNo(const QString& prompt, const QString& title)
+{
+    return MsgBox(prompt, Vb::YesNo | Vb::Question | Vb::DefaultButton2, title, 1000) == Vb::Yes;
+}
+
+void ShowMainFormTab()
+{
+    if (MainWindowInterface* host = MainWindowHost())
+        host->ShowTab(MainFormTab);
+}
+
+void ReleaseDbConnection(const QString& caption)
+{
+    if (!DbConnection)
+        return;
+    DbConnection->close();
+    DbConnection.reset();
+    SetMainWindowCaption(caption);
+}
+
+void LeavePane()
+{
+    if (MainWindowInterface* host = MainWindowHost()) {
+        host->UnloadPane();
+        host->SetPreviousTab(0);
+    }
+}
+
+void ClickNavigationEntry(int row)
+{
+    MainWindowInterface* host = MainWindowHost();
+    if (!host)
+        return;
+    auto* list = qobject_cast<QListWidget*>(host->Entry(QStringLiteral("List1_0")));
+    if (!list)
+        return;
+    if (row >= 0 && row < list->count()) {
+        const QSignalBlocker block(list);
+        list->setCurrentRow(row);
+    }
+    if (QListWidgetItem* item = list->currentItem())
+        emit list->itemClicked(item); // the list's click, as a user's
+}
+
+void SetStatusText(const QString& text)
+{
+    if (auto* status = hostEntry<StatusLine>(QStringLiteral("StatusBar1")))
+        status->setStext(text);
+}
+
+void LetEventsRun() { QApplication::processEvents(); }
+
+WaitPointer::WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+WaitPointer::~WaitPointer() { restore(); }
+
+void WaitPointer::restore()
+{
+    if (active_)
+        QApplication::restoreOverrideCursor();
+    active_ = false;
+}
+
+CreateProgress::CreateProgress()
+{
+    QWidget* track = hostEntry<QWidget>(QStringLiteral("Frm2"));
+    QWidget* label = hostEntry<QWidget>(QStringLiteral("lblCreate"));
+    // Everything the user could start a command with, but the display itself.
+    QList<QWidget*> controls;
+    if (MainForm) {
+        controls.append(MainForm->menuBar());
+        if (QWidget* client = MainForm->centralWidget())
+            for (QObject* child : client->children())
+                if (auto* w = qobject_cast<QWidget*>(child); w && w != track && w != label)
+                    controls.append(w);
+    }
+    for (QWidget* w : controls)
+        if (w && w->isEnabled()) {
+            w->setEnabled(false);
+            disabled_.append(w);
+        }
+    for (QWidget* w : {label, track, hostEntry<QWidget>(QStringLiteral("Frm1"))})
+        if (w) {
+            w->show();
+            w->raise();
+        }
+}
+
+CreateProgress::~CreateProgress()
+{
+    for (const char* name : {"Frm1", "Frm2", "lblCreate"})
+        if (auto* w = hostEntry<QWidget>(QLatin1String(name)))
+            w->hide();
+    for (const QPointer<QWidget>& w : disabled_)
+        if (w)
+            w->setEnabled(true);
+}
+
+void CreateProgress::setBar(int twips)
+{
+    bar_ = std::min(twips, ProgressTrackTwips);
+    if (auto* bar = hostEntry<QWidget>(QStringLiteral("Frm1")))
+        bar->resize(TwipsToPixels(bar_), bar->parentWidget() ? bar->parentWidget()->height() : bar->height());
+}

@@ -1,0 +1,66 @@
+#pragma once
+// Steps that the new-database, backup and restore commands share: settings of section
+// InventoryMain, the stored server login, their questions, what they ask of the main window
+// (through MainWindowHost(); skipped without one) and the progress display.
+#include "database/pgdatabase.h"
+
+#include <QPointer>
+#include <QString>
+#include <QVector>
+
+class QWidget;
+
+// A key of section InventoryMain of the main settings file (apostrophes dropped).
+QString ReadMainSetting(const QString& key, const QString& defaultValue);
+// Writes a path between apostrophes. False when the file cannot be written.
+bool WriteMainPath(const QString& key, const QString& path);
+// The server login the SQL login window stored (password deciphered; "sa", the loopback
+// address by default) and the database name DatabaseSQL (with its default).
+PgServerLogin StoredServerLogin();
+// The folder "TMP" of the program folder, under which the commands make their work folders.
+QString CommandWorkRoot();
+
+// A Yes/No question with No the default (style 292) and help context 1000; true on Yes.
+bool AskYesNo(const QString& prompt, const QString& title);
+
+// The click of the toolbar button cmdMainForm: tab 12, which takes the current pane away.
+void ShowMainFormTab();
+// Closes and drops DbConnection (when there is one) and shows caption on the main window.
+void ReleaseDbConnection(const QString& caption);
+// Unloads the pane shown as a tab change does and sets the tab to 0, so that the next tab
+// change builds its pane anew.
+void LeavePane();
+// Runs the click of the navigation list List1(0) on row (its current row for -1).
+void ClickNavigationEntry(int row = -1);
+// The status line's text.
+void SetStatusText(const QString& text);
+// Lets pending window events run (drawing the progress).
+void LetEventsRun();
+
+// The hourglass pointer while it lives (restored once).
+class WaitPointer {
+public:
+    WaitPointer();
+    ~WaitPointer();
+    void restore();
+
+private:
+    bool active_ = true;
+};
+
+// The progress display of the main window (label lblCreate, bar Frm1 in its 7000-twip track
+// Frm2) while it lives, with the main window's menus and buttons disabled so that no command
+// runs while events are let through.
+class CreateProgress {
+public:
+    CreateProgress();
+    ~CreateProgress(); // hides the display and enables what it disabled
+    // The bar's width in twips.
+    void setBar(int twips);
+    void grow(int twips) { setBar(bar_ + twips); }
+    int bar() const { return bar_; }
+
+private:
+    int bar_ = 0;
+    QVector<QPointer<QWidget>> disabled_;
+};

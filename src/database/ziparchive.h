@@ -1,0 +1,33 @@
+#pragma once
+// An open libzip archive for cZip and cUnzip: opened, then committed (written) or discarded
+// when it goes out of scope. Errors are kept as text.
+#include <QRegularExpression>
+#include <QString>
+
+struct zip;
+typedef struct zip zip_t;
+
+class ZipArchive {
+public:
+    ZipArchive() = default;
+    ~ZipArchive(); // discards what was not committed
+    ZipArchive(const ZipArchive&) = delete;
+    ZipArchive& operator=(const ZipArchive&) = delete;
+
+    // zip_open with flags (ZIP_CREATE, ZIP_RDONLY ...). False with error() set.
+    bool open(const QString& path, int flags);
+    // Writes the changes (zip_close). False with error() set; nothing is written then.
+    bool commit();
+    zip_t* handle() const { return za_; }
+    QString error() const { return error_; }
+    // The library's last error on the open archive.
+    QString libraryError() const;
+
+private:
+    zip_t* za_ = nullptr;
+    QString path_;
+    QString error_;
+};
+
+// An entry-name pattern with the wildcards * (any text, "/" too) and ?, matched whole.
+QRegularExpression ZipNamePattern(const QString& wildcard, bool caseSensitive);

@@ -1,0 +1,527 @@
+// Backups and restores of company databases on both engines, the server database routines
+// (names, create and drop, the tables and views of a new database), the template copy of a
+// new database file and the demonstration company.
+#include "database/backup.h"
+#include "core/data/dialect.h"
+#include "database/czip.h"
+#include "database/cunzip.h"
+#include "database/demodatabase.h"
+#include "database/newdatabase.h"
+#include "database/pgclient.h"
+#include "database/pgdatabase.h"
+#include "database/rowtext.h"
+#include "database/viewregistry.h"
+#include "support/schematest.h"
+#include "ziptools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+PgServerLogin testLogin()
+{
+    return {qEnvironmentVariable("STOCKLANE_PG_HOST") + ':' + qEnvironmentVariable("STOCKLANE_PG_PORT"),
+            qEnvironmentVariable("STOCKLANE_PG_USER"), qEnvironmentVariable("STOCKLANE_PG_PASSWORD")};
+}
+
+std::unique_ptr<Connection> openAdmin()
+{
+    auto admin = std::make_unique<Connection>();
+    EXPECT_TRUE(admin->open(PgConnectionString(testLogin(), PgMaintenanceDatabase), 2)) << ErrorsText(*admin).toStdString();
+    return admin;
+}
+
+bool serverHas(Connection& admin, const QString& name)
+{
+    bool exists = false;
+    EXPECT_TRUE(PgDatabaseExists(admin, name, &exists)) << ErrorsText(admin).toStdString();
+    return exists;
+}
+
+// The work databases a server restore of name may leave behind.
+QStringList leftoverDatabases(Connection& admin, const QString& name)
+{
+    return RowTexts(admin, "select datname from pg_database where starts_with(datname, ?) or starts_with(datname, ?)",
+                    {name + "_restore_", name + "_old_"});
+}
+
+QStringList filesIn(const QString& folder)
+{
+    QStringList out;
+    for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        out << fi.fileName() + (fi.isDir() ? "/" + filesIn(fi.filePath()).join(',') : QString());
+    out.sort();
+    return out;
+}
+
+// A file database with the views and one customer, a copy of its connection's file.
+class FileCompany {
+public:
+    explicit FileCompany(const QString& path) : path_(path)
+    {
+        EXPECT_TRUE(CreateEmptySqliteFile(path));
+        Connection c;
+        EXPECT_TRUE(c.open(connectionString(), 5));
+        EXPECT_TRUE(CreateDatabaseObjects(c)) << ErrorsText(c).toStdString();
+        EXPECT_TRUE(c.execute("INSERT INTO Company (CompanyNomer, CompanyName) VALUES ('01', 'Files Ltd')"));
+    }
+    QString connectionString() const { return "Provider= 'SQLite';Data Source= '" + path_ + "'"; }
+
+private:
+    QString path_;
+};
+
+// Round trips and refusals on both engines: a company database with one customer, on SQLite
+// the file "Company.idb" (restores take ".idb" entries), on PostgreSQL the test's database.
+class Backups : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(work.isValid());
+        InstallSchemaInfo();
+        if (engine() == Engine::SQLite) {
+            company = work.filePath("Company.idb");
+            ASSERT_TRUE(CreateEmptySqliteFile(company));
+            reopen();
+        } else {
+            company = db->name();
+            admin = openAdmin();
+        }
+        ASSERT_TRUE(CreateDatabaseObjects(*conn)) << ErrorsText(*conn).toStdString();
+        exec("INSERT INTO Company (CompanyNomer, CompanyName) VALUES ('01', 'Round Trip Co')");
+        exec("INSERT INTO Customer (CustomNomer, FullName) VALUES ('Zoë Ökland', 'Zoë Ökland')");
+    }
+    void TearDown() override
+    {
+        if (admin && !HasFailure())
+            EXPECT_EQ(leftoverDatabases(*admin, company), QStringList());
+        admin.reset();
+        EngineTest::TearDown();
+    }
+    void reopen()
+    {
+        if (engine() == Engine::PostgreSQL) {
+            conn = db->connect();
+            return;
+        }
+        conn = std::make_unique<Connection>();
+        ASSERT_TRUE(conn->open("Provider= 'SQLite';Data Source= '" + company + "'", 5)) << ErrorsText(*conn).toStdString();
+    }
+    void exec(const QString& sql)
+    {
+        ASSERT_TRUE(conn->execute(sql)) << sql.toStdString() << "\n" << ErrorsText(*conn).toStdString();
+    }
+    QString archive() const { return work.filePath("backup.zip"); }
+    QString workRoot() const { return work.filePath("TMP"); }
+
+    bool backup(QString* error)
+    {
+        if (engine() == Engine::SQLite)
+            return BackupFileDatabase(company, archive(), workRoot(), error);
+        return BackupServerDatabase(*admin, testLogin(), db->name(), archive(), workRoot(), error);
+    }
+    bool restore(const QString& from, QString* error, const std::function<bool()>& reconnect = {})
+    {
+        conn->close(); // the program releases its connection first
+        bool ok;
+        if (engine() == Engine::SQLite)
+            ok = RestoreFileDatabase(from, company, workRoot(), reconnect, error);
+        else
+            ok = RestoreServerDatabase(*admin, from, testLogin(), company, workRoot(), error);
+        reopen();
+        return ok;
+    }
+    QStringList customers() { return RowTexts(*conn, "SELECT FullName FROM Customer ORDER BY CustomerKey"); }
+
+    QTemporaryDir work;
+    QString company;
+    std::unique_ptr<Connection> admin;
+};
+
+TEST_P(Backups, ARoundTripBringsBackTheDataAsAtBackup)
+{
+    QString error;
+    ASSERT_TRUE(backup(&error)) << error.toStdString();
+    EXPECT_EQ(InfoZipTest(archive()), "");
+    const QString entry = engine() == Engine::SQLite ? QStringLiteral("Company.idb") : ServerBackupEntry;
+    EXPECT_EQ(ZipEntryNames(archive()), QStringList{entry});
+    EXPECT_EQ(filesIn(workRoot()), QStringList()) << "work files removed";
+
+    exec("INSERT INTO Customer (CustomNomer, FullName) VALUES ('Later', 'Later')");
+    exec("UPDATE Company SET CompanyName = 'Changed'");
+    ASSERT_TRUE(restore(archive(), &error)) << error.toStdString();
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(customers(), QStringList{"Zoë Ökland"});
+    EXPECT_EQ(RowTexts(*conn, "SELECT CompanyName FROM Company"), QStringList{"Round Trip Co"});
+    // Case-insensitive text and its indexes came back as they were.
+    EXPECT_EQ(RowTexts(*conn, "SELECT count(*) FROM Customer WHERE FullName = 'ZOË ÖKLAND'"), QStringList{"1"});
+    EXPECT_EQ(RowTexts(*conn, "SELECT count(*) FROM Stock"), QStringList{"0"});
+    if (engine() == Engine::SQLite)
+        EXPECT_EQ(filesIn(work.path()), (QStringList{"Company.idb", "TMP/", "backup.zip"}));
+}
+
+TEST_P(Backups, ABackupDuringAnotherConnectionsUncommittedWriteHoldsOnlyWhatWasCommitted)
+{
+    ASSERT_TRUE(conn->beginTrans());
+    exec("INSERT INTO Customer (CustomNomer, FullName) VALUES ('Pending', 'Pending')");
+    QString error;
+    ASSERT_TRUE(backup(&error)) << error.toStdString();
+    ASSERT_TRUE(conn->commitTrans());
+    EXPECT_EQ(customers(), (QStringList{"Zoë Ökland", "Pending"}));
+    ASSERT_TRUE(restore(archive(), &error)) << error.toStdString();
+    EXPECT_EQ(customers(), QStringList{"Zoë Ökland"});
+}
+
+TEST_P(Backups, AFailedBackupKeepsTheOldArchive)
+{
+    ASSERT_TRUE(WriteBytes(archive(), "the old archive"));
+    QString error;
+    if (engine() == Engine::SQLite) {
+        EXPECT_FALSE(BackupFileDatabase(work.filePath("missing.idb"), archive(), workRoot(), &error));
+        EXPECT_TRUE(error.contains("missing.idb")) << error.toStdString();
+        // The database itself as the archive: refused before anything is written.
+        EXPECT_FALSE(BackupFileDatabase(company, company, workRoot(), &error));
+        EXPECT_EQ(error, "The backup file cannot be the database itself: " + company);
+        EXPECT_EQ(RowTexts(*conn, "SELECT CompanyName FROM Company"), QStringList{"Round Trip Co"});
+    } else {
+        EXPECT_FALSE(BackupServerDatabase(*admin, testLogin(), "sl_no_such_database", archive(), workRoot(), &error));
+        EXPECT_TRUE(error.contains("sl_no_such_database")) << error.toStdString();
+    }
+    EXPECT_EQ(ReadBytes(archive()), "the old archive");
+    EXPECT_EQ(filesIn(workRoot()), QStringList());
+}
+
+// Every check of a restore, failing, leaves the old database as it was and no work files.
+TEST_P(Backups, ARestoreFailingAtEachCheckKeepsTheOldDatabase)
+{
+    struct Case {
+        QString archive;
+        QString error; // contained in the reason
+    };
+    // An archive of the engine's kind whose database has no Company table.
+    const QString noCompany = work.filePath("no-company.zip");
+    if (engine() == Engine::SQLite) {
+        const QString bare = work.filePath("bare.idb");
+        ASSERT_TRUE(CreateEmptySqliteFile(bare));
+        QString e;
+        ASSERT_TRUE(ZipIntoNewArchive(bare, noCompany, &e)) << e.toStdString();
+        QFile::remove(bare);
+    } else {
+        const QString bare = "sl_t_bare_" + QString::number(QDateTime::currentMSecsSinceEpoch(), 36);
+        ASSERT_TRUE(CreatePgDatabase(*admin, bare)) << ErrorsText(*admin).toStdString();
+        QString e;
+        const bool made = BackupServerDatabase(*admin, testLogin(), bare, noCompany, workRoot(), &e);
+        EXPECT_TRUE(DropPgDatabase(*admin, bare));
+        ASSERT_TRUE(made) << e.toStdString();
+    }
+    QList<Case> cases = {
+        {ZipTestData("notazip.zip"), "Not a zip archive"},
+        {ZipTestData("truncated.zip"), "truncated.zip"},
+        {ZipTestData("empty.zip"), "Backup file is empty!"},
+        {ZipTestData("encrypted.zip"), "Backup file is empty!"},
+        {noCompany, engine() == Engine::SQLite ? "is no company database" : "The dump holds no company database"},
+    };
+    if (engine() == Engine::SQLite) {
+        cases += {
+            {ZipTestData("first-not-idb.zip"), "Backup file is empty!"},
+            {ZipTestData("not-a-database.zip"), "Invent.idb is no company database"},
+            {ZipTestData("dotdot.zip"), "nested/../../evil.txt"},
+            {ZipTestData("absolute.zip"), "/tmp/stocklane-evil.idb"},
+            {ZipTestData("backslash.zip"), "..\\stocklane-evil.idb"},
+            {ZipTestData("symlink.zip"), "symbolic link"},
+            {ZipTestData("duplicate.zip"), "old/INVENT.IDB"},
+            {ZipTestData("declared-huge.zip"), "declare more bytes"},
+            {ZipTestData("lying-more.zip"), "more than its declared"},
+            {ZipTestData("lying-less.zip"), "of its declared"},
+            {ZipTestData("crc-mismatch.zip"), "CRC error"},
+        };
+    } else {
+        cases += {
+            {ZipTestData("not-a-dump.zip"), "pg_restore"},
+            {ZipTestData("not-a-database.zip"), "Backup file is empty!"},
+        };
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archive.toStdString());
+        QString error;
+        EXPECT_FALSE(restore(c.archive, &error));
+        EXPECT_TRUE(error.contains(c.error)) << error.toStdString();
+        EXPECT_EQ(customers(), QStringList{"Zoë Ökland"});
+        EXPECT_EQ(filesIn(workRoot()), QStringList());
+        if (engine() == Engine::SQLite)
+            EXPECT_EQ(filesIn(work.path()), (QStringList{"Company.idb", "TMP/", "no-company.zip"}));
+        else
+            EXPECT_EQ(leftoverDatabases(*admin, company), QStringList());
+    }
+}
+
+STOCKLANE_BOTH_ENGINES(Backups);
+
+TEST(FileRestore, AFailedReconnectBringsTheOldFileBackAndOnlyTheFirstEntryIsRestored)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("Company.idb"), target = dir.filePath("Target.idb");
+    FileCompany from(source);
+    ASSERT_TRUE(WriteBytes(target, "the old database"));
+    ASSERT_TRUE(WriteBytes(target + "-journal", "its journal"));
+    // An archive with the database first and another file after it.
+    const QString archive = dir.filePath("two.zip");
+    ASSERT_TRUE(WriteBytes(dir.filePath("notes.txt"), "notes"));
+    QString error;
+    ASSERT_TRUE(BackupFileDatabase(source, archive, dir.filePath("TMP"), &error)) << error.toStdString();
+    {
+        cZip add;
+        add.ZipFile = archive;
+        add.AddFileSpec(dir.filePath("notes.txt"));
+        ASSERT_TRUE(add.Zip());
+    }
+    QFile::remove(dir.filePath("notes.txt"));
+
+    int reconnects = 0;
+    EXPECT_FALSE(RestoreFileDatabase(archive, target, dir.filePath("TMP"), [&] {
+        ++reconnects;
+        EXPECT_TRUE(QFileInfo(target).size() > 1000) << "the restored file is in place while connecting";
+        EXPECT_FALSE(QFileInfo::exists(target + "-journal"));
+        return false;
+    }, &error));
+    EXPECT_EQ(reconnects, 1);
+    EXPECT_EQ(error, "The restored database could not be connected; the previous one is back.");
+    EXPECT_EQ(ReadBytes(target), "the old database");
+    EXPECT_EQ(ReadBytes(target + "-journal"), "its journal");
+
+    ASSERT_TRUE(RestoreFileDatabase(archive, target, dir.filePath("TMP"), [] { return true; }, &error)) << error.toStdString();
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{"Company.idb", "TMP/", "Target.idb", "two.zip"}));
+    Connection c;
+    ASSERT_TRUE(c.open("Provider= 'SQLite';Data Source= '" + target + "'", 5));
+    EXPECT_EQ(RowTexts(c, "SELECT CompanyName FROM Company"), QStringList{"Files Ltd"});
+}
+
+TEST(ServerDatabases, NamesAreCheckedAndCutAsTheServerCutsThem)
+{
+    struct Case {
+        QString name;
+        QString used;  // empty: refused
+        QString error;
+    };
+    const QString long64 = QString(64, 'a');
+    const QString longWide = QString(30, QChar(0x00E9)) + "abcd"; // 60 + 4 bytes
+    const QList<Case> cases = {
+        {"inventory", "inventory", ""},
+        {"Stock 2025", "Stock 2025", ""},
+        {"x\"; DROP DATABASE y; --", "x\"; DROP DATABASE y; --", ""},
+        {"   ", "", "The SQL database is not indicated"},
+        {"", "", "The SQL database is not indicated"},
+        {QString("a") + QChar(0) + "b", "", "A database name cannot hold a NUL character."},
+        {"postgres", "", "The database name postgres belongs to the server."},
+        {"Template1", "", "The database name Template1 belongs to the server."},
+        {"template0", "", "The database name template0 belongs to the server."},
+        {long64, QString(63, 'a'), ""},
+        {longWide, QString(30, QChar(0x00E9)) + "abc", ""},
+        {QString(32, QChar(0x00E9)) + "x", QString(31, QChar(0x00E9)), ""}, // no half character
+    };
+    for (const Case& c : cases) {
+        QString error;
+        EXPECT_EQ(CheckPgDatabaseName(c.name, &error), c.used) << c.name.toStdString();
+        EXPECT_EQ(error, c.error) << c.name.toStdString();
+    }
+    PgServerLogin login{"db.example:6543", "u", "p"};
+    EXPECT_EQ(login.host(), "db.example");
+    EXPECT_EQ(login.port(), 6543);
+    login.server = "";
+    EXPECT_EQ(login.host(), "localhost");
+    EXPECT_EQ(login.port(), 5432);
+}
+
+TEST(ServerDatabases, TheTableScriptLosesItsLastCharacterOnlyWhenThatIsWhiteSpace)
+{
+    EXPECT_EQ(TableScriptForRun("CREATE TABLE a (b int);\n"), "CREATE TABLE a (b int);");
+    EXPECT_EQ(TableScriptForRun("CREATE TABLE a (b int)"), "CREATE TABLE a (b int)");
+    EXPECT_EQ(TableScriptForRun("x\r\n"), "x\r");
+    EXPECT_EQ(TableScriptForRun(""), "");
+}
+
+TEST(ServerDatabases, TheNewestClientIsTakenWhenItIsNotOlderThanTheServer)
+{
+    const QVector<PgClient> installed = {{13, "/c13"}, {16, "/c16"}, {15, "/c15"}};
+    QString error;
+    EXPECT_EQ(ChoosePgClient(installed, 150018, &error)->binFolder, "/c16");
+    EXPECT_EQ(ChoosePgClient(installed, 160002, &error)->major, 16);
+    EXPECT_FALSE(ChoosePgClient(installed, 170000, &error));
+    EXPECT_EQ(error, "The installed PostgreSQL client 16 is older than the server (17). Install postgresql-client-17.");
+    EXPECT_FALSE(ChoosePgClient({}, 150018, &error));
+    EXPECT_EQ(error, "No PostgreSQL client (pg_dump, pg_restore) is installed. Install postgresql-client-15.");
+}
+
+class ServerDatabase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!PostgresAvailable())
+            GTEST_SKIP() << "PostgreSQL test server not configured";
+        admin = openAdmin();
+        InstallSchemaInfo();
+    }
+    void TearDown() override
+    {
+        for (const QString& name : made)
+            if (admin && serverHas(*admin, name))
+                admin->execute("DROP DATABASE " + Dialect::postgres().quoteExactIdentifier(name) + " WITH (FORCE)");
+    }
+    // A new database named base plus a random part (runs never meet).
+    QString fresh(const QString& base)
+    {
+        const QString name = base + QString::number(QRandomGenerator::global()->generate(), 36);
+        made << name;
+        EXPECT_TRUE(CreatePgDatabase(*admin, name)) << ErrorsText(*admin).toStdString();
+        return name;
+    }
+    std::unique_ptr<Connection> admin;
+    QStringList made;
+};
+
+TEST_F(ServerDatabase, AHostileNameNamesExactlyThatDatabase)
+{
+    const QString y = fresh("sl_t_y");
+    const QString hostile = fresh("sl_t_x\"; DROP DATABASE " + y + "; --");
+    EXPECT_TRUE(serverHas(*admin, hostile));
+    EXPECT_TRUE(serverHas(*admin, y));
+    Connection c;
+    ASSERT_TRUE(c.open(PgConnectionString(testLogin(), hostile), 2)) << ErrorsText(c).toStdString();
+    EXPECT_EQ(RowTexts(c, "SELECT current_database()"), QStringList{hostile});
+    c.close();
+    const QString mixed = y + "_Mixed Case";
+    made << mixed;
+    EXPECT_TRUE(RenamePgDatabase(*admin, hostile, mixed));
+    EXPECT_TRUE(serverHas(*admin, mixed));
+    EXPECT_FALSE(serverHas(*admin, mixed.toLower()));
+    EXPECT_TRUE(DropPgDatabase(*admin, mixed));
+    EXPECT_FALSE(serverHas(*admin, mixed));
+    EXPECT_TRUE(serverHas(*admin, y));
+    // Created twice: the server refuses, the first stays.
+    EXPECT_FALSE(CreatePgDatabase(*admin, y));
+    EXPECT_TRUE(serverHas(*admin, y));
+}
+
+TEST_F(ServerDatabase, ANewDatabaseGetsEveryTableAndViewOrNothing)
+{
+    Connection db;
+    ASSERT_TRUE(db.open(PgConnectionString(testLogin(), fresh("sl_t_new_db")), 2));
+    ASSERT_TRUE(BuildServerCompanyDatabase(db, TableScriptForRun(TableScriptText()))) << ErrorsText(db).toStdString();
+    // The 59 views of a server database (and the registry's helper views).
+    const QStringList views = RowTexts(db, "SELECT lower(table_name) FROM information_schema.views WHERE "
+                                           "table_schema = 'public'");
+    for (const char* name : {"CustomerTotal", "CustomerPaid", "CustomerBalance", "CustomerBalance0", "CustomerBalance1",
+                             "CustomerBalance2", "CustomerBalance3", "PaymentDetaili", "PaymentDetaili2", "PaymentDetailO",
+                             "PaymentDetailVenO", "PaymentDetailVenR", "InvPay", "InvPay0", "InvPay2", "InvPay3",
+                             "PaymentApply", "PaymentApply0", "PaymentApply02", "OnOrdered1", "OnOrder", "OrderSale",
+                             "OrderSale0", "pAllocated1", "pAllocated", "PaymentAppVen", "PaymentAppVen0",
+                             "PaymentAppVen02", "POrderPay", "POrderReport", "PurchasePr", "SalePr", "ProdOnHand", "Stock",
+                             "Stock2", "InvoiceDetailq", "OrderDetailq", "ReceiverDetailq", "Profit", "ReceivListReport",
+                             "ReceivListReport1", "ReceivPay", "ReceivPay1", "ReceivReport", "ReceivReport2", "SalesReport",
+                             "ReorderReport", "VendorTotal", "VendorPaid", "VendorBalance0", "VendorBalance",
+                             "VendorBalance1", "VendorBalance2", "VendorBalance3", "TransferWarehouse", "SOrderReport",
+                             "InvReport", "TransferReport", "WorkOrderReport"})
+        EXPECT_TRUE(views.contains(QString(name).toLower())) << name;
+    EXPECT_EQ(views.size(), ViewCreationOrder().size());
+    EXPECT_EQ(RowTexts(db, "SELECT count(*) FROM information_schema.tables WHERE table_schema = 'public' AND "
+                           "table_type = 'BASE TABLE'"),
+              QStringList{QString::number(CatalogTables().size())});
+
+    Connection broken;
+    ASSERT_TRUE(broken.open(PgConnectionString(testLogin(), fresh("sl_t_broken_db")), 2));
+    int afterTables = 0;
+    EXPECT_FALSE(BuildServerCompanyDatabase(broken, TableScriptText() + "CREATE TABLE Oops (", [&] { ++afterTables; }));
+    EXPECT_EQ(afterTables, 0);
+    EXPECT_EQ(RowTexts(broken, "SELECT count(*) FROM information_schema.tables WHERE table_schema = 'public'"),
+              QStringList{"0"});
+}
+
+TEST_F(ServerDatabase, ARestoreOverADatabaseInUseIsRefusedAndKeepsIt)
+{
+    QTemporaryDir dir;
+    const QString name = fresh("sl_t_in_use");
+    {
+        Connection c;
+        ASSERT_TRUE(c.open(PgConnectionString(testLogin(), name), 2));
+        ASSERT_TRUE(BuildServerCompanyDatabase(c, TableScriptText()));
+        ASSERT_TRUE(c.execute("INSERT INTO Company (CompanyName) VALUES ('Kept')"));
+    }
+    QString error;
+    ASSERT_TRUE(BackupServerDatabase(*admin, testLogin(), name, dir.filePath("b.zip"), dir.filePath("TMP"), &error))
+        << error.toStdString();
+    Connection user; // someone else works in it
+    ASSERT_TRUE(user.open(PgConnectionString(testLogin(), name), 2));
+    EXPECT_FALSE(RestoreServerDatabase(*admin, dir.filePath("b.zip"), testLogin(), name, dir.filePath("TMP"), &error));
+    EXPECT_TRUE(error.contains("being accessed by other users")) << error.toStdString();
+    EXPECT_EQ(RowTexts(user, "SELECT CompanyName FROM Company"), QStringList{"Kept"});
+    EXPECT_EQ(leftoverDatabases(*admin, name), QStringList());
+    // Nobody else connected: a restore as a new name makes that database.
+    ASSERT_TRUE(RestoreServerDatabase(*admin, dir.filePath("b.zip"), testLogin(), name + "_copy", dir.filePath("TMP"), &error))
+        << error.toStdString();
+    made << name + "_copy";
+    Connection copy;
+    ASSERT_TRUE(copy.open(PgConnectionString(testLogin(), name + "_copy"), 2));
+    EXPECT_EQ(RowTexts(copy, "SELECT CompanyName FROM Company"), QStringList{"Kept"});
+    EXPECT_EQ(leftoverDatabases(*admin, name + "_copy"), QStringList());
+}
+
+TEST(NewDatabaseFile, TheTemplateIsCopiedOverTheTargetAndNeverBecomesTheDatabase)
+{
+    EXPECT_EQ(NewDatabaseFileName(QDate(2025, 7, 1)), "Invent0725.idb");
+    QTemporaryDir dir;
+    const QString templ = dir.filePath("Qinvent.ddb"), target = dir.filePath("New.idb");
+    ASSERT_TRUE(WriteBytes(templ, "template contents"));
+    QString error;
+    ASSERT_TRUE(CopyTemplateDatabase(templ, target, &error)) << error.toStdString();
+    EXPECT_EQ(ReadBytes(target), "template contents");
+
+    // Over an existing file: its leftover journal files go with it.
+    ASSERT_TRUE(WriteBytes(target, "old company"));
+    for (const char* s : {"-journal", "-wal", "-shm"})
+        ASSERT_TRUE(WriteBytes(target + s, "old"));
+    ASSERT_TRUE(CopyTemplateDatabase(templ, target, &error));
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{"New.idb", "Qinvent.ddb"}));
+
+    // Refusals and failures change nothing.
+    ASSERT_TRUE(WriteBytes(target, "old company"));
+    EXPECT_FALSE(CopyTemplateDatabase(templ, templ, &error));
+    EXPECT_EQ(error, "The template " + templ + " cannot be a company database.");
+    EXPECT_FALSE(CopyTemplateDatabase(dir.filePath("missing.ddb"), target, &error));
+    EXPECT_FALSE(CopyTemplateDatabase(templ, dir.filePath("no folder/New.idb"), &error));
+    EXPECT_EQ(ReadBytes(target), "old company");
+    EXPECT_EQ(ReadBytes(templ), "template contents");
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{"New.idb", "Qinvent.ddb"}));
+}
+
+class DemonstrationCompany : public SchemaTest {};
+
+TEST_P(DemonstrationCompany, NineOfEachAndOneDocumentOfEachKindThatTheViewsCount)
+{
+    // The Company row the version check made is renamed, not doubled.
+    exec("INSERT INTO Company (CompanyNomer, CompanyName, TaxHead) VALUES ('01', 'Before', '3.2.6')");
+    ASSERT_TRUE(WriteDemonstrationCompany(*conn)) << ErrorsText(*conn).toStdString();
+    EXPECT_EQ(RowTexts(*conn, "SELECT CompanyName, TaxHead FROM Company"), QStringList{"Raze Zovir|3.2.6"});
+    EXPECT_EQ(RowTexts(*conn, "SELECT (SELECT count(*) FROM Customer), (SELECT count(*) FROM Vendor), "
+                              "(SELECT count(*) FROM Product), (SELECT count(*) FROM POrder), "
+                              "(SELECT count(*) FROM Receiver), (SELECT count(*) FROM Invoice), "
+                              "(SELECT count(*) FROM Payment)"),
+              QStringList{"9|9|9|1|1|1|1"});
+    EXPECT_EQ(RowTexts(*conn, "SELECT FullName, On_Hand FROM Stock WHERE On_Hand <> 0 ORDER BY FullName"),
+              (QStringList{"DRL-18V|10", "HAM-16|8", "SCR-PH2|8"}));
+    EXPECT_EQ(RowTexts(*conn, "SELECT InvNomer, BalanceDue FROM InvPay"), QStringList{"0000001|0"});
+    // A second run fails on the numbers it would repeat and writes nothing.
+    EXPECT_FALSE(WriteDemonstrationCompany(*conn));
+    EXPECT_EQ(RowTexts(*conn, "SELECT count(*) FROM Customer"), QStringList{"9"});
+}
+
+STOCKLANE_BOTH_ENGINES(DemonstrationCompany);
+
+} // namespace

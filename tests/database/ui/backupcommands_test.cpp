@@ -1,0 +1,292 @@
+// The backup and restore commands of the File menu on both engines: what they ask, what they
+// store, and that a restore brings back the data as at backup or keeps the old database.
+#include "database/ui/backupcommands.h"
+
+#include "commandfixture.h"
+#include "core/connect.h"
+#include "core/data/recordset.h"
+#include "core/login.h"
+#include "core/userrights.h"
+#include "database/pgdatabase.h"
+#include "database/schema.h"
+#include "database/schemacatalog.h"
+#include "support/testdb.h"
+#include "support/whenmodal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString testData(const QString& name) { return QStringLiteral(STOCKLANE_TEST_DATA "/zip/") + name; }
+
+bool infoZipAccepts(const QString& archive)
+{
+    QProcess p;
+    p.start("unzip", {"-tq", archive});
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// The program's company database, connected as at start: on SQLite the file "Shop.idb" of the
+// program folder, on PostgreSQL the test's database through the stored SQL login.
+class BackupCommands : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        InstallSchemaInfo();
+        QString kind;
+        if (engine() == Engine::SQLite) {
+            company = ProgramPath("Shop.idb");
+            QFile::remove(company);
+            ASSERT_TRUE(CreateEmptySqliteFile(company));
+            conn = std::make_unique<Connection>();
+            ASSERT_TRUE(conn->open("Provider= 'SQLite';Data Source= '" + company + "'", 5));
+            ASSERT_TRUE(WriteIniString(MainIniPath(), "InventoryMain", "Database", "'" + company + "'"));
+            kind = "1";
+        } else {
+            company = db->name();
+            storeLogin(company);
+            kind = "2";
+        }
+        ASSERT_TRUE(CreateDatabaseObjects(*conn)) << ErrorsText(*conn).toStdString();
+        ASSERT_TRUE(conn->execute("INSERT INTO Customer (CustomNomer, FullName) VALUES ('At backup', 'At backup')"));
+        conn.reset(); // the program's own connection is the only one
+        PrepareConnection(kind);
+        ASSERT_TRUE(ConnectDatabase());
+        f.window.calls.clear();
+        TestPresenter().clear();
+    }
+    void TearDown() override
+    {
+        DbConnection.reset();
+        for (const char* name : {"Shop.idb", "Shop.zip", "Shop.txt"})
+            QFile::remove(ProgramPath(name));
+        AdminMode = true;
+        EngineTest::TearDown();
+    }
+    void storeLogin(const QString& database)
+    {
+        QString error;
+        ASSERT_TRUE(StoreSqlLogin("InventoryMain", {database, server(), qEnvironmentVariable("STOCKLANE_PG_USER"),
+                                                    qEnvironmentVariable("STOCKLANE_PG_PASSWORD")},
+                                  &error));
+    }
+    static QString server() { return qEnvironmentVariable("STOCKLANE_PG_HOST") + ':' + qEnvironmentVariable("STOCKLANE_PG_PORT"); }
+    // The login window answered with the stored values.
+    void answerLogin(const QString& database)
+    {
+        WhenModalIs<frmLoginSQL>([database](frmLoginSQL* dlg) {
+            dlg->txtDatabase->setText(database);
+            dlg->txtServer->setText(server());
+            dlg->txtUserID->setText(qEnvironmentVariable("STOCKLANE_PG_USER"));
+            dlg->txtPassword->setText(qEnvironmentVariable("STOCKLANE_PG_PASSWORD"));
+            dlg->cmdOK->click();
+        });
+    }
+    void backup()
+    {
+        if (engine() == Engine::SQLite) {
+            mnuFileSaveAs_Click();
+        } else {
+            answerLogin(company);
+            mnuBackupSQL_Click();
+        }
+    }
+    // loginShown: the server restore comes as far as its login window.
+    void restore(bool loginShown = true)
+    {
+        if (engine() == Engine::SQLite) {
+            mnuRestoreAccess_Click();
+        } else {
+            if (loginShown)
+                answerLogin(company);
+            mnuRestoreSQL_Click();
+        }
+    }
+    QStringList customers()
+    {
+        Connection c;
+        const QString cs = engine() == Engine::SQLite ? "Provider= 'SQLite';Data Source= '" + company + "'"
+                                                      : db->connectionString();
+        if (!c.open(cs, engine() == Engine::SQLite ? 5 : 2))
+            return {"cannot open: " + ErrorsText(c)};
+        QStringList out;
+        auto rs = c.query("SELECT FullName FROM Customer ORDER BY CustomerKey");
+        for (; rs && !rs->eof(); rs->moveNext())
+            out << rs->value(0).toString();
+        return out;
+    }
+    void addCustomer(const QString& name)
+    {
+        ASSERT_TRUE(ConnectDatabase());
+        ASSERT_TRUE(DbConnection->execute("INSERT INTO Customer (CustomNomer, FullName) VALUES (?, ?)", {name, name}));
+    }
+    CommandFixture f;
+    QString company;
+};
+
+TEST_P(BackupCommands, ABackupAndItsRestoreBringBackTheDataAsAtBackup)
+{
+    f.saveAs = ProgramPath("Shop.zip");
+    backup();
+    if (engine() == Engine::SQLite) {
+        EXPECT_EQ(f.calls().join(" / "), "save Backup current database As|Zip Files (*.zip)|*.zip|zip / ShowTab(12) / "
+                                         "UnloadPane / SetPreviousTab(0) / List1_Click(0)");
+        EXPECT_EQ(f.saveStart, ProgramPath("C_Invent.zip"));
+        EXPECT_EQ(MainSetting("DatabaseC"), f.saveAs);
+        EXPECT_EQ(f.prompts(), QStringList());
+    } else {
+        EXPECT_EQ(f.calls().join(" / "), "save Backup SQL Server database As|Backup Files (*.zip)|*.zip|All Files "
+                                         "(*.*)|*.*|zip / ShowTab(12)");
+        EXPECT_EQ(f.saveStart, ProgramPath("SQL_Inv.zip"));
+        EXPECT_EQ(MainSetting("DatabaseCSQL"), f.saveAs);
+        EXPECT_EQ(f.prompts(), QStringList{"The SQL database " + company + " Backup Successfully to " + f.saveAs});
+        EXPECT_EQ(f.window.status->Stext(), "Main form of Inventory System");
+    }
+    EXPECT_TRUE(infoZipAccepts(f.saveAs));
+
+    addCustomer("After backup");
+    f.window.calls.clear();
+    TestPresenter().clear();
+    f.chosen = f.saveAs;
+    f.saveAs = company;
+    TestPresenter().answers << Vb::Yes;
+    restore();
+    if (engine() == Engine::SQLite) {
+        EXPECT_EQ(f.calls().join(" / "), "choose Restore  database from backup file|Zip Files (*.zip)|*.zip| / ShowTab(12) / "
+                                         "save Restore database As|MS Access Files (*.idb)|*.idb|idb / UnloadPane / "
+                                         "SetPreviousTab(0) / List1_Click(0)");
+        EXPECT_EQ(f.saveStart, ProgramPath("Shop.idb")) << "the first entry's name in the database's folder";
+        EXPECT_EQ(f.prompts(), (QStringList{"Are you sure you want to replace current database?",
+                                            f.chosen + " Restored Successfully to " + company}));
+        ASSERT_TRUE(DbConnection && DbConnection->isOpen()) << "the restored database was connected";
+    } else {
+        EXPECT_EQ(f.calls().join(" / "), "choose Restore SQL Server database from|Backup Files (*.zip)|*.zip|All Files "
+                                         "(*.*)|*.*| / ShowTab(12)");
+        EXPECT_EQ(f.prompts(), (QStringList{"Are you sure you want to replace existing datadase?",
+                                            f.chosen + " Restored Successfully to database " + company}));
+    }
+    EXPECT_EQ(customers(), QStringList{"At backup"});
+}
+
+TEST_P(BackupCommands, ADamagedOrEmptyArchiveIsRefusedAndTheDatabaseKept)
+{
+    struct Case {
+        QString archive;
+        QStringList prompts; // beginning with
+        bool loginShown = false;
+    };
+    const QString hostile = engine() == Engine::SQLite ? "lying-more.zip" : "not-a-dump.zip";
+    const QList<Case> cases = {
+        {testData("empty.zip"), {"Backup file is empty!"}},
+        {testData(engine() == Engine::SQLite ? "not-a-dump.zip" : "not-a-database.zip"), {"Backup file is empty!"}},
+        {testData("truncated.zip"), {testData("truncated.zip") + ": "}},
+        {testData(hostile), {"Are you sure you want to replace ", "", testData(hostile) + " Restored Not Successfull "}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archive.toStdString());
+        TestPresenter().clear();
+        f.chosen = c.archive;
+        f.saveAs = company;
+        TestPresenter().answers << Vb::Yes;
+        DbConnection.reset();
+        restore(c.loginShown);
+        const QStringList shown = f.prompts();
+        ASSERT_EQ(shown.size(), c.prompts.size()) << shown.join(" | ").toStdString();
+        for (int i = 0; i < shown.size(); ++i)
+            EXPECT_TRUE(shown[i].startsWith(c.prompts[i])) << shown[i].toStdString();
+        EXPECT_EQ(customers(), QStringList{"At backup"});
+        if (engine() == Engine::SQLite)
+            EXPECT_EQ(QDir(ProgramPath("TMP")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+}
+
+STOCKLANE_BOTH_ENGINES(BackupCommands);
+
+// Checks of the file backup before anything is written.
+class FileBackupChecks : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        AdminMode = true;
+        QFile::remove(ProgramPath("Shop.txt"));
+        QFile::remove(ProgramPath("Shop.IDB"));
+    }
+    CommandFixture f;
+};
+
+TEST_F(FileBackupChecks, WhatIsNoDatabaseFileOrTheDatabaseItselfIsRefusedAndTheListShownAgain)
+{
+    // No database at all.
+    mnuFileSaveAs_Click();
+    EXPECT_EQ(f.prompts(), QStringList{" Can not find a current database!Use Menu item 'Open'"});
+    EXPECT_EQ(f.calls(), QStringList());
+
+    struct Case {
+        QString database;
+        QString archive;
+        QString prompt;
+        QString calls;
+    };
+    const QString txt = ProgramPath("Shop.txt"), upper = ProgramPath("Shop.IDB");
+    const QList<Case> cases = {
+        {txt, "", "Only a database file (*.idb) can be backed up: " + txt,
+         "UnloadPane / SetPreviousTab(0) / List1_Click(0)"},
+        {upper, upper, "The backup file cannot be the database itself: " + upper,
+         "save Backup current database As|Zip Files (*.zip)|*.zip|zip / ShowTab(12) / UnloadPane / SetPreviousTab(0) / "
+         "List1_Click(0)"},
+        {upper, "", "", "save Backup current database As|Zip Files (*.zip)|*.zip|zip"},
+    };
+    for (const Case& c : cases) {
+        TestPresenter().clear();
+        f.window.calls.clear();
+        QFile file(c.database);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("data") == 4);
+        file.close();
+        ASSERT_TRUE(WriteIniString(MainIniPath(), "InventoryMain", "Database", "'" + c.database + "'"));
+        f.saveAs = c.archive;
+        mnuFileSaveAs_Click();
+        EXPECT_EQ(f.prompts(), c.prompt.isEmpty() ? QStringList() : QStringList{c.prompt});
+        EXPECT_EQ(f.calls().join(" / "), c.calls);
+        EXPECT_EQ(MainSetting("DatabaseC"), "<none>");
+    }
+}
+
+TEST_F(FileBackupChecks, WithoutTheRightsTheCommandsDoNothing)
+{
+    AdminMode = false;
+    UserRights rights;
+    rights.granted.insert("DbBackup", false);
+    rights.granted.insert("DbRestore", false);
+    SetCurrentUserRights(rights);
+    for (void (*command)() : {&mnuFileSaveAs_Click, &mnuBackupSQL_Click, &mnuRestoreAccess_Click, &mnuRestoreSQL_Click}) {
+        TestPresenter().clear();
+        command();
+        EXPECT_EQ(f.prompts(), QStringList{RightsRefusedText});
+    }
+    EXPECT_EQ(f.calls(), QStringList());
+}
+
+TEST_F(FileBackupChecks, AServerBackupWithoutADatabaseNameSaysSo)
+{
+    QString error;
+    ASSERT_TRUE(StoreSqlLogin("InventoryMain", {"", "127.0.0.1", "sa", ""}, &error));
+    WhenModalIs<frmLoginSQL>([](frmLoginSQL* dlg) {
+        EXPECT_EQ(dlg->windowTitle(), "Backup Database");
+        dlg->txtDatabase->clear();
+        dlg->cmdOK->click();
+    });
+    mnuBackupSQL_Click();
+    EXPECT_EQ(f.prompts(), QStringList{"The SQL database is not indicated"});
+    EXPECT_EQ(f.calls(), QStringList());
+}
+
+} // namespace
