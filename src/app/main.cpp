@@ -15,6 +15,7 @@
 #include "database/ui/databasecommands.h"
 #include "database/versioncheck.h"
 #include "lists/ui/customerlist1.h"
+#include "lists/ui/invoicelist1.h"
 #include "mail/ui/openmailwindow.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/panefactory.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
 
     // The panes the main window hosts.
     SetPaneFactory(PaneClass::MasterList, [](long) -> TabPane* { return new CustomerList1; });
+    SetPaneFactory(PaneClass::DocumentList, [](long) -> TabPane* { return new InvoiceList1; });
 
     // The main window, and the commands of its entries that live below it.
     SetMainWindowFactory([] {

@@ -92,9 +92,9 @@ QString MasterListSql(const QString& base, const QString& filterClause, const QS
     return sql;
 }
 
-QStringList QueryColumns(Connection& db, const QString& sql)
+QStringList QueryColumns(Connection& db, const QString& sql, const QVariantList& binds)
 {
-    auto rs = QueryOrThrow(db, QStringLiteral("select * from (") + sql + QStringLiteral(") q where 1=0"));
+    auto rs = QueryOrThrow(db, QStringLiteral("select * from (") + sql + QStringLiteral(") q where 1=0"), binds);
     QStringList out;
     for (int i = 0; i < rs->fieldCount(); ++i)
         out << rs->field(i).name;

@@ -6,6 +6,7 @@
 // Does not: open windows or touch menus (lists/ui/customerlist1.h does).
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVector>
 
 class Connection;
@@ -38,8 +39,9 @@ QString MasterListQuery(const QString& regim, const Dialect& dialect);
 // row with a balance due above 0 instead of the filter.
 QString MasterListSql(const QString& base, const QString& filterClause, const QString& sortClause, long party = -1);
 
-// The names of the columns a query gives, read without reading its rows. Raises AppError.
-QStringList QueryColumns(Connection& db, const QString& sql);
+// The names of the columns a query gives, read without reading its rows (binds: the values of
+// the query's placeholders). Raises AppError.
+QStringList QueryColumns(Connection& db, const QString& sql, const QVariantList& binds = {});
 
 // The row a new database's location list gets when it has none: the own location.
 inline constexpr const char* OwnLocationName = "_Wrenfold";
