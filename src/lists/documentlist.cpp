@@ -83,25 +83,16 @@ QVector<DocumentListKind> makeKinds()
     return kinds;
 }
 
-ColumnEffect look(std::optional<int> width, std::optional<QString> caption = std::nullopt,
-                  std::optional<bool> visible = std::nullopt, std::optional<bool> right = std::nullopt,
-                  std::optional<QString> format = std::nullopt)
-{
-    return {std::move(caption), width, visible, right, std::move(format)};
-}
-ColumnRule contains(QStringList texts, ColumnEffect e) { return {std::move(texts), {}, {}, {}, std::move(e)}; }
-ColumnRule is(QStringList names, ColumnEffect e) { return {{}, std::move(names), {}, {}, std::move(e)}; }
-
 const auto none = std::nullopt;
 
 // The rules shared by the load and the requery; `requery` picks the differing headings.
 QVector<ColumnRule> rules(const QString& regim, const QString& party, const QString& price, const QString& amount,
                           bool requery)
 {
-    const ColumnEffect hidden = look(none, none, false);
+    const ColumnEffect hidden = Look(none, none, false);
     QVector<ColumnRule> r;
     // 1: the keys.
-    r << ColumnRule{{"Key"}, {}, {}, {"KeyCode"}, look(requery ? 200 : 0, QString("Key"), false)};
+    r << ColumnRule{{"Key"}, {}, {}, {"KeyCode"}, Look(requery ? 200 : 0, QString("Key"), false)};
     // 2
     r << ColumnRule{{"Tax"}, {"Discount", "DateEdit", "UserName", "SubTotal", "Shipping", "Customer"}, {}, {}, hidden};
     // 3: the document number.
@@ -110,53 +101,53 @@ QVector<ColumnRule> rules(const QString& regim, const QString& party, const QStr
         number = QStringLiteral("Payment #");
     else if (regim == QLatin1String("SaleReceipt") || (!requery && regim == QLatin1String("Receiver")))
         number = QStringLiteral("Receipt #");
-    r << contains({"Nomer"}, look(900, number));
+    r << Contains({"Nomer"}, Look(900, number));
     const bool vendorKinds = regim == QLatin1String("POrder") || regim == QLatin1String("Receiver");
-    r << is({"CustomNomer"}, look(none, QString(vendorKinds ? "Vendor" : "Customer")));
-    r << is({"VendorNomer"}, look(none, QString("Vendor")));
+    r << Is({"CustomNomer"}, Look(none, QString(vendorKinds ? "Vendor" : "Customer")));
+    r << Is({"VendorNomer"}, Look(none, QString("Vendor")));
     // 4, 5
-    r << is({"TxnType"}, hidden);
-    r << is({"OrdNomer"}, look(900, QString("Order #")));
+    r << Is({"TxnType"}, hidden);
+    r << Is({"OrdNomer"}, Look(900, QString("Order #")));
     // 6: names and descriptions.
-    r << contains({"Name", "Descrip"}, look(1500, requery ? party + " Description" : party));
-    r << is({"FullName"}, look(1500, party));
-    r << is({"CompanyName"}, look(1500, QString("Company Name")));
-    r << is({"StatusName"}, look(800, QString("Status")));
+    r << Contains({"Name", "Descrip"}, Look(1500, requery ? party + " Description" : party));
+    r << Is({"FullName"}, Look(1500, party));
+    r << Is({"CompanyName"}, Look(1500, QString("Company Name")));
+    r << Is({"StatusName"}, Look(800, QString("Status")));
     // 7
     if (!requery && regim == QLatin1String("WorkOrder"))
-        r << contains({"Descrip"}, look(none, QString("Description")));
+        r << Contains({"Descrip"}, Look(none, QString("Description")));
     // 8: dates.
-    r << contains({"Date"}, look(900, QString("Date")));
+    r << Contains({"Date"}, Look(900, QString("Date")));
     if (requery) {
-        r << is({"DateRequired"}, look(none, QString("Date Req.")));
-        r << is({"DatePaid"}, look(none, QString("DatePaid")));
+        r << Is({"DateRequired"}, Look(none, QString("Date Req.")));
+        r << Is({"DatePaid"}, Look(none, QString("DatePaid")));
     } else {
-        r << is({"DateRequired", "DateReceived"}, look(none, QString("Date Re.")));
+        r << Is({"DateRequired", "DateReceived"}, Look(none, QString("Date Re.")));
     }
     // 9 to 17
-    r << contains({"VendorInv"}, look(1000, QString("Vend.Bill")));
-    r << contains({"Source"}, look(1800, QString("From Location")));
-    r << contains({"Destination"}, look(1800, QString("To Location")));
-    r << contains({"Price", "Cost"}, look(900, none, none, true, price));
-    r << contains({"Balan"}, look(1000, none, none, true, amount));
-    r << ColumnRule{{"Sum"}, {"On_Hand"}, {}, {}, look(1000, none, none, true)};
-    r << contains({"KeyCode"}, look(1100, QString("Group")));
-    r << contains({"Total"}, look(1000, QString("Total"), none, true, amount));
-    r << is({"Paid", "Shipped", "Received"}, look(900, none, none, true, amount));
+    r << Contains({"VendorInv"}, Look(1000, QString("Vend.Bill")));
+    r << Contains({"Source"}, Look(1800, QString("From Location")));
+    r << Contains({"Destination"}, Look(1800, QString("To Location")));
+    r << Contains({"Price", "Cost"}, Look(900, none, none, true, price));
+    r << Contains({"Balan"}, Look(1000, none, none, true, amount));
+    r << ColumnRule{{"Sum"}, {"On_Hand"}, {}, {}, Look(1000, none, none, true)};
+    r << Contains({"KeyCode"}, Look(1100, QString("Group")));
+    r << Contains({"Total"}, Look(1000, QString("Total"), none, true, amount));
+    r << Is({"Paid", "Shipped", "Received"}, Look(900, none, none, true, amount));
     // 18, 19
     if (regim.contains(QLatin1String("Pay")))
-        r << contains({"Apply"}, look(1000, QString("Apply Paid"), none, true, amount));
-    r << contains({"Balan"}, look(1000, QString("Balance")));
+        r << Contains({"Apply"}, Look(1000, QString("Apply Paid"), none, true, amount));
+    r << Contains({"Balan"}, Look(1000, QString("Balance")));
     // 20
     if (!requery)
-        r << contains({"Salesperson"}, look(1200, QString("Person")));
+        r << Contains({"Salesperson"}, Look(1200, QString("Person")));
     // 21 to 25
-    r << is({"Deposit"}, look(1000, QString(regim.contains(QLatin1String("Ven")) ? "Credit" : "Deposit"), none, true,
+    r << Is({"Deposit"}, Look(1000, QString(regim.contains(QLatin1String("Ven")) ? "Credit" : "Deposit"), none, true,
                              amount));
-    r << is({"ProductCode"}, look(1400, QString("Assembly")));
-    r << is({"Status"}, hidden);
-    r << is({"PaymentMethod"}, look(1500, QString("Payment Method")));
-    r << is({"OrdKey"}, hidden);
+    r << Is({"ProductCode"}, Look(1400, QString("Assembly")));
+    r << Is({"Status"}, hidden);
+    r << Is({"PaymentMethod"}, Look(1500, QString("Payment Method")));
+    r << Is({"OrdKey"}, hidden);
     return r;
 }
 

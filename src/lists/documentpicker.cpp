@@ -4,15 +4,6 @@
 
 namespace {
 
-ColumnEffect look(std::optional<int> width, std::optional<QString> caption = std::nullopt,
-                  std::optional<bool> visible = std::nullopt, std::optional<bool> right = std::nullopt,
-                  std::optional<QString> format = std::nullopt)
-{
-    return {std::move(caption), width, visible, right, std::move(format)};
-}
-ColumnRule contains(QStringList texts, ColumnEffect e) { return {std::move(texts), {}, {}, {}, std::move(e)}; }
-ColumnRule is(QStringList names, ColumnEffect e) { return {{}, std::move(names), {}, {}, std::move(e)}; }
-
 const auto none = std::nullopt;
 
 enum Item { ByNumber, ByDate, ByCustomer, ByBalance, ByTotal, ByPaid, ByGroup, BySaleOrder, BySold, BySumbuying,
@@ -145,20 +136,20 @@ QVector<DocumentPickerKind> makeKinds()
 void numberRules(QVector<ColumnRule>& r, const QString& regim)
 {
     const bool vendorKinds = regim == QLatin1String("POrder") || regim == QLatin1String("Receiver");
-    r << ColumnRule{{"Key"}, {}, {}, {"KeyCode"}, look(200, QString("Key"), false)};
+    r << ColumnRule{{"Key"}, {}, {}, {"KeyCode"}, Look(200, QString("Key"), false)};
     r << ColumnRule{{"Tax"}, {"Discount", "DateEdit", "UserName", "SubTotal", "Shipping", "Customer"}, {}, {},
-                    look(none, none, false)};
-    r << contains({"Nomer"}, look(1000, regim + " #"));
-    r << is({"CustomNomer"}, look(none, QString(vendorKinds ? "Vendor #" : "Customer #")));
-    r << is({"OrdNomer"}, look(1200, QString("Sale Order #")));
+                    Look(none, none, false)};
+    r << Contains({"Nomer"}, Look(1000, regim + " #"));
+    r << Is({"CustomNomer"}, Look(none, QString(vendorKinds ? "Vendor #" : "Customer #")));
+    r << Is({"OrdNomer"}, Look(1200, QString("Sale Order #")));
 }
 
 void dateRules(QVector<ColumnRule>& r)
 {
-    r << contains({"Date"}, look(1000, QString("Date")));
-    r << is({"DateRequired"}, look(none, QString("Date Req.")));
-    r << is({"DatePaid"}, look(none, QString("DatePaid")));
-    r << contains({"VendorInv"}, look(1500, QString("Vendor Invoice")));
+    r << Contains({"Date"}, Look(1000, QString("Date")));
+    r << Is({"DateRequired"}, Look(none, QString("Date Req.")));
+    r << Is({"DatePaid"}, Look(none, QString("DatePaid")));
+    r << Contains({"VendorInv"}, Look(1500, QString("Vendor Invoice")));
 }
 
 } // namespace
@@ -270,23 +261,23 @@ QVector<ColumnRule> DocumentPickerColumnRules(const QString& regim, const QStrin
 {
     QVector<ColumnRule> r;
     numberRules(r, regim);
-    r << contains({"Name", "Descrip"}, look(1500, partyWord));
-    r << is({"CompanyName"}, look(1500, QString("Company Name")));
-    r << is({"StatusName"}, look(800, QString("Status")));
-    r << is({"TxnType", "Status"}, look(none, none, false));
+    r << Contains({"Name", "Descrip"}, Look(1500, partyWord));
+    r << Is({"CompanyName"}, Look(1500, QString("Company Name")));
+    r << Is({"StatusName"}, Look(800, QString("Status")));
+    r << Is({"TxnType", "Status"}, Look(none, none, false));
     dateRules(r);
-    r << contains({"Price", "Cost"}, look(1000, none, none, true, priceFormat));
-    r << contains({"Balan"}, look(1000, none, none, true, amountFormat));
-    r << ColumnRule{{"Sum"}, {"On_Hand"}, {}, {}, look(1000, none, none, true)};
-    r << contains({"KeyCode"}, look(900, QString("Group")));
-    r << contains({"Total"}, look(1000, QString("Total"), none, true, amountFormat));
-    r << is({"Paid", "Sold", "Received"}, look(1000, none, none, true, amountFormat));
+    r << Contains({"Price", "Cost"}, Look(1000, none, none, true, priceFormat));
+    r << Contains({"Balan"}, Look(1000, none, none, true, amountFormat));
+    r << ColumnRule{{"Sum"}, {"On_Hand"}, {}, {}, Look(1000, none, none, true)};
+    r << Contains({"KeyCode"}, Look(900, QString("Group")));
+    r << Contains({"Total"}, Look(1000, QString("Total"), none, true, amountFormat));
+    r << Is({"Paid", "Sold", "Received"}, Look(1000, none, none, true, amountFormat));
     if (regim.contains(QLatin1String("Pay")))
-        r << contains({"Apply"}, look(1000, QString("Apply Paid"), none, true, amountFormat));
-    r << contains({"Balan"}, look(none, QString("Balance")));
-    r << is({"Deposit"}, look(1000, QString(regim.contains(QLatin1String("Ven")) ? "Kredit" : "Deposit"), none, true,
+        r << Contains({"Apply"}, Look(1000, QString("Apply Paid"), none, true, amountFormat));
+    r << Contains({"Balan"}, Look(none, QString("Balance")));
+    r << Is({"Deposit"}, Look(1000, QString(regim.contains(QLatin1String("Ven")) ? "Kredit" : "Deposit"), none, true,
                              amountFormat));
-    r << is({"ListID"}, look(none, none, false));
+    r << Is({"ListID"}, Look(none, none, false));
     return r;
 }
 
@@ -295,17 +286,17 @@ QVector<ColumnRule> DocumentPickerRequeryRules(const QString& regim, const QStri
     const QString twoDecimals = QStringLiteral("0.00");
     QVector<ColumnRule> r;
     numberRules(r, regim);
-    r << contains({"Name", "Descrip"}, look(2500, partyWord + " Description"));
+    r << Contains({"Name", "Descrip"}, Look(2500, partyWord + " Description"));
     dateRules(r);
-    r << contains({"Balan", "Price", "Cost"}, look(1000, none, none, true, twoDecimals));
-    r << ColumnRule{{"Sum"}, {"On_Hand"}, {}, {}, look(1000, none, none, true)};
-    r << contains({"KeyCode"}, look(900, QString("Group")));
-    r << contains({"Total"}, look(1000, QString("Total"), none, true, twoDecimals));
-    r << is({"Paid", "Sold", "Received"}, look(1000, none, none, true, QStringLiteral("#0.00")));
+    r << Contains({"Balan", "Price", "Cost"}, Look(1000, none, none, true, twoDecimals));
+    r << ColumnRule{{"Sum"}, {"On_Hand"}, {}, {}, Look(1000, none, none, true)};
+    r << Contains({"KeyCode"}, Look(900, QString("Group")));
+    r << Contains({"Total"}, Look(1000, QString("Total"), none, true, twoDecimals));
+    r << Is({"Paid", "Sold", "Received"}, Look(1000, none, none, true, QStringLiteral("#0.00")));
     if (regim.contains(QLatin1String("Pay")))
-        r << contains({"Apply"}, look(1000, QString("Apply Paid"), none, true, twoDecimals));
-    r << contains({"Balan"}, look(none, QString("Balance")));
-    r << is({"Deposit"}, look(1000, QString(regim.contains(QLatin1String("Ven")) ? "Kredit" : "Deposit"), none, true,
+        r << Contains({"Apply"}, Look(1000, QString("Apply Paid"), none, true, twoDecimals));
+    r << Contains({"Balan"}, Look(none, QString("Balance")));
+    r << Is({"Deposit"}, Look(1000, QString(regim.contains(QLatin1String("Ven")) ? "Kredit" : "Deposit"), none, true,
                              twoDecimals));
     return r;
 }

@@ -101,6 +101,25 @@ QStringList QueryColumns(Connection& db, const QString& sql, const QVariantList&
     return out;
 }
 
+std::unique_ptr<Recordset> OpenListRecordset(Connection& db, const QString& sql, CursorType cursor,
+                                             const QVariantList& binds)
+{
+    auto rs = std::make_unique<Recordset>();
+    if (!rs->open(sql, db, cursor, LockType::BatchOptimistic, binds))
+        ThrowFirstError(&db, QStringLiteral("The list could not be read."));
+    if (rs->recordCount() > 0)
+        rs->moveFirst();
+    return rs;
+}
+
+QStringList FieldNames(const Recordset& rs)
+{
+    QStringList out;
+    for (int i = 0; i < rs.fieldCount(); ++i)
+        out << rs.field(i).name;
+    return out;
+}
+
 void AddOwnLocation(Connection& db)
 {
     if (!db.execute(QStringLiteral("insert into Warehouse (FullName) values (?)"), {QString::fromLatin1(OwnLocationName)}))

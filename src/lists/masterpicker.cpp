@@ -2,15 +2,6 @@
 
 namespace {
 
-ColumnEffect look(std::optional<int> width, std::optional<QString> caption = std::nullopt,
-                  std::optional<bool> visible = std::nullopt, std::optional<bool> right = std::nullopt,
-                  std::optional<QString> format = std::nullopt)
-{
-    return {std::move(caption), width, visible, right, std::move(format)};
-}
-ColumnRule contains(QStringList texts, ColumnEffect e) { return {std::move(texts), {}, {}, {}, std::move(e)}; }
-ColumnRule is(QStringList names, ColumnEffect e) { return {{}, std::move(names), {}, {}, std::move(e)}; }
-
 const auto none = std::nullopt;
 
 bool itemMode(const QString& regim)
@@ -151,44 +142,44 @@ QVector<ColumnRule> MasterPickerColumnRules(const QString& regim, const QString&
     const bool items = itemMode(regim);
     const bool onLocationOnly = regim == QLatin1String("ProductW");
     const bool buying = parent == QLatin1String("Receiver") || parent == QLatin1String("POrder");
-    const ColumnEffect hidden = look(none, none, false);
+    const ColumnEffect hidden = Look(none, none, false);
     const QString quantity = QStringLiteral("#0.####");
 
     QVector<ColumnRule> r;
-    r << ColumnRule{{"Key"}, {}, {}, {"KeyCode"}, look(0, QString("Key"), false)};
-    r << contains({"Nomer"}, look(1100, regim + " #"));
-    r << contains({"Descrip"}, look(1700, QString("Description")));
-    r << contains({"CompanyName"}, look(1700, QString(items ? "Description" : "Company Name")));
-    r << contains({"FullName"}, look(1500, QString(items ? "Item" : regim == QLatin1String("Vendor") ? "Vendor" : "Customer")));
-    r << contains({"Phon"}, look(1000, QString("Phone")));
-    r << contains({"Addres"}, look(2000, QString("Address")));
-    r << contains({"Balan"}, look(1000, none, none, true, amountFormat));
-    r << contains({"Price", "Cost"}, look(1000, none, none, true, priceFormat));
-    r << is({"SalesPrice"}, look(1000, QString("Sales Price"), buying || onLocationOnly ? std::optional(false) : none,
+    r << ColumnRule{{"Key"}, {}, {}, {"KeyCode"}, Look(0, QString("Key"), false)};
+    r << Contains({"Nomer"}, Look(1100, regim + " #"));
+    r << Contains({"Descrip"}, Look(1700, QString("Description")));
+    r << Contains({"CompanyName"}, Look(1700, QString(items ? "Description" : "Company Name")));
+    r << Contains({"FullName"}, Look(1500, QString(items ? "Item" : regim == QLatin1String("Vendor") ? "Vendor" : "Customer")));
+    r << Contains({"Phon"}, Look(1000, QString("Phone")));
+    r << Contains({"Addres"}, Look(2000, QString("Address")));
+    r << Contains({"Balan"}, Look(1000, none, none, true, amountFormat));
+    r << Contains({"Price", "Cost"}, Look(1000, none, none, true, priceFormat));
+    r << Is({"SalesPrice"}, Look(1000, QString("Sales Price"), buying || onLocationOnly ? std::optional(false) : none,
                                  true, priceFormat));
-    r << is({"ListPrice"}, look(1000, QString("Vendor Price"),
+    r << Is({"ListPrice"}, Look(1000, QString("Vendor Price"),
                                 parent == QLatin1String("Invoice") || onLocationOnly ? std::optional(false) : none, true,
                                 priceFormat));
     r << ColumnRule{{"Sum"}, {"On_Hand"}, {}, {},
-                    look(1000, none, onLocationOnly ? std::optional(false) : none, true, quantity)};
-    r << contains({"KeyCode"}, look(1200, QString(items ? "Category" : "Group")));
-    r << contains({"IType"}, look(1000, QString("Type")));
-    r << contains({"ProdType", "PrintItemsGroup"}, hidden);
-    r << contains({"Total"}, look(1000, QString("Total"), none, true, amountFormat));
-    r << contains({"Paid"}, look(1000, QString("Paid"), none, true, amountFormat));
-    r << contains({"Balan"}, look(none, QString("Balance")));
-    r << contains({"LocReceiv"}, look(1000, none, true));
-    r << contains({"Receiv"}, hidden);
-    r << contains({"Quant"}, hidden);
-    r << is({"Sum_Paid"}, hidden);
-    r << is({"Sum_Sale"}, look(none, none, false, none, amountFormat));
-    r << is({"TaxInv"}, hidden);
-    r << is({"YourCost"}, look(1000, QString("Cost"),
+                    Look(1000, none, onLocationOnly ? std::optional(false) : none, true, quantity)};
+    r << Contains({"KeyCode"}, Look(1200, QString(items ? "Category" : "Group")));
+    r << Contains({"IType"}, Look(1000, QString("Type")));
+    r << Contains({"ProdType", "PrintItemsGroup"}, hidden);
+    r << Contains({"Total"}, Look(1000, QString("Total"), none, true, amountFormat));
+    r << Contains({"Paid"}, Look(1000, QString("Paid"), none, true, amountFormat));
+    r << Contains({"Balan"}, Look(none, QString("Balance")));
+    r << Contains({"LocReceiv"}, Look(1000, none, true));
+    r << Contains({"Receiv"}, hidden);
+    r << Contains({"Quant"}, hidden);
+    r << Is({"Sum_Paid"}, hidden);
+    r << Is({"Sum_Sale"}, Look(none, none, false, none, amountFormat));
+    r << Is({"TaxInv"}, hidden);
+    r << Is({"YourCost"}, Look(1000, QString("Cost"),
                                parent == QLatin1String("Receiver") || parent == QLatin1String("Invoice")
                                    ? std::optional(false)
                                    : none,
                                true, priceFormat));
-    r << contains({"On_Location"}, look(1000, none, none, true, quantity));
-    r << is({"ListID"}, hidden);
+    r << Contains({"On_Location"}, Look(1000, none, none, true, quantity));
+    r << Is({"ListID"}, hidden);
     return r;
 }

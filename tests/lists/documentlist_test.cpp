@@ -6,28 +6,6 @@
 #include "lists/documentlist.h"
 #include "lists/masterlist.h"
 
-namespace {
-
-// The visible columns as "Caption" (or "Caption:width" with widths) joined by " | ".
-QString Visible(const QVector<ListColumn>& columns, bool widths = false)
-{
-    QStringList out;
-    for (const ListColumn& c : columns)
-        if (c.visible)
-            out << (widths ? c.caption + ':' + QString::number(c.widthTwips) : c.caption);
-    return out.join(" | ");
-}
-
-QStringList FieldsOf(Recordset& rs)
-{
-    QStringList out;
-    for (int i = 0; i < rs.fieldCount(); ++i)
-        out << rs.field(i).name;
-    return out;
-}
-
-} // namespace
-
 TEST(DocumentListSql, WherePartJoinsFilterAndKindConditionOnce)
 {
     const DocumentListKind& invoice = *DocumentListKindFor("Invoice");
@@ -117,8 +95,8 @@ TEST_P(DocumentListTest, EveryKindListsItsDocumentsWithThePartsHeadings)
         Recordset rs;
         ASSERT_TRUE(rs.open(sql, *conn)) << c.regim << ": " << ErrorsText(*conn).toStdString();
         EXPECT_EQ(FieldFromHere(rs, "InvNomer").toStdString(), c.numbers) << c.regim;
-        const QVector<ListColumn> columns = DocumentListColumns(c.regim, FieldsOf(rs), false, "0.00", "#,##0.00");
-        EXPECT_EQ(Visible(columns, true).toStdString(), c.headings) << c.regim;
+        const QVector<ListColumn> columns = DocumentListColumns(c.regim, FieldNames(rs), false, "0.00", "#,##0.00");
+        EXPECT_EQ(VisibleCaptions(columns, true).toStdString(), c.headings) << c.regim;
     }
     // The work order shows its assembly's receipt row; the transfer its two locations.
     EXPECT_EQ(fieldOf(DocumentListSql(*DocumentListKindFor("WorkOrder"), "", -1, ""), "ProductCode"), "K-1");
@@ -140,8 +118,8 @@ TEST_P(DocumentListTest, RequeryHeadingsDifferFromTheLoadsAsThePartKeepsThem)
     for (const auto& c : cases) {
         Recordset rs;
         ASSERT_TRUE(rs.open(DocumentListKindFor(c.regim)->query, *conn)) << ErrorsText(*conn).toStdString();
-        const QVector<ListColumn> columns = DocumentListColumns(c.regim, FieldsOf(rs), true, "0.00", "#,##0.00");
-        EXPECT_EQ(Visible(columns).toStdString(), c.headings) << c.regim;
+        const QVector<ListColumn> columns = DocumentListColumns(c.regim, FieldNames(rs), true, "0.00", "#,##0.00");
+        EXPECT_EQ(VisibleCaptions(columns).toStdString(), c.headings) << c.regim;
         EXPECT_EQ(columns[0].widthTwips, 200) << "the key keeps a width after a requery";
         EXPECT_FALSE(columns[0].visible);
     }

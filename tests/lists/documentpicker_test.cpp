@@ -7,19 +7,6 @@
 #include "lists/documentpicker.h"
 #include "lists/masterlist.h"
 
-namespace {
-
-QString Visible(const QVector<ListColumn>& columns)
-{
-    QStringList out;
-    for (const ListColumn& c : columns)
-        if (c.visible)
-            out << c.caption;
-    return out.join(" | ");
-}
-
-} // namespace
-
 TEST(DocumentPickerItems, NumbersAndMarksPerKind)
 {
     // Items in menu order: Number, Date, Customer, Balance, Total, Paid, Group, SaleOrder, Sold,
@@ -160,7 +147,7 @@ TEST_P(DocumentPickerTest, HeadingsAtLoadAndAfterARequery)
         const QVector<ListColumn> columns =
             ApplyColumnRules(fields, c.requery ? DocumentPickerRequeryRules(c.regim, kind.partyWord)
                                                : DocumentPickerColumnRules(c.regim, kind.partyWord, "0.00", "#,##0.00"));
-        EXPECT_EQ(Visible(columns).toStdString(), c.headings) << c.regim << (c.requery ? " requery" : "");
+        EXPECT_EQ(VisibleCaptions(columns).toStdString(), c.headings) << c.regim << (c.requery ? " requery" : "");
     }
 }
 

@@ -5,12 +5,23 @@
 #include "core/appstate.h"
 #include "core/data/connection.h"
 #include "core/data/recordset.h"
+#include "lists/columnrules.h"
 #include "support/localescope.h"
 #include "support/recordingpresenter.h"
 #include "support/schematest.h"
 
 #include <QFile>
 #include <QStringList>
+
+// The captions of the visible columns (with widths: "Caption:width"), joined by " | ".
+inline QString VisibleCaptions(const QVector<ListColumn>& columns, bool widths = false)
+{
+    QStringList out;
+    for (const ListColumn& c : columns)
+        if (c.visible)
+            out << (widths ? c.caption + ':' + QString::number(c.widthTwips) : c.caption);
+    return out.join(" | ");
+}
 
 class ListDbTest : public SchemaTest {
 protected:

@@ -6,19 +6,6 @@
 #include "lists/masterlist.h"
 #include "lists/masterpicker.h"
 
-namespace {
-
-QString Visible(const QVector<ListColumn>& columns)
-{
-    QStringList out;
-    for (const ListColumn& c : columns)
-        if (c.visible)
-            out << c.caption;
-    return out.join(" | ");
-}
-
-} // namespace
-
 TEST(MasterPickerSql, ConditionsOfALoad)
 {
     const QString base = "select Stock.* from Stock";
@@ -146,7 +133,7 @@ TEST_P(MasterPickerTest, ColumnsPerModeAndOpeningDocument)
             QueryColumns(*conn, MasterPickerQuery(c.regim, c.location), MasterPickerBinds(c.regim, c.location));
         const QVector<ListColumn> columns =
             ApplyColumnRules(fields, MasterPickerColumnRules(c.regim, c.parent, "0.00", "#,##0.00"));
-        EXPECT_EQ(Visible(columns).toStdString(), c.columns) << c.regim << ' ' << c.parent;
+        EXPECT_EQ(VisibleCaptions(columns).toStdString(), c.columns) << c.regim << ' ' << c.parent;
         EXPECT_EQ(columns[0].field.toLower(), "customerkey");
         EXPECT_FALSE(columns[0].visible);
     }

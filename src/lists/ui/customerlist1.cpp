@@ -15,7 +15,6 @@
 #include "core/data/connection.h"
 #include "core/data/dberrors.h"
 #include "core/data/dialect.h"
-#include "core/settings.h"
 #include "core/shareddb.h"
 #include "core/ui/combos.h"
 #include "core/ui/formtools.h"
@@ -36,7 +35,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
-#include <cmath>
 
 namespace {
 
@@ -305,9 +303,7 @@ void CustomerList1::Form_Load()
         struct Restore {
             ~Restore() { QApplication::restoreOverrideCursor(); }
         } restore;
-        auto rs = std::make_unique<Recordset>();
-        if (!rs->open(sql, db, CursorType::Static, LockType::BatchOptimistic))
-            ThrowFirstError(&db, QStringLiteral("The list could not be read."));
+        std::unique_ptr<Recordset> rs = OpenListRecordset(db, sql, CursorType::Static);
         listSql_ = sql;
         if (regim == QLatin1String("Warehouse") && rs->recordCount() == 0) {
             // A new database: its first location is the own one.
@@ -316,11 +312,8 @@ void CustomerList1::Form_Load()
                 ThrowFirstError(&db, QStringLiteral("The list could not be read."));
         }
 
-        QStringList fields;
-        for (int i = 0; i < rs->fieldCount(); ++i)
-            fields << rs->field(i).name;
         QVector<ListColumn> columns =
-            ApplyColumnRules(fields, MasterListColumnRules(regim, PriceFormat, AmountFormat));
+            ApplyColumnRules(FieldNames(*rs), MasterListColumnRules(regim, PriceFormat, AmountFormat));
         grid_->setRecordset(rs.get(), columns);
         listRecordset_ = std::move(rs);
 
@@ -389,16 +382,8 @@ void CustomerList1::Form_Unload()
         regim.clear();
         pbCustomer = -1;
         QApplication::restoreOverrideCursor();
-        grid_->setRecordset(nullptr, {});
-        if (listRecordset_ && listRecordset_->isOpen())
-            listRecordset_->close();
-        listRecordset_.reset();
-        if (!isMinimized()) {
-            SaveSetting(name + QStringLiteral("Left"), QString::number(std::lround(PixelsToTwips(x()))));
-            SaveSetting(name + QStringLiteral("Top"), QString::number(std::lround(PixelsToTwips(y()))));
-            SaveSetting(name + QStringLiteral("Width"), QString::number(std::lround(PixelsToTwips(width()))));
-            SaveSetting(name + QStringLiteral("Height"), QString::number(std::lround(PixelsToTwips(height()))));
-        }
+        ReleaseListRecordset(grid_, listRecordset_);
+        SaveListPlacement(this, name, QStringLiteral("Width"), QStringLiteral("Height"));
     } catch (const AppError& e) {
         ShowErrorBox(e.description());
     }
@@ -437,14 +422,7 @@ void CustomerList1::Form_Resize()
 void CustomerList1::cmdRefresh_Click()
 {
     try {
-        Recordset* rs = listRecordset_.get();
-        const bool onRow = rs && !rs->bof() && !rs->eof();
-        const Bookmark mark = onRow ? rs->bookmark() : -1;
-        Form_Load();
-        if (onRow && listRecordset_) {
-            listRecordset_->setBookmark(mark);
-            grid_->followRecordset();
-        }
+        ReloadKeepingRow(grid_, listRecordset_, [this] { Form_Load(); });
     } catch (const AppError& e) {
         ShowErrorBox(e.description());
     }
@@ -490,11 +468,8 @@ void CustomerList1::DataGrid1_HeadClick(int column)
 
 void CustomerList1::mnuSorting_Click()
 {
-    ListSort sort = ReadListSort(listName_);
     const QAction* a = MainFormAction("mnuSorting");
-    const bool descending = a ? a->isChecked() : sort.ascending();
-    sort.sortOrder = descending ? QStringLiteral("Des") : QStringLiteral("Asc");
-    WriteListSort(listName_, sort);
+    WriteSortDirection(listName_, a ? a->isChecked() : ReadListSort(listName_).ascending());
     Form_Load();
 }
 
@@ -576,20 +551,18 @@ void CustomerList1::cmdProduct_Click()
 }
 
 // Commands that later parts of the list pane bring.
-void CustomerList1::notAvailable(const QString& what) { MsgBox(what + QStringLiteral(" is not available yet.")); }
-
-void CustomerList1::cmdNew_Click() { notAvailable("Adding a record"); }
-void CustomerList1::cmdEdit_Click() { notAvailable("Editing a record"); }
-void CustomerList1::cmdDelete_Click() { notAvailable("Deleting a record"); }
-void CustomerList1::cmdCustomerData_Click() { notAvailable("The balance box"); }
-void CustomerList1::cmdSelect_Click() { notAvailable("Selecting rows for printing"); }
-void CustomerList1::cmdHelp_Click() { notAvailable("Help"); }
-void CustomerList1::cmdPrint_Click() { notAvailable("Printing the list"); }
-void CustomerList1::cmdPrintLabel_Click() { notAvailable("Printing labels"); }
-void CustomerList1::cmdStatement_Click() { notAvailable("The statement"); }
-void CustomerList1::cmdPrint2_Click() { notAvailable("The inventory report"); }
-void CustomerList1::cmdOptions_Click() { notAvailable("The statement options"); }
-void CustomerList1::mnuExport_Click() { notAvailable("Export to csv"); }
-void CustomerList1::mnuImport_Click() { notAvailable("Import from csv"); }
-void CustomerList1::mnuUpdateXls() { notAvailable("Import from Excel"); }
-void CustomerList1::mnuImportQB_Click() { notAvailable("Import from QuickBooks"); }
+void CustomerList1::cmdNew_Click() { NotAvailable("Adding a record"); }
+void CustomerList1::cmdEdit_Click() { NotAvailable("Editing a record"); }
+void CustomerList1::cmdDelete_Click() { NotAvailable("Deleting a record"); }
+void CustomerList1::cmdCustomerData_Click() { NotAvailable("The balance box"); }
+void CustomerList1::cmdSelect_Click() { NotAvailable("Selecting rows for printing"); }
+void CustomerList1::cmdHelp_Click() { NotAvailable("Help"); }
+void CustomerList1::cmdPrint_Click() { NotAvailable("Printing the list"); }
+void CustomerList1::cmdPrintLabel_Click() { NotAvailable("Printing labels"); }
+void CustomerList1::cmdStatement_Click() { NotAvailable("The statement"); }
+void CustomerList1::cmdPrint2_Click() { NotAvailable("The inventory report"); }
+void CustomerList1::cmdOptions_Click() { NotAvailable("The statement options"); }
+void CustomerList1::mnuExport_Click() { NotAvailable("Export to csv"); }
+void CustomerList1::mnuImport_Click() { NotAvailable("Import from csv"); }
+void CustomerList1::mnuUpdateXls() { NotAvailable("Import from Excel"); }
+void CustomerList1::mnuImportQB_Click() { NotAvailable("Import from QuickBooks"); }

@@ -97,7 +97,6 @@ private:
     void positionList();
     void applyScreenTemplate();
     void Form_Resize();
-    void notAvailable(const QString& what);
     void onKey(int key);
 
     QString listName_;

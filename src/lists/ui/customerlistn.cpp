@@ -10,10 +10,7 @@
 #include "core/base/presenter.h"
 #include "core/base/twips.h"
 #include "core/base/values.h"
-#include "core/data/connection.h"
-#include "core/data/dberrors.h"
 #include "core/lookups.h"
-#include "core/settings.h"
 #include "core/shareddb.h"
 #include "core/ui/combos.h"
 #include "core/ui/gridlayout.h"
@@ -31,18 +28,10 @@
 #include <QMenu>
 #include <QMainWindow>
 #include <QPushButton>
-#include <cmath>
 
 namespace {
 
 int px(double twips) { return TwipsToPixels(twips); }
-
-// A twips value of the per-user settings, or the default when none is stored.
-int settingPixels(const QString& key, double defaultTwips)
-{
-    const std::optional<double> v = ParseNumber(GetSetting(key));
-    return px(v ? *v : defaultTwips);
-}
 
 } // namespace
 
@@ -178,10 +167,10 @@ void CustomerListN::Form_Load()
     try {
         if (regim == QLatin1String("ProductW")) {
             const int left = MainForm ? MainForm->x() : 0, top = MainForm ? MainForm->y() : 0;
-            move(settingPixels(listName_ + "Left", PixelsToTwips(left) + 1500),
-                 settingPixels(listName_ + "Top", PixelsToTwips(top) + 1000));
+            move(SettingPixels(listName_ + "Left", PixelsToTwips(left) + 1500),
+                 SettingPixels(listName_ + "Top", PixelsToTwips(top) + 1000));
         }
-        resize(settingPixels(listName_ + "nWidth", 7500), settingPixels(listName_ + "nHeight", 4500));
+        resize(SettingPixels(listName_ + "nWidth", 7500), SettingPixels(listName_ + "nHeight", 4500));
 
         if (!filter.pbFilterIni)
             filterClause_ = filter.RunUnseen(listName_ + QStringLiteral("L"));
@@ -216,24 +205,16 @@ void CustomerListN::Form_Load()
             ~Restore() { QApplication::restoreOverrideCursor(); }
         } restore;
         // The new rows replace the shown ones only once they are read.
-        Connection& db = SharedDb();
-        auto rs = std::make_unique<Recordset>();
-        if (!rs->open(sql, db, CursorType::Static, LockType::BatchOptimistic, MasterPickerBinds(regim, pbLocation)))
-            ThrowFirstError(&db, QStringLiteral("The list could not be read."));
+        std::unique_ptr<Recordset> rs =
+            OpenListRecordset(SharedDb(), sql, CursorType::Static, MasterPickerBinds(regim, pbLocation));
         listSql_ = sql;
-
-        QStringList fields;
-        for (int i = 0; i < rs->fieldCount(); ++i)
-            fields << rs->field(i).name;
-        if (rs->recordCount() > 0)
-            rs->moveFirst();
         grid_->setUpdatesEnabled(false);
         struct Show {
             QWidget* w;
             ~Show() { w->setUpdatesEnabled(true); }
         } show{grid_};
-        grid_->setRecordset(rs.get(),
-                            ApplyColumnRules(fields, MasterPickerColumnRules(regim, pbParent, PriceFormat, AmountFormat)));
+        grid_->setRecordset(rs.get(), ApplyColumnRules(FieldNames(*rs), MasterPickerColumnRules(regim, pbParent, PriceFormat,
+                                                                                                AmountFormat)));
         listRecordset_ = std::move(rs);
         clickAway_.start();
         QString layoutError;
@@ -279,17 +260,9 @@ void CustomerListN::Form_Unload()
         regim.clear();
         pbCustomer = -1;
         QApplication::restoreOverrideCursor();
-        grid_->setRecordset(nullptr, {});
-        if (listRecordset_ && listRecordset_->isOpen())
-            listRecordset_->close();
-        listRecordset_.reset();
+        ReleaseListRecordset(grid_, listRecordset_);
         columnsOf_.clear();
-        if (!isMinimized()) {
-            SaveSetting(name + QStringLiteral("Left"), QString::number(std::lround(PixelsToTwips(x()))));
-            SaveSetting(name + QStringLiteral("Top"), QString::number(std::lround(PixelsToTwips(y()))));
-            SaveSetting(name + QStringLiteral("nWidth"), QString::number(std::lround(PixelsToTwips(width()))));
-            SaveSetting(name + QStringLiteral("nHeight"), QString::number(std::lround(PixelsToTwips(height()))));
-        }
+        SaveListPlacement(this, name, QStringLiteral("nWidth"), QStringLiteral("nHeight"));
     } catch (const AppError& e) {
         ShowErrorBox(e.description());
     }
@@ -397,33 +370,22 @@ void CustomerListN::byItemClicked(int item) { DataGrid1_HeadClick(item + 1); }
 
 void CustomerListN::sortingToggled(bool descending)
 {
-    ListSort sort = ReadListSort(listName_);
-    sort.sortOrder = descending ? QStringLiteral("Des") : QStringLiteral("Asc");
-    WriteListSort(listName_, sort);
+    WriteSortDirection(listName_, descending);
     Form_Load();
 }
 
 void CustomerListN::cmdRefresh_Click()
 {
     try {
-        Recordset* rs = listRecordset_.get();
-        const bool onRow = rs && !rs->bof() && !rs->eof();
-        const Bookmark mark = onRow ? rs->bookmark() : -1;
-        Form_Load();
-        if (onRow && listRecordset_ && listRecordset_.get() != rs) {
-            listRecordset_->setBookmark(mark);
-            grid_->followRecordset();
-        }
+        ReloadKeepingRow(grid_, listRecordset_, [this] { Form_Load(); });
     } catch (const AppError& e) {
         ShowErrorBox(e.description());
     }
 }
 
-void CustomerListN::notAvailable(const QString& what) { MsgBox(what + QStringLiteral(" is not available yet.")); }
-
-void CustomerListN::cmdNew_Click() { notAvailable("Adding a record"); }
-void CustomerListN::cmdEdit_Click() { notAvailable("Editing a record"); }
-void CustomerListN::cmdDelete_Click() { notAvailable("Deleting a record"); }
-void CustomerListN::cmdPrint_Click() { notAvailable("Printing the list"); }
-void CustomerListN::cmdCustomerData_Click() { notAvailable("The balance box"); }
-void CustomerListN::cmdHelp_Click() { notAvailable("Help"); }
+void CustomerListN::cmdNew_Click() { NotAvailable("Adding a record"); }
+void CustomerListN::cmdEdit_Click() { NotAvailable("Editing a record"); }
+void CustomerListN::cmdDelete_Click() { NotAvailable("Deleting a record"); }
+void CustomerListN::cmdPrint_Click() { NotAvailable("Printing the list"); }
+void CustomerListN::cmdCustomerData_Click() { NotAvailable("The balance box"); }
+void CustomerListN::cmdHelp_Click() { NotAvailable("Help"); }

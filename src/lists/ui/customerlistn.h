@@ -84,7 +84,6 @@ private:
     const QStringList& queryColumns(const QString& base);
     void showFilterState(bool on);
     void Form_Resize();
-    void notAvailable(const QString& what);
 
     QString listName_ = QStringLiteral("CustomerList");
     QString filterClause_;

@@ -9,9 +9,6 @@
 #include "core/base/presenter.h"
 #include "core/base/twips.h"
 #include "core/base/values.h"
-#include "core/data/connection.h"
-#include "core/data/dberrors.h"
-#include "core/settings.h"
 #include "core/shareddb.h"
 #include "lists/documentpicker.h"
 #include "lists/listsort.h"
@@ -21,17 +18,10 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>
-#include <cmath>
 
 namespace {
 
 int px(double twips) { return TwipsToPixels(twips); }
-
-int settingPixels(const QString& key, double defaultTwips)
-{
-    const std::optional<double> v = ParseNumber(GetSetting(key));
-    return px(v ? *v : defaultTwips);
-}
 
 } // namespace
 
@@ -127,7 +117,7 @@ void InvoiceList::Form_Load()
     // Size, filter and sort: their failures are not shown.
     bool descending = false;
     try {
-        resize(settingPixels(listName_ + "nWidth", 7800), settingPixels(listName_ + "nHeight", 4500));
+        resize(SettingPixels(listName_ + "nWidth", 7800), SettingPixels(listName_ + "nHeight", 4500));
         filterClause_.clear();
         filterClause_ = Filter::Default().RunUnseen(listName_);
         showFilterState(!filterClause_.isEmpty());
@@ -148,19 +138,10 @@ void InvoiceList::Form_Load()
             ~Restore() { QApplication::restoreOverrideCursor(); }
         } restore;
         // The new rows replace the shown ones only once they are read.
-        Connection& db = SharedDb();
-        auto rs = std::make_unique<Recordset>();
-        if (!rs->open(sql, db, CursorType::Keyset, LockType::BatchOptimistic))
-            ThrowFirstError(&db, QStringLiteral("The list could not be read."));
+        std::unique_ptr<Recordset> rs = OpenListRecordset(SharedDb(), sql, CursorType::Keyset);
         listSql_ = sql;
-
-        QStringList fields;
-        for (int i = 0; i < rs->fieldCount(); ++i)
-            fields << rs->field(i).name;
-        if (rs->recordCount() > 0)
-            rs->moveFirst();
-        grid_->setRecordset(rs.get(),
-                            ApplyColumnRules(fields, DocumentPickerColumnRules(regim, partyWord_, PriceFormat, AmountFormat)));
+        grid_->setRecordset(rs.get(), ApplyColumnRules(FieldNames(*rs), DocumentPickerColumnRules(regim, partyWord_,
+                                                                                                  PriceFormat, AmountFormat)));
         listRecordset_ = std::move(rs);
         button("cmdSelect")->setVisible(pbSelect);
         button("cmdSelect")->setDefault(pbSelect);
@@ -180,15 +161,9 @@ void InvoiceList::Form_Unload()
         regim.clear();
         pbCustomer = -1;
         QApplication::restoreOverrideCursor();
-        grid_->setRecordset(nullptr, {});
-        if (listRecordset_ && listRecordset_->isOpen())
-            listRecordset_->close();
-        listRecordset_.reset();
+        ReleaseListRecordset(grid_, listRecordset_);
         columnsOf_.clear();
-        if (!isMinimized()) {
-            SaveSetting(listName_ + QStringLiteral("nWidth"), QString::number(std::lround(PixelsToTwips(width()))));
-            SaveSetting(listName_ + QStringLiteral("nHeight"), QString::number(std::lround(PixelsToTwips(height()))));
-        }
+        SaveListPlacement(this, listName_, QStringLiteral("nWidth"), QStringLiteral("nHeight"), false);
     } catch (const AppError& e) {
         ShowErrorBox(e.description());
     }
@@ -286,34 +261,23 @@ void InvoiceList::byItemClicked(int item)
 
 void InvoiceList::sortingToggled(bool descending)
 {
-    ListSort sort = ReadListSort(listName_);
-    sort.sortOrder = descending ? QStringLiteral("Des") : QStringLiteral("Asc");
-    WriteListSort(listName_, sort);
+    WriteSortDirection(listName_, descending);
     Form_Load();
 }
 
 void InvoiceList::cmdRefresh_Click()
 {
     try {
-        Recordset* rs = listRecordset_.get();
-        const bool onRow = rs && !rs->bof() && !rs->eof();
-        const Bookmark mark = onRow ? rs->bookmark() : -1;
-        Form_Load();
-        if (onRow && listRecordset_ && listRecordset_.get() != rs) {
-            listRecordset_->setBookmark(mark);
-            grid_->followRecordset();
-        }
+        ReloadKeepingRow(grid_, listRecordset_, [this] { Form_Load(); });
     } catch (const AppError& e) {
         ShowErrorBox(e.description());
     }
 }
 
-void InvoiceList::notAvailable(const QString& what) { MsgBox(what + QStringLiteral(" is not available yet.")); }
-
-void InvoiceList::cmdNew_Click() { notAvailable("Adding a document"); }
-void InvoiceList::cmdEdit_Click() { notAvailable("Editing a document"); }
-void InvoiceList::cmdDelete_Click() { notAvailable("Deleting a document"); }
-void InvoiceList::cmdPrint_Click() { notAvailable("Printing the list"); }
-void InvoiceList::cmdCustomerData_Click() { notAvailable("The balance box"); }
-void InvoiceList::cmdViewInv_Click() { notAvailable("Viewing a document"); }
-void InvoiceList::cmdHelp_Click() { notAvailable("Help"); }
+void InvoiceList::cmdNew_Click() { NotAvailable("Adding a document"); }
+void InvoiceList::cmdEdit_Click() { NotAvailable("Editing a document"); }
+void InvoiceList::cmdDelete_Click() { NotAvailable("Deleting a document"); }
+void InvoiceList::cmdPrint_Click() { NotAvailable("Printing the list"); }
+void InvoiceList::cmdCustomerData_Click() { NotAvailable("The balance box"); }
+void InvoiceList::cmdViewInv_Click() { NotAvailable("Viewing a document"); }
+void InvoiceList::cmdHelp_Click() { NotAvailable("Help"); }

@@ -69,7 +69,6 @@ private:
     const QStringList& queryColumns(const QString& base);
     void showFilterState(bool on);
     void Form_Resize();
-    void notAvailable(const QString& what);
 
     QString listName_ = QStringLiteral("InvoiceList");
     QString partyWord_;

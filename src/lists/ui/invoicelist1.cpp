@@ -8,9 +8,6 @@
 #include "core/base/apperror.h"
 #include "core/base/presenter.h"
 #include "core/base/twips.h"
-#include "core/data/connection.h"
-#include "core/data/dberrors.h"
-#include "core/settings.h"
 #include "core/shareddb.h"
 #include "core/ui/formtools.h"
 #include "core/ui/gridlayout.h"
@@ -23,7 +20,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
-#include <cmath>
 
 namespace {
 
@@ -232,23 +228,14 @@ void InvoiceList1::Form_Load()
             ~Restore() { QApplication::restoreOverrideCursor(); }
         } restore;
         // The new rows replace the shown ones only once they are read.
-        Connection& db = SharedDb();
-        auto rs = std::make_unique<Recordset>();
-        if (!rs->open(sql, db, CursorType::Keyset, LockType::BatchOptimistic))
-            ThrowFirstError(&db, QStringLiteral("The list could not be read."));
+        std::unique_ptr<Recordset> rs = OpenListRecordset(SharedDb(), sql, CursorType::Keyset);
         listSql_ = sql;
-
-        QStringList fields;
-        for (int i = 0; i < rs->fieldCount(); ++i)
-            fields << rs->field(i).name;
-        if (rs->recordCount() > 0)
-            rs->moveFirst();
         grid_->setUpdatesEnabled(false);
         struct Show {
             QWidget* w;
             ~Show() { w->setUpdatesEnabled(true); }
         } show{grid_};
-        grid_->setRecordset(rs.get(), DocumentListColumns(regim, fields, false, PriceFormat, AmountFormat));
+        grid_->setRecordset(rs.get(), DocumentListColumns(regim, FieldNames(*rs), false, PriceFormat, AmountFormat));
         listRecordset_ = std::move(rs);
         QString layoutError;
         if (!LoadGridLayout(grid_, listName_, &layoutError))
@@ -272,10 +259,7 @@ void InvoiceList1::SetupGridColumns()
         Recordset* rs = listRecordset_.get();
         if (!rs)
             return;
-        QStringList fields;
-        for (int i = 0; i < rs->fieldCount(); ++i)
-            fields << rs->field(i).name;
-        grid_->setRecordset(rs, DocumentListColumns(regim, fields, true, PriceFormat, AmountFormat));
+        grid_->setRecordset(rs, DocumentListColumns(regim, FieldNames(*rs), true, PriceFormat, AmountFormat));
         QString layoutError;
         if (!LoadGridLayout(grid_, listName_, &layoutError))
             ShowErrorBox(layoutError);
@@ -292,16 +276,8 @@ void InvoiceList1::Form_Unload()
         regim.clear();
         pbCustomer = -1;
         QApplication::restoreOverrideCursor();
-        grid_->setRecordset(nullptr, {});
-        if (listRecordset_ && listRecordset_->isOpen())
-            listRecordset_->close();
-        listRecordset_.reset();
-        if (!isMinimized()) {
-            SaveSetting(name + QStringLiteral("Left"), QString::number(std::lround(PixelsToTwips(x()))));
-            SaveSetting(name + QStringLiteral("Top"), QString::number(std::lround(PixelsToTwips(y()))));
-            SaveSetting(name + QStringLiteral("Width"), QString::number(std::lround(PixelsToTwips(width()))));
-            SaveSetting(name + QStringLiteral("Height"), QString::number(std::lround(PixelsToTwips(height()))));
-        }
+        ReleaseListRecordset(grid_, listRecordset_);
+        SaveListPlacement(this, name, QStringLiteral("Width"), QStringLiteral("Height"));
     } catch (const AppError& e) {
         ShowErrorBox(e.description());
     }
@@ -338,25 +314,15 @@ void InvoiceList1::DataGrid1_HeadClick(int column)
 
 void InvoiceList1::mnuSorting_Click()
 {
-    ListSort sort = ReadListSort(listName_);
     const QAction* a = MainFormAction("mnuSorting");
-    const bool descending = a ? a->isChecked() : sort.ascending();
-    sort.sortOrder = descending ? QStringLiteral("Des") : QStringLiteral("Asc");
-    WriteListSort(listName_, sort);
+    WriteSortDirection(listName_, a ? a->isChecked() : ReadListSort(listName_).ascending());
     Form_Load();
 }
 
 void InvoiceList1::cmdRefresh_Click()
 {
     try {
-        Recordset* rs = listRecordset_.get();
-        const bool onRow = rs && !rs->bof() && !rs->eof();
-        const Bookmark mark = onRow ? rs->bookmark() : -1;
-        Form_Load();
-        if (onRow && listRecordset_ && listRecordset_.get() != rs) {
-            listRecordset_->setBookmark(mark);
-            grid_->followRecordset();
-        }
+        ReloadKeepingRow(grid_, listRecordset_, [this] { Form_Load(); });
     } catch (const AppError& e) {
         ShowErrorBox(e.description());
     }
@@ -365,18 +331,16 @@ void InvoiceList1::cmdRefresh_Click()
 // ---------------------------------------------------------------------------------------------
 // Commands that later parts of the pane bring.
 
-void InvoiceList1::notAvailable(const QString& what) { MsgBox(what + QStringLiteral(" is not available yet.")); }
-
-void InvoiceList1::cmdNew_Click() { notAvailable("Adding a document"); }
-void InvoiceList1::cmdNewManufacture_Click() { notAvailable("Adding a document"); }
-void InvoiceList1::cmdEdit_Click() { notAvailable("Editing a document"); }
-void InvoiceList1::cmdDelete_Click() { notAvailable("Deleting a document"); }
-void InvoiceList1::cmdFind_Click() { notAvailable("Find"); }
-void InvoiceList1::cmdFilter_Click() { notAvailable("The filter"); }
-void InvoiceList1::cmdSelect_Click() { notAvailable("Selecting documents for printing"); }
-void InvoiceList1::cmdCustomerData_Click() { notAvailable("The balance box"); }
-void InvoiceList1::cmdViewInv_Click() { notAvailable("Viewing a document"); }
-void InvoiceList1::cmdBatchPrint_Click() { notAvailable("Printing documents"); }
-void InvoiceList1::cmdPrint_Click() { notAvailable("Printing the list"); }
-void InvoiceList1::cmdHelp_Click() { notAvailable("Help"); }
-void InvoiceList1::mnuImportQB_Click() { notAvailable("Import from QuickBooks"); }
+void InvoiceList1::cmdNew_Click() { NotAvailable("Adding a document"); }
+void InvoiceList1::cmdNewManufacture_Click() { NotAvailable("Adding a document"); }
+void InvoiceList1::cmdEdit_Click() { NotAvailable("Editing a document"); }
+void InvoiceList1::cmdDelete_Click() { NotAvailable("Deleting a document"); }
+void InvoiceList1::cmdFind_Click() { NotAvailable("Find"); }
+void InvoiceList1::cmdFilter_Click() { NotAvailable("The filter"); }
+void InvoiceList1::cmdSelect_Click() { NotAvailable("Selecting documents for printing"); }
+void InvoiceList1::cmdCustomerData_Click() { NotAvailable("The balance box"); }
+void InvoiceList1::cmdViewInv_Click() { NotAvailable("Viewing a document"); }
+void InvoiceList1::cmdBatchPrint_Click() { NotAvailable("Printing documents"); }
+void InvoiceList1::cmdPrint_Click() { NotAvailable("Printing the list"); }
+void InvoiceList1::cmdHelp_Click() { NotAvailable("Help"); }
+void InvoiceList1::mnuImportQB_Click() { NotAvailable("Import from QuickBooks"); }

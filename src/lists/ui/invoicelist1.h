@@ -90,7 +90,6 @@ private:
     void applySort(int n);
     const QStringList& queryFields();
     void Form_Resize();
-    void notAvailable(const QString& what);
 
     QString listName_ = QStringLiteral("InvoiceList");
     QString partyCaption_;

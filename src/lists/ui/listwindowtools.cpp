@@ -3,7 +3,9 @@
 #include "find.h"
 #include "listgrid.h"
 #include "core/base/presenter.h"
+#include "core/base/twips.h"
 #include "core/data/recordset.h"
+#include "core/settings.h"
 #include "core/ui/mainwindowinterface.h"
 #include "lists/listsearch.h"
 
@@ -11,6 +13,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <cmath>
 
 QObject* MainFormEntry(const QString& name)
 {
@@ -50,4 +53,40 @@ void FindInList(ListGrid* grid, Recordset* rs, bool backToCurrent)
     grid->followRecordset();
     if (!r.found)
         MsgBox(QStringLiteral("No match found"));
+}
+
+void NotAvailable(const QString& what) { MsgBox(what + QStringLiteral(" is not available yet.")); }
+
+void ReloadKeepingRow(ListGrid* grid, const std::unique_ptr<Recordset>& rs, const std::function<void()>& load)
+{
+    const Recordset* before = rs.get();
+    const bool onRow = before && !before->bof() && !before->eof();
+    const Bookmark mark = onRow ? before->bookmark() : -1;
+    load();
+    if (onRow && rs && rs.get() != before) {
+        rs->setBookmark(mark);
+        grid->followRecordset();
+    }
+}
+
+void ReleaseListRecordset(ListGrid* grid, std::unique_ptr<Recordset>& rs)
+{
+    grid->setRecordset(nullptr, {});
+    if (rs && rs->isOpen())
+        rs->close();
+    rs.reset();
+}
+
+void SaveListPlacement(const QWidget* window, const QString& name, const QString& widthKey, const QString& heightKey,
+                       bool withPosition)
+{
+    if (window->isMinimized())
+        return;
+    auto twips = [](int pixels) { return QString::number(std::lround(PixelsToTwips(pixels))); };
+    if (withPosition) {
+        SaveSetting(name + QStringLiteral("Left"), twips(window->x()));
+        SaveSetting(name + QStringLiteral("Top"), twips(window->y()));
+    }
+    SaveSetting(name + widthKey, twips(window->width()));
+    SaveSetting(name + heightKey, twips(window->height()));
 }

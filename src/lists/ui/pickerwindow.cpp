@@ -3,6 +3,8 @@
 #include "listgrid.h"
 #include "listnavigator.h"
 #include "core/base/twips.h"
+#include "core/base/values.h"
+#include "core/settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -83,6 +85,12 @@ QPushButton* PickerWindow::button(const QString& name) const
 QAction* PickerWindow::menuItem(const QString& name) const
 {
     return name.isEmpty() ? nullptr : mnuView_->findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+}
+
+int PickerWindow::SettingPixels(const QString& key, double defaultTwips)
+{
+    const std::optional<double> v = ParseNumber(GetSetting(key));
+    return px(v ? *v : defaultTwips);
 }
 
 void PickerWindow::showSortOrder(bool descending)

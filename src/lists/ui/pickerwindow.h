@@ -76,6 +76,8 @@ protected:
     // The direction item was toggled (its mark is the new direction); reloads.
     virtual void sortingToggled(bool descending) = 0;
 
+    // A length in twips kept in the per-user settings, in pixels; the default when none is kept.
+    static int SettingPixels(const QString& key, double defaultTwips);
     // The sort direction and the check marks of the pop-up menu.
     void showSortOrder(bool descending);
     void markByItem(int item); // -1: no mark
