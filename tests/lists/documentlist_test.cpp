@@ -59,7 +59,7 @@ TEST(DocumentListSort, StoredColumnEntryAndQualification)
 
 class DocumentListTest : public ListDbTest {};
 
-TEST_P(DocumentListTest, EveryKindListsItsDocumentsWithThePartsHeadings)
+TEST_P(DocumentListTest, EveryKindListsItsDocumentsUnderItsHeadings)
 {
     seedDocuments();
     const struct {
@@ -103,7 +103,7 @@ TEST_P(DocumentListTest, EveryKindListsItsDocumentsWithThePartsHeadings)
     EXPECT_EQ(fieldOf(DocumentListSql(*DocumentListKindFor("Transfer"), "", -1, ""), "Destination"), "Back store");
 }
 
-TEST_P(DocumentListTest, RequeryHeadingsDifferFromTheLoadsAsThePartKeepsThem)
+TEST_P(DocumentListTest, RequeryHeadingsDifferFromTheLoads)
 {
     seedDocuments();
     const struct {

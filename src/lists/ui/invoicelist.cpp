@@ -265,6 +265,12 @@ void InvoiceList::sortingToggled(bool descending)
     Form_Load();
 }
 
+void InvoiceList::SetupRequeryColumns()
+{
+    if (Recordset* rs = listRecordset_.get())
+        grid_->setRecordset(rs, ApplyColumnRules(FieldNames(*rs), DocumentPickerRequeryRules(regim, partyWord_)));
+}
+
 void InvoiceList::cmdRefresh_Click()
 {
     try {

@@ -43,6 +43,9 @@ public:
     void cmdFind_Click();
     void DataGrid1_HeadClick(int column);
     void cmdRefresh_Click();
+    // After New or Edit requeried the recordset in place: the grid's columns rebuilt from it by
+    // the requery rules (whole-row marquee, "<party> Description" names, "0.00" amounts).
+    void SetupRequeryColumns();
 
     // Commands of later parts of the window (they say so).
     void cmdNew_Click();

@@ -77,6 +77,13 @@ TEST_P(DocumentPickerWindowTest, APartysOpenDocumentsAndTheChoiceOfOne)
     EXPECT_TRUE(picker->button("cmdNew")->isHidden());
     EXPECT_NE(GetSetting("TransferListnWidth"), "");
 
+    // After a requery in place the requery rules head the columns.
+    open("Invoice", 1, false);
+    ASSERT_TRUE(picker->ListRecordset()->requery());
+    picker->SetupRequeryColumns();
+    EXPECT_EQ(Headings(picker->DataGrid1()), "Invoice #|Date|Customer Description|Group|Customer Description");
+    EXPECT_EQ(picker->DataGrid1()->rowCount(), 3);
+
     // Close answers -1; so does a selection on an empty list.
     open("Estimate", 1);
     EXPECT_EQ(picker->DataGrid1()->rowCount(), 0);
@@ -88,6 +95,11 @@ TEST_P(DocumentPickerWindowTest, APartysOpenDocumentsAndTheChoiceOfOne)
     picker->Show();
     EXPECT_EQ(picker->pbInvKey, -1);
     EXPECT_TRUE(TestPresenter().shown.isEmpty()) << TestPresenter().shown.value(0).prompt.toStdString();
+
+    // A kind the picker does not know: the error box and an empty list.
+    open("Quote");
+    EXPECT_EQ(TestPresenter().shown.size(), 1);
+    EXPECT_EQ(picker->DataGrid1()->rowCount(), 0);
 }
 
 TEST_P(DocumentPickerWindowTest, SortNumbersAreSharedWithTheDocumentListPane)
