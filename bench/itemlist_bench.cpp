@@ -1,10 +1,14 @@
-// The item list of the master list pane over 100,000 items with 400,000 document lines, on
-// SQLite and on PostgreSQL (when STOCKLANE_PG_* name a server):
-// (a) opening the list (its query with the saved filter run unseen, the recordset, the column
-//     rules, the column template, the grid layout and the first offscreen paint) against the
-//     same SQL through QSqlQuery reading every field of every row: target <= 1.5;
+// The lists over 100,000 items with 400,000 document lines spread over four locations and
+// 100,000 invoices, on SQLite and on PostgreSQL (when STOCKLANE_PG_* name a server):
+// (a) opening the item list (its query with the saved filter run unseen, the recordset, the
+//     column rules, the column template, the grid layout and the first offscreen paint)
+//     against the same SQL through QSqlQuery reading every field of every row: target <= 1.5;
 // (b) 100 jumps spread over the whole list, each row made current and the grid repainted,
-//     against 100 jumps over its first 1,000 rows: target <= 1.2.
+//     against 100 jumps over its first 1,000 rows: target <= 1.2;
+// (c) opening the invoice list (document list pane, sorted by number) against its SQL the
+//     same way: target <= 1.5;
+// (d) loading the master picker's items on one location against its SQL, the location bound,
+//     the same way: target <= 1.5.
 // The two sides of each figure take turns; medians of seven.
 // Usage: bench_itemlist_bench [scale]   (scale 1 = the figures above)
 #include "benchsupport.h"
@@ -15,7 +19,10 @@
 #include "database/seed.h"
 #include "lists/listtemplate.h"
 #include "lists/ui/customerlist1.h"
+#include "lists/ui/customerlistn.h"
+#include "lists/listsort.h"
 #include "lists/ui/filter.h"
+#include "lists/ui/invoicelist1.h"
 #include "lists/ui/listgrid.h"
 
 #include <QApplication>
@@ -25,9 +32,9 @@
 
 namespace {
 
-bool fill(Connection& c, int items, int lines)
+bool fill(Connection& c, int items, int lines, int invoices)
 {
-    if (!CreateDatabaseObjects(c) || !SeedLookupTables(c) || !bench::makeNumbers(c, std::max(items, lines)))
+    if (!CreateDatabaseObjects(c) || !SeedLookupTables(c) || !bench::makeNumbers(c, std::max({items, lines, invoices})))
         return false;
     Transaction t(c);
     const QString statements[] = {
@@ -37,11 +44,20 @@ bool fill(Connection& c, int items, int lines)
                             "ELSE 2 END, i % 90 + 0.25, i % 60 + 0.5, i % 40 + 0.75, 'Group ' || (i % 25), i % 2, 0, 0",
                             items),
         bench::numberedRows("ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, Costs, Status, Transfer, Warehouse)",
-                            QString("'R-' || (i / 10), (i * 31) % %1 + 1, i % 9 + 1, i % 13 + 0.5, 0, 0, 1").arg(items),
+                            QString("'R-' || (i / 10), (i * 31) % %1 + 1, i % 9 + 1, i % 13 + 0.5, 0, 0, i % 4 + 1")
+                                .arg(items),
                             lines),
         bench::numberedRows("InvoiceDetail (InvNomer, InvKey, ProductKey, Quantity, UnitPrice, Status, Warehouse)",
-                            QString("'I-' || (i / 8), i / 8 + 1, (i * 37) % %1 + 1, i % 5 + 1, i % 17 + 1, 0, 1").arg(items),
+                            QString("'I-' || (i / 8), i / 8 + 1, (i * 37) % %1 + 1, i % 5 + 1, i % 17 + 1, 0, i % 4 + 1")
+                                .arg(items),
                             lines),
+        bench::numberedRows("Warehouse (PKey, FullName, Inactive)", "i + 1, 'Location ' || (i + 1), 0", 3),
+        bench::numberedRows("Customer (CustomerKey, CustomNomer, FullName, CompanyName, KeyCode)",
+                            "i, 'C' || i, 'Customer ' || i, 'Company ' || i, 'Type ' || (i % 7)", 1000),
+        bench::numberedRows("Invoice (InvKey, InvNomer, TxnType, Customer, Date, DateRequired, Total, KeyCode, Status)",
+                            "i, 'I-' || i, 0, i % 1000 + 1, '2025-01-01', '2025-02-01', i % 500 + 0.5, "
+                            "'Group ' || (i % 11), i % 3",
+                            invoices),
     };
     for (const QString& sql : statements)
         if (!bench::run(c, sql))
@@ -63,12 +79,41 @@ std::unique_ptr<CustomerList1> openList()
     return pane;
 }
 
+// The invoice list as the main window opens it, shown and painted once.
+std::unique_ptr<InvoiceList1> openInvoices()
+{
+    Filter::Default().pbFilterIni = false;
+    auto pane = std::make_unique<InvoiceList1>();
+    pane->resize(1000, 700);
+    pane->regim = "Invoice";
+    pane->pbCustomer = -1;
+    pane->Form_Load();
+    pane->show();
+    pane->DataGrid1()->viewport()->grab();
+    return pane;
+}
+
+// The master picker's items on a location as an opener loads it, its grid painted once.
+std::unique_ptr<CustomerListN> openItemsOn(long location)
+{
+    Filter::Default().pbFilterIni = false;
+    auto picker = std::make_unique<CustomerListN>();
+    picker->regim = "ProductW";
+    picker->pbLocation = location;
+    picker->Load();
+    picker->DataGrid1()->viewport()->grab();
+    return picker;
+}
+
 // The same SQL read through QSqlQuery, every field of every row.
-int bareList(Connection& c, const QString& sql)
+int bareList(Connection& c, const QString& sql, const QVariantList& binds = {})
 {
     QSqlQuery q(c.database());
     q.setForwardOnly(true);
-    if (!q.exec(sql)) {
+    bool prepared = q.prepare(sql);
+    for (const QVariant& v : binds)
+        q.addBindValue(v);
+    if (!prepared || !q.exec()) {
         std::fprintf(stderr, "query failed\n");
         std::exit(1);
     }
@@ -98,15 +143,33 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-bool measure(const char* engine, Connection& c, int items, int lines)
+// Opening a list window against its SQL read bare: medians of seven, taking turns.
+bool compareOpening(const char* engine, const QString& what, Connection& c, const std::function<void()>& open,
+                    const QString& sql, const QVariantList& binds)
+{
+    std::vector<double> opened, bare;
+    for (int round = 0; round < 7; ++round) {
+        QElapsedTimer t;
+        t.start();
+        open();
+        opened.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        bareList(c, sql, binds);
+        bare.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return bench::report(engine, qPrintable(what), median(opened), median(bare), 1.5);
+}
+
+bool measure(const char* engine, Connection& c, int items, int lines, int invoices)
 {
     QElapsedTimer load;
     load.start();
-    if (!fill(c, items, lines)) {
+    if (!fill(c, items, lines, invoices)) {
         std::fprintf(stderr, "%s set-up failed: %s\n", engine, qPrintable(c.errors().value(0).description));
         return false;
     }
-    if (!bench::run(c, bench::isServer(engine) ? "VACUUM ANALYZE Product, ReceiverDetail, InvoiceDetail" : "ANALYZE"))
+    if (!bench::run(c, bench::isServer(engine) ? "VACUUM ANALYZE Product, ReceiverDetail, InvoiceDetail, Invoice, Customer"
+                                               : "ANALYZE"))
         return false;
     std::printf("%-10s loaded in %.1f s\n", engine, load.elapsed() / 1000.0);
 
@@ -161,6 +224,26 @@ bool measure(const char* engine, Connection& c, int items, int lines)
         }
         ok &= bench::report(engine, "(b) 100 jumps over the list / first 1,000", median(far), median(near), 1.2);
         first->Form_Unload();
+
+        WriteListSort("InvoiceList", {"Asc", 1, ""});
+        auto invoiceList = openInvoices();
+        if (invoiceList->DataGrid1()->rowCount() != invoices) {
+            std::fprintf(stderr, "%s: the invoice list shows %d rows\n", engine, invoiceList->DataGrid1()->rowCount());
+            return false;
+        }
+        ok &= compareOpening(engine, QString("(c) invoice list opened, %1 invoices").arg(invoices), c,
+                             [] { openInvoices(); }, invoiceList->ListSql(), {});
+        invoiceList->Form_Unload();
+
+        auto picker = openItemsOn(2);
+        const int onLocation = picker->DataGrid1()->rowCount();
+        if (onLocation == 0 || bareList(c, picker->ListSql(), {2, 2}) != onLocation) {
+            std::fprintf(stderr, "%s: the picker shows %d items\n", engine, onLocation);
+            return false;
+        }
+        ok &= compareOpening(engine, QString("(d) picker, %1 items on a location").arg(onLocation), c,
+                             [] { openItemsOn(2); }, picker->ListSql(), {2, 2});
+        picker->Unload();
         DbConnection.reset();
         return ok;
     }
@@ -179,6 +262,7 @@ int main(int argc, char** argv)
     PriceFormat = "###,##0.00";
     AmountFormat = "###,##0.00";
     const auto scaled = bench::scaledBy(argc, argv, 1000);
-    const int items = scaled(100000), lines = scaled(200000);
-    return bench::onBothEngines([&](const char* engine, Connection& c) { return measure(engine, c, items, lines); });
+    const int items = scaled(100000), lines = scaled(200000), invoices = scaled(100000);
+    return bench::onBothEngines(
+        [&](const char* engine, Connection& c) { return measure(engine, c, items, lines, invoices); });
 }

@@ -20,6 +20,7 @@
 #include "interop/jetsource.h"
 #include "interop/ui/olddatabasecommands.h"
 #include "lists/ui/customerlist1.h"
+#include "lists/ui/invoicelist1.h"
 #include "mail/ui/openmailwindow.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/panefactory.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
     // The panes the main window hosts.
     SetPaneFactory(PaneClass::MasterList, [](long) -> TabPane* { return new CustomerList1; });
     SetPaneFactory(PaneClass::ReportWizard, [](long) -> TabPane* { return new ReportListDin; });
+    SetPaneFactory(PaneClass::DocumentList, [](long) -> TabPane* { return new InvoiceList1; });
 
     // The main window, and the commands of its entries that live below it.
     SetMainWindowFactory([] {

@@ -50,19 +50,14 @@ QVector<ListColumn> ApplyColumnRules(const QStringList& fields, const QVector<Co
     return out;
 }
 
-namespace {
-
-ColumnEffect look(std::optional<int> width, std::optional<QString> caption = std::nullopt,
-                  std::optional<bool> visible = std::nullopt, std::optional<bool> right = std::nullopt,
-                  std::optional<QString> format = std::nullopt)
+ColumnEffect Look(std::optional<int> width, std::optional<QString> caption, std::optional<bool> visible,
+                  std::optional<bool> right, std::optional<QString> format)
 {
     return {std::move(caption), width, visible, right, std::move(format)};
 }
 
-ColumnRule contains(QStringList texts, ColumnEffect e) { return {std::move(texts), {}, {}, {}, std::move(e)}; }
-ColumnRule is(QStringList names, ColumnEffect e) { return {{}, std::move(names), {}, {}, std::move(e)}; }
-
-} // namespace
+ColumnRule Contains(QStringList texts, ColumnEffect effect) { return {std::move(texts), {}, {}, {}, std::move(effect)}; }
+ColumnRule Is(QStringList names, ColumnEffect effect) { return {{}, std::move(names), {}, {}, std::move(effect)}; }
 
 QVector<ColumnRule> MasterListColumnRules(const QString& regim, const QString& priceFormat,
                                           const QString& amountFormat)
@@ -73,47 +68,47 @@ QVector<ColumnRule> MasterListColumnRules(const QString& regim, const QString& p
     const auto none = std::nullopt;
 
     QVector<ColumnRule> r;
-    r << ColumnRule{{"Key"}, {}, {}, {"KeyCode"}, look(200, QString("Key"), false)};
-    r << contains({"Nomer"}, items ? look(2000, QString("Item")) : look(1100, regim + " #"));
-    r << contains({"Name", "Descrip"}, look(2000, QString("Description")));
+    r << ColumnRule{{"Key"}, {}, {}, {"KeyCode"}, Look(200, QString("Key"), false)};
+    r << Contains({"Nomer"}, items ? Look(2000, QString("Item")) : Look(1100, regim + " #"));
+    r << Contains({"Name", "Descrip"}, Look(2000, QString("Description")));
     if (customers || vendors)
-        r << is({"CompanyName"}, look(2000, QString("Company Name")));
+        r << Is({"CompanyName"}, Look(2000, QString("Company Name")));
     if (regim == QLatin1String("Warehouse"))
-        r << contains({"FullName"}, look(7500, QString("Location")));
+        r << Contains({"FullName"}, Look(7500, QString("Location")));
     else if (vendors)
-        r << contains({"FullName"}, look(1800, QString("Vendor")));
+        r << Contains({"FullName"}, Look(1800, QString("Vendor")));
     else if (customers)
-        r << contains({"FullName"}, look(1800, QString("Customer")));
+        r << Contains({"FullName"}, Look(1800, QString("Customer")));
     else if (items)
-        r << contains({"FullName"}, look(1800, QString("Item")));
+        r << Contains({"FullName"}, Look(1800, QString("Item")));
     else
-        r << contains({"FullName"}, look(7500));
-    r << contains({"Phon"}, look(1200, QString("Phone"), false));
-    r << contains({"Addres"}, look(2000, QString("Address")));
-    r << contains({"PaymentTerm"}, look(4000, QString("Payment Term")));
-    r << contains({"PaymentMethod"}, look(4000, QString("Payment Method")));
-    r << contains({"PaymentType"}, look(4000, QString("Payment Type")));
-    r << is({"Comments"}, look(6000, QString("Customer message")));
-    r << is({"ShippingMethod"}, look(4000, QString("Shipping method")));
-    r << contains({"Balan"}, look(1000, none, none, true, amountFormat));
-    r << contains({"Price", "Cost"}, look(1000, none, none, true, priceFormat));
-    r << is({"ListPrice"}, look(none, QString("Vend.Price")));
-    r << ColumnRule{{"Sum"}, {"On_Hand"}, {}, {}, look(1000, none, none, true, QString("#0.####"))};
-    r << ColumnRule{{"KeyCode"}, {}, {"Department"}, {}, look(1400, QString(items ? "Category" : "Type"))};
-    r << contains({"Total"}, look(1000, QString("Total"), none, true, amountFormat));
-    r << contains({"Paid"}, look(1000, QString("Paid"), none, true, amountFormat));
-    r << contains({"Balan"}, look(none, QString("Balance")));
-    r << contains({"Receiv"}, look(none, QString("Received")));
-    r << contains({"Quant"}, look(none, QString("Sold"), none, true));
-    r << is({"Sum_Paid"}, look(none, QString("Sum buying")));
-    r << is({"Sum_Sale"}, look(none, none, none, none, amountFormat));
-    r << is({"TaxInv"}, look(none, none, false));
-    r << is({"TaxCode"}, look(1000, QString("Tax Code")));
-    r << is({"CustomerType"}, look(2000, QString("Customer Type")));
-    r << is({"JobType"}, look(2000, QString("Job Type")));
-    r << is({"Active"}, look(600, QString("Active"), false));
-    r << is({"Allocated"}, look(1000, none, none, true));
-    r << contains({"IType"}, look(1000, QString("Type")));
-    r << contains({"ProdType", "PrintItemsGroup", "ListID", "Email"}, look(none, none, false));
+        r << Contains({"FullName"}, Look(7500));
+    r << Contains({"Phon"}, Look(1200, QString("Phone"), false));
+    r << Contains({"Addres"}, Look(2000, QString("Address")));
+    r << Contains({"PaymentTerm"}, Look(4000, QString("Payment Term")));
+    r << Contains({"PaymentMethod"}, Look(4000, QString("Payment Method")));
+    r << Contains({"PaymentType"}, Look(4000, QString("Payment Type")));
+    r << Is({"Comments"}, Look(6000, QString("Customer message")));
+    r << Is({"ShippingMethod"}, Look(4000, QString("Shipping method")));
+    r << Contains({"Balan"}, Look(1000, none, none, true, amountFormat));
+    r << Contains({"Price", "Cost"}, Look(1000, none, none, true, priceFormat));
+    r << Is({"ListPrice"}, Look(none, QString("Vend.Price")));
+    r << ColumnRule{{"Sum"}, {"On_Hand"}, {}, {}, Look(1000, none, none, true, QString("#0.####"))};
+    r << ColumnRule{{"KeyCode"}, {}, {"Department"}, {}, Look(1400, QString(items ? "Category" : "Type"))};
+    r << Contains({"Total"}, Look(1000, QString("Total"), none, true, amountFormat));
+    r << Contains({"Paid"}, Look(1000, QString("Paid"), none, true, amountFormat));
+    r << Contains({"Balan"}, Look(none, QString("Balance")));
+    r << Contains({"Receiv"}, Look(none, QString("Received")));
+    r << Contains({"Quant"}, Look(none, QString("Sold"), none, true));
+    r << Is({"Sum_Paid"}, Look(none, QString("Sum buying")));
+    r << Is({"Sum_Sale"}, Look(none, none, none, none, amountFormat));
+    r << Is({"TaxInv"}, Look(none, none, false));
+    r << Is({"TaxCode"}, Look(1000, QString("Tax Code")));
+    r << Is({"CustomerType"}, Look(2000, QString("Customer Type")));
+    r << Is({"JobType"}, Look(2000, QString("Job Type")));
+    r << Is({"Active"}, Look(600, QString("Active"), false));
+    r << Is({"Allocated"}, Look(1000, none, none, true));
+    r << Contains({"IType"}, Look(1000, QString("Type")));
+    r << Contains({"ProdType", "PrintItemsGroup", "ListID", "Email"}, Look(none, none, false));
     return r;
 }

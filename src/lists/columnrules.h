@@ -46,6 +46,14 @@ struct ColumnRule {
     bool matches(const QString& field) const;
 };
 
+// Building rule tables: an effect (width in twips, caption, visible, right-aligned, format;
+// nullopt leaves a property), a rule on texts the field contains, a rule on names it is.
+ColumnEffect Look(std::optional<int> width, std::optional<QString> caption = std::nullopt,
+                  std::optional<bool> visible = std::nullopt, std::optional<bool> right = std::nullopt,
+                  std::optional<QString> format = std::nullopt);
+ColumnRule Contains(QStringList texts, ColumnEffect effect);
+ColumnRule Is(QStringList names, ColumnEffect effect);
+
 // The column of a field after every rule, in order.
 ListColumn ApplyColumnRules(const QString& field, const QVector<ColumnRule>& rules);
 QVector<ListColumn> ApplyColumnRules(const QStringList& fields, const QVector<ColumnRule>& rules);

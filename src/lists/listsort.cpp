@@ -39,6 +39,13 @@ QString SortClause(const QString& sortString, bool descending, const QStringList
     return QString();
 }
 
+bool WriteSortDirection(const QString& section, bool descending)
+{
+    ListSort sort = ReadListSort(section);
+    sort.sortOrder = descending ? QStringLiteral("Des") : QStringLiteral("Asc");
+    return WriteListSort(section, sort);
+}
+
 ListSort HeadClickSort(ListSort sort, int column, const QString& field)
 {
     if (column == sort.sortKey)

@@ -25,6 +25,9 @@ bool WriteListSort(const QString& section, const ListSort& sort);
 // the stored text itself reaches the SQL.
 QString SortClause(const QString& sortString, bool descending, const QStringList& queryColumns);
 
+// Writes the direction the sort menus set: SortOrder "Des" or "Asc", the other keys unchanged.
+bool WriteSortDirection(const QString& section, bool descending);
+
 // The sort after a click on the heading of a column (its index and field name): the same
 // column as SortKey flips the order ("Asc" to "Desc", anything else to "Asc"); another column
 // becomes SortKey and keeps the order. SortString becomes the field in both cases.

@@ -92,12 +92,31 @@ QString MasterListSql(const QString& base, const QString& filterClause, const QS
     return sql;
 }
 
-QStringList QueryColumns(Connection& db, const QString& sql)
+QStringList QueryColumns(Connection& db, const QString& sql, const QVariantList& binds)
 {
-    auto rs = QueryOrThrow(db, QStringLiteral("select * from (") + sql + QStringLiteral(") q where 1=0"));
+    auto rs = QueryOrThrow(db, QStringLiteral("select * from (") + sql + QStringLiteral(") q where 1=0"), binds);
     QStringList out;
     for (int i = 0; i < rs->fieldCount(); ++i)
         out << rs->field(i).name;
+    return out;
+}
+
+std::unique_ptr<Recordset> OpenListRecordset(Connection& db, const QString& sql, CursorType cursor,
+                                             const QVariantList& binds)
+{
+    auto rs = std::make_unique<Recordset>();
+    if (!rs->open(sql, db, cursor, LockType::BatchOptimistic, binds))
+        ThrowFirstError(&db, QStringLiteral("The list could not be read."));
+    if (rs->recordCount() > 0)
+        rs->moveFirst();
+    return rs;
+}
+
+QStringList FieldNames(const Recordset& rs)
+{
+    QStringList out;
+    for (int i = 0; i < rs.fieldCount(); ++i)
+        out << rs.field(i).name;
     return out;
 }
 

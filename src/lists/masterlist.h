@@ -2,13 +2,17 @@
 // The master lists (customers, vendors, items, locations and the eight lookup lists): what
 // each kind is called, its settings name, its query in both dialects, and the query a list
 // opens with its filter and sort. Every query gives the row key first, named CustomerKey, and
-// the row's name second.
+// the row's name second. Also the reading of a list's query and its column names, which every
+// list window uses.
 // Does not: open windows or touch menus (lists/ui/customerlist1.h does).
+#include "core/data/recordset.h"
+
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVector>
+#include <memory>
 
-class Connection;
 class Dialect;
 
 struct MasterListKind {
@@ -38,8 +42,16 @@ QString MasterListQuery(const QString& regim, const Dialect& dialect);
 // row with a balance due above 0 instead of the filter.
 QString MasterListSql(const QString& base, const QString& filterClause, const QString& sortClause, long party = -1);
 
-// The names of the columns a query gives, read without reading its rows. Raises AppError.
-QStringList QueryColumns(Connection& db, const QString& sql);
+// The names of the columns a query gives, read without reading its rows (binds: the values of
+// the query's placeholders). Raises AppError.
+QStringList QueryColumns(Connection& db, const QString& sql, const QVariantList& binds = {});
+
+// Opens a list's query (client-side rows, the binds for its placeholders), on its first row
+// when it has rows. Raises a failing query as AppError.
+std::unique_ptr<Recordset> OpenListRecordset(Connection& db, const QString& sql, CursorType cursor,
+                                             const QVariantList& binds = {});
+// The names of a recordset's fields, in order.
+QStringList FieldNames(const Recordset& rs);
 
 // The row a new database's location list gets when it has none: the own location.
 inline constexpr const char* OwnLocationName = "_Wrenfold";

@@ -498,6 +498,23 @@ void frmMain::buildMenus()
     QAction* sorting = add(mnuSortingN_, "mnuSorting", "Sorting Ascending");
     sorting->setCheckable(true);
     connect(sorting, &QAction::triggered, this, &frmMain::onSortingTriggered);
+    // The column items: never offered; the list panes check the one of their sort column, and
+    // each would sort the pane by its column number.
+    static const char* const byItems[][2] = {
+        {"mnuByNumber", "By Number"},      {"mnuByDate", "By Date"},       {"mnuByCustomer", "By Customer"},
+        {"mnuByBalance", "By Balance"},    {"mnuByTotal", "By Total"},     {"mnuByPaid", "By Paid"},
+        {"mnuByGroup", "By Group"},        {"mnuBySaleOrder", "By Sale Order"}, {"mnuBySold", "By Sold"},
+        {"mnuBySumBuying", "By Sum buying"}, {"mnuBySumSale", "By Sum Sale"}, {"mnuByGroup2", "By Group"},
+    };
+    for (int i = 0; i < 12; ++i) {
+        QAction* a = add(mnuSortingN_, byItems[i][0], byItems[i][1], false);
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, i] {
+            TabPane* p = CurrentPane();
+            if (p && ForwardedProcedure(MenuItem::Sorting, PrevTabNumber) != PaneProcedure::None)
+                p->DataGrid1_HeadClick(i + 1);
+        });
+    }
     add(mnuSortingN_, "mnuFilter", "&Filter")->setCheckable(true);
 
     mnuReport_ = menuBar()->addMenu("Report");

@@ -105,6 +105,10 @@ public:
     RECORD(mnuGFont_Click)
     RECORD(mnuDFont_Click)
     RECORD(mnuTOFont_Click)
+    void DataGrid1_HeadClick(int column) override
+    {
+        paneLog() << QString("%1 DataGrid1_HeadClick %2").arg(tab).arg(column);
+    }
 
     long tab;
     QString loadedRegim;
@@ -988,6 +992,28 @@ TEST_P(MainWindowTest, AltKeysActOnTheFirstPress)
 
     QTest::keyClick(&w, Qt::Key_V, Qt::AltModifier);
     QTRY_COMPARE(w.PrevTabNumber, 2L);
+}
+
+TEST_P(MainWindowTest, SortEntriesAreHiddenAndSortTheListPanesByTheirNumber)
+{
+    frmMain& w = open();
+    const char* const entries[] = {"mnuByNumber", "mnuByDate",      "mnuByCustomer", "mnuByBalance",
+                                   "mnuByTotal",  "mnuByPaid",      "mnuByGroup",    "mnuBySaleOrder",
+                                   "mnuBySold",   "mnuBySumBuying", "mnuBySumSale",  "mnuByGroup2"};
+    for (const char* name : entries) {
+        ASSERT_NE(action(name), nullptr) << name;
+        EXPECT_FALSE(action(name)->isVisible()) << name;
+        EXPECT_TRUE(action(name)->isCheckable()) << name;
+    }
+    // They reach the pane where the direction item does, with their number.
+    const QList<QPair<long, QString>> table = {{8, "8 DataGrid1_HeadClick 2"}, {2, "2 DataGrid1_HeadClick 2"},
+                                               {1, ""}, {21, ""}};
+    for (const auto& [tab, expected] : table) {
+        w.ChangeTab(tab);
+        paneLog().clear();
+        action("mnuByDate")->trigger();
+        EXPECT_EQ(paneLog().join(""), expected) << "tab " << tab;
+    }
 }
 
 TEST(MainWindowMenus, FileMenuHoldsTheDatabaseEntriesAsDesigned)

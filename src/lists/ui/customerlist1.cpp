@@ -1,19 +1,20 @@
 #include "customerlist1.h"
 
+#include "customerlistn.h"
 #include "filter.h"
-#include "find.h"
 #include "frmlistoptions.h"
 #include "listgrid.h"
 #include "listnavigator.h"
+#include "listwindowtools.h"
 #include "core/appstate.h"
 #include "core/base/apperror.h"
 #include "core/base/inifile.h"
 #include "core/base/presenter.h"
 #include "core/base/twips.h"
+#include "core/base/values.h"
 #include "core/data/connection.h"
 #include "core/data/dberrors.h"
 #include "core/data/dialect.h"
-#include "core/settings.h"
 #include "core/shareddb.h"
 #include "core/ui/combos.h"
 #include "core/ui/formtools.h"
@@ -22,7 +23,6 @@
 #include "core/ui/mainwindowinterface.h"
 #include "core/ui/startup.h"
 #include "lists/columnrules.h"
-#include "lists/listsearch.h"
 #include "lists/listsort.h"
 #include "lists/listtemplate.h"
 #include "lists/masterlist.h"
@@ -35,13 +35,10 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
-#include <cmath>
 
 namespace {
 
 constexpr int ButtonSize = 450; // twips
-const QColor FilterOnColour(0, 192, 0);     // &H0000C000
-const QColor FilterOffColour(192, 192, 192); // &H00C0C0C0
 
 struct ButtonSpec {
     const char* name;
@@ -71,25 +68,6 @@ const char* const Chain[] = {"cmdNew",          "cmdEdit",   "cmdDelete",     "c
                              "cmdFilter",       "cmdCustomerData", "cmdSelect", "cmdPrintLabel", "cmdPrint2"};
 
 int px(double twips) { return TwipsToPixels(twips); }
-
-void setButtonColour(QPushButton* b, const QColor& c)
-{
-    QPalette p = b->palette();
-    p.setColor(QPalette::Button, c);
-    b->setPalette(p);
-    b->setAutoFillBackground(true);
-}
-
-QObject* mainEntry(const QString& name)
-{
-    if (!MainForm)
-        return nullptr;
-    if (auto* a = MainForm->findChild<QAction*>(name))
-        return a;
-    return MainForm->findChild<QMenu*>(name);
-}
-
-QAction* mainAction(const QString& name) { return qobject_cast<QAction*>(mainEntry(name)); }
 
 } // namespace
 
@@ -158,7 +136,7 @@ void CustomerList1::buildControls()
     connect(cmbGroup_, &QComboBox::activated, this, [this] { cmbGroup_Click(); });
     connect(grid_, &ListGrid::headClicked, this, [this](int column) { DataGrid1_HeadClick(column); });
     connect(grid_, &ListGrid::rightButtonPressed, this, [](const QPoint& pos) {
-        if (auto* menu = qobject_cast<QMenu*>(mainEntry("mnuInvoice")))
+        if (auto* menu = qobject_cast<QMenu*>(MainFormEntry("mnuInvoice")))
             menu->popup(pos);
     });
 
@@ -268,8 +246,8 @@ void CustomerList1::setUpKind()
 void CustomerList1::showFilterState()
 {
     const bool on = !filterClause_.isEmpty();
-    setButtonColour(button("cmdFilter"), on ? FilterOnColour : FilterOffColour);
-    if (QAction* a = mainAction("mnuFilter"))
+    SetButtonColour(button("cmdFilter"), on ? FilterOnColour : FilterOffColour);
+    if (QAction* a = MainFormAction("mnuFilter"))
         a->setChecked(on);
 }
 
@@ -278,7 +256,7 @@ void CustomerList1::setMenuCaptions()
     const MasterListKind* kind = MasterListKindFor(regim);
     if (!kind)
         return;
-    if (auto* menu = qobject_cast<QMenu*>(mainEntry("mnuInvoice")); menu && !kind->menuInvoice.isEmpty())
+    if (auto* menu = qobject_cast<QMenu*>(MainFormEntry("mnuInvoice")); menu && !kind->menuInvoice.isEmpty())
         menu->setTitle(kind->menuInvoice);
     const struct {
         const char* name;
@@ -286,7 +264,7 @@ void CustomerList1::setMenuCaptions()
     } items[] = {{"mnuCustList", kind->menuCustList}, {"mnuViewInv", kind->menuViewInv},
                  {"mnuPrintInv", kind->menuPrintInv}};
     for (const auto& i : items)
-        if (QAction* a = mainAction(i.name); a && !i.caption.isEmpty())
+        if (QAction* a = MainFormAction(i.name); a && !i.caption.isEmpty())
             a->setText(i.caption);
 }
 
@@ -306,7 +284,7 @@ void CustomerList1::Form_Load()
         showFilterState();
 
         const ListSort sort = ReadListSort(listName_);
-        if (QAction* a = mainAction("mnuSorting")) {
+        if (QAction* a = MainFormAction("mnuSorting")) {
             a->setText(sort.ascending() ? "Sort Ascending" : "Sort Descending");
             a->setChecked(!sort.ascending());
         }
@@ -325,9 +303,7 @@ void CustomerList1::Form_Load()
         struct Restore {
             ~Restore() { QApplication::restoreOverrideCursor(); }
         } restore;
-        auto rs = std::make_unique<Recordset>();
-        if (!rs->open(sql, db, CursorType::Static, LockType::BatchOptimistic))
-            ThrowFirstError(&db, QStringLiteral("The list could not be read."));
+        std::unique_ptr<Recordset> rs = OpenListRecordset(db, sql, CursorType::Static);
         listSql_ = sql;
         if (regim == QLatin1String("Warehouse") && rs->recordCount() == 0) {
             // A new database: its first location is the own one.
@@ -336,11 +312,8 @@ void CustomerList1::Form_Load()
                 ThrowFirstError(&db, QStringLiteral("The list could not be read."));
         }
 
-        QStringList fields;
-        for (int i = 0; i < rs->fieldCount(); ++i)
-            fields << rs->field(i).name;
         QVector<ListColumn> columns =
-            ApplyColumnRules(fields, MasterListColumnRules(regim, PriceFormat, AmountFormat));
+            ApplyColumnRules(FieldNames(*rs), MasterListColumnRules(regim, PriceFormat, AmountFormat));
         grid_->setRecordset(rs.get(), columns);
         listRecordset_ = std::move(rs);
 
@@ -409,16 +382,8 @@ void CustomerList1::Form_Unload()
         regim.clear();
         pbCustomer = -1;
         QApplication::restoreOverrideCursor();
-        grid_->setRecordset(nullptr, {});
-        if (listRecordset_ && listRecordset_->isOpen())
-            listRecordset_->close();
-        listRecordset_.reset();
-        if (!isMinimized()) {
-            SaveSetting(name + QStringLiteral("Left"), QString::number(std::lround(PixelsToTwips(x()))));
-            SaveSetting(name + QStringLiteral("Top"), QString::number(std::lround(PixelsToTwips(y()))));
-            SaveSetting(name + QStringLiteral("Width"), QString::number(std::lround(PixelsToTwips(width()))));
-            SaveSetting(name + QStringLiteral("Height"), QString::number(std::lround(PixelsToTwips(height()))));
-        }
+        ReleaseListRecordset(grid_, listRecordset_);
+        SaveListPlacement(this, name, QStringLiteral("Width"), QStringLiteral("Height"));
     } catch (const AppError& e) {
         ShowErrorBox(e.description());
     }
@@ -457,14 +422,7 @@ void CustomerList1::Form_Resize()
 void CustomerList1::cmdRefresh_Click()
 {
     try {
-        Recordset* rs = listRecordset_.get();
-        const bool onRow = rs && !rs->bof() && !rs->eof();
-        const Bookmark mark = onRow ? rs->bookmark() : -1;
-        Form_Load();
-        if (onRow && listRecordset_) {
-            listRecordset_->setBookmark(mark);
-            grid_->followRecordset();
-        }
+        ReloadKeepingRow(grid_, listRecordset_, [this] { Form_Load(); });
     } catch (const AppError& e) {
         ShowErrorBox(e.description());
     }
@@ -473,19 +431,7 @@ void CustomerList1::cmdRefresh_Click()
 void CustomerList1::cmdFind_Click()
 {
     try {
-        Find& find = Find::Default();
-        find.Show();
-        if (!find.mbFind || find.mbSearch.trimmed().isEmpty())
-            return;
-        Recordset* rs = listRecordset_.get();
-        if (!rs)
-            return;
-        const ListSearchResult r = SearchList(*rs, find.mbSearch);
-        if (r.startRow < 0)
-            return;
-        grid_->followRecordset();
-        if (!r.found)
-            MsgBox("No match found");
+        FindInList(grid_, listRecordset_.get());
     } catch (const AppError& e) {
         ShowErrorBox(e.description());
     }
@@ -522,11 +468,8 @@ void CustomerList1::DataGrid1_HeadClick(int column)
 
 void CustomerList1::mnuSorting_Click()
 {
-    ListSort sort = ReadListSort(listName_);
-    const QAction* a = mainAction("mnuSorting");
-    const bool descending = a ? a->isChecked() : sort.ascending();
-    sort.sortOrder = descending ? QStringLiteral("Des") : QStringLiteral("Asc");
-    WriteListSort(listName_, sort);
+    const QAction* a = MainFormAction("mnuSorting");
+    WriteSortDirection(listName_, a ? a->isChecked() : ReadListSort(listName_).ascending());
     Form_Load();
 }
 
@@ -587,22 +530,39 @@ void CustomerList1::CloseList()
         host->UnloadPane();
 }
 
-// Commands that later parts of the list pane bring.
-void CustomerList1::notAvailable(const QString& what) { MsgBox(what + QStringLiteral(" is not available yet.")); }
+void CustomerList1::cmdProduct_Click()
+{
+    try {
+        Recordset* rs = listRecordset_.get();
+        if (!rs || rs->recordCount() == 0)
+            return;
+        pbInvKey = rs->bof() || rs->eof() ? -1 : ToLong(rs->value(0));
+        Filter::Default().pbFilterIni = false;
+        CustomerListN picker(this);
+        picker.pbSelect = false;
+        picker.regim = QStringLiteral("ProductW");
+        picker.pbLocation = pbInvKey == -1 ? 0 : pbInvKey;
+        picker.Show();
+        picker.Unload();
+        grid_->viewport()->update();
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
 
-void CustomerList1::cmdNew_Click() { notAvailable("Adding a record"); }
-void CustomerList1::cmdEdit_Click() { notAvailable("Editing a record"); }
-void CustomerList1::cmdDelete_Click() { notAvailable("Deleting a record"); }
-void CustomerList1::cmdCustomerData_Click() { notAvailable("The balance box"); }
-void CustomerList1::cmdSelect_Click() { notAvailable("Selecting rows for printing"); }
-void CustomerList1::cmdProduct_Click() { notAvailable("The products of a location"); }
-void CustomerList1::cmdHelp_Click() { notAvailable("Help"); }
-void CustomerList1::cmdPrint_Click() { notAvailable("Printing the list"); }
-void CustomerList1::cmdPrintLabel_Click() { notAvailable("Printing labels"); }
-void CustomerList1::cmdStatement_Click() { notAvailable("The statement"); }
-void CustomerList1::cmdPrint2_Click() { notAvailable("The inventory report"); }
-void CustomerList1::cmdOptions_Click() { notAvailable("The statement options"); }
-void CustomerList1::mnuExport_Click() { notAvailable("Export to csv"); }
-void CustomerList1::mnuImport_Click() { notAvailable("Import from csv"); }
-void CustomerList1::mnuUpdateXls() { notAvailable("Import from Excel"); }
-void CustomerList1::mnuImportQB_Click() { notAvailable("Import from QuickBooks"); }
+// Commands that later parts of the list pane bring.
+void CustomerList1::cmdNew_Click() { NotAvailable("Adding a record"); }
+void CustomerList1::cmdEdit_Click() { NotAvailable("Editing a record"); }
+void CustomerList1::cmdDelete_Click() { NotAvailable("Deleting a record"); }
+void CustomerList1::cmdCustomerData_Click() { NotAvailable("The balance box"); }
+void CustomerList1::cmdSelect_Click() { NotAvailable("Selecting rows for printing"); }
+void CustomerList1::cmdHelp_Click() { NotAvailable("Help"); }
+void CustomerList1::cmdPrint_Click() { NotAvailable("Printing the list"); }
+void CustomerList1::cmdPrintLabel_Click() { NotAvailable("Printing labels"); }
+void CustomerList1::cmdStatement_Click() { NotAvailable("The statement"); }
+void CustomerList1::cmdPrint2_Click() { NotAvailable("The inventory report"); }
+void CustomerList1::cmdOptions_Click() { NotAvailable("The statement options"); }
+void CustomerList1::mnuExport_Click() { NotAvailable("Export to csv"); }
+void CustomerList1::mnuImport_Click() { NotAvailable("Import from csv"); }
+void CustomerList1::mnuUpdateXls() { NotAvailable("Import from Excel"); }
+void CustomerList1::mnuImportQB_Click() { NotAvailable("Import from QuickBooks"); }

@@ -6,9 +6,10 @@
 // It shows the kind's query (lists/masterlist.h) with the list's saved filter (the filter
 // window run unseen) and sort, columns by the column rules and the list's column template,
 // and the saved column widths. Built here: load, refresh, Find, Filter, heading sort, the
-// sort order, the item group, the navigator, keys and the pop-up menu, View Options.
-// The record commands (New, Edit, Delete, Select, Balance, products of a location, Help) and
-// printing, labels, statements, export and import say that they are not available yet.
+// sort order, the item group, the navigator, keys and the pop-up menu, View Options, and the
+// items of a location (the master picker). The record commands (New, Edit, Delete, Select,
+// Balance, Help) and printing, labels, statements, export and import say that they are not
+// available yet.
 #include "core/ui/tabpane.h"
 
 #include "core/data/recordset.h"
@@ -96,7 +97,6 @@ private:
     void positionList();
     void applyScreenTemplate();
     void Form_Resize();
-    void notAvailable(const QString& what);
     void onKey(int key);
 
     QString listName_;

@@ -1,0 +1,107 @@
+#pragma once
+// The document list pane: one window class for the eleven document lists (invoices, sales
+// receipts, work orders, transfers, adjustments, sales orders, estimates, purchase orders,
+// item receipts, payments from customers and to vendors), chosen by regim before the load.
+// The main window hosts it in its host panel and forwards its document menu and sort entries.
+//
+// It shows the kind's query (lists/documentlist.h) with the list's saved filter (the filter
+// window run unseen), kind condition, sort column and direction, the column rules and the
+// saved column widths. Built here: load, reload, resize, unload, header sorting, the sort
+// direction, Refresh, the navigator and the grid's pop-up menu. The commands of the button
+// bar (New, Edit, Delete, Find, Filter, Select, printing, Balance, Help) say that they are not
+// available yet.
+#include "core/ui/tabpane.h"
+
+#include "core/data/recordset.h"
+
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+
+class ListGrid;
+class ListNavigator;
+class QPushButton;
+
+class InvoiceList1 : public QWidget, public TabPane {
+    Q_OBJECT
+public:
+    explicit InvoiceList1(QWidget* parent = nullptr);
+    ~InvoiceList1() override;
+    QWidget* paneWidget() override { return this; }
+
+    // Public members (regim, pbCustomer and pbInvKey are TabPane's): pbCustomer of 1 or more
+    // lists that party's documents only; pbInvKey is the key a double-click chose in select mode.
+    bool pbSelect = false;
+    QString pbInvNomer; // the number of the document last created through the pane
+
+    // The load: runs at load and on every reload. A failed load keeps the rows it had.
+    void Form_Load() override;
+    // Saves the grid layout and placement, closes the recordset.
+    void Form_Unload() override;
+
+    // Sorting: the column's ORDER BY expression, with its entry of the main window's sort
+    // menu checked; SortKey becomes n.
+    void SortByColumn(int n);
+    void DataGrid1_HeadClick(int column) override;
+    void mnuSorting_Click() override;
+    // The columns after a requery of the recordset: the grid's columns rebuilt from it by the
+    // requery rules, and the saved layout again.
+    void SetupGridColumns();
+    // Reload keeping the row position.
+    void cmdRefresh_Click() override;
+
+    // Commands of later parts of the pane (they say so).
+    void cmdNew_Click() override;
+    void cmdNewManufacture_Click();
+    void cmdEdit_Click() override;
+    void cmdDelete_Click() override;
+    void cmdFind_Click() override;
+    void cmdFilter_Click() override;
+    void cmdSelect_Click();
+    void cmdCustomerData_Click() override;
+    void cmdViewInv_Click();
+    void cmdBatchPrint_Click() override;
+    void cmdPrint_Click() override;
+    void cmdHelp_Click();
+    void mnuImportQB_Click();
+    // The accounting-package export entry: no effect.
+    void ExportQB() {}
+
+    // What the load made.
+    const QString& ListName() const { return listName_; }
+    const QString& PartyCaption() const { return partyCaption_; }
+    const QString& FilterFragment() const { return filterFragment_; }
+    const QString& SortExpression() const { return sortExpression_; }
+    const QString& ListSql() const { return listSql_; }
+    Recordset* ListRecordset() const { return listRecordset_.get(); }
+    ListGrid* DataGrid1() const { return grid_; }
+    ListNavigator* pctNavigator() const { return navigator_; }
+    QWidget* picButtons() const { return picButtons_; }
+    QPushButton* button(const QString& name) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildControls();
+    void placeButtons();
+    void setUpKind();
+    void showFilterState();
+    void applySort(int n);
+    const QStringList& queryFields();
+    void Form_Resize();
+
+    QString listName_ = QStringLiteral("InvoiceList");
+    QString partyCaption_;
+    QString filterFragment_;
+    QString sortExpression_;
+    bool descending_ = false;
+    QString listSql_;
+    QString fieldsOf_; // the query whose column names fields_ holds
+    QStringList fields_;
+    std::unique_ptr<Recordset> listRecordset_;
+
+    QWidget* picButtons_ = nullptr;
+    ListGrid* grid_ = nullptr;
+    ListNavigator* navigator_ = nullptr;
+};

@@ -1,0 +1,210 @@
+#include "pickerwindow.h"
+
+#include "listgrid.h"
+#include "listnavigator.h"
+#include "core/base/twips.h"
+#include "core/base/values.h"
+#include "core/settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace {
+int px(double twips) { return TwipsToPixels(twips); }
+double tw(int pixels) { return PixelsToTwips(pixels); }
+} // namespace
+
+PickerWindow::PickerWindow(QWidget* parent) : QDialog(parent)
+{
+    // A sizable tool window without minimise and maximise buttons and without a taskbar entry.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+}
+
+PickerWindow::~PickerWindow()
+{
+    qApp->removeEventFilter(this);
+    // The grid's model reads the recordset of the subclass: it goes first.
+    delete grid_;
+    grid_ = nullptr;
+}
+
+void PickerWindow::buildControls(const QList<QPair<QString, QString>>& buttons, const QStringList& entryNames)
+{
+    entryNames_ = entryNames;
+    grid_ = new ListGrid(this);
+    navigator_ = new ListNavigator(grid_, this);
+    picButtons_ = new QWidget(this);
+    picButtons_->setObjectName("picButtons");
+    auto* layout = new QHBoxLayout(picButtons_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(px(30));
+    for (const auto& [name, caption] : buttons) {
+        auto* b = new QPushButton(caption, picButtons_);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        layout->addWidget(b);
+    }
+    layout->addStretch(1);
+    picButtons_->resize(px(7000), px(400));
+    navigator_->raise();
+
+    mnuView_ = new QMenu("&Sorting", this);
+    mnuView_->setObjectName("mnuView");
+    QAction* sorting = mnuView_->addAction("Sort Ascending");
+    sorting->setObjectName("mnuSorting");
+    sorting->setCheckable(true);
+    connect(sorting, &QAction::triggered, this, [this](bool checked) {
+        showSortOrder(checked);
+        sortingToggled(checked);
+    });
+    mnuView_->addSeparator();
+    for (int i = 0; i < entryNames.size(); ++i) {
+        QAction* a = mnuView_->addAction(entryNames[i]);
+        a->setObjectName(entryNames[i]);
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, i] { byItemClicked(i); });
+    }
+    mnuView_->addSeparator();
+    QAction* filter = mnuView_->addAction("&Filter");
+    filter->setObjectName("mnuFilter");
+    filter->setCheckable(true);
+    connect(filter, &QAction::triggered, this, [this] { cmdFilter_Click(); });
+    connect(grid_, &ListGrid::rightButtonPressed, this, [this](const QPoint& pos) { mnuView_->popup(pos); });
+}
+
+QPushButton* PickerWindow::button(const QString& name) const
+{
+    return picButtons_ ? picButtons_->findChild<QPushButton*>(name) : nullptr;
+}
+
+QAction* PickerWindow::menuItem(const QString& name) const
+{
+    return name.isEmpty() ? nullptr : mnuView_->findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+}
+
+int PickerWindow::SettingPixels(const QString& key, double defaultTwips)
+{
+    const std::optional<double> v = ParseNumber(GetSetting(key));
+    return px(v ? *v : defaultTwips);
+}
+
+void PickerWindow::showSortOrder(bool descending)
+{
+    QAction* a = menuItem("mnuSorting");
+    a->setText(descending ? "Sort Descending" : "Sort Ascending");
+    a->setChecked(descending);
+}
+
+void PickerWindow::markByItem(int item)
+{
+    for (int i = 0; i < entryNames_.size(); ++i)
+        menuItem(entryNames_[i])->setChecked(i == item);
+}
+
+void PickerWindow::showFilterMark(bool on) { menuItem("mnuFilter")->setChecked(on); }
+
+void PickerWindow::mnuSorting_Click() { menuItem("mnuSorting")->trigger(); }
+
+void PickerWindow::Load()
+{
+    if (loaded_)
+        return;
+    // Loaded even when its load fails, as the window stays up with what it shows.
+    loaded_ = true;
+    Form_Load();
+}
+
+void PickerWindow::Unload()
+{
+    if (!loaded_ || unloading_)
+        return;
+    unloading_ = true;
+    Form_Unload();
+    loaded_ = false;
+    unloading_ = false;
+    hide();
+}
+
+void PickerWindow::Show()
+{
+    Load();
+    Form_Activate();
+    exec();
+}
+
+double PickerWindow::Top()
+{
+    Load();
+    return tw(pos().y());
+}
+double PickerWindow::Left()
+{
+    Load();
+    return tw(pos().x());
+}
+double PickerWindow::Width()
+{
+    Load();
+    return tw(width());
+}
+double PickerWindow::Height()
+{
+    Load();
+    return tw(height());
+}
+void PickerWindow::setTop(double twips)
+{
+    Load();
+    move(pos().x(), px(twips));
+}
+void PickerWindow::setLeft(double twips)
+{
+    Load();
+    move(px(twips), pos().y());
+}
+void PickerWindow::setWidth(double twips)
+{
+    Load();
+    resize(px(twips), height());
+}
+void PickerWindow::setHeight(double twips)
+{
+    Load();
+    resize(width(), px(twips));
+}
+
+void PickerWindow::reject() { cmdClose_Click(); }
+
+bool PickerWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowDeactivate)
+        clickAway_.deactivated();
+    return QDialog::event(event);
+}
+
+bool PickerWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() == Qt::LeftButton)
+            clickAway_.leftButtonPressed(me->globalPosition().toPoint(), frameGeometry());
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void PickerWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    qApp->installEventFilter(this);
+}
+
+void PickerWindow::hideEvent(QHideEvent* event)
+{
+    qApp->removeEventFilter(this);
+    QDialog::hideEvent(event);
+}
