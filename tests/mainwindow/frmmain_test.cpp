@@ -229,7 +229,14 @@ protected:
     }
     QColor headerColour() const { return window->Picture3()->palette().color(QPalette::Window); }
     // The panes that are children of the host panel and not deleted.
-    int panesInHost() const { return window->Picture2()->findChildren<RecordingPane*>().size(); }
+    int panesInHost() const
+    {
+        // RecordingPane has no meta-object of its own: findChildren alone would count every widget.
+        int n = 0;
+        for (QWidget* w : window->Picture2()->findChildren<QWidget*>())
+            n += dynamic_cast<RecordingPane*>(w) != nullptr;
+        return n;
+    }
 
     QTemporaryDir dummyDir;
     std::unique_ptr<frmMain> window;
