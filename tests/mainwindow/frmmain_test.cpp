@@ -26,6 +26,7 @@
 #include "support/recordingpresenter.h"
 #include "support/testdb.h"
 #include "support/whenmodal.h"
+#include "mainwindowdb.h"
 
 #include <QAction>
 #include <QApplication>
@@ -173,20 +174,8 @@ protected:
         QFile f(dummy);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.close();
-        if (engine() == Engine::SQLite) {
-            WriteIniString(MainIniPath(), "InventoryMain", "Type", "0");
-            WriteIniString(MainIniPath(), "InventoryMain", "Database", "'" + db->name() + "'");
-        } else {
-            const ConnectionString cs = ConnectionString::parse(db->connectionString());
-            WriteIniString(MainIniPath(), "InventoryMain", "Type", "2");
-            WriteIniString(MainIniPath(), "InventoryMain", "Database", "'" + dummy + "'");
-            QString error;
-            ASSERT_TRUE(StoreSqlLogin("InventoryMain",
-                                      {cs.value("Initial Catalog"), cs.value("Data Source"), cs.value("User ID"),
-                                       cs.value("Password")},
-                                      &error))
-                << error.toStdString();
-        }
+        PointMainWindowAt(*db, dummy);
+        ASSERT_FALSE(HasFatalFailure());
         DbConnection.reset();
         DbConnectionString.clear();
         OurCompanyName.clear();

@@ -6,13 +6,13 @@
 #include "mainwindow/panefactory.h"
 
 #include "lists/dashboardfixture.h"
+#include "mainwindowdb.h"
 
 #include "core/appstate.h"
 #include "core/base/inifile.h"
 #include "core/base/twips.h"
 #include "core/base/version.h"
 #include "core/connecthooks.h"
-#include "core/data/connectionstring.h"
 #include "core/data/recordsetmodel.h"
 #include "core/login.h"
 #include "core/ui/applyuserrights.h"
@@ -76,20 +76,8 @@ protected:
         // The main window's load connects to this database.
         QFile::remove(MainIniPath());
         ASSERT_TRUE(dummyDir.isValid());
-        if (engine() == Engine::SQLite) {
-            WriteIniString(MainIniPath(), "InventoryMain", "Type", "0");
-            WriteIniString(MainIniPath(), "InventoryMain", "Database", "'" + db->name() + "'");
-        } else {
-            const ConnectionString cs = ConnectionString::parse(db->connectionString());
-            WriteIniString(MainIniPath(), "InventoryMain", "Type", "2");
-            WriteIniString(MainIniPath(), "InventoryMain", "Database", "'" + dummyDir.filePath("other.idb") + "'");
-            QString error;
-            ASSERT_TRUE(StoreSqlLogin("InventoryMain",
-                                      {cs.value("Initial Catalog"), cs.value("Data Source"), cs.value("User ID"),
-                                       cs.value("Password")},
-                                      &error))
-                << error.toStdString();
-        }
+        PointMainWindowAt(*db, dummyDir.filePath("other.idb"));
+        ASSERT_FALSE(HasFatalFailure());
         DbConnection.reset();
         DbConnectionString.clear();
         AdminMode = true;
