@@ -837,7 +837,7 @@ frmMain::TabResult frmMain::ChangeTab(long TabNumber)
     const long T = TabNumber;
     if (T == PrevTabNumber && CurrentPane() && !CurrentPane()->paneWidget()->isHidden())
         return TabResult::Ignored;
-    if (T == PrevTabNumber && T == DashboardTab && picture4_->isVisible())
+    if (T == PrevTabNumber && T == DashboardTab && !picture4_->isHidden())
         return TabResult::Ignored;
     if (changingTab_)
         return TabResult::Ignored;
