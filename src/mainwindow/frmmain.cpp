@@ -1,5 +1,6 @@
 #include "frmmain.h"
 
+#include "dashboardpanel.h"
 #include "panefactory.h"
 #include "tabstrip.h"
 #include "windowplacement.h"
@@ -54,6 +55,7 @@ constexpr int CreatePanelHeight = 2700;
 constexpr int PaneHeightMargin = 30; // the hosted pane is this much lower than the host
 
 const char* const Section = "InventoryMain";
+constexpr long DashboardTab = 30;
 
 QString iniRead(const QString& key, const QString& def)
 {
@@ -226,6 +228,7 @@ void frmMain::buildControls()
     picture2_->setObjectName("Picture2");
     setBackground(picture2_, BackColour());
     picture2_->installEventFilter(this);
+    buildContactLabels();
 
     // Header band.
     picture3_ = new QWidget(central_);
@@ -354,8 +357,7 @@ void frmMain::buildControls()
     frame1_->resize(x, px(420));
 
     // Hidden dashboard panel and the progress display of the database commands.
-    picture4_ = new QWidget(central_);
-    picture4_->setObjectName("Picture4");
+    picture4_ = new DashboardPanel(central_);
     // Frm2 is the bar's track, 7000 wide; the commands grow the bar Frm1 inside it.
     const int progressLeft = ListWidth + 600, progressTop = 2400;
     auto* lblCreate = new QLabel("Create Database", central_);
@@ -377,7 +379,7 @@ void frmMain::buildControls()
     dlgCommonDialog_->setObjectName("dlgCommonDialog");
 
     for (QWidget* w : {static_cast<QWidget*>(list1_0_), static_cast<QWidget*>(tabbed_),
-                       static_cast<QWidget*>(frame1_), picture4_})
+                       static_cast<QWidget*>(frame1_), static_cast<QWidget*>(picture4_)})
         w->hide();
     for (QPushButton* b : mnemonicButtons_)
         b->installEventFilter(this);
@@ -421,6 +423,11 @@ void frmMain::buildMenus()
     pending(restore, "mnuRestoreAccess", "Database file");
     pending(restore, "mnuRestoreSQL", "MS S&QL ", false);
     file->addSeparator();
+    connect(add(file, "mnuFormFont", "Forms Font"), &QAction::triggered, this, &frmMain::mnuFormFont_Click);
+    connect(add(file, "mnuFileSend", "Sen&d..."), &QAction::triggered, this, &frmMain::mnuFileSend_Click);
+    // The administrator's alone: the login shows and hides it with the other entries.
+    connect(add(file, "mnuSecurity", "Securit&y", AdminMode), &QAction::triggered, this, &frmMain::mnuSecurity_Click);
+    file->addSeparator();
     QAction* pageSetup = add(file, "mnuFilePageSetup", "Page Set&up...", false);
     connect(pageSetup, &QAction::triggered, this, &frmMain::mnuPrintSetup_Click);
     file->addSeparator();
@@ -442,7 +449,7 @@ void frmMain::buildMenus()
     pending(create, "mnuNewPay", "P&ayment to Vendor", false);
     pending(create, "mnuNewPayment", "Customer Pa&yment", false);
     create->addSeparator();
-    pending(create, "mnuOurCompany", "Our Company");
+    connect(add(create, "mnuOurCompany", "Our Company"), &QAction::triggered, this, &frmMain::mnuOurCompany_Click);
 
     auto navigationMenu = [&](const char* name, const QString& caption, const MenuTab* items, int count,
                               int side) {
@@ -538,6 +545,11 @@ void frmMain::buildMenus()
         QAction* a = add(m, MenuItemName(item).toLatin1().constData(), caption);
         connect(a, &QAction::triggered, this, [this, item] { ForwardMenuItem(item); });
     }
+
+    QMenu* help = menuBar()->addMenu("&Help");
+    help->setObjectName("mnuHelp");
+    connect(add(help, "mnuHelpContent", "&Contents"), &QAction::triggered, this, &frmMain::mnuHelpContent_Click);
+    connect(add(help, "mnuAbout", "&About"), &QAction::triggered, this, &frmMain::mnuAbout_Click);
 
     SetupMenusForTab(0);
     menuBar()->installEventFilter(this);
@@ -671,8 +683,16 @@ void frmMain::Form_Resize()
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == picture2_ && event->type() == QEvent::Resize)
+    if (watched == picture2_ && event->type() == QEvent::Resize) {
+        placeContactLabels();
         Picture2_Resize();
+    } else if (event->type() == QEvent::MouseButtonRelease && (watched == label2_ || watched == label3_)) {
+        if (watched == label2_)
+            Label2_Click();
+        else
+            Label3_Click();
+        return true;
+    }
     const QEvent::Type t = event->type();
     if ((watched == menuBar() && (t == QEvent::ActionChanged || t == QEvent::ActionAdded || t == QEvent::ActionRemoved))
         || ((t == QEvent::ShowToParent || t == QEvent::HideToParent)
@@ -700,6 +720,7 @@ void frmMain::closeEvent(QCloseEvent* e)
         UnloadCurrentPane();
     } catch (...) {
     }
+    picture4_->ReleaseRecordsets();
     if (DbConnection) {
         if (DbConnection->isOpen())
             DbConnection->close();
@@ -905,6 +926,8 @@ frmMain::TabResult frmMain::ChangeTab(long TabNumber)
     const long T = TabNumber;
     if (T == PrevTabNumber && CurrentPane() && !CurrentPane()->paneWidget()->isHidden())
         return TabResult::Ignored;
+    if (T == PrevTabNumber && T == DashboardTab && !picture4_->isHidden())
+        return TabResult::Ignored;
     if (changingTab_)
         return TabResult::Ignored;
     changingTab_ = true;
@@ -928,6 +951,13 @@ frmMain::TabResult frmMain::ChangeTab(long TabNumber)
             created = CreatePaneForTab(T);
             if (created && !hostPane(T, created))
                 created = nullptr;
+            if (T == DashboardTab) {
+                // The panel is the window's own: it lies over the host panel in its place.
+                picture4_->setGeometry(picture2_->geometry());
+                picture4_->show();
+                picture4_->raise();
+                FillDashboard();
+            }
         } catch (const AppError& e) {
             ShowErrorBox(e.description());
             result = TabResult::Failed;

@@ -4,8 +4,10 @@
 // Controls carry the names other windows and the rights find them by (OptionM_0, List1_0,
 // Picture2, mnuInvoice, ...).
 //
-// It does not build the panes (see panefactory.h) nor the commands of the File, New and Help
-// menus, which other parts wire to the entries found here by name. The windows below it reach
+// It does not build the panes (see panefactory.h) nor the database and Create New commands of
+// the File and New menus, which other parts wire to the entries found here by name; its own
+// are the dashboard of tab 30 (dashboardpanel.h) and the font, mail, security, company, about
+// and help commands (frmmaincommands.cpp). The windows below it reach
 // it through MainWindowInterface, which src/app/main.cpp installs.
 #include "tabtable.h"
 #include "core/ui/mainwindowinterface.h"
@@ -14,6 +16,7 @@
 #include <QPointer>
 
 class CommonDlg;
+class DashboardPanel;
 class QAction;
 class QButtonGroup;
 class QFrame;
@@ -61,12 +64,31 @@ public:
     // when it has one; label is the header text for an entry the navigation list lacks.
     void SelectTabFromMenu(long tab, int side, const QString& label = QString());
 
+    // Tab 30: fills the dashboard panel.
+    void FillDashboard();
+
+    // Commands of the File, New and Help menus and of the contact labels on the host panel.
+    void mnuFormFont_Click();
+    void mnuFileSend_Click() { Label2_Click(); }
+    void Label2_Click();
+    void Label3_Click();
+    void mnuSecurity_Click();
+    void mnuOurCompany_Click();
+    void mnuAbout_Click();
+    void mnuHelpContent_Click();
+    // Offered, but no menu invokes them: the help search, the version box, a second close.
+    void HelpSearch() { mnuHelpContent_Click(); }
+    void ShowVersion();
+    void CloseMainWindow();
+
     // Controls other windows use.
     QListWidget* List1(int index) const { return index == 1 ? list1_1_ : list1_0_; }
     StatusLine* StatusBar1() const { return statusBar1_; }
     QWidget* Picture2() const { return picture2_; }
     QWidget* Picture3() const { return picture3_; }
-    QWidget* Picture4() const { return picture4_; }
+    DashboardPanel* Picture4() const { return picture4_; }
+    QLabel* Label2() const { return label2_; }
+    QLabel* Label3() const { return label3_; }
     QLabel* Label5() const { return label5_; }
     QMenu* mnuInvoice() const { return mnuInvoice_; }
     QAction* menuItem(MenuItem item) const;
@@ -113,14 +135,19 @@ private:
     // loses its letter shows its caption without it. Runs whenever one of them is shown,
     // hidden or renamed.
     void resolveMnemonics();
+    void buildContactLabels();
+    void placeContactLabels();
 
     QWidget* central_ = nullptr;
     QWidget* picture1_ = nullptr;
     QWidget* picture2_ = nullptr;
     QWidget* picture3_ = nullptr;
-    QWidget* picture4_ = nullptr;
+    DashboardPanel* picture4_ = nullptr;
     QWidget* picture5_ = nullptr;
     QLabel* label5_ = nullptr;
+    QLabel* label2_ = nullptr;
+    QLabel* label3_ = nullptr;
+    QLabel* label4_ = nullptr;
     QFrame* frame1_ = nullptr;
     QListWidget* list1_0_ = nullptr;
     QListWidget* list1_1_ = nullptr;

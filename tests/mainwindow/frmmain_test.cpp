@@ -27,6 +27,7 @@
 #include "support/recordingpresenter.h"
 #include "support/testdb.h"
 #include "support/whenmodal.h"
+#include "mainwindowdb.h"
 
 #include <QAction>
 #include <QApplication>
@@ -187,20 +188,8 @@ protected:
         QFile f(dummy);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.close();
-        if (engine() == Engine::SQLite) {
-            WriteIniString(MainIniPath(), "InventoryMain", "Type", "0");
-            WriteIniString(MainIniPath(), "InventoryMain", "Database", "'" + db->name() + "'");
-        } else {
-            const ConnectionString cs = ConnectionString::parse(db->connectionString());
-            WriteIniString(MainIniPath(), "InventoryMain", "Type", "2");
-            WriteIniString(MainIniPath(), "InventoryMain", "Database", "'" + dummy + "'");
-            QString error;
-            ASSERT_TRUE(StoreSqlLogin("InventoryMain",
-                                      {cs.value("Initial Catalog"), cs.value("Data Source"), cs.value("User ID"),
-                                       cs.value("Password")},
-                                      &error))
-                << error.toStdString();
-        }
+        PointMainWindowAt(*db, dummy);
+        ASSERT_FALSE(HasFatalFailure());
         DbConnection.reset();
         DbConnectionString.clear();
         OurCompanyName.clear();
@@ -243,7 +232,14 @@ protected:
     }
     QColor headerColour() const { return window->Picture3()->palette().color(QPalette::Window); }
     // The panes that are children of the host panel and not deleted.
-    int panesInHost() const { return window->Picture2()->findChildren<RecordingPane*>().size(); }
+    int panesInHost() const
+    {
+        // RecordingPane has no meta-object of its own: findChildren alone would count every widget.
+        int n = 0;
+        for (QWidget* w : window->Picture2()->findChildren<QWidget*>())
+            n += dynamic_cast<RecordingPane*>(w) != nullptr;
+        return n;
+    }
 
     QTemporaryDir dummyDir;
     std::unique_ptr<frmMain> window;

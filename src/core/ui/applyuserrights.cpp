@@ -117,6 +117,10 @@ void ApplyUserRights(QMainWindow* w)
 {
     if (!w)
         return;
+    // Users and passwords are the administrator's alone.
+    const Entry security = findEntry(w, QStringLiteral("mnuSecurity"));
+    if (security.valid())
+        security.setVisible(AdminMode);
     auto* nav = w->findChild<QListWidget*>(QStringLiteral("List1_0"));
     if (AdminMode) {
         // Nothing was changed yet when no user logged in before.

@@ -6,5 +6,6 @@ class QMainWindow;
 // object name: QAction, QMenu or QWidget) as the current login allows, and rebuilds the
 // navigation list List1_0 (a QListWidget; item data Qt::UserRole = tab number) from the
 // visible entries. The administrator gets the entries back as the window's layout had them
-// before the first user's rights were applied. Entries the window does not have are skipped.
+// before the first user's rights were applied. The Security entry mnuSecurity is shown to the
+// administrator alone. Entries the window does not have are skipped.
 void ApplyUserRights(QMainWindow* window);

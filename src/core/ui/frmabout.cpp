@@ -20,7 +20,14 @@
 #define STOCKLANE_WEB_ADDRESS "https://stocklane.example.com"
 #endif
 
+#ifndef STOCKLANE_SUPPORT_ADDRESS
+#define STOCKLANE_SUPPORT_ADDRESS "support@stocklane.example.com"
+#endif
+
 QString ProgramWebAddress() { return QStringLiteral(STOCKLANE_WEB_ADDRESS); }
+QString ProgramSupportAddress() { return QStringLiteral(STOCKLANE_SUPPORT_ADDRESS); }
+QString ProgramHelpFile() { return QString(); }
+QString AboutVersionText() { return "Version " + ProgramVersionStamp(); }
 
 bool GetKeyValue(long root, const QString& keyName, const QString& subKeyRef, QString& value)
 {
@@ -44,7 +51,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
     big.setPointSizeF(big.pointSizeF() * 1.4);
     big.setBold(true);
     lblTitle->setFont(big);
-    lblVersion = new QLabel("Version " + ProgramVersionStamp(), this);
+    lblVersion = new QLabel(AboutVersionText(), this);
     lblVersion->setObjectName("lblVersion");
     lblDescription = new QLabel("Stock, sales, purchasing and receiving records for a small business.", this);
     lblDescription->setObjectName("lblDescription");

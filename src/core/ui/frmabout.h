@@ -26,5 +26,10 @@ public:
 
 // Reads a registry value: True with its text in value, False (value empty) when absent.
 bool GetKeyValue(long root, const QString& keyName, const QString& subKeyRef, QString& value);
-// The program's web address (a build setting).
+// The program's web address and support mail address (build settings).
 QString ProgramWebAddress();
+QString ProgramSupportAddress();
+// The name of the program's help file in the program folder; empty: no help ships.
+QString ProgramHelpFile();
+// The version text the about box shows ("Version 1.2.3").
+QString AboutVersionText();

@@ -1,0 +1,29 @@
+#pragma once
+// Points the main settings file at a test database, so that the main window's load connects
+// to it: the file itself for SQLite, the stored server login for PostgreSQL (whose Database
+// key then names otherFile, a file that is not the database).
+#include "core/appstate.h"
+#include "core/base/inifile.h"
+#include "core/data/connectionstring.h"
+#include "core/login.h"
+#include "support/testdb.h"
+
+#include <gtest/gtest.h>
+
+inline void PointMainWindowAt(const TestDatabase& db, const QString& otherFile)
+{
+    if (db.engine() == Engine::SQLite) {
+        WriteIniString(MainIniPath(), "InventoryMain", "Type", "0");
+        WriteIniString(MainIniPath(), "InventoryMain", "Database", "'" + db.name() + "'");
+        return;
+    }
+    const ConnectionString cs = ConnectionString::parse(db.connectionString());
+    WriteIniString(MainIniPath(), "InventoryMain", "Type", "2");
+    WriteIniString(MainIniPath(), "InventoryMain", "Database", "'" + otherFile + "'");
+    QString error;
+    ASSERT_TRUE(StoreSqlLogin("InventoryMain",
+                              {cs.value("Initial Catalog"), cs.value("Data Source"), cs.value("User ID"),
+                               cs.value("Password")},
+                              &error))
+        << error.toStdString();
+}
