@@ -3,6 +3,7 @@
 // window; then the event loop runs until the main window closes.
 #include "core/base/presenter.h"
 #include "core/connecthooks.h"
+#include "core/defaulttemplates.h"
 #include "core/lookups.h"
 #include "core/ui/logindialogs.h"
 #include "core/ui/mainwindowinterface.h"
@@ -18,6 +19,7 @@
 #include "mail/ui/openmailwindow.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/panefactory.h"
+#include "printing/defaulttemplatetexts.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -40,6 +42,8 @@ int main(int argc, char** argv)
     SetAdminLogin(&ShowAdminLogin);
     SetCaptionHook(&SetMainWindowCaption);
     SetMissingItemQuestion(&AskMissingItem);
+    // The built-in templates a kind's first template combo stores.
+    SetDefaultTemplateSource({&DefaultPrintTemplateText, &DefaultScreenTemplateText});
 
     // Windows of the upper libraries that lower ones open by kind.
     SetOpener(OpenerKind::MailWindow, &OpenMailWindowFor);
