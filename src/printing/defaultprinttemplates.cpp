@@ -83,7 +83,8 @@ public:
         add(e);
     }
 
-    // Lines get a box 100 twips wider than their ends on every side, as the designer draws them.
+    // Lines get a box 100 twips beyond their ends on every side, as the designer draws them (but
+    // not beyond the band's top or left edge).
     void hline(TemplateBand band, int y, int x1, int x2, long colour, int width = 2) { line(band, x1, y, x2, y, colour, width); }
     void vline(TemplateBand band, int x, int y1, int y2, long colour = Black) { line(band, x, y1, x, y2, colour, 2); }
     void dot(TemplateBand band, int y, int x, long colour = Black) { line(band, x, y, x, y, colour, 2); }
@@ -125,8 +126,9 @@ private:
 
     void line(TemplateBand band, int x1, int y1, int x2, int y2, long colour, int width)
     {
-        TemplateElement e = box(band, ElementKind::Line, std::min(y1, y2) - 100, std::min(x1, x2) - 100,
-                                std::abs(y2 - y1) + 200, std::abs(x2 - x1) + 200);
+        const int top = std::max(0, std::min(y1, y2) - 100), left = std::max(0, std::min(x1, x2) - 100);
+        TemplateElement e = box(band, ElementKind::Line, top, left, std::max(y1, y2) + 100 - top,
+                                std::max(x1, x2) + 100 - left);
         e.x1 = x1 - e.left;
         e.y1 = y1 - e.top;
         e.x2 = x2 - e.left;
@@ -248,13 +250,13 @@ QString saleReceipt()
     const Style cs0{.charset = 0};
     Builder b(QString(), W, 2112, 576, 408, 5344);
     b.label(H, 120, 5652, 3600, "Sales Receipt", Title, 540);
-    b.label(H, 1000, 6436, 900, "Date", {.bold = true, .charset = 0});
-    b.field(H, 1000, 7400, 2400, "Date", "aDate", "Long Date", cs0);
+    b.label(H, 940, 6436, 900, "Date", {.bold = true, .charset = 0});
+    b.field(H, 940, 7400, 2400, "Date", "aDate", "Long Date", cs0);
     b.field(H, 1560, 220, 5800, "Customer Name", "cCompanyName", QString(), cs0);
     b.field(H, 112, 114, 4800, "Our Company Name", "bCompanyName", QString(), CompanyName12, 444);
     b.field(H, 556, 114, 4800, "Our Billing Address 1", "bBillingAddress1", QString(), cs0);
     b.field(H, 796, 114, 4800, "Our Billing Address 2", "bBillingAddress2", QString(), cs0);
-    b.field(H, 700, 6436, 3400, "Number", "aInvNomer", QString(), {.size = 10, .charset = 0});
+    b.field(H, 620, 6436, 3400, "Number", "aInvNomer", QString(), {.size = 10, .charset = 0});
     b.frame(H, 1416, 110, 600, 6124, LightBlue, true);
     headRules(b, 6234, 6436, 9828);
     b.dot(H, 1320, 6335);
@@ -591,12 +593,12 @@ QString payment()
     b.label(H, 840, 4368, 3600, "Payment Check¦", Title, 540);
     b.label(H, 120, 5152, 1600, "Payment No.", Bold10);
     b.label(H, 1480, 220, 1100, "Customer:", Bold);
-    b.label(H, 2080, 5248, 1200, "Reference:");
+    b.label(H, 2080, 5248, 1300, "Reference:");
     b.label(H, 1480, 5248, 3200, "Payment Application:");
-    b.label(H, 1780, 5248, 1200, "Date Paid:");
-    b.label(H, 1760, 220, 1200, "Account Number");
-    b.label(H, 2380, 5248, 1200, "Payment Method");
-    b.label(H, 2680, 5248, 1200, "Paid Amount");
+    b.label(H, 1780, 5248, 1300, "Date Paid:");
+    b.label(H, 1760, 220, 1600, "Account Number");
+    b.label(H, 2380, 5248, 1300, "Payment Method");
+    b.label(H, 2680, 5248, 1300, "Paid Amount");
     b.field(H, 480, 5152, 3400, "Date", "aDate", "Long Date", Italic);
     b.field(H, 1480, 1400, 3400, "Customer", "cFullName");
     b.field(H, 2040, 220, 4500, "Customer Company Name", "cCompanyName");
@@ -607,10 +609,10 @@ QString payment()
     b.field(H, 556, 1232, 3000, "Our Billing Address 1", "bBillingAddress1");
     b.field(H, 796, 1232, 3000, "Our Billing Address 2", "bBillingAddress2");
     b.field(H, 120, 6772, 1800, "Number", "aPaymentNomer", QString(), Size10);
-    b.field(H, 1780, 6468, 2000, "Date Paid", "aDatePaid", "Long Date");
-    b.field(H, 2080, 6468, 2000, "Reference", "aNotes");
-    b.field(H, 2380, 6468, 2000, "Payment Method", "aPaymentMethod");
-    b.field(H, 2680, 6468, 2000, "Paid Amount", "aPaidAmount", "DecimalExt", RightAligned);
+    b.field(H, 1780, 6600, 1900, "Date Paid", "aDatePaid", "Long Date");
+    b.field(H, 2080, 6600, 1900, "Reference", "aNotes");
+    b.field(H, 2380, 6600, 1900, "Payment Method", "aPaymentMethod");
+    b.field(H, 2680, 6600, 1900, "Paid Amount", "aPaidAmount", "DecimalExt", RightAligned);
     b.field(H, 3080, 220, 4500, "Customer Billing Address 4", "cBillingAddress4");
     b.logo(840, 872);
     b.frame(H, 1416, 110, 2420, 4840, LightBlue, true);
@@ -635,12 +637,12 @@ QString vendorPayment()
     b.label(H, 3160, 220, 900, "Phone");
     b.label(H, 120, 6448, 1600, "Payment No.", Bold10);
     b.label(H, 1480, 220, 1100, "Vendor:", Bold);
-    b.label(H, 2080, 6544, 1200, "Reference:");
+    b.label(H, 2080, 6544, 1300, "Reference:");
     b.label(H, 1480, 6544, 3200, "Payment Application");
-    b.label(H, 1780, 6544, 1200, "Date Paid:");
+    b.label(H, 1780, 6544, 1300, "Date Paid:");
     b.label(H, 1760, 220, 1300, "Account Number");
-    b.label(H, 2380, 6544, 1200, "Kind of payment");
-    b.label(H, 2680, 6544, 1200, "Paid Amount");
+    b.label(H, 2380, 6544, 1300, "Kind of payment");
+    b.label(H, 2680, 6544, 1300, "Paid Amount");
     b.field(H, 480, 6448, 3400, "Date", "aDate", "Long Date", Italic);
     b.field(H, 1760, 1600, 2000, "Vendor #", "cCustomNomer");
     b.field(H, 2040, 1600, 4400, "Vendor Name", "cCompanyName");
@@ -651,10 +653,10 @@ QString vendorPayment()
     b.field(H, 556, 1128, 3600, "Our Billing Address 1", "bBillingAddress1");
     b.field(H, 796, 1128, 3600, "Our Billing Address 2", "bBillingAddress2");
     b.field(H, 120, 8068, 1800, "Number", "aPaymentNomer", QString(), Size10);
-    b.field(H, 1780, 7764, 2000, "Date Paid", "aDatePaid", "Long Date");
-    b.field(H, 2080, 7764, 2000, "Reference", "aNotes");
-    b.field(H, 2380, 7764, 2000, "Kind of payment", "aPaymentKind");
-    b.field(H, 2680, 7764, 2000, "Paid Amount", "aPaidAmount", "DecimalExt", RightAligned);
+    b.field(H, 1780, 7900, 1900, "Date Paid", "aDatePaid", "Long Date");
+    b.field(H, 2080, 7900, 1900, "Reference", "aNotes");
+    b.field(H, 2380, 7900, 1900, "Kind of payment", "aPaymentKind");
+    b.field(H, 2680, 7900, 1900, "Paid Amount", "aPaidAmount", "DecimalExt", RightAligned);
     b.logo(740, 768);
     b.frame(H, 1416, 110, 2420, 6136, LightBlue, true);
     b.frame(H, 1400, 6440, 2436, 3400, Blue, true);
