@@ -35,8 +35,21 @@ bool countPage(RenderContext& c, long page)
     return c.RecordPageNumber >= 2;
 }
 
+// What a label prints, or a field whose code resolves ("w", the total weight, where weights
+// show); nullopt for a field that prints nothing.
+std::optional<QString> elementText(const RenderContext& c, const TemplateElement& e, bool weight)
+{
+    if (e.kind == ElementKind::Label)
+        return e.text;
+    if (weight && e.code.trimmed().startsWith(QLatin1Char('w')))
+        return FormatValue(c, c.TotalWeight, e.format);
+    if (const auto v = ResolveCode(c, e.code, kLetters))
+        return FormatValue(c, *v, e.format);
+    return std::nullopt;
+}
+
 // Appends a text record and places its text; adds the page-number line its page made due.
-void placeText(RenderContext& c, const PreviewTextItem& item, const QString* text)
+void placeText(RenderContext& c, const PreviewTextItem& item, const std::optional<QString>& text)
 {
     c.lists.TextItems.append(item);
     const int index = int(c.lists.TextItems.size()) - 1;
@@ -72,15 +85,7 @@ void placeHeadElement(RenderContext& c, const TemplateElement& e)
                 y = TM;
             page += k;
         }
-        QString text;
-        bool hasText = e.kind == ElementKind::Label;
-        if (hasText)
-            text = e.text;
-        else if (const auto v = ResolveCode(c, e.code, kLetters)) {
-            text = FormatValue(c, *v, e.format);
-            hasText = true;
-        }
-        placeText(c, TextItemOf(e, x, y, page, 0), hasText ? &text : nullptr);
+        placeText(c, TextItemOf(e, x, y, page, 0), elementText(c, e, false));
         return;
     }
     case ElementKind::Image:
@@ -334,18 +339,7 @@ void RenderFooterBand(RenderContext& c, const PrintTemplate& layout)
                 y = y - k * U + TM;
                 page += k;
             }
-            QString text;
-            bool hasText = e.kind == ElementKind::Label;
-            if (hasText)
-                text = e.text;
-            else if (e.code.trimmed().startsWith(QLatin1Char('w'))) {
-                text = FormatValue(c, c.TotalWeight, e.format);
-                hasText = true;
-            } else if (const auto v = ResolveCode(c, e.code, kLetters)) {
-                text = FormatValue(c, *v, e.format);
-                hasText = true;
-            }
-            placeText(c, TextItemOf(e, x, y, page, 3), hasText ? &text : nullptr);
+            placeText(c, TextItemOf(e, x, y, page, 3), elementText(c, e, true));
             break;
         }
         case ElementKind::Image:
