@@ -8,6 +8,7 @@
 #include "core/base/codepage.h"
 #include "support/schematest.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -951,10 +952,13 @@ TEST_P(DefaultTemplateRows, StoredOnceAndReadBackUnchanged)
     EXPECT_EQ(kinds.join(',').toStdString(), kKinds.join(',').toStdString());
     EXPECT_EQ(stored.join(',').toStdString(), names.join(',').toStdString());
 
-    const QString cyrillic = QString::fromUtf8("document,\r\npicHead,label,1,0,0,240,900,0,0,norm,norm,Arial,8,"
-                                               "Счёт~ итог¦второй,,0,data,norm,204\r\n");
-    exec("update Template set TemplatePrint=? where FormName='Customer'", {cyrillic});
-    EXPECT_EQ(conn->scalar("select TemplatePrint from Template where FormName='Customer'").toString(), cyrillic);
+    // The fixture of the file form tests: Cyrillic, broken bars, quotes and commas.
+    QFile file(STOCKLANE_TEST_DATA "/templates/fixture.txt");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString fixture = QString::fromUtf8(file.readAll());
+    ASSERT_TRUE(fixture.contains(QChar(0xA6)));
+    exec("update Template set TemplatePrint=? where FormName='Customer'", {fixture});
+    EXPECT_EQ(conn->scalar("select TemplatePrint from Template where FormName='Customer'").toString(), fixture);
 }
 
 STOCKLANE_BOTH_ENGINES(DefaultTemplateRows);

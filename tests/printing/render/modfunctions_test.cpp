@@ -65,6 +65,27 @@ TEST(RotatedText, QuarterTurnReadsUpwardsFromTheAnchor)
 
     QPainter idle;
     EXPECT_FALSE(TextOutRotated(idle, QStringLiteral("x"), 0, 0, 90));
+    PrintRotatedText(idle, QStringLiteral("x"), 0, 0, 90); // ends silently
+}
+
+// In whole degrees, with the painter's point size as screen pixels: upright text lies right of
+// and below its anchor.
+TEST(RotatedText, PrintRotatedTextInWholeDegrees)
+{
+    QImage image(400, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(12);
+    painter.setFont(font);
+    PrintRotatedText(painter, QStringLiteral("WWWW"), 50, 60, 0);
+    EXPECT_EQ(painter.font().pointSize(), 12); // the painter's font is given back
+    painter.end();
+    const QRect ink = inkOf(image);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.width(), ink.height());
+    EXPECT_GE(ink.top(), 60);
+    EXPECT_GE(ink.left(), 50);
 }
 
 TEST(DotGrid, DotsFromTheFirstStepAcrossToTheFirstMultipleNotBelowTheWidth)

@@ -28,23 +28,13 @@ private:
     long old_;
 };
 
-// A template with a comma and a line break in a caption, a typed "~", a leading double quote,
-// Cyrillic texts, commas in the picture path and in the free tags, and every element kind.
-const QString kFixture = QString::fromUtf8(
-    "document,\r\n"
-    "main,head,1200,9000,-2147483634,\r\n"
-    "main,itemhead,500,9000,-2147483639,\r\n"
-    "main,item,300,9000,-2147483634,\r\n"
-    "main,footer,900,9000,-2147483634,tag, with a comma\r\n"
-    "picHead,label,1,100,200,480,3000,-2147483643,0,bold,norm,Arial,10,Счёт~ итог¦вторая строка,,0,data,norm,204\r\n"
-    "picHead,label,2,600,200,240,3000,16777215,255,norm,italic,Arial,8,\"\"quoted\" caption\",,1,data,underline,0\r\n"
-    "picFooter,label,3,100,200,240,3000,-2147483643,0,norm,norm,Times New Roman,12,5~6 typed,kept tag,2,data,norm,0\r\n"
-    "picHead,field,1,100,4000,240,3000,-2147483643,0,norm,norm,Arial,8,Имя клиента,cCompanyName,0,,norm,204\r\n"
-    "picItem,field,2,20,100,240,2000,-2147483643,0,norm,norm,Arial,8,Price,dUnitPrice,1,DecimalPrice,norm,204\r\n"
-    "picHead,image,1,100,7200,800,900,/home/me/logos, 2024/Logo.png\r\n"
-    "picFooter,barcode,1,300,200,720,1956,0,Arial,8,norm,italic,underline,norm,aProductCode,Code39,,50,1205,Product Bar Code,204\r\n"
-    "picFooter,shape,1,50,100,800,8800,-2147483643,0,16711680,4,1,3,1,frame, tagged\r\n"
-    "picItemHead,line,1,0,900,592,200,100,12,100,492,1,2,0,\r\n");
+// The fixture template in its table form: a comma and a line break in a caption, a typed "~", a
+// leading double quote, Cyrillic texts, commas in the picture path and in free tags, and every
+// element kind. fixture.dtm is its file form.
+QString fixture()
+{
+    return QString::fromUtf8(readFile(kData + "fixture.txt"));
+}
 
 } // namespace
 
@@ -171,7 +161,8 @@ TEST(PrintTemplateReading, LabelKindCheckInTextOrder)
 
 TEST(PrintTemplateWriting, TableFormReadsBackUnchanged)
 {
-    const PrintTemplate t = ParsePrintTemplate(kFixture);
+    ASSERT_TRUE(fixture().startsWith("document,\r\n"));
+    const PrintTemplate t = ParsePrintTemplate(fixture());
     ASSERT_EQ(t.elements.size(), 9);
     for (const TemplateElement& e : t.elements)
         EXPECT_EQ(e.fault, "") << e.line;
@@ -181,14 +172,14 @@ TEST(PrintTemplateWriting, TableFormReadsBackUnchanged)
     EXPECT_EQ(t.elements[2].code, "kept tag");
     EXPECT_EQ(t.elements[5].picturePath, "/home/me/logos, 2024/Logo.png");
     EXPECT_EQ(t.band(TemplateBand::Footer).tag, "tag, with a comma");
-    EXPECT_EQ(PrintTemplateText(t), kFixture);
+    EXPECT_EQ(PrintTemplateText(t), fixture());
 }
 
 // Writers refuse, naming the element, what would not read back; they write nothing then.
 TEST(PrintTemplateWriting, RefusesValuesThatCannotComeBack)
 {
     const auto refusal = [](const std::function<void(TemplateElement&)>& change, ElementKind kind) {
-        PrintTemplate t = ParsePrintTemplate(kFixture);
+        PrintTemplate t = ParsePrintTemplate(fixture());
         for (TemplateElement& e : t.elements)
             if (e.kind == kind) {
                 change(e);
@@ -214,7 +205,7 @@ TEST(PrintTemplateWriting, RefusesValuesThatCannotComeBack)
               "Field 1 of the head band: its format holds a comma, which a print template cannot keep.");
 
     // Commas and breaks in captions are encoded, commas in last fields read back.
-    PrintTemplate t = ParsePrintTemplate(kFixture);
+    PrintTemplate t = ParsePrintTemplate(fixture());
     t.elements[0].text = "a,\r\nb";
     t.elements[5].picturePath = "x,y,z";
     const PrintTemplate back = ParsePrintTemplate(*PrintTemplateText(t));
@@ -229,14 +220,14 @@ TEST(PrintTemplateFile, TableFormAndFileConvertByteForByte)
     CharsetScope cyrillic(204);
     const QByteArray file = readFile(kData + "fixture.dtm");
     ASSERT_FALSE(file.isEmpty());
-    EXPECT_EQ(PrintTemplateFileBytes(ParsePrintTemplate(kFixture), 1251), file);
+    EXPECT_EQ(PrintTemplateFileBytes(ParsePrintTemplate(fixture()), 1251), file);
     EXPECT_TRUE(file.contains("\"\xD1\xF7\xB8\xF2~ \xE8\xF2\xEE\xE3\xA6")); // Счёт~ итог¦
     EXPECT_TRUE(file.startsWith("\"document\",\"\"\r\n\"main\",\"head\",1200,9000,-2147483634,\"\"\r\n"));
 
     PrintTemplate read;
     QString error;
     ASSERT_TRUE(ReadPrintTemplateFile(kData + "fixture.dtm", read, &error)) << error.toStdString();
-    EXPECT_EQ(PrintTemplateText(read), kFixture);
+    EXPECT_EQ(PrintTemplateText(read), fixture());
 
     QTemporaryDir dir;
     const QString path = dir.filePath("copy.dtm");
@@ -247,7 +238,7 @@ TEST(PrintTemplateFile, TableFormAndFileConvertByteForByte)
 TEST(PrintTemplateFile, FailuresLeaveTheModelAndTheFileAlone)
 {
     QTemporaryDir dir;
-    PrintTemplate model = ParsePrintTemplate(kFixture);
+    PrintTemplate model = ParsePrintTemplate(fixture());
     const PrintTemplate before = model;
     QString error;
 
