@@ -311,6 +311,18 @@ TEST_P(TemplateRender, LabelsOnePagePerRecord)
     renderLabel(*items, "select * from Product where ProductKey= ?", 1, itemLayout);
     EXPECT_EQ(textsOn(*items, 1), QStringList{"700:Bolt M8"});
     EXPECT_EQ(textsOn(*items, 2), (QStringList{"1260:Far down", "350:#    Page 2"}));
+
+    // A barcode bound to a Null column encodes an empty text, one bound to no column its constant.
+    const QString codes = "picFooter,barcode,1,0,0,720,1956,0,Arial,8,norm,norm,norm,norm,aKeyCode,Code39,,50,1205,,204\r\n"
+                          "picFooter,barcode,2,0,0,720,1956,0,Arial,8,norm,norm,norm,norm,aNoColumn,Code39,,50,1205,,204\r\n"
+                          "picFooter,barcode,3,0,0,720,1956,0,Arial,8,norm,norm,norm,norm,aProductCode,Code39,,50,1205,,204\r\n";
+    renderLabel(*items, "select * from Product where ProductKey= ?", 2, codes);
+    ASSERT_EQ(items->lists.BarcodeItems.size(), 4);
+    EXPECT_EQ(items->lists.BarcodeItems[1].Value, "");
+    EXPECT_EQ(items->lists.BarcodeItems[2].Value, "1205");
+    EXPECT_EQ(items->lists.BarcodeItems[3].Value, "NUT");
+    EXPECT_EQ(items->lists.BarcodeItems[3].Section, 3);
+    EXPECT_EQ(items->lists.BarcodeItems[3].Page, 3);
 }
 
 // The built-in invoice lays a document out end to end.

@@ -62,6 +62,7 @@ TEST(AddTextItem, BreaksAtLineBreaksAndBreakCharacters)
         {"fits, tilde as comma", "Net 30~ due", 1500, {"1/1000/Net 30, due"}},
         {"broken bar", "First¦Second", 1500, {"1/1000/", "1/1000/First", "1/1300/Second"}},
         {"CR LF", "one\r\ntwo", 1500, {"1/1000/", "1/1000/one", "1/1300/two"}},
+        {"a lone CR keeps the next character", "one\rtwo", 1500, {"1/1000/", "1/1000/one", "1/1300/two"}},
         {"empty line between breaks", "a¦¦b", 1500, {"1/1000/", "1/1000/a", "1/1300/", "1/1600/b"}},
         {"empty rest after the last break", "ab¦", 1500, {"1/1000/", "1/1000/ab"}},
         {"after the last break character", "Steel bolts, zinc plated; M8 x 40 mm. Pack of fifty per box.", 1500,
