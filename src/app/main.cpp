@@ -6,6 +6,7 @@
 #include "core/base/programfolder.h"
 #include "core/connecthooks.h"
 #include "core/data/sourcedatabase.h"
+#include "core/defaulttemplates.h"
 #include "core/lookups.h"
 #include "core/ui/logindialogs.h"
 #include "core/ui/mainwindowinterface.h"
@@ -24,6 +25,7 @@
 #include "mail/ui/openmailwindow.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/panefactory.h"
+#include "printing/defaulttemplatetexts.h"
 #include "reports/ui/reportlistdin.h"
 
 #include <QApplication>
@@ -52,6 +54,8 @@ int main(int argc, char** argv)
     SetMissingItemQuestion(&AskMissingItem);
     // Import sources: Access (Jet) files are read by the interop library.
     SetJetSourceReader(&OpenJetSource);
+    // The built-in templates a kind's first template combo stores.
+    SetDefaultTemplateSource({&DefaultPrintTemplateText, &DefaultScreenTemplateText});
 
     // Windows of the upper libraries that lower ones open by kind.
     SetOpener(OpenerKind::MailWindow, &OpenMailWindowFor);

@@ -1,5 +1,11 @@
 #include "defaulttemplates.h"
 
+#include "core/data/connection.h"
+#include "core/data/dberrors.h"
+#include "core/data/recordset.h"
+
+#include <QHash>
+
 namespace {
 DefaultTemplateSource& source()
 {
@@ -52,3 +58,41 @@ QString DefaultTemplateScreenPayment() { return screenOf("Payment"); }
 QString DefaultTemplateScreenPaymentVen() { return screenOf("PaymentVen"); }
 QString DefaultTemplateScreenTransfer() { return screenOf("Transfer"); }
 QString DefaultTemplateScreenWorkOrder() { return screenOf("WorkOrder"); }
+
+QString ActiveTemplatesQuery(const QString& kind, QVariantList* binds)
+{
+    if (kind == QLatin1String("Invoice")) {
+        binds->clear();
+        return QStringLiteral("select PKey,TemplateName from Template where Inactive=0 and "
+                              "(FormName='Invoice' or FormName='SaleReceipt') Order by TemplateName");
+    }
+    *binds = {kind};
+    return QStringLiteral("select PKey,TemplateName from Template where Inactive=0 and FormName=? Order by TemplateName");
+}
+
+void StoreDefaultTemplateIfNone(const QString& kind, Connection& db)
+{
+    static const QHash<QString, QString> names{
+        {"Invoice", "Invoice Template"},          {"Order", "Sales Order Template"},
+        {"SaleReceipt", "Sales Receipt Template"}, {"Estimate", "Estimate Template"},
+        {"POrder", "POrder Template"},            {"Receiver", "Receiving Template"},
+        {"Payment", "Customer Payment Template"}, {"PaymentVen", "Vendor Payment Template"},
+        {"Transfer", "Transfer Template"},        {"WorkOrder", "Work Order Template"},
+        {"Product", "Item Label Template"},       {"Customer", "Customer Label Template"},
+        {"Vendor", "Vendor Label Template"},
+    };
+    const auto name = names.constFind(kind);
+    if (name == names.constEnd())
+        return;
+    const QString print = printOf(kind);
+    if (print.isEmpty())
+        return;
+    QVariantList binds;
+    if (!QueryOrThrow(db, ActiveTemplatesQuery(kind, &binds), binds)->eof())
+        return;
+    // Label templates have no screen part.
+    const bool label = kind == QLatin1String("Product") || kind == QLatin1String("Customer") || kind == QLatin1String("Vendor");
+    if (!db.execute("insert into Template (FormName,TemplateName,TemplatePrint,TemplateScreen) values (?,?,?,?)",
+                    {kind, *name, print, label ? QString() : screenOf(kind)}))
+        ThrowFirstError(&db, "Template not saved");
+}

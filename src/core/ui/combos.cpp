@@ -13,7 +13,6 @@
 #include "core/lookups.h"
 
 #include <QComboBox>
-#include <QHash>
 #include <QListWidget>
 
 QString SeparatorLine()
@@ -281,45 +280,9 @@ void FillLocationsWithStock(QListWidget* list, long productKey, bool onlyWithSto
 
 void FillTemplateCombo(QComboBox* combo, const QString& kind, Connection& db)
 {
-    const bool invoice = kind == "Invoice";
-    const QString sql = invoice ? "select PKey,TemplateName from Template where Inactive=0 and "
-                                  "(FormName='Invoice' or FormName='SaleReceipt') Order by TemplateName"
-                                : "select PKey,TemplateName from Template where Inactive=0 and FormName=? "
-                                  "Order by TemplateName";
-    const QVariantList binds = invoice ? QVariantList() : QVariantList{kind};
-    static const QHash<QString, QString> names{
-        {"Invoice", "Invoice Template"},          {"Order", "Sales Order Template"},
-        {"SaleReceipt", "Sales Receipt Template"}, {"Estimate", "Estimate Template"},
-        {"POrder", "POrder Template"},            {"Receiver", "Receiving Template"},
-        {"Payment", "Customer Payment Template"}, {"PaymentVen", "Vendor Payment Template"},
-        {"Transfer", "Transfer Template"},        {"WorkOrder", "Work Order Template"},
-        {"Product", "Item Label Template"},       {"Customer", "Customer Label Template"},
-        {"Vendor", "Vendor Label Template"},
-    };
-    const auto name = names.constFind(kind);
-    if (name != names.constEnd() && HasDefaultTemplate(kind) && QueryOrThrow(db, sql, binds)->eof()) {
-        static const QHash<QString, QString (*)()> prints{
-            {"Invoice", DefaultTemplatePrintInvoice},         {"Order", DefaultTemplatePrintOrder},
-            {"SaleReceipt", DefaultTemplatePrintSaleReceipt}, {"Estimate", DefaultTemplatePrintEstimate},
-            {"POrder", DefaultTemplatePrintPOrder},           {"Receiver", DefaultTemplatePrintReceiver},
-            {"Payment", DefaultTemplatePrintPayment},         {"PaymentVen", DefaultTemplatePrintPaymentVen},
-            {"Transfer", DefaultTemplatePrintTransfer},       {"WorkOrder", DefaultTemplatePrintWorkOrder},
-            {"Product", DefaultTemplatePrintProduct},         {"Customer", DefaultTemplatePrintCustomer},
-            {"Vendor", DefaultTemplatePrintVendor},
-        };
-        static const QHash<QString, QString (*)()> screens{
-            {"Invoice", DefaultTemplateScreenInvoice},         {"Order", DefaultTemplateScreenOrder},
-            {"SaleReceipt", DefaultTemplateScreenSaleReceipt}, {"Estimate", DefaultTemplateScreenEstimate},
-            {"POrder", DefaultTemplateScreenPOrder},           {"Receiver", DefaultTemplateScreenReceiver},
-            {"Payment", DefaultTemplateScreenPayment},         {"PaymentVen", DefaultTemplateScreenPaymentVen},
-            {"Transfer", DefaultTemplateScreenTransfer},       {"WorkOrder", DefaultTemplateScreenWorkOrder},
-        };
-        const auto screen = screens.constFind(kind);
-        if (!db.execute("insert into Template (FormName,TemplateName,TemplatePrint,TemplateScreen) values (?,?,?,?)",
-                        {kind, *name, prints.value(kind)(),
-                         screen == screens.constEnd() ? QString() : (*screen)()}))
-            ThrowFirstError(&db, "Template not saved");
-    }
+    StoreDefaultTemplateIfNone(kind, db);
+    QVariantList binds;
+    const QString sql = ActiveTemplatesQuery(kind, &binds);
     fillRows(combo, db, sql, binds, "TemplateName", "PKey", {AddNewEntry, LongSeparatorLine()});
 }
 
