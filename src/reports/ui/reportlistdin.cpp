@@ -1,6 +1,6 @@
 #include "reportlistdin.h"
 
-#include "interimreport.h"
+#include "reportviewer.h"
 #include "core/appstate.h"
 #include "core/base/apperror.h"
 #include "core/base/datetext.h"
@@ -15,7 +15,9 @@
 #include "core/ui/calendar.h"
 #include "core/ui/combos.h"
 #include "core/ui/mainwindowinterface.h"
+#include "reports/reportrows.h"
 #include "reports/reportsettings.h"
+#include "reports/rptcommon.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -349,7 +351,8 @@ void ReportListDin::ListReports_Click()
         }
         clearButtons(groupButtons_);
         clearButtons(sortButtons_);
-        // The report layout's fonts go back to their design here.
+        // Font choices last until another report is chosen.
+        ResetReportFonts();
         pbCurrent_Form = ListReports->currentText();
         restoreChoices();
     } catch (const AppError& e) {
@@ -599,10 +602,17 @@ void ReportListDin::cmdOk_Click()
         ReportWhere = {};
         ReportHaving = {};
         ReportFilterText.clear();
+        int column = 1; // the next Text<n>/Label<n>
+        int total = 1;  // the next Total<k>/SubTotal<k>
         step = "0";
         ReportPrinterControl = std::make_unique<PrinterControl>(AppPrinter());
         landscape_ = false;
-        // Slot of the report layout: new layouts, their fonts, title and comment.
+        ReportDesign flat = NewRptCommon2();
+        ReportDesign grouped = NewRptCommon();
+        for (ReportDesign* layout : {&flat, &grouped}) {
+            ApplyReportFixedFields(*layout, Fonts, ReportTitle, ReportComments);
+            layout->Caption = ReportTitle;
+        }
 
         step = "1";
         WriteReportChoices(ReportSettingsPath(), pbCurrent_Form, choices);
@@ -620,19 +630,67 @@ void ReportListDin::cmdOk_Click()
         ReportHaving = conditions.having;
         ReportSortField = conditions.sortField;
         ReportFilterText = conditions.filterText;
-        // Slot of the report layout: a column per shown row, totals of summed number columns, the
-        // group header of the group row.
-        if (conditions.shownRows.isEmpty()) {
+        const bool isGrouped = conditions.groupRow >= 0;
+        ReportDesign& layout = isGrouped ? grouped : flat;
+        for (int i = 0; i < ReportCriteriaRows; ++i) {
+            const ReportRow& row = run.rows[i];
+            if (row.column == 0)
+                continue;
+            const ReportColumn& c = ReportRowColumn(report, row);
+            if (row.shown) {
+                // A binding that fails says so and the run goes on with the next column.
+                bindStep([&] {
+                    if (isGrouped)
+                        BindGroupedColumn(layout, Fonts, column, c.field, c.width, c.caption, c.type);
+                    else
+                        BindFlatColumn(layout, Fonts, column, c.field, c.width, c.caption, c.type);
+                });
+                if (row.summed && IsNumberColumn(c.type)) {
+                    bindStep([&] {
+                        if (isGrouped)
+                            BindGroupedTotals(layout, Fonts, column, total, c.field);
+                        else
+                            BindFlatTotal(layout, Fonts, column, total, c.field);
+                    });
+                    ++total;
+                }
+                ++column;
+            }
+            if (isGrouped && i == conditions.groupRow)
+                BindGroupHeader(layout, c.field, c.caption);
+        }
+        if (column == 1) {
             wait.restore();
             return;
         }
 
         step = "6";
-        // Slot of the report layout: width and orientation (landscape_, "Too many columns"), rules,
-        // the location caption and the filter line.
+        const int last = column - 1;
+        step = isGrouped ? "6.4" : "6.1";
+        const double right = ReportRightEdge(layout, last);
+        step = isGrouped ? "6.5" : "6.2";
+        const ReportOrientation orientation = ChooseReportOrientation(right);
+        if (orientation == ReportOrientation::TooWide) {
+            wait.restore();
+            MsgBox("Too many columns");
+            return;
+        }
+        landscape_ = orientation == ReportOrientation::Landscape;
+        if (!isGrouped && landscape_)
+            step = "6.3";
+        step = "6.6";
+        SizeReportRules(layout, last);
+        const bool locationReport = IsLocationReport(report);
+        if (!isGrouped) {
+            step = "6.7";
+            if (locationReport)
+                SetReportLocationCaption(flat, cmbLocation->currentText());
+        }
+
         step = "7";
-        // Slot of the report layout: hiding what no row took.
-        if (IsLocationReport(report)) {
+        HideUnusedReportColumns(layout, isGrouped, column, total,
+                                report.columns.value(DefaultNumericRow).field);
+        if (locationReport) {
             const int chosen = chosenLocation();
             LocationKey = chosen < 1 ? 0 : cmbLocation->itemData(chosen).toLongLong();
         }
@@ -647,6 +705,8 @@ void ReportListDin::cmdOk_Click()
             ThrowFirstError(&db, QStringLiteral("The report's query failed."));
         ReportRecordset = std::move(data.rows);
         ReportGroups = data.groups;
+        if (chkFilter->isChecked())
+            SetReportFilterLine(layout, ReportFilterText, locationReport ? cmbLocation->currentText() : QString());
 
         step = "10";
         if (landscape_)
@@ -656,11 +716,15 @@ void ReportListDin::cmdOk_Click()
 
         step = "11";
         wait.restore();
-        QVector<ReportColumn> columns;
-        for (int row : conditions.shownRows)
-            columns << ReportRowColumn(report, run.rows[row]);
-        ShowInterimReport(MainForm ? static_cast<QWidget*>(MainForm) : this, ReportTitle, *ReportRecordset, columns,
-                          data.grouped ? &ReportGroups : nullptr, query.groupField);
+        const RecordsetRows rows(*ReportRecordset);
+        ReportDataSource source;
+        source.rows = &rows;
+        if (data.grouped) {
+            source.groups = &ReportGroups;
+            source.groupField = query.groupField;
+        }
+        ShowReport(MainForm ? static_cast<QWidget*>(MainForm) : this, layout, source,
+                   ReportPrinterControl->printer());
         ReportRecordset.reset();
         ReportGroups.clear();
     } catch (const std::exception& e) {
@@ -673,6 +737,22 @@ void ReportListDin::cmdOk_Click()
         wait.restore();
         MsgBox(step + " place-" + description);
     }
+}
+
+void ReportListDin::bindStep(const std::function<void()>& bind)
+{
+    try {
+        bind();
+    } catch (const AppError& e) {
+        errorMessage(e.description());
+    } catch (const std::exception& e) {
+        errorMessage(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void ReportListDin::ResetReportFonts()
+{
+    bindStep([this] { ::ResetReportFonts(Fonts); });
 }
 
 QString ReportListDin::BuildReportQuery()

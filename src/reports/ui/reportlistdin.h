@@ -4,17 +4,20 @@
 // Location Report", the calendar on date boxes, and "Print Report". Choices live in
 // "InvReport.ini" (reports/reportsettings.h); the queries are reports/reportquery.h's.
 //
+// "Print Report" fills a fresh rptCommon2 or rptCommon (reports/rptcommon.h) from the shown rows
+// and shows it in the report window (reportviewer.h) on the run's own printer.
+//
 // Setting a control by code runs its handler as the user's choice does; clearing runs nothing.
-// Not here yet: the report layout (fonts, column binding, width and orientation choice, the
-// report window): "Print Report" shows the rows in an interim grid (interimreport.h). The Report
-// and Fonts menu commands say that they are not available yet.
+// Not here yet: the Report and Fonts menu commands say that they are not available yet.
 #include "core/ui/tabpane.h"
 #include "printercontrol.h"
 #include "reports/reportconditions.h"
 #include "reports/reportdata.h"
+#include "reports/rptcommon.h"
 
 #include <QVector>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QButtonGroup;
@@ -55,6 +58,9 @@ public:
     // The printer of the last print run; reset when the wizard unloads.
     std::unique_ptr<PrinterControl> ReportPrinterControl;
     QString ReportComments;
+    // The seven report fonts: the design's at each report choice (ResetReportFonts), changed by
+    // the Fonts menu, read by every print run.
+    ReportFonts Fonts;
 
     void Form_Load() override;
     void Form_Unload() override;
@@ -64,6 +70,7 @@ public:
     void grpReport_Click(int index);
     void cmdOk_Click();
     void cmdClose_Click();
+    void ResetReportFonts();
     // The CSV query: opens ReportRecordset on the company connection and returns the header line;
     // "" when there is nothing to export or the query failed (already reported).
     QString BuildReportQuery();
@@ -129,6 +136,8 @@ private:
     int chosenLocation() const;
     void notAvailable(const QString& what);
     void errorMessage(const QString& description);
+    // Runs a binding procedure; its failure shows "Error Message" and the run goes on.
+    void bindStep(const std::function<void()>& bind);
 
     const ReportDefinition* report_ = nullptr;
     QButtonGroup* groupButtons_ = nullptr;

@@ -1,14 +1,17 @@
 // The report wizard on both engines: the first opening, the operator and value-box rules, the
-// calendar on date boxes, the location choice, printing (stored choices, the interim grid, the
-// run's printer), the failures of a print and of a restore, and unloading.
+// calendar on date boxes, the location choice, printing (stored choices, the report window and
+// its layout, the run's printer), the failures of a print and of a restore, and unloading.
 #include "reports/reportfixture.h"
 
 #include "core/base/datetext.h"
 #include "core/base/inifile.h"
 #include "core/base/twips.h"
+#include "core/base/values.h"
 #include "core/ui/appprinter.h"
 #include "core/ui/calendar.h"
 #include "reports/ui/reportlistdin.h"
+#include "reports/ui/reportviewer.h"
+#include "reports/ui/reporttexts.h"
 #include "support/whenmodal.h"
 
 #include <QAbstractItemModel>
@@ -19,9 +22,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QRadioButton>
-#include <QTableView>
 #include <QTest>
 
 class ReportWizardTest : public ReportDbTest {
@@ -48,24 +53,20 @@ protected:
     {
         return ReadIniString(ReportSettingsPath(), report, key, "<absent>");
     }
-    // Prints, answering the interim report window with check (which reads its grid).
-    void print(const std::function<void(QTableView*)>& check = {})
+    // Prints, answering the report window with check (which reads its layout and pages).
+    void print(const std::function<void(ReportViewer&)>& check = {})
     {
-        WhenModalIs<QDialog>([check](QDialog* d) {
-            auto* grid = d->findChild<QTableView*>("grdReport");
-            EXPECT_NE(grid, nullptr);
-            if (grid && check)
-                check(grid);
-            d->reject();
+        WhenModalIs<ReportViewer>([check](ReportViewer* v) {
+            if (check)
+                check(*v);
+            v->reject();
         });
         wizard->cmdOk_Click();
     }
-    static QString gridColumn(QTableView* grid, int column)
+    // The detail texts of column n, in page order.
+    static QString column(const ReportViewer& v, int n)
     {
-        QStringList out;
-        for (int r = 0; r < grid->model()->rowCount(); ++r)
-            out << grid->model()->index(r, column).data().toString();
-        return out.join(',');
+        return ControlTexts(v, "Detail", QString("Text%1").arg(n)).join(',');
     }
     static QStringList prompts()
     {
@@ -219,13 +220,21 @@ TEST_P(ReportWizardTest, TheLocationReportOffersLocationsAndNoGroups)
     setOperator(5, ">");
     w.Text1[5]->setText("0");
     w.srtReport[3]->setChecked(true);
-    print([](QTableView* grid) { EXPECT_EQ(gridColumn(grid, 0) + " " + gridColumn(grid, 1), "B-1,C-1 20,3"); });
+    print([](ReportViewer& v) {
+        EXPECT_EQ(column(v, 1) + " " + column(v, 2), "B-1,C-1 20,3");
+        EXPECT_EQ(ControlTexts(v, "Section4", "lblFilter"), QStringList{"Location:"});
+        EXPECT_EQ(ControlTexts(v, "Section4", "lblReportFilter"), QStringList{"Back store"});
+    });
     EXPECT_EQ(w.LocationKey, 2);
     EXPECT_EQ(section("Inventory Location Report", "Location"), "2");
 
     // Typed text chooses no location: all of them, and none stored.
     w.cmbLocation->setEditText("Back");
-    print([](QTableView* grid) { EXPECT_EQ(gridColumn(grid, 1), "5,90,3"); });
+    w.chkFilter->setChecked(true);
+    print([](ReportViewer& v) {
+        EXPECT_EQ(column(v, 2), "5,90,3");
+        EXPECT_EQ(ControlTexts(v, "Section4", "lblReportFilter"), QStringList{"Back  On Hand > 0;"});
+    });
     EXPECT_EQ(w.LocationKey, 0);
     EXPECT_EQ(section("Inventory Location Report", "Location"), "2");
 
@@ -293,10 +302,12 @@ TEST_P(ReportWizardTest, PrintShowsTheFilteredRowsOnTheRunsOwnPrinter)
     w.srtReport[3]->setChecked(true);
     w.chkFilter->setChecked(true);
     QString title;
-    print([&title](QTableView* grid) {
-        title = grid->window()->windowTitle();
-        EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), "Product Name");
-        EXPECT_EQ(gridColumn(grid, 0) + " " + gridColumn(grid, 1), "Anchor,Bolt 5,90");
+    print([&title](ReportViewer& v) {
+        title = v.windowTitle();
+        EXPECT_EQ(v.design().Name, "rptCommon2");
+        EXPECT_EQ(ControlTexts(v, "PageHeader", "Label1"), QStringList{"Product Name"});
+        EXPECT_EQ(column(v, 1) + " " + column(v, 2), "Anchor,Bolt 5,90");
+        EXPECT_EQ(ControlTexts(v, "Section4", "lblReportFilter"), QStringList{"On Hand > 4;"});
     });
     EXPECT_EQ(title, "Inventory Report");
     EXPECT_EQ(w.ReportFilterText, "On Hand > 4; ");
@@ -310,9 +321,11 @@ TEST_P(ReportWizardTest, PrintShowsTheFilteredRowsOnTheRunsOwnPrinter)
     w.grpReport[2]->setChecked(true);
     w.srtReport[1]->setChecked(true);
     setOperator(5, "All");
-    print([](QTableView* grid) {
-        EXPECT_EQ(grid->model()->columnCount(), 3); // the group column, then the two shown
-        EXPECT_EQ(gridColumn(grid, 1), "Zoe widget,Élan saw,Anchor,Bolt,\"a\"\"b\",'; DROP TABLE Product;--,O'Brien clamp");
+    print([](ReportViewer& v) {
+        EXPECT_EQ(v.design().Name, "rptCommon");
+        EXPECT_EQ(ControlTexts(v, "GroupHeader", "lblGroup").join('|'), "Category:|Category:|Category:");
+        EXPECT_EQ(ControlTexts(v, "GroupHeader", "txtGroup").size(), 2); // the empty group shows no value
+        EXPECT_EQ(column(v, 1), "Zoe widget,Élan saw,Anchor,Bolt,\"a\"\"b\",'; DROP TABLE Product;--,O'Brien clamp");
     });
 
     // The CSV query of the same choices: the group column is not shown, so not exported.
@@ -324,6 +337,143 @@ TEST_P(ReportWizardTest, PrintShowsTheFilteredRowsOnTheRunsOwnPrinter)
     // Leaving resets the run's printer.
     w.Form_Unload();
     EXPECT_EQ(w.ReportPrinterControl->OrientationMode, 0);
+}
+
+TEST_P(ReportWizardTest, AGroupedReportShowsItsFieldsSubtotalsAndTotals)
+{
+    ReportListDin& w = open();
+    w.ReportTitle = "Stock by category";
+    w.ReportComments = "Counted on Monday";
+    w.chkReport[1]->setChecked(true);
+    for (int row : {5, 6, 7}) { // On Hand, Cost (a price), Cost Value (an amount)
+        w.chkReport[row]->setChecked(true);
+        w.sbtTotal[row]->setChecked(true);
+    }
+    w.sbtTotal[1]->setChecked(true); // a sum on a text column binds nothing
+    w.grpReport[2]->setChecked(true);
+    w.srtReport[1]->setChecked(true);
+    print([](ReportViewer& v) {
+        EXPECT_EQ(v.pages().PageCount, 1);
+        EXPECT_EQ(ControlTexts(v, "Section4", "lblHeaderReport"), QStringList{"Stock by category"});
+        EXPECT_EQ(ControlTexts(v, "Section4", "LblDate"), QStringList{ShortDateText(QDate::currentDate())});
+        EXPECT_TRUE(ControlTexts(v, "Section4", "lblReportFilter").isEmpty());
+        EXPECT_EQ(ControlTexts(v, "PageHeader", "lblPageNom"), QStringList{"1"});
+        EXPECT_EQ(ControlTexts(v, "ReportFooter", "lblComment"), QStringList{"Counted on Monday"});
+        QStringList headings;
+        for (int n = 1; n <= 4; ++n)
+            headings << ControlTexts(v, "PageHeader", QString("Label%1").arg(n));
+        EXPECT_EQ(headings.join('|'), "Product Name|On Hand|Cost|Cost Value");
+        EXPECT_FALSE(v.design().control("ReportFooter", "Total4").Visible);
+        EXPECT_TRUE(v.design().control("GroupFooter", "lblSubTotal").Visible);
+
+        // Walk the records: each group's label, its rows, its three subtotals; the three totals.
+        struct Block {
+            double rows[3] = {};
+            QVector<double> sums;
+        };
+        QVector<Block> blocks;
+        const ReportControl& label = v.design().control("GroupHeader", "lblGroup");
+        for (const PreviewTextItem& t : v.pages().lists.TextItems) {
+            if (t.Text == "Category:" && t.X == 720 + label.Left) {
+                blocks.append(Block());
+                continue;
+            }
+            for (int n = 2; n <= 4; ++n) {
+                const ReportControl& c = v.design().control("Detail", QString("Text%1").arg(n));
+                if (blocks.isEmpty() || t.X != 720 + c.Left || t.FontSize != float(c.Font.Size))
+                    continue;
+                const double value = ParseNumber(t.Text).value_or(-1e9);
+                if (t.Bold)
+                    blocks.last().sums << value;
+                else
+                    blocks.last().rows[n - 2] += value;
+            }
+        }
+        ASSERT_EQ(blocks.size(), 3);
+        double grand[3] = {};
+        for (const Block& b : blocks) {
+            ASSERT_GE(b.sums.size(), 3);
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_NEAR(b.sums[i], b.rows[i], 1e-9);
+                grand[i] += b.rows[i];
+            }
+        }
+        ASSERT_EQ(blocks.last().sums.size(), 6);
+        const double expected[3] = {98, 44.75, 112.25};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(blocks.last().sums[3 + i], grand[i], 1e-9);
+            EXPECT_NEAR(grand[i], expected[i], 1e-9);
+        }
+        EXPECT_NEAR(blocks[1].sums[0], 95, 1e-9); // hardware: Anchor and Bolt
+    });
+}
+
+TEST_P(ReportWizardTest, AWideReportPrintsInLandscapeOnTheRunsPrinterOnly)
+{
+    QTemporaryDir dir;
+    QPrinter& app = AppPrinter();
+    app.setOutputFormat(QPrinter::PdfFormat);
+    app.setOutputFileName(dir.filePath("report.pdf"));
+    app.setPageSize(QPageSize(QPageSize::A4));
+    app.setPageOrientation(QPageLayout::Portrait);
+    ReportListDin& w = open();
+    for (int row : {1, 2, 3}) // 3 x 3276 + 200: 10028 twips
+        w.chkReport[row]->setChecked(true);
+    long pages = 0;
+    print([&pages](ReportViewer& v) {
+        pages = v.pages().PageCount;
+        EXPECT_EQ(ReportRightEdge(v.design(), 3), 10028);
+        WhenModalIs<QPrintDialog>([](QPrintDialog* d) { d->accept(); });
+        v.cmdPrint_Click();
+    });
+    EXPECT_TRUE(TestPresenter().shown.isEmpty()) << prompts().join('|').toStdString();
+    EXPECT_EQ(w.ReportPrinterControl->OrientationMode, 2);
+    const PdfInfo pdf = ReadPdfInfo(dir.filePath("report.pdf"));
+    EXPECT_EQ(pdf.pages, pages);
+    EXPECT_GT(pdf.width, pdf.height);
+    EXPECT_EQ(app.pageLayout().orientation(), QPageLayout::Portrait);
+    app.setOutputFileName(QString());
+}
+
+TEST_P(ReportWizardTest, TooManyColumnsOpensNothing)
+{
+    QPrinter& app = AppPrinter();
+    app.setPageOrientation(QPageLayout::Portrait);
+    ReportListDin& w = open();
+    for (int row : {1, 2, 3, 4}) // 15588 twips
+        w.chkReport[row]->setChecked(true);
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        if (auto* v = qobject_cast<ReportViewer*>(QApplication::activeModalWidget())) {
+            shown = true;
+            v->reject();
+        }
+    });
+    w.cmdOk_Click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(prompts(), QStringList{"Too many columns"});
+    EXPECT_FALSE(w.ReportRecordset);
+    EXPECT_EQ(w.ReportPrinterControl->OrientationMode, 0);
+    EXPECT_EQ(app.pageLayout().orientation(), QPageLayout::Portrait);
+}
+
+TEST_P(ReportWizardTest, AReportWithoutRowsShowsHeadingsAndZeroTotals)
+{
+    ReportListDin& w = open();
+    w.chkReport[1]->setChecked(true);
+    w.chkReport[5]->setChecked(true);
+    w.sbtTotal[5]->setChecked(true);
+    setOperator(5, ">");
+    w.Text1[5]->setText("1000");
+    print([](ReportViewer& v) {
+        EXPECT_EQ(v.pages().PageCount, 1);
+        EXPECT_EQ(ControlTexts(v, "PageHeader", "Label1"), QStringList{"Product Name"});
+        EXPECT_TRUE(ControlTexts(v, "Detail", "Text1").isEmpty());
+        EXPECT_EQ(ControlTexts(v, "ReportFooter", "Total1"), QStringList{"0"});
+        EXPECT_EQ(ControlTexts(v, "ReportFooter", "lblTotal"), QStringList{"Total"});
+    });
+    EXPECT_TRUE(TestPresenter().shown.isEmpty()) << prompts().join('|').toStdString();
 }
 
 TEST_P(ReportWizardTest, APrintThatCannotRunSaysWhyAndKeepsTheStoredChoices)
