@@ -6,6 +6,7 @@
 #include "core/base/values.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
@@ -42,12 +43,20 @@ struct PreparedFormat {
         if (!f.isEmpty() && !date)
             number = std::make_unique<PreparedNumberFormat>(f);
     }
-    QString dateText(const QDate& d) const { return date ? QLocale().toString(d, text) : ShortDateText(d); }
+    // Dates repeat in a report: each day's text is made once.
+    QString dateText(const QDate& d) const
+    {
+        auto it = dates.constFind(d.toJulianDay());
+        if (it == dates.constEnd())
+            it = dates.insert(d.toJulianDay(), date ? QLocale().toString(d, text) : ShortDateText(d));
+        return *it;
+    }
     QString numberText(double v) const { return number ? number->format(v) : VariantText(v); }
 
     QString text;
     bool date;
     std::unique_ptr<PreparedNumberFormat> number;
+    mutable QHash<qint64, QString> dates;
 };
 
 QString valueText(const QVariant& v, const PreparedFormat& format, bool* number)
@@ -99,6 +108,8 @@ struct Placed {
     PreviewTextItem prototype; // font, colour, alignment at design size, no position
     bool pageNumber = false;   // a label holding "%p"
     QString caption;           // a label's caption with "%d" replaced
+    // Widths of texts measured in this control's font: values repeat down a column.
+    std::shared_ptr<QHash<QString, double>> widths = std::make_shared<QHash<QString, double>>();
 };
 
 struct PlacedSection {
@@ -338,7 +349,7 @@ private:
         if (shown.isEmpty())
             return;
         PreviewTextItem t = p.prototype;
-        t.Text = number ? shown : fitted(shown, p.prototype, c.Width);
+        t.Text = number ? shown : fitted(p, shown);
         t.X = x(c.Left);
         t.Y = y(y_ + c.Top);
         t.Width = c.Width * scale_;
@@ -348,17 +359,26 @@ private:
         lists_.TextItems.append(t);
     }
 
-    // The longest start of text that fits width at the design's size.
-    QString fitted(const QString& text, const PreviewTextItem& font, double width) const
+    // The longest start of text that fits the control's width at the design's size.
+    QString fitted(const Placed& p, const QString& text) const
     {
-        const auto full = measurer_.textWidth(text, font);
+        const double width = p.control->Width;
+        auto known = p.widths->constFind(text);
+        std::optional<double> full;
+        if (known != p.widths->constEnd()) {
+            full = *known;
+        } else {
+            full = measurer_.textWidth(text, p.prototype);
+            if (full && p.widths->size() < 4096)
+                p.widths->insert(text, *full);
+        }
         if (!full || *full <= width)
             return text;
         int lo = 0;
         int hi = int(text.size()) - 1; // the longest start known not to fit is text itself
         while (lo < hi) {
             const int mid = (lo + hi + 1) / 2;
-            const auto w = measurer_.textWidth(TrimBlanks(text.left(mid)), font);
+            const auto w = measurer_.textWidth(TrimBlanks(text.left(mid)), p.prototype);
             if (w && *w <= width)
                 lo = mid;
             else
