@@ -676,8 +676,6 @@ void ReportListDin::cmdOk_Click()
             return;
         }
         landscape_ = orientation == ReportOrientation::Landscape;
-        if (!isGrouped && landscape_)
-            step = "6.3";
         step = "6.6";
         SizeReportRules(layout, last);
         const bool locationReport = IsLocationReport(report);
