@@ -508,7 +508,7 @@ bool XlsxWorkbook::Impl::readCells(int sheet, WorkbookCells* cells, QString* err
                     if (++column >= MaxColumns)
                         return fail(QStringLiteral("a row has more than %1 cells").arg(MaxColumns));
                 }
-                const QString type = attr(a, "t").toString();
+                const QStringView type = attr(a, "t");
                 const int style = attr(a, "s").toInt();
                 QString v, inlineText;
                 bool hasValue = false, hasInline = false;

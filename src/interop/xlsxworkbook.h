@@ -21,7 +21,7 @@ public:
     bool date1904() const;
 
     // The most bytes one part of the workbook may unpack to.
-    static constexpr qint64 MaxPartBytes = 512LL * 1024 * 1024;
+    static constexpr qint64 MaxPartBytes = 256LL * 1024 * 1024;
 
 private:
     struct Impl;
