@@ -37,7 +37,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTextDocument>
@@ -179,9 +178,6 @@ void frmNewProperties::buildMenus()
     mnuPaste->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
     mnuPaste->setEnabled(false);
     mnuDelete = item(mnuEdit, QStringLiteral("&Delete"), QStringLiteral("mnuDelete"));
-    // The editing shortcuts of a label's own text box come first while it has the focus.
-    for (QAction* a : {mnuCut, mnuCopy, mnuPaste})
-        a->setShortcutContext(Qt::WidgetShortcut);
 
     // The menus of the selected element, shown one at a time by the selection.
     mnuLabel = elementMenu(menuBar, "mnuLabel", QStringLiteral("&Label"),
@@ -223,9 +219,8 @@ void frmNewProperties::buildMenus()
     mnuHelp = menuBar->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
     mnuContents = item(mnuHelp, QStringLiteral("Co&ntents"), QStringLiteral("mnuContents"));
-    // Help keeps its context (HelpContextID); no help viewer ships, so it opens nothing.
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    Q_UNUSED(f1);
+    // Help (and F1) keeps its context, HelpContextID; no help viewer ships, so it opens nothing.
+    mnuContents->setShortcut(QKeySequence(Qt::Key_F1));
 
     connect(mnuNew, &QAction::triggered, this, &frmNewProperties::NewDesign);
     connect(mnuSave, &QAction::triggered, this, &frmNewProperties::SaveTemplateText);
@@ -312,7 +307,7 @@ void frmNewProperties::buildSurface()
     chkInch->setCheckable(true);
     chkInch->setAutoDefault(false);
     chkInch->setToolTip(QStringLiteral("inch or cm"));
-    chkInch->setStyleSheet(QStringLiteral("QPushButton { background-color: #c0c000; padding: 0; }"));
+    chkInch->setStyleSheet(QStringLiteral("QPushButton { background-color: #c0c000; padding: 0; font-size: 7pt; }"));
     connect(chkInch, &QPushButton::toggled, this, [this](bool cm) {
         chkInch->setText(cm ? QStringLiteral("cm") : QStringLiteral("inch"));
         DrawRulers();
@@ -333,10 +328,6 @@ void frmNewProperties::buildSurface()
     picParent->setObjectName(QStringLiteral("picParent"));
     picChild = new QWidget(picParent);
     picChild->setObjectName(QStringLiteral("picChild"));
-    picChild->setAutoFillBackground(true);
-    QPalette canvas = picChild->palette();
-    canvas.setColor(QPalette::Window, BgrToColor(-2147483634)); // system colour 14
-    picChild->setPalette(canvas);
 
     picHead = new DesignBand(QStringLiteral("picHead"), picChild);
     picItemHead = new DesignBand(QStringLiteral("picItemHead"), picChild);

@@ -1,18 +1,13 @@
 #include "linem.h"
 
-#include "core/base/twips.h"
-
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
-LineM::LineM(int index, QWidget* parent) : QWidget(parent), index_(index)
+LineM::LineM(int index, QWidget* parent) : ElementControl(index, parent)
 {
     line_.x1 = 180;
     line_.y1 = 180;
     line_.x2 = 1512;
     line_.y2 = 180;
-    setFocusPolicy(Qt::ClickFocus);
 }
 
 void LineM::setBorderColor(long v) { line_.borderColor = v; update(); }
@@ -49,29 +44,3 @@ void LineM::paintEvent(QPaintEvent*)
     QPainter p(this);
     DrawControlLine(p, line_);
 }
-
-void LineM::resizeEvent(QResizeEvent* e)
-{
-    QWidget::resizeEvent(e);
-    emit Resize();
-}
-
-void LineM::mousePressEvent(QMouseEvent* e)
-{
-    emit MouseDown(ControlButton(e->button()), ControlShift(e->modifiers()), float(PixelsToTwips(int(e->position().x()))),
-                   float(PixelsToTwips(int(e->position().y()))));
-}
-
-void LineM::mouseMoveEvent(QMouseEvent* e)
-{
-    emit MouseMove(ControlButton(e->buttons()), ControlShift(e->modifiers()), float(PixelsToTwips(int(e->position().x()))),
-                   float(PixelsToTwips(int(e->position().y()))));
-}
-
-void LineM::mouseReleaseEvent(QMouseEvent* e)
-{
-    emit MouseUp(ControlButton(e->button()), ControlShift(e->modifiers()), float(PixelsToTwips(int(e->position().x()))),
-                 float(PixelsToTwips(int(e->position().y()))));
-}
-
-void LineM::keyPressEvent(QKeyEvent* e) { emit KeyDown(e->key(), ControlShift(e->modifiers())); }

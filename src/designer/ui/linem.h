@@ -4,17 +4,15 @@
 // leaves them where they are. Mouse and key events are passed on as ShapeM does.
 // Does not: fill its box. Its back colour (system colour 9) is kept but not drawn, so a line
 // never hides what lies under its box; draw modes other than 13 draw as 13.
-#include "shapem.h"
+#include "elementcontrol.h"
 
 #include <QVariantMap>
-#include <QWidget>
 
-class LineM : public QWidget {
+class LineM : public ElementControl {
     Q_OBJECT
 public:
     explicit LineM(int index = 0, QWidget* parent = nullptr);
 
-    int Index() const { return index_; }
     long BackColor() const { return backColor_; }
 
     long BorderColor() const { return line_.borderColor; }
@@ -41,23 +39,10 @@ public:
     void ReadProperties(const QVariantMap& bag);
     void WriteProperties(QVariantMap& bag) const;
 
-signals:
-    void MouseDown(int Button, int Shift, float x, float y);
-    void MouseMove(int Button, int Shift, float x, float y);
-    void MouseUp(int Button, int Shift, float x, float y);
-    void KeyDown(int KeyCode, int Shift);
-    void Resize();
-
 protected:
     void paintEvent(QPaintEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    int index_;
     long backColor_ = -2147483639; // &H80000009
     ControlLine line_;
 };

@@ -3,55 +3,15 @@
 #include "core/base/bgrcolor.h"
 #include "core/base/twips.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 
-QPen ControlPen(long color, int borderStyle, int borderWidth)
-{
-    static const Qt::PenStyle styles[] = {Qt::NoPen,       Qt::SolidLine,      Qt::DashLine, Qt::DotLine,
-                                          Qt::DashDotLine, Qt::DashDotDotLine, Qt::SolidLine};
-    QPen pen(BgrToColor(color));
-    pen.setStyle(borderStyle >= 0 && borderStyle <= 6 ? styles[borderStyle] : Qt::SolidLine);
-    pen.setWidth(std::max(1, borderWidth));
-    pen.setJoinStyle(Qt::MiterJoin);
-    return pen;
-}
-
-Qt::BrushStyle ControlFillPattern(int fillStyle)
-{
-    static const Qt::BrushStyle patterns[] = {Qt::SolidPattern, Qt::NoBrush,     Qt::HorPattern,   Qt::VerPattern,
-                                              Qt::BDiagPattern, Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-    return fillStyle >= 0 && fillStyle <= 7 ? patterns[fillStyle] : Qt::NoBrush;
-}
-
-void DrawControlLine(QPainter& painter, const ControlLine& line)
-{
-    if (!line.visible)
-        return;
-    painter.setPen(ControlPen(line.borderColor, line.borderStyle, line.borderWidth));
-    painter.drawLine(QPointF(TwipsToPixels(line.x1), TwipsToPixels(line.y1)),
-                     QPointF(TwipsToPixels(line.x2), TwipsToPixels(line.y2)));
-}
-
-int ControlButton(Qt::MouseButtons buttons)
-{
-    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) | (buttons & Qt::MiddleButton ? 4 : 0);
-}
-
-int ControlShift(Qt::KeyboardModifiers m)
-{
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
-}
-
-ShapeM::ShapeM(int index, QWidget* parent) : QWidget(parent), index_(index), picture_(new QWidget(this))
+ShapeM::ShapeM(int index, QWidget* parent) : ElementControl(index, parent), picture_(new QWidget(this))
 {
     picture_->setObjectName(QStringLiteral("Picture1"));
     picture_->hide();
     line_.visible = false;
     resize(TwipsToPixels(1236), TwipsToPixels(612));
-    setFocusPolicy(Qt::ClickFocus);
 }
 
 void ShapeM::setShape(int v) { shape_ = v; update(); }
@@ -141,26 +101,5 @@ void ShapeM::paintEvent(QPaintEvent*)
 void ShapeM::resizeEvent(QResizeEvent* e)
 {
     picture_->setGeometry(rect());
-    QWidget::resizeEvent(e);
-    emit Resize();
+    ElementControl::resizeEvent(e);
 }
-
-void ShapeM::mousePressEvent(QMouseEvent* e)
-{
-    emit MouseDown(ControlButton(e->button()), ControlShift(e->modifiers()), float(PixelsToTwips(int(e->position().x()))),
-                   float(PixelsToTwips(int(e->position().y()))));
-}
-
-void ShapeM::mouseMoveEvent(QMouseEvent* e)
-{
-    emit MouseMove(ControlButton(e->buttons()), ControlShift(e->modifiers()), float(PixelsToTwips(int(e->position().x()))),
-                   float(PixelsToTwips(int(e->position().y()))));
-}
-
-void ShapeM::mouseReleaseEvent(QMouseEvent* e)
-{
-    emit MouseUp(ControlButton(e->button()), ControlShift(e->modifiers()), float(PixelsToTwips(int(e->position().x()))),
-                 float(PixelsToTwips(int(e->position().y()))));
-}
-
-void ShapeM::keyPressEvent(QKeyEvent* e) { emit KeyDown(e->key(), ControlShift(e->modifiers())); }

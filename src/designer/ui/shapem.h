@@ -6,28 +6,14 @@
 // with positions in twips inside the control.
 // Does not: draw other shape kinds than the two (ovals, circles and squares draw as
 // rectangles), or draw modes other than 13 (each draws as 13; the value is kept).
-#include <QPen>
+#include "elementcontrol.h"
+
 #include <QVariantMap>
-#include <QWidget>
 
-class QPainter;
-
-// The parts of a line that ShapeM and LineM draw.
-struct ControlLine {
-    long borderColor = 0;
-    int borderStyle = 1;
-    int borderWidth = 1;
-    int drawMode = 13;
-    float x1 = 0, y1 = 0, x2 = 0, y2 = 0; // twips inside the control
-    bool visible = true;
-};
-
-class ShapeM : public QWidget {
+class ShapeM : public ElementControl {
     Q_OBJECT
 public:
     explicit ShapeM(int index = 0, QWidget* parent = nullptr);
-
-    int Index() const { return index_; }
 
     int Shape() const { return shape_; }
     void setShape(int v);
@@ -80,23 +66,11 @@ public:
     // The hidden picture box that fills the control (its geometry follows the control's).
     QWidget* Picture1() const { return picture_; }
 
-signals:
-    void MouseDown(int Button, int Shift, float x, float y);
-    void MouseMove(int Button, int Shift, float x, float y);
-    void MouseUp(int Button, int Shift, float x, float y);
-    void KeyDown(int KeyCode, int Shift);
-    void Resize();
-
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    int index_;
     int shape_ = 0;
     long borderColor_ = 0;
     long backColor_ = 0x00FFFFFF;
@@ -110,12 +84,3 @@ private:
     ControlLine line_;
     QWidget* picture_;
 };
-
-// Helpers the element controls share: pens and brushes of the stored styles, and the mouse
-// and key arguments of their events.
-QPen ControlPen(long color, int borderStyle, int borderWidth);
-Qt::BrushStyle ControlFillPattern(int fillStyle);
-void DrawControlLine(QPainter& painter, const ControlLine& line);
-// Button bits 1 left, 2 right, 4 middle; Shift bits 1 Shift, 2 Ctrl, 4 Alt.
-int ControlButton(Qt::MouseButtons buttons);
-int ControlShift(Qt::KeyboardModifiers modifiers);

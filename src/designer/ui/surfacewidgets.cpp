@@ -45,7 +45,15 @@ DividerStrip::DividerStrip(const QString& name, Qt::Orientation dragged, QWidget
 {
     setObjectName(name);
     setCursor(dragged == Qt::Vertical ? Qt::SizeVerCursor : Qt::SizeHorCursor);
-    setAutoFillBackground(true);
+}
+
+void DividerStrip::paintEvent(QPaintEvent*)
+{
+    // A strip a shade darker than the window, so that it shows where to grab.
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Button).darker(115));
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void DividerStrip::mousePressEvent(QMouseEvent* e) { emit pressed(twipsOf(e->position())); }

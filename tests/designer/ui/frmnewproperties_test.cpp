@@ -389,6 +389,14 @@ TEST_P(DesignerWindow, TheGridBoxTakesMillimetresAndRefusesTheRest)
         EXPECT_EQ(TestPresenter().shown.size(), s.refused ? 1 : 0) << s.typed;
         EXPECT_EQ(w->picFooter->dots().value(0), QPoint(s.step, 0)) << s.typed;
     }
+    // Snapping an element moves it by the step now in use, and marks the design.
+    const TemplateElement first = w->design().elements()[0].element;
+    w->SnapTo(first.left, first.top, w->elementWidgets()[0]);
+    const TemplateElement& snapped = w->design().elements()[0].element;
+    EXPECT_EQ(snapped.left % 28, 0);
+    EXPECT_EQ(snapped.top % 28, 0);
+    EXPECT_EQ(w->elementWidgets()[0]->pos(), QPoint(TwipsToPixels(snapped.left), TwipsToPixels(snapped.top)));
+    EXPECT_EQ(w->DesignChanged(), snapped.left != first.left || snapped.top != first.top);
 }
 
 TEST_P(DesignerWindow, RulersFollowTheUnitAndTheCanvas)
