@@ -66,6 +66,8 @@ inline const char* const MailTo = "Tobox";              // the mail window's rec
 inline const char* const MailText = "Mailtxt";          // subject and attached file
 inline const char* const Subject = "Subjekt";
 inline const char* const Attachment = "pbAttach";
+inline const char* const ProductCode = "pbProductCode";              // the template designer: an item's code,
+inline const char* const StoredTemplateFile = "StoredTemplateFile"; // and true to propose the kind's last file
 } // namespace Preset
 
 struct OpenRequest {
