@@ -18,6 +18,7 @@
 #include "database/templatefiles.h"
 #include "database/ui/databasecommands.h"
 #include "database/versioncheck.h"
+#include "designer/ui/opentemplatedesigner.h"
 #include "interop/jetsource.h"
 #include "interop/ui/olddatabasecommands.h"
 #include "lists/ui/customerlist1.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
 
     // Windows of the upper libraries that lower ones open by kind.
     SetOpener(OpenerKind::MailWindow, &OpenMailWindowFor);
+    SetOpener(OpenerKind::TemplateDesigner, &OpenTemplateDesigner);
 
     // The panes the main window hosts.
     SetPaneFactory(PaneClass::MasterList, [](long) -> TabPane* { return new CustomerList1; });

@@ -1,5 +1,6 @@
 #include "frmmain.h"
 
+#include "createnew.h"
 #include "dashboardpanel.h"
 #include "panefactory.h"
 #include "tabstrip.h"
@@ -199,6 +200,7 @@ frmMain::frmMain(QWidget* parent)
     MainForm = this;
     buildControls();
     buildMenus();
+    InstallCreateNewCommands(*this);
 }
 
 frmMain::~frmMain()
@@ -275,7 +277,7 @@ void frmMain::buildControls()
     }
     connect(optionM_, &QButtonGroup::idClicked, this, [this](int id) { OptionM_Click(id); });
 
-    // Create New panel; its commands are wired by the Create New commands.
+    // Create New panel; its commands are wired by the Create New commands (createnew.h).
     picture1_ = new QWidget(central_);
     picture1_->setObjectName("Picture1");
     setBackground(picture1_, BackColour());

@@ -4,10 +4,10 @@
 // Controls carry the names other windows and the rights find them by (OptionM_0, List1_0,
 // Picture2, mnuInvoice, ...).
 //
-// It does not build the panes (see panefactory.h) nor the database and Create New commands of
-// the File and New menus, which other parts wire to the entries found here by name; its own
-// are the dashboard of tab 30 (dashboardpanel.h) and the font, mail, security, company, about
-// and help commands (frmmaincommands.cpp). The windows below it reach
+// It does not build the panes (see panefactory.h) nor the database commands of the File menu,
+// which other parts wire to the entries found here by name; its own are the dashboard of tab
+// 30 (dashboardpanel.h), the Create New commands of the panel and the New menu (createnew.h)
+// and the font, mail, security, company, about and help commands (frmmaincommands.cpp). The windows below it reach
 // it through MainWindowInterface, which src/app/main.cpp installs.
 #include "tabtable.h"
 #include "core/ui/mainwindowinterface.h"

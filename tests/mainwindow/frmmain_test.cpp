@@ -174,11 +174,8 @@ protected:
         EngineTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(conn->execute(
-            "create table Company (CompanyKey integer primary key, CompanyName varchar(50), Email varchar(50), "
-            "SMTP varchar(50), DefaultEmail smallint, AdminName varchar(50), AdminPwd varchar(200), "
-            "BarCode varchar(50), DataProvider varchar(50), TaxHead varchar(50))"));
-        ASSERT_TRUE(conn->execute("insert into Company (CompanyKey, CompanyName, AdminPwd) values (1, 'Test Co', '')"));
+        CreateMinimalCompany(*conn);
+        ASSERT_FALSE(HasFatalFailure());
 
         QFile::remove(MainIniPath());
         clearPlacement();

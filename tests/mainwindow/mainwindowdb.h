@@ -10,6 +10,16 @@
 
 #include <gtest/gtest.h>
 
+// The Company table a connect reads, with the row of "Test Co" and no administrator password:
+// enough for the main window's tests that need no other table.
+inline void CreateMinimalCompany(Connection& c)
+{
+    ASSERT_TRUE(c.execute("create table Company (CompanyKey integer primary key, CompanyName varchar(50), "
+                          "Email varchar(50), SMTP varchar(50), DefaultEmail smallint, AdminName varchar(50), "
+                          "AdminPwd varchar(200), BarCode varchar(50), DataProvider varchar(50), TaxHead varchar(50))"));
+    ASSERT_TRUE(c.execute("insert into Company (CompanyKey, CompanyName, AdminPwd) values (1, 'Test Co', '')"));
+}
+
 inline void PointMainWindowAt(const TestDatabase& db, const QString& otherFile)
 {
     if (db.engine() == Engine::SQLite) {

@@ -57,12 +57,17 @@ inline const char* const Number = "pbInvNomer";         // a document number or 
 inline const char* const Manufacture = "pbManufacture"; // a work order building an assembly
 inline const char* const DateFrom = "pbDateFrom";       // the first and last day of a period
 inline const char* const DateTo = "pbDateTo";
+inline const char* const ItemName = "ProductName";          // the item editor's boxes: the item's
+inline const char* const ItemDescription = "InvDescription"; // name, its invoice description and
+inline const char* const ItemCost = "YourCost";              // its cost
 inline const char* const Top = "Top";                   // where the window opens, in twips;
 inline const char* const Left = "Left";                 // absent or 0 leaves it where it opens
 inline const char* const MailTo = "Tobox";              // the mail window's recipients, its text,
 inline const char* const MailText = "Mailtxt";          // subject and attached file
 inline const char* const Subject = "Subjekt";
 inline const char* const Attachment = "pbAttach";
+inline const char* const ProductCode = "pbProductCode";              // the template designer: an item's code,
+inline const char* const StoredTemplateFile = "StoredTemplateFile"; // and true to propose the kind's last file
 } // namespace Preset
 
 struct OpenRequest {

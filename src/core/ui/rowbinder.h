@@ -1,0 +1,124 @@
+#pragma once
+// Binds an editor's controls to the fields of one Recordset row (the row current when load()
+// runs), as bound text boxes, check boxes and field combos: each control shows its field, and
+// each edit the user makes goes into the row at once and is reported with edited().
+//
+// - Line edits and plain text edits show the field as text. A line edit bound to a text column
+//   takes the column's defined size as its maximum length (a plain text edit is cut to it).
+// - Numeric fields (FieldType Integer or Double) show in the display format given at bind()
+//   ("###,##0.00", see FormatNumber), else as plain numbers; typed texts are read back with
+//   ParseNumber (the user's locale, its grouping). A blank text stores Null; a text that is no
+//   number leaves the row's value as it was. Dates show as VariantText and read back with
+//   ParseDateText.
+// - Check boxes store True or False; combos store their text (editable ones what is typed).
+// - Leaving a text box tidies it (setTidyOnLeave, on by default): a numeric box that is blank
+//   becomes "0", one that is no number becomes "0" with a beep (numberRefused); another box
+//   that is blank after trimming becomes empty; a number edited in a box with a format is
+//   shown in that format again. left() follows every focus loss of a bound control, combos
+//   included, so a window can add its own rules.
+//
+// Code that changes the row goes through setValue(), which shows the value and reports no
+// edit. Several controls may show one field; an edit of one refreshes the others.
+// Does not: select lookup combos by key (SelectComboByKey does), write the row to the database
+// (the window's save does), or follow the recordset's cursor (load() again after a move).
+#include "core/data/recordset.h"
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+class RowBinder : public QObject {
+    Q_OBJECT
+public:
+    explicit RowBinder(QObject* parent = nullptr);
+    ~RowBinder() override;
+
+    // The recordset whose current row the controls show; not owned. Set before load().
+    void setRecordset(Recordset* rs);
+    Recordset* recordset() const { return rs_; }
+
+    // Binds a control to a field (by name, any letter case). A field the recordset lacks
+    // throws AppError 3265 once the recordset is set. Binding a control again rebinds it.
+    void bind(QLineEdit* box, const QString& field, const QString& format = QString());
+    void bind(QPlainTextEdit* box, const QString& field);
+    void bind(QCheckBox* box, const QString& field);
+    void bind(QComboBox* box, const QString& field);
+    void unbind(QWidget* control);
+
+    // Shows the row's values in every bound control (none reported as an edit); sets the
+    // maximum lengths. Without a current row the controls show nothing.
+    void load();
+    // Shows one field's value in its controls.
+    void refresh(const QString& field);
+
+    // The row's value of a field; an invalid QVariant without a current row.
+    QVariant value(const QString& field) const;
+    // Writes a value into the row from code and shows it; no edit is reported.
+    void setValue(const QString& field, const QVariant& value);
+
+    // Whether the field is numeric (Integer or Double): the fields the tidy gives "0".
+    bool isNumeric(const QString& field) const;
+    // The field a control is bound to; empty when it is not bound.
+    QString fieldOf(const QWidget* control) const;
+    // The controls bound to a field, in the order bound.
+    QList<QWidget*> controls(const QString& field) const;
+    // The text a bound control shows (a check box: "1" or "0").
+    static QString controlText(const QWidget* control);
+
+    void setTidyOnLeave(bool on) { tidyOnLeave_ = on; }
+    bool tidyOnLeave() const { return tidyOnLeave_; }
+    // Runs the leaving rules on a bound control as its focus loss does.
+    void leave(QWidget* control);
+
+signals:
+    // The user changed a bound control (typed, ticked, chose); the row holds the new value
+    // when the text could be read.
+    void edited(const QString& field, QWidget* control);
+    // Leaving turned a numeric box's text that was no number into "0" (and beeped).
+    void numberRefused(const QString& field, QWidget* control);
+    // A bound control lost the focus; the tidy has run.
+    void left(const QString& field, QWidget* control);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Binding {
+        QPointer<QWidget> control;
+        QString field;
+        QString format;
+        bool dirty = false; // typed into since last shown
+    };
+
+    Binding* bindingOf(const QWidget* control);
+    const Binding* bindingOf(const QWidget* control) const;
+    void addBinding(QWidget* control, const QString& field, const QString& format);
+    int fieldIndex(const QString& field) const;
+    bool hasRow() const;
+    QString displayText(const Binding& b, const QVariant& v) const;
+    void show(Binding& b);
+    void showText(QWidget* control, const QString& text);
+    void userEdited(QWidget* control);
+    // The row value a control's text stands for; false when the text cannot be read.
+    bool valueFromText(const Binding& b, const QString& text, QVariant* out) const;
+    void writeToRow(const QString& field, const QVariant& v);
+    void refreshOthers(const QString& field, const QWidget* except);
+
+    Recordset* rs_ = nullptr;
+    QList<Binding> bindings_;
+    bool showing_ = false;
+    bool tidyOnLeave_ = true;
+};
+
+// Gives a control the background colour while it has the focus, white when it loses it
+// (the editors' focus colour, RGB 236, 255, 255).
+void ColourWhileFocused(QWidget* control, const QColor& colour = QColor(236, 255, 255));

@@ -1,0 +1,34 @@
+#pragma once
+// Comma-separated text read as the list import reads it: records per RFC 4180 (a value in
+// double quotes holds commas, line breaks and doubled quotes; LF or CR LF ends a record),
+// with the counts of the import: a comma at the end of a record adds no value ("a,,b," is
+// a, "", b), an empty line is a record of no values, and records count from 1 (a quoted line
+// break does not start a new one). Values are untrimmed; each has the export's formula guard
+// taken off (StripFormulaGuard).
+// The bytes are UTF-8 (a leading byte-order mark dropped) or, when they are not valid UTF-8,
+// Windows-1252.
+// Does not: take other separators, unquote values that do not start with a quote (a quote
+// inside such a value is an ordinary character), or treat a lone CR as the end of a record.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+// The records of a text; nullopt with *error set when a quoted value is never closed
+// (*errorRecord, when given, gets the number of the record it starts in).
+std::optional<QVector<QStringList>> ParseCsvText(const QString& text, QString* error, int* errorRecord = nullptr);
+
+// The records of a file; nullopt with *error set when it cannot be read, holds no bytes (a
+// byte-order mark alone counts as none) or has a quoted value never closed (the message and
+// *errorRecord name the record).
+std::optional<QVector<QStringList>> ReadCsvFile(const QString& path, QString* error, int* errorRecord = nullptr);
+
+// The text of a file's bytes: UTF-8 without its byte-order mark, else Windows-1252.
+QString DecodeCsvBytes(const QByteArray& bytes);
+
+// The export writes "'" before a value that starts with "=", "+", "-", "@", TAB or CR, and
+// before one that already starts with "'"s followed by one of those, so that no spreadsheet
+// runs it as a formula. This takes exactly one "'" off such a value ("'=1+2" -> "=1+2",
+// "''=x" -> "'=x", "'-5" -> "-5"); any other value stays as it is ("'abc", "'").
+QString StripFormulaGuard(const QString& value);

@@ -1,0 +1,18 @@
+#pragma once
+// Dates in Excel workbooks: which number formats show a number as a date or time, and the
+// date and time a serial number stands for.
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+// True for the built-in date and time formats 14 to 22 and 45 to 47, and for a format code
+// with d, m, y, h or s (any letter case) outside quoted text, brackets ("[Red]", "[$-409]",
+// "[h]") and characters escaped by "\", "_" or "*".
+bool IsDateNumberFormat(int numFmtId, const QString& formatCode);
+bool IsDateFormatCode(const QString& formatCode);
+
+// The date and time of a serial number, to the second: days since 1899-12-30 (1900 system;
+// serials below 60 one day later, as Excel counts the 29th of February 1900 that never was)
+// or since 1904-01-01 (date1904). nullopt outside the years 1 to 9999 or for a serial that
+// is no number.
+std::optional<QDateTime> ExcelSerialDateTime(double serial, bool date1904);

@@ -1,0 +1,39 @@
+#pragma once
+// The cells of one sheet as a workbook reader finds them, in any order, made into the table of
+// an area: the sheet's used area or a named range. Used by XlsxWorkbook and XlsWorkbook only.
+#include "workbook.h"
+
+#include <vector>
+
+// An area of a sheet, 0-based, edges included.
+struct CellArea {
+    int top = 0, left = 0, bottom = -1, right = -1;
+    qint64 rowCount() const { return qint64(bottom) - top + 1; }
+    qint64 columnCount() const { return qint64(right) - left + 1; }
+};
+
+// The null value of an empty cell: a null QString.
+QVariant EmptyCell();
+
+class WorkbookCells {
+public:
+    // A cell with a value; null values are not kept (they read as empty anyway).
+    void add(int row, int column, const QVariant& value);
+    // The smallest area holding every cell added; nullopt when none was.
+    std::optional<CellArea> usedArea() const;
+    // The table of an area: its first row names the columns. nullopt with *error set when the
+    // area spans more than Workbook::MaxCells; `what` names the sheet or range in that message.
+    std::optional<WorkbookTable> table(const CellArea& area, const QString& what, QString* error) const;
+
+private:
+    struct Cell {
+        int row, column;
+        QVariant value;
+    };
+    std::vector<Cell> cells_;
+};
+
+// The name a first-row cell gives its column: its text (a number in its shortest form, a Boolean
+// "TRUE" or "FALSE", a date "yyyy-MM-dd" with " HH:mm:ss" when it has a time); "F" + position
+// (from 1) when that is blank.
+QString ColumnNameOf(const QVariant& cell, int position);

@@ -1,0 +1,653 @@
+#include "xlsxworkbook.h"
+
+#include "database/ziparchive.h"
+#include "exceldates.h"
+#include "workbookcells.h"
+
+#include <QDir>
+#include <QHash>
+#include <QIODevice>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <functional>
+#include <zip.h>
+
+namespace {
+
+constexpr int MaxRows = 1048576;
+constexpr int MaxColumns = 16384;
+
+QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+QStringView attr(const QXmlStreamAttributes& a, const char* name) { return a.value(QLatin1StringView(name)); }
+
+// One entry of the archive as a sequential device, stopping at a byte limit. libzip checks the
+// entry's CRC when the last byte is read, so damaged data ends in an error, not short text.
+class ZipEntryDevice : public QIODevice {
+public:
+    explicit ZipEntryDevice(zip_file_t* file) : file_(file) { open(QIODevice::ReadOnly); }
+    ~ZipEntryDevice() override { zip_fclose(file_); }
+    bool isSequential() const override { return true; }
+    QString failure() const { return failure_; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (!failure_.isEmpty())
+            return -1;
+        if (read_ > XlsxWorkbook::MaxPartBytes) {
+            failure_ = QStringLiteral("it unpacks to more than %1 bytes").arg(XlsxWorkbook::MaxPartBytes);
+            return -1;
+        }
+        const zip_int64_t n = zip_fread(file_, data, zip_uint64_t(maxSize));
+        if (n < 0) {
+            failure_ = QString::fromLocal8Bit(zip_file_strerror(file_));
+            return -1;
+        }
+        read_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    zip_file_t* file_;
+    qint64 read_ = 0;
+    QString failure_;
+};
+
+// "xl/" + "worksheets/sheet1.xml", "/xl/styles.xml" and "../media/x" resolved to an entry name.
+QString resolvePart(const QString& folder, const QString& target)
+{
+    const QString joined = target.startsWith(QLatin1Char('/')) ? target.mid(1) : folder + target;
+    QStringList parts;
+    for (const QString& p : joined.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (p == QLatin1String(".."))
+            parts.isEmpty() ? void() : parts.removeLast();
+        else if (p != QLatin1String("."))
+            parts << p;
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+QString folderOf(const QString& part)
+{
+    const qsizetype slash = part.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : part.left(slash + 1);
+}
+
+QString relsOf(const QString& part)
+{
+    const qsizetype slash = part.lastIndexOf(QLatin1Char('/'));
+    return part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
+}
+
+// Texts of the file format escape control characters as "_xHHHH_".
+QString decodeEscapes(QString text)
+{
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = escape.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        out += QStringView(text).mid(from, m.capturedStart() - from);
+        out += QChar(char16_t(m.captured(1).toUShort(nullptr, 16)));
+        from = m.capturedEnd();
+    }
+    out += QStringView(text).mid(from);
+    return out;
+}
+
+// The text of a shared or inline string (the reader stands on its start element): the "t"
+// elements joined, phonetic runs ("rPh") left out.
+QString readStringItem(QXmlStreamReader& xml)
+{
+    QString text;
+    int depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (xml.name() == u"rPh")
+                xml.skipCurrentElement();
+            else if (xml.name() == u"t")
+                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            else
+                ++depth;
+            break;
+        case QXmlStreamReader::EndElement: --depth; break;
+        default: break;
+        }
+    }
+    return decodeEscapes(text);
+}
+
+// "B12" -> row 11, column 1 (0-based); false when it is no cell reference within the limits.
+bool parseCellReference(QStringView ref, int* row, int* column)
+{
+    qsizetype i = 0;
+    qint64 c = 0, r = 0;
+    while (i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 128) {
+        c = c * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
+        if (c > MaxColumns)
+            return false;
+        ++i;
+    }
+    const qsizetype digits = i;
+    while (i < ref.size() && ref[i].isDigit() && ref[i].unicode() < 128) {
+        r = r * 10 + (ref[i].unicode() - '0');
+        if (r > MaxRows)
+            return false;
+        ++i;
+    }
+    if (i != ref.size() || c == 0 || i == digits || r == 0)
+        return false;
+    *row = int(r - 1);
+    *column = int(c - 1);
+    return true;
+}
+
+// One end of an area reference: "$A$1", "A1", "$A" (a whole column) or "$1" (a whole row).
+struct RefEnd {
+    int row = -1, column = -1;
+};
+
+std::optional<RefEnd> parseRefEnd(QString text)
+{
+    text.remove(QLatin1Char('$'));
+    int row = 0, column = 0;
+    if (parseCellReference(text, &row, &column))
+        return RefEnd{row, column};
+    bool ok = false;
+    const int r = text.toInt(&ok);
+    if (ok && r >= 1 && r <= MaxRows)
+        return RefEnd{r - 1, -1};
+    if (parseCellReference(text + QStringLiteral("1"), &row, &column))
+        return RefEnd{-1, column};
+    return std::nullopt;
+}
+
+} // namespace
+
+// A defined name that refers to one area of one sheet.
+struct NamedArea {
+    QString sheet;       // as the reference spells it
+    RefEnd first, last;  // row -1: whole columns; column -1: whole rows
+};
+
+namespace {
+
+// "Items!$A$1:$C$3", "'a]b''c'!$A$1", "Items!$A:$C"; nullopt for anything else (formulas,
+// constants, several areas, #REF!).
+std::optional<NamedArea> parseNamedArea(const QString& formula)
+{
+    const QString text = formula.trimmed();
+    NamedArea area;
+    qsizetype i = 0;
+    if (text.startsWith(QLatin1Char('\''))) {
+        for (i = 1; i < text.size(); ++i) {
+            if (text.at(i) != QLatin1Char('\''))
+                area.sheet += text.at(i);
+            else if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\''))
+                area.sheet += text.at(++i);
+            else
+                break;
+        }
+        if (i >= text.size() || i + 1 >= text.size() || text.at(i + 1) != QLatin1Char('!'))
+            return std::nullopt;
+        i += 2;
+    } else {
+        const qsizetype bang = text.indexOf(QLatin1Char('!'));
+        if (bang <= 0)
+            return std::nullopt;
+        area.sheet = text.left(bang);
+        i = bang + 1;
+    }
+    const QStringList ends = text.mid(i).split(QLatin1Char(':'));
+    if (ends.size() > 2)
+        return std::nullopt;
+    const auto first = parseRefEnd(ends.first());
+    const auto last = parseRefEnd(ends.last());
+    if (!first || !last || (first->row < 0) != (last->row < 0) || (first->column < 0) != (last->column < 0))
+        return std::nullopt;
+    area.first = {std::min(first->row, last->row), std::min(first->column, last->column)};
+    area.last = {std::max(first->row, last->row), std::max(first->column, last->column)};
+    return area;
+}
+
+} // namespace
+
+struct XlsxWorkbook::Impl {
+    ZipArchive archive;
+    QString path;
+    bool date1904 = false;
+    struct Sheet {
+        QString name;
+        QString part;
+    };
+    QVector<Sheet> sheets;  // the worksheets listed
+    struct Range {
+        QString name;
+        int sheet = -1;  // index into sheets
+        NamedArea area;
+    };
+    QVector<Range> ranges;
+    QString sharedStringsPart, stylesPart;
+    bool partsRead = false;
+    QStringList sharedStrings;
+    QVector<bool> dateStyles;
+
+    QString damaged(const QString& detail) const
+    {
+        return QStringLiteral("\"%1\" is damaged: %2.").arg(shown(path), detail);
+    }
+
+    bool hasPart(const QString& part) const
+    {
+        return zip_name_locate(archive.handle(), part.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
+    }
+
+    // Runs fn over the XML of a part. False with *error set when the part is missing or cannot be
+    // unpacked, its XML is not well-formed, or fn fails (fn sets *error then).
+    bool readPart(const QString& part, const std::function<bool(QXmlStreamReader&, QString*)>& fn, QString* error) const
+    {
+        const zip_int64_t index = zip_name_locate(archive.handle(), part.toUtf8().constData(), ZIP_FL_NOCASE);
+        if (index < 0) {
+            *error = damaged(QStringLiteral("its part \"%1\" is missing").arg(part));
+            return false;
+        }
+        zip_file_t* file = zip_fopen_index(archive.handle(), zip_uint64_t(index), 0);
+        if (!file) {
+            *error = damaged(QStringLiteral("its part \"%1\" cannot be unpacked: %2").arg(part, archive.libraryError()));
+            return false;
+        }
+        ZipEntryDevice device(file);
+        QXmlStreamReader xml(&device);
+        const bool done = fn(xml, error);
+        if (xml.hasError() && device.failure().isEmpty()) {
+            // Damaged packed data often shows as bad XML first: read on to the CRC check.
+            char skipped[16384];
+            while (device.read(skipped, sizeof skipped) > 0) {
+            }
+        }
+        if (!device.failure().isEmpty()) {
+            *error = damaged(QStringLiteral("its part \"%1\" cannot be unpacked: %2").arg(part, device.failure()));
+            return false;
+        }
+        if (xml.hasError() && xml.error() != QXmlStreamReader::CustomError) {
+            *error = damaged(QStringLiteral("its part \"%1\" is not well-formed XML (line %2: %3)")
+                                 .arg(part)
+                                 .arg(xml.lineNumber())
+                                 .arg(xml.errorString()));
+            return false;
+        }
+        return done;
+    }
+
+    // The relationships of a part: id -> (type, target entry). A missing file gives none.
+    struct Relationship {
+        QString type, target;
+    };
+    bool readRelationships(const QString& part, QHash<QString, Relationship>* rels, QString* error) const
+    {
+        const QString relsPart = relsOf(part);
+        if (!hasPart(relsPart))
+            return true;
+        const QString folder = folderOf(part);
+        return readPart(
+            relsPart,
+            [&](QXmlStreamReader& xml, QString*) {
+                while (xml.readNextStartElement()) {
+                    if (xml.name() == u"Relationship") {
+                        const auto a = xml.attributes();
+                        if (attr(a, "TargetMode") != u"External")
+                            rels->insert(attr(a, "Id").toString(),
+                                         {attr(a, "Type").toString(), resolvePart(folder, attr(a, "Target").toString())});
+                        xml.skipCurrentElement();
+                    } else if (xml.name() != u"Relationships") {
+                        xml.skipCurrentElement();
+                    }
+                }
+                return true;
+            },
+            error);
+    }
+
+    bool readWorkbook(const QString& workbookPart, QString* error);
+    bool readSharedParts(QString* error);
+    bool readCells(int sheet, WorkbookCells* cells, QString* error);
+};
+
+namespace {
+
+bool isType(const QString& type, QLatin1StringView last) { return type.endsWith(QLatin1Char('/') + last); }
+
+bool trueText(QStringView v) { return v == u"1" || v == u"true"; }
+
+} // namespace
+
+bool XlsxWorkbook::Impl::readWorkbook(const QString& workbookPart, QString* error)
+{
+    QHash<QString, Relationship> rels;
+    if (!readRelationships(workbookPart, &rels, error))
+        return false;
+    for (const Relationship& r : std::as_const(rels)) {
+        if (isType(r.type, QLatin1StringView("sharedStrings")))
+            sharedStringsPart = r.target;
+        else if (isType(r.type, QLatin1StringView("styles")))
+            stylesPart = r.target;
+    }
+    struct Defined {
+        QString name, formula;
+        int localSheet = -1;
+    };
+    QVector<Defined> defined;
+    QVector<int> listedOf;  // every <sheet> in order -> index into sheets, or -1
+    bool isWorkbook = false;
+    const bool ok = readPart(
+        workbookPart,
+        [&](QXmlStreamReader& xml, QString*) {
+            if (!xml.readNextStartElement())
+                return true;
+            if (xml.name() != u"workbook")
+                return true;
+            isWorkbook = true;
+            while (!xml.atEnd()) {
+                if (xml.readNext() != QXmlStreamReader::StartElement)
+                    continue;
+                const auto a = xml.attributes();
+                if (xml.name() == u"workbookPr") {
+                    date1904 = trueText(attr(a, "date1904"));
+                } else if (xml.name() == u"sheet") {
+                    QString id;
+                    for (const QXmlStreamAttribute& at : a) {
+                        if (at.name() == u"id" && at.namespaceUri().contains(u"relationships"))
+                            id = at.value().toString();
+                    }
+                    const Relationship r = rels.value(id);
+                    if (isType(r.type, QLatin1StringView("worksheet"))) {
+                        listedOf << int(sheets.size());
+                        sheets.append({attr(a, "name").toString(), r.target});
+                    } else {
+                        listedOf << -1;
+                    }
+                } else if (xml.name() == u"definedName") {
+                    Defined d;
+                    d.name = attr(a, "name").toString();
+                    bool local = false;
+                    const int sheet = attr(a, "localSheetId").toInt(&local);
+                    d.localSheet = local ? sheet : -1;
+                    const bool hidden = trueText(attr(a, "hidden"));
+                    d.formula = xml.readElementText(QXmlStreamReader::SkipChildElements);
+                    if (!hidden && !d.name.startsWith(QLatin1String("_xlnm."), Qt::CaseInsensitive))
+                        defined << d;
+                }
+            }
+            return true;
+        },
+        error);
+    if (!ok)
+        return false;
+    if (!isWorkbook) {
+        *error = QStringLiteral("\"%1\" is not an Excel workbook.").arg(shown(path));
+        return false;
+    }
+    for (const Defined& d : defined) {
+        const auto area = parseNamedArea(d.formula);
+        if (!area)
+            continue;
+        int sheet = -1;
+        for (int i = 0; i < sheets.size() && sheet < 0; ++i) {
+            if (sheets[i].name == area->sheet)
+                sheet = i;
+        }
+        for (int i = 0; i < sheets.size() && sheet < 0; ++i) {
+            if (sheets[i].name.compare(area->sheet, Qt::CaseInsensitive) == 0)
+                sheet = i;
+        }
+        if (sheet < 0)
+            continue;
+        QString name = d.name;
+        if (d.localSheet >= 0) {
+            const int owner = listedOf.value(d.localSheet, -1);
+            if (owner < 0)
+                continue;
+            name = sheets[owner].name + QLatin1Char('!') + d.name;
+        }
+        ranges.append({name, sheet, *area});
+    }
+    return true;
+}
+
+bool XlsxWorkbook::Impl::readSharedParts(QString* error)
+{
+    if (partsRead)
+        return true;
+    if (!sharedStringsPart.isEmpty() && hasPart(sharedStringsPart)) {
+        const bool ok = readPart(
+            sharedStringsPart,
+            [&](QXmlStreamReader& xml, QString*) {
+                while (!xml.atEnd()) {
+                    if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
+                        sharedStrings << readStringItem(xml);
+                }
+                return true;
+            },
+            error);
+        if (!ok)
+            return false;
+    }
+    if (!stylesPart.isEmpty() && hasPart(stylesPart)) {
+        QHash<int, QString> codes;
+        QVector<int> formats;
+        const bool ok = readPart(
+            stylesPart,
+            [&](QXmlStreamReader& xml, QString*) {
+                bool inCellXfs = false;
+                while (!xml.atEnd()) {
+                    const auto token = xml.readNext();
+                    if (token == QXmlStreamReader::EndElement && xml.name() == u"cellXfs")
+                        inCellXfs = false;
+                    if (token != QXmlStreamReader::StartElement)
+                        continue;
+                    const auto a = xml.attributes();
+                    if (xml.name() == u"cellXfs")
+                        inCellXfs = true;
+                    else if (xml.name() == u"numFmt")
+                        codes.insert(attr(a, "numFmtId").toInt(), attr(a, "formatCode").toString());
+                    else if (inCellXfs && xml.name() == u"xf")
+                        formats << attr(a, "numFmtId").toInt();
+                }
+                return true;
+            },
+            error);
+        if (!ok)
+            return false;
+        for (const int id : std::as_const(formats))
+            dateStyles << IsDateNumberFormat(id, codes.value(id));
+    }
+    partsRead = true;
+    return true;
+}
+
+bool XlsxWorkbook::Impl::readCells(int sheet, WorkbookCells* cells, QString* error)
+{
+    if (!readSharedParts(error))
+        return false;
+    const QString part = sheets[sheet].part;
+    return readPart(
+        part,
+        [&](QXmlStreamReader& xml, QString* failure) {
+            auto fail = [&](const QString& detail) {
+                *failure = damaged(QStringLiteral("sheet \"%1\": %2").arg(sheets[sheet].name, detail));
+                xml.raiseError(detail);
+                return false;
+            };
+            int row = -1, column = -1;
+            while (!xml.atEnd()) {
+                if (xml.readNext() != QXmlStreamReader::StartElement)
+                    continue;
+                if (xml.name() == u"row") {
+                    bool ok = false;
+                    const int r = attr(xml.attributes(), "r").toInt(&ok);
+                    if (ok && (r < 1 || r > MaxRows))
+                        return fail(QStringLiteral("row %1 is beyond the last row of a sheet").arg(r));
+                    row = ok ? r - 1 : row + 1;
+                    column = -1;
+                    continue;
+                }
+                if (xml.name() != u"c")
+                    continue;
+                const auto a = xml.attributes();
+                const QStringView ref = attr(a, "r");
+                if (!ref.isEmpty()) {
+                    if (!parseCellReference(ref, &row, &column))
+                        return fail(QStringLiteral("\"%1\" is no cell reference").arg(ref));
+                } else {
+                    row = std::max(row, 0);
+                    if (++column >= MaxColumns)
+                        return fail(QStringLiteral("a row has more than %1 cells").arg(MaxColumns));
+                }
+                const QStringView type = attr(a, "t");
+                const int style = attr(a, "s").toInt();
+                QString v, inlineText;
+                bool hasValue = false, hasInline = false;
+                while (!xml.atEnd()) {
+                    const auto token = xml.readNext();
+                    if (token == QXmlStreamReader::EndElement && xml.name() == u"c")
+                        break;
+                    if (token != QXmlStreamReader::StartElement)
+                        continue;
+                    if (xml.name() == u"v") {
+                        v = xml.readElementText(QXmlStreamReader::SkipChildElements);
+                        hasValue = true;
+                    } else if (xml.name() == u"is") {
+                        inlineText = readStringItem(xml);
+                        hasInline = true;
+                    } else {
+                        xml.skipCurrentElement();
+                    }
+                }
+                QVariant value;
+                if (type == u"s") {
+                    if (!hasValue)
+                        continue;
+                    bool ok = false;
+                    const int i = v.toInt(&ok);
+                    if (!ok || i < 0 || i >= sharedStrings.size())
+                        return fail(QStringLiteral("cell %1 names shared string %2, which is missing")
+                                        .arg(ref.toString(), v));
+                    value = sharedStrings.at(i);
+                } else if (type == u"inlineStr") {
+                    value = hasInline ? inlineText : (hasValue ? decodeEscapes(v) : QString());
+                } else if (type == u"str") {
+                    value = decodeEscapes(v);
+                } else if (type == u"b") {
+                    if (hasValue)
+                        value = trueText(v.trimmed());
+                } else if (type == u"d") {
+                    const QDateTime d = QDateTime::fromString(v.trimmed(), Qt::ISODate);
+                    if (d.isValid())
+                        value = QDateTime(d.date(), d.time());
+                } else if (type == u"e") {
+                    // an error value (#DIV/0! ...) reads as an empty cell
+                } else if (hasValue && !v.trimmed().isEmpty()) {
+                    bool ok = false;
+                    const double number = v.trimmed().toDouble(&ok);
+                    if (!ok)
+                        return fail(QStringLiteral("cell %1 holds \"%2\", which is no number").arg(ref.toString(), v));
+                    value = number;
+                    if (style >= 0 && style < dateStyles.size() && dateStyles.at(style)) {
+                        if (const auto date = ExcelSerialDateTime(number, date1904))
+                            value = *date;
+                    }
+                }
+                if (value.metaType().id() == QMetaType::QString && value.toString().isEmpty())
+                    continue;
+                cells->add(row, column, value);
+            }
+            return true;
+        },
+        error);
+}
+
+std::unique_ptr<XlsxWorkbook> XlsxWorkbook::open(const QString& path, QString* error)
+{
+    auto impl = std::make_unique<Impl>();
+    impl->path = path;
+    if (!impl->archive.open(path, ZIP_RDONLY)) {
+        QString why = impl->archive.error();
+        const QString named = path + QStringLiteral(": ");
+        if (why.startsWith(named))
+            why = why.mid(named.size());
+        *error = impl->damaged(QStringLiteral("it is no readable zip archive (%1)").arg(why));
+        return nullptr;
+    }
+    // The workbook part, as the package's relationships name it.
+    QHash<QString, Impl::Relationship> packageRels;
+    if (!impl->readRelationships(QString(), &packageRels, error))
+        return nullptr;
+    QString workbookPart;
+    for (const auto& r : std::as_const(packageRels)) {
+        if (isType(r.type, QLatin1StringView("officeDocument")))
+            workbookPart = r.target;
+    }
+    if (workbookPart.isEmpty() || !impl->hasPart(workbookPart)) {
+        *error = QStringLiteral("\"%1\" is not an Excel workbook.").arg(shown(path));
+        return nullptr;
+    }
+    if (!impl->readWorkbook(workbookPart, error))
+        return nullptr;
+    QStringList sheets, ranges;
+    for (const auto& s : std::as_const(impl->sheets))
+        sheets << s.name;
+    for (const auto& r : std::as_const(impl->ranges))
+        ranges << r.name;
+    return std::unique_ptr<XlsxWorkbook>(new XlsxWorkbook(path, std::move(impl), sheets, ranges));
+}
+
+XlsxWorkbook::XlsxWorkbook(const QString& path, std::unique_ptr<Impl> impl, const QStringList& sheets,
+                           const QStringList& ranges)
+    : Workbook(path, sheets, ranges), d(std::move(impl))
+{
+}
+
+XlsxWorkbook::~XlsxWorkbook() = default;
+
+bool XlsxWorkbook::date1904() const { return d->date1904; }
+
+std::optional<WorkbookTable> XlsxWorkbook::readTable(int index, QString* error)
+{
+    if (index < 0 || index >= names_.size()) {
+        *error = QStringLiteral("\"%1\" has no sheet or named range %2.").arg(shown(fileName_)).arg(index);
+        return std::nullopt;
+    }
+    const bool range = isNamedRange(index);
+    const int sheet = range ? d->ranges[index - sheetCount_].sheet : index;
+    WorkbookCells cells;
+    if (!d->readCells(sheet, &cells, error))
+        return std::nullopt;
+    const auto used = cells.usedArea();
+    if (!range) {
+        if (!used) {
+            *error = QStringLiteral("The sheet \"%1\" is empty.").arg(names_[index]);
+            return std::nullopt;
+        }
+        return cells.table(*used, names_[index], error);
+    }
+    const NamedArea& named = d->ranges[index - sheetCount_].area;
+    CellArea area{named.first.row, named.first.column, named.last.row, named.last.column};
+    if (named.first.row < 0) {  // whole columns: down to the last used row
+        area.top = 0;
+        area.bottom = used ? used->bottom : -1;
+    }
+    if (named.first.column < 0) {  // whole rows: across to the last used column
+        area.left = 0;
+        area.right = used ? used->right : -1;
+    }
+    if (area.rowCount() <= 0 || area.columnCount() <= 0) {
+        *error = QStringLiteral("The named range \"%1\" is empty.").arg(names_[index]);
+        return std::nullopt;
+    }
+    return cells.table(area, names_[index], error);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// ".xlsx" workbooks (Office Open XML, transitional or strict) read through libzip and
+// QXmlStreamReader: the sheets of workbook.xml in their order as its relationships name them
+// (chart and macro sheets are left out), then its defined names that refer to one area of a
+// sheet (built-in "_xlnm." names, hidden names and names of formulas, constants or several
+// areas are left out). Cells: shared strings (rich-text runs joined, phonetic runs left out),
+// inline strings, formula strings, Booleans, numbers, ISO dates and errors (read as empty);
+// a number whose cell style has a date format (see exceldates.h) reads as a date, in the
+// workbook's 1900 or 1904 date system.
+// Every part is read with a byte limit and an XML parser that expands no external entities;
+// a part that is missing, too large, fails its CRC or is not well-formed is reported as damage.
+#include "workbook.h"
+
+class XlsxWorkbook : public Workbook {
+public:
+    // nullptr with *error set (see Workbook::open).
+    static std::unique_ptr<XlsxWorkbook> open(const QString& path, QString* error);
+    ~XlsxWorkbook() override;
+
+    std::optional<WorkbookTable> readTable(int index, QString* error) override;
+    bool date1904() const;
+
+    // The most bytes one part of the workbook may unpack to.
+    static constexpr qint64 MaxPartBytes = 256LL * 1024 * 1024;
+
+private:
+    struct Impl;
+    XlsxWorkbook(const QString& path, std::unique_ptr<Impl> impl, const QStringList& sheets, const QStringList& ranges);
+    std::unique_ptr<Impl> d;
+};

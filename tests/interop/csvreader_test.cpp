@@ -1,0 +1,139 @@
+// The CSV reader of the list import: records per RFC 4180 with the import's counts, the
+// formula guard taken off, UTF-8 or Windows-1252, and the files of tests/data/csv.
+#include "interop/csvreader.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString dataFile(const QString& name) { return QStringLiteral(STOCKLANE_TEST_DATA "/csv/") + name; }
+
+// Records as one line each, values in brackets, control characters spelled out.
+QString shown(const QVector<QStringList>& records)
+{
+    QStringList lines;
+    for (const QStringList& r : records) {
+        QString line;
+        for (QString v : r)
+            line += '[' + v.replace('\r', "\\r").replace('\n', "\\n").replace('\t', "\\t") + ']';
+        lines << line;
+    }
+    return lines.join(" / ");
+}
+
+struct ParseCase {
+    const char* what;
+    QString text;
+    QString records;
+};
+
+TEST(CsvReader, ParsesRecordsWithTheImportsCounts)
+{
+    const ParseCase cases[] = {
+        {"plain values", "a,b,c", "[a][b][c]"},
+        {"a trailing comma adds no value", "a,,b,", "[a][][b]"},
+        {"one value and a comma", "a,", "[a]"},
+        {"a lone comma is one empty value", ",", "[]"},
+        {"two commas", ",,", "[][]"},
+        {"a quoted empty value at the end counts", "a,\"\"", "[a][]"},
+        {"a quoted value holds commas", "\"12 High St, Leeds\",x", "[12 High St, Leeds][x]"},
+        {"doubled quotes", "\"The \"\"Quoted\"\" Ltd\",\"\"\"\"", "[The \"Quoted\" Ltd][\"]"},
+        {"a quoted LF", "\"one\ntwo\",b\nc", "[one\\ntwo][b] / [c]"},
+        {"a quoted CR LF stays", "\"one\r\ntwo\"\r\nc", "[one\\r\\ntwo] / [c]"},
+        {"CR LF ends records, the last one too", "a,b\r\nc,d\r\n", "[a][b] / [c][d]"},
+        {"LF ends records", "a\nb\n", "[a] / [b]"},
+        {"a trailing comma before CR LF", "a,\r\nb,\n", "[a] / [b]"},
+        {"an empty line is a record of no values", "a\n\nb\r\n\r\nc", "[a] /  / [b] /  / [c]"},
+        {"short and long lines keep their lengths", "a,b,c\nd\ne,f,g,h", "[a][b][c] / [d] / [e][f][g][h]"},
+        {"a lone CR is part of the value", "a\rb,c", "[a\\rb][c]"},
+        {"a quote inside an unquoted value", "ab\"c,d", "[ab\"c][d]"},
+        {"text after a closing quote is kept", "\"ab\"cd,e", "[abcd][e]"},
+        {"blanks are kept", " a , \"b\" ", "[ a ][ \"b\" ]"},
+        {"the guard's apostrophe comes off", "'=1+2,''=x,'-5,'abc,'\t1,\"'@SUM(A1)\",'+1", "[=1+2]['=x][-5]['abc][\\t1][@SUM(A1)][+1]"},
+        {"nothing", "", ""},
+    };
+    for (const ParseCase& c : cases) {
+        QString error;
+        const auto records = ParseCsvText(c.text, &error);
+        ASSERT_TRUE(records) << c.what << ": " << error.toStdString();
+        EXPECT_EQ(shown(*records), c.records) << c.what;
+    }
+}
+
+TEST(CsvReader, TakesOffExactlyOneGuardApostrophe)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"'=1+2", "=1+2"}, {"''=x", "'=x"}, {"'-5", "-5"},   {"'+1", "+1"},    {"'@a", "@a"},
+        {"'\tx", "\tx"},   {"'\rx", "\rx"}, {"'''@", "''@"}, {"'abc", "'abc"}, {"'", "'"},
+        {"''", "''"},      {"=1", "=1"},    {"a'=b", "a'=b"}, {"", ""},
+    };
+    for (const auto& [value, read] : cases)
+        EXPECT_EQ(StripFormulaGuard(value), read) << value.toStdString();
+}
+
+TEST(CsvReader, NamesTheRecordOfAQuoteNeverClosed)
+{
+    const std::pair<QString, int> cases[] = {
+        {"\"open", 1},
+        {"a\nb\n\"c\nd", 3},
+        {"\"x\ny\"\n\"z\",\"open\n", 2}, // a quoted line break starts no record
+        {"a,\"b\"\"", 1},                // the doubled quote is no closing one
+    };
+    for (const auto& [text, record] : cases) {
+        QString error;
+        int at = 0;
+        EXPECT_FALSE(ParseCsvText(text, &error, &at)) << text.toStdString();
+        EXPECT_EQ(at, record) << text.toStdString();
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Record %1: ").arg(record))) << error.toStdString();
+    }
+}
+
+TEST(CsvReader, ReadsTheFilesOfTestData)
+{
+    struct FileCase {
+        const char* file;
+        QString records; // empty: refused
+        QString error;   // a part of the message
+        int errorRecord = 0;
+    };
+    const FileCase cases[] = {
+        {"customers.csv",
+         "[CustomNomer][CompanyName][BillingAddress1][Phone1][Balance][Since]"
+         " / [C-1][Smith, Jones & Co][12 High St, Leeds][555-0100][12.50][2024-03-14]"
+         " / [C-2][The \"Quoted\" Ltd][Line one\\nLine two][][-3][2023-01-02]"
+         " / [Ähre][Ähre GmbH][][][1001]"
+         " / [O'Brien][50% Off][a_b][+44 1][]",
+         {}},
+        {"windows-1252.csv",
+         "[CustomNomer][CompanyName][Comments] / [C-1][Café Müller][€ 5] / [C-2][naïve][“quoted”]", {}},
+        {"unclosed-quote.csv", {}, "unclosed-quote.csv\": Record 3: the quoted value that starts with \"Jones, never closed", 3},
+        {"empty.csv", {}, "empty.csv\" is empty."},
+        {"bom-only.csv", {}, "bom-only.csv\" is empty."},
+        {"missing.csv", {}, "missing.csv\" cannot be opened"},
+    };
+    for (const FileCase& c : cases) {
+        QString error;
+        int at = 0;
+        const auto records = ReadCsvFile(dataFile(c.file), &error, &at);
+        if (c.records.isEmpty()) {
+            EXPECT_FALSE(records) << c.file;
+            EXPECT_TRUE(error.contains(c.error)) << c.file << ": " << error.toStdString();
+            EXPECT_EQ(at, c.errorRecord) << c.file;
+        } else {
+            ASSERT_TRUE(records) << c.file << ": " << error.toStdString();
+            EXPECT_EQ(shown(*records), c.records) << c.file;
+        }
+    }
+}
+
+TEST(CsvReader, DecodesUtf8OrWindows1252)
+{
+    EXPECT_EQ(DecodeCsvBytes("\xEF\xBB\xBF\xC3\x84hre"), "Ähre");
+    EXPECT_EQ(DecodeCsvBytes("\xC3\x84hre"), "Ähre");
+    // One byte that is no UTF-8 sends the whole text to Windows-1252, the mark dropped.
+    EXPECT_EQ(DecodeCsvBytes("\xEF\xBB\xBF\xC3\x84 \xC4"), "Ã„ Ä");
+    EXPECT_EQ(DecodeCsvBytes("\x80 \xE9"), "€ é");
+}
+
+} // namespace
