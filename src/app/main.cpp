@@ -22,6 +22,7 @@
 #include "lists/ui/customerlist1.h"
 #include "lists/ui/invoicelist1.h"
 #include "mail/ui/openmailwindow.h"
+#include "masters/ui/produdet.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/panefactory.h"
 #include "reports/ui/reportlistdin.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
 
     // Windows of the upper libraries that lower ones open by kind.
     SetOpener(OpenerKind::MailWindow, &OpenMailWindowFor);
+    SetOpener(OpenerKind::Item, &OpenItemEditor);
 
     // The panes the main window hosts.
     SetPaneFactory(PaneClass::MasterList, [](long) -> TabPane* { return new CustomerList1; });
