@@ -8,8 +8,6 @@
 #include "mainwindowdb.h"
 
 #include "core/appstate.h"
-#include "database/schema.h"
-#include "database/schemacatalog.h"
 #include "lists/ui/customerlist1.h"
 #include "lists/ui/listgrid.h"
 #include "masters/ui/produdet.h"
@@ -265,10 +263,8 @@ protected:
         CreateNewTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(conn->execute("drop table Company"));
-        InstallSchemaInfo();
-        ASSERT_TRUE(CreateDatabaseObjects(*conn)) << ErrorsText(*conn).toStdString();
-        ASSERT_TRUE(conn->execute("insert into Company (CompanyKey, CompanyName, AdminPwd) values (1, 'Test Co', '')"));
+        CreateCompanyDatabase(*conn);
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(conn->execute("insert into Product (ProductName, FullName, ProdType) values ('Bolt', 'Bolt', 2)"));
         QFile::remove(GridIniPath());
         SetPaneFactory(PaneClass::MasterList, [](long) -> TabPane* { return new CustomerList1; });

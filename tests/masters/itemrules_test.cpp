@@ -4,6 +4,7 @@
 
 #include "core/base/apperror.h"
 #include "core/data/recordset.h"
+#include "database/rowtext.h"
 #include "support/schematest.h"
 
 #include <QDateTime>
@@ -29,20 +30,7 @@ protected:
             exec(QString("insert into Product (ProductName, FullName, ProductCode, Parent, Sublevel) values (%1)").arg(item));
     }
 
-    // The rows of a query as "a|b|c" lines ("" for Null).
-    QStringList rows(const QString& sql, const QVariantList& binds = {})
-    {
-        QStringList out;
-        auto rs = conn->query(sql, binds);
-        EXPECT_TRUE(rs) << ErrorsText(*conn).toStdString();
-        for (; rs && !rs->eof(); rs->moveNext()) {
-            QStringList fields;
-            for (int i = 0; i < rs->fieldCount(); ++i)
-                fields << rs->value(i).toString();
-            out << fields.join('|');
-        }
-        return out;
-    }
+    QStringList rows(const QString& sql, const QVariantList& binds = {}) { return RowTexts(*conn, sql, binds); }
 
     static ItemSaveInput input(long key, const QString& name, const QString& barCode = QString())
     {

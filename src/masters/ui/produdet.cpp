@@ -17,6 +17,7 @@
 #include "core/ui/startup.h"
 #include "core/ui/statusline.h"
 #include "core/userrights.h"
+#include "database/ui/commandsteps.h"
 #include "lists/ui/customerlistn.h"
 #include "lists/ui/filter.h"
 #include "masters/chainreaches.h"
@@ -37,6 +38,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -133,21 +135,6 @@ const NumberBox NumberBoxes[] = {
     {"Cost:", "YourCost"},         {"Vendors Price:", "ListPrice"}, {"Sales Price:", "SalesPrice"},
     {"Percentage", "PercentList"}, {"Percentage", "PercentSales"},  {"Weight", "Weight"},
     {"Minimum", "MinQuantity"},    {"Maximum ", "MaxQuantity"},     {"Target Qty", "TargetQuantity"},
-};
-
-class BusyPointer {
-public:
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { release(); }
-    void release()
-    {
-        if (on_)
-            QGuiApplication::restoreOverrideCursor();
-        on_ = false;
-    }
-
-private:
-    bool on_ = true;
 };
 
 } // namespace
@@ -344,32 +331,26 @@ void ProduDet::buildControls()
     connect(cmdVendor, &QPushButton::clicked, this, &ProduDet::cmdVendor_Click);
     connect(calculate, &QPushButton::clicked, this, &ProduDet::Command1_Click);
     connect(chkSublevel, &QCheckBox::clicked, this, &ProduDet::chkSublevel_Click);
-    connect(cmbTaxCode, &QComboBox::activated, this, [this] {
-        if (!loaded_)
-            return;
-        try {
-            QVariant key = binder_->value("TaxCode");
-            const long k = TaxCodeComboClick(cmbTaxCode, key);
-            binder_->setValue("TaxCode", qlonglong(k));
-            selectKey(cmbTaxCode, qlonglong(k));
-            setChanged(true);
-        } catch (const AppError& e) {
-            ShowErrorBox(e.description());
-        }
-    });
-    connect(cmbPaymentMethod, &QComboBox::activated, this, [this] {
-        if (!loaded_)
-            return;
-        try {
-            QVariant key = binder_->value("PaymentMethod");
-            const long k = PaymentMethodComboClick(cmbPaymentMethod, key, QString());
-            binder_->setValue("PaymentMethod", qlonglong(k));
-            selectKey(cmbPaymentMethod, qlonglong(k));
-            setChanged(true);
-        } catch (const AppError& e) {
-            ShowErrorBox(e.description());
-        }
-    });
+    // Tax code and payment method: the lookup's click routine handles "<Add new>" and the line.
+    auto lookupCombo = [this](QComboBox* c, const QString& field,
+                              std::function<long(QComboBox*, QVariant&)> click) {
+        connect(c, &QComboBox::activated, this, [this, c, field, click] {
+            if (!loaded_)
+                return;
+            try {
+                QVariant key = binder_->value(field);
+                const long k = click(c, key);
+                binder_->setValue(field, qlonglong(k));
+                selectKey(c, qlonglong(k));
+                setChanged(true);
+            } catch (const AppError& e) {
+                ShowErrorBox(e.description());
+            }
+        });
+    };
+    lookupCombo(cmbTaxCode, "TaxCode", [](QComboBox* c, QVariant& key) { return TaxCodeComboClick(c, key); });
+    lookupCombo(cmbPaymentMethod, "PaymentMethod",
+                [](QComboBox* c, QVariant& key) { return PaymentMethodComboClick(c, key, QString()); });
     connect(cmbPrefVendorKey, &QComboBox::activated, this, [this](int index) {
         if (!loaded_)
             return;
@@ -520,7 +501,7 @@ void ProduDet::applyLayout(const ItemLayout& l)
     // A sales-tax group shows the frame, but keeps no components.
     DataGrid1->setEnabled(l.loadComponents);
     if (l.loadComponents) {
-        BusyPointer busy;
+        WaitPointer busy;
         LoadComponents();
     }
     layoutHeight_ = l.height;
@@ -678,7 +659,7 @@ void ProduDet::cmdOK_Click()
             return;
         }
 
-        BusyPointer busy;
+        WaitPointer busy;
         const QVector<QVariant> before = [this] {
             QVector<QVariant> v;
             for (int i = 0; i < rs_->fieldCount(); ++i)
@@ -709,7 +690,7 @@ void ProduDet::cmdOK_Click()
             // Nothing of the save stays: the row waits with its edits for another try.
             pbInvKey = keyBefore;
             pbNeedSave = false;
-            busy.release();
+            busy.restore();
             if (written)
                 restoreRow(before, keyBefore);
             reportFailure(e.description());
@@ -718,7 +699,7 @@ void ProduDet::cmdOK_Click()
         pbNeedSave = true;
         pbInvNomer = check.fullName;
         setChanged(false);
-        busy.release();
+        busy.restore();
         close();
         QApplication::processEvents();
     } catch (const AppError& e) {

@@ -17,6 +17,7 @@
 #include "masters/itemlayout.h"
 #include "support/localescope.h"
 #include "support/recordingpresenter.h"
+#include "database/rowtext.h"
 #include "support/schematest.h"
 #include "support/whenmodal.h"
 
@@ -29,11 +30,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <ostream>
 
-// Readable texts in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+// Readable lists in test failures.
 inline void PrintTo(const QStringList& l, std::ostream* os) { *os << "{\"" << l.join("\", \"").toStdString() << "\"}"; }
 
 namespace {
@@ -128,21 +129,7 @@ protected:
             p->cmdSelect_Click();
         });
     }
-    QStringList rows(const QString& sql, const QVariantList& binds = {})
-    {
-        QStringList out;
-        auto rs = conn->query(sql, binds);
-        EXPECT_TRUE(rs) << ErrorsText(*conn).toStdString();
-        for (; rs && !rs->eof(); rs->moveNext()) {
-            QStringList fields;
-            for (int i = 0; i < rs->fieldCount(); ++i) {
-                const QVariant v = rs->value(i);
-                fields << (v.typeId() == QMetaType::Bool ? QString::number(v.toBool()) : v.toString());
-            }
-            out << fields.join('|');
-        }
-        return out;
-    }
+    QStringList rows(const QString& sql, const QVariantList& binds = {}) { return RowTexts(*conn, sql, binds); }
     QStringList prompts() const
     {
         QStringList out;
@@ -243,13 +230,16 @@ TEST_P(ItemEditorTest, TheSaveCopiesTheDescriptionAndStoresABlankCategoryEmpty)
     EXPECT_EQ(vendors->count(), 1);
     EXPECT_EQ(vendors->itemText(0), "Northwind") << "received from it";
     EXPECT_EQ(vendors->currentIndex(), -1) << "none preferred yet";
+    vendors->setCurrentIndex(0);
+    emit vendors->activated(0);
+    EXPECT_EQ(hw.Binder()->value("PrefVendorKey").toLongLong(), 1);
     category = child<QComboBox>("cmbKeyCode");
     EXPECT_EQ(category->currentText(), "Metal");
     category->lineEdit()->selectAll();
     QTest::keyClick(category->lineEdit(), Qt::Key_Delete);
     hw.Binder()->leave(category);
     hw.cmdOK_Click();
-    EXPECT_EQ(rows("select KeyCode from Product where ProductKey=1"), QStringList{""});
+    EXPECT_EQ(rows("select KeyCode, PrefVendorKey from Product where ProductKey=1"), QStringList{"|1"});
 }
 
 TEST_P(ItemEditorTest, ASubItemOfASubItemGetsItsFullPathThroughTheParentPicker)
@@ -421,6 +411,9 @@ TEST_P(ItemEditorTest, TheWindowLaysItselfOutForItsType)
     EXPECT_FALSE(child<QLabel>("lblTaxAgency")->isVisibleTo(&tax));
     EXPECT_TRUE(child<QLabel>("lblDiscountNote")->isVisibleTo(&tax));
     EXPECT_TRUE(child<QComboBox>("cmbTaxCode")->isVisibleTo(&tax));
+    ProduDet& group = open(-1, 11);
+    EXPECT_FALSE(child<QTableView>("DataGrid1")->isEnabled()) << "a sales-tax group keeps no components";
+    EXPECT_TRUE(child<QTableView>("DataGrid1")->isVisibleTo(&group));
     ProduDet& payment = open(-1, 9);
     EXPECT_TRUE(child<QComboBox>("cmbPaymentMethod")->isVisibleTo(&payment));
     EXPECT_FALSE(child<QComboBox>("cmbTaxCode")->isVisibleTo(&payment));
@@ -467,7 +460,7 @@ TEST_P(ItemEditorTest, ClosingAfterAnEditAsksAndAfterOKDoesNot)
     QTest::keyClick(&edited, Qt::Key_Escape);
     EXPECT_FALSE(edited.isVisible());
     EXPECT_FALSE(edited.pbNeedSave);
-    EXPECT_EQ(rows("select Serial from Product where ProductKey=1"), QStringList{""});
+    EXPECT_EQ(rows("select Serial from Product where ProductKey=1"), QStringList{"-"}) << "nothing written: still Null";
 
     ProduDet& saved = open(1);
     saved.show();
@@ -477,6 +470,28 @@ TEST_P(ItemEditorTest, ClosingAfterAnEditAsksAndAfterOKDoesNot)
     EXPECT_FALSE(saved.isVisible());
     EXPECT_TRUE(TestPresenter().shown.isEmpty());
     EXPECT_EQ(rows("select Serial from Product where ProductKey=1"), QStringList{"X-200"});
+}
+
+TEST_P(ItemEditorTest, TheFirstActivationWalksTheCombosAndRestsOnTheNameInTheFocusColour)
+{
+    ProduDet& w = open(-1);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QLineEdit* name = box("txtProductName");
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    EXPECT_EQ(name->palette().color(QPalette::Base), QColor(236, 255, 255));
+    EXPECT_EQ(child<QComboBox>("cmbKeyCode")->currentText(), " ") << "the walk left the empty category";
+    EXPECT_FALSE(okEnabled()) << "the walk is no edit";
+    box("txtWeight")->setFocus();
+    EXPECT_EQ(name->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(box("txtWeight")->palette().color(QPalette::Base), QColor(236, 255, 255));
+
+    // The window keeps its place for the next opening.
+    w.move(TwipsToPixels(3000), TwipsToPixels(1500));
+    w.close();
+    ProduDet& next = open(1);
+    EXPECT_EQ(next.pos(), QPoint(TwipsToPixels(3000), TwipsToPixels(1500)));
 }
 
 TEST_P(ItemEditorTest, TheOpenerChecksTheRightAndPresetsCountAsEdits)
