@@ -301,6 +301,9 @@ TEST_P(ItemEditorTest, AnItemCannotSitUnderItselfOrUnderItsOwnSubItems)
 TEST_P(ItemEditorTest, ANumberBoxTurnsBadTextIntoZeroAndTheSaveRefusesIt)
 {
     ProduDet& w = open(-1);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     type("txtProductName", "Nut");
     QSignalSpy beeps(w.Binder(), &RowBinder::numberRefused);
     type("txtWeight", "abc");
@@ -312,6 +315,7 @@ TEST_P(ItemEditorTest, ANumberBoxTurnsBadTextIntoZeroAndTheSaveRefusesIt)
     ASSERT_EQ(TestPresenter().shown.size(), 1);
     EXPECT_EQ(TestPresenter().shown[0].prompt, "The Minimum  must be numeric");
     EXPECT_EQ(TestPresenter().shown[0].title, "Minimum");
+    EXPECT_EQ(QApplication::focusWidget(), box("txtMinQuantity"));
     EXPECT_FALSE(w.pbNeedSave);
     EXPECT_EQ(rows("select count(*) from Product"), QStringList{"2"});
 
