@@ -24,6 +24,7 @@
 #include "lists/ui/customerlist1.h"
 #include "lists/ui/invoicelist1.h"
 #include "mail/ui/openmailwindow.h"
+#include "masters/ui/produdet.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/panefactory.h"
 #include "printing/defaulttemplatetexts.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
     // Windows of the upper libraries that lower ones open by kind.
     SetOpener(OpenerKind::MailWindow, &OpenMailWindowFor);
     SetOpener(OpenerKind::TemplateDesigner, &OpenTemplateDesigner);
+    SetOpener(OpenerKind::Item, &OpenItemEditor);
 
     // The panes the main window hosts.
     SetPaneFactory(PaneClass::MasterList, [](long) -> TabPane* { return new CustomerList1; });
