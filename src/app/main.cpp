@@ -27,6 +27,7 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/panefactory.h"
 #include "printing/defaulttemplatetexts.h"
+#include "printing/ui/openpreview.h"
 #include "reports/ui/reportlistdin.h"
 
 #include <QApplication>
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
     // Windows of the upper libraries that lower ones open by kind.
     SetOpener(OpenerKind::MailWindow, &OpenMailWindowFor);
     SetOpener(OpenerKind::TemplateDesigner, &OpenTemplateDesigner);
+    SetOpener(OpenerKind::Preview, &OpenPreviewFor);
 
     // The panes the main window hosts.
     SetPaneFactory(PaneClass::MasterList, [](long) -> TabPane* { return new CustomerList1; });
