@@ -6,6 +6,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -42,10 +43,63 @@ QStringList linesOf(const QString& s)
     return lines;
 }
 
+// What the texts of a page last set on the painter: consecutive texts mostly share a font and
+// a colour, and looking a font up or setting it anew costs more than drawing a short text.
+struct TextState {
+    bool set = false;
+    PreviewTextItem font; // the fields that make the font
+    std::optional<PageFont> pageFont;
+    long color = 0;
+};
+
+bool sameFont(const PreviewTextItem& a, const PreviewTextItem& b)
+{
+    return a.FontSize == b.FontSize && a.Bold == b.Bold && a.Italic == b.Italic && a.Underline == b.Underline &&
+           a.Strikethrough == b.Strikethrough && a.FontName == b.FontName;
+}
+
+void drawText(QPainter& painter, const PreviewTextItem& r, TextState& state)
+{
+    if (r.BackColor > 0 && r.BackColor != 0xFFFFFF)
+        painter.fillRect(QRectF(r.X, r.Y, r.Width, r.Height), PreviewColor(r.BackColor));
+    const QString text = trimmedBlanks(r.Text);
+    if (text.isEmpty())
+        return;
+    if (!state.set || !sameFont(state.font, r)) {
+        state.pageFont = PageFontOf(r);
+        state.font = r;
+        painter.setFont(state.pageFont->font);
+    }
+    if (!state.set || state.color != r.Color) {
+        state.color = r.Color;
+        painter.setPen(PreviewColor(r.Color));
+    }
+    state.set = true;
+    const QFontMetricsF& m = state.pageFont->metrics;
+    const auto draw = [&](const QString& t, double top) {
+        double left = r.X;
+        if (r.Align == 1)
+            left = r.X + r.Width - m.horizontalAdvance(t);
+        else if (r.Align == 2)
+            left = r.X + r.Width / 2 - m.horizontalAdvance(t) / 2;
+        painter.drawText(QPointF(left, top + m.ascent()), t);
+    };
+    if (!hasBreak(text)) {
+        draw(text, r.Y);
+        return;
+    }
+    double top = r.Y;
+    for (const QString& line : linesOf(text)) {
+        draw(trimmedBlanks(line), top);
+        top += m.lineSpacing();
+    }
+}
+
 class PageDrawer : public PreviewPageVisitor {
 public:
     PageDrawer(QPainter& painter, double z) : painter_(painter), z_(z) {}
-    void text(const PreviewTextItem& t) override { DrawTextItem(painter_, t, z_); }
+    // Texts come first and together, so the state they leave holds until the last of them.
+    void text(const PreviewTextItem& t) override { drawText(painter_, t, texts_); }
     void line(const PreviewLineItem& l) override { DrawShapeItem(painter_, l, z_); }
     void picture(const PreviewPictureItem& p) override { DrawImageItem(painter_, p, z_); }
     void barcode(const PreviewBarcodeItem& b) override { DrawBarcodeItem(painter_, b, z_); }
@@ -53,6 +107,7 @@ public:
 private:
     QPainter& painter_;
     double z_;
+    TextState texts_;
 };
 
 } // namespace
@@ -75,33 +130,10 @@ void SetTwipsScale(QPainter& painter, double z)
     SetTwipsScale(painter, z, d ? d->logicalDpiX() : 96, d ? d->logicalDpiY() : 96);
 }
 
-void DrawTextItem(QPainter& painter, const PreviewTextItem& r, double)
+void DrawTextItem(QPainter& painter, const PreviewTextItem& item, double)
 {
-    if (r.BackColor > 0 && r.BackColor != 0xFFFFFF)
-        painter.fillRect(QRectF(r.X, r.Y, r.Width, r.Height), PreviewColor(r.BackColor));
-    const QString text = trimmedBlanks(r.Text);
-    if (text.isEmpty())
-        return;
-    const PageFont f = PageFontOf(r);
-    painter.setFont(f.font);
-    painter.setPen(PreviewColor(r.Color));
-    const auto draw = [&](const QString& t, double top) {
-        double left = r.X;
-        if (r.Align == 1)
-            left = r.X + r.Width - f.metrics.horizontalAdvance(t);
-        else if (r.Align == 2)
-            left = r.X + r.Width / 2 - f.metrics.horizontalAdvance(t) / 2;
-        painter.drawText(QPointF(left, top + f.metrics.ascent()), t);
-    };
-    if (!hasBreak(text)) {
-        draw(text, r.Y);
-        return;
-    }
-    double top = r.Y;
-    for (const QString& line : linesOf(text)) {
-        draw(trimmedBlanks(line), top);
-        top += f.metrics.lineSpacing();
-    }
+    TextState fresh;
+    drawText(painter, item, fresh);
 }
 
 void DrawShapeItem(QPainter& painter, const PreviewLineItem& r, double z)
