@@ -2,6 +2,7 @@
 
 #include "barcodelayout.h"
 #include "pagefonts.h"
+#include "core/base/bgrcolor.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -60,8 +61,8 @@ bool sameFont(const PreviewTextItem& a, const PreviewTextItem& b)
 
 void drawText(QPainter& painter, const PreviewTextItem& r, TextState& state)
 {
-    if (r.BackColor > 0 && r.BackColor != 0xFFFFFF)
-        painter.fillRect(QRectF(r.X, r.Y, r.Width, r.Height), PreviewColor(r.BackColor));
+    if (r.BackColor > 0 && r.BackColor != 0xFFFFFF && !IsSystemColor(r.BackColor))
+        painter.fillRect(QRectF(r.X, r.Y, r.Width, r.Height), BgrToColor(r.BackColor));
     const QString text = trimmedBlanks(r.Text);
     if (text.isEmpty())
         return;
@@ -72,7 +73,7 @@ void drawText(QPainter& painter, const PreviewTextItem& r, TextState& state)
     }
     if (!state.set || state.color != r.Color) {
         state.color = r.Color;
-        painter.setPen(PreviewColor(r.Color));
+        painter.setPen(BgrToColor(r.Color));
     }
     state.set = true;
     const QFontMetricsF& m = state.pageFont->metrics;
@@ -112,13 +113,6 @@ private:
 
 } // namespace
 
-QColor PreviewColor(long value)
-{
-    if (value < 0)
-        return Qt::black;
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
-}
-
 void SetTwipsScale(QPainter& painter, double z, double dpiX, double dpiY)
 {
     painter.scale(z * dpiX / 1440.0, z * dpiY / 1440.0);
@@ -143,7 +137,7 @@ void DrawShapeItem(QPainter& painter, const PreviewLineItem& r, double z)
     int pixels = int(std::floor(r.Width * z));
     if (pixels <= 0)
         pixels = 1;
-    QPen pen(PreviewColor(r.Color));
+    QPen pen(BgrToColor(r.Color));
     pen.setWidthF(pixels * kTwipsPerPenPixel / z);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
@@ -196,7 +190,7 @@ BarcodeSpec BarcodeSpecOf(const PreviewBarcodeItem& r)
     s.italic = r.Italic;
     s.underline = r.Underline;
     s.strikethrough = r.Strikethrough;
-    s.foreColor = PreviewColor(r.ForeColor);
+    s.foreColor = BgrToColor(r.ForeColor);
     s.codePage = 0;
     return s;
 }

@@ -7,20 +7,15 @@
 //
 // Pen widths are pixels of the screen at 100 % (15 twips each) on every device: a frame of width
 // 1 is as thick on paper as on the screen, not a hairline of a 1200-dpi printer.
-// Colours are 32-bit colour values (red in the lowest byte); a negative value (a system colour)
-// draws texts and lines black and fills no box.
+// Colours are stored colour numbers (BgrToColor): a system colour takes the palette's colour and
+// fills no box.
 // Does not: show messages (a barcode the encoder refuses draws its white box alone), clear the
 // page (the caller does), or keep state between calls.
 #include "barcodelayout.h"
 #include "previewitems.h"
 
-#include <QColor>
-
 class QPagedPaintDevice;
 class QPainter;
-
-// The colour of a 32-bit colour value; black for a system colour.
-QColor PreviewColor(long value);
 
 // Sets the painter's transform so that its coordinates are twips of the page at zoom z, on a
 // device of the given dots per inch.

@@ -143,7 +143,7 @@ TEST(PageDrawing, BackColourFillsTheBoxOnlyWhenAColour)
         QColor expected;
     } cases[] = {
         {255, Qt::red},   {0x00FF00, Qt::green}, {0xFFFFFF, Qt::white},
-        {0, Qt::white},   {long(0x80000005) - 0x100000000L, Qt::white}, // a system colour
+        {0, Qt::white},   {-2147483643, Qt::white}, {2147483653L, Qt::white}, // a system colour, either sign
     };
     for (const auto& c : cases) {
         Canvas canvas(3000, 1000, 96);
