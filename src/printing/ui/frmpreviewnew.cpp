@@ -91,7 +91,6 @@ frmPreviewNew::frmPreviewNew(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmPreviewNew"));
     setWindowTitle(QStringLiteral("Preview"));
-    setSizeGripEnabled(true);
 
     picControl = new QWidget(this);
     picControl->setObjectName(QStringLiteral("picControl"));
@@ -111,6 +110,7 @@ frmPreviewNew::frmPreviewNew(QWidget* parent) : QDialog(parent)
     const char* navTips[] = {"View first page", "View previous page", "View next page", "View last page"};
     for (int i = 0; i < 4; ++i) {
         cmdNavigate[i] = button(picControl, navNames[i], QString::fromLatin1(navTexts[i]), QString::fromLatin1(navTips[i]));
+        cmdNavigate[i]->setMaximumWidth(TwipsToPixels(600));
         connect(cmdNavigate[i], &QPushButton::clicked, this, [this, i] { cmdNavigate_Click(i); });
         bar->addWidget(cmdNavigate[i]);
         if (i == 1) {
