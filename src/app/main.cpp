@@ -28,6 +28,7 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/panefactory.h"
 #include "printing/defaulttemplatetexts.h"
+#include "printing/ui/openpreview.h"
 #include "reports/ui/reportlistdin.h"
 
 #include <QApplication>
@@ -63,6 +64,7 @@ int main(int argc, char** argv)
     SetOpener(OpenerKind::MailWindow, &OpenMailWindowFor);
     SetOpener(OpenerKind::TemplateDesigner, &OpenTemplateDesigner);
     SetOpener(OpenerKind::Item, &OpenItemEditor);
+    SetOpener(OpenerKind::Preview, &OpenPreviewFor);
 
     // The panes the main window hosts.
     SetPaneFactory(PaneClass::MasterList, [](long) -> TabPane* { return new CustomerList1; });
