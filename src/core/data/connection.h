@@ -19,6 +19,7 @@ class Dialect;
 class Recordset;
 struct FetchedColumn;
 struct FetchedRows;
+class RowStream;
 namespace dbi {
 struct SqlNames;
 }
@@ -82,9 +83,12 @@ public:
     QString canonicalColumnName(const QString& name, const QString& sqlText) const;
 
     // Reads a whole result for the layer's own classes: `resolve` settles the column kinds
-    // before the rows are converted. False on failure (errors() filled).
+    // before the rows are converted. False on failure (errors() filled). With `stream` given,
+    // an engine that can read rows as a forward-only reader moves (SQLite) may instead set
+    // *stream, standing on the first row, and leave out.store empty.
     bool fetch(const QString& sql, const QVariantList& binds, FetchedRows& out,
-               const std::function<void(QVector<FetchedColumn>&)>& resolve);
+               const std::function<void(QVector<FetchedColumn>&)>& resolve,
+               std::unique_ptr<RowStream>* stream = nullptr);
     // Settles column kinds and sizes from the installed schema information (base table first).
     static void resolveColumnTypes(QVector<FetchedColumn>& columns, const QString& baseTable);
 
