@@ -126,19 +126,70 @@ QVariant pgValue(const char* s, int n, Oid oid, FieldType t)
 class PgRowStore : public RowStore {
 public:
     PgRowStore(PGresult* r, QVector<Oid> oids, QVector<FieldType> types)
-        : r_(r), oids_(std::move(oids)), types_(std::move(types)) {}
+        : r_(r), oids_(std::move(oids)), types_(std::move(types))
+    {
+        // The common pairs of engine type and field kind are read directly; pgValue has the rest.
+        for (int i = 0; i < oids_.size(); ++i) {
+            const Oid oid = oids_[i];
+            const FieldType t = types_[i];
+            const bool integral = oid == OidInt2 || oid == OidInt4 || oid == OidInt8 || oid == OidOid;
+            Read how = Read::General;
+            if (integral && t == FieldType::Integer)
+                how = Read::Integer;
+            else if ((oid == OidFloat4 || oid == OidFloat8 || oid == OidNumeric) && t == FieldType::Double)
+                how = Read::Double;
+            else if ((oid == OidDate || oid == OidTimestamp) && t == FieldType::Date)
+                how = Read::Date;
+            else if (typeOfOid(oid) == FieldType::Text && (t == FieldType::Text || t == FieldType::Empty))
+                how = Read::Text;
+            reads_.append(how);
+        }
+    }
     ~PgRowStore() override { PQclear(r_); }
     QVariant value(int row, int column) const override
     {
         if (PQgetisnull(r_, row, column))
             return dbi::nullOf(types_[column]);
-        return pgValue(PQgetvalue(r_, row, column), PQgetlength(r_, row, column), oids_[column], types_[column]);
+        const char* s = PQgetvalue(r_, row, column);
+        const int n = PQgetlength(r_, row, column);
+        switch (reads_[column]) {
+        case Read::Text: {
+            // made in place: no count of references taken and dropped for every value
+            QVariant text(QMetaType::fromType<QString>());
+            *static_cast<QString*>(text.data()) = QString::fromUtf8(s, n);
+            return text;
+        }
+        case Read::Integer: {
+            qlonglong v = 0;
+            const auto r = std::from_chars(s, s + n, v);
+            if (r.ec == std::errc() && r.ptr == s + n)
+                return QVariant(v);
+            break;
+        }
+        case Read::Double: {
+            double v = 0;
+            const auto r = std::from_chars(s, s + n, v);
+            if (r.ec == std::errc() && r.ptr == s + n)
+                return QVariant(v);
+            break;
+        }
+        case Read::Date: {
+            const QDateTime dt = dbi::parseIsoDateTime(s, n);
+            if (dt.isValid())
+                return QVariant(dt);
+            break;
+        }
+        case Read::General: break;
+        }
+        return pgValue(s, n, oids_[column], types_[column]);
     }
 
 private:
+    enum class Read : char { General, Text, Integer, Double, Date };
     PGresult* r_;
     QVector<Oid> oids_;
     QVector<FieldType> types_;
+    QVector<Read> reads_;
 };
 
 FieldType typeOfValue(const QVariant& v)

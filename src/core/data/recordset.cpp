@@ -499,7 +499,7 @@ QVariant Recordset::value(int index) const
         return d->stream->value(index);
     if (index < 0 || index >= d->nc || !d->hasCurrent())
         return {};
-    return d->cell(d->order[d->pos], index);
+    return d->cell(d->order.at(d->pos), index);
 }
 
 QVariant Recordset::value(const QString& name) const
@@ -696,14 +696,14 @@ QVariant Recordset::valueAt(int position, int field) const
         return {};
     if (position < 0 || position >= d->order.size() || field < 0 || field >= d->nc)
         return {};
-    return d->cell(d->order[position], field);
+    return d->cell(d->order.at(position), field);
 }
 
 Bookmark Recordset::bookmarkAt(int position) const
 {
     if (!settled())
         return -1;
-    return position >= 0 && position < d->order.size() ? Bookmark(d->order[position]) : Bookmark(-1);
+    return position >= 0 && position < d->order.size() ? Bookmark(d->order.at(position)) : Bookmark(-1);
 }
 
 void Recordset::setBookmark(Bookmark b)
@@ -732,7 +732,7 @@ bool Recordset::find(const QString& criteria, int skipRecords, bool forward)
     if (forward) {
         start = std::max(start, 0) + skipRecords;
         for (int i = start; i < size; ++i)
-            if (d->evaluate(node, d->order[i])) {
+            if (d->evaluate(node, d->order.at(i))) {
                 d->pos = i;
                 return true;
             }
@@ -740,7 +740,7 @@ bool Recordset::find(const QString& criteria, int skipRecords, bool forward)
     } else {
         start = std::min(start, size - 1) - skipRecords;
         for (int i = start; i >= 0; --i)
-            if (d->evaluate(node, d->order[i])) {
+            if (d->evaluate(node, d->order.at(i))) {
                 d->pos = i;
                 return true;
             }

@@ -26,7 +26,9 @@ inline QVariant cellValue(int kind, qint64 i, double d, const char* p, int len, 
             const QDateTime dt = parseIsoDateTime(p, len);
             if (dt.isValid()) return QVariant(dt);
         }
-        QVariant text(QString::fromUtf8(p, len));
+        // made in place: no count of references taken and dropped for every value
+        QVariant text(QMetaType::fromType<QString>());
+        *static_cast<QString*>(text.data()) = QString::fromUtf8(p, len);
         if (t == FieldType::Text || t == FieldType::Empty || t == FieldType::Date) return text;
         return coerce(text, t);
     }
@@ -37,18 +39,22 @@ inline QVariant cellValue(int kind, qint64 i, double d, const char* p, int len, 
 
 QVariant sqliteValue(sqlite3_stmt* st, int column, FieldType t)
 {
-    const int kind = sqlite3_column_type(st, column);
+    // One call into the statement, then the value's own readers: the column readers would
+    // each look the column up again. The value is read at once, by the thread that steps
+    // the statement, as those readers do.
+    sqlite3_value* v = sqlite3_column_value(st, column);
+    const int kind = sqlite3_value_type(v);
     switch (kind) {
     case SQLITE_NULL: return nullOf(t);
-    case SQLITE_INTEGER: return cellValue(kind, sqlite3_column_int64(st, column), 0, nullptr, 0, t);
-    case SQLITE_FLOAT: return cellValue(kind, 0, sqlite3_column_double(st, column), nullptr, 0, t);
+    case SQLITE_INTEGER: return cellValue(kind, sqlite3_value_int64(v), 0, nullptr, 0, t);
+    case SQLITE_FLOAT: return cellValue(kind, 0, sqlite3_value_double(v), nullptr, 0, t);
     case SQLITE_BLOB: {
-        const char* p = static_cast<const char*>(sqlite3_column_blob(st, column));
-        return cellValue(kind, 0, 0, p ? p : "", sqlite3_column_bytes(st, column), t);
+        const char* p = static_cast<const char*>(sqlite3_value_blob(v));
+        return cellValue(kind, 0, 0, p ? p : "", sqlite3_value_bytes(v), t);
     }
     default: {
-        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-        return cellValue(kind, 0, 0, p ? p : "", sqlite3_column_bytes(st, column), t);
+        const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return cellValue(kind, 0, 0, p ? p : "", sqlite3_value_bytes(v), t);
     }
     }
 }
@@ -65,15 +71,16 @@ void SqliteRowStore::readRow(sqlite3_stmt* st)
             cellBlocks_.push_back(BlockPool::take());
         Cell& c = reinterpret_cast<Cell*>(cellBlocks_[cells_ >> CellShift].get())[cells_ & (CellsPerBlock - 1)];
         ++cells_;
-        c.kind = sqlite3_column_type(st, i);
+        sqlite3_value* v = sqlite3_column_value(st, i); // see sqliteValue
+        c.kind = sqlite3_value_type(v);
         c.len = 0;
         switch (c.kind) {
-        case SQLITE_INTEGER: c.i = sqlite3_column_int64(st, i); break;
-        case SQLITE_FLOAT: c.d = sqlite3_column_double(st, i); break;
+        case SQLITE_INTEGER: c.i = sqlite3_value_int64(v); break;
+        case SQLITE_FLOAT: c.d = sqlite3_value_double(v); break;
         case SQLITE_NULL: c.i = 0; break;
         default: {
-            const void* src = c.kind == SQLITE_BLOB ? sqlite3_column_blob(st, i) : sqlite3_column_text(st, i);
-            c.len = sqlite3_column_bytes(st, i);
+            const void* src = c.kind == SQLITE_BLOB ? sqlite3_value_blob(v) : sqlite3_value_text(v);
+            c.len = sqlite3_value_bytes(v);
             c.p = keep(static_cast<const char*>(src), c.len);
             break;
         }
