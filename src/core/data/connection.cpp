@@ -453,14 +453,27 @@ struct Connection::Impl {
             resolve(out.columns);
         QVector<FieldType> types;
         types.reserve(nc);
-        bool kindsKnown = true;
-        for (const FetchedColumn& c : std::as_const(out.columns)) {
+        for (const FetchedColumn& c : std::as_const(out.columns))
             types.append(c.type);
-            kindsKnown = kindsKnown && c.type != FieldType::Empty;
-        }
-        if (stream && kindsKnown && rc == SQLITE_ROW) {
-            *stream = std::make_unique<dbi::SqliteRowStream>(statements.get(), text, st, std::move(types));
-            return true;
+        if (stream && rc == SQLITE_ROW) {
+            // A column without a kind takes the kind of its first value that is not Null (its
+            // values keep the engine's kinds): a stream knows it when the first row has one.
+            QVector<FetchedColumn> settled = out.columns;
+            bool known = true;
+            for (int i = 0; i < nc && known; ++i)
+                if (settled[i].type == FieldType::Empty)
+                    switch (sqlite3_column_type(st, i)) {
+                    case SQLITE_INTEGER: settled[i].type = FieldType::Integer; break;
+                    case SQLITE_FLOAT: settled[i].type = FieldType::Double; break;
+                    case SQLITE_TEXT: settled[i].type = FieldType::Text; break;
+                    case SQLITE_BLOB: settled[i].type = FieldType::Binary; break;
+                    default: known = false; break;
+                    }
+            if (known) {
+                out.columns = std::move(settled);
+                *stream = std::make_unique<dbi::SqliteRowStream>(statements.get(), text, st, std::move(types));
+                return true;
+            }
         }
         auto store = std::make_shared<dbi::SqliteRowStore>(types);
         while (rc == SQLITE_ROW) {
