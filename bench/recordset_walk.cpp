@@ -47,8 +47,6 @@ Totals walkRecordset(Connection& c, CursorType cursor)
                 t.qty += v.toDouble();
             else if (i == 1 || i == 5)
                 t.chars += v.toString().size();
-            else
-                t.other += v.isNull() ? 0 : 1;
         }
         ++t.rows;
     }

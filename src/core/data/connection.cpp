@@ -146,19 +146,15 @@ public:
         }
     }
     ~PgRowStore() override { PQclear(r_); }
-    QVariant value(int row, int column) const override
+    int columns() const { return int(oids_.size()); }
+    QVariant value(int row, int column) const final
     {
         if (PQgetisnull(r_, row, column))
             return dbi::nullOf(types_[column]);
         const char* s = PQgetvalue(r_, row, column);
         const int n = PQgetlength(r_, row, column);
         switch (reads_[column]) {
-        case Read::Text: {
-            // made in place: no count of references taken and dropped for every value
-            QVariant text(QMetaType::fromType<QString>());
-            *static_cast<QString*>(text.data()) = QString::fromUtf8(s, n);
-            return text;
-        }
+        case Read::Text: return dbi::textValue(s, n);
         case Read::Integer: {
             qlonglong v = 0;
             const auto r = std::from_chars(s, s + n, v);
@@ -190,6 +186,35 @@ private:
     QVector<Oid> oids_;
     QVector<FieldType> types_;
     QVector<Read> reads_;
+};
+
+// A forward-only walk over a PostgreSQL result. libpq gives the result whole; walking it
+// this way spares the Recordset its bookkeeping per row.
+class PgRowStream : public RowStream {
+public:
+    PgRowStream(std::shared_ptr<const PgRowStore> rows, int count) : rows_(std::move(rows)), count_(count) {}
+    bool atRow() const override { return row_ < count_; }
+    bool next() override { return row_ < count_ && ++row_ < count_; }
+    QVariant value(int column) const override
+    {
+        return atRow() && column >= 0 && column < rows_->columns() ? rows_->value(row_, column) : QVariant();
+    }
+    long errorNumber() const override { return 0; }
+    QString errorText() const override { return {}; }
+    std::shared_ptr<const RowStore> rest(int* rows) override
+    {
+        *rows = std::max(0, count_ - row_);
+        const int first = std::min(row_, count_);
+        row_ = count_;
+        if (first == 0)
+            return std::move(rows_);
+        return std::make_shared<OffsetRowStore>(std::move(rows_), first);
+    }
+
+private:
+    std::shared_ptr<const PgRowStore> rows_;
+    int count_;
+    int row_ = 0;
 };
 
 FieldType typeOfValue(const QVariant& v)
@@ -498,7 +523,7 @@ struct Connection::Impl {
     }
 
     bool pgFetch(const QString& sql, const QVariantList& binds, FetchedRows& out, const ColumnResolver& resolve,
-                 const Connection& owner)
+                 const Connection& owner, std::unique_ptr<RowStream>* stream = nullptr)
     {
         PGresult* r = pgExec(sql, binds);
         if (!r)
@@ -523,8 +548,13 @@ struct Connection::Impl {
         QVector<FieldType> types;
         for (const FetchedColumn& c : std::as_const(out.columns))
             types.append(c.type);
+        auto store = std::make_shared<PgRowStore>(r, std::move(oids), std::move(types));
+        if (stream && nr > 0) {
+            *stream = std::make_unique<PgRowStream>(std::move(store), nr);
+            return true;
+        }
         out.rowCount = nr;
-        out.store = std::make_shared<PgRowStore>(r, std::move(oids), std::move(types));
+        out.store = std::move(store);
         return true;
     }
 
@@ -847,7 +877,7 @@ bool Connection::fetch(const QString& sql, const QVariantList& binds, FetchedRow
     bool ok = false;
     switch (d->engine) {
     case Impl::Engine::Sqlite: ok = d->sqliteFetch(sql, binds, out, resolve, stream); break;
-    case Impl::Engine::Postgres: ok = d->pgFetch(sql, binds, out, resolve, *this); break;
+    case Impl::Engine::Postgres: ok = d->pgFetch(sql, binds, out, resolve, *this, stream); break;
     case Impl::Engine::Odbc: ok = d->qtFetch(sql, binds, out, resolve); break;
     case Impl::Engine::None: break;
     }

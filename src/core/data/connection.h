@@ -84,8 +84,8 @@ public:
 
     // Reads a whole result for the layer's own classes: `resolve` settles the column kinds
     // before the rows are converted. False on failure (errors() filled). With `stream` given,
-    // an engine that can read rows as a forward-only reader moves (SQLite) may instead set
-    // *stream, standing on the first row, and leave out.store empty.
+    // a result of rows may come instead as *stream, standing on its first row, with out.store
+    // empty: SQLite then reads rows from the engine as the reader moves.
     bool fetch(const QString& sql, const QVariantList& binds, FetchedRows& out,
                const std::function<void(QVector<FetchedColumn>&)>& resolve,
                std::unique_ptr<RowStream>* stream = nullptr);

@@ -86,6 +86,14 @@ namespace dbi {
 
 // The null value of a field kind (valid, isNull()).
 QVariant nullOf(FieldType t);
+// UTF-8 text as a value, made in place in the value returned: no count of references taken
+// and dropped, no value moved (this runs for every text a result gives).
+inline QVariant textValue(const char* p, qsizetype len)
+{
+    QVariant text{QString()}; // a null text is copied without counting: cheaper than making one by type
+    *static_cast<QString*>(text.data()) = QString::fromUtf8(p, len);
+    return text;
+}
 // Reads "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.fff]]" (or with T); invalid QDateTime when not so.
 QDateTime parseIsoDateTime(const char* s, int len);
 // Forgets the date-times parsed so far (each result read starts afresh, in case the zone changed).

@@ -50,7 +50,9 @@ struct Recordset::Impl {
     int passed = 0; // rows the stream has moved past
     std::shared_ptr<const RowStore> base; // the rows as read
     int baseRows = 0;
-    QVector<int> overlayOf;               // per row: its values in `overlay` once assigned or added; -1
+    // Per row: its values in `overlay` once assigned or added, else -1; empty until the first
+    // change, so a snapshot that is only read costs nothing per row here.
+    QVector<int> overlayOf;
     QVector<QVector<QVariant>> overlay;
     QVector<char> state;           // per row
     QHash<int, QVector<QVariant>> originals; // values as last written, for rows with changes
@@ -76,7 +78,7 @@ struct Recordset::Impl {
     {
         base = std::move(store);
         baseRows = rows;
-        overlayOf = QVector<int>(rows, -1);
+        overlayOf.clear();
         overlay.clear();
         state = QVector<char>(rows, Clean);
         originals.clear();
@@ -105,14 +107,15 @@ struct Recordset::Impl {
 
     bool hasCurrent() const { return pos >= 0 && pos < order.size(); }
     int currentRow() const { return hasCurrent() ? order[pos] : -1; }
+    int overlayIndex(int row) const { return overlayOf.isEmpty() ? -1 : overlayOf[row]; }
     QVariant cell(int row, int col) const
     {
-        const int o = overlayOf[row];
+        const int o = overlayIndex(row);
         return o >= 0 ? overlay[o][col] : base->value(row, col);
     }
     QVector<QVariant> rowValues(int row) const
     {
-        const int o = overlayOf[row];
+        const int o = overlayIndex(row);
         if (o >= 0)
             return overlay[o];
         QVector<QVariant> v(nc);
@@ -122,6 +125,8 @@ struct Recordset::Impl {
     }
     void setCell(int row, int col, const QVariant& v)
     {
+        if (overlayOf.isEmpty())
+            overlayOf = QVector<int>(state.size(), -1);
         if (overlayOf[row] < 0) {
             QVector<QVariant> values = rowValues(row);
             overlayOf[row] = int(overlay.size());
@@ -819,6 +824,8 @@ bool Recordset::addNew()
         return false;
     d->dropDeletedCurrent();
     const int row = int(d->state.size());
+    if (d->overlayOf.isEmpty())
+        d->overlayOf = QVector<int>(row, -1);
     d->overlayOf.append(int(d->overlay.size()));
     d->overlay.append(QVector<QVariant>(d->nc)); // unset until assigned
     d->state.append(Impl::Added);

@@ -26,11 +26,8 @@ inline QVariant cellValue(int kind, qint64 i, double d, const char* p, int len, 
             const QDateTime dt = parseIsoDateTime(p, len);
             if (dt.isValid()) return QVariant(dt);
         }
-        // made in place: no count of references taken and dropped for every value
-        QVariant text(QMetaType::fromType<QString>());
-        *static_cast<QString*>(text.data()) = QString::fromUtf8(p, len);
-        if (t == FieldType::Text || t == FieldType::Empty || t == FieldType::Date) return text;
-        return coerce(text, t);
+        if (t == FieldType::Text || t == FieldType::Empty || t == FieldType::Date) return textValue(p, len);
+        return coerce(textValue(p, len), t);
     }
     }
 }
@@ -264,8 +261,13 @@ QVariant SqliteRowStream::value(int column) const
 {
     if (!atRow_ || column < 0 || column >= types_.size())
         return {};
-    return st_ ? sqliteValue(st_, column, types_[column]) : kept_->value(keptRow_, column);
+    if (st_)
+        return sqliteValue(st_, column, types_[column]);
+    return keptValue(column);
 }
+
+// Apart from value(), which then stays a short step on the way to the engine.
+Q_NEVER_INLINE QVariant SqliteRowStream::keptValue(int column) const { return kept_->value(keptRow_, column); }
 
 bool SqliteRowStream::readRest(SqliteRowStore& into)
 {

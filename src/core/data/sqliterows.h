@@ -118,6 +118,7 @@ public:
 private:
     // Reads the row the statement stands on and the rows after it; false on a failure.
     bool readRest(SqliteRowStore& into);
+    QVariant keptValue(int column) const;
     void release();
     void fail(); // keeps the engine's error and lets the statement go
 
