@@ -16,6 +16,7 @@
 #include <atomic>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -71,6 +72,28 @@ double toDouble(const char* s, int n, bool* ok)
         if (t == "-Infinity") { *ok = true; return -qInf(); }
     }
     return v;
+}
+
+// A PostgreSQL integer in text form (digits, perhaps a minus); false for anything else. The
+// general parser costs several times as much, and every key and count of a result comes here.
+bool parseInteger(const char* s, int n, qlonglong* out)
+{
+    const bool negative = n > 0 && s[0] == '-';
+    const int digits = n - (negative ? 1 : 0);
+    if (digits < 1 || digits > 19)
+        return false;
+    quint64 v = 0;
+    for (int i = negative ? 1 : 0; i < n; ++i) {
+        const unsigned d = unsigned(s[i] - '0');
+        if (d > 9)
+            return false;
+        v = v * 10 + d;
+    }
+    const quint64 limit = quint64(std::numeric_limits<qlonglong>::max()) + (negative ? 1 : 0);
+    if (v > limit)
+        return false;
+    *out = negative ? qlonglong(0 - v) : qlonglong(v);
+    return true;
 }
 
 // A PostgreSQL text-format value in the kind of its field.
@@ -157,8 +180,7 @@ public:
         case Read::Text: return dbi::textValue(s, n);
         case Read::Integer: {
             qlonglong v = 0;
-            const auto r = std::from_chars(s, s + n, v);
-            if (r.ec == std::errc() && r.ptr == s + n)
+            if (parseInteger(s, n, &v))
                 return QVariant(v);
             break;
         }
