@@ -253,14 +253,18 @@ bool measure(const char* engine, Connection& c, int rows)
                     name, residentMb(), before);
     }
     {
-        // Heap in use before the open and after the close, less what the pool took back.
-        dbi::BlockPool::trim();
-        const size_t heapBefore = mallinfo2().uordblks;
+        // Heap in use before an open and after the close, less what the pool took back; the
+        // second time round, so that what the first open leaves in caches stays out of it.
         Recordset rs;
-        rs.open(WalkSql, c, CursorType::Static, LockType::ReadOnly);
-        const double open = residentMb();
-        rs.close();
-        const double kept = double(mallinfo2().uordblks) - double(heapBefore) - double(dbi::BlockPool::keptBytes());
+        double kept = 0, open = 0;
+        for (int round = 0; round < 2; ++round) {
+            dbi::BlockPool::trim();
+            const size_t heapBefore = mallinfo2().uordblks;
+            rs.open(WalkSql, c, CursorType::Static, LockType::ReadOnly);
+            open = residentMb();
+            rs.close();
+            kept = double(mallinfo2().uordblks) - double(heapBefore) - double(dbi::BlockPool::keptBytes());
+        }
         std::printf("%-10s a closed Recordset keeps %.0f bytes; row memory kept for reuse %.1f MB (at most %zu MB); "
                     "resident %.1f MB open, %.1f MB closed\n",
                     engine, kept, dbi::BlockPool::keptBytes() / (1024.0 * 1024.0),

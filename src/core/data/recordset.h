@@ -10,7 +10,10 @@
 // (recordCount, moving back, Find, Filter, Sort, bookmarks, valueAt) turns it into a snapshot
 // first, reading the query again when rows were already passed. Rows the engine fails to give
 // in the middle of a walk end it: the error goes to the connection's error list and the
-// Recordset closes. Static and keyset Recordsets hold their whole snapshot.
+// Recordset closes. A statement that may write on the same connection first reads the rest of
+// every open walk into memory, so a walk sees its rows as they were when it began; but until
+// a walk ends or closes, the SQLite file's read lock stays taken, and other connections wait
+// to commit. Static and keyset Recordsets hold their whole snapshot.
 #include "connection.h"
 #include "schemainfo.h"
 
