@@ -172,10 +172,12 @@ public:
     int columns() const { return int(oids_.size()); }
     QVariant value(int row, int column) const final
     {
-        if (PQgetisnull(r_, row, column))
-            return dbi::nullOf(types_[column]);
+        // Text-form values end in a zero byte and hold none: only an empty one can be a Null,
+        // and the length is the string's (one call into libpq per value instead of three).
         const char* s = PQgetvalue(r_, row, column);
-        const int n = PQgetlength(r_, row, column);
+        if (!s || (*s == 0 && PQgetisnull(r_, row, column)))
+            return dbi::nullOf(types_[column]);
+        const int n = int(std::strlen(s));
         switch (reads_[column]) {
         case Read::Text: return dbi::textValue(s, n);
         case Read::Integer: {
