@@ -61,13 +61,24 @@ QVariant sqliteValue(sqlite3_stmt* st, int column, FieldType t)
 
 SqliteRowStore::SqliteRowStore(QVector<FieldType> types) : types_(std::move(types)), nc_(int(types_.size())) {}
 
+SqliteRowStore::Cell& SqliteRowStore::newCell()
+{
+    size_t i = cells_++;
+    if (i < FirstCells) {
+        if (!firstCells_)
+            firstCells_.reset(new Cell[FirstCells]);
+        return firstCells_[i];
+    }
+    i -= FirstCells;
+    if ((i & (CellsPerBlock - 1)) == 0 && (i >> CellShift) == cellBlocks_.size())
+        cellBlocks_.push_back(BlockPool::take());
+    return reinterpret_cast<Cell*>(cellBlocks_[i >> CellShift].get())[i & (CellsPerBlock - 1)];
+}
+
 void SqliteRowStore::readRow(sqlite3_stmt* st)
 {
     for (int i = 0; i < nc_; ++i) {
-        if ((cells_ & (CellsPerBlock - 1)) == 0 && (cells_ >> CellShift) == cellBlocks_.size())
-            cellBlocks_.push_back(BlockPool::take());
-        Cell& c = reinterpret_cast<Cell*>(cellBlocks_[cells_ >> CellShift].get())[cells_ & (CellsPerBlock - 1)];
-        ++cells_;
+        Cell& c = newCell();
         sqlite3_value* v = sqlite3_column_value(st, i); // see sqliteValue
         c.kind = sqlite3_value_type(v);
         c.len = 0;
@@ -96,11 +107,19 @@ const char* SqliteRowStore::keep(const char* src, int len)
         std::memcpy(largeValues_.back().get(), src, n);
         return largeValues_.back().get();
     }
-    if (textUsed_ + n > BlockPool::BlockBytes) {
-        textBlocks_.push_back(BlockPool::take());
+    if (textUsed_ + n > textRoom_) {
+        if (!firstText_ && n <= FirstTextBytes) {
+            firstText_.reset(new char[FirstTextBytes]);
+            text_ = firstText_.get();
+            textRoom_ = FirstTextBytes;
+        } else {
+            textBlocks_.push_back(BlockPool::take());
+            text_ = textBlocks_.back().get();
+            textRoom_ = BlockPool::BlockBytes;
+        }
         textUsed_ = 0;
     }
-    char* dst = textBlocks_.back().get() + textUsed_;
+    char* dst = text_ + textUsed_;
     // Most values are short: a plain loop costs less than a call per value.
     if (n <= 32) {
         for (size_t k = 0; k < n; ++k)

@@ -43,21 +43,33 @@ private:
     static constexpr int CellShift = 12; // cells per block: 4096 of 16 bytes
     static constexpr size_t CellsPerBlock = size_t(1) << CellShift;
     static_assert(CellsPerBlock * sizeof(Cell) == BlockPool::BlockBytes);
+    // Most results are a few rows, and a snapshot may stay open long: their first cells and
+    // text take small allocations of their own, the pool's blocks only what comes after.
+    static constexpr size_t FirstCells = 256;
+    static constexpr size_t FirstTextBytes = 4096;
 
     const Cell& cell(size_t i) const
     {
+        if (i < FirstCells)
+            return firstCells_[i];
+        i -= FirstCells;
         return reinterpret_cast<const Cell*>(cellBlocks_[i >> CellShift].get())[i & (CellsPerBlock - 1)];
     }
+    Cell& newCell();
     const char* keep(const char* src, int len);
 
     QVector<FieldType> types_;
     int nc_;
     int rows_ = 0;
     size_t cells_ = 0;
+    std::unique_ptr<Cell[]> firstCells_;
     std::vector<BlockPool::Block> cellBlocks_;
+    std::unique_ptr<char[]> firstText_;
     std::vector<BlockPool::Block> textBlocks_;
     std::vector<std::unique_ptr<char[]>> largeValues_; // values too large for a block
-    size_t textUsed_ = BlockPool::BlockBytes;
+    char* text_ = nullptr; // the block text goes to now
+    size_t textUsed_ = 0;
+    size_t textRoom_ = 0;
 };
 
 class SqliteRowStream;

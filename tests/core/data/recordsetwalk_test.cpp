@@ -1,6 +1,7 @@
 // Forward-only and static walks: the same rows and values, a forward-only walk that turns
 // into a snapshot when asked for more than the next row, writes during a walk, failures in
 // the middle of the rows, statements kept between opens, and memory over many reopenings.
+#include "core/data/blockpool.h"
 #include "core/data/dialect.h"
 #include "core/data/recordset.h"
 #include "support/testdb.h"
@@ -325,6 +326,16 @@ TEST_P(RecordsetWalkTest, ReopeningAThousandTimesKeepsMemoryFlat)
         const qint64 grown = qint64(heapInUse()) - qint64(before);
         EXPECT_LT(grown, 100 * 1024) << "cursor " << int(cursor);
     }
+    // Small snapshots kept open (a form's lookups) hold little each, whatever larger results
+    // went before them.
+    const qint64 before = qint64(heapInUse()) - qint64(dbi::BlockPool::keptBytes());
+    std::vector<std::unique_ptr<Recordset>> open;
+    for (int i = 0; i < 100; ++i) {
+        open.push_back(std::make_unique<Recordset>());
+        ASSERT_TRUE(open.back()->open("select * from Kinds where K = 3", *conn, CursorType::Static, LockType::ReadOnly));
+    }
+    const qint64 held = qint64(heapInUse()) - qint64(dbi::BlockPool::keptBytes()) - before;
+    EXPECT_LT(held / 100, 24 * 1024);
 }
 
 STOCKLANE_BOTH_ENGINES(RecordsetWalkTest);
