@@ -14,8 +14,7 @@ RUN_PACKAGES=(
   libfreexl-dev
   qt6-multimedia-dev
   mdbtools-dev libmdb3
-  fonts-dejavu-core
-  fonts-liberation2
+  fonts-dejavu-core fonts-liberation2
   ca-certificates
   postgresql-client
 )
@@ -24,7 +23,7 @@ RUN_PACKAGES=(
 # openssl for the mail tests' certificates and python3 whose email package reads the messages sent,
 # an X server with a window manager for the window placement check,
 # Info-ZIP's unzip (an independent check of the archives the program writes),
-# poppler's pdfinfo (page counts and sizes of the PDF files reports print).
+# poppler's pdfinfo and pdftotext (the pages and text positions of printed PDF files).
 TEST_PACKAGES=(
   libgtest-dev
   googletest

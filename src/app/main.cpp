@@ -24,9 +24,11 @@
 #include "lists/ui/customerlist1.h"
 #include "lists/ui/invoicelist1.h"
 #include "mail/ui/openmailwindow.h"
+#include "masters/ui/produdet.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/panefactory.h"
 #include "printing/defaulttemplatetexts.h"
+#include "printing/ui/openpreview.h"
 #include "reports/ui/reportlistdin.h"
 
 #include <QApplication>
@@ -61,6 +63,8 @@ int main(int argc, char** argv)
     // Windows of the upper libraries that lower ones open by kind.
     SetOpener(OpenerKind::MailWindow, &OpenMailWindowFor);
     SetOpener(OpenerKind::TemplateDesigner, &OpenTemplateDesigner);
+    SetOpener(OpenerKind::Item, &OpenItemEditor);
+    SetOpener(OpenerKind::Preview, &OpenPreviewFor);
 
     // The panes the main window hosts.
     SetPaneFactory(PaneClass::MasterList, [](long) -> TabPane* { return new CustomerList1; });
