@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -110,6 +111,12 @@ struct Placed {
     QString caption;           // a label's caption with "%d" replaced
     // Widths of texts measured in this control's font: values repeat down a column.
     std::shared_ptr<QHash<QString, double>> widths = std::make_shared<QHash<QString, double>>();
+    // Advances of the printable ASCII characters in this font, measured at first need.
+    struct Advances {
+        bool measured = false;
+        std::vector<double> ascii; // empty when they cannot be measured
+    };
+    std::shared_ptr<Advances> advances = std::make_shared<Advances>();
 };
 
 struct PlacedSection {
@@ -359,10 +366,43 @@ private:
         lists_.TextItems.append(t);
     }
 
+    // An upper bound of the width of a text of printable ASCII characters: the sum of their
+    // own advances (kerning only narrows pairs); nullopt for other texts.
+    std::optional<double> asciiBound(const Placed& p, const QString& text, double limit) const
+    {
+        std::vector<double>& ascii = p.advances->ascii;
+        if (!p.advances->measured) {
+            p.advances->measured = true;
+            for (char16_t c = 0x20; c <= 0x7E; ++c) {
+                const auto w = measurer_.textWidth(QString(QChar(c)), p.prototype);
+                if (!w) {
+                    ascii.clear();
+                    break;
+                }
+                ascii.push_back(*w);
+            }
+        }
+        if (ascii.empty())
+            return std::nullopt;
+        double sum = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || u > 0x7E)
+                return std::nullopt;
+            sum += ascii[u - 0x20];
+            if (sum > limit)
+                return std::nullopt;
+        }
+        return sum;
+    }
+
     // The longest start of text that fits the control's width at the design's size.
     QString fitted(const Placed& p, const QString& text) const
     {
         const double width = p.control->Width;
+        // Most texts fit with room to spare: those need no shaping.
+        if (asciiBound(p, text, 0.98 * width))
+            return text;
         auto known = p.widths->constFind(text);
         std::optional<double> full;
         if (known != p.widths->constEnd()) {
