@@ -408,6 +408,27 @@ TEST_P(ReportWizardTest, AGroupedReportShowsItsFieldsSubtotalsAndTotals)
     });
 }
 
+TEST_P(ReportWizardTest, DatesPrintInTheShortFormAndTakeNoSum)
+{
+    // SQLite keeps the dates as ISO text, PostgreSQL as timestamps: both print the short date.
+    ReportListDin& w = open();
+    w.chkReport[1]->setChecked(true);
+    w.chkReport[11]->setChecked(true); // Date Last Edit
+    w.sbtTotal[11]->setChecked(true);
+    w.srtReport[3]->setChecked(true);
+    print([](ReportViewer& v) {
+        QStringList dates;
+        for (const QDate& d : {QDate(2026, 2, 10), QDate(2026, 1, 5), QDate(2025, 12, 31), QDate(2026, 3, 1)})
+            dates << ShortDateText(d);
+        EXPECT_EQ(ControlTexts(v, "Detail", "Text2").mid(0, 4), dates);
+        EXPECT_EQ(v.design().control("Detail", "Text2").Alignment, int(AlignRight));
+        EXPECT_FALSE(v.design().control("ReportFooter", "Total1").Visible);
+        EXPECT_FALSE(v.design().control("ReportFooter", "lblTotal").Visible);
+        EXPECT_TRUE(ControlTexts(v, "ReportFooter", "lblTotal").isEmpty());
+    });
+    EXPECT_TRUE(TestPresenter().shown.isEmpty()) << prompts().join('|').toStdString();
+}
+
 TEST_P(ReportWizardTest, AWideReportPrintsInLandscapeOnTheRunsPrinterOnly)
 {
     QTemporaryDir dir;
