@@ -30,6 +30,7 @@
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -334,11 +335,13 @@ TEST_P(DesignerElements, HandlesResizeElements)
     // A label's top-middle handle changes its top and height alone.
     const int label = draw(TextTool, {1500, 1500}, {3000, 2100});
     const TemplateElement l = element(label);
+    w->design().markSaved();
     dragOn(w->picSelect[1], {2, 2}, QPoint(2, 2) + px(0, 300) - px(0, 0));
     EXPECT_EQ(element(label).left, l.left);
     EXPECT_EQ(element(label).width, l.width);
     EXPECT_EQ(element(label).top + element(label).height, l.top + l.height);
     EXPECT_GT(element(label).top, l.top);
+    EXPECT_TRUE(w->DesignChanged());
 
     // A line end released 50 twips off level makes a level line; an unmoved release nothing.
     const int line = draw(LineTool, {600, 2400}, {3000, 2400});
@@ -347,10 +350,12 @@ TEST_P(DesignerElements, HandlesResizeElements)
     mouse(w->picLineDot[2], QEvent::MouseButtonRelease, {3, 3}, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(box(element(line)), box(before));
     EXPECT_EQ(element(line).x2, before.x2);
+    w->design().markSaved();
     const QPoint up = px(0, 0) - px(0, 50);
     dragOn(w->picLineDot[2], {3, 3}, QPoint(3, 3) + up + px(600, 0) - px(0, 0));
     EXPECT_EQ(element(line).y1, element(line).y2);
     EXPECT_GT(element(line).width, before.width);
+    EXPECT_TRUE(w->DesignChanged());
 }
 
 TEST_P(DesignerElements, TheClipboardPastesValueCopies)
@@ -387,7 +392,9 @@ TEST_P(DesignerElements, TheClipboardPastesValueCopies)
     w->mnuCut->trigger();
     EXPECT_FALSE(widget(label)->isVisible());
     EXPECT_TRUE(w->DesignChanged());
+    w->design().markSaved();
     w->Paste();
+    EXPECT_TRUE(w->DesignChanged());
     w->Paste();
     EXPECT_EQ(visibleElements(), 4);
     ASSERT_TRUE(w->SaveTemplateText());
@@ -463,6 +470,10 @@ TEST_P(DesignerElements, ElementCommandsChangeTheSelectedElement)
     w->SetShapeKind(4);
     EXPECT_EQ(element(frame).shape, 4);
     EXPECT_TRUE(w->mnuRoundedRectangle->isChecked());
+    // The Delete key on a frame deletes it.
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(widget(frame), &del);
+    EXPECT_FALSE(widget(frame)->isVisible());
 
     // A picture of 2000 x 1000 twips fitted into a frame of 1100 x 1100.
     QTemporaryDir dir;
@@ -567,6 +578,23 @@ TEST_P(DesignerElements, BarcodesGoThroughTheirDialogIntoTheRow)
     for (int x = 0; x < drawn.width(); ++x)
         black += drawn.pixelColor(x, drawn.height() / 3) == QColor(Qt::black) ? 1 : 0;
     EXPECT_GT(black, 10);
+
+    // A code the symbology refuses is told once, by the drawing; the box stays white.
+    TestPresenter().clear();
+    WhenModalIs<frmBarCode>([](frmBarCode* d) {
+        d->txtCode->setText("ABC");
+        d->cmdOk->click();
+    });
+    w->mnuBarCodeProperties->trigger();
+    EXPECT_EQ(TestPresenter().shown.size(), 1);
+    shownBox->repaint();
+    EXPECT_EQ(TestPresenter().shown.size(), 1);
+    EXPECT_EQ(shownBox->drawing().pixelColor(shownBox->width() / 2, shownBox->height() / 3), QColor(Qt::white));
+    WhenModalIs<frmBarCode>([](frmBarCode* d) {
+        d->txtCode->setText("590123412345");
+        d->cmdOk->click();
+    });
+    w->mnuBarCodeProperties->trigger();
 
     ASSERT_TRUE(w->SaveTemplateText());
     const PrintTemplate saved = ParsePrintTemplate(stored());
