@@ -1,5 +1,6 @@
 #include "templatedesign.h"
 
+#include "core/appstate.h"
 #include "core/base/programfolder.h"
 #include "printing/render/pictureloader.h"
 
@@ -22,7 +23,7 @@ TemplateElement InitialElement(ElementKind kind)
         e.foreColor = WindowText;
         e.fontName = QStringLiteral("Arial");
         e.fontSize = 8;
-        e.charset = 0;
+        e.charset = int(MainCharset);
         break;
     case ElementKind::Image:
         e.backColor = WindowBackground;
@@ -113,6 +114,38 @@ int TemplateDesign::addElement(TemplateElement element)
     element.number = ++numbers_[size_t(element.kind)];
     elements_.append({element, false});
     return int(elements_.size()) - 1;
+}
+
+int TemplateDesign::createElement(const TemplateElement& element)
+{
+    changed_ = true;
+    return addElement(element);
+}
+
+void TemplateDesign::setElement(int index, TemplateElement element, bool mark)
+{
+    if (!isElement(index))
+        return;
+    TemplateElement& held = elements_[index].element;
+    element.number = held.number;
+    element.kind = held.kind;
+    // What Save writes decides whether this is a change.
+    PrintTemplate before, after;
+    before.elements = {held};
+    after.elements = {element};
+    const std::optional<QString> was = PrintTemplateText(before), now = PrintTemplateText(after);
+    const bool differs = !was || !now || *was != *now;
+    held = element;
+    if (mark && differs)
+        changed_ = true;
+}
+
+void TemplateDesign::hideElement(int index)
+{
+    if (!isElement(index) || elements_[index].hidden)
+        return;
+    elements_[index].hidden = true;
+    changed_ = true;
 }
 
 void TemplateDesign::setElementText(int index, const QString& text)

@@ -18,9 +18,10 @@
 #include <optional>
 
 // The values an element of a kind starts with, when it is drawn or when a record lacks a
-// field: texts on the window background in the window text colour (Arial 8 for labels and
-// fields; Arial 7.8, character set 204 for barcodes); frames a black solid rectangle of width 1
-// over an opaque white back, filled solid; lines black, solid, width 1.
+// field: texts on the window background in the window text colour (Arial 8 in the program's
+// character set, MainCharset, for labels and fields; Arial 7.8, character set 204 for
+// barcodes); frames a black solid rectangle of width 1 over an opaque white back, filled solid;
+// lines black, solid, width 1.
 TemplateElement InitialElement(ElementKind kind);
 
 // "Product", "CustomerLabel" and "VendorLabel": templates with the footer band alone.
@@ -57,8 +58,19 @@ public:
 
     // --- the elements, in the order they were made
     const QList<DesignElement>& elements() const { return elements_; }
-    // Adds an element with the next number of its kind; returns its index.
+    // Adds an element with the next number of its kind; returns its index. Not a change of the
+    // user's (loading adds elements this way).
     int addElement(TemplateElement element);
+    // The number the next element of a kind takes.
+    int nextNumber(ElementKind kind) const { return numbers_[size_t(kind)] + 1; }
+    // An element the user made (drawn or pasted): added as addElement does, and marks the design.
+    int createElement(const TemplateElement& element);
+    // Replaces an element's values (its number stays). Marks the design when mark is set and the
+    // values differ.
+    void setElement(int index, TemplateElement element, bool mark = true);
+    // Deletes an element: it stays hidden, is no longer written, and keeps its index. Marks.
+    void hideElement(int index);
+    bool isElement(int index) const { return index >= 0 && index < elements_.size(); }
     // A label's caption typed by the user (line breaks as CR LF). Marks the design changed.
     void setElementText(int index, const QString& text);
     // Moves an element within its band. Marks the design changed.

@@ -162,6 +162,8 @@ QVariant CommonDlg::ShowColor()
         QColorDialog::setCustomColor(i, Qt::white);
     QColorDialog dlg(holder());
     dlg.setOption(QColorDialog::DontUseNativeDialog);
+    if (!DialogTitle.isEmpty())
+        dlg.setWindowTitle(DialogTitle);
     if (dlg.exec() != QDialog::Accepted) {
         if (CancelError)
             raiseCancel();

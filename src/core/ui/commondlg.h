@@ -58,7 +58,8 @@ public:
     bool ShowOpen();
     bool ShowSave();
     bool ShowFont();
-    // The chosen colour with red in the lowest byte; Empty (invalid) when cancelled.
+    // The chosen colour with red in the lowest byte; Empty (invalid) when cancelled. The dialog
+    // is titled DialogTitle when one is set.
     QVariant ShowColor();
     bool ShowPageSetup();
     bool ShowPrinter();

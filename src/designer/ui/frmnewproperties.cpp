@@ -1,7 +1,7 @@
 #include "frmnewproperties.h"
 
-#include "linem.h"
-#include "shapem.h"
+#include "pixelrect.h"
+#include "pointeroverride.h"
 #include "surfacewidgets.h"
 
 #include "core/appstate.h"
@@ -19,11 +19,9 @@
 #include "designer/rulers.h"
 #include "designer/snapping.h"
 #include "designer/templaterow.h"
-#include "printing/render/pictureloader.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
@@ -39,9 +37,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QTextDocument>
-#include <QTextEdit>
-#include <QTextOption>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -55,13 +50,8 @@ constexpr int ToolbarHeight = 450; // twips
 constexpr int RulerThickness = 330;
 const QString TemplateFilter = QStringLiteral("Template Files (*.dtm)|*.dtm|All Files (*.*)|*.*");
 
-QRect pixels(const QRect& twips)
-{
-    return QRect(TwipsToPixels(twips.left()), TwipsToPixels(twips.top()), std::max(0, TwipsToPixels(twips.width())),
-                 std::max(0, TwipsToPixels(twips.height())));
-}
-
-int twipsOf(int px) { return int(std::lround(PixelsToTwips(px))); }
+QRect pixels(const QRect& twips) { return PixelRect(twips); }
+int twipsOf(int px) { return WholeTwips(px); }
 
 QAction* item(QMenu* menu, const QString& caption, const QString& name = QString())
 {
@@ -69,64 +59,6 @@ QAction* item(QMenu* menu, const QString& caption, const QString& name = QString
     if (!name.isEmpty())
         a->setObjectName(name);
     return a;
-}
-
-// An element menu: captions in order, "-" for a separator; hidden in the menu bar.
-QMenu* elementMenu(QMenuBar* bar, const char* name, const QString& caption, const QStringList& items)
-{
-    QMenu* m = bar->addMenu(caption);
-    m->setObjectName(QLatin1String(name));
-    for (const QString& i : items) {
-        if (i == QLatin1String("-"))
-            m->addSeparator();
-        else
-            m->addAction(i);
-    }
-    m->menuAction()->setVisible(false);
-    return m;
-}
-
-// A submenu of the widths 1 to 10.
-void widthMenu(QMenu* parent, const QString& caption)
-{
-    QMenu* m = parent->addMenu(caption);
-    for (int w = 1; w <= 10; ++w)
-        m->addAction(QString::number(w))->setCheckable(true);
-}
-
-void hideItem(QMenu* menu, const QString& caption)
-{
-    for (QAction* a : menu->actions())
-        if (a->text() == caption)
-            a->setVisible(false);
-}
-
-QFont elementFont(const TemplateElement& e)
-{
-    QFont f(e.fontName);
-    if (e.fontSize > 0)
-        f.setPointSizeF(e.fontSize);
-    f.setBold(e.bold);
-    f.setItalic(e.italic);
-    f.setUnderline(e.underline);
-    f.setStrikeOut(e.strikethrough);
-    return f;
-}
-
-Qt::Alignment alignmentOf(int a)
-{
-    return a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
-}
-
-void colourText(QWidget* w, const TemplateElement& e)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, BgrToColor(e.backColor));
-    p.setColor(QPalette::Window, BgrToColor(e.backColor));
-    p.setColor(QPalette::Text, BgrToColor(e.foreColor));
-    p.setColor(QPalette::WindowText, BgrToColor(e.foreColor));
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
 }
 
 } // namespace
@@ -152,6 +84,7 @@ frmNewProperties::frmNewProperties(QWidget* parent) : QDialog(parent)
     buildMenus();
     buildToolbar();
     buildSurface();
+    buildHandles();
     resize(TwipsToPixels(11000), TwipsToPixels(8400));
 }
 
@@ -179,42 +112,7 @@ void frmNewProperties::buildMenus()
     mnuPaste->setEnabled(false);
     mnuDelete = item(mnuEdit, QStringLiteral("&Delete"), QStringLiteral("mnuDelete"));
 
-    // The menus of the selected element, shown one at a time by the selection.
-    mnuLabel = elementMenu(menuBar, "mnuLabel", QStringLiteral("&Label"),
-                           {QStringLiteral("&Font"), QStringLiteral("&Back Color"), QStringLiteral("Allign"),
-                            QStringLiteral("&Left Justify"), QStringLiteral("&Right Justify"), QStringLiteral("&Center"),
-                            QStringLiteral("-"), QStringLiteral("C&ut label"), QStringLiteral("&Copy label"),
-                            QStringLiteral("&Delete label")});
-    for (const char* never : {"Allign", "&Left Justify", "&Right Justify", "&Center"})
-        hideItem(mnuLabel, QLatin1String(never));
-    mnuDataField = elementMenu(menuBar, "mnuDataField", QStringLiteral("&Data Field"),
-                               {QStringLiteral("&Font"), QStringLiteral("&Back Color"), QStringLiteral("-"),
-                                QStringLiteral("Allign:"), QStringLiteral("&Left Justify"), QStringLiteral("&RightJustify"),
-                                QStringLiteral("&Center"), QStringLiteral("-"), QStringLiteral("C&ut  field"),
-                                QStringLiteral("&Copy field"), QStringLiteral("&Delete field")});
-    mnuImage = elementMenu(menuBar, "mnuImage", QStringLiteral("&Image"),
-                           {QStringLiteral("&Load Picture"), QStringLiteral("-"), QStringLiteral("C&ut image"),
-                            QStringLiteral("&Copy image"), QStringLiteral("&Delete image")});
-    mnuShape = elementMenu(menuBar, "mnuShape", QStringLiteral("&Shape"),
-                           {QStringLiteral("&Rectangle"), QStringLiteral("R&ounded Rectangle"), QStringLiteral("Shape &Color"),
-                            QStringLiteral("Coordinates")});
-    hideItem(mnuShape, QStringLiteral("Coordinates"));
-    widthMenu(mnuShape, QStringLiteral("&Border Width"));
-    mnuShape->addSeparator();
-    for (const char* c : {"C&ut shape", "&Copy shape", "&Delete shape"})
-        mnuShape->addAction(QLatin1String(c));
-    mnuLine = elementMenu(menuBar, "mnuLine", QStringLiteral("&Line"),
-                          {QStringLiteral("Coordinates"), QStringLiteral("Line C&olor")});
-    hideItem(mnuLine, QStringLiteral("Coordinates"));
-    widthMenu(mnuLine, QStringLiteral("Line &Width"));
-    mnuLine->addSeparator();
-    for (const char* c : {"C&ut line", "&Copy line", "&Delete line"})
-        mnuLine->addAction(QLatin1String(c));
-    mnuBarCode = elementMenu(menuBar, "mnuBarCode", QStringLiteral("&Bar Code"),
-                             {QStringLiteral("&Properties"), QStringLiteral("&Font"), QStringLiteral("-"),
-                              QStringLiteral("C&ut barcode"), QStringLiteral("&Copy barcode"), QStringLiteral("&Delete barcode")});
-    mnuProperties = elementMenu(menuBar, "mnuProperties", QStringLiteral("&Properties"),
-                                {QStringLiteral("&Color"), QStringLiteral("Bo&rder Color")});
+    buildElementMenus();
 
     mnuHelp = menuBar->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
@@ -227,6 +125,10 @@ void frmNewProperties::buildMenus()
     connect(mnuSaveAs, &QAction::triggered, this, &frmNewProperties::SaveAs);
     connect(mnuExport, &QAction::triggered, this, &frmNewProperties::OpenTemplate);
     connect(mnuClose, &QAction::triggered, this, &QWidget::close);
+    connect(mnuCut, &QAction::triggered, this, &frmNewProperties::Cut);
+    connect(mnuCopy, &QAction::triggered, this, &frmNewProperties::Copy);
+    connect(mnuPaste, &QAction::triggered, this, &frmNewProperties::Paste);
+    connect(mnuDelete, &QAction::triggered, this, &frmNewProperties::Delete);
 }
 
 void frmNewProperties::buildToolbar()
@@ -262,7 +164,6 @@ void frmNewProperties::buildToolbar()
         {nullptr, QStyle::SP_ToolBarHorizontalExtensionButton, "Line", "line"},
         {nullptr, QStyle::SP_FileDialogDetailedView, "Bar Code", "barcode"},
     };
-    auto* group = new QButtonGroup(this);
     for (int i = 0; i < 6; ++i) {
         auto* b = new QToolButton(picToolbar);
         b->setObjectName(QStringLiteral("Option1_%1").arg(i));
@@ -273,11 +174,13 @@ void frmNewProperties::buildToolbar()
         else
             b->setIcon(style()->standardIcon(tools[i].icon));
         b->setToolTip(QLatin1String(tools[i].tip));
-        group->addButton(b, i);
         row->addWidget(b);
         Option1[size_t(i)] = b;
         const QString word = QLatin1String(tools[i].word);
-        connect(b, &QToolButton::clicked, this, [this, word] { CurrentTool = word; });
+        connect(b, &QToolButton::clicked, this, [this, word, i] {
+            CurrentTool = word;
+            chooseTool(i);
+        });
     }
     row->addSpacing(8);
     chkGrid = new QCheckBox(QStringLiteral("Snap to grid"), picToolbar);
@@ -291,12 +194,26 @@ void frmNewProperties::buildToolbar()
     lblGridUnit = new QLabel(QStringLiteral("mm"), picToolbar);
     lblGridUnit->setObjectName(QStringLiteral("lblGridUnit"));
     row->addWidget(lblGridUnit);
+    row->addSpacing(8);
+    // One combo per band at the same place; the selected data field's band shows its own.
+    for (int i = 0; i < 4; ++i) {
+        auto* c = new QComboBox(picToolbar);
+        c->setObjectName(QStringLiteral("cmbField_%1").arg(i));
+        c->setMinimumContentsLength(24);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->hide();
+        row->addWidget(c);
+        cmbField[size_t(i)] = c;
+        // Only choosing an item binds; what the designer shows in it binds nothing.
+        connect(c, &QComboBox::activated, this, [this](int n) { BindField(n); });
+    }
     row->addStretch();
 
     connect(cmdNew, &QToolButton::clicked, this, &frmNewProperties::NewDesign);
     connect(cmdOpen, &QToolButton::clicked, this, &frmNewProperties::OpenTemplate);
     connect(cmdSave, &QToolButton::clicked, this, &frmNewProperties::SaveTemplateText);
     connect(cmdSaveAs, &QToolButton::clicked, this, &frmNewProperties::SaveAs);
+    connect(cmdDelete, &QToolButton::clicked, this, &frmNewProperties::Delete);
     connect(txtGrid, &QLineEdit::editingFinished, this, &frmNewProperties::commitGrid);
 }
 
@@ -366,11 +283,11 @@ void frmNewProperties::buildSurface()
         connect(s, &QScrollBar::valueChanged, this, &frmNewProperties::scrolled);
     }
 
-    for (int i = 0; i < 4; ++i) {
-        auto* c = new QComboBox(client_);
-        c->setObjectName(QStringLiteral("cmbField_%1").arg(i));
-        c->hide();
-        cmbField[size_t(i)] = c;
+    for (DesignBand* band : {picHead, picItemHead, picItem, picFooter}) {
+        connect(band, &DesignBand::mousePressed, this,
+                [this, band](Qt::MouseButton b, QPoint at, QPoint global) { bandPressed(band, b, at, global); });
+        connect(band, &DesignBand::mouseMoved, this, [this, band](Qt::MouseButtons b, QPoint at) { bandMoved(band, b, at); });
+        connect(band, &DesignBand::mouseReleased, this, [this, band](Qt::MouseButton b, QPoint at) { bandReleased(band, b, at); });
     }
 }
 
@@ -403,6 +320,11 @@ bool frmNewProperties::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == client_ && e->type() == QEvent::Resize && loaded_)
         formResize();
+    if (watched != client_) {
+        const int index = elementIndexOf(watched);
+        if (index >= 0 && textElementEvent(index, watched, e))
+            return true;
+    }
     return QDialog::eventFilter(watched, e);
 }
 
@@ -426,15 +348,7 @@ void frmNewProperties::Load()
                 w->hide();
         formResize();
         redrawDots(true);
-        for (int b = 0; b < 4; ++b) {
-            QComboBox* c = cmbField[size_t(b)];
-            c->clear();
-            c->addItem(QStringLiteral("<none>"));
-            const FieldCaptionList& captions = FieldCaptions(TemplateBand(b));
-            for (int n = 1; n < FieldCatalogSize; ++n)
-                if (!captions[size_t(n)].trimmed().isEmpty())
-                    c->addItem(captions[size_t(n)]);
-        }
+        FillFieldCombos();
 
         rowKey_ = pbKey;
         rowFound_ = false;
@@ -451,9 +365,9 @@ void frmNewProperties::Load()
             LoadTemplateText(rowText_);
     } catch (...) {
     }
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    ClearAppPointer();
     chkGrid->setChecked(false);
+    FitImageToFrame = true;
     design_.markSaved();
 }
 
@@ -595,110 +509,22 @@ void frmNewProperties::ClearDesign()
 
 void frmNewProperties::rebuildElements()
 {
+    // The selection and the drags name elements that are going away.
+    selected_ = -1;
+    LastElementIndex = -1;
+    move_ = {};
+    resize_ = {};
+    ElementDragging = false;
+    HandleDragging = false;
+    hideAllHandles();
+    HideElementMenus();
     qDeleteAll(elementWidgets_);
     elementWidgets_.clear();
     for (int i = 0; i < design_.elements().size(); ++i)
-        elementWidgets_.append(makeElementWidget(i));
-}
-
-QWidget* frmNewProperties::makeElementWidget(int index)
-{
-    const TemplateElement& e = design_.elements()[index].element;
-    QWidget* band = bandWidget(e.band);
-    const QString number = QString::number(e.number);
-    QWidget* w = nullptr;
-    switch (e.kind) {
-    case ElementKind::Label: {
-        auto* box = new QTextEdit(band);
-        box->setObjectName(QStringLiteral("Hlbl_") + number);
-        box->setAcceptRichText(false);
-        box->setFrameShape(QFrame::NoFrame);
-        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        box->document()->setDocumentMargin(0);
-        box->setFont(elementFont(e));
-        colourText(box, e);
-        QString shown = e.text;
-        shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        box->setPlainText(shown);
-        QTextOption option = box->document()->defaultTextOption();
-        option.setAlignment(alignmentOf(e.alignment));
-        box->document()->setDefaultTextOption(option);
-        connect(box, &QTextEdit::textChanged, this, [this, box] {
-            const int at = int(elementWidgets_.indexOf(box));
-            QString typed = box->toPlainText();
-            typed.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-            design_.setElementText(at, typed);
-        });
-        w = box;
-        break;
-    }
-    case ElementKind::Field: {
-        auto* box = new QLineEdit(band);
-        box->setObjectName(QStringLiteral("Flbl_") + number);
-        box->setReadOnly(true);
-        box->setFrame(false);
-        box->setFont(elementFont(e));
-        colourText(box, e);
-        box->setText(e.text);
-        box->setAlignment(alignmentOf(e.alignment) | Qt::AlignVCenter);
-        box->setCursorPosition(0);
-        w = box;
-        break;
-    }
-    case ElementKind::Image: {
-        auto* frame = new QLabel(band);
-        frame->setObjectName(QStringLiteral("picImage_") + number);
-        colourText(frame, e);
-        auto* picture = new QLabel(frame);
-        picture->setObjectName(QStringLiteral("imgPicture_") + number);
-        picture->setScaledContents(true);
-        const QImage image = LoadPicture(e.picturePath);
-        if (!image.isNull())
-            picture->setPixmap(QPixmap::fromImage(image));
-        picture->setGeometry(0, 0, std::max(0, TwipsToPixels(e.width)), std::max(0, TwipsToPixels(e.height)));
-        w = frame;
-        break;
-    }
-    case ElementKind::Barcode: {
-        // Drawn by the barcode dialog's rules; until then the empty box.
-        auto* box = new QLabel(band);
-        box->setObjectName(QStringLiteral("picBarCode_") + number);
-        box->setFrameShape(QFrame::Box);
-        colourText(box, e);
-        w = box;
-        break;
-    }
-    case ElementKind::Shape: {
-        auto* shape = new ShapeM(e.number, band);
-        shape->setObjectName(QStringLiteral("ShapeM1_") + number);
-        shape->setShape(e.shape);
-        shape->setBackColor(e.backColor);
-        shape->setBackstyle(e.backStyle);
-        shape->setBorderColor(e.borderColor);
-        shape->setBorderStyle(e.borderStyle);
-        shape->setBorderWidth(e.borderWidth);
-        shape->setFillStyle(e.fillStyle);
-        w = shape;
-        break;
-    }
-    case ElementKind::Line: {
-        auto* line = new LineM(e.number, band);
-        line->setObjectName(QStringLiteral("LineM1_") + number);
-        line->setLX1(float(e.x1));
-        line->setLY1(float(e.y1));
-        line->setLX2(float(e.x2));
-        line->setLY2(float(e.y2));
-        line->setBorderStyle(e.borderStyle);
-        line->setBorderWidth(e.borderWidth);
-        line->setBorderColor(e.borderColor);
-        w = line;
-        break;
-    }
-    }
-    w->setGeometry(pixels(QRect(e.left, e.top, e.width, e.height)));
-    w->show();
-    return w;
+        makeElementWidget(i);
+    for (int i = 0; i < design_.elements().size(); ++i)
+        if (design_.elements()[i].element.kind == ElementKind::Barcode)
+            DrawBarcodeElement(i);
 }
 
 void frmNewProperties::formResize()
@@ -890,8 +716,7 @@ void frmNewProperties::reject()
         if (!mbCurrent_Form.isEmpty())
             WriteIniString(MainIniPath(), mbCurrent_Form, QStringLiteral("Template"), LastTemplateFile);
         ClearDesign();
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
+        ClearAppPointer();
     }
     QDialog::reject();
 }

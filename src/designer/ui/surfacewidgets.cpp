@@ -1,11 +1,13 @@
 #include "surfacewidgets.h"
 
+#include "pointeroverride.h"
+
 #include "core/base/bgrcolor.h"
 #include "core/base/twips.h"
 #include "printing/render/modfunctions.h"
 #include "printing/render/printtemplate.h"
 
-#include <QApplication>
+#include <QChildEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -18,6 +20,91 @@ DesignBand::DesignBand(const QString& name, QWidget* parent) : QWidget(parent)
 {
     setObjectName(name);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    overlay_ = new BandOverlay(this);
+}
+
+void DesignBand::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    overlay_->setGeometry(rect());
+}
+
+void DesignBand::childEvent(QChildEvent* e)
+{
+    QWidget::childEvent(e);
+    // Elements and handles come and go; what is drawn over them stays in front.
+    if (e->type() == QEvent::ChildAdded && overlay_ && e->child() != overlay_)
+        overlay_->raise();
+}
+
+void DesignBand::mousePressEvent(QMouseEvent* e)
+{
+    emit mousePressed(e->button(), twipsOf(e->position()), e->globalPosition().toPoint());
+}
+void DesignBand::mouseMoveEvent(QMouseEvent* e) { emit mouseMoved(e->buttons(), twipsOf(e->position())); }
+void DesignBand::mouseReleaseEvent(QMouseEvent* e) { emit mouseReleased(e->button(), twipsOf(e->position())); }
+
+BandOverlay::BandOverlay(QWidget* band) : QWidget(band)
+{
+    setObjectName(QStringLiteral("overlay"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setGeometry(band->rect());
+    show();
+}
+
+void BandOverlay::toggleRect(const QRect& r)
+{
+    if (!rects_.removeOne(r))
+        rects_.append(r);
+    update();
+}
+
+void BandOverlay::toggleLine(const QLine& l)
+{
+    if (!lines_.removeOne(l))
+        lines_.append(l);
+    update();
+}
+
+void BandOverlay::setOutlineRect(const std::optional<QRect>& r)
+{
+    outlineRect_ = r;
+    raise();
+    update();
+}
+
+void BandOverlay::setOutlineLine(const std::optional<QLine>& l)
+{
+    outlineLine_ = l;
+    raise();
+    update();
+}
+
+void BandOverlay::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QPen pen(Qt::black);
+    pen.setStyle(Qt::DotLine);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    // Corners as twips, the far edge included in the outline as the rectangle's own edge.
+    const auto box = [](const QRect& r) {
+        return QRect(QPoint(TwipsToPixels(r.left()), TwipsToPixels(r.top())),
+                     QPoint(TwipsToPixels(r.left() + r.width()), TwipsToPixels(r.top() + r.height())));
+    };
+    const auto line = [](const QLine& l) {
+        return QLine(TwipsToPixels(l.x1()), TwipsToPixels(l.y1()), TwipsToPixels(l.x2()), TwipsToPixels(l.y2()));
+    };
+    for (const QRect& r : rects_)
+        p.drawRect(box(r));
+    for (const QLine& l : lines_)
+        p.drawLine(line(l));
+    if (outlineRect_)
+        p.drawRect(box(*outlineRect_));
+    if (outlineLine_)
+        p.drawLine(line(*outlineLine_));
 }
 
 void DesignBand::redrawDots(int widthTwips, int heightTwips, int step)
@@ -95,7 +182,6 @@ void RulerStrip::paintEvent(QPaintEvent* e)
 void RulerStrip::mouseMoveEvent(QMouseEvent* e)
 {
     // Pointer shapes set for the whole program by the element handles end over the rulers.
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    ClearAppPointer();
     QWidget::mouseMoveEvent(e);
 }

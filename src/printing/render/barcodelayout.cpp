@@ -30,18 +30,23 @@ bool isLongBar(int type, int bar)
 // The distance of character k (from 1) from the start of the code, along it: rightwards from
 // the left edge for vertical bars, upwards from the bottom edge for horizontal ones. P(c) is
 // where bar c + 1 begins; F the font size in points; span the box along the code.
-double charOffset(int type, int k, int length, const QList<int>& P, double F, bool vertical, double span)
+double charOffset(int type, int k, int length, const QList<int>& P, double F, bool vertical, double span,
+                  BarcodeTextTable table)
 {
     const auto per = [&](int from, int to, int count) { return std::floor(double(P[to] - P[from]) / count); };
-    const double first = vertical ? -7 * F : -10 * F; // EAN-13 and UPC: number system left of (below) the bars
-    const double nudge = vertical ? 0 : 20;           // UPC's left half starts a little further on when turned
+    const bool page = table == BarcodeTextTable::Page;
+    // EAN-13 and UPC: the number system left of (below) the bars on pages, at the start edge in
+    // the designer.
+    const double first = !page ? 0 : vertical ? -7 * F : -10 * F;
+    const double nudge = page && !vertical ? 20 : 0; // UPC's left half starts a little further on when turned
+    const double eanNudge = page ? 20 : 0;
     switch (type) {
     case BarType::Ean13: {
         const double A = per(3, 15, 6), B = per(17, 29, 6);
         if (k == 1)
             return first;
         if (k <= 7)
-            return P[2] + A * (k - 2) - 20;
+            return P[2] + A * (k - 2) - eanNudge;
         if (k <= 13)
             return P[16] + B * (k - 8);
         return P[31] + B * (k - 14);
@@ -175,7 +180,7 @@ BarcodeGeometry LayOutBarcode(const BarcodeSpec& item, const BarcodeEncoding& en
     g.turned = !vertical;
     const double span = vertical ? item.width : item.height;
     for (int k = 1; k <= text.size(); ++k) {
-        const double offset = charOffset(enc.type, k, text.size(), P, F, vertical, span);
+        const double offset = charOffset(enc.type, k, text.size(), P, F, vertical, span, item.textTable);
         const QPointF at = vertical ? QPointF(item.left + offset, item.top + L) : QPointF(item.left + L + 40, bottom - offset);
         g.texts.append({at, text.mid(k - 1, 1)});
     }

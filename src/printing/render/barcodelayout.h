@@ -19,6 +19,12 @@
 
 class QPainter;
 
+// Where the characters of EAN and UPC texts go. The page's table puts the number-system digit
+// 7 x the font size left of the bars (10 x below them when turned) and nudges the left half's
+// digits by 20 twips; the designer's puts that digit at the box's start edge and nudges
+// nothing. Other symbologies spread their text the same way in both.
+enum class BarcodeTextTable { Page, Designer };
+
 // A barcode item as print templates place it; positions and sizes in twips.
 struct BarcodeSpec {
     int left = 0;
@@ -37,6 +43,7 @@ struct BarcodeSpec {
     bool strikethrough = false;
     QColor foreColor = Qt::black;
     int codePage = 0; // of Code 128's control characters; 0: AnsiCodePage(), the page of template files
+    BarcodeTextTable textTable = BarcodeTextTable::Page;
 };
 
 // The encoding of an item: the module text (empty for an empty value), the text under the bars
