@@ -29,6 +29,12 @@ enum class OpenerKind {
     ShipMethod,    // frmShipVia
     PaymentMethod, // frmPaymentMethod
     ScreenOptions, // frmScreenOptions, the screen-template options of a document kind
+    Comments,      // frmComments, the standard comments
+    JobType,       // frmJobType
+    VendorType,    // frmVendorType
+    CustomerType,  // frmCustomerType
+    BalanceBox,    // CustomData: key the party or item, Preset::DocumentKind its mode; presets
+                   // named after its labels (lblBalance, lBalance, ...) set their texts
     // Document editors, one kind per document kind.
     Invoice,
     SaleReceipt,
@@ -42,6 +48,11 @@ enum class OpenerKind {
     PrintOptions,          // frmProperties, the print options of a document kind
     StatementPrintOptions, // frmPropStatement
     PaymentPrintOptions,   // frmPropPay
+    // frmPreviewNew, modally: documents or labels of kind Preset::DocumentKind, the records
+    // Preset::Keys (names Preset::Names, for messages), key the template chosen (below 1: each
+    // record's own, else the kind's first). Without Preset::Keys it takes PrintKeys and
+    // PrintNames as the caller filled them. Nothing saved.
+    Preview,
     // Mail.
     MailWindow, // SMTPmail through OpenMailWindow: presets MailTo, MailText, Subject, Attachment
 };
@@ -68,6 +79,8 @@ inline const char* const Subject = "Subjekt";
 inline const char* const Attachment = "pbAttach";
 inline const char* const ProductCode = "pbProductCode";              // the template designer: an item's code,
 inline const char* const StoredTemplateFile = "StoredTemplateFile"; // and true to propose the kind's last file
+inline const char* const Keys = "PrintKeys";                        // the preview: record keys (a list of numbers)
+inline const char* const Names = "PrintNames";                      // and their numbers or names (texts)
 } // namespace Preset
 
 struct OpenRequest {
