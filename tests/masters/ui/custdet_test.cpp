@@ -7,6 +7,8 @@
 #include "masterwindowfixture.h"
 
 #include "core/base/bgrcolor.h"
+#include "core/base/values.h"
+#include "core/ui/calendar.h"
 #include "core/ui/openers.h"
 #include "core/ui/statusline.h"
 
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QUrl>
 
 // Catches the addresses the desktop would open.
@@ -357,6 +360,43 @@ TEST_P(CustDetTest, LabelPrintAndDesignerGoThroughTheRegistry)
     open("Customer", -1);
     window->cmdPrint_Click();
     EXPECT_EQ(requests.size(), 2);
+}
+
+TEST_P(CustDetTest, JobDatesComeFromTheCalendarAndStatusesAreNumbered)
+{
+    const long kitchen = keyOf("Smith:Kitchen");
+    exec("update Customer set JobEndDate = '2026-03-05' where CustomerKey = ?", {qlonglong(kitchen)});
+    open("Customer", kitchen);
+    // A box without a date opens the calendar on today; the day confirmed is stored as a date.
+    QDate opened;
+    WhenPopupIs<Calendar>([&opened](Calendar* cal) {
+        opened = cal->TekDate();
+        QTest::keyClick(cal, Qt::Key_Return);
+    });
+    window->cmdStartdate_Click();
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(opened, today);
+    EXPECT_EQ(box(32)->text(), VariantText(QDateTime(today, QTime(0, 0))));
+    EXPECT_TRUE(child<QPushButton>("cmdOK")->isEnabled());
+
+    // A stored date opens the calendar on it; closing it unconfirmed changes nothing.
+    WhenPopupIs<Calendar>([&opened](Calendar* cal) {
+        opened = cal->TekDate();
+        QTest::keyClick(cal, Qt::Key_Escape);
+    });
+    window->cmdEndDate_Click();
+    EXPECT_EQ(opened, QDate(2026, 3, 5));
+    EXPECT_EQ(box(34)->text(), VariantText(QDateTime(QDate(2026, 3, 5), QTime(0, 0))));
+
+    QComboBox* status = child<QComboBox>("cmbJobStatus");
+    EXPECT_EQ(status->count(), 6);
+    status->setCurrentIndex(0);
+    emit status->activated(0);
+    window->cmdOK_Click();
+    EXPECT_EQ(rows("select JobStartDate, JobEndDate, JobStatus from Customer where CustomerKey = ?", {qlonglong(kitchen)}),
+              QStringList{today.toString("yyyy-MM-dd") + " 00:00:00|2026-03-05 00:00:00|1"});
+    open("Customer", kitchen);
+    EXPECT_EQ(child<QComboBox>("cmbJobStatus")->currentText(), "None");
 }
 
 STOCKLANE_BOTH_ENGINES(CustDetTest);
