@@ -28,9 +28,11 @@
 #include "masters/ui/custdet.h"
 #include "masters/ui/customdata.h"
 #include "masters/ui/lookupeditor.h"
+#include "masters/ui/produdet.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/panefactory.h"
 #include "printing/defaulttemplatetexts.h"
+#include "printing/ui/openpreview.h"
 #include "reports/ui/reportlistdin.h"
 
 #include <QApplication>
@@ -65,6 +67,8 @@ int main(int argc, char** argv)
     // Windows of the upper libraries that lower ones open by kind.
     SetOpener(OpenerKind::MailWindow, &OpenMailWindowFor);
     SetOpener(OpenerKind::TemplateDesigner, &OpenTemplateDesigner);
+    SetOpener(OpenerKind::Item, &OpenItemEditor);
+    SetOpener(OpenerKind::Preview, &OpenPreviewFor);
     SetOpener(OpenerKind::Customer, &OpenPartyEditor);
     SetOpener(OpenerKind::Vendor, &OpenPartyEditor);
     for (OpenerKind k : {OpenerKind::Location, OpenerKind::PaymentTerms, OpenerKind::Comments, OpenerKind::TaxCode,
