@@ -653,13 +653,15 @@ void CustDet::cmdPrint_Click()
     if (NzText(binder_->value(table_.nameColumn)).toString().isEmpty())
         return;
     try {
+        const QString name = NzText(binder_->value(QStringLiteral("FullName"))).toString();
         PrintKeys = {pbInvKey};
-        PrintNames = {NzText(binder_->value(QStringLiteral("FullName"))).toString()};
+        PrintNames = {name};
         OpenRequest r;
         r.kind = OpenerKind::Preview;
         r.key = cmbTemplate->currentIndex() >= 2 ? ToLong(cmbTemplate->currentData()) : 0;
         r.presets.insert(Preset::DocumentKind, table_.regim + QStringLiteral("Label"));
         r.presets.insert(Preset::Keys, QVariantList{qlonglong(pbInvKey)});
+        r.presets.insert(Preset::Names, QVariantList{name});
         OpenWindow(r);
     } catch (const AppError& e) {
         ShowErrorBox(e.description());

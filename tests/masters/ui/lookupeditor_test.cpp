@@ -2,6 +2,7 @@
 // under a parent and the parents offered, the row's own text passing, trimmed texts stored and
 // found again, payment terms' options, a key without a row, and the registry's openers.
 #include "masters/ui/lookupeditor.h"
+#include "masters/ui/produdet.h"
 #include "masterwindowfixture.h"
 
 #include <QCheckBox>
@@ -238,6 +239,39 @@ TEST_P(LookupEditorTest, TheRegistryOpensEveryKindWithItsPresetName)
     WhenModalIs<LookupEditor>([](LookupEditor* e) { e->CancelButton_Click(); });
     EXPECT_FALSE(OpenLookupListEditor(term).saved);
     EXPECT_EQ(prompts(), QStringList{RightsRefusedText});
+}
+
+// The item editor's tax code and payment method combos reach these editors through the registry.
+TEST_P(LookupEditorTest, TheItemEditorsAddNewOpensTheTaxCodeAndPaymentMethodEditors)
+{
+    for (OpenerKind k : {OpenerKind::TaxCode, OpenerKind::PaymentMethod})
+        SetOpener(k, &OpenLookupListEditor);
+    ProduDet item;
+    item.pbRegim = "Product";
+    item.pbNew = true;
+    ASSERT_TRUE(item.Form_Load());
+    const struct {
+        const char* combo;
+        const char* window;
+        const char* text;
+    } cases[] = {{"cmbTaxCode", "frmSalesTaxCode", "EX"}, {"cmbPaymentMethod", "frmPaymentMethod", "Voucher"}};
+    for (const auto& c : cases) {
+        QString opened;
+        WhenModalIs<LookupEditor>([&opened, &c](LookupEditor* e) {
+            opened = e->objectName();
+            static_cast<QLineEdit*>(e->MainBox())->setText(c.text);
+            e->OKButton_Click();
+        });
+        auto* combo = item.findChild<QComboBox*>(c.combo);
+        ASSERT_NE(combo, nullptr) << c.combo;
+        combo->setCurrentIndex(0);
+        emit combo->activated(0);
+        EXPECT_EQ(opened, c.window);
+        EXPECT_EQ(combo->currentText(), c.text) << c.combo;
+    }
+    for (OpenerKind k : {OpenerKind::TaxCode, OpenerKind::PaymentMethod})
+        SetOpener(k, {});
+    EXPECT_TRUE(TestPresenter().shown.isEmpty()) << prompts().join(" / ").toStdString();
 }
 
 STOCKLANE_BOTH_ENGINES(LookupEditorTest);
