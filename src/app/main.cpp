@@ -24,6 +24,10 @@
 #include "lists/ui/customerlist1.h"
 #include "lists/ui/invoicelist1.h"
 #include "mail/ui/openmailwindow.h"
+#include "masters/ui/company.h"
+#include "masters/ui/custdet.h"
+#include "masters/ui/customdata.h"
+#include "masters/ui/lookupeditor.h"
 #include "masters/ui/produdet.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/panefactory.h"
@@ -65,11 +69,20 @@ int main(int argc, char** argv)
     SetOpener(OpenerKind::TemplateDesigner, &OpenTemplateDesigner);
     SetOpener(OpenerKind::Item, &OpenItemEditor);
     SetOpener(OpenerKind::Preview, &OpenPreviewFor);
+    SetOpener(OpenerKind::Customer, &OpenPartyEditor);
+    SetOpener(OpenerKind::Vendor, &OpenPartyEditor);
+    for (OpenerKind k : {OpenerKind::Location, OpenerKind::PaymentTerms, OpenerKind::Comments, OpenerKind::TaxCode,
+                         OpenerKind::JobType, OpenerKind::PaymentMethod, OpenerKind::VendorType, OpenerKind::ShipMethod,
+                         OpenerKind::CustomerType})
+        SetOpener(k, &OpenLookupListEditor);
+    SetOpener(OpenerKind::Company, &OpenCompanyWindow);
+    SetOpener(OpenerKind::BalanceBox, &OpenBalanceBox);
 
     // The panes the main window hosts.
     SetPaneFactory(PaneClass::MasterList, [](long) -> TabPane* { return new CustomerList1; });
     SetPaneFactory(PaneClass::ReportWizard, [](long) -> TabPane* { return new ReportListDin; });
     SetPaneFactory(PaneClass::DocumentList, [](long) -> TabPane* { return new InvoiceList1; });
+    SetPaneFactory(PaneClass::Company, [](long) -> TabPane* { return new Company; });
 
     // The main window, and the commands of its entries that live below it.
     SetMainWindowFactory([] {

@@ -3,6 +3,7 @@
 #include "core/base/values.h"
 #include "core/data/dialect.h"
 #include "core/data/recordset.h"
+#include "core/smtppassword.h"
 
 CompanySmtpLogin ReadCompanySmtpLogin(Connection& db)
 {
@@ -17,7 +18,7 @@ CompanySmtpLogin ReadCompanySmtpLogin(Connection& db)
     login.useAuth = auth.isValid() && !auth.isNull() && ToLong(auth) != 0;
     if (login.useAuth) {
         login.user = VariantText(NzText(rs.value(1)));
-        login.password = VariantText(NzText(rs.value(2)));
+        login.password = RecoverSmtpPassword(VariantText(NzText(rs.value(2))));
     }
     return login;
 }

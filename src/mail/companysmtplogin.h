@@ -1,8 +1,8 @@
 #pragma once
 // The SMTP login of the company record, read each time the mail window opens: the switch
 // "Use authentication" (DefaultEmail), the user name (PaymentTerm) and the password (Type).
-// Does not: recover a protected password. The value is taken as stored, which is the plain
-// password until the protected form exists.
+// The password is recovered from its protected form (core/smtppassword.h): a value this user's
+// key cannot open reads as "".
 #include <QString>
 
 class Connection;

@@ -1,5 +1,7 @@
 #include "mail/companysmtplogin.h"
 #include "core/data/dialect.h"
+#include "core/settings.h"
+#include "core/smtppassword.h"
 #include "support/schematest.h"
 
 class CompanyLogin : public SchemaTest {
@@ -26,6 +28,23 @@ TEST_P(CompanyLogin, TheSwitchDecidesWhetherUserAndPasswordAreTaken)
     EXPECT_FALSE(off.useAuth);
     EXPECT_EQ(off.user, "");
     EXPECT_EQ(off.password, "");
+}
+
+
+// The company window stores the password sealed: the mail client sends the password itself, and
+// sends none for a value sealed under another user's key.
+TEST_P(CompanyLogin, AProtectedPasswordIsRecoveredToSend)
+{
+    const QString sealed = ProtectSmtpPassword("s3cr'et");
+    exec("insert into Company (CompanyName, DefaultEmail, PaymentTerm, " + conn->dialect().quoteIdentifier("Type")
+             + ") values ('Shop', ?, 'mailer', ?)",
+         {QVariant(true), sealed});
+    EXPECT_EQ(ReadCompanySmtpLogin(*conn).password, "s3cr'et");
+
+    const QString key = GetSetting(SmtpPasswordKeySetting);
+    SaveSetting(SmtpPasswordKeySetting, QString::fromLatin1(QByteArray(32, 'o').toBase64()));
+    EXPECT_EQ(ReadCompanySmtpLogin(*conn).password, "");
+    SaveSetting(SmtpPasswordKeySetting, key);
 }
 
 STOCKLANE_BOTH_ENGINES(CompanyLogin);

@@ -27,6 +27,11 @@ QString OpenerWindowName(OpenerKind kind)
     case OpenerKind::ShipMethod: return QStringLiteral("The shipping method window");
     case OpenerKind::PaymentMethod: return QStringLiteral("The payment method window");
     case OpenerKind::ScreenOptions: return QStringLiteral("The screen options window");
+    case OpenerKind::Comments: return QStringLiteral("The comments window");
+    case OpenerKind::JobType: return QStringLiteral("The job type window");
+    case OpenerKind::VendorType: return QStringLiteral("The vendor type window");
+    case OpenerKind::CustomerType: return QStringLiteral("The customer type window");
+    case OpenerKind::BalanceBox: return QStringLiteral("The balance window");
     case OpenerKind::Invoice: return QStringLiteral("The invoice window");
     case OpenerKind::SaleReceipt: return QStringLiteral("The sales receipt window");
     case OpenerKind::SalesOrder: return QStringLiteral("The sales order window");

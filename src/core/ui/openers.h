@@ -29,6 +29,12 @@ enum class OpenerKind {
     ShipMethod,    // frmShipVia
     PaymentMethod, // frmPaymentMethod
     ScreenOptions, // frmScreenOptions, the screen-template options of a document kind
+    Comments,      // frmComments, the standard comments
+    JobType,       // frmJobType
+    VendorType,    // frmVendorType
+    CustomerType,  // frmCustomerType
+    BalanceBox,    // CustomData: key the party or item, Preset::DocumentKind its mode; presets
+                   // named after its labels (lblBalance, lBalance, ...) set their texts
     // Document editors, one kind per document kind.
     Invoice,
     SaleReceipt,

@@ -1,0 +1,97 @@
+#pragma once
+// A company database with tables and views on one engine, made the shared connection, the
+// administrator logged in, fresh settings files and the recording presenter cleared: for the
+// tests of the master editors' windows.
+#include "core/appstate.h"
+#include "core/data/connection.h"
+#include "core/ui/rowbinder.h"
+#include "core/userrights.h"
+#include "database/rowtext.h"
+#include "lists/ui/customerlistn.h"
+#include "lists/ui/filter.h"
+#include "support/recordingpresenter.h"
+#include "support/schematest.h"
+#include "support/whenmodal.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QStringList>
+
+class MasterWindowTest : public SchemaTest {
+protected:
+    void SetUp() override
+    {
+        SchemaTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        QFile::remove(MainIniPath());
+        QFile::remove(GridIniPath());
+        DbConnection = db->connect();
+        ASSERT_TRUE(DbConnection);
+        DbProviderKind = db->kind();
+        AdminMode = true;
+        CurrentUserKey = 7;
+        SetCurrentUserRights(UserRights{});
+        Filter::Default().pbFilterIni = false;
+        TestPresenter().clear();
+    }
+
+    void TearDown() override
+    {
+        DbConnection.reset();
+        AdminMode = true;
+        CurrentUserKey = 0;
+        SetCurrentUserRights(UserRights{});
+        QFile::remove(MainIniPath());
+        QFile::remove(GridIniPath());
+        SchemaTest::TearDown();
+    }
+
+    // The user logged in has only these rights.
+    static void LogInWith(const QStringList& rights)
+    {
+        AdminMode = false;
+        UserRights r;
+        r.userKey = 3;
+        for (const QString& right : rights)
+            r.granted.insert(right, true);
+        SetCurrentUserRights(r);
+    }
+
+    QStringList rows(const QString& sql, const QVariantList& binds = {}) { return RowTexts(*conn, sql, binds); }
+
+    static QStringList prompts()
+    {
+        QStringList out;
+        for (const ShownBox& b : TestPresenter().shown)
+            out << b.prompt;
+        return out;
+    }
+
+    // Types into a bound box as the user does, and leaves it.
+    static void typeInto(RowBinder* binder, QLineEdit* box, const QString& text)
+    {
+        box->selectAll();
+        if (text.isEmpty())
+            box->del();
+        else
+            box->insert(text);
+        binder->leave(box);
+    }
+
+    // Chooses the row with key in the master picker the next Show() opens; 0 closes it unchosen.
+    static void pickInPicker(long key)
+    {
+        WhenModalIs<CustomerListN>([key](CustomerListN* p) {
+            if (key <= 0) {
+                p->cmdClose_Click();
+                return;
+            }
+            Recordset* rs = p->ListRecordset();
+            ASSERT_NE(rs, nullptr);
+            rs->moveFirst();
+            ASSERT_TRUE(rs->find("CustomerKey=" + QString::number(key))) << "no row " << key;
+            p->cmdSelect_Click();
+        });
+    }
+};
