@@ -168,6 +168,9 @@ frmPreviewNew::frmPreviewNew(QWidget* parent) : QDialog(parent)
     status->addWidget(lblPageSize);
     status->addStretch();
     optionsFrame = new frmPrintOptions(picCont);
+    QPalette own = optionsFrame->palette(); // the window's colour, not the workspace's
+    own.setColor(QPalette::Window, palette().color(QPalette::Window));
+    optionsFrame->setPalette(own);
     optionsFrame->hide();
 
     connect(cboZoom, qOverload<int>(&QComboBox::activated), this, &frmPreviewNew::cboZoom_Click);
