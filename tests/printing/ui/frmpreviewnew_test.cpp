@@ -586,7 +586,7 @@ TEST_P(PreviewWindow, ExportWritesTheWholePageBoxAtItsZoom)
     EXPECT_TRUE(TestPresenter().shown.isEmpty());
 }
 
-TEST_P(PreviewWindow, ExportProposesANameWithoutPathCharacters)
+TEST_P(PreviewWindow, ExportProposesANameWithoutPathCharactersAndReportsFailures)
 {
     exec("update Invoice set InvNomer = '12/34\\5' where InvKey = 2");
     const auto w = open("Invoice", {2});
@@ -606,8 +606,20 @@ TEST_P(PreviewWindow, ExportProposesANameWithoutPathCharacters)
     answerSave(locked + "/page.jpg");
     w->cmdExport->click();
     ASSERT_EQ(TestPresenter().shown.size(), 1);
-    EXPECT_FALSE(TestPresenter().shown[0].prompt.isEmpty());
+    EXPECT_TRUE(TestPresenter().shown[0].prompt.contains("Permission denied")) << TestPresenter().shown[0].prompt.toStdString();
     EXPECT_FALSE(QFile::exists(locked + "/page.jpg"));
+
+    // A link planted under the chosen name: the save refuses it, and that is said, naming the
+    // file, instead of passing for a saved page; nothing is written where the link points.
+    const QString link = dir.filePath("planted.jpg"), target = dir.filePath("elsewhere.jpg");
+    ASSERT_TRUE(QFile::link(target, link));
+    answerSave(link);
+    w->cmdExport->click();
+    ASSERT_EQ(TestPresenter().shown.size(), 2);
+    EXPECT_EQ(TestPresenter().shown[1].prompt,
+              QString("The page could not be saved as \"%1\".").arg(QDir::toNativeSeparators(link)));
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
 }
 
 TEST_P(PreviewWindow, EmailAsksTheMailServiceForTheWindowsRecords)
