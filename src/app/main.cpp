@@ -27,6 +27,7 @@
 #include "mainwindow/panefactory.h"
 #include "printing/defaulttemplatetexts.h"
 #include "reports/ui/reportlistdin.h"
+#include "sales/ui/invoice.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -59,6 +60,8 @@ int main(int argc, char** argv)
 
     // Windows of the upper libraries that lower ones open by kind.
     SetOpener(OpenerKind::MailWindow, &OpenMailWindowFor);
+    for (OpenerKind kind : {OpenerKind::Invoice, OpenerKind::SaleReceipt, OpenerKind::SalesOrder, OpenerKind::Estimate})
+        SetOpener(kind, &OpenSalesDocument);
 
     // The panes the main window hosts.
     SetPaneFactory(PaneClass::MasterList, [](long) -> TabPane* { return new CustomerList1; });
