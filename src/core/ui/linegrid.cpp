@@ -87,6 +87,8 @@ LineGrid::LineGrid(QWidget* parent) : QTableView(parent)
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
+    // A single selection of items selects no row by itself: a heading click selects its line.
+    connect(verticalHeader(), &QHeaderView::sectionClicked, this, &LineGrid::selectLine);
     setRowHeightTwips(250);
 }
 
@@ -179,6 +181,15 @@ void LineGrid::setCurrentCell(int row, int column)
     const QModelIndex target = model_.index(row, column);
     if (target.isValid())
         setCurrentIndex(target);
+}
+
+void LineGrid::selectLine(int row)
+{
+    if (row < 0 || row >= model_.rowCount() || model_.columnCount() == 0)
+        return;
+    setCurrentCell(row, qMax(currentColumn(), 0));
+    selectionModel()->select(QItemSelection(model_.index(row, 0), model_.index(row, model_.columnCount() - 1)),
+                             QItemSelectionModel::ClearAndSelect);
 }
 
 void LineGrid::followRecordset()
@@ -408,9 +419,8 @@ void LineGrid::keyPressEvent(QKeyEvent* event)
     if (emitFunctionKey(event))
         return;
     if (event->key() == Qt::Key_Delete && state() != EditingState) {
-        const QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
-        if (rows.size() == 1 && rows.first().row() < model_.lineCount()) {
-            const int row = rows.first().row();
+        const int row = currentRow();
+        if (row >= 0 && row < model_.lineCount() && selectionModel()->isRowSelected(row, QModelIndex())) {
             bool cancel = false;
             emit beforeDelete(row, &cancel);
             if (!cancel && model_.removeLine(row))

@@ -13,8 +13,8 @@
 //   adds it itself);
 // - the events the line handlers use: beforeColEdit, beforeColUpdate (the cell check, which can
 //   refuse the text), afterColEdit (after a changed value was stored and the editor closed),
-//   buttonClick, addNew, rowColChanged, beforeDelete / afterDelete (Delete on a row selected
-//   by its heading), functionKey (F2 to F12 in the grid or in its cell editor),
+//   buttonClick, addNew, rowColChanged, beforeDelete / afterDelete (Delete on a line selected
+//   by a click on its heading), functionKey (F2 to F12 in the grid or in its cell editor),
 //   popupMenuRequested, cellDoubleClicked;
 // - row tops and scrolling by whole rows, so that an edited row can be put back where it stood;
 // - a bulk-change guard that keeps the grid from repainting and from reporting row changes
@@ -72,11 +72,16 @@ public:
     bool isOnNewRow() const;
     // Appends a line (for the addNew handler and the New commands); its row, or -1.
     int addLine();
+    // Opens the editor of a cell as a user's edit does (the pending row asks for a line first).
+    using QTableView::edit;
+    bool isEditing() const { return state() == EditingState; }
 
     // The current cell; -1 when there is none.
     int currentRow() const;
     int currentColumn() const;
     void setCurrentCell(int row, int column);
+    // Selects a whole line as a click on its heading does (the row Delete removes).
+    void selectLine(int row);
     // Shows the recordset's current record as the current row (its column kept).
     void followRecordset();
 

@@ -556,6 +556,16 @@ void DocumentEditorBase::cmdClose_Click()
 
 void DocumentEditorBase::reject() { close(); }
 
+void DocumentEditorBase::keyPressEvent(QKeyEvent* event)
+{
+    // Esc is the window's own key (see eventFilter): not the dialog's rejection.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void DocumentEditorBase::closeEvent(QCloseEvent* event)
 {
     if (isDirty() && !ConfirmCloseWithoutSave()) {
