@@ -31,6 +31,55 @@ inline double medianMs(const std::function<void()>& work)
     return ms[ms.size() / 2];
 }
 
+// Runs each side once per round, in turn, `rounds` times (a slower spell of the machine then
+// weighs on every side alike); gives each side's times in milliseconds, by round.
+inline std::vector<std::vector<double>> takeTurns(int rounds, const std::vector<std::function<void()>>& sides)
+{
+    std::vector<std::vector<double>> ms(sides.size());
+    for (int round = 0; round < rounds; ++round)
+        for (size_t i = 0; i < sides.size(); ++i) {
+            QElapsedTimer t;
+            t.start();
+            sides[i]();
+            ms[i].push_back(t.nsecsElapsed() / 1e6);
+        }
+    return ms;
+}
+
+inline double medianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Prints one side against its reference from times taken in turns: both medians, and the min
+// and median of the ratios of each round. False when the median ratio misses the target (a
+// target of 0 prints the line for information).
+inline bool reportTurns(const char* engine, const char* what, const std::vector<double>& side,
+                        const std::vector<double>& reference, double target)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < side.size(); ++i)
+        ratios.push_back(side[i] / reference[i]);
+    const double median = medianOf(ratios);
+    const double least = *std::min_element(ratios.begin(), ratios.end());
+    const bool ok = target <= 0 || median <= target;
+    std::printf("%-10s %-46s %9.2f ms  ref %9.2f ms  ratio min %5.2f median %5.2f", engine, what, medianOf(side),
+                medianOf(reference), least, median);
+    if (target > 0)
+        std::printf("  (target <= %g)%s", target, ok ? "" : "  MISSED");
+    std::printf("\n");
+    return ok;
+}
+
+// Five rounds of a side and its reference in turn (see takeTurns, reportTurns).
+inline bool compare(const char* engine, const char* what, const std::function<void()>& side,
+                    const std::function<void()>& reference, double target)
+{
+    const auto ms = takeTurns(5, {side, reference});
+    return reportTurns(engine, what, ms[0], ms[1], target);
+}
+
 // Reads every row of a query; exits on failure.
 inline int readAll(Connection& c, const QString& sql, const QVariantList& binds = {})
 {

@@ -2,11 +2,11 @@
 // PostgreSQL (when STOCKLANE_PG_* name a server), with 20,000 customers, 2,000 vendors,
 // 500,000 invoices, 200,000 payments with one detail row each and 50,000 sales orders.
 // (a) The whole customer list (CustomerBalance2) against a bare GROUP BY of the counting
-//     invoice totals per customer plus a plain read of Customer: target <= 3.
+//     invoice totals per customer plus a read of the Customer columns it shows: target <= 3.
 // (b) One row read by key, as the balance box, statements and editors read it, against the
 //     bare indexed sums of that party or document: target <= 20.
-// Also prints the whole document lists against a plain read of their header table.
-// Every query is read whole through Connection::query. No parallel query on PostgreSQL.
+// Every query is read whole through Connection::query; view and bare sums take turns five
+// times (min and median of the ratios). No parallel query on PostgreSQL.
 // Usage: bench_documentviews_bench [scale]   (scale 1 = the figures above)
 #include "benchsupport.h"
 #include "database/schema.h"
@@ -74,33 +74,25 @@ bool measure(const char* engine, Connection& c, const Sizes& s)
         && !bench::run(c, "ANALYZE Customer, Vendor, Invoice, SOrder, Payment, PaymentDetail, Receiver, PaymentVen"))
         return false;
     bool ok = true;
-    auto report = [&](const char* what, double view, double bare, double target) {
-        ok = bench::report(engine, what, view, bare, target) && ok;
-    };
 
-    // (a) The whole customer list.
+    // (a) The whole customer list, against the sums it is built on and the Customer columns
+    // it shows (no more: a wider read would flatter the view).
     int listed = 0;
-    const double list = bench::medianMs([&] { listed = bench::readAll(c, "SELECT * FROM CustomerBalance2"); });
-    const double bareList = bench::medianMs([&] {
-        bench::readAll(c, "SELECT Customer, Sum(Total) FROM Invoice WHERE TxnType=0 AND (Status=0 OR Status IS NULL) "
-                          "GROUP BY Customer");
-        bench::readAll(c, "SELECT * FROM Customer");
-    });
+    ok = bench::compare(
+             engine, "(a) CustomerBalance2, whole list",
+             [&] { listed = bench::readAll(c, "SELECT * FROM CustomerBalance2"); },
+             [&] {
+                 bench::readAll(c, "SELECT Customer, Sum(Total) FROM Invoice WHERE TxnType=0 AND (Status=0 OR Status IS "
+                                   "NULL) GROUP BY Customer");
+                 bench::readAll(c, "SELECT CustomerKey, FullName, CompanyName, Phone1, CustomerType, Email, FirstName, "
+                                   "LastName, Fax, Contact, BillingCity, BillingState, BillingCountry, Hold, CreditLimit, "
+                                   "JobStartDate, JobProjectedEndDate, JobEndDate FROM Customer");
+             },
+             3)
+         && ok;
     if (listed != s.customers) {
         std::fprintf(stderr, "%s: CustomerBalance2 gave %d rows\n", engine, listed);
         return false;
-    }
-    report("(a) CustomerBalance2, whole list", list, bareList, 3);
-
-    // The document lists load these whole; against a plain read of the header table (no target).
-    const std::pair<const char*, const char*> lists[] = {
-        {"InvPay2", "Invoice"}, {"InvPay0", "Invoice"}, {"OrderSale", "SOrder"}, {"PaymentApply", "Payment"},
-        {"ReceivPay", "Receiver"}, {"VendorBalance1", "Vendor"}};
-    for (const auto& [view, table] : lists) {
-        const double v = bench::medianMs([&] { bench::readAll(c, QString("SELECT * FROM ") + view); });
-        const double b = bench::medianMs([&] { bench::readAll(c, QString("SELECT * FROM ") + table); });
-        std::printf("%-10s (info) %-33s view %9.2f ms  table %8.2f ms  ratio %6.2f\n", engine,
-                    qPrintable(QString(view) + " whole list"), v, b, v / b);
     }
 
     // (b) Rows by key: 200 keys each, the same keys for the view and the bare sums.
@@ -108,16 +100,19 @@ bool measure(const char* engine, Connection& c, const Sizes& s)
     auto byKey = [&](const char* what, int range, const QString& view, const QStringList& bare) {
         for (int& k : keys)
             k = int(QRandomGenerator::global()->bounded(range)) + 1;
-        const double v = bench::medianMs([&] {
-            for (int k : keys)
-                bench::readAll(c, view, {k});
-        });
-        const double b = bench::medianMs([&] {
-            for (int k : keys)
-                for (const QString& sql : bare)
-                    bench::readAll(c, sql, {k});
-        });
-        report(what, v, b, 20);
+        ok = bench::compare(
+                 engine, what,
+                 [&] {
+                     for (int k : keys)
+                         bench::readAll(c, view, {k});
+                 },
+                 [&] {
+                     for (int k : keys)
+                         for (const QString& sql : bare)
+                             bench::readAll(c, sql, {k});
+                 },
+                 20)
+             && ok;
     };
     byKey("(b) CustomerBalance by CustomerKey", s.customers, "SELECT * FROM CustomerBalance WHERE CustomerKey = ?",
           {"SELECT Sum(Total) FROM Invoice WHERE Customer = ? AND TxnType=0 AND (Status=0 OR Status IS NULL)",

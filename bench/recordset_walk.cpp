@@ -1,50 +1,41 @@
-// Walks a 100,000-row table with a Recordset and with the engine's bare C API, on SQLite
-// and on PostgreSQL (when STOCKLANE_PG_* name a server), and prints the cost ratio.
-// Usage: bench_recordset_walk [rows] [repeats]
-#include "core/data/connection.h"
-#include "core/data/recordset.h"
+// Walks a 100,000-row table with a Recordset and with the engine's bare C API, on SQLite and
+// on PostgreSQL (when STOCKLANE_PG_* name a server), every cell read. Two bare references:
+// the raw loop (each value looked at where the engine keeps it) and the same-work loop (each
+// value made what the Recordset gives: text into QString, numbers into double or qlonglong,
+// dates into QDateTime). Prints, from five rounds taken in turn, the forward-only walk against
+// both (targets 1.5 and 1.2) and the static walk against the raw loop (target 2); then the
+// resident memory after 100 opens and closes of each, and what is kept once they are closed.
+// Usage: bench_recordset_walk [scale]   (scale 1 = 100,000 rows)
+#include "benchsupport.h"
+#include "core/data/blockpool.h"
+#include "core/data/dbinternal.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QRandomGenerator>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
+#include <QSqlDriver>
+#include <charconv>
+#include <cstring>
 #include <libpq-fe.h>
-#include <sqlite3.h>
-#include <vector>
+#include <malloc.h>
+#include <unistd.h>
 
 namespace {
 
 const char* const WalkSql = "select ItemKey, Name, Qty, Active, Added, Note from Item order by ItemKey";
 
+// What a walk adds up, so that no side can skip reading a value.
 struct Totals {
     double qty = 0;
     qint64 chars = 0;
     qint64 rows = 0;
+    qint64 other = 0;
+    bool operator==(const Totals& o) const { return rows == o.rows && qAbs(qty - o.qty) < 1e-6; }
 };
 
-// Median of several timed runs, in milliseconds.
-double timeIt(int repeats, const std::function<Totals()>& run, Totals& out)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < repeats; ++i) {
-        QElapsedTimer t;
-        t.start();
-        out = run();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
-Totals walkRecordset(Connection& c)
+Totals walkRecordset(Connection& c, CursorType cursor)
 {
     Totals t;
     Recordset rs;
-    if (!rs.open(WalkSql, c, CursorType::ForwardOnly, LockType::ReadOnly)) {
+    if (!rs.open(WalkSql, c, cursor, LockType::ReadOnly)) {
         std::fprintf(stderr, "open failed: %s\n", qPrintable(c.errors().value(0).description));
         std::exit(1);
     }
@@ -62,7 +53,22 @@ Totals walkRecordset(Connection& c)
     return t;
 }
 
-Totals walkSqlite(sqlite3* db)
+sqlite3* sqliteOf(Connection& c)
+{
+    const QVariant h = c.database().driver()->handle();
+    return qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(h.constData()) : nullptr;
+}
+
+PGconn* pgOf(Connection& c)
+{
+    const QVariant h = c.database().driver()->handle();
+    return qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0
+               ? *static_cast<PGconn* const*>(h.constData())
+               : nullptr;
+}
+
+// Each value looked at where the engine keeps it; the quantity read as a number.
+Totals rawSqlite(sqlite3* db)
 {
     Totals t;
     sqlite3_stmt* st = nullptr;
@@ -70,13 +76,15 @@ Totals walkSqlite(sqlite3* db)
     while (sqlite3_step(st) == SQLITE_ROW) {
         for (int i = 0; i < 6; ++i) {
             switch (sqlite3_column_type(st, i)) {
-            case SQLITE_INTEGER: if (i == 2) t.qty += double(sqlite3_column_int64(st, i)); break;
-            case SQLITE_FLOAT: if (i == 2) t.qty += sqlite3_column_double(st, i); break;
+            case SQLITE_INTEGER: if (i == 2) t.qty += double(sqlite3_column_int64(st, i)); else ++t.other; break;
+            case SQLITE_FLOAT: if (i == 2) t.qty += sqlite3_column_double(st, i); else ++t.other; break;
             case SQLITE_TEXT: {
                 const unsigned char* s = sqlite3_column_text(st, i);
                 const int bytes = sqlite3_column_bytes(st, i);
                 if (i == 1 || i == 5)
-                    t.chars += bytes + (s ? 0 : 0);
+                    t.chars += bytes + (s ? 0 : 1);
+                else
+                    ++t.other;
                 break;
             }
             default: break;
@@ -88,7 +96,40 @@ Totals walkSqlite(sqlite3* db)
     return t;
 }
 
-Totals walkLibpq(PGconn* pg)
+// Each value made the Qt value the Recordset gives (the table declares Added as text here).
+Totals sameWorkSqlite(sqlite3* db)
+{
+    Totals t;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, WalkSql, -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0; i < 6; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER: {
+                const qlonglong v = sqlite3_column_int64(st, i);
+                if (i == 2) t.qty += double(v); else t.other += v & 1;
+                break;
+            }
+            case SQLITE_FLOAT: if (i == 2) t.qty += sqlite3_column_double(st, i); else ++t.other; break;
+            case SQLITE_TEXT: {
+                const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                                    sqlite3_column_bytes(st, i));
+                if (i == 1 || i == 5)
+                    t.chars += s.size();
+                else
+                    ++t.other;
+                break;
+            }
+            default: break;
+            }
+        }
+        ++t.rows;
+    }
+    sqlite3_finalize(st);
+    return t;
+}
+
+Totals rawLibpq(PGconn* pg)
 {
     Totals t;
     PGresult* r = PQexec(pg, WalkSql);
@@ -102,6 +143,8 @@ Totals walkLibpq(PGconn* pg)
                 t.qty += std::strtod(s, nullptr);
             else if (i == 1 || i == 5)
                 t.chars += PQgetlength(r, row, i);
+            else
+                ++t.other;
         }
         ++t.rows;
     }
@@ -109,27 +152,52 @@ Totals walkLibpq(PGconn* pg)
     return t;
 }
 
-void report(const char* engine, double recordsetMs, double bareMs, const Totals& a, const Totals& b)
+Totals sameWorkLibpq(PGconn* pg)
 {
-    std::printf("%-10s rows %lld  Recordset %8.1f ms   bare %8.1f ms   ratio %.2f  %s\n", engine, a.rows, recordsetMs,
-                bareMs, recordsetMs / bareMs, a.rows == b.rows && qAbs(a.qty - b.qty) < 1e-6 ? "" : "(totals differ!)");
+    Totals t;
+    PGresult* r = PQexec(pg, WalkSql);
+    const int rows = PQntuples(r);
+    for (int row = 0; row < rows; ++row) {
+        for (int i = 0; i < 6; ++i) {
+            if (PQgetisnull(r, row, i))
+                continue;
+            const char* s = PQgetvalue(r, row, i);
+            const int n = PQgetlength(r, row, i);
+            switch (i) {
+            case 0: case 3: {
+                qlonglong v = 0;
+                std::from_chars(s, s + n, v);
+                t.other += v & 1;
+                break;
+            }
+            case 2: {
+                double v = 0;
+                std::from_chars(s, s + n, v);
+                t.qty += v;
+                break;
+            }
+            case 4: t.other += dbi::parseIsoDateTime(s, n).isValid(); break;
+            default: t.chars += QString::fromUtf8(s, n).size(); break;
+            }
+        }
+        ++t.rows;
+    }
+    PQclear(r);
+    return t;
 }
 
-QString fill(int rows, bool server)
+double residentMb()
 {
-    const QString series = server ? QStringLiteral("select x from generate_series(1, %1) as g(x)").arg(rows)
-                                  : QStringLiteral("with recursive g(x) as (select 1 union all select x + 1 from g "
-                                                   "where x < %1) select x from g")
-                                        .arg(rows);
-    const QString name = QStringLiteral("'Item ' || x || ' ÉÀü'");
-    const QString added = server ? QStringLiteral("timestamp '2024-01-01' + (x % 365) * interval '1 day'")
-                                 : QStringLiteral("date('2024-01-01', '+' || (x % 365) || ' days')");
-    const QString note = QStringLiteral("case when x % 3 = 0 then null else 'note for item number ' || x end");
-    return QStringLiteral("insert into Item (Name, Qty, Active, Added, Note) select %1, x * 0.5, x % 2, %2, %3 from (%4) s")
-        .arg(name, added, note, series);
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-bool createTable(Connection& c, int rows, bool server)
+bool makeItems(Connection& c, int rows, bool server)
 {
     const QString ddl = server ? QStringLiteral("create table Item (ItemKey integer generated by default as identity primary "
                                                 "key, Name citext, Qty double precision, Active smallint not null default 0, "
@@ -137,7 +205,72 @@ bool createTable(Connection& c, int rows, bool server)
                                : QStringLiteral("create table Item (ItemKey integer primary key autoincrement, Name "
                                                 "varchar(40) collate nocase, Qty real, Active integer not null default 0, "
                                                 "Added text, Note text collate nocase)");
-    return c.execute(ddl) && c.execute(fill(rows, server));
+    const QString added = server ? QStringLiteral("timestamp '2024-01-01' + (i % 365) * interval '1 day'")
+                                 : QStringLiteral("date('2024-01-01', '+' || (i % 365) || ' days')");
+    return (!server || bench::run(c, "create extension if not exists citext")) && bench::run(c, ddl) &&
+           bench::makeNumbers(c, rows) &&
+           bench::run(c, bench::numberedRows("Item (Name, Qty, Active, Added, Note)",
+                                             "'Item ' || i || ' ÉÀü', i * 0.5, i % 2, " + added +
+                                                 ", case when i % 3 = 0 then null else 'note for item number ' || i end",
+                                             rows)) &&
+           bench::run(c, "drop table N") && (!server || bench::run(c, "vacuum analyze Item"));
+}
+
+bool measure(const char* engine, Connection& c, int rows)
+{
+    const bool server = bench::isServer(engine);
+    if (!makeItems(c, rows, server))
+        return false;
+    std::function<Totals()> raw, same;
+    if (server) {
+        PGconn* pg = pgOf(c);
+        raw = [pg] { return rawLibpq(pg); };
+        same = [pg] { return sameWorkLibpq(pg); };
+    } else {
+        sqlite3* db = sqliteOf(c);
+        raw = [db] { return rawSqlite(db); };
+        same = [db] { return sameWorkSqlite(db); };
+    }
+    const double before = residentMb();
+    // Every side once first: the caches warm, and the totals must agree.
+    const Totals forward = walkRecordset(c, CursorType::ForwardOnly), snapshot = walkRecordset(c, CursorType::Static);
+    const Totals bare = raw(), bareSame = same();
+    if (forward.rows != rows || !(forward == snapshot) || !(forward == bare) || !(forward == bareSame)) {
+        std::fprintf(stderr, "%s: the walks disagree (rows %lld %lld %lld %lld, qty %g %g %g %g)\n", engine, forward.rows,
+                     snapshot.rows, bare.rows, bareSame.rows, forward.qty, snapshot.qty, bare.qty, bareSame.qty);
+        return false;
+    }
+    const auto ms = bench::takeTurns(5, {[&] { walkRecordset(c, CursorType::ForwardOnly); }, [&] { raw(); },
+                                         [&] { same(); }, [&] { walkRecordset(c, CursorType::Static); }});
+    bool ok = bench::reportTurns(engine, "forward-only walk / raw bare loop", ms[0], ms[1], 1.5);
+    ok = bench::reportTurns(engine, "forward-only walk / same-work bare loop", ms[0], ms[2], 1.2) && ok;
+    ok = bench::reportTurns(engine, "static walk / raw bare loop", ms[3], ms[1], 2.0) && ok;
+
+    for (const auto& [cursor, name] : {std::pair{CursorType::ForwardOnly, "forward-only"}, std::pair{CursorType::Static, "static"}}) {
+        for (int i = 0; i < 100; ++i)
+            walkRecordset(c, cursor);
+        std::printf("%-10s resident after 100 %s opens and closes: %.1f MB (%.1f MB before the first walk)\n", engine,
+                    name, residentMb(), before);
+    }
+    {
+        // Heap in use before an open and after the close, less what the pool took back; the
+        // second time round, so that what the first open leaves in caches stays out of it.
+        Recordset rs;
+        double kept = 0, open = 0;
+        for (int round = 0; round < 2; ++round) {
+            dbi::BlockPool::trim();
+            const size_t heapBefore = mallinfo2().uordblks;
+            rs.open(WalkSql, c, CursorType::Static, LockType::ReadOnly);
+            open = residentMb();
+            rs.close();
+            kept = double(mallinfo2().uordblks) - double(heapBefore) - double(dbi::BlockPool::keptBytes());
+        }
+        std::printf("%-10s a closed Recordset keeps %.0f bytes; row memory kept for reuse %.1f MB (at most %zu MB); "
+                    "resident %.1f MB open, %.1f MB closed\n",
+                    engine, kept, dbi::BlockPool::keptBytes() / (1024.0 * 1024.0),
+                    dbi::BlockPool::MaxKeptBytes / (1024 * 1024), open, residentMb());
+    }
+    return ok;
 }
 
 } // namespace
@@ -145,70 +278,6 @@ bool createTable(Connection& c, int rows, bool server)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const int repeats = argc > 2 ? std::atoi(argv[2]) : 7;
-
-    // SQLite
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("bench.sqlite");
-        sqlite3* bare = nullptr;
-        sqlite3_open_v2(path.toUtf8().constData(), &bare, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        sqlite3_exec(bare, "create table x_(a); drop table x_;", nullptr, nullptr, nullptr);
-        Connection c;
-        if (!c.open("Provider= 'SQLite';Data Source= '" + path + "'", 5) || !createTable(c, rows, false)) {
-            std::fprintf(stderr, "SQLite set-up failed: %s\n", qPrintable(c.errors().value(0).description));
-            return 1;
-        }
-        Totals a, b;
-        walkRecordset(c); // warm the page cache
-        const double ms = timeIt(repeats, [&] { return walkRecordset(c); }, a);
-        const double bareMs = timeIt(repeats, [&] { return walkSqlite(bare); }, b);
-        report("SQLite", ms, bareMs, a, b);
-        sqlite3_close(bare);
-    }
-
-    // PostgreSQL
-    const QString host = qEnvironmentVariable("STOCKLANE_PG_HOST");
-    if (host.isEmpty()) {
-        std::printf("PostgreSQL skipped: STOCKLANE_PG_HOST is not set\n");
-        return 0;
-    }
-    const QString port = qEnvironmentVariable("STOCKLANE_PG_PORT", "5432");
-    const QString user = qEnvironmentVariable("STOCKLANE_PG_USER");
-    const QString password = qEnvironmentVariable("STOCKLANE_PG_PASSWORD");
-    auto server = [&](const QString& db) {
-        QString p = password;
-        return QStringLiteral("Provider= 'PostgreSQL' ;User ID= '%1';Password= '%2';Initial Catalog= '%3';Data Source=%4:%5")
-            .arg(user, p.replace('\'', "''"), db, host, port);
-    };
-    const QString dbName = QStringLiteral("sl_bench_%1").arg(QRandomGenerator::global()->generate(), 0, 36);
-    Connection admin;
-    if (!admin.open(server("postgres"), 2) ||
-        !admin.execute(QStringLiteral("create database \"%1\" template template0 encoding 'UTF8' lc_ctype 'C.UTF-8' "
-                                      "lc_collate 'C'").arg(dbName))) {
-        std::fprintf(stderr, "PostgreSQL set-up failed: %s\n", qPrintable(admin.errors().value(0).description));
-        return 1;
-    }
-    int rc = 0;
-    {
-        Connection c;
-        if (c.open(server(dbName), 2) && c.execute("create extension if not exists citext") && createTable(c, rows, true)) {
-            const QByteArray conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
-                                            .arg(host, port, dbName, user, password).toUtf8();
-            PGconn* bare = PQconnectdb(conninfo.constData());
-            PQclear(PQexec(bare, "set client_encoding to 'UTF8'"));
-            Totals a, b;
-            walkRecordset(c);
-            const double ms = timeIt(repeats, [&] { return walkRecordset(c); }, a);
-            const double bareMs = timeIt(repeats, [&] { return walkLibpq(bare); }, b);
-            report("PostgreSQL", ms, bareMs, a, b);
-            PQfinish(bare);
-        } else {
-            std::fprintf(stderr, "PostgreSQL set-up failed: %s\n", qPrintable(c.errors().value(0).description));
-            rc = 1;
-        }
-    }
-    admin.execute(QStringLiteral("drop database if exists \"%1\" with (force)").arg(dbName));
-    return rc;
+    const int rows = bench::scaledBy(argc, argv, 100)(100000);
+    return bench::onBothEngines([&](const char* engine, Connection& c) { return measure(engine, c, rows); });
 }

@@ -3,11 +3,13 @@
 // (with transfer-in and work-order output rows), 900,000 invoice lines (with transfer-out
 // and work-order component lines), 200,000 purchase-order and 200,000 sales-order lines.
 // (a) The whole item list (select * from Stock) against the bare GROUP BYs it is built on
-//     plus a plain read of Product: target <= 3.
+//     plus a read of the Product columns it shows: target <= 3.
 // (b) One item's row as the stock check reads it (Stock WHERE FullName = ?) against the bare
 //     indexed sums of its receipt and sales lines: target <= 20.
-// Every query is read whole through Connection::query. No parallel query on PostgreSQL.
-// Usage: bench_stockviews_bench [scale]   (scale 1 = the figures above)
+// Every query is read whole through Connection::query; view and bare sums take turns five
+// times (min and median of the ratios). No parallel query on PostgreSQL; every connection
+// runs without JIT, as the program's do.
+// Usage: bench_stockviews_bench [scale]   (scale 1 = the figures above; 0.1 a tenth)
 #include "benchsupport.h"
 #include "database/schema.h"
 #include "database/schemacatalog.h"
@@ -95,37 +97,44 @@ bool measure(const char* engine, Connection& c, const Sizes& s)
     std::printf("%-10s loaded in %.1f s\n", engine, load.elapsed() / 1000.0);
     bool ok = true;
 
-    // (a) The whole item list.
+    // (a) The whole item list, against the sums it is built on and the Product columns it
+    // shows (no more: a wider read would flatter the view).
     int listed = 0;
-    const double list = bench::medianMs([&] { listed = bench::readAll(c, "SELECT * FROM Stock"); });
-    const double bareList = bench::medianMs([&] {
-        for (const char* grouped : {"PurchasePr", "SalePr", "WorkOrderPr", "pAllocated"})
-            bench::readAll(c, QString("SELECT * FROM %1").arg(grouped));
-        bench::readAll(c, "SELECT * FROM Product");
-    });
+    ok &= bench::compare(
+        engine, "(a) Stock, whole list", [&] { listed = bench::readAll(c, "SELECT * FROM Stock"); },
+        [&] {
+            for (const char* grouped : {"PurchasePr", "SalePr", "WorkOrderPr", "pAllocated"})
+                bench::readAll(c, QString("SELECT * FROM %1").arg(grouped));
+            bench::readAll(c, "SELECT ProductKey, FullName, InvDescription, SalesPrice, ListPrice, YourCost, NonStock, "
+                              "NonDepleting, ProdType, KeyCode, TaxInv, ProductCode, PODescription, StorageLoc, Adjust, "
+                              "BarCode, Serial, MinQuantity, MaxQuantity, TargetQuantity, Weight, PrefVendorKey, "
+                              "PrintItemsGroup, ListID FROM Product");
+        },
+        3);
     if (listed != s.items) {
         std::fprintf(stderr, "%s: Stock gave %d rows\n", engine, listed);
         return false;
     }
-    ok &= bench::report(engine, "(a) Stock, whole list", list, bareList, 3);
 
     // (b) 200 items read by name, the same items for the view and the bare sums.
     std::vector<int> keys(200);
     for (int& k : keys)
         k = int(QRandomGenerator::global()->bounded(s.items)) + 1;
-    const double one = bench::medianMs([&] {
-        for (int k : keys)
-            bench::readAll(c, "SELECT * FROM Stock WHERE FullName = ?", {QString("Item %1").arg(k)});
-    });
-    const double bareOne = bench::medianMs([&] {
-        for (int k : keys) {
-            bench::readAll(c, "SELECT Sum(ToDayReceiv) FROM ReceiverDetail WHERE ProductKey = ? AND "
-                              "(Status < 2 OR Status IS NULL) AND Transfer=0", {k});
-            bench::readAll(c, "SELECT Sum(Quantity) FROM InvoiceDetail WHERE ProductKey = ? AND "
-                              "(Status < 2 OR Status IS NULL) AND InvKey>=0", {k});
-        }
-    });
-    ok &= bench::report(engine, "(b) Stock WHERE FullName = ?, 200 items", one, bareOne, 20);
+    ok &= bench::compare(
+        engine, "(b) Stock WHERE FullName = ?, 200 items",
+        [&] {
+            for (int k : keys)
+                bench::readAll(c, "SELECT * FROM Stock WHERE FullName = ?", {QString("Item %1").arg(k)});
+        },
+        [&] {
+            for (int k : keys) {
+                bench::readAll(c, "SELECT Sum(ToDayReceiv) FROM ReceiverDetail WHERE ProductKey = ? AND "
+                                  "(Status < 2 OR Status IS NULL) AND Transfer=0", {k});
+                bench::readAll(c, "SELECT Sum(Quantity) FROM InvoiceDetail WHERE ProductKey = ? AND "
+                                  "(Status < 2 OR Status IS NULL) AND InvKey>=0", {k});
+            }
+        },
+        20);
     return ok;
 }
 

@@ -18,14 +18,17 @@
 #include "database/templatefiles.h"
 #include "database/ui/databasecommands.h"
 #include "database/versioncheck.h"
+#include "designer/ui/opentemplatedesigner.h"
 #include "interop/jetsource.h"
 #include "interop/ui/olddatabasecommands.h"
 #include "lists/ui/customerlist1.h"
 #include "lists/ui/invoicelist1.h"
 #include "mail/ui/openmailwindow.h"
+#include "masters/ui/produdet.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/panefactory.h"
 #include "printing/defaulttemplatetexts.h"
+#include "printing/ui/openpreview.h"
 #include "reports/ui/reportlistdin.h"
 #include "sales/ui/invoice.h"
 
@@ -60,6 +63,9 @@ int main(int argc, char** argv)
 
     // Windows of the upper libraries that lower ones open by kind.
     SetOpener(OpenerKind::MailWindow, &OpenMailWindowFor);
+    SetOpener(OpenerKind::TemplateDesigner, &OpenTemplateDesigner);
+    SetOpener(OpenerKind::Item, &OpenItemEditor);
+    SetOpener(OpenerKind::Preview, &OpenPreviewFor);
     for (OpenerKind kind : {OpenerKind::Invoice, OpenerKind::SaleReceipt, OpenerKind::SalesOrder, OpenerKind::Estimate})
         SetOpener(kind, &OpenSalesDocument);
 

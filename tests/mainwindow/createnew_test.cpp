@@ -8,6 +8,10 @@
 #include "mainwindowdb.h"
 
 #include "core/appstate.h"
+#include "lists/ui/customerlist1.h"
+#include "lists/ui/listgrid.h"
+#include "masters/ui/produdet.h"
+#include "support/whenmodal.h"
 #include "core/data/connection.h"
 #include "core/ui/applyuserrights.h"
 #include "core/ui/tabpane.h"
@@ -16,6 +20,7 @@
 #include "support/testdb.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
@@ -248,3 +253,49 @@ TEST_P(CreateNewTest, RowsWithoutAnOpenerStayDisabled)
 }
 
 STOCKLANE_BOTH_ENGINES(CreateNewTest);
+
+// The whole road: "Ite&m" on the Create New panel opens the item editor over the item list,
+// and the saved item shows in the list.
+class CreateNewItemTest : public CreateNewTest {
+protected:
+    void SetUp() override
+    {
+        CreateNewTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        CreateCompanyDatabase(*conn);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(conn->execute("insert into Product (ProductName, FullName, ProdType) values ('Bolt', 'Bolt', 2)"));
+        QFile::remove(GridIniPath());
+        SetPaneFactory(PaneClass::MasterList, [](long) -> TabPane* { return new CustomerList1; });
+        SetOpener(OpenerKind::Item, &OpenItemEditor);
+    }
+};
+
+TEST_P(CreateNewItemTest, TheNewItemShowsInTheItemList)
+{
+    frmMain& w = open();
+    ASSERT_EQ(w.ChangeTab(10), frmMain::TabResult::Hosted);
+    deletePending();
+    auto* list = dynamic_cast<CustomerList1*>(w.CurrentPane());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->DataGrid1()->rowCount(), 1);
+
+    WhenModalIs<ProduDet>([](ProduDet* editor) {
+        editor->findChild<QLineEdit*>("txtProductName")->insert("Nut");
+        editor->cmdOK_Click();
+    });
+    button("cmdNewProduct")->click();
+    deletePending();
+    list = dynamic_cast<CustomerList1*>(w.CurrentPane());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->DataGrid1()->rowCount(), 2);
+    const int column = list->DataGrid1()->gridModel()->columnOf("FullName");
+    QStringList names;
+    for (int r = 0; r < list->DataGrid1()->rowCount(); ++r)
+        names << list->DataGrid1()->gridModel()->index(r, column).data().toString();
+    EXPECT_TRUE(names.contains("Nut")) << names.join(',').toStdString();
+    EXPECT_TRUE(TestPresenter().shown.isEmpty()) << TestPresenter().shown.value(0).prompt.toStdString();
+}
+
+STOCKLANE_BOTH_ENGINES(CreateNewItemTest);

@@ -1148,10 +1148,8 @@ protected:
         MainWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(conn->execute("drop table Company"));
-        InstallSchemaInfo();
-        ASSERT_TRUE(CreateDatabaseObjects(*conn)) << ErrorsText(*conn).toStdString();
-        ASSERT_TRUE(conn->execute("insert into Company (CompanyKey, CompanyName, AdminPwd) values (1, 'Test Co', '')"));
+        CreateCompanyDatabase(*conn);
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(conn->execute("insert into Vendor (FullName, CompanyName) values ('Northwind', 'Northwind Traders')"));
         QFile::remove(GridIniPath());
         SetPaneFactory(PaneClass::MasterList, [](long) -> TabPane* { return new CustomerList1; });

@@ -6,6 +6,8 @@
 #include "core/base/inifile.h"
 #include "core/data/connectionstring.h"
 #include "core/login.h"
+#include "database/schema.h"
+#include "database/schemacatalog.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,16 @@ inline void CreateMinimalCompany(Connection& c)
     ASSERT_TRUE(c.execute("create table Company (CompanyKey integer primary key, CompanyName varchar(50), "
                           "Email varchar(50), SMTP varchar(50), DefaultEmail smallint, AdminName varchar(50), "
                           "AdminPwd varchar(200), BarCode varchar(50), DataProvider varchar(50), TaxHead varchar(50))"));
+    ASSERT_TRUE(c.execute("insert into Company (CompanyKey, CompanyName, AdminPwd) values (1, 'Test Co', '')"));
+}
+
+// Every table and view of a company database, with the Company row of "Test Co" and no
+// administrator password, in place of the minimal Company table.
+inline void CreateCompanyDatabase(Connection& c)
+{
+    ASSERT_TRUE(c.execute("drop table Company"));
+    InstallSchemaInfo();
+    ASSERT_TRUE(CreateDatabaseObjects(c)) << ErrorsText(c).toStdString();
     ASSERT_TRUE(c.execute("insert into Company (CompanyKey, CompanyName, AdminPwd) values (1, 'Test Co', '')"));
 }
 

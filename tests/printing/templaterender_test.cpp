@@ -18,31 +18,7 @@ namespace {
 
 const FixedAdvanceMeasurer kMeasurer(10);
 
-// Band records and elements of the test templates, put together per test: a head band of 1140
-// twips puts the item head at 1840 and the first row at 2240, so that with rows of 300 the
-// 43rd row would end exactly at the usable height (15140) and begins page 2 instead.
-QString bands(int head = 1140, int itemHead = 400, int item = 300, int footer = 800)
-{
-    return QString("document,\r\nmain,head,%1,9000,0,\r\nmain,itemhead,%2,9000,0,\r\nmain,item,%3,9000,0,\r\n"
-                   "main,footer,%4,9000,0,\r\n")
-        .arg(head)
-        .arg(itemHead)
-        .arg(item)
-        .arg(footer);
-}
-
-// A label or field record: band, kind, top, left, width, text or code, format.
-QString text(const char* band, const char* kind, int top, int left, int width, const QString& what,
-             const QString& format = QString())
-{
-    const bool label = QLatin1String(kind) == QLatin1String("label");
-    return QString("%1,%2,1,%3,%4,240,%5,0,0,norm,norm,Arial,8,%6,%7,0,%8,norm,0\r\n")
-        .arg(band, kind)
-        .arg(top)
-        .arg(left)
-        .arg(width)
-        .arg(label ? what : QString("name"), label ? QString() : what, label ? QString("data") : format);
-}
+using namespace templatelines;
 
 const QString kInvoiceTemplate =
     bands() + text("picHead", "label", 0, 0, 3000, "Invoice") + text("picHead", "field", 300, 0, 3000, "aInvNomer") +

@@ -5,6 +5,7 @@
 #include "dialect.h"
 #include "recordset.h"
 #include "sqlitefolding.h"
+#include "sqliterows.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -90,6 +92,28 @@ double toDouble(const char* s, int n, bool* ok)
     return v;
 }
 
+// A PostgreSQL integer in text form (digits, perhaps a minus); false for anything else. The
+// general parser costs several times as much, and every key and count of a result comes here.
+bool parseInteger(const char* s, int n, qlonglong* out)
+{
+    const bool negative = n > 0 && s[0] == '-';
+    const int digits = n - (negative ? 1 : 0);
+    if (digits < 1 || digits > 19)
+        return false;
+    quint64 v = 0;
+    for (int i = negative ? 1 : 0; i < n; ++i) {
+        const unsigned d = unsigned(s[i] - '0');
+        if (d > 9)
+            return false;
+        v = v * 10 + d;
+    }
+    const quint64 limit = quint64(std::numeric_limits<qlonglong>::max()) + (negative ? 1 : 0);
+    if (v > limit)
+        return false;
+    *out = negative ? qlonglong(0 - v) : qlonglong(v);
+    return true;
+}
+
 // A PostgreSQL text-format value in the kind of its field.
 QVariant pgValue(const char* s, int n, Oid oid, FieldType t)
 {
@@ -139,145 +163,100 @@ QVariant pgValue(const char* s, int n, Oid oid, FieldType t)
     return dbi::coerce(text, t);
 }
 
-// SQLite rows kept as the engine gave them: numbers inline, text and blobs in blocks that
-// never move; values are made when read.
-class SqliteRowStore : public RowStore {
-public:
-    struct Cell {
-        qint32 kind;
-        qint32 len;
-        union {
-            qint64 i;
-            double d;
-            const char* p;
-        };
-    };
-
-    SqliteRowStore(QVector<FieldType> types) : types_(std::move(types)), nc_(int(types_.size())) {}
-
-    void readRow(sqlite3_stmt* st)
-    {
-        for (int i = 0; i < nc_; ++i) {
-            Cell c;
-            c.kind = sqlite3_column_type(st, i);
-            c.len = 0;
-            switch (c.kind) {
-            case SQLITE_INTEGER: c.i = sqlite3_column_int64(st, i); break;
-            case SQLITE_FLOAT: c.d = sqlite3_column_double(st, i); break;
-            case SQLITE_NULL: c.i = 0; break;
-            default: {
-                const void* src = c.kind == SQLITE_BLOB ? sqlite3_column_blob(st, i) : sqlite3_column_text(st, i);
-                c.len = sqlite3_column_bytes(st, i);
-                c.p = keep(static_cast<const char*>(src), c.len);
-                break;
-            }
-            }
-            append(c);
-        }
-    }
-
-    // The kind of the first value that is not Null; Empty when there is none.
-    FieldType firstKind(int column, int rows) const
-    {
-        for (int r = 0; r < rows; ++r)
-            switch (cell(size_t(r) * nc_ + column).kind) {
-            case SQLITE_INTEGER: return FieldType::Integer;
-            case SQLITE_FLOAT: return FieldType::Double;
-            case SQLITE_TEXT: return FieldType::Text;
-            case SQLITE_BLOB: return FieldType::Binary;
-            default: break;
-            }
-        return FieldType::Empty;
-    }
-
-    QVariant value(int row, int column) const override
-    {
-        const Cell& c = cell(size_t(row) * nc_ + column);
-        const FieldType t = types_[column];
-        switch (c.kind) {
-        case SQLITE_NULL: return dbi::nullOf(t);
-        case SQLITE_INTEGER:
-            if (t == FieldType::Boolean) return QVariant(c.i != 0);
-            if (t == FieldType::Double) return QVariant(double(c.i));
-            return QVariant(qlonglong(c.i));
-        case SQLITE_FLOAT:
-            if (t == FieldType::Boolean) return QVariant(c.d != 0);
-            if (t == FieldType::Integer && c.d == double(qlonglong(c.d))) return QVariant(qlonglong(c.d));
-            return QVariant(c.d);
-        case SQLITE_BLOB: return QVariant(QByteArray(c.p, c.len));
-        default: {
-            if (t == FieldType::Date) {
-                const QDateTime dt = dbi::parseIsoDateTime(c.p, c.len);
-                if (dt.isValid()) return QVariant(dt);
-            }
-            QVariant text(QString::fromUtf8(c.p, c.len));
-            if (t == FieldType::Text || t == FieldType::Empty || t == FieldType::Date) return text;
-            return dbi::coerce(text, t);
-        }
-        }
-    }
-
-private:
-    // Cells in chunks that never move: a large result grows without copying what it holds.
-    static constexpr int ChunkBits = 16;
-    static constexpr size_t ChunkCells = size_t(1) << ChunkBits;
-
-    void append(const Cell& c)
-    {
-        if (size_ % ChunkCells == 0)
-            chunks_.push_back(std::unique_ptr<Cell[]>(new Cell[ChunkCells]));
-        chunks_.back()[size_ % ChunkCells] = c;
-        ++size_;
-    }
-    const Cell& cell(size_t i) const { return chunks_[i >> ChunkBits][i & (ChunkCells - 1)]; }
-
-    const char* keep(const char* src, int len)
-    {
-        if (len == 0)
-            return "";
-        if (blocks_.empty() || blockUsed_ + size_t(len) > blockSize_) {
-            blockSize_ = std::max<size_t>(size_t(len), 1024 * 1024);
-            blocks_.push_back(std::unique_ptr<char[]>(new char[blockSize_])); // not zeroed: written before read
-            blockUsed_ = 0;
-        }
-        char* dst = blocks_.back().get() + blockUsed_;
-        // Most values are short: a plain loop costs less than a call per value.
-        if (len <= 32) {
-            for (int k = 0; k < len; ++k)
-                dst[k] = src[k];
-        } else {
-            std::memcpy(dst, src, size_t(len));
-        }
-        blockUsed_ += size_t(len);
-        return dst;
-    }
-
-    QVector<FieldType> types_;
-    int nc_;
-    std::vector<std::unique_ptr<Cell[]>> chunks_;
-    size_t size_ = 0;
-    std::vector<std::unique_ptr<char[]>> blocks_;
-    size_t blockUsed_ = 0;
-    size_t blockSize_ = 0;
-};
-
 // PostgreSQL rows: the result itself, read in text form when a value is asked for.
 class PgRowStore : public RowStore {
 public:
     PgRowStore(PGresult* r, QVector<Oid> oids, QVector<FieldType> types)
-        : r_(r), oids_(std::move(oids)), types_(std::move(types)) {}
-    ~PgRowStore() override { PQclear(r_); }
-    QVariant value(int row, int column) const override
+        : r_(r), oids_(std::move(oids)), types_(std::move(types))
     {
-        if (PQgetisnull(r_, row, column))
+        // The common pairs of engine type and field kind are read directly; pgValue has the rest.
+        for (int i = 0; i < oids_.size(); ++i) {
+            const Oid oid = oids_[i];
+            const FieldType t = types_[i];
+            const bool integral = oid == OidInt2 || oid == OidInt4 || oid == OidInt8 || oid == OidOid;
+            Read how = Read::General;
+            if (integral && t == FieldType::Integer)
+                how = Read::Integer;
+            else if ((oid == OidFloat4 || oid == OidFloat8 || oid == OidNumeric) && t == FieldType::Double)
+                how = Read::Double;
+            else if ((oid == OidDate || oid == OidTimestamp) && t == FieldType::Date)
+                how = Read::Date;
+            else if (typeOfOid(oid) == FieldType::Text && (t == FieldType::Text || t == FieldType::Empty))
+                how = Read::Text;
+            reads_.append(how);
+        }
+    }
+    ~PgRowStore() override { PQclear(r_); }
+    int columns() const { return int(oids_.size()); }
+    QVariant value(int row, int column) const final
+    {
+        // Text-form values end in a zero byte and hold none: only an empty one can be a Null,
+        // and the length is the string's (one call into libpq per value instead of three).
+        const char* s = PQgetvalue(r_, row, column);
+        if (!s || (*s == 0 && PQgetisnull(r_, row, column)))
             return dbi::nullOf(types_[column]);
-        return pgValue(PQgetvalue(r_, row, column), PQgetlength(r_, row, column), oids_[column], types_[column]);
+        const int n = int(std::strlen(s));
+        switch (reads_[column]) {
+        case Read::Text: return dbi::textValue(s, n);
+        case Read::Integer: {
+            qlonglong v = 0;
+            if (parseInteger(s, n, &v))
+                return QVariant(v);
+            break;
+        }
+        case Read::Double: {
+            double v = 0;
+            const auto r = std::from_chars(s, s + n, v);
+            if (r.ec == std::errc() && r.ptr == s + n)
+                return QVariant(v);
+            break;
+        }
+        case Read::Date: {
+            const QDateTime dt = dbi::parseIsoDateTime(s, n);
+            if (dt.isValid())
+                return QVariant(dt);
+            break;
+        }
+        case Read::General: break;
+        }
+        return pgValue(s, n, oids_[column], types_[column]);
     }
 
 private:
+    enum class Read : char { General, Text, Integer, Double, Date };
     PGresult* r_;
     QVector<Oid> oids_;
     QVector<FieldType> types_;
+    QVector<Read> reads_;
+};
+
+// A forward-only walk over a PostgreSQL result. libpq gives the result whole; walking it
+// this way spares the Recordset its bookkeeping per row.
+class PgRowStream : public RowStream {
+public:
+    PgRowStream(std::shared_ptr<const PgRowStore> rows, int count) : rows_(std::move(rows)), count_(count) {}
+    bool atRow() const override { return row_ < count_; }
+    bool next() override { return row_ < count_ && ++row_ < count_; }
+    QVariant value(int column) const override
+    {
+        return atRow() && column >= 0 && column < rows_->columns() ? rows_->value(row_, column) : QVariant();
+    }
+    long errorNumber() const override { return 0; }
+    QString errorText() const override { return {}; }
+    std::shared_ptr<const RowStore> rest(int* rows) override
+    {
+        *rows = std::max(0, count_ - row_);
+        const int first = std::min(row_, count_);
+        row_ = count_;
+        if (first == 0)
+            return std::move(rows_);
+        return std::make_shared<OffsetRowStore>(std::move(rows_), first);
+    }
+
+private:
+    std::shared_ptr<const PgRowStore> rows_;
+    int count_;
+    int row_ = 0;
 };
 
 FieldType typeOfValue(const QVariant& v)
@@ -347,6 +326,7 @@ struct Connection::Impl {
     QSqlDatabase db;
     QString connectionString;
     sqlite3* lite = nullptr;
+    std::unique_ptr<dbi::SqliteStatements> statements; // of lite
     PGconn* pg = nullptr;
     QList<DbError> errors;
     int depth = 0;
@@ -572,36 +552,50 @@ struct Connection::Impl {
     // Runs every statement of the text (the values bind to the first); rows are discarded.
     bool sqliteExec(const QString& sql, const QVariantList& binds, int* rowsAffected)
     {
+        // what runs here may write: open walks first read their rows to the end
+        statements->detachStreams();
         const QByteArray text = sql.toUtf8();
         const char* p = text.constData();
         const char* end = p + text.size();
         bool first = true;
         int changes = 0;
         while (p < end) {
-            sqlite3_stmt* st = nullptr;
             const char* tail = nullptr;
-            if (sqlite3_prepare_v2(lite, p, int(end - p), &st, &tail) != SQLITE_OK) {
+            int rc = SQLITE_OK;
+            sqlite3_stmt* st = nullptr;
+            // a text of one statement is kept for the next time; the statements of a script are not
+            const bool whole = p == text.constData();
+            if (whole)
+                st = statements->take(text, &tail, &rc);
+            else
+                rc = sqlite3_prepare_v2(lite, p, int(end - p), &st, &tail);
+            if (rc != SQLITE_OK) {
                 sqliteError();
                 return false;
             }
             p = tail;
             if (!st)
                 continue;
+            auto done = [&] {
+                if (whole)
+                    statements->giveBack(text, st);
+                else
+                    sqlite3_finalize(st);
+            };
             if (first && !sqliteBind(st, binds)) {
-                sqlite3_finalize(st);
+                done();
                 return false;
             }
             first = false;
-            int rc;
             while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             }
             if (rc != SQLITE_DONE) {
                 sqliteError();
-                sqlite3_finalize(st);
+                done();
                 return false;
             }
             changes = sqlite3_changes(lite);
-            sqlite3_finalize(st);
+            done();
         }
         if (first && !binds.isEmpty()) {
             errors.append({GenericError, QStringLiteral("The statement has 0 parameters but %1 values were given.")
@@ -613,23 +607,37 @@ struct Connection::Impl {
         return true;
     }
 
-    bool sqliteFetch(const QString& sql, const QVariantList& binds, FetchedRows& out, const ColumnResolver& resolve)
+    // Reads a query's first statement whole, or (stream given, every column's kind known)
+    // stands a stream on its first row.
+    bool sqliteFetch(const QString& sql, const QVariantList& binds, FetchedRows& out, const ColumnResolver& resolve,
+                     std::unique_ptr<RowStream>* stream)
     {
         const QByteArray text = sql.toUtf8();
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(lite, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
+        const char* tail = nullptr;
+        int rc = SQLITE_OK;
+        sqlite3_stmt* st = statements->take(text, &tail, &rc);
+        if (rc != SQLITE_OK) {
             sqliteError();
             return false;
         }
         if (!st)
             return true;
+        if (!sqlite3_stmt_readonly(st))
+            statements->detachStreams();
         if (!sqliteBind(st, binds)) {
-            sqlite3_finalize(st);
+            statements->giveBack(text, st);
+            return false;
+        }
+        // Stepped before the columns are read: a statement kept from before a change of the
+        // schema is prepared again by its first step, and its columns are then the new ones.
+        rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            sqliteError();
+            statements->giveBack(text, st);
             return false;
         }
         const int nc = sqlite3_column_count(st);
         out.columns.resize(nc);
-        QVector<bool> declared(nc);
         for (int i = 0; i < nc; ++i) {
             FetchedColumn& c = out.columns[i];
             c.name = QString::fromUtf8(sqlite3_column_name(st, i));
@@ -640,24 +648,45 @@ struct Connection::Impl {
         if (resolve)
             resolve(out.columns);
         QVector<FieldType> types;
+        types.reserve(nc);
         for (const FetchedColumn& c : std::as_const(out.columns))
             types.append(c.type);
-        auto store = std::make_shared<SqliteRowStore>(types);
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (stream && rc == SQLITE_ROW) {
+            // A column without a kind takes the kind of its first value that is not Null (its
+            // values keep the engine's kinds): a stream knows it when the first row has one.
+            QVector<FetchedColumn> settled = out.columns;
+            bool known = true;
+            for (int i = 0; i < nc && known; ++i)
+                if (settled[i].type == FieldType::Empty)
+                    switch (sqlite3_column_type(st, i)) {
+                    case SQLITE_INTEGER: settled[i].type = FieldType::Integer; break;
+                    case SQLITE_FLOAT: settled[i].type = FieldType::Double; break;
+                    case SQLITE_TEXT: settled[i].type = FieldType::Text; break;
+                    case SQLITE_BLOB: settled[i].type = FieldType::Binary; break;
+                    default: known = false; break;
+                    }
+            if (known) {
+                out.columns = std::move(settled);
+                *stream = std::make_unique<dbi::SqliteRowStream>(statements.get(), text, st, std::move(types));
+                return true;
+            }
+        }
+        auto store = std::make_shared<dbi::SqliteRowStore>(types);
+        while (rc == SQLITE_ROW) {
             store->readRow(st);
-            ++out.rowCount;
+            rc = sqlite3_step(st);
         }
         if (rc != SQLITE_DONE) {
             sqliteError();
-            sqlite3_finalize(st);
+            statements->giveBack(text, st);
             return false;
         }
-        sqlite3_finalize(st);
+        statements->giveBack(text, st);
+        out.rowCount = store->rows();
         // Columns the engine gave no kind take the kind of their first value.
         for (int i = 0; i < nc; ++i)
             if (out.columns[i].type == FieldType::Empty) {
-                const FieldType t = store->firstKind(i, out.rowCount);
+                const FieldType t = store->firstKind(i);
                 out.columns[i].type = t == FieldType::Empty ? FieldType::Text : t;
             }
         out.store = std::move(store);
@@ -665,7 +694,7 @@ struct Connection::Impl {
     }
 
     bool pgFetch(const QString& sql, const QVariantList& binds, FetchedRows& out, const ColumnResolver& resolve,
-                 const Connection& owner)
+                 const Connection& owner, std::unique_ptr<RowStream>* stream = nullptr)
     {
         PGresult* r = pgExec(sql, binds);
         if (!r)
@@ -690,8 +719,13 @@ struct Connection::Impl {
         QVector<FieldType> types;
         for (const FetchedColumn& c : std::as_const(out.columns))
             types.append(c.type);
+        auto store = std::make_shared<PgRowStore>(r, std::move(oids), std::move(types));
+        if (stream && nr > 0) {
+            *stream = std::make_unique<PgRowStream>(std::move(store), nr);
+            return true;
+        }
         out.rowCount = nr;
-        out.store = std::make_shared<PgRowStore>(r, std::move(oids), std::move(types));
+        out.store = std::move(store);
         return true;
     }
 
@@ -859,6 +893,7 @@ bool Connection::open(const QString& connectionString, long providerKind, const 
         if (!d->lite)
             return false;
         d->engine = Impl::Engine::Sqlite;
+        d->statements = std::make_unique<dbi::SqliteStatements>(d->lite);
         InstallSqliteCaseFolding(d->lite);
         // The driver opens anything; a file that is no database fails at its first read.
         if (!d->sqliteExec(QStringLiteral("select count(*) from sqlite_master"), {}, nullptr)) {
@@ -895,7 +930,8 @@ bool Connection::open(const QString& connectionString, long providerKind, const 
         if (!d->pg)
             return false;
         d->engine = Impl::Engine::Postgres;
-        if (!d->rawExec("SET client_encoding TO 'UTF8'")) {
+        // The program's queries are short: JIT compiling a larger one costs more than it saves.
+        if (!d->rawExec("SET client_encoding TO 'UTF8'; SET jit = off")) {
             close();
             return false;
         }
@@ -935,8 +971,13 @@ bool Connection::open(const QString& connectionString, long providerKind, const 
 
 void Connection::close()
 {
+    // Walks still open read their rows to the end first; the statements go before the
+    // database, which refuses to close while one is left.
+    if (d->statements)
+        d->statements->detachStreams();
     if (d->engine != Impl::Engine::None && d->depth > 0)
         d->rawExec("ROLLBACK");
+    d->statements.reset();
     d->depth = 0;
     d->rollbackOnly = false;
     d->dropPrepared();
@@ -1029,22 +1070,28 @@ QVariant Connection::insertReturningKey(const QString& insertSql, const QVariant
     return {};
 }
 
-bool Connection::fetch(const QString& sql, const QVariantList& binds, FetchedRows& out, const ColumnResolver& resolve)
+bool Connection::fetch(const QString& sql, const QVariantList& binds, FetchedRows& out, const ColumnResolver& resolve,
+                       std::unique_ptr<RowStream>* stream)
 {
     clearErrors();
     out = FetchedRows();
+    if (stream)
+        stream->reset();
     dbi::resetDateCache();
     if (!checkOpen())
         return false;
     bool ok = false;
     switch (d->engine) {
-    case Impl::Engine::Sqlite: ok = d->sqliteFetch(sql, binds, out, resolve); break;
-    case Impl::Engine::Postgres: ok = d->pgFetch(sql, binds, out, resolve, *this); break;
+    case Impl::Engine::Sqlite: ok = d->sqliteFetch(sql, binds, out, resolve, stream); break;
+    case Impl::Engine::Postgres: ok = d->pgFetch(sql, binds, out, resolve, *this, stream); break;
     case Impl::Engine::Odbc: ok = d->qtFetch(sql, binds, out, resolve); break;
     case Impl::Engine::None: break;
     }
-    if (!ok)
+    if (!ok) {
         out = FetchedRows();
+        if (stream)
+            stream->reset();
+    }
     return ok;
 }
 

@@ -20,6 +20,7 @@ class Dialect;
 class Recordset;
 struct FetchedColumn;
 struct FetchedRows;
+class RowStream;
 namespace dbi {
 struct SqlNames;
 }
@@ -89,9 +90,12 @@ public:
     QString canonicalColumnName(const QString& name, const QString& sqlText) const;
 
     // Reads a whole result for the layer's own classes: `resolve` settles the column kinds
-    // before the rows are converted. False on failure (errors() filled).
+    // before the rows are converted. False on failure (errors() filled). With `stream` given,
+    // a result of rows may come instead as *stream, standing on its first row, with out.store
+    // empty: SQLite then reads rows from the engine as the reader moves.
     bool fetch(const QString& sql, const QVariantList& binds, FetchedRows& out,
-               const std::function<void(QVector<FetchedColumn>&)>& resolve);
+               const std::function<void(QVector<FetchedColumn>&)>& resolve,
+               std::unique_ptr<RowStream>* stream = nullptr);
     // Settles column kinds and sizes from the installed schema information (base table first).
     static void resolveColumnTypes(QVector<FetchedColumn>& columns, const QString& baseTable);
 

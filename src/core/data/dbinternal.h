@@ -41,6 +41,36 @@ private:
     int columns_;
 };
 
+// Rows read from the engine as the reader moves (a forward-only, read-only walk), so a large
+// result never sits in memory whole. Stands on the first row (or past the end) when made.
+class RowStream {
+public:
+    virtual ~RowStream() = default;
+    // Whether it stands on a row: false past the last row and after a failure.
+    virtual bool atRow() const = 0;
+    // Moves to the next row; false past the last one or on a failure (error() tells which).
+    virtual bool next() = 0;
+    // A value of the row it stands on.
+    virtual QVariant value(int column) const = 0;
+    // The failure that ended the rows; number 0 when none.
+    virtual long errorNumber() const = 0;
+    virtual QString errorText() const = 0;
+    // The row it stands on and every row after it, read whole (the stream ends); nullptr on a
+    // failure, with nothing of the rows kept.
+    virtual std::shared_ptr<const RowStore> rest(int* rows) = 0;
+};
+
+// Rows of another store from a first one on.
+class OffsetRowStore : public RowStore {
+public:
+    OffsetRowStore(std::shared_ptr<const RowStore> base, int first) : base_(std::move(base)), first_(first) {}
+    QVariant value(int row, int column) const override { return base_->value(first_ + row, column); }
+
+private:
+    std::shared_ptr<const RowStore> base_;
+    int first_;
+};
+
 // A whole result: columns and rows.
 struct FetchedRows {
     QVector<FetchedColumn> columns;
@@ -56,6 +86,14 @@ namespace dbi {
 
 // The null value of a field kind (valid, isNull()).
 QVariant nullOf(FieldType t);
+// UTF-8 text as a value, made in place in the value returned: no count of references taken
+// and dropped, no value moved (this runs for every text a result gives).
+inline QVariant textValue(const char* p, qsizetype len)
+{
+    QVariant text{QString()}; // a null text is copied without counting: cheaper than making one by type
+    *static_cast<QString*>(text.data()) = QString::fromUtf8(p, len);
+    return text;
+}
 // Reads "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.fff]]" (or with T); invalid QDateTime when not so.
 QDateTime parseIsoDateTime(const char* s, int len);
 // Forgets the date-times parsed so far (each result read starts afresh, in case the zone changed).

@@ -44,9 +44,15 @@ struct Recordset::Impl {
     QVector<FieldInfo> fields;
     QVector<FetchedColumn> columns;
     int nc = 0;
+    // Forward-only read-only: the rows as the engine gives them, none kept once passed. A call
+    // that needs more than the next row turns it into a snapshot (settle()).
+    std::unique_ptr<RowStream> stream;
+    int passed = 0; // rows the stream has moved past
     std::shared_ptr<const RowStore> base; // the rows as read
     int baseRows = 0;
-    QVector<int> overlayOf;               // per row: its values in `overlay` once assigned or added; -1
+    // Per row: its values in `overlay` once assigned or added, else -1; empty until the first
+    // change, so a snapshot that is only read costs nothing per row here.
+    QVector<int> overlayOf;
     QVector<QVector<QVariant>> overlay;
     QVector<char> state;           // per row
     QHash<int, QVector<QVariant>> originals; // values as last written, for rows with changes
@@ -67,16 +73,49 @@ struct Recordset::Impl {
     QString sortText;
     std::vector<SortKey> sort;
 
+    // A snapshot of rows just read becomes the Recordset's rows, nothing changed or filtered yet.
+    void takeRows(std::shared_ptr<const RowStore> store, int rows)
+    {
+        base = std::move(store);
+        baseRows = rows;
+        overlayOf.clear();
+        overlay.clear();
+        state = QVector<char>(rows, Clean);
+        originals.clear();
+        changed.clear();
+        edit = EditMode::None;
+        editRow = -1;
+    }
+
+    void takeColumns(QVector<FetchedColumn> fetched)
+    {
+        columns = std::move(fetched);
+        nc = int(columns.size());
+        fields.resize(nc);
+        for (int i = 0; i < nc; ++i) {
+            const FetchedColumn& c = columns[i];
+            fields[i] = {c.name, c.type == FieldType::Empty ? FieldType::Text : c.type, c.definedSize};
+        }
+    }
+
+    bool fetch(FetchedRows& rows, std::unique_ptr<RowStream>* toStream)
+    {
+        const QString typeTable = updateTable.isEmpty() ? baseTable : updateTable;
+        return conn->fetch(sql, binds, rows,
+                           [&](QVector<FetchedColumn>& c) { Connection::resolveColumnTypes(c, typeTable); }, toStream);
+    }
+
     bool hasCurrent() const { return pos >= 0 && pos < order.size(); }
     int currentRow() const { return hasCurrent() ? order[pos] : -1; }
+    int overlayIndex(int row) const { return overlayOf.isEmpty() ? -1 : overlayOf[row]; }
     QVariant cell(int row, int col) const
     {
-        const int o = overlayOf[row];
+        const int o = overlayIndex(row);
         return o >= 0 ? overlay[o][col] : base->value(row, col);
     }
     QVector<QVariant> rowValues(int row) const
     {
-        const int o = overlayOf[row];
+        const int o = overlayIndex(row);
         if (o >= 0)
             return overlay[o];
         QVector<QVariant> v(nc);
@@ -86,6 +125,8 @@ struct Recordset::Impl {
     }
     void setCell(int row, int col, const QVariant& v)
     {
+        if (overlayOf.isEmpty())
+            overlayOf = QVector<int>(state.size(), -1);
         if (overlayOf[row] < 0) {
             QVector<QVariant> values = rowValues(row);
             overlayOf[row] = int(overlay.size());
@@ -364,27 +405,22 @@ bool Recordset::requery()
     if (!d->conn)
         return false;
     FetchedRows rows;
-    const QString typeTable = d->updateTable.isEmpty() ? d->baseTable : d->updateTable;
-    if (!d->conn->fetch(d->sql, d->binds, rows,
-                        [&](QVector<FetchedColumn>& c) { Connection::resolveColumnTypes(c, typeTable); }))
+    std::unique_ptr<RowStream> stream;
+    const bool forward = d->cursor == CursorType::ForwardOnly && d->lock == LockType::ReadOnly && !d->filter &&
+                         d->sort.empty();
+    if (!d->fetch(rows, forward ? &stream : nullptr))
         return false;
-    d->columns = std::move(rows.columns);
-    d->nc = int(d->columns.size());
-    d->fields.resize(d->nc);
-    for (int i = 0; i < d->nc; ++i) {
-        const FetchedColumn& c = d->columns[i];
-        d->fields[i] = {c.name, c.type == FieldType::Empty ? FieldType::Text : c.type, c.definedSize};
-    }
-    d->base = std::move(rows.store);
-    d->baseRows = rows.rowCount;
-    d->overlayOf = QVector<int>(rows.rowCount, -1);
-    d->overlay.clear();
-    d->state = QVector<char>(rows.rowCount, Impl::Clean);
-    d->originals.clear();
-    d->changed.clear();
-    d->edit = EditMode::None;
-    d->editRow = -1;
+    d->takeColumns(std::move(rows.columns));
+    d->stream = std::move(stream);
+    d->passed = 0;
     d->open = true;
+    if (d->stream) {
+        d->takeRows(nullptr, 0);
+        d->order.clear();
+        d->pos = 0;
+        return true;
+    }
+    d->takeRows(std::move(rows.store), rows.rowCount);
     // Criteria name fields by name; a field that went away drops them.
     if (d->filter) {
         try {
@@ -407,6 +443,51 @@ bool Recordset::requery()
     return true;
 }
 
+bool Recordset::settle()
+{
+    if (!d->stream)
+        return true;
+    if (d->passed == 0) {
+        int rows = 0;
+        std::shared_ptr<const RowStore> store = d->stream->rest(&rows);
+        if (!store) {
+            failStream();
+            return false;
+        }
+        d->stream.reset();
+        d->takeRows(std::move(store), rows);
+        d->rebuildOrder();
+        d->pos = 0;
+        return true;
+    }
+    // The rows passed are gone: the query is read again, standing where the walk stood.
+    const int at = d->passed;
+    d->stream.reset();
+    d->passed = 0;
+    FetchedRows rows;
+    if (!d->fetch(rows, nullptr)) {
+        close(); // the errors stay on the connection
+        return false;
+    }
+    d->takeColumns(std::move(rows.columns));
+    d->takeRows(std::move(rows.store), rows.rowCount);
+    d->rebuildOrder();
+    d->pos = std::min(at, int(d->order.size()));
+    return true;
+}
+
+void Recordset::failStream()
+{
+    Connection* conn = d->conn;
+    const long number = d->stream->errorNumber();
+    const QString text = d->stream->errorText();
+    close();
+    if (conn) {
+        conn->clearErrors();
+        conn->addError(number, text);
+    }
+}
+
 void Recordset::close() { d = std::make_unique<Impl>(); }
 
 bool Recordset::isOpen() const { return d->open; }
@@ -419,9 +500,11 @@ int Recordset::fieldIndex(const QString& name) const { return d->fieldIndex(name
 
 QVariant Recordset::value(int index) const
 {
+    if (d->stream)
+        return d->stream->value(index);
     if (index < 0 || index >= d->nc || !d->hasCurrent())
         return {};
-    return d->cell(d->order[d->pos], index);
+    return d->cell(d->order.at(d->pos), index);
 }
 
 QVariant Recordset::value(const QString& name) const
@@ -464,8 +547,26 @@ void Recordset::setValue(const QString& name, const QVariant& v)
     setValue(i, v);
 }
 
-bool Recordset::bof() const { return d->order.isEmpty() || d->pos < 0; }
-bool Recordset::eof() const { return d->order.isEmpty() || d->pos >= d->order.size(); }
+bool Recordset::bof() const
+{
+    if (d->stream)
+        return d->passed == 0 && !d->stream->atRow();
+    return d->order.isEmpty() || d->pos < 0;
+}
+
+bool Recordset::eof() const
+{
+    if (d->stream)
+        return !d->stream->atRow();
+    return d->order.isEmpty() || d->pos >= d->order.size();
+}
+
+bool Recordset::settled() const
+{
+    // The rows a stream has not read yet are already what the Recordset shows: reading them
+    // changes nothing a caller of a const reader can see.
+    return !d->stream || const_cast<Recordset*>(this)->settle();
+}
 
 bool Recordset::leaveRow()
 {
@@ -476,6 +577,10 @@ bool Recordset::leaveRow()
 
 bool Recordset::moveFirst()
 {
+    if (d->stream && d->passed == 0)
+        return d->stream->atRow();
+    if (!settled())
+        return false;
     if (!leaveRow())
         return false;
     d->dropDeletedCurrent();
@@ -485,6 +590,8 @@ bool Recordset::moveFirst()
 
 bool Recordset::moveLast()
 {
+    if (!settled())
+        return false;
     if (!leaveRow())
         return false;
     d->dropDeletedCurrent();
@@ -494,6 +601,16 @@ bool Recordset::moveLast()
 
 bool Recordset::moveNext()
 {
+    if (d->stream) {
+        if (!d->stream->atRow())
+            return false;
+        ++d->passed;
+        if (d->stream->next())
+            return true;
+        if (d->stream->errorNumber() != 0)
+            failStream();
+        return false;
+    }
     if (d->edit != EditMode::None && !update())
         return false;
     if (d->dropDeletedCurrent()) {
@@ -508,6 +625,8 @@ bool Recordset::moveNext()
 
 bool Recordset::movePrevious()
 {
+    if (!settled())
+        return false;
     if (!leaveRow())
         return false;
     d->dropDeletedCurrent();
@@ -521,6 +640,13 @@ bool Recordset::movePrevious()
 
 bool Recordset::move(int rows)
 {
+    if (d->stream && rows >= 0) {
+        for (int i = 0; i < rows && moveNext(); ++i) {
+        }
+        return !eof();
+    }
+    if (!settled())
+        return false;
     if (!leaveRow())
         return false;
     int from = d->pos;
@@ -531,10 +657,17 @@ bool Recordset::move(int rows)
     return d->hasCurrent();
 }
 
-int Recordset::recordCount() const { return int(d->order.size()) - (d->currentDeleted ? 1 : 0); }
+int Recordset::recordCount() const
+{
+    if (!settled())
+        return 0;
+    return int(d->order.size()) - (d->currentDeleted ? 1 : 0);
+}
 
 int Recordset::absolutePosition() const
 {
+    if (d->stream)
+        return d->stream->atRow() ? d->passed + 1 : (d->passed == 0 ? PosUnknown : PosEOF);
     if (d->order.isEmpty())
         return PosUnknown;
     if (d->pos < 0)
@@ -546,6 +679,8 @@ int Recordset::absolutePosition() const
 
 void Recordset::setAbsolutePosition(int pos)
 {
+    if (!settled())
+        return;
     if (!leaveRow())
         return;
     d->dropDeletedCurrent();
@@ -553,22 +688,33 @@ void Recordset::setAbsolutePosition(int pos)
         d->pos = pos - 1;
 }
 
-Bookmark Recordset::bookmark() const { return d->hasCurrent() ? Bookmark(d->currentRow()) : Bookmark(-1); }
+Bookmark Recordset::bookmark() const
+{
+    if (!settled())
+        return -1;
+    return d->hasCurrent() ? Bookmark(d->currentRow()) : Bookmark(-1);
+}
 
 QVariant Recordset::valueAt(int position, int field) const
 {
+    if (!settled())
+        return {};
     if (position < 0 || position >= d->order.size() || field < 0 || field >= d->nc)
         return {};
-    return d->cell(d->order[position], field);
+    return d->cell(d->order.at(position), field);
 }
 
 Bookmark Recordset::bookmarkAt(int position) const
 {
-    return position >= 0 && position < d->order.size() ? Bookmark(d->order[position]) : Bookmark(-1);
+    if (!settled())
+        return -1;
+    return position >= 0 && position < d->order.size() ? Bookmark(d->order.at(position)) : Bookmark(-1);
 }
 
 void Recordset::setBookmark(Bookmark b)
 {
+    if (!settled())
+        return;
     if (!leaveRow())
         return;
     d->dropDeletedCurrent();
@@ -580,6 +726,8 @@ void Recordset::setBookmark(Bookmark b)
 bool Recordset::find(const QString& criteria, int skipRecords, bool forward)
 {
     const CriteriaNode node = ParseCriteria(criteria, [this](const QString& n) { return d->fieldIndex(n); });
+    if (!settled())
+        return false;
     if (!leaveRow())
         return false;
     int start = d->pos;
@@ -589,7 +737,7 @@ bool Recordset::find(const QString& criteria, int skipRecords, bool forward)
     if (forward) {
         start = std::max(start, 0) + skipRecords;
         for (int i = start; i < size; ++i)
-            if (d->evaluate(node, d->order[i])) {
+            if (d->evaluate(node, d->order.at(i))) {
                 d->pos = i;
                 return true;
             }
@@ -597,7 +745,7 @@ bool Recordset::find(const QString& criteria, int skipRecords, bool forward)
     } else {
         start = std::min(start, size - 1) - skipRecords;
         for (int i = start; i >= 0; --i)
-            if (d->evaluate(node, d->order[i])) {
+            if (d->evaluate(node, d->order.at(i))) {
                 d->pos = i;
                 return true;
             }
@@ -643,6 +791,8 @@ void Recordset::setSortParsed(const QString& sort)
 
 void Recordset::setFilter(const QString& criteria)
 {
+    if (!settled())
+        return;
     if (!leaveRow())
         return;
     setFilterParsed(criteria);
@@ -652,6 +802,8 @@ void Recordset::setFilter(const QString& criteria)
 
 void Recordset::setSort(const QString& sort)
 {
+    if (!settled())
+        return;
     if (!leaveRow())
         return;
     const int current = d->currentDeleted ? -1 : d->currentRow();
@@ -672,6 +824,8 @@ bool Recordset::addNew()
         return false;
     d->dropDeletedCurrent();
     const int row = int(d->state.size());
+    if (d->overlayOf.isEmpty())
+        d->overlayOf = QVector<int>(row, -1);
     d->overlayOf.append(int(d->overlay.size()));
     d->overlay.append(QVector<QVariant>(d->nc)); // unset until assigned
     d->state.append(Impl::Added);
@@ -797,6 +951,8 @@ bool Recordset::updateBatch()
 
 void Recordset::cancelBatch()
 {
+    if (d->stream)
+        return; // read-only: nothing pending
     cancelUpdate();
     for (int r = 0; r < d->state.size(); ++r) {
         switch (d->state[r]) {

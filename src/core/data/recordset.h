@@ -5,6 +5,15 @@
 // QDateTime on both engines, Yes/No columns as bool, numbers as double or qlonglong.
 // Edits are written back to one base table by its key column: the single table of the
 // query's FROM, or the one named with setUpdateTable(). Joins are read-only unless named.
+// A forward-only read-only Recordset (no filter or sort) reads its rows from the engine as
+// it moves (SQLite) instead of holding them all; what needs more than the next row
+// (recordCount, moving back, Find, Filter, Sort, bookmarks, valueAt) turns it into a snapshot
+// first, reading the query again when rows were already passed. Rows the engine fails to give
+// in the middle of a walk end it: the error goes to the connection's error list and the
+// Recordset closes. A statement that may write on the same connection first reads the rest of
+// every open walk into memory, so a walk sees its rows as they were when it began; but until
+// a walk ends or closes, the SQLite file's read lock stays taken, and other connections wait
+// to commit. Static and keyset Recordsets hold their whole snapshot.
 #include "connection.h"
 #include "schemainfo.h"
 
@@ -101,6 +110,12 @@ public:
 
 private:
     bool leaveRow(); // writes a pending edit before the cursor moves
+    // A forward-only walk becomes a snapshot: the rows not read yet are read whole, or when
+    // rows were already passed, the query is read again standing where the walk stood.
+    // False (Recordset closed, errors on the connection) on a failure.
+    bool settle();
+    bool settled() const; // no stream, or settle() succeeded
+    void failStream(); // the engine failed in the middle of the rows: errors filled, closed
     void setFilterParsed(const QString& criteria);
     void setSortParsed(const QString& sort);
 

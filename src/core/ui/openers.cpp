@@ -38,6 +38,7 @@ QString OpenerWindowName(OpenerKind kind)
     case OpenerKind::PrintOptions: return QStringLiteral("The print options window");
     case OpenerKind::StatementPrintOptions: return QStringLiteral("The statement options window");
     case OpenerKind::PaymentPrintOptions: return QStringLiteral("The payment options window");
+    case OpenerKind::Preview: return QStringLiteral("The preview window");
     case OpenerKind::MailWindow: return QStringLiteral("The mail window");
     }
     return QStringLiteral("This window");

@@ -42,6 +42,11 @@ enum class OpenerKind {
     PrintOptions,          // frmProperties, the print options of a document kind
     StatementPrintOptions, // frmPropStatement
     PaymentPrintOptions,   // frmPropPay
+    // frmPreviewNew, modally: documents or labels of kind Preset::DocumentKind, the records
+    // Preset::Keys (names Preset::Names, for messages), key the template chosen (below 1: each
+    // record's own, else the kind's first). Without Preset::Keys it takes PrintKeys and
+    // PrintNames as the caller filled them. Nothing saved.
+    Preview,
     // Mail.
     MailWindow, // SMTPmail through OpenMailWindow: presets MailTo, MailText, Subject, Attachment
 };
@@ -66,6 +71,10 @@ inline const char* const MailTo = "Tobox";              // the mail window's rec
 inline const char* const MailText = "Mailtxt";          // subject and attached file
 inline const char* const Subject = "Subjekt";
 inline const char* const Attachment = "pbAttach";
+inline const char* const ProductCode = "pbProductCode";              // the template designer: an item's code,
+inline const char* const StoredTemplateFile = "StoredTemplateFile"; // and true to propose the kind's last file
+inline const char* const Keys = "PrintKeys";                        // the preview: record keys (a list of numbers)
+inline const char* const Names = "PrintNames";                      // and their numbers or names (texts)
 } // namespace Preset
 
 struct OpenRequest {

@@ -1,6 +1,7 @@
 #include "barcodelayout.h"
 
 #include "clsbarcode.h"
+#include "pagefonts.h"
 #include "core/ansicodepage.h"
 
 #include <QFontMetricsF>
@@ -106,13 +107,7 @@ BarcodeGeometry LayOutBarcode(const BarcodeSpec& item, const BarcodeEncoding& en
     g.type = enc.type;
     g.dataCode = enc.dataCode;
     g.refusal = enc.refusal;
-    if (!item.fontName.isEmpty())
-        g.font.setFamily(item.fontName);
-    g.font.setPixelSize(std::max(1, int(std::lround(item.fontSize * 20))));
-    g.font.setBold(item.bold);
-    g.font.setItalic(item.italic);
-    g.font.setUnderline(item.underline);
-    g.font.setStrikeOut(item.strikethrough);
+    g.font = PreviewFont(item.fontName, item.fontSize, item.bold, item.italic, item.underline, item.strikethrough);
     g.textColor = item.foreColor;
     if (item.width <= 0 || item.height <= 0 || enc.refused() || !enc.modules.contains('1'))
         return g;

@@ -22,11 +22,11 @@ QString existingFile(const QString& path)
 }
 } // namespace
 
+QString PictureFile(const QString& path) { return path.trimmed().isEmpty() ? QString() : existingFile(path); }
+
 QImage LoadPicture(const QString& path)
 {
-    if (path.trimmed().isEmpty())
-        return QImage();
-    const QString file = existingFile(path);
+    const QString file = PictureFile(path);
     if (file.isEmpty())
         return QImage();
     QImageReader reader(file);

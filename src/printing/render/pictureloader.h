@@ -10,6 +10,9 @@
 
 // The picture of a file; a null image for a blank path, a missing file or one that is no picture.
 QImage LoadPicture(const QString& path);
+// The regular file LoadPicture reads for a path (the exact name, else one differing only in
+// letter case); empty when there is none.
+QString PictureFile(const QString& path);
 
 // Loads each path once (the pictures of one rendering).
 class PictureCache {

@@ -143,9 +143,9 @@ int fieldCount(ElementKind k)
 
 bool lastIsFreeText(ElementKind k) { return k == ElementKind::Image || k == ElementKind::Shape || k == ElementKind::Line; }
 
-TemplateElement readElement(QStringList f, TemplateBand band, ElementKind kind, int line)
+TemplateElement readElement(QStringList f, TemplateBand band, ElementKind kind, int line, const TemplateReadRules& rules)
 {
-    TemplateElement e;
+    TemplateElement e = rules.initialElement ? rules.initialElement(kind) : TemplateElement();
     e.band = band;
     e.kind = kind;
     e.line = line;
@@ -168,16 +168,16 @@ TemplateElement readElement(QStringList f, TemplateBand band, ElementKind kind, 
         e.italic = r.word(11, "italic", true);
         e.fontName = r.text(12, true, e.fontName);
         r.decimal(13, e.fontSize, true);
-        e.text = DecodeLayoutText(r.text(14, !field));
-        e.code = r.text(15, field);
+        e.text = DecodeLayoutText(r.text(14, !field, EncodeLayoutText(e.text)));
+        e.code = r.text(15, field, e.code);
         r.whole(16, e.alignment, true);
-        e.format = r.text(17, field);
-        e.underline = r.word(18, "underline", false);
+        e.format = r.text(17, field, e.format);
+        e.underline = r.has(18) ? r.word(18, "underline", false) : e.underline;
         r.whole(19, e.charset, r.has(19));
         break;
     }
     case ElementKind::Image:
-        e.picturePath = r.text(8, true);
+        e.picturePath = r.text(8, true, e.picturePath);
         break;
     case ElementKind::Barcode:
         r.whole(8, e.foreColor, true);
@@ -344,6 +344,14 @@ QString ElementKindName(ElementKind kind) { return QLatin1String(kKindNames[int(
 
 PrintTemplate ParsePrintTemplate(const QString& text, const QString& labelKind)
 {
+    TemplateReadRules rules;
+    rules.labelKind = labelKind;
+    return ParsePrintTemplate(text, rules);
+}
+
+PrintTemplate ParsePrintTemplate(const QString& text, const TemplateReadRules& rules)
+{
+    const QString& labelKind = rules.labelKind;
     PrintTemplate t;
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
     const QStringList lines = text.split(breaks);
@@ -361,6 +369,18 @@ PrintTemplate ParsePrintTemplate(const QString& text, const QString& labelKind)
             }
             t.hasDocumentRecord = true;
             t.documentKind = kind;
+        } else if (rules.designer) {
+            if (f.size() < 2)
+                continue;
+            const QString second = unquote(f[1]);
+            if (const auto band = bandOfRecordName(second)) {
+                TemplateBandRecord b = readBand(f, *band, i + 1);
+                t.band(*band) = b.info;
+                t.bandRecords.append(b);
+            } else if (const auto kind = kindOfName(second)) {
+                const TemplateBand fallback = *kind == ElementKind::Barcode ? TemplateBand::Footer : TemplateBand::Head;
+                t.elements.append(readElement(f, bandOfElementName(first).value_or(fallback), *kind, i + 1, rules));
+            }
         } else if (first == QLatin1String("main")) {
             if (const auto band = bandOfRecordName(unquote(f.value(1)))) {
                 TemplateBandRecord b = readBand(f, *band, i + 1);
@@ -369,7 +389,7 @@ PrintTemplate ParsePrintTemplate(const QString& text, const QString& labelKind)
             }
         } else if (const auto band = bandOfElementName(first)) {
             if (const auto kind = kindOfName(unquote(f.value(1))))
-                t.elements.append(readElement(f, *band, *kind, i + 1));
+                t.elements.append(readElement(f, *band, *kind, i + 1, rules));
         }
     }
     return t;
@@ -433,6 +453,13 @@ std::optional<QByteArray> PrintTemplateFileBytes(const PrintTemplate& layout, in
 
 bool ReadPrintTemplateFile(const QString& path, PrintTemplate& layout, QString* error, const QString& labelKind)
 {
+    TemplateReadRules rules;
+    rules.labelKind = labelKind;
+    return ReadPrintTemplateFile(path, layout, error, rules);
+}
+
+bool ReadPrintTemplateFile(const QString& path, PrintTemplate& layout, QString* error, const TemplateReadRules& rules)
+{
     const auto fail = [&](const QString& why) {
         if (error)
             *error = QStringLiteral("The template file \"%1\" cannot be read: %2.").arg(path, why);
@@ -453,7 +480,7 @@ bool ReadPrintTemplateFile(const QString& path, PrintTemplate& layout, QString* 
     const auto text = TextFromCodePage(bytes, page);
     if (!text)
         return fail(QStringLiteral("it holds bytes that are no text in code page %1").arg(page));
-    layout = ParsePrintTemplate(*text, labelKind);
+    layout = ParsePrintTemplate(*text, rules);
     return true;
 }
 

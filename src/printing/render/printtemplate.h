@@ -27,6 +27,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 
 enum class TemplateBand { Head = 0, ItemHead = 1, Item = 2, Footer = 3 };
@@ -136,9 +137,22 @@ struct PrintTemplate {
     const TemplateBandInfo& band(TemplateBand b) const { return bands[size_t(b)]; }
 };
 
-// Reads a template text (either form, once decoded to text). With labelKind set (the designer
-// editing a label template of that kind), a document record naming another kind stops the
-// reading and sets notLabelTemplate.
+// How a reader reads. The preview reads element records by their band name (field 0) and drops
+// those of no band; the designer dispatches on field 1 alone, puts an element of an unknown band
+// into the head band (a barcode into the footer band), and starts each element from the values
+// a new element of its kind has, which a missing or unreadable field leaves in place.
+struct TemplateReadRules {
+    // With labelKind set (the designer editing a label template of that kind), a document
+    // record naming another kind stops the reading and sets notLabelTemplate.
+    QString labelKind;
+    bool designer = false;
+    // The element a record starts from (a default-constructed one when empty).
+    std::function<TemplateElement(ElementKind)> initialElement;
+};
+
+// Reads a template text (either form, once decoded to text).
+PrintTemplate ParsePrintTemplate(const QString& text, const TemplateReadRules& rules);
+// The preview's reading, with labelKind as in TemplateReadRules.
 PrintTemplate ParsePrintTemplate(const QString& text, const QString& labelKind = QString());
 
 // The table form: records joined by "," and ended by CR LF. nullopt, with the reason in *error,
@@ -152,6 +166,7 @@ std::optional<QByteArray> PrintTemplateFileBytes(const PrintTemplate& layout, in
 // undecodable file) layout is unchanged and *error says why.
 bool ReadPrintTemplateFile(const QString& path, PrintTemplate& layout, QString* error,
                            const QString& labelKind = QString());
+bool ReadPrintTemplateFile(const QString& path, PrintTemplate& layout, QString* error, const TemplateReadRules& rules);
 // Writes layout to a ".dtm" file in AnsiCodePage(), replacing the file only once fully written;
 // false with the reason, writing nothing, on a refusal or a failure.
 bool WritePrintTemplateFile(const QString& path, const PrintTemplate& layout, QString* error);

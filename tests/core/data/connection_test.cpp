@@ -109,8 +109,11 @@ TEST_P(ConnectionTest, OpensWithTheBuiltStringAndReportsItsKind)
     EXPECT_FALSE(conn->isOpen());
     EXPECT_EQ(conn->providerKind(), -1);
     EXPECT_TRUE(conn->open(db->connectionString(), db->kind())) << ErrorsText(*conn).toStdString();
-    if (engine() == Engine::PostgreSQL)
+    if (engine() == Engine::PostgreSQL) {
+        // The server's JIT start-up would cost the program's short queries more than it saves.
+        EXPECT_EQ(conn->scalar("show jit").toString(), "off");
         return;
+    }
     // The strings of kinds 0 and 1 are alike: the kind given tells them apart.
     const QString fileString = ConnectionStringFor(1, db->name(), QString(), QString(), QString(), "pw");
     for (long kind : {0, 1, 2, 5}) {

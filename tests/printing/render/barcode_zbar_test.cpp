@@ -3,25 +3,11 @@
 // not read, are checked by their module vectors.
 #include "barcodeimage.h"
 
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-// The lines zbarimg reads from a PNG, sorted (an add-on comes as a symbol of its own).
-QStringList Scan(const QImage& image, const QString& path)
-{
-    EXPECT_TRUE(image.save(path));
-    QProcess zbar;
-    zbar.start(QStringLiteral("zbarimg"), {"--nodbus", "-q", "--raw", "-Sean2.enable", "-Sean5.enable",
-                                           "-Supca.enable", "-Supce.enable", path});
-    EXPECT_TRUE(zbar.waitForFinished(30000));
-    QStringList lines = QString::fromUtf8(zbar.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    lines.sort();
-    return lines;
-}
-
 // Twips: 2.9 pixels at 300 dpi. Codabar's wide elements are twice the narrow ones, the lowest
 // ratio readers take: zbar misses it at 15 or 16 twips by pixel rounding, not at 14 or 17 up.
 constexpr int kModule = 14;
@@ -99,7 +85,7 @@ TEST(BarcodeZbar, EveryReadableSymbologyScansAsItsData)
             const BarcodeGeometry g = LayOutBarcode(s);
             ASSERT_EQ(g.moduleSize, kModule);
             const QImage image = PaintedBarcode(g, QSizeF(s.width + 2 * kMargin, s.height + 2 * kMargin), 300);
-            EXPECT_EQ(Scan(image, dir.filePath(QStringLiteral("%1.png").arg(++n))), c.expected);
+            EXPECT_EQ(ZbarScan(image, dir.filePath(QStringLiteral("%1.png").arg(++n))), c.expected);
         }
     }
 }

@@ -1,10 +1,12 @@
 #pragma once
 // Barcode pictures for the tests: a geometry painted on a white image through a painter in twips,
-// as the preview and the printer paint pages.
+// as the preview and the printer paint pages, and what zbar reads from one.
 #include "printing/render/barcodelayout.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <gtest/gtest.h>
 
 // An image of the page area (0, 0) to pageTwips at dpi and zoom, with the geometry painted on it.
 inline QImage PaintedBarcode(const BarcodeGeometry& g, QSizeF pageTwips, double dpi, double zoom = 1)
@@ -39,4 +41,17 @@ inline QList<QPair<int, int>> DarkRuns(const QImage& image, int line, bool row)
         }
     }
     return runs;
+}
+
+// The lines zbarimg reads from a PNG, sorted (an add-on comes as a symbol of its own).
+inline QStringList ZbarScan(const QImage& image, const QString& path)
+{
+    EXPECT_TRUE(image.save(path));
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"), {"--nodbus", "-q", "--raw", "-Sean2.enable", "-Sean5.enable",
+                                           "-Supca.enable", "-Supce.enable", path});
+    EXPECT_TRUE(zbar.waitForFinished(30000));
+    QStringList lines = QString::fromUtf8(zbar.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    lines.sort();
+    return lines;
 }

@@ -1,0 +1,576 @@
+// The item editor ProduDet on both engines: loading and saving through the window, the type an
+// item keeps, the columns the save fills, sub-items through the parent picker, refused parents,
+// bad numbers, failed writes, the layout, "&Calculate", the close question, the right and the
+// openers registry ("<Add new>" of the sales-tax combo).
+#include "masters/ui/produdet.h"
+
+#include "core/appstate.h"
+#include "core/base/apperror.h"
+#include "core/base/twips.h"
+#include "core/data/recordset.h"
+#include "core/ui/combos.h"
+#include "core/ui/openers.h"
+#include "core/ui/rowbinder.h"
+#include "core/userrights.h"
+#include "lists/ui/customerlistn.h"
+#include "lists/ui/filter.h"
+#include "masters/itemlayout.h"
+#include "support/localescope.h"
+#include "support/recordingpresenter.h"
+#include "database/rowtext.h"
+#include "support/schematest.h"
+#include "support/whenmodal.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <ostream>
+
+// Readable lists in test failures.
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << "{\"" << l.join("\", \"").toStdString() << "\"}"; }
+
+namespace {
+
+const QString CloseQuestion = "Are you sure you want to close the form without save?";
+
+class ItemEditorTest : public SchemaTest {
+protected:
+    void SetUp() override
+    {
+        SchemaTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        QFile::remove(MainIniPath());
+        DbConnection = db->connect();
+        ASSERT_TRUE(DbConnection);
+        DbProviderKind = db->kind();
+        PriceFormat = "###,##0.00";
+        AdminMode = true;
+        SetCurrentUserRights(UserRights{});
+        Filter::Default().pbFilterIni = false;
+        TestPresenter().clear();
+        // Keys come from the database: items 1 Hardware, 2 Bolts (under 1); vendors 1, 2.
+        const char* const types[] = {"Service", "Inventory Part", "Non-Inventory Part", "Fixed Asset",
+                                     "Other Charge", "Subtotal", "Group", "Discount", "Payment",
+                                     "Sales Tax Item", "Sales Tax Group", "Inventory Assembly"};
+        for (int i = 0; i < 12; ++i)
+            exec("insert into ItemType (PKey, iType, ItemKey) values (?, ?, ?)", {i + 1, types[i], i + 1});
+        exec("insert into SalesTaxCode (TaxCode, Description, Taxable, Inactive) values ('Tax', 'Taxable', 1, 0)");
+        exec("insert into PaymentMethod (PaymentMethod, PaymentType, Inactive) values ('Cash', 'Cash', 0)");
+        exec("insert into Vendor (VendorNomer, FullName) values ('Northwind', 'Northwind')");
+        exec("insert into Vendor (VendorNomer, FullName) values ('State Revenue', 'State Revenue')");
+        exec("insert into Product (ProductName, FullName, ProductCode, ProdType, KeyCode, Parent, Sublevel) "
+             "values ('Hardware', 'Hardware', 'HW-1', 2, 'Metal', '0', 0)");
+        exec("insert into Product (ProductName, FullName, ProductCode, ProdType, KeyCode, Parent, Sublevel) "
+             "values ('Bolts', 'Hardware:Bolts', 'BO-1', 0, 'Metal', '1', 1)");
+        exec("insert into Receiver (ReceiverNomer, Vendor, TxnType) values ('R1', 1, 0)");
+        exec("insert into ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, Transfer) values ('R1', 1, 5, 0)");
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        SetOpener(OpenerKind::Item, {});
+        DbConnection.reset();
+        AdminMode = true;
+        CurrentUserKey = 0;
+        SetCurrentUserRights(UserRights{});
+        QFile::remove(MainIniPath());
+        SchemaTest::TearDown();
+    }
+
+    ProduDet& open(long key, long type = -1)
+    {
+        window = std::make_unique<ProduDet>();
+        window->pbRegim = "Product";
+        window->pbInvKey = key;
+        window->pbNew = key < 0;
+        window->pbType = type;
+        EXPECT_TRUE(window->Form_Load());
+        return *window;
+    }
+    template <class T>
+    T* child(const char* name) const
+    {
+        T* w = window->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QLineEdit* box(const char* name) const { return child<QLineEdit>(name); }
+    bool okEnabled() const { return child<QPushButton>("cmdOK")->isEnabled(); }
+    // Types into a box as the user does and leaves it.
+    void type(const char* name, const QString& text, bool leave = true)
+    {
+        QLineEdit* b = box(name);
+        b->selectAll();
+        if (text.isEmpty())
+            b->del();
+        else
+            b->insert(text); // as typing: reported as an edit
+        if (leave)
+            window->Binder()->leave(b);
+    }
+    // Picks a row by key in the master picker the next Show() opens.
+    static void pickInPicker(long key)
+    {
+        WhenModalIs<CustomerListN>([key](CustomerListN* p) {
+            Recordset* rs = p->ListRecordset();
+            ASSERT_NE(rs, nullptr);
+            rs->moveFirst();
+            ASSERT_TRUE(rs->find("CustomerKey=" + QString::number(key)));
+            p->cmdSelect_Click();
+        });
+    }
+    QStringList rows(const QString& sql, const QVariantList& binds = {}) { return RowTexts(*conn, sql, binds); }
+    QStringList prompts() const
+    {
+        QStringList out;
+        for (const ShownBox& b : TestPresenter().shown)
+            out << b.prompt;
+        return out;
+    }
+
+    LocaleScope english{QLocale(QLocale::English, QLocale::UnitedStates)};
+    std::unique_ptr<ProduDet> window;
+};
+
+// A window whose component saver fails after the item row was written.
+class FailingComponents : public ProduDet {
+public:
+    bool fail = true;
+
+protected:
+    void SaveComponents() override
+    {
+        if (fail)
+            throw AppError(5, "Components could not be saved.");
+    }
+};
+
+} // namespace
+
+TEST_P(ItemEditorTest, ANewItemIsSavedWithItsTypeAndFoundAgainByItsKeyAndFullName)
+{
+    const struct {
+        long pbType;
+        const char* name;
+        const char* code;
+        long savedType;
+    } cases[] = {
+        {-1, "Café O'Neil", "Ä'1", 2},
+        {0, "Washer", "", 2},
+        {10, "State tax", "", 10},
+        {12, "Kit", "K-1", 12},
+    };
+    for (const auto& c : cases) {
+        ProduDet& w = open(-1, c.pbType);
+        EXPECT_EQ(w.CurrentType(), c.savedType);
+        EXPECT_FALSE(okEnabled()) << "loading ends unchanged";
+        type("txtProductName", c.name);
+        type("txtProductCode", c.code);
+        EXPECT_TRUE(okEnabled());
+        w.cmdOK_Click();
+        EXPECT_TRUE(w.pbNeedSave) << c.name << " " << prompts().join('/').toStdString();
+        EXPECT_EQ(w.pbInvNomer, c.name);
+        EXPECT_EQ(rows("select ProductKey, ProdType, MethodSales, MethodList, SalesPrice, TaxInv from Product "
+                       "where FullName = ?",
+                       {c.name}),
+                  QStringList{QString::number(w.pbInvKey) + "|" + QString::number(c.savedType) + "|Manual|Manual|0|0"})
+            << c.name;
+        EXPECT_FALSE(w.isVisible());
+    }
+    // A bar code with an apostrophe and a non-ASCII letter is found again in other letter case.
+    ProduDet& w = open(-1);
+    type("txtProductName", "Other");
+    type("txtProductCode", "ä'1");
+    w.cmdOK_Click();
+    EXPECT_FALSE(w.pbNeedSave);
+    EXPECT_EQ(TestPresenter().shown.value(0).title, "Bar Code");
+
+    // A stored item of type 0 shows and saves as an inventory part.
+    ProduDet& bolts = open(2);
+    EXPECT_EQ(bolts.CurrentType(), 2);
+    type("txtWeight", "2.5");
+    TestPresenter().clear();
+    bolts.cmdOK_Click();
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join("/").replace(QChar(13), "~").toStdString();
+    EXPECT_EQ(rows("select ProdType, Weight, FullName, Sublevel, Parent from Product where ProductKey=2"),
+              QStringList{"2|2.5|Hardware:Bolts|1|1"});
+}
+
+TEST_P(ItemEditorTest, TheSaveCopiesTheDescriptionAndStoresABlankCategoryEmpty)
+{
+    ProduDet& w = open(-1);
+    EXPECT_EQ(child<QComboBox>("cmbKeyCode")->count(), 1) << "the categories in use";
+    type("txtProductName", "Nut");
+    child<QPlainTextEdit>("txtInvDescription")->setPlainText("Hex nut M6");
+    QComboBox* category = child<QComboBox>("cmbKeyCode");
+    category->setEditText("");
+    QTest::keyClicks(category->lineEdit(), "x");
+    QTest::keyClick(category->lineEdit(), Qt::Key_Backspace);
+    w.Binder()->leave(category);
+    EXPECT_EQ(category->currentText(), " ") << "a field combo left empty holds a blank";
+    w.cmdOK_Click();
+    ASSERT_TRUE(w.pbNeedSave) << prompts().join('/').toStdString();
+    EXPECT_EQ(rows("select InvDescription, PODescription, KeyCode, UserKey from Product where ProductKey=?",
+                   {qlonglong(w.pbInvKey)}),
+              QStringList{"Hex nut M6|Hex nut M6||0"});
+
+    // A stored item's category cleared.
+    ProduDet& hw = open(1);
+    QComboBox* vendors = hw.findChild<QComboBox*>("cmbPrefVendorKey");
+    EXPECT_EQ(vendors->count(), 1);
+    EXPECT_EQ(vendors->itemText(0), "Northwind") << "received from it";
+    EXPECT_EQ(vendors->currentIndex(), -1) << "none preferred yet";
+    vendors->setCurrentIndex(0);
+    emit vendors->activated(0);
+    EXPECT_EQ(hw.Binder()->value("PrefVendorKey").toLongLong(), 1);
+    category = child<QComboBox>("cmbKeyCode");
+    EXPECT_EQ(category->currentText(), "Metal");
+    category->lineEdit()->selectAll();
+    QTest::keyClick(category->lineEdit(), Qt::Key_Delete);
+    hw.Binder()->leave(category);
+    hw.cmdOK_Click();
+    EXPECT_EQ(rows("select KeyCode, PrefVendorKey from Product where ProductKey=1"), QStringList{"|1"});
+}
+
+TEST_P(ItemEditorTest, ASubItemOfASubItemGetsItsFullPathThroughTheParentPicker)
+{
+    ProduDet& w = open(-1);
+    type("txtProductName", " M6 ");
+    QCheckBox* sub = child<QCheckBox>("chkSublevel");
+    EXPECT_FALSE(child<QPushButton>("cmdParent")->isEnabled());
+    sub->click();
+    EXPECT_TRUE(child<QPushButton>("cmdParent")->isEnabled());
+    w.cmdOK_Click();
+    EXPECT_EQ(prompts(), QStringList{"You must select a Parent Name"});
+
+    pickInPicker(2);
+    w.cmdParent_Click();
+    EXPECT_EQ(box("txtParent")->text(), "Bolts") << "the parent's own name";
+    TestPresenter().clear();
+    w.cmdOK_Click();
+    ASSERT_TRUE(w.pbNeedSave) << prompts().join('/').toStdString();
+    EXPECT_EQ(w.pbInvNomer, "Hardware:Bolts:M6");
+    EXPECT_EQ(rows("select ProductName, FullName, Parent, Sublevel from Product where ProductKey=?",
+                   {qlonglong(w.pbInvKey)}),
+              QStringList{"M6|Hardware:Bolts:M6|2|2"});
+    const long m6 = w.pbInvKey;
+
+    // Unticking takes the item back to the top.
+    ProduDet& again = open(m6);
+    EXPECT_TRUE(child<QCheckBox>("chkSublevel")->isChecked());
+    EXPECT_EQ(box("txtParent")->text(), "Bolts");
+    child<QCheckBox>("chkSublevel")->click();
+    EXPECT_EQ(box("txtParent")->text(), "");
+    again.cmdOK_Click();
+    EXPECT_EQ(rows("select FullName, Parent, Sublevel from Product where ProductKey=?", {qlonglong(m6)}),
+              QStringList{"M6|0|0"});
+}
+
+TEST_P(ItemEditorTest, AnItemCannotSitUnderItselfOrUnderItsOwnSubItems)
+{
+    ProduDet& w = open(1); // Hardware, above Bolts
+    child<QCheckBox>("chkSublevel")->click();
+    for (long key : {1L, 2L}) {
+        TestPresenter().clear();
+        pickInPicker(key);
+        w.cmdParent_Click();
+        EXPECT_EQ(prompts(), QStringList{"An item cannot be a sub-item of itself or of one of its own sub-items."})
+            << key;
+        EXPECT_EQ(box("txtParent")->text(), "") << "Parent stays";
+        EXPECT_EQ(w.Binder()->value("Parent").toString(), "0");
+    }
+    // Nor through a Parent set in the row by other means.
+    w.Binder()->setValue("Parent", "2");
+    box("txtParent")->setText("Bolts");
+    TestPresenter().clear();
+    w.cmdOK_Click();
+    EXPECT_FALSE(w.pbNeedSave);
+    EXPECT_EQ(rows("select Parent, Sublevel from Product where ProductKey=1"), QStringList{"0|0"});
+}
+
+TEST_P(ItemEditorTest, ANumberBoxTurnsBadTextIntoZeroAndTheSaveRefusesIt)
+{
+    ProduDet& w = open(-1);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    type("txtProductName", "Nut");
+    QSignalSpy beeps(w.Binder(), &RowBinder::numberRefused);
+    type("txtWeight", "abc");
+    EXPECT_EQ(box("txtWeight")->text(), "0");
+    EXPECT_EQ(beeps.count(), 1);
+
+    type("txtMinQuantity", "5x", false); // OK pressed without leaving the box
+    w.cmdOK_Click();
+    ASSERT_EQ(TestPresenter().shown.size(), 1);
+    EXPECT_EQ(TestPresenter().shown[0].prompt, "The Minimum  must be numeric");
+    EXPECT_EQ(TestPresenter().shown[0].title, "Minimum");
+    EXPECT_EQ(QApplication::focusWidget(), box("txtMinQuantity"));
+    EXPECT_FALSE(w.pbNeedSave);
+    EXPECT_EQ(rows("select count(*) from Product"), QStringList{"2"});
+
+    // A price in its display format is a number.
+    type("txtMinQuantity", "5");
+    type("txtSalesPrice", "1234.5");
+    EXPECT_EQ(box("txtSalesPrice")->text(), "1,234.50");
+    TestPresenter().clear();
+    w.cmdOK_Click();
+    EXPECT_TRUE(w.pbNeedSave) << prompts().join('/').toStdString();
+    EXPECT_EQ(rows("select SalesPrice, MinQuantity, Weight from Product where FullName='Nut'"),
+              QStringList{"1234.5|5|0"});
+}
+
+TEST_P(ItemEditorTest, AFailedSaveWritesNothingAndKeepsTheWindowWithItsEdits)
+{
+    // The database refuses one name.
+    if (engine() == Engine::SQLite)
+        exec("create trigger refuse_boom before insert on Product when NEW.ProductName = 'Boom' "
+             "begin select raise(abort, 'Boom is refused'); end");
+    else
+        exec("alter table Product add constraint refuse_boom check (ProductName <> 'Boom')");
+    ProduDet& w = open(-1);
+    w.show();
+    type("txtProductName", "Boom");
+    w.cmdOK_Click();
+    EXPECT_FALSE(w.pbNeedSave);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(okEnabled());
+    ASSERT_EQ(TestPresenter().shown.size(), 1) << "the database's errors";
+    EXPECT_EQ(rows("select count(*) from Product"), QStringList{"2"});
+    EXPECT_EQ(box("txtProductName")->text(), "Boom");
+
+    type("txtProductName", "Bang");
+    w.cmdOK_Click();
+    EXPECT_TRUE(w.pbNeedSave);
+    EXPECT_EQ(rows("select ProductName from Product where ProductKey > 2"), QStringList{"Bang"});
+}
+
+TEST_P(ItemEditorTest, AFailureAfterTheRowWasWrittenRollsTheRowBack)
+{
+    for (const auto& [key, newName] : {std::pair{-1L, "Gears"}, {1L, "Sprockets"}}) {
+        auto w = std::make_unique<FailingComponents>();
+        w->pbRegim = "Product";
+        w->pbInvKey = key;
+        w->pbNew = key < 0;
+        ASSERT_TRUE(w->Form_Load());
+        w->show();
+        QLineEdit* name = w->findChild<QLineEdit*>("txtProductName");
+        name->selectAll();
+        QTest::keyClicks(name, newName);
+        TestPresenter().clear();
+        w->cmdOK_Click();
+        EXPECT_FALSE(w->pbNeedSave);
+        EXPECT_EQ(w->pbInvKey, key);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(prompts(), QStringList{"Components could not be saved."});
+        EXPECT_EQ(rows("select ProductName from Product where ProductKey <= 2 or ProductName=?", {newName}),
+                  (QStringList{"Hardware", "Bolts"}))
+            << "rolled back";
+
+        w->fail = false;
+        w->cmdOK_Click();
+        EXPECT_TRUE(w->pbNeedSave);
+        EXPECT_EQ(rows("select count(*) from Product where ProductName=?", {newName}), QStringList{"1"});
+        if (key > 0)
+            EXPECT_EQ(w->pbInvKey, 1);
+    }
+    EXPECT_EQ(rows("select ProductName from Product order by ProductKey"), (QStringList{"Sprockets", "Bolts", "Gears"}));
+}
+
+TEST_P(ItemEditorTest, TheWindowLaysItselfOutForItsType)
+{
+    const struct {
+        long type;
+        QString frames; // shown: 1 upper, 2 price, 4 stock, D extra, T tax, 3 components
+        QString description;
+    } cases[] = {
+        {2, "124D", "Invoice Description"}, {6, "1", "Description"},       {7, "124D3", "Invoice Description"},
+        {8, "1T", "Description"},           {10, "1T", "Description"},     {11, "13", "Invoice Description"},
+        {44, "124D", "Invoice Description"},
+    };
+    for (const auto& c : cases) {
+        ProduDet& w = open(-1, c.type);
+        QString frames;
+        for (const auto& [name, mark] : {std::pair{"Frame1", "1"}, {"Frame2", "2"}, {"Frame4", "4"}, {"FrameDop", "D"},
+                                         {"FrameTax", "T"}, {"Frame3", "3"}})
+            if (child<QFrame>(name)->isVisibleTo(&w))
+                frames += mark;
+        EXPECT_EQ(frames.toStdString(), c.frames.toStdString()) << c.type;
+        EXPECT_EQ(child<QLabel>("lblInvDescription")->text(), c.description) << c.type;
+        EXPECT_EQ(w.LayoutHeight(), ItemLayoutFor(c.type).height) << c.type;
+        EXPECT_EQ(w.height(), TwipsToPixels(ItemLayoutFor(c.type).height - 420)) << c.type;
+    }
+    ProduDet& tax = open(-1, 8);
+    EXPECT_EQ(child<QLabel>("lblRate")->text(), "Discount %");
+    EXPECT_FALSE(child<QLabel>("lblTaxAgency")->isVisibleTo(&tax));
+    EXPECT_TRUE(child<QLabel>("lblDiscountNote")->isVisibleTo(&tax));
+    EXPECT_TRUE(child<QComboBox>("cmbTaxCode")->isVisibleTo(&tax));
+    ProduDet& group = open(-1, 11);
+    EXPECT_FALSE(child<QTableView>("DataGrid1")->isEnabled()) << "a sales-tax group keeps no components";
+    EXPECT_TRUE(child<QTableView>("DataGrid1")->isVisibleTo(&group));
+    ProduDet& payment = open(-1, 9);
+    EXPECT_TRUE(child<QComboBox>("cmbPaymentMethod")->isVisibleTo(&payment));
+    EXPECT_FALSE(child<QComboBox>("cmbTaxCode")->isVisibleTo(&payment));
+    EXPECT_FALSE(child<QCheckBox>("chkSublevel")->isVisibleTo(&payment));
+}
+
+TEST_P(ItemEditorTest, CalculateFillsThePricesAndNamesAMarginItCannotUse)
+{
+    ProduDet& w = open(-1);
+    type("txtYourCost", "80");
+    type("txtPercentList", "25");
+    type("txtPercentSales", "10");
+    child<QComboBox>("cmbMethodList")->setCurrentIndex(1);       // % Markup from Cost
+    w.Binder()->setValue("MethodList", "% Markup from Cost");
+    w.Binder()->setValue("MethodSales", "Discount from List");
+    w.Command1_Click();
+    EXPECT_EQ(box("txtListPrice")->text(), "100.00");
+    EXPECT_EQ(box("txtSalesPrice")->text(), "90.00");
+    EXPECT_TRUE(TestPresenter().shown.isEmpty());
+
+    w.Binder()->setValue("MethodSales", "Margin from Cost");
+    type("txtPercentSales", "100");
+    w.Command1_Click();
+    EXPECT_EQ(box("txtSalesPrice")->text(), "90.00") << "kept";
+    EXPECT_EQ(prompts(), QStringList{"The Sales Price was not calculated: a margin must be below 100. It keeps its value."});
+}
+
+TEST_P(ItemEditorTest, ClosingAfterAnEditAsksAndAfterOKDoesNot)
+{
+    ProduDet& w = open(1);
+    w.show();
+    w.close();
+    EXPECT_FALSE(w.isVisible()) << "nothing changed: no question";
+    EXPECT_TRUE(TestPresenter().shown.isEmpty());
+
+    ProduDet& edited = open(1);
+    edited.show();
+    type("txtSerial", "X-200");
+    TestPresenter().answers = {Vb::No};
+    edited.close();
+    EXPECT_EQ(prompts(), QStringList{CloseQuestion});
+    EXPECT_TRUE(edited.isVisible());
+    TestPresenter().answers = {Vb::Yes};
+    QTest::keyClick(&edited, Qt::Key_Escape);
+    EXPECT_FALSE(edited.isVisible());
+    EXPECT_FALSE(edited.pbNeedSave);
+    EXPECT_EQ(rows("select Serial from Product where ProductKey=1"), QStringList{"-"}) << "nothing written: still Null";
+
+    ProduDet& saved = open(1);
+    saved.show();
+    type("txtSerial", "X-200");
+    TestPresenter().clear();
+    saved.cmdOK_Click();
+    EXPECT_FALSE(saved.isVisible());
+    EXPECT_TRUE(TestPresenter().shown.isEmpty());
+    EXPECT_EQ(rows("select Serial from Product where ProductKey=1"), QStringList{"X-200"});
+}
+
+TEST_P(ItemEditorTest, TheFirstActivationWalksTheCombosAndRestsOnTheNameInTheFocusColour)
+{
+    ProduDet& w = open(-1);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QLineEdit* name = box("txtProductName");
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    EXPECT_EQ(name->palette().color(QPalette::Base), QColor(236, 255, 255));
+    EXPECT_EQ(child<QComboBox>("cmbKeyCode")->currentText(), " ") << "the walk left the empty category";
+    EXPECT_FALSE(okEnabled()) << "the walk is no edit";
+    box("txtWeight")->setFocus();
+    EXPECT_EQ(name->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(box("txtWeight")->palette().color(QPalette::Base), QColor(236, 255, 255));
+
+    // The window keeps its place for the next opening.
+    w.move(TwipsToPixels(3000), TwipsToPixels(1500));
+    w.close();
+    ProduDet& next = open(1);
+    EXPECT_EQ(next.pos(), QPoint(TwipsToPixels(3000), TwipsToPixels(1500)));
+}
+
+TEST_P(ItemEditorTest, TheOpenerChecksTheRightAndPresetsCountAsEdits)
+{
+    SetOpener(OpenerKind::Item, &OpenItemEditor);
+    AdminMode = false;
+    CurrentUserKey = 4;
+    UserRights rights;
+    rights.userKey = 4;
+    rights.granted.insert("ProductList", true);
+    SetCurrentUserRights(rights);
+    OpenRequest request;
+    request.kind = OpenerKind::Item;
+    request.isNew = true;
+    EXPECT_FALSE(OpenWindow(request).saved); // no window: nothing waits for an answer
+    EXPECT_EQ(prompts(), QStringList{RightsRefusedText});
+    request.isNew = false;
+    request.key = 1;
+    WhenModalIs<ProduDet>([](ProduDet* w) { w->cmdCancel_Click(); });
+    EXPECT_FALSE(OpenWindow(request).saved) << "the list right opens stored items";
+    EXPECT_EQ(prompts().size(), 1);
+    request.isNew = true;
+    request.key = -1;
+
+    rights.granted.insert("ProductNew", true);
+    SetCurrentUserRights(rights);
+    request.presets = {{Preset::ItemType, 12}, {Preset::ItemName, "Kit"}, {Preset::ItemDescription, "Bolt kit"},
+                       {Preset::ItemCost, 9.5}};
+    WhenModalIs<ProduDet>([](ProduDet* w) {
+        EXPECT_TRUE(w->findChild<QPushButton*>("cmdOK")->isEnabled());
+        EXPECT_EQ(w->findChild<QLineEdit*>("txtYourCost")->text(), "9.50");
+        EXPECT_EQ(w->CurrentType(), 12);
+        w->cmdOK_Click();
+    });
+    const OpenResult r = OpenWindow(request);
+    EXPECT_TRUE(r.saved);
+    EXPECT_EQ(r.name, "Kit");
+    EXPECT_EQ(rows("select ProductKey, ProdType, InvDescription, YourCost, UserKey from Product where FullName='Kit'"),
+              QStringList{QString::number(r.key) + "|12|Bolt kit|9.5|4"});
+}
+
+TEST_P(ItemEditorTest, TheSalesTaxComboAddsATaxItemThroughTheEditor)
+{
+    SetOpener(OpenerKind::Item, &OpenItemEditor);
+    QComboBox combo;
+    int width = 0;
+    FillPriceProductCombo(&combo, width);
+    ASSERT_EQ(combo.count(), 2);
+    combo.setCurrentIndex(0);
+    WhenModalIs<ProduDet>([](ProduDet* w) {
+        EXPECT_TRUE(w->findChild<QFrame*>("FrameTax")->isVisibleTo(w));
+        QLineEdit* name = w->findChild<QLineEdit*>("txtProductName");
+        QTest::keyClicks(name, "State tax");
+        QLineEdit* rate = w->findChild<QLineEdit*>("txtRate");
+        rate->selectAll();
+        QTest::keyClicks(rate, "8.25");
+        w->cmdOK_Click();
+    });
+    QVariant key = 0;
+    const long added = PriceProductComboClick(&combo, key, width);
+    EXPECT_GT(added, 2);
+    EXPECT_EQ(rows("select ProdType, SalesPrice from Product where ProductKey=?", {qlonglong(added)}),
+              QStringList{"10|8.25"});
+    EXPECT_EQ(combo.currentData().toLongLong(), added);
+    EXPECT_TRUE(combo.currentText().startsWith("8.25% State tax"));
+}
+
+TEST_P(ItemEditorTest, TheTaxAgencyComesFromTheVendorPicker)
+{
+    ProduDet& w = open(-1, 10);
+    pickInPicker(2);
+    w.cmdVendor_Click();
+    EXPECT_EQ(box("txtTaxAgency")->text(), "State Revenue");
+    EXPECT_EQ(w.Binder()->value("TaxAgency").toLongLong(), 2);
+    EXPECT_TRUE(okEnabled());
+}
+
+STOCKLANE_BOTH_ENGINES(ItemEditorTest);
