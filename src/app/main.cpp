@@ -34,6 +34,7 @@
 #include "printing/defaulttemplatetexts.h"
 #include "printing/ui/openpreview.h"
 #include "reports/ui/reportlistdin.h"
+#include "sales/ui/invoice.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -77,6 +78,8 @@ int main(int argc, char** argv)
         SetOpener(k, &OpenLookupListEditor);
     SetOpener(OpenerKind::Company, &OpenCompanyWindow);
     SetOpener(OpenerKind::BalanceBox, &OpenBalanceBox);
+    for (OpenerKind kind : {OpenerKind::Invoice, OpenerKind::SaleReceipt, OpenerKind::SalesOrder, OpenerKind::Estimate})
+        SetOpener(kind, &OpenSalesDocument);
 
     // The panes the main window hosts.
     SetPaneFactory(PaneClass::MasterList, [](long) -> TabPane* { return new CustomerList1; });

@@ -1,0 +1,502 @@
+#include "linegrid.h"
+
+#include "gridlayout.h"
+#include "core/base/twips.h"
+#include "core/data/recordset.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMetaMethod>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+// The cells' editor and painter: a plain line edit whose text goes through the grid's cell
+// check, and the cell button of the current cell.
+class LineGridDelegate : public QStyledItemDelegate {
+public:
+    explicit LineGridDelegate(LineGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        editor->installEventFilter(grid_);
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* box = qobject_cast<QLineEdit*>(editor))
+            box->setText(index.data(Qt::EditRole).toString());
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        if (auto* box = qobject_cast<QLineEdit*>(editor))
+            grid_->commitText(index, box->text());
+    }
+
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QRect r = option.rect;
+        if (index.data(LineRecordsetModel::ButtonRole).toBool())
+            r.setRight(r.right() - buttonWidth(r));
+        editor->setGeometry(r);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QRect button = grid_->cellButtonRect(index);
+        if (button.isEmpty())
+            return;
+        QStyleOptionButton b;
+        b.rect = button;
+        b.text = QStringLiteral("...");
+        b.state = QStyle::State_Enabled | QStyle::State_Raised;
+        b.palette = option.palette;
+        QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_PushButton, &b, painter, option.widget);
+    }
+
+    static int buttonWidth(const QRect& cell) { return qMax(12, qMin(cell.height(), 18)); }
+
+private:
+    LineGrid* grid_;
+};
+
+LineGrid::LineGrid(QWidget* parent) : QTableView(parent)
+{
+    setObjectName(QStringLiteral("grdDataGrid"));
+    setModel(&model_);
+    setItemDelegate(new LineGridDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
+                    | QAbstractItemView::SelectedClicked);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setTabKeyNavigation(true);
+    setWordWrap(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+    // A single selection of items selects no row by itself: a heading click selects its line.
+    connect(verticalHeader(), &QHeaderView::sectionClicked, this, &LineGrid::selectLine);
+    setRowHeightTwips(250);
+}
+
+LineGrid::~LineGrid()
+{
+    for (const QPointer<QListWidget>& list : std::as_const(popups_))
+        if (list)
+            list->removeEventFilter(this);
+}
+
+void LineGrid::setRecordset(Recordset* rs)
+{
+    reporting_ = false;
+    pendingRow_ = pendingColumn_ = -1;
+    model_.setRecordset(rs);
+    for (int c = 0; c < model_.columnCount(); ++c)
+        setColumnHidden(c, false);
+    if (model_.rowCount() > 0 && model_.columnCount() > 0)
+        setCurrentIndex(model_.index(0, 0));
+    if (model_.lineCount() > 0)
+        model_.moveTo(0);
+    reporting_ = true;
+}
+
+void LineGrid::setColumnCaption(int column, const QString& caption) { model_.setCaption(column, caption); }
+QString LineGrid::columnCaption(int column) const { return model_.column(column).caption; }
+
+void LineGrid::setColumnWidthTwips(int column, double twips) { setColumnWidth(column, TwipsToPixels(twips)); }
+double LineGrid::columnWidthTwips(int column) const { return PixelsToTwips(columnWidth(column)); }
+
+void LineGrid::setColumnAlignment(int column, Qt::Alignment alignment) { model_.setAlignment(column, alignment); }
+void LineGrid::setColumnFormat(int column, const QString& format) { model_.setFormat(column, format); }
+void LineGrid::setColumnLocked(int column, bool locked) { model_.setLocked(column, locked); }
+bool LineGrid::isColumnLocked(int column) const { return model_.column(column).locked; }
+
+void LineGrid::setColumnButton(int column, bool button)
+{
+    model_.setButton(column, button);
+    viewport()->update();
+}
+
+bool LineGrid::hasColumnButton(int column) const { return model_.column(column).button; }
+
+void LineGrid::hideAllColumns()
+{
+    for (int c = 0; c < model_.columnCount(); ++c)
+        setColumnHidden(c, true);
+}
+
+void LineGrid::setBoldHeadings(bool bold)
+{
+    boldHeadings_ = bold;
+    QFont f = horizontalHeader()->font();
+    f.setBold(bold);
+    horizontalHeader()->setFont(f);
+}
+
+bool LineGrid::boldHeadings() const { return boldHeadings_; }
+
+void LineGrid::setRowHeightTwips(double twips) { verticalHeader()->setDefaultSectionSize(TwipsToPixels(twips)); }
+double LineGrid::rowHeightTwips() const { return PixelsToTwips(verticalHeader()->defaultSectionSize()); }
+
+bool LineGrid::loadLayout(const QString& name, QString* error) { return LoadGridLayout(this, name, error); }
+bool LineGrid::saveLayout(const QString& name) { return SaveGridLayout(this, name); }
+
+void LineGrid::setAllowAddNew(bool allow) { model_.setNewRowShown(allow); }
+
+bool LineGrid::isOnNewRow() const
+{
+    const QModelIndex cur = currentIndex();
+    return cur.isValid() && model_.isNewRow(cur.row());
+}
+
+int LineGrid::addLine() { return model_.appendLine(); }
+
+int LineGrid::currentRow() const
+{
+    const QModelIndex cur = currentIndex();
+    return cur.isValid() ? cur.row() : -1;
+}
+
+int LineGrid::currentColumn() const
+{
+    const QModelIndex cur = currentIndex();
+    return cur.isValid() ? cur.column() : -1;
+}
+
+void LineGrid::setCurrentCell(int row, int column)
+{
+    const QModelIndex target = model_.index(row, column);
+    if (target.isValid())
+        setCurrentIndex(target);
+}
+
+void LineGrid::selectLine(int row)
+{
+    if (row < 0 || row >= model_.rowCount() || model_.columnCount() == 0)
+        return;
+    setCurrentCell(row, qMax(currentColumn(), 0));
+    selectionModel()->select(QItemSelection(model_.index(row, 0), model_.index(row, model_.columnCount() - 1)),
+                             QItemSelectionModel::ClearAndSelect);
+}
+
+void LineGrid::followRecordset()
+{
+    int row = model_.currentLine();
+    if (row < 0) {
+        const Recordset* rs = model_.recordset();
+        if (rs && rs->isOpen() && rs->eof() && model_.newRowShown())
+            row = model_.lineCount();
+        else
+            return;
+    }
+    int column = currentColumn();
+    if (column < 0)
+        for (int c = 0; c < model_.columnCount() && column < 0; ++c)
+            if (!isColumnHidden(c))
+                column = c;
+    setCurrentCell(row, qMax(column, 0));
+}
+
+double LineGrid::rowTopTwips(int row) const
+{
+    if (row < 0 || row >= model_.rowCount())
+        return -1;
+    const QPoint p = viewport()->mapTo(this, QPoint(0, rowViewportPosition(row)));
+    return PixelsToTwips(p.y());
+}
+
+int LineGrid::currentRowTop() const { return GridRowTop(this); }
+
+void LineGrid::restoreScroll(int savedTop)
+{
+    updateGeometries();
+    RestoreGridScroll(this, savedTop);
+}
+
+// --- bulk changes
+
+LineGrid::BulkChange::BulkChange(LineGrid* grid) : grid_(grid) { grid_->beginBulk(); }
+LineGrid::BulkChange::~BulkChange() { grid_->endBulk(); }
+
+void LineGrid::beginBulk()
+{
+    if (bulk_++ > 0)
+        return;
+    bulkRow_ = currentRow();
+    bulkColumn_ = currentColumn();
+    bulkTop_ = currentRowTop();
+    bulkUpdates_ = updatesEnabled();
+    setUpdatesEnabled(false);
+    model_.beginBulk();
+}
+
+void LineGrid::endBulk()
+{
+    if (bulk_ == 0 || --bulk_ > 0)
+        return;
+    reporting_ = false;
+    model_.endBulk();
+    int row = model_.currentLine();
+    if (row < 0)
+        row = qMin(bulkRow_, model_.rowCount() - 1);
+    int column = bulkColumn_;
+    for (int c = 0; column < 0 && c < model_.columnCount(); ++c)
+        if (!isColumnHidden(c))
+            column = c;
+    if (row >= 0 && column >= 0) {
+        setCurrentIndex(model_.index(row, column));
+        if (model_.currentLine() != row && row < model_.lineCount())
+            model_.moveTo(row);
+    }
+    reporting_ = true;
+    setUpdatesEnabled(bulkUpdates_);
+    if (bulkTop_ >= 0)
+        restoreScroll(bulkTop_);
+}
+
+// --- popup lists
+
+QListWidget* LineGrid::popupList(const QString& name)
+{
+    QPointer<QListWidget>& list = popups_[name];
+    if (!list) {
+        list = new QListWidget(window());
+        list->setObjectName(name);
+        list->hide();
+        list->installEventFilter(this);
+        connect(list.data(), &QListWidget::itemDoubleClicked, this,
+                [this, name, l = list.data()](QListWidgetItem* item) { emit popupListChosen(name, l->row(item)); });
+    }
+    return list;
+}
+
+void LineGrid::showPopupList(const QString& name, int column, double leftOffsetTwips, double widthTwips, int rows)
+{
+    QListWidget* list = popupList(name);
+    QWidget* host = list->parentWidget();
+    const int row = qMax(currentRow(), 0);
+    const int rowHeight = verticalHeader()->defaultSectionSize();
+    QPoint at = viewport()->mapTo(host, QPoint(columnViewportPosition(column), rowViewportPosition(row) + rowHeight));
+    at.rx() += TwipsToPixels(leftOffsetTwips);
+    list->setGeometry(at.x(), at.y(), TwipsToPixels(widthTwips), rows * rowHeight);
+    list->raise();
+    list->show();
+    list->setFocus();
+}
+
+void LineGrid::hidePopupLists()
+{
+    for (const QPointer<QListWidget>& list : std::as_const(popups_))
+        if (list)
+            list->hide();
+}
+
+// --- cell buttons
+
+QRect LineGrid::cellButtonRect(const QModelIndex& index) const
+{
+    if (!index.isValid() || index != currentIndex() || !model_.column(index.column()).button)
+        return QRect();
+    const QRect cell = visualRect(index);
+    const int w = LineGridDelegate::buttonWidth(cell);
+    return QRect(cell.right() - w + 1, cell.top(), w, cell.height());
+}
+
+bool LineGrid::clickCellButton()
+{
+    const QModelIndex cur = currentIndex();
+    if (!cur.isValid() || !model_.column(cur.column()).button)
+        return false;
+    emit buttonClick(cur.row(), cur.column());
+    return true;
+}
+
+// --- editing
+
+bool LineGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    const bool opens = trigger == AllEditTriggers || (trigger != SelectedClicked && (editTriggers() & trigger));
+    if (!index.isValid() || !opens || state() == EditingState || bulk_ > 0
+        || !(model_.flags(index) & Qt::ItemIsEditable))
+        return QTableView::edit(index, trigger, event);
+    const int row = index.row();
+    const int column = index.column();
+    if (model_.isNewRow(row)) {
+        const int before = model_.lineCount();
+        if (isSignalConnected(QMetaMethod::fromSignal(&LineGrid::addNew)))
+            emit addNew();
+        else
+            addLine();
+        if (model_.lineCount() <= before || row >= model_.lineCount())
+            return false;
+        setCurrentIndex(model_.index(row, column));
+    }
+    bool cancel = false;
+    emit beforeColEdit(row, column, &cancel);
+    if (cancel)
+        return false;
+    return QTableView::edit(model_.index(row, column), trigger, event);
+}
+
+void LineGrid::commitText(const QModelIndex& index, const QString& text)
+{
+    const int row = index.row();
+    const int column = index.column();
+    if (row < 0 || row >= model_.lineCount() || text == model_.editText(row, column))
+        return;
+    bool cancel = false;
+    emit beforeColUpdate(row, column, text, &cancel);
+    if (cancel)
+        return;
+    if (model_.setText(row, column, text)) {
+        pendingRow_ = row;
+        pendingColumn_ = column;
+    }
+}
+
+void LineGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Tab moves to the next cell without opening its editor, and the edit is reported first.
+    const bool next = hint == QAbstractItemDelegate::EditNextItem;
+    const bool previous = hint == QAbstractItemDelegate::EditPreviousItem;
+    QTableView::closeEditor(editor, next || previous ? QAbstractItemDelegate::NoHint : hint);
+    if (pendingRow_ >= 0) {
+        const int row = pendingRow_;
+        const int column = pendingColumn_;
+        pendingRow_ = pendingColumn_ = -1;
+        emit afterColEdit(row, column);
+    }
+    if (next || previous) {
+        const QModelIndex to = moveCursor(next ? MoveNext : MovePrevious, Qt::NoModifier);
+        if (to.isValid())
+            setCurrentIndex(to);
+    }
+}
+
+void LineGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    viewport()->update(); // the cell button moves with the current cell
+    if (!reporting_ || bulk_ > 0)
+        return;
+    if (current.isValid() && current.row() < model_.lineCount()) {
+        model_.moveTo(current.row());
+    } else if (current.isValid() && model_.isNewRow(current.row())) {
+        if (Recordset* rs = model_.recordset(); rs && rs->isOpen() && rs->moveLast())
+            rs->moveNext();
+    }
+    if (current.row() != previous.row() || current.column() != previous.column())
+        emit rowColChanged(previous.row(), previous.column());
+}
+
+// --- keys and mouse
+
+bool LineGrid::emitFunctionKey(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key < Qt::Key_F2 || key > Qt::Key_F12)
+        return false;
+    event->accept();
+    emit functionKey(key);
+    return true;
+}
+
+void LineGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (emitFunctionKey(event))
+        return;
+    if (event->key() == Qt::Key_Delete && state() != EditingState) {
+        const int row = currentRow();
+        if (row >= 0 && row < model_.lineCount() && selectionModel()->isRowSelected(row, QModelIndex())) {
+            bool cancel = false;
+            emit beforeDelete(row, &cancel);
+            if (!cancel && model_.removeLine(row))
+                emit afterDelete();
+            event->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void LineGrid::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        const QModelIndex at = indexAt(event->position().toPoint());
+        if (cellButtonRect(at).contains(event->position().toPoint())) {
+            event->accept();
+            emit buttonClick(at.row(), at.column());
+            return;
+        }
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void LineGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (at.isValid() && event->button() == Qt::LeftButton) {
+        bool handled = false;
+        emit cellDoubleClicked(at.row(), at.column(), &handled);
+        if (handled) {
+            event->accept();
+            return;
+        }
+    }
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+void LineGrid::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    emit popupMenuRequested(event->globalPos());
+}
+
+bool LineGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* list = qobject_cast<QListWidget*>(watched);
+    if (list && popups_.value(list->objectName()) == list) {
+        if (event->type() == QEvent::FocusOut) {
+            list->hide();
+        } else if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && list->currentRow() >= 0) {
+                emit popupListChosen(list->objectName(), list->currentRow());
+                return true;
+            }
+            if (key->key() == Qt::Key_Escape) {
+                list->hide();
+                setFocus();
+                return true;
+            }
+        }
+        return QTableView::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() >= Qt::Key_F2 && key->key() <= Qt::Key_F12) {
+            // A cell editor (the only other widgets watched): what it holds is stored first, so
+            // that the key acts on the line as it shows.
+            if (auto* editor = qobject_cast<QWidget*>(watched)) {
+                commitData(editor);
+                closeEditor(editor, QAbstractItemDelegate::NoHint);
+            }
+            emitFunctionKey(key);
+            return true;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}

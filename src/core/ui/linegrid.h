@@ -1,0 +1,168 @@
+#pragma once
+// The editable line grid of the document windows and the item editor's components: a
+// QTableView over a LineRecordsetModel, so that column i shows field i of the line recordset.
+// It gives the grid the ways of the editors' data grid:
+//
+// - columns by index: caption, width in twips, hidden, alignment, format, locked, cell button;
+//   bold headings; rows of one height (250 twips unless set); the grid layout file;
+// - the current cell highlighted, and the recordset's current record following the current row
+//   (and the reverse with followRecordset());
+// - a cell button ("...") drawn on the current cell of a column that has one;
+// - the pending new row below the lines, when allowed: starting an edit there asks for a line
+//   (addNew); the edit goes on only when one was added (with no handler connected, the grid
+//   adds it itself);
+// - the events the line handlers use: beforeColEdit, beforeColUpdate (the cell check, which can
+//   refuse the text), afterColEdit (after a changed value was stored and the editor closed),
+//   buttonClick, addNew, rowColChanged, beforeDelete / afterDelete (Delete on a line selected
+//   by a click on its heading), functionKey (F2 to F12 in the grid or in its cell editor),
+//   popupMenuRequested, cellDoubleClicked;
+// - row tops and scrolling by whole rows, so that an edited row can be put back where it stood;
+// - a bulk-change guard that keeps the grid from repainting and from reporting row changes
+//   while many lines change, then shows the recordset's current line again;
+// - small popup lists placed directly under the current cell, hidden when they lose the focus.
+//
+// Does not: know what a column means (the window's handlers do), write to the database, or own
+// the recordset.
+#include "core/data/linerecordsetmodel.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QTableView>
+
+class QListWidget;
+class Recordset;
+
+class LineGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit LineGrid(QWidget* parent = nullptr);
+    ~LineGrid() override;
+
+    // Shows rs (not owned; it must outlive the grid or be replaced first). Every column is shown
+    // with its field's name, the first line is current.
+    void setRecordset(Recordset* rs);
+    Recordset* recordset() const { return model_.recordset(); }
+    LineRecordsetModel* lineModel() { return &model_; }
+    const LineRecordsetModel* lineModel() const { return &model_; }
+
+    // Columns by index.
+    void setColumnCaption(int column, const QString& caption);
+    QString columnCaption(int column) const;
+    void setColumnWidthTwips(int column, double twips);
+    double columnWidthTwips(int column) const;
+    void setColumnAlignment(int column, Qt::Alignment alignment);
+    void setColumnFormat(int column, const QString& format);
+    void setColumnLocked(int column, bool locked);
+    bool isColumnLocked(int column) const;
+    void setColumnButton(int column, bool button);
+    bool hasColumnButton(int column) const;
+    void hideAllColumns();
+    void setBoldHeadings(bool bold);
+    bool boldHeadings() const;
+    void setRowHeightTwips(double twips);
+    double rowHeightTwips() const;
+    // The grid layout file's widths and row height (see gridlayout.h).
+    bool loadLayout(const QString& name, QString* error = nullptr);
+    bool saveLayout(const QString& name);
+
+    // The pending new row.
+    void setAllowAddNew(bool allow);
+    bool allowAddNew() const { return model_.newRowShown(); }
+    int lineCount() const { return model_.lineCount(); }
+    bool isOnNewRow() const;
+    // Appends a line (for the addNew handler and the New commands); its row, or -1.
+    int addLine();
+    // Opens the editor of a cell as a user's edit does (the pending row asks for a line first).
+    using QTableView::edit;
+    bool isEditing() const { return state() == EditingState; }
+
+    // The current cell; -1 when there is none.
+    int currentRow() const;
+    int currentColumn() const;
+    void setCurrentCell(int row, int column);
+    // Selects a whole line as a click on its heading does (the row Delete removes).
+    void selectLine(int row);
+    // Shows the recordset's current record as the current row (its column kept).
+    void followRecordset();
+
+    // The top of a row, in twips from the grid's top edge (headings included); -1 for none.
+    double rowTopTwips(int row) const;
+    // The top of the current row in viewport pixels (-1 for none), and scrolling back to it by
+    // whole rows (RestoreGridScroll).
+    int currentRowTop() const;
+    void restoreScroll(int savedTop);
+
+    // While it lives: no repainting, no row-change or cursor reports, the model's signals held.
+    // At its end the grid shows the recordset's current line (else the row it stood on), in
+    // the column it stood in, scrolled back to where that row stood.
+    class BulkChange {
+    public:
+        explicit BulkChange(LineGrid* grid);
+        ~BulkChange();
+        BulkChange(const BulkChange&) = delete;
+        BulkChange& operator=(const BulkChange&) = delete;
+
+    private:
+        LineGrid* grid_;
+    };
+    bool inBulkChange() const { return bulk_ > 0; }
+
+    // A popup list (made at first use, a hidden child of the grid's window, named name).
+    QListWidget* popupList(const QString& name);
+    // Shows it under the current cell: left = the grid's left + the column's left + offset,
+    // the width and the height (in rows) given; focused. A double-click or Enter on an entry
+    // reports popupListChosen.
+    void showPopupList(const QString& name, int column, double leftOffsetTwips, double widthTwips, int rows);
+    void hidePopupLists();
+
+    // Where the cell button of a cell is drawn (viewport pixels); an empty rectangle when the
+    // cell shows none (only the current cell of a column with a button does).
+    QRect cellButtonRect(const QModelIndex& index) const;
+    // Runs the button of the current cell as a click does; false when it has none.
+    bool clickCellButton();
+
+signals:
+    void beforeColEdit(int row, int column, bool* cancel);
+    void beforeColUpdate(int row, int column, const QString& text, bool* cancel);
+    void afterColEdit(int row, int column);
+    void buttonClick(int row, int column);
+    void addNew();
+    void rowColChanged(int lastRow, int lastColumn);
+    void beforeDelete(int row, bool* cancel);
+    void afterDelete();
+    void functionKey(int key);
+    void popupMenuRequested(const QPoint& globalPos);
+    void cellDoubleClicked(int row, int column, bool* handled);
+    void popupListChosen(const QString& name, int index);
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class LineGridDelegate;
+    // The cell check and the store of an editor's text; the change is reported when the
+    // editor has closed.
+    void commitText(const QModelIndex& index, const QString& text);
+    void beginBulk();
+    void endBulk();
+    bool emitFunctionKey(QKeyEvent* event);
+
+    LineRecordsetModel model_;
+    bool boldHeadings_ = false;
+    int bulk_ = 0;
+    int bulkColumn_ = -1;
+    int bulkRow_ = -1;
+    int bulkTop_ = -1;
+    bool bulkUpdates_ = true;
+    bool reporting_ = true; // rowColChanged and cursor moves
+    int pendingRow_ = -1;   // a stored edit waiting for its editor to close
+    int pendingColumn_ = -1;
+    QHash<QString, QPointer<QListWidget>> popups_;
+};

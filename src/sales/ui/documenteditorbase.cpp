@@ -1,0 +1,623 @@
+#include "documenteditorbase.h"
+
+#include "core/appstate.h"
+#include "core/base/apperror.h"
+#include "core/base/bgrcolor.h"
+#include "core/base/presenter.h"
+#include "core/base/twips.h"
+#include "core/base/values.h"
+#include "core/data/recordset.h"
+#include "core/settings.h"
+#include "core/shareddb.h"
+#include "core/ui/combos.h"
+#include "core/ui/linegrid.h"
+#include "core/ui/listselect.h"
+#include "core/ui/mainwindowinterface.h"
+#include "core/ui/openers.h"
+#include "core/ui/questions.h"
+#include "core/ui/rowbinder.h"
+#include "core/ui/statusline.h"
+#include "core/userrights.h"
+#include "database/ui/commandsteps.h"
+#include "fixedprint/printoptionsection.h"
+#include "lists/ui/listwindowtools.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+int px(double twips) { return TwipsToPixels(twips); }
+
+QRect toPixels(const QRectF& twips)
+{
+    return QRect(px(twips.left()), px(twips.top()), qMax(0, px(twips.width())), qMax(0, px(twips.height())));
+}
+
+// The focus colour of the template combo: &H00FFFFC0&.
+constexpr long TemplateFocusColour = 0x00FFFFC0;
+
+QString errorText(const std::exception& e)
+{
+    if (auto* app = dynamic_cast<const AppError*>(&e))
+        return app->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+} // namespace
+
+DocumentPanelPlaces ArrangeDocumentPanels(double innerWidth, double innerHeight, const DocumentPanelSizes& sizes,
+                                          const DocumentPanelRules& rules)
+{
+    DocumentPanelPlaces p;
+    p.status = QRectF(0, innerHeight - sizes.statusHeight, innerWidth, sizes.statusHeight);
+    p.toolBar = QRectF(0, 0, innerWidth, sizes.toolBarHeight);
+    p.header = QRectF(rules.headerLeft, p.toolBar.bottom(), innerWidth - rules.headerWidthLess, sizes.headerHeight);
+    p.gridToolBar = QRectF(0, p.header.bottom(), innerWidth, sizes.gridToolBarHeight);
+    p.comments = QRectF(p.header.left(), p.status.top() - rules.commentsBottomGap - sizes.commentsHeight,
+                        sizes.commentsWidth, sizes.commentsHeight);
+    const double totalsLeft = p.comments.right() + 10;
+    p.totals = QRectF(totalsLeft, p.comments.top(), qMax(1000.0, innerWidth - totalsLeft - 20), sizes.commentsHeight);
+    const double gridTop = p.gridToolBar.bottom();
+    const double space = p.comments.top() - gridTop - rules.gridBottomGap;
+    p.grid = QRectF(p.header.left(), gridTop, p.header.width(), space <= 200 ? 200 : space);
+    return p;
+}
+
+DocumentEditorBase::DocumentEditorBase(QWidget* parent) : QDialog(parent)
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    setModal(true);
+    setSizeGripEnabled(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setObjectName("MenuBar");
+    layout->setMenuBar(menuBar_);
+    client_ = new QWidget(this);
+    client_->setObjectName("Client");
+    layout->addWidget(client_);
+    client_->installEventFilter(this);
+
+    auto panel = [this](const char* name, bool framed) -> QWidget* {
+        QWidget* w = framed ? new QFrame(client_) : new QWidget(client_);
+        if (auto* f = qobject_cast<QFrame*>(w))
+            f->setFrameShape(QFrame::StyledPanel);
+        w->setObjectName(QString::fromLatin1(name));
+        return w;
+    };
+    picture3_ = panel("Picture3", false);
+    frame1_ = panel("Frame1", true);
+    picture1_ = panel("Picture1", false);
+    grid_ = new LineGrid(client_);
+    grid_->setObjectName("grdDataGrid");
+    frame4_ = panel("Frame4", true);
+    frame3_ = panel("Frame3", true);
+    status_ = new StatusLine(client_);
+    status_->setObjectName("StatusLine1");
+
+    cmbTemplate_ = new QComboBox(picture3_);
+    cmbTemplate_->setObjectName("cmbTemplate");
+    cmbTemplate_->setEditable(true);
+    cmbTemplate_->setInsertPolicy(QComboBox::NoInsert);
+    cmbTemplate_->installEventFilter(this);
+    ColourWhileFocused(cmbTemplate_, BgrToColor(TemplateFocusColour));
+    connect(cmbTemplate_, &QComboBox::activated, this, [this] { cmbTemplate_Click(); });
+
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, picture3_);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdSave_ = button("cmdSave", "&Save");
+    cmdSave_->setEnabled(false);
+    cmdClose_ = button("cmdClose", "&Close");
+    cmdClose_->setToolTip("Close form");
+    cmdSettingPro_ = button("cmdSettingPro", "Op&tions");
+    connect(cmdSave_, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(cmdSettingPro_, &QPushButton::clicked, this, [this] { cmdSettingPro_Click(); });
+
+    binder_ = new RowBinder(this);
+}
+
+DocumentEditorBase::~DocumentEditorBase()
+{
+    if (escFilter_)
+        qApp->removeEventFilter(this);
+}
+
+// --- layout
+
+void DocumentEditorBase::setPanelSizes(const DocumentPanelSizes& sizes, const DocumentPanelRules& rules)
+{
+    sizes_ = sizes;
+    rules_ = rules;
+    arrangePanels();
+}
+
+void DocumentEditorBase::arrangePanels()
+{
+    const DocumentPanelPlaces p = ArrangeDocumentPanels(PixelsToTwips(client_->width()),
+                                                        PixelsToTwips(client_->height()), sizes_, rules_);
+    status_->setGeometry(toPixels(p.status));
+    picture3_->setGeometry(toPixels(p.toolBar));
+    frame1_->setGeometry(toPixels(p.header));
+    picture1_->setGeometry(toPixels(p.gridToolBar));
+    grid_->setGeometry(toPixels(p.grid));
+    frame4_->setGeometry(toPixels(p.comments));
+    frame3_->setGeometry(toPixels(p.totals));
+}
+
+QLabel* DocumentEditorBase::addLabel(int index, QWidget* panel, const QString& caption, double left, double top,
+                                     double width)
+{
+    QLabel* label = labels_.value(index);
+    if (!label) {
+        label = new QLabel(caption, panel);
+        label->setObjectName(QStringLiteral("lblLabels_") + QString::number(index));
+        labels_.insert(index, label);
+    }
+    label->setGeometry(px(left), px(top), px(width), px(255));
+    return label;
+}
+
+QMenu* DocumentEditorBase::addMenu(const QString& name, const QString& caption)
+{
+    QMenu* menu = menuBar_->addMenu(caption);
+    menu->setObjectName(name);
+    return menu;
+}
+
+QAction* DocumentEditorBase::addMenuItem(QMenu* menu, const QString& name, const QString& caption)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    return a;
+}
+
+void DocumentEditorBase::restorePlacement()
+{
+    const QWidget* main = MainForm;
+    auto read = [this](const char* key, double fallback) {
+        return ParseNumber(GetSetting(pbRegim + QLatin1String(key))).value_or(fallback);
+    };
+    const double top = read("Top", main ? PixelsToTwips(main->y()) : 0);
+    const double left = read("Left", main ? PixelsToTwips(main->x()) + 500 : 500);
+    const double width = read("Width", 10000);
+    const double height = read("Height", 8000);
+    move(px(left), px(top));
+    resize(qMax(1, px(width)), qMax(1, px(height)));
+}
+
+// --- opening and loading
+
+bool DocumentEditorBase::Show()
+{
+    const QString refusal = kindRefusal();
+    if (!refusal.isEmpty()) {
+        MsgBox(refusal, Vb::Exclamation);
+        return false;
+    }
+    if (!CheckAreaRight(pbRegim, pbNew ? RightAction::Create : RightAction::Change)) {
+        pbNeedSave = false;
+        return false;
+    }
+    Form_Load();
+    exec();
+    return true;
+}
+
+bool DocumentEditorBase::Form_Load()
+{
+    mbWindowReady = false;
+    if (loadFailed_)
+        setReadOnly(false);
+    loadFailed_ = false;
+    QString failure;
+    {
+        WaitPointer wait;
+        try {
+            const QString refusal = kindRefusal();
+            if (!refusal.isEmpty())
+                throw AppError(5, refusal);
+            loadDocument();
+        } catch (const std::exception& e) {
+            failure = errorText(e);
+            if (failure.isEmpty())
+                failure = QStringLiteral("The document could not be loaded.");
+        }
+    }
+    if (failure.isEmpty())
+        return true;
+    mbWindowReady = true;
+    setReadOnly(true);
+    ShowErrorBox(failure);
+    return false;
+}
+
+void DocumentEditorBase::setReadOnly(bool readOnly)
+{
+    loadFailed_ = readOnly;
+    for (QWidget* w : {frame1_, frame3_, frame4_, picture1_})
+        w->setEnabled(!readOnly);
+    grid_->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
+                                    : QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
+                                          | QAbstractItemView::SelectedClicked);
+    if (readOnly)
+        cmdSave_->setEnabled(false);
+    for (QAction* a : menuBar_->findChildren<QAction*>(QStringLiteral("mnuSave")))
+        a->setEnabled(!readOnly);
+}
+
+// --- changed state and focus
+
+QStringList DocumentEditorBase::outputButtonNames() const
+{
+    return {QStringLiteral("cmdPrint"), QStringLiteral("cmdPreview"), QStringLiteral("cmdPaid"),
+            QStringLiteral("cmdEmail")};
+}
+
+void DocumentEditorBase::SetDirty(bool dirty)
+{
+    try {
+        cmdSave_->setEnabled(dirty && !loadFailed_);
+        for (const QString& name : outputButtonNames())
+            if (auto* b = findChild<QAbstractButton*>(name))
+                b->setEnabled(!dirty);
+    } catch (const std::exception& e) {
+        ShowErrorBox(errorText(e));
+    }
+}
+
+bool DocumentEditorBase::isDirty() const { return cmdSave_->isEnabled(); }
+
+void DocumentEditorBase::FocusFirstField(bool force)
+{
+    if (!force && focusedOnce_)
+        return;
+    focusedOnce_ = true;
+    // The number box directly: passing the focus through the combos would run their leaving
+    // rules (a blank location combo would set the location to 0).
+    if (QWidget* box = numberBox(); box && box->isEnabled())
+        box->setFocus(Qt::OtherFocusReason);
+}
+
+void DocumentEditorBase::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!escFilter_) {
+        qApp->installEventFilter(this);
+        escFilter_ = true;
+    }
+    arrangePanels();
+    FocusFirstField(false);
+}
+
+void DocumentEditorBase::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FocusFirstField(false);
+}
+
+// --- header values
+
+QVariant DocumentEditorBase::headerValue(const QString& field) const
+{
+    Recordset* rs = headerRecordset();
+    if (!rs || !rs->isOpen() || rs->bof() || rs->eof())
+        return {};
+    return rs->value(field);
+}
+
+void DocumentEditorBase::setHeaderValue(const QString& field, const QVariant& value)
+{
+    if (binder_->recordset())
+        binder_->setValue(field, value);
+    else if (Recordset* rs = headerRecordset(); rs && rs->isOpen() && !rs->eof() && !rs->bof())
+        rs->setValue(field, value);
+}
+
+// --- settings of the kind's section
+
+QStringList DocumentEditorBase::taxRateKeys() const { return {QStringLiteral("TaxRate"), QStringLiteral("TaxRate2")}; }
+
+QStringList DocumentEditorBase::taxSwitchKeys() const
+{
+    return {QStringLiteral("CalcTax"), QStringLiteral("CalcTax2"), QStringLiteral("TaxShipping"),
+            QStringLiteral("TaxShipping2")};
+}
+
+void DocumentEditorBase::SaveLayoutSettings()
+{
+    try {
+        PrintOptionSection section(pbRegim);
+        for (auto it = labels_.cbegin(); it != labels_.cend(); ++it)
+            section.setText(PrintOptionSection::labelKey(it.key()), it.value()->text());
+        if (Recordset* rs = headerRecordset(); rs && rs->isOpen() && !rs->bof() && !rs->eof()) {
+            for (const QString& key : taxRateKeys())
+                section.setNumber(key, ToDouble(NzZero(rs->value(key))));
+            for (const QString& key : taxSwitchKeys())
+                section.setSwitch(key, ToLong(rs->value(key)) != 0);
+        }
+        if (!section.save())
+            ReportSettingsNotSaved(section.path());
+    } catch (const std::exception& e) {
+        ShowErrorBox(errorText(e));
+    }
+}
+
+void DocumentEditorBase::LoadTaxDefaults()
+{
+    const PrintOptionSection section(pbRegim);
+    for (const QString& key : taxRateKeys())
+        setHeaderValue(key, section.number(key, ToDouble(NzZero(headerValue(key)))));
+    for (const QString& key : taxSwitchKeys())
+        setHeaderValue(key, section.boolean(key, ToLong(headerValue(key)) != 0));
+}
+
+void DocumentEditorBase::LoadLabelCaptions()
+{
+    const PrintOptionSection section(pbRegim);
+    for (auto it = labels_.cbegin(); it != labels_.cend(); ++it)
+        it.value()->setText(section.label(it.key(), it.value()->text()));
+}
+
+// --- screen template
+
+void DocumentEditorBase::ApplyScreenTemplate()
+{
+    const long key = ToLong(NzZero(headerValue(QStringLiteral("TemplateKey"))));
+    if (key > 0) {
+        if (const std::optional<QString> text = ReadScreenTemplate(SharedDb(), key)) {
+            grid_->setBoldHeadings(true);
+            grid_->hideAllColumns();
+            applyScreenLines(ParseScreenTemplate(*text));
+        }
+        fixedGridSetup();
+        grid_->viewport()->update();
+    }
+    // A stored size that is no number stops at that column; the sizes before it stay.
+    grid_->loadLayout(pbRegim);
+}
+
+void DocumentEditorBase::applyScreenLines(const QVector<ScreenTemplateLine>& lines)
+{
+    const QList<ScreenItemRule>& rules = screenItems();
+    for (const ScreenTemplateLine& line : lines) {
+        const ScreenItemRule* rule = ScreenItemRuleOf(rules, line.item);
+        if (!rule)
+            continue;
+        for (const QString& name : rule->controls)
+            if (auto* w = findChild<QWidget*>(name))
+                w->setVisible(line.shown);
+        if (line.caption)
+            for (const ScreenCaptionTarget& target : rule->captions) {
+                const QString caption = *line.caption + target.suffix;
+                if (auto* label = findChild<QLabel*>(target.control))
+                    label->setText(caption);
+                else if (auto* button = findChild<QAbstractButton*>(target.control))
+                    button->setText(caption);
+            }
+        if (rule->gridColumn >= 0) {
+            grid_->setColumnHidden(rule->gridColumn, !line.shown);
+            if (line.caption)
+                grid_->setColumnCaption(rule->gridColumn, *line.caption);
+            if (rule->lockColumn)
+                grid_->setColumnLocked(rule->gridColumn, true);
+        }
+        if (!rule->checkControl.isEmpty())
+            if (auto* box = findChild<QCheckBox*>(rule->checkControl))
+                box->setChecked(line.shown);
+        if (!rule->headerSwitch.isEmpty() && (ToLong(headerValue(rule->headerSwitch)) != 0) != line.shown) {
+            setHeaderValue(rule->headerSwitch, line.shown);
+            headerSwitchChanged(rule->headerSwitch);
+        }
+    }
+}
+
+void DocumentEditorBase::applyColumnSetup(const QList<LineColumnSetup>& steps)
+{
+    for (const LineColumnSetup& s : steps) {
+        if (s.caption)
+            grid_->setColumnCaption(s.column, *s.caption);
+        if (s.widthTwips)
+            grid_->setColumnWidthTwips(s.column, *s.widthTwips);
+        if (s.hidden)
+            grid_->setColumnHidden(s.column, *s.hidden);
+        if (s.alignRight)
+            grid_->setColumnAlignment(s.column, (*s.alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        if (s.format) {
+            switch (*s.format) {
+            case LineColumnFormat::None: grid_->setColumnFormat(s.column, QString()); break;
+            case LineColumnFormat::Price: grid_->setColumnFormat(s.column, PriceFormat); break;
+            case LineColumnFormat::Amount: grid_->setColumnFormat(s.column, AmountFormat); break;
+            case LineColumnFormat::Fixed2: grid_->setColumnFormat(s.column, QStringLiteral("0.00")); break;
+            }
+        }
+        if (s.locked)
+            grid_->setColumnLocked(s.column, *s.locked);
+        if (s.button)
+            grid_->setColumnButton(s.column, *s.button);
+    }
+}
+
+// --- template combo and Options
+
+void DocumentEditorBase::fillTemplateCombo()
+{
+    FillTemplateCombo(cmbTemplate_, pbRegim);
+    QVariant key = qlonglong(ToLong(NzZero(headerValue(QStringLiteral("TemplateKey")))));
+    SelectComboByKey(cmbTemplate_, key);
+    const int chosen = cmbTemplate_->currentIndex();
+    const bool named = chosen >= 2 && FindComboText(cmbTemplate_, cmbTemplate_->currentText()) == chosen;
+    if (!named && cmbTemplate_->count() > 2) {
+        cmbTemplate_->setCurrentIndex(2);
+        setHeaderValue(QStringLiteral("TemplateKey"), cmbTemplate_->itemData(2));
+    }
+}
+
+void DocumentEditorBase::cmbTemplate_Click()
+{
+    if (!mbWindowReady)
+        return;
+    mbWindowReady = false;
+    try {
+        QVariant key = qlonglong(ToLong(NzZero(headerValue(QStringLiteral("TemplateKey")))));
+        const long chosen = TemplateComboClick(cmbTemplate_, key, pbRegim, 0, 0);
+        setHeaderValue(QStringLiteral("TemplateKey"), qlonglong(chosen));
+        ApplyScreenTemplate();
+        RecalcTotals();
+    } catch (const std::exception& e) {
+        ShowErrorBox(errorText(e));
+    }
+    mbWindowReady = true;
+    SetDirty(true);
+}
+
+void DocumentEditorBase::templateFocusIn() { rememberedTemplate_ = cmbTemplate_->currentIndex(); }
+
+void DocumentEditorBase::templateFocusOut()
+{
+    const int typed = FindComboText(cmbTemplate_, cmbTemplate_->currentText());
+    if (cmbTemplate_->currentIndex() >= 0 && typed >= 0)
+        return;
+    // A typed name that is no template: the previous choice again, as if chosen.
+    cmbTemplate_->setCurrentIndex(rememberedTemplate_);
+    cmbTemplate_Click();
+}
+
+void DocumentEditorBase::cmdSettingPro_Click()
+{
+    const int chosen = cmbTemplate_->currentIndex();
+    if (chosen < 0 || chosen == 0)
+        return;
+    OpenRequest request;
+    request.kind = OpenerKind::ScreenOptions;
+    request.key = ToLong(cmbTemplate_->itemData(chosen));
+    request.isNew = false;
+    request.presets.insert(QString::fromLatin1(Preset::DocumentKind), pbRegim);
+    if (!HasOpener(OpenerKind::ScreenOptions)) {
+        OpenWindow(request); // says the window is not available yet; nothing changes
+        return;
+    }
+    try {
+        OpenWindow(request);
+        mbWindowReady = false;
+        FillTemplateCombo(cmbTemplate_, pbRegim);
+        QVariant key = qlonglong(ToLong(NzZero(headerValue(QStringLiteral("TemplateKey")))));
+        SelectComboByKey(cmbTemplate_, key);
+        ApplyScreenTemplate();
+        RecalcTotals();
+    } catch (const std::exception& e) {
+        ShowErrorBox(errorText(e));
+    }
+    mbWindowReady = true;
+    SetDirty(true);
+}
+
+// --- command slots
+
+void DocumentEditorBase::cmdSave_Click() { NotAvailable(QStringLiteral("Save")); }
+void DocumentEditorBase::cmdPrint_Click() { NotAvailable(QStringLiteral("Print")); }
+void DocumentEditorBase::cmdPreview_Click() { NotAvailable(QStringLiteral("Preview")); }
+void DocumentEditorBase::cmdEmail_Click() { NotAvailable(QStringLiteral("E-mail")); }
+void DocumentEditorBase::cmdTemplate_Click() { NotAvailable(QStringLiteral("Template")); }
+void DocumentEditorBase::mnuPageOptions_Click() { NotAvailable(QStringLiteral("Page Options")); }
+
+// --- closing
+
+void DocumentEditorBase::cmdClose_Click()
+{
+    try {
+        close();
+    } catch (const std::exception& e) {
+        ShowErrorBox(errorText(e));
+    }
+}
+
+void DocumentEditorBase::reject() { close(); }
+
+void DocumentEditorBase::keyPressEvent(QKeyEvent* event)
+{
+    // Esc is the window's own key (see eventFilter): not the dialog's rejection.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void DocumentEditorBase::closeEvent(QCloseEvent* event)
+{
+    if (isDirty() && !ConfirmCloseWithoutSave()) {
+        event->ignore();
+        return;
+    }
+    try {
+        WaitPointer wait;
+        SaveLayoutSettings();
+        grid_->saveLayout(pbRegim);
+        pbNew = false;
+        mbRecalcAllowed = false;
+        unloadDocument();
+    } catch (const std::exception& e) {
+        ShowErrorBox(errorText(e));
+    }
+    if (keepsPlacement())
+        SaveListPlacement(this, pbRegim, QStringLiteral("Width"), QStringLiteral("Height"));
+    if (escFilter_) {
+        qApp->removeEventFilter(this);
+        escFilter_ = false;
+    }
+    event->accept();
+}
+
+bool DocumentEditorBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == client_ && event->type() == QEvent::Resize) {
+        arrangePanels();
+        return false;
+    }
+    if (watched == cmbTemplate_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // A pop-up list takes the focus for a moment; that is no leaving.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+            if (event->type() == QEvent::FocusIn)
+                templateFocusIn();
+            else
+                templateFocusOut();
+        }
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress && escFilter_) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* target = qobject_cast<QWidget*>(watched);
+        QWidget* modal = QApplication::activeModalWidget();
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && target && target->window() == this
+            && isVisible() && (!modal || modal == this)) {
+            if (mbRowAdded)
+                return false;
+            cmdClose_Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

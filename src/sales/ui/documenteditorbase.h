@@ -1,0 +1,223 @@
+#pragma once
+// What the document windows share (the sales document window Invoice, the receipt window and
+// the work-order and transfer window): a modal, sizable dialog without minimise and maximise
+// buttons or a taskbar entry, with a menu bar over a client area of six panels (tool bar
+// Picture3, header Frame1, grid tool bar Picture1, line grid, comments Frame4, totals Frame3)
+// and a status line, arranged on every resize.
+//
+// It gives the windows:
+// - the four switches mbWindowReady, mbTrackChanges, mbRecalcAllowed, mbRowAdded;
+// - the opening protocol: Show() checks the user's right (New for a new document, List for a
+//   stored one), loads and runs the modal loop; Form_Load() alone loads unseen. A load that
+//   fails shows its error and leaves the window read-only with Save disabled (saving a
+//   half-loaded document would overwrite its stored lines);
+// - the changed state (SetDirty: Save enabled, the output buttons disabled, and the reverse);
+// - the first focus (the number box, once per window unless forced);
+// - closing: Close, the menu's Close, Esc (not while a line added by New is unsaved) and the
+//   close box all ask before discarding changes, then save the captions and tax keys of the
+//   kind's section, the grid layout and the placement (not while minimised);
+// - the kind's print-option section: SaveLayoutSettings, LoadTaxDefaults, LoadLabelCaptions;
+// - the template combo (choice, focus colours, typed text put back) and the Options button
+//   through the openers registry;
+// - ApplyScreenTemplate: the document's screen template through the window's item table, then
+//   the window's fixed grid set-up and the saved grid layout;
+// - slots for the commands later parts fill ("<command> is not available yet." until then).
+//
+// Does not: read or write the document itself (each window's load and save do), or know its
+// kind's tables and controls beyond the common ones it makes.
+#include "sales/documentlayout.h"
+#include "sales/screentemplate.h"
+
+#include <QDialog>
+#include <QMap>
+#include <QRect>
+#include <QString>
+#include <QVariant>
+
+class LineGrid;
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class Recordset;
+class RowBinder;
+class StatusLine;
+
+// The panels' places in twips for a client area of innerWidth x innerHeight (a panel's own
+// height, and the comments panel's width, as designed).
+struct DocumentPanelSizes {
+    double statusHeight = 348;
+    double toolBarHeight = 444;
+    double headerHeight = 2850;
+    double gridToolBarHeight = 375;
+    double commentsWidth = 4890;
+    double commentsHeight = 2265;
+};
+struct DocumentPanelRules {
+    double headerLeft = 10;       // the header panel's left edge
+    double headerWidthLess = 25;  // the header panel's width is the inner width less this
+    double gridBottomGap = 10;    // between the grid and the comments panel
+    double commentsBottomGap = 10; // between the comments panel and the status line
+};
+struct DocumentPanelPlaces {
+    QRectF status, toolBar, header, gridToolBar, grid, comments, totals;
+};
+// Status line at the bottom; tool bar at the top; header below it; grid tool bar below the
+// header; the grid below that, as wide as the header, down to the comments panel (at least 200
+// high); the comments panel above the status line; the totals panel beside it, to the right
+// edge less 20 (at least 1000 wide).
+DocumentPanelPlaces ArrangeDocumentPanels(double innerWidth, double innerHeight, const DocumentPanelSizes& sizes,
+                                          const DocumentPanelRules& rules);
+
+class DocumentEditorBase : public QDialog {
+    Q_OBJECT
+public:
+    explicit DocumentEditorBase(QWidget* parent = nullptr);
+    ~DocumentEditorBase() override;
+
+    // Members every document window has.
+    QString pbRegim; // the kind: its settings section, placement keys, grid layout and templates
+    bool pbNew = false;
+    bool pbNeedSave = false;
+
+    // The window state switches.
+    bool mbWindowReady = false;  // choice and row-change handlers act only while it is set
+    bool mbTrackChanges = false; // header change marks only while it is set
+    bool mbRecalcAllowed = false;
+    bool mbRowAdded = false;     // a line added by New since the last save: Esc does not close
+
+    // Opens the window: the kind and the user's right checked, Form_Load, the modal loop.
+    // False when it did not open (the refusal shown; pbNeedSave stays False).
+    bool Show();
+    // Loads the document (unseen too, and again after a save). False when it failed.
+    bool Form_Load();
+    bool loadFailed() const { return loadFailed_; }
+
+    void SetDirty(bool dirty);
+    bool isDirty() const;
+    void FocusFirstField(bool force);
+
+    void SaveLayoutSettings();
+    void LoadTaxDefaults();
+    void LoadLabelCaptions();
+
+    virtual void ApplyScreenTemplate();
+    // The totals of the document (the window's own rule; nothing until it has one).
+    virtual void RecalcTotals() {}
+
+    // Commands of every document window.
+    void cmdClose_Click();
+    virtual void cmdSave_Click();
+    virtual void cmdPrint_Click();
+    virtual void cmdPreview_Click();
+    virtual void cmdEmail_Click();
+    virtual void cmdTemplate_Click();
+    virtual void mnuPageOptions_Click();
+    void cmdSettingPro_Click();
+    void cmbTemplate_Click();
+
+    // The common controls.
+    LineGrid* grdDataGrid() const { return grid_; }
+    StatusLine* statusLine() const { return status_; }
+    QComboBox* cmbTemplate() const { return cmbTemplate_; }
+    QPushButton* cmdSave() const { return cmdSave_; }
+    QMenuBar* menuBar() const { return menuBar_; }
+    QLabel* lblLabels(int index) const { return labels_.value(index); }
+    const QMap<int, QLabel*>& labels() const { return labels_; }
+    int helpContext() const { return helpContext_; }
+    // A header field's value in the header row; an invalid QVariant without one.
+    QVariant headerValue(const QString& field) const;
+
+protected:
+    // --- what each window gives
+    // The kind refused before anything else ("" when pbRegim is one of the window's kinds).
+    virtual QString kindRefusal() const = 0;
+    // The window's load steps; failures raise AppError.
+    virtual void loadDocument() = 0;
+    // The window's own closing steps: members reset, recordsets cancelled and closed, pickers
+    // unloaded.
+    virtual void unloadDocument() = 0;
+    virtual Recordset* headerRecordset() const = 0;
+    virtual QWidget* numberBox() const = 0;
+    virtual const QList<ScreenItemRule>& screenItems() const = 0;
+    // Step 3 of ApplyScreenTemplate: the fixed column properties.
+    virtual void fixedGridSetup() {}
+    // A template item changed a header switch (Serialized, ItemLocation): its click reaction.
+    virtual void headerSwitchChanged(const QString& field) { Q_UNUSED(field); }
+    // The tax keys the kind's section keeps (rates read as numbers, switches as Booleans).
+    virtual QStringList taxRateKeys() const;
+    virtual QStringList taxSwitchKeys() const;
+    // Whether the placement is kept in the per-user settings.
+    virtual bool keepsPlacement() const { return true; }
+    // The buttons the changed state disables (those the window has).
+    virtual QStringList outputButtonNames() const;
+
+    // --- pieces the windows build with
+    RowBinder* binder() const { return binder_; }
+    QWidget* client() const { return client_; }
+    QWidget* picture3() const { return picture3_; }
+    QWidget* frame1() const { return frame1_; }
+    QWidget* picture1() const { return picture1_; }
+    QWidget* frame3() const { return frame3_; }
+    QWidget* frame4() const { return frame4_; }
+    QPushButton* cmdClose() const { return cmdClose_; }
+    QPushButton* cmdSettingPro() const { return cmdSettingPro_; }
+    void setPanelSizes(const DocumentPanelSizes& sizes, const DocumentPanelRules& rules);
+    void arrangePanels();
+    // Makes (or takes) the label lblLabels(index) on a panel, at left/top/width in twips.
+    QLabel* addLabel(int index, QWidget* panel, const QString& caption, double left, double top, double width);
+    void setHelpContext(int context) { helpContext_ = context; }
+    // Placement from the per-user settings (kind + Top, Left, Width, Height), defaults the main
+    // window's top, its left + 500, 10000 x 8000 twips.
+    void restorePlacement();
+    // Applies one grid set-up.
+    void applyColumnSetup(const QList<LineColumnSetup>& steps);
+    // Applies parsed template lines by the window's item table, in order.
+    void applyScreenLines(const QVector<ScreenTemplateLine>& lines);
+    // The template combo filled for the kind, the header's TemplateKey chosen (the first
+    // template when it names none, its key written to the header).
+    void fillTemplateCombo();
+    // A header field written from code (shown in its controls; no change reported).
+    void setHeaderValue(const QString& field, const QVariant& value);
+    // Menu entries.
+    QMenu* addMenu(const QString& name, const QString& caption);
+    QAction* addMenuItem(QMenu* menu, const QString& name, const QString& caption);
+
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setReadOnly(bool readOnly);
+    void templateFocusIn();
+    void templateFocusOut();
+
+    RowBinder* binder_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    QWidget* client_ = nullptr;
+    QWidget* picture3_ = nullptr;
+    QWidget* frame1_ = nullptr;
+    QWidget* picture1_ = nullptr;
+    QWidget* frame3_ = nullptr;
+    QWidget* frame4_ = nullptr;
+    LineGrid* grid_ = nullptr;
+    StatusLine* status_ = nullptr;
+    QComboBox* cmbTemplate_ = nullptr;
+    QPushButton* cmdSave_ = nullptr;
+    QPushButton* cmdClose_ = nullptr;
+    QPushButton* cmdSettingPro_ = nullptr;
+    QMap<int, QLabel*> labels_;
+    DocumentPanelSizes sizes_;
+    DocumentPanelRules rules_;
+    int helpContext_ = 0;
+    bool loadFailed_ = false;
+    bool focusedOnce_ = false;
+    bool escFilter_ = false;
+    int rememberedTemplate_ = -1;
+};

@@ -1,0 +1,793 @@
+#include "invoice.h"
+
+#include "core/appstate.h"
+#include "core/base/apperror.h"
+#include "core/base/bgrcolor.h"
+#include "core/base/twips.h"
+#include "core/base/values.h"
+#include "core/data/dberrors.h"
+#include "core/data/recordset.h"
+#include "core/shareddb.h"
+#include "core/ui/combos.h"
+#include "core/ui/linegrid.h"
+#include "core/ui/mainwindowinterface.h"
+#include "core/ui/rowbinder.h"
+#include "core/ui/startup.h"
+#include "core/ui/statusline.h"
+#include "lists/ui/listwindowtools.h"
+#include "sales/salesdocumentlayout.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+int px(double twips) { return TwipsToPixels(twips); }
+
+void place(QWidget* w, double left, double top, double width, double height = 285)
+{
+    w->setGeometry(px(left), px(top), px(width), px(height));
+}
+
+QPushButton* makeButton(QWidget* panel, const char* name, const QString& caption, const QString& tip = QString())
+{
+    auto* b = new QPushButton(caption, panel);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    if (!tip.isEmpty())
+        b->setToolTip(tip);
+    return b;
+}
+
+QComboBox* makeCombo(QWidget* panel, const char* name, bool editable = true)
+{
+    auto* c = new QComboBox(panel);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setEditable(editable);
+    if (editable)
+        c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+void hideNamed(QWidget* window, const QStringList& names)
+{
+    for (const QString& name : names)
+        if (auto* w = window->findChild<QWidget*>(name))
+            w->hide();
+}
+
+QVariant keyOf(const QVariant& v) { return qlonglong(ToLong(NzZero(v))); }
+
+void openOrThrow(Recordset& rs, const QString& sql, Connection& db, CursorType cursor, LockType lock,
+                 const QVariantList& binds)
+{
+    if (!rs.open(sql, db, cursor, lock, binds))
+        ThrowFirstError(&db, QStringLiteral("The document could not be read."));
+}
+
+const char* const NoCurrentRecord = "Either BOF or EOF is True, or the current record has been deleted. Requested "
+                                    "operation requires a current record.";
+
+} // namespace
+
+Invoice::Invoice(QWidget* parent) : DocumentEditorBase(parent)
+{
+    setObjectName("Invoice");
+    pbRegim = QStringLiteral("Invoice");
+    paidBinder_ = new RowBinder(this);
+    soldBinder_ = new RowBinder(this);
+    buildControls();
+}
+
+Invoice::~Invoice()
+{
+    // The grid and the binders read the recordsets: they let go first.
+    grdDataGrid()->setRecordset(nullptr);
+    binder()->setRecordset(nullptr);
+    paidBinder_->setRecordset(nullptr);
+    soldBinder_->setRecordset(nullptr);
+}
+
+// --- controls
+
+void Invoice::buildControls()
+{
+    DocumentPanelSizes sizes;
+    sizes.headerHeight = 2850;
+    setPanelSizes(sizes, DocumentPanelRules{});
+    buildToolBar();
+    buildHeader();
+    buildGridToolBar();
+    buildComments();
+    buildTotals();
+    buildMenus();
+
+    LineGrid* grid = grdDataGrid();
+    grid->setAllowAddNew(true);
+    connect(grid, &LineGrid::functionKey, this, [this](int key) {
+        if (key == Qt::Key_F2)
+            cmdNew_Click();
+        else if (key == Qt::Key_F7)
+            cmdFind_Click();
+        else if (key == Qt::Key_F4)
+            grdDataGrid_KeyF4();
+    });
+    connect(grid, &LineGrid::buttonClick, this, [this](int row, int column) { grdDataGrid_ButtonClick(row, column); });
+    connect(grid, &LineGrid::popupMenuRequested, this, [this](const QPoint& at) { mnuEdit_->popup(at); });
+
+    // A header box the user changed marks the document changed when left; the total boxes
+    // also recompute.
+    connect(binder(), &RowBinder::edited, this, [this](const QString&, QWidget* control) {
+        if (mbTrackChanges && (qobject_cast<QLineEdit*>(control) || qobject_cast<QPlainTextEdit*>(control)))
+            changedBoxes_.insert(control);
+    });
+    connect(binder(), &RowBinder::left, this, [this](const QString&, QWidget* control) { headerBoxLeft(control); });
+    resize(px(10000), px(8000));
+}
+
+void Invoice::buildToolBar()
+{
+    QWidget* bar = picture3();
+    place(makeButton(bar, "cmdEmail", "E&mail", "To send by Email"), 60, 60, 900, 330);
+    place(makeButton(bar, "cmdPrint", "&Print", "To send by printer"), 1000, 60, 900, 330);
+    place(makeButton(bar, "cmdTemplate", "Template", "Edit invoice template"), 1940, 60, 900, 330);
+    place(cmdSettingPro(), 2880, 60, 900, 330);
+    place(cmbTemplate(), 3840, 60, 2000, 330);
+    auto* status = new QLabel("Status", bar);
+    status->setObjectName("Label2");
+    place(status, 5920, 100, 560);
+    cmbStatus_ = makeCombo(bar, "cmbStatus", false);
+    place(cmbStatus_, 6500, 60, 1300, 330);
+    place(cmdSave(), 7900, 60, 900, 330);
+    place(cmdClose(), 8860, 60, 900, 330);
+    optSimple_ = new QRadioButton("Simple", bar);
+    optSimple_->setObjectName("optSimple");
+    optTemplate_ = new QRadioButton("Template", bar);
+    optTemplate_->setObjectName("optTemplate");
+    optSimple_->hide();
+    optTemplate_->hide();
+
+    connect(findChild<QPushButton*>("cmdEmail"), &QPushButton::clicked, this, [this] { cmdEmail_Click(); });
+    connect(findChild<QPushButton*>("cmdPrint"), &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(findChild<QPushButton*>("cmdTemplate"), &QPushButton::clicked, this, [this] { cmdTemplate_Click(); });
+    connect(optSimple_, &QRadioButton::clicked, this, [this] { SetDirty(true); });
+    connect(optTemplate_, &QRadioButton::clicked, this, [this] { SetDirty(true); });
+}
+
+void Invoice::buildHeader()
+{
+    QWidget* f = frame1();
+    // Labels and boxes of the comments and totals panels live there; the rest in the header.
+    auto panelOfLabel = [this, f](int index) -> QWidget* {
+        if (index == 20 || index == 21 || index == 22 || index == 70)
+            return frame4();
+        if ((index >= 11 && index <= 19) || index == 23 || index == 24 || index == 40)
+            return frame3();
+        return f;
+    };
+    for (const auto& [index, caption] : SalesLabelCaptions())
+        addLabel(index, panelOfLabel(index), caption, 0, 0, 1200);
+
+    lblCaption_ = new QLabel("Invoice ", f);
+    lblCaption_->setObjectName("lblCaption");
+    place(lblCaption_, 120, 60, 3000, 400);
+
+    // Text boxes bound to the header row.
+    for (const SalesHeaderBox& b : SalesHeaderBoxes()) {
+        QWidget* w = nullptr;
+        const bool totals = (b.index >= 11 && b.index <= 18) || b.index == 23 || b.index == 24;
+        if (b.multiLine)
+            w = new QPlainTextEdit(frame4());
+        else
+            w = new QLineEdit(totals ? frame3() : f);
+        w->setObjectName(QStringLiteral("txtFields_") + QString::number(b.index));
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setReadOnly(b.locked);
+        if (b.hidden)
+            w->hide();
+        boxes_.insert(b.index, w);
+    }
+    boxes_[10]->setEnabled(false);
+
+    // Column A: customer, bill-to.
+    place(lblLabels(60), 120, 500, 850);
+    txtCustomNomer_ = new QLineEdit(f);
+    txtCustomNomer_->setObjectName("txtCustomNomer");
+    txtCustomNomer_->setReadOnly(true);
+    place(txtCustomNomer_, 1000, 480, 1800);
+    place(makeButton(f, "cmdCustomer", "...", "Customer list"), 2820, 480, 300);
+    connect(findChild<QPushButton*>("cmdCustomer"), &QPushButton::clicked, this, [this] { cmdCustomer_Click(); });
+    txtCompanyName_ = new QLineEdit(f);
+    txtCompanyName_->setObjectName("txtCompanyName");
+    txtCompanyName_->hide();
+    place(lblLabels(10), 120, 1060, 1500);
+    int row = 0;
+    for (int i : {28, 27, 26, 25, 30})
+        place(boxes_[i], 120, 1300 + 285 * row++, 3000);
+
+    // Column B: reference, sales person, FOB, ship-to.
+    place(lblLabels(9), 3300, 120, 1050);
+    place(boxes_[9], 4400, 100, 1900);
+    place(lblLabels(2), 3300, 440, 1050);
+    place(boxes_[2], 4400, 420, 1900);
+    place(lblLabels(87), 3300, 760, 1050);
+    place(boxes_[34], 4400, 740, 1900);
+    place(lblLabels(5), 3300, 1060, 1500);
+    row = 0;
+    for (int i : {5, 6, 7, 8, 31})
+        place(boxes_[i], 3300, 1300 + 285 * row++, 3000);
+
+    // Column C: number, dates, numbers of other documents, terms and shipping.
+    auto line = [&](int labelIndex, QWidget* box, int rowIndex, double width = 1600) {
+        const double top = 100 + 320 * rowIndex;
+        place(lblLabels(labelIndex), 6500, top + 20, 1400);
+        place(box, 7950, top, width);
+    };
+    line(1, boxes_[1], 0);
+    line(3, boxes_[3], 1, 1300);
+    line(57, boxes_[32], 2, 1300);
+    line(56, boxes_[33], 3, 1300);
+    line(27, boxes_[29], 4);
+    line(25, boxes_[22], 5);
+    cmbPaymentTerms_ = makeCombo(f, "cmbPaymentTerms");
+    line(4, cmbPaymentTerms_, 6);
+    cmbShipVia_ = makeCombo(f, "cmbShipVia");
+    line(44, cmbShipVia_, 7);
+    const char* calendars[] = {"Command1", "Command2", "Command3"};
+    const int calendarBoxes[] = {3, 32, 33};
+    for (int i = 0; i < 3; ++i) {
+        QPushButton* b = makeButton(f, calendars[i], "...", "Calendar");
+        place(b, 9260, 100 + 320 * (i + 1), 290);
+        const int box = calendarBoxes[i];
+        connect(b, &QPushButton::clicked, this, [this, box] { CalendarButton_Click(box); });
+    }
+
+    // Hidden: the sales-tax combos, the Serial and Location switches, the grid's fixed headings.
+    cmbTaxCustomer_ = makeCombo(f, "cmbTaxCustomer");
+    cmbTax1_ = makeCombo(f, "cmbTax_1");
+    cmbTax2_ = makeCombo(f, "cmbTax_2");
+    for (QWidget* w : {static_cast<QWidget*>(cmbTaxCustomer_), static_cast<QWidget*>(cmbTax1_),
+                       static_cast<QWidget*>(cmbTax2_), static_cast<QWidget*>(lblLabels(80))})
+        w->hide();
+    for (int i = 30; i <= 35; ++i)
+        lblLabels(i)->hide();
+
+    for (const SalesHeaderSwitch& s : SalesHeaderSwitches()) {
+        QWidget* panel = s.index == 3 || s.index == 4 ? frame4() : (s.index == 2 || s.index == 7 ? f : frame3());
+        auto* box = new QCheckBox(QString::fromLatin1(s.caption), panel);
+        box->setObjectName(QStringLiteral("chkFields_") + QString::number(s.index));
+        if (s.hidden)
+            box->hide();
+        switches_.insert(s.index, box);
+        const int index = s.index;
+        connect(box, &QCheckBox::clicked, this, [this, index] { chkFields_Click(index); });
+    }
+}
+
+void Invoice::buildGridToolBar()
+{
+    QWidget* bar = picture1();
+    struct Command {
+        const char* name;
+        const char* caption;
+        const char* tip;
+        double left;
+        double width;
+    };
+    const Command commands[] = {
+        {"cmdNew", "&New item", "New item, F2", 60, 1100},     {"cmdProduct", "P&roducts", "Product list, F4", 1200, 1100},
+        {"cmdFind", "&Find", "Find, F7", 2340, 1100},          {"cmdDelete", "&Delete", "Delete current row", 3480, 1100},
+        {"cmdInsert", "&Insert", "Insert row", 4620, 1100},     {"cmdEstimate", "&Paste Invoice", "Paste Invoice", 5760, 1400},
+    };
+    for (const Command& c : commands)
+        place(makeButton(bar, c.name, c.caption, c.tip), c.left, 30, c.width, 315);
+    connect(findChild<QPushButton*>("cmdNew"), &QPushButton::clicked, this, [this] { cmdNew_Click(); });
+    connect(findChild<QPushButton*>("cmdProduct"), &QPushButton::clicked, this, [this] { cmdProduct_Click(); });
+    connect(findChild<QPushButton*>("cmdFind"), &QPushButton::clicked, this, [this] { cmdFind_Click(); });
+    connect(findChild<QPushButton*>("cmdDelete"), &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(findChild<QPushButton*>("cmdInsert"), &QPushButton::clicked, this, [this] { cmdInsert_Click(); });
+    connect(findChild<QPushButton*>("cmdEstimate"), &QPushButton::clicked, this, [this] { cmdEstimate_Click(); });
+    chkCalcPrice_ = new QCheckBox("Calculate Price", bar);
+    chkCalcPrice_->setObjectName("chkCalcPrice");
+    place(chkCalcPrice_, 7300, 45, 2200);
+    chkCalcPrice_->hide();
+    connect(chkCalcPrice_, &QCheckBox::clicked, this, [this] { chkCalcPrice_Click(); });
+}
+
+void Invoice::buildComments()
+{
+    QWidget* f = frame4();
+    place(lblLabels(20), 60, 60, 1100);
+    cmbComments_ = makeCombo(f, "cmbComments");
+    place(cmbComments_, 1200, 40, 2900);
+    place(makeButton(f, "cmdEditComments", "Edit"), 4150, 40, 650);
+    place(boxes_[19], 60, 380, 4740, 700);
+    place(lblLabels(21), 60, 1160, 1100);
+    cmbGroup_ = makeCombo(f, "cmbGroup");
+    place(cmbGroup_, 1200, 1140, 1850);
+    place(lblLabels(70), 60, 1480, 1100);
+    cmbWarehouse_ = makeCombo(f, "cmbWarehouse");
+    place(cmbWarehouse_, 1200, 1460, 1850);
+    place(lblLabels(22), 60, 1800, 1100);
+    place(boxes_[21], 1200, 1780, 3600, 440);
+    place(switches_[3], 3150, 1140, 1650);
+    place(switches_[4], 3150, 1460, 1650);
+}
+
+void Invoice::buildTotals()
+{
+    QWidget* f = frame3();
+    auto pairAt = [&](int labelIndex, int boxIndex, double left, double top, double labelWidth, double boxWidth) {
+        place(lblLabels(labelIndex), left, top + 20, labelWidth);
+        place(boxes_[boxIndex], left + labelWidth + 40, top, boxWidth);
+    };
+    pairAt(11, 11, 60, 40, 1000, 700);
+    pairAt(15, 15, 60, 940, 1000, 700);
+    pairAt(24, 24, 60, 1240, 1000, 700);
+    pairAt(12, 12, 1900, 40, 800, 1100);
+    pairAt(13, 13, 1900, 340, 800, 1100);
+    pairAt(14, 14, 1900, 640, 800, 1100);
+    pairAt(16, 16, 1900, 940, 800, 1100);
+    pairAt(23, 23, 1900, 1240, 800, 1100);
+    pairAt(17, 17, 1900, 1540, 800, 1100);
+    pairAt(18, 18, 1900, 1840, 800, 1100);
+    place(switches_[0], 60, 1560, 900);
+    place(switches_[1], 60, 1840, 900);
+    place(switches_[5], 960, 1560, 900);
+    place(switches_[6], 960, 1840, 900);
+
+    QPushButton* paid = makeButton(f, "cmdPaid", "Paid Amount", "Paid Amount");
+    place(paid, 3900, 40, 1000);
+    txtPaid_ = new QLineEdit(f);
+    txtPaid_->setObjectName("txtPaid");
+    txtPaid_->setReadOnly(true);
+    txtPaid_->setEnabled(false);
+    txtPaid_->hide();
+    place(txtPaid_, 3900, 340, 1000);
+    lblLabels(19)->hide();
+    place(lblLabels(40), 3900, 660, 1000);
+    lblLabels(40)->hide();
+    txtReceived_ = new QLineEdit(f);
+    txtReceived_->setObjectName("txtReceived");
+    txtReceived_->setReadOnly(true);
+    txtReceived_->hide();
+    place(txtReceived_, 3900, 940, 1000);
+    QPushButton* shipped = makeButton(f, "cmdShipped", "S&hipped");
+    place(shipped, 3900, 1240, 1000);
+    shipped->setEnabled(false); // the command has no action
+    shipped->hide();
+}
+
+void Invoice::buildMenus()
+{
+    QMenu* file = addMenu("mnuFile", "&File");
+    connect(addMenuItem(file, "mnuSave", "&Save"), &QAction::triggered, this, [this] { cmdSave_Click(); });
+    connect(addMenuItem(file, "mnuPageOptions", " &Page Options"), &QAction::triggered, this,
+            [this] { mnuPageOptions_Click(); });
+    connect(addMenuItem(file, "mnuPreview", "Pre&view"), &QAction::triggered, this, [this] { cmdPreview_Click(); });
+    connect(addMenuItem(file, "mnuPrint", "P&rint"), &QAction::triggered, this, [this] { cmdPrint_Click(); });
+    connect(addMenuItem(file, "mnuEmail", "E&mail"), &QAction::triggered, this, [this] { cmdEmail_Click(); });
+    connect(addMenuItem(file, "mnuSaveAsHtml", "Save As Html"), &QAction::triggered, this,
+            [this] { mnuSaveAsHtml_Click(); });
+    connect(addMenuItem(file, "mnuClose", "&Close"), &QAction::triggered, this, [this] { cmdClose_Click(); });
+
+    mnuEdit_ = addMenu("mnuEdit", "&Edit");
+    connect(addMenuItem(mnuEdit_, "mnuCustomerList", "&Customer List"), &QAction::triggered, this,
+            [this] { cmdCustomer_Click(); });
+    connect(addMenuItem(mnuEdit_, "mnuNewItem", "&New Item"), &QAction::triggered, this, [this] { cmdNew_Click(); });
+    connect(addMenuItem(mnuEdit_, "mnuProductList", "&Product List"), &QAction::triggered, this,
+            [this] { cmdProduct_Click(); });
+    connect(addMenuItem(mnuEdit_, "mnuFindItem", "&Find Item"), &QAction::triggered, this, [this] { cmdFind_Click(); });
+    connect(addMenuItem(mnuEdit_, "mnuDeleteItem", "&Delete Item"), &QAction::triggered, this,
+            [this] { cmdDelete_Click(); });
+    // Entries without a command: shown, disabled.
+    addMenuItem(mnuEdit_, "mnuSaleOrder", "Corresponding Sale &Order")->setEnabled(false);
+    addMenuItem(mnuEdit_, "mnuPaymentInvoice", "Pa&yment under the Invoice")->setEnabled(false);
+
+    QMenu* help = addMenu("mnuHelp", "&Help");
+    // The help context stays the window's; no help file ships, so nothing opens.
+    addMenuItem(help, "mnuOverview", "&Overview");
+}
+
+// --- loading
+
+QString Invoice::kindRefusal() const
+{
+    if (SalesKindOf(pbRegim))
+        return QString();
+    return QStringLiteral("\"%1\" is not a kind of sales document.").arg(pbRegim);
+}
+
+const QList<ScreenItemRule>& Invoice::screenItems() const { return SalesScreenItems(); }
+
+void Invoice::releaseRecordsets()
+{
+    grdDataGrid()->setRecordset(nullptr);
+    binder()->setRecordset(nullptr);
+    paidBinder_->setRecordset(nullptr);
+    soldBinder_->setRecordset(nullptr);
+    for (std::unique_ptr<Recordset>* r : {&rs_, &rsD_, &paidRs_, &soldRs_})
+        if (*r) {
+            if ((*r)->isOpen()) {
+                if ((*r)->editMode() != EditMode::None)
+                    (*r)->cancelUpdate();
+                if (r == &rsD_ || r == &rs_)
+                    (*r)->cancelBatch();
+                (*r)->close();
+            }
+            r->reset();
+        }
+}
+
+void Invoice::setUpKind()
+{
+    setWindowTitle(kind_->caption);
+    if (!kind_->title.isEmpty())
+        lblCaption_->setText(kind_->title);
+    lblLabels(1)->setText(kind_->numberLabel);
+    setHelpContext(kind_->helpContext);
+    if (pbRegim == QLatin1String("Estimate"))
+        hideNamed(this, EstimateHiddenControls());
+    if (pbRegim == QLatin1String("Order"))
+        hideNamed(this, OrderHiddenControls());
+    if (kind_->backColor >= 0) {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, BgrToColor(kind_->backColor));
+        setPalette(p);
+        setAutoFillBackground(true);
+    }
+}
+
+void Invoice::lockCustomer()
+{
+    findChild<QPushButton*>("cmdCustomer")->setEnabled(false);
+    txtCustomNomer_->setEnabled(false);
+}
+
+void Invoice::loadDocument()
+{
+    Connection& db = SharedDb();
+    // 1 to 4: the kind, the placement, the help context and the kind's captions.
+    kind_ = SalesKindOf(pbRegim);
+    changedBoxes_.clear();
+    restorePlacement();
+    setUpKind();
+
+    // 5: the header row; a key that is no whole number opens no row.
+    releaseRecordsets();
+    const std::optional<long> key = ParseDocumentKey(pbInvKey);
+    rs_ = std::make_unique<Recordset>();
+    openOrThrow(*rs_, SalesHeaderQuery(*kind_), db, CursorType::Static, LockType::BatchOptimistic,
+                {key ? QVariant(qlonglong(*key)) : QVariant(QMetaType::fromType<qlonglong>())});
+    rs_->setUpdateTable(kind_->headerTable, QStringLiteral("InvKey"));
+    mbRecalcAllowed = false;
+    mbTrackChanges = false;
+
+    // 6: a new document: numbers and switches 0, today, the kind's tax defaults.
+    if (pbNew) {
+        rs_->addNew();
+        for (int i = 1; i < rs_->fieldCount(); ++i) {
+            const FieldType type = rs_->field(i).type;
+            if (type == FieldType::Integer || type == FieldType::Double)
+                rs_->setValue(i, 0);
+            else if (type == FieldType::Boolean)
+                rs_->setValue(i, false);
+        }
+        rs_->setValue(QStringLiteral("Date"), QDateTime(QDate::currentDate(), QTime(0, 0)));
+        LoadTaxDefaults();
+    } else if (rs_->eof()) {
+        throw AppError(3021, QString::fromLatin1(NoCurrentRecord));
+    }
+
+    // 7 to 9: Calculate Price, the boxes bound with their formats and lengths.
+    chkCalcPrice_->setChecked(NzText(rs_->value(QStringLiteral("Payment"))).toString() == QLatin1String("Y"));
+    const QStringList amountBoxes = [] {
+        QStringList names;
+        for (const SalesHeaderBox& b : SalesHeaderBoxes())
+            if (b.amount)
+                names << QString::fromLatin1(b.column);
+        return names;
+    }();
+    binder()->setRecordset(rs_.get());
+    for (const SalesHeaderBox& b : SalesHeaderBoxes()) {
+        QWidget* w = boxes_.value(b.index);
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            binder()->bind(e, QString::fromLatin1(b.column), b.amount ? AmountFormat : QString());
+        else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+            binder()->bind(t, QString::fromLatin1(b.column));
+    }
+    for (const SalesHeaderSwitch& s : SalesHeaderSwitches())
+        binder()->bind(switches_.value(s.index), QString::fromLatin1(s.column));
+    binder()->load();
+
+    // 10: the Tax column's Yes/No list.
+    QListWidget* yesNo = grdDataGrid()->popupList(QStringLiteral("List1"));
+    yesNo->clear();
+    yesNo->addItems({QStringLiteral("Yes"), QStringLiteral("No")});
+
+    // 11, 12: the document type; terms and shipping, or a sales receipt's payment methods.
+    if (kind_->txnType >= 0)
+        setHeaderValue(QStringLiteral("TxnType"), kind_->txnType);
+    QVariant k;
+    if (pbRegim != QLatin1String("SaleReceipt")) {
+        FillPaymentTermsCombo(cmbPaymentTerms_, db);
+        k = keyOf(rs_->value(QStringLiteral("TermPkey")));
+        SelectComboByKey(cmbPaymentTerms_, k);
+        FillShipMethodCombo(cmbShipVia_, db);
+        k = keyOf(rs_->value(QStringLiteral("ShipMethod")));
+        SelectComboByKey(cmbShipVia_, k);
+    } else {
+        lblCaption_->setText(kind_->title);
+        hideNamed(this, SaleReceiptHiddenControls());
+        lblLabels(1)->setText(QStringLiteral("Receipt No."));
+        lblLabels(10)->setText(QStringLiteral("Sold to"));
+        lblLabels(4)->setText(QStringLiteral("Payment method"));
+        lblLabels(27)->setText(QStringLiteral("Check No."));
+        FillPaymentMethodCombo(cmbPaymentTerms_, db);
+        k = keyOf(rs_->value(QStringLiteral("TermPkey")));
+        SelectComboByKey(cmbPaymentTerms_, k);
+    }
+
+    // 13 to 17: comments, location, group, tax codes, the grid's location list.
+    FillCommentsCombo(cmbComments_, db);
+    FillLocationCombo(cmbWarehouse_, 0, false, db);
+    if (pbNew)
+        setHeaderValue(QStringLiteral("Warehouse"), 1);
+    k = keyOf(rs_->value(QStringLiteral("Warehouse")));
+    SelectComboByKey(cmbWarehouse_, k);
+    FillGroupCodeCombo(cmbGroup_, kind_->headerTable, QString(), db);
+    binder()->bind(cmbGroup_, QStringLiteral("KeyCode"));
+    binder()->refresh(QStringLiteral("KeyCode"));
+    FillTaxCodeCombo(cmbTaxCustomer_, db);
+    k = keyOf(rs_->value(QStringLiteral("TaxCodeCust")));
+    SelectComboByKey(cmbTaxCustomer_, k);
+    int width = 0;
+    FillPriceProductCombo(cmbTax1_, width, db);
+    k = keyOf(rs_->value(QStringLiteral("TaxCode")));
+    SelectComboByKey(cmbTax1_, k);
+    FillPriceProductCombo(cmbTax2_, width, db);
+    k = keyOf(rs_->value(QStringLiteral("TaxCode2")));
+    SelectComboByKey(cmbTax2_, k);
+    FillWarehouseCombo(grdDataGrid()->popupList(QStringLiteral("ListWarehouse")), db);
+
+    // 18, 19: the template (the kind's first when the document names none) and the status.
+    fillTemplateCombo();
+    FillStatusCombo(cmbStatus_, db);
+    k = keyOf(rs_->value(QStringLiteral("Status")));
+    SelectComboByKey(cmbStatus_, k);
+
+    // 20, 21: the customer.
+    if (pbNew && pbCustomer > 0) {
+        setHeaderValue(QStringLiteral("Customer"), qlonglong(pbCustomer));
+        lockCustomer();
+    }
+    const long customer = ToLong(NzZero(rs_->value(QStringLiteral("Customer"))));
+    txtCompanyName_->clear();
+    txtCustomNomer_->clear();
+    if (customer >= 0) {
+        auto c = QueryOrThrow(db, SalesCustomerQuery(), {qlonglong(customer)});
+        if (!c->eof()) {
+            txtCompanyName_->setText(NzText(c->value(0)).toString());
+            txtCustomNomer_->setText(NzText(c->value(1)).toString());
+        }
+    }
+
+    // 22, 23: the number; a new document's is proposed now.
+    const QString stored = NzText(rs_->value(QStringLiteral("InvNomer"))).toString();
+    pbInvNomer = stored.isEmpty() ? QString::fromLatin1(EmptyNumberPlaceholder) : stored;
+    QString newNumber;
+    if (pbNew) {
+        pbInvNomer = QString::fromLatin1(NewNumberPlaceholder);
+        newNumber = NextSalesNumber(*kind_, db);
+        setHeaderValue(QStringLiteral("InvNomer"), newNumber);
+    }
+
+    // 24 to 27: the lines.
+    rsD_ = std::make_unique<Recordset>();
+    openOrThrow(*rsD_, SalesLineQuery(*kind_), db, CursorType::Keyset, LockType::BatchOptimistic, {pbInvNomer});
+    rsD_->setUpdateTable(kind_->lineTable, QStringLiteral("InvDetKey"));
+    LineGrid* grid = grdDataGrid();
+    grid->setRecordset(rsD_.get());
+    grid->setBoldHeadings(true);
+    grid->setRowHeightTwips(250);
+    applyColumnSetup(SalesLineColumnsAtLoad());
+    cmbWarehouse_->setEnabled(ToLong(rs_->value(QStringLiteral("ItemLocation"))) == 0);
+    if (pbNew) {
+        LineRecordsetModel* lines = grid->lineModel();
+        const int row = lines->appendLine();
+        lines->setValue(row, rsD_->fieldIndex(QStringLiteral("ProductCode")), QStringLiteral(" "));
+        lines->setValue(row, rsD_->fieldIndex(QStringLiteral("Description")), QStringLiteral(" "));
+        lines->setValue(row, rsD_->fieldIndex(QStringLiteral("Taxable")), QStringLiteral(" "));
+        lines->setValue(row, rsD_->fieldIndex(QStringLiteral("InvNomer")), newNumber);
+        grid->setCurrentCell(row, 2);
+    }
+
+    // 28: what was sold under a stored order.
+    for (const char* name : {"txtReceived", "lblLabels_40", "cmdShipped"})
+        findChild<QWidget*>(QString::fromLatin1(name))->hide();
+    if (!pbNew && pbRegim == QLatin1String("Order")) {
+        soldRs_ = std::make_unique<Recordset>();
+        openOrThrow(*soldRs_, SalesOrderSoldQuery(), db, CursorType::ForwardOnly, LockType::ReadOnly,
+                    {qlonglong(key.value_or(0))});
+        soldBinder_->setRecordset(soldRs_.get());
+        soldBinder_->bind(txtReceived_, QStringLiteral("Received"), AmountFormat);
+        soldBinder_->load();
+        for (const char* name : {"txtReceived", "lblLabels_40", "cmdShipped"})
+            findChild<QWidget*>(QString::fromLatin1(name))->show();
+        if (ToDouble(NzZero(soldRs_->value(QStringLiteral("Received")))) != 0) {
+            lockCustomer();
+            statusLine()->setStext(QStringLiteral("You already have sold under this Order "));
+        }
+    }
+
+    // 29: the paid amount.
+    const QString paidSql = SalesPaidQuery(*kind_);
+    double paid = 0;
+    if (!paidSql.isEmpty()) {
+        paidRs_ = std::make_unique<Recordset>();
+        openOrThrow(*paidRs_, paidSql, db, CursorType::Static, LockType::ReadOnly,
+                    {key ? QVariant(qlonglong(*key)) : QVariant(QMetaType::fromType<qlonglong>())});
+        if (pbRegim == QLatin1String("SaleReceipt"))
+            txtPaid_->hide();
+        paidBinder_->setRecordset(paidRs_.get());
+        paidBinder_->bind(txtPaid_, QStringLiteral("Paid"), AmountFormat);
+        paidBinder_->load();
+        if (!paidRs_->eof())
+            paid = ToDouble(NzZero(paidRs_->value(QStringLiteral("Paid"))));
+    }
+    mbRecalcAllowed = true;
+    mbTrackChanges = false;
+    if (paid != 0) {
+        lockCustomer();
+        statusLine()->setStext(QStringLiteral("This ") + kind_->paidWord + QStringLiteral(" was already paid"));
+    }
+
+    // 30, 31: totals, the font, the screen template; unchanged and ready.
+    if (pbNew)
+        SetDirty(false);
+    else
+        RecalcTotals();
+    mbTrackChanges = true;
+    ApplyMainFont(this);
+    QFont title = lblCaption_->font();
+    title.setPointSize(14);
+    lblCaption_->setFont(title);
+    ApplyScreenTemplate();
+    SetDirty(false);
+    mbWindowReady = true;
+}
+
+void Invoice::unloadDocument()
+{
+    pbCustomer = -1;
+    releaseRecordsets();
+    grdDataGrid()->hidePopupLists();
+}
+
+// --- screen layout
+
+void Invoice::fixedGridSetup() { applyColumnSetup(SalesFixedColumnSetup()); }
+
+void Invoice::headerSwitchChanged(const QString& field)
+{
+    // The switch shows the new value; its click reaction runs as for a click.
+    if (field.compare(QLatin1String("Serialized"), Qt::CaseInsensitive) == 0)
+        chkFields_Click(2);
+    else if (field.compare(QLatin1String("ItemLocation"), Qt::CaseInsensitive) == 0)
+        chkFields_Click(7);
+}
+
+void Invoice::SetGridLayout()
+{
+    LineGrid* grid = grdDataGrid();
+    grid->setBoldHeadings(true);
+    applyColumnSetup(SalesDefaultGridLayout(ToLong(headerValue(QStringLiteral("Serialized"))) != 0,
+                                            ToLong(headerValue(QStringLiteral("ItemLocation"))) != 0));
+    for (int column = 2; column <= 7; ++column)
+        grid->setColumnCaption(column, lblLabels(28 + column)->text());
+    grid->viewport()->update();
+}
+
+void Invoice::chkFields_Click(int index)
+{
+    if (!mbTrackChanges)
+        return;
+    boxes_[15]->setEnabled(ToLong(headerValue(QStringLiteral("CalcTax"))) != 0);
+    boxes_[24]->setEnabled(ToLong(headerValue(QStringLiteral("CalcTax2"))) != 0);
+    if (index == 0 || index == 1 || index == 5 || index == 6)
+        RecalcTotals();
+    LineGrid* grid = grdDataGrid();
+    if ((index == 2 || index == 7) && grid->lineModel()->columnCount() > 9) {
+        const int column = index == 2 ? 10 : 11;
+        const bool on = ToLong(headerValue(index == 2 ? QStringLiteral("Serialized") : QStringLiteral("ItemLocation")))
+                        != 0;
+        grid->setColumnHidden(column, !on);
+        if (on)
+            SetGridLayout();
+        if (index == 7)
+            cmbWarehouse_->setEnabled(!on);
+    }
+    SetDirty(true);
+}
+
+void Invoice::chkCalcPrice_Click()
+{
+    RecalcTotals();
+    SetDirty(true);
+}
+
+void Invoice::headerBoxLeft(QWidget* control)
+{
+    if (!changedBoxes_.contains(control))
+        return;
+    SetDirty(true);
+    if (SalesTotalBoxes().contains(control->objectName()))
+        RecalcTotals();
+}
+
+// --- slots of later parts
+
+void Invoice::cmdNew_Click() { NotAvailable(QStringLiteral("New item")); }
+void Invoice::cmdInsert_Click() { NotAvailable(QStringLiteral("Insert")); }
+void Invoice::cmdDelete_Click() { NotAvailable(QStringLiteral("Delete")); }
+void Invoice::cmdFind_Click() { NotAvailable(QStringLiteral("Find")); }
+void Invoice::cmdProduct_Click() { NotAvailable(QStringLiteral("Products")); }
+void Invoice::cmdCustomer_Click() { NotAvailable(QStringLiteral("Customer List")); }
+void Invoice::cmdEstimate_Click() { NotAvailable(QStringLiteral("Paste Invoice")); }
+void Invoice::mnuSaveAsHtml_Click() { NotAvailable(QStringLiteral("Save As Html")); }
+void Invoice::CalendarButton_Click(int box)
+{
+    Q_UNUSED(box);
+    NotAvailable(QStringLiteral("Calendar"));
+}
+
+void Invoice::grdDataGrid_KeyF4()
+{
+    if (grdDataGrid()->currentColumn() == 2)
+        cmdProduct_Click();
+}
+
+void Invoice::grdDataGrid_ButtonClick(int row, int column)
+{
+    Q_UNUSED(row);
+    if (column == 2 || column == 3)
+        cmdProduct_Click();
+}
+
+// --- the opener
+
+OpenResult OpenSalesDocument(const OpenRequest& request)
+{
+    QString regim = request.preset(Preset::DocumentKind).toString();
+    if (regim.isEmpty()) {
+        switch (request.kind) {
+        case OpenerKind::SaleReceipt: regim = QStringLiteral("SaleReceipt"); break;
+        case OpenerKind::SalesOrder: regim = QStringLiteral("Order"); break;
+        case OpenerKind::Estimate: regim = QStringLiteral("Estimate"); break;
+        default: regim = QStringLiteral("Invoice"); break;
+        }
+    }
+    Invoice window(MainForm);
+    window.pbRegim = regim;
+    window.pbInvKey = QString::number(request.key);
+    window.pbNew = request.isNew;
+    window.pbNeedSave = false;
+    window.pbCustomer = request.preset(Preset::Party, -1).toLongLong();
+    OpenResult result;
+    if (!window.Show())
+        return result;
+    result.saved = window.pbNeedSave;
+    result.key = ParseDocumentKey(window.pbInvKey).value_or(0);
+    result.name = window.pbInvNomer;
+    return result;
+}

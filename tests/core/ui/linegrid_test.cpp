@@ -1,0 +1,256 @@
+// The editable line grid on a batch recordset of both engines, shown offscreen: the cell check
+// and the edit reported after the editor closed, the pending new row, cell buttons, keys,
+// deleting a row, the recordset following the current row and back, bulk changes and the popup
+// lists under the current cell.
+#include "core/ui/linegrid.h"
+
+#include "core/base/twips.h"
+#include "core/data/recordset.h"
+#include "core/doclines.h"
+#include "support/localescope.h"
+#include "support/modeltester.h"
+#include "support/testdb.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Codes(const LineGrid& grid)
+{
+    QStringList out;
+    for (int r = 0; r < grid.lineCount(); ++r)
+        out << grid.lineModel()->value(r, 1).toString();
+    return out.join(',');
+}
+
+} // namespace
+
+class LineGridTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(conn->execute("create table Line (LineKey integer, Code varchar(5), Qty double precision, "
+                                  "Note varchar(20))"));
+        ASSERT_TRUE(conn->execute("insert into Line values (1, 'A', 1, NULL), (2, 'B', 2, NULL), (3, 'C', 3, NULL)"))
+            << ErrorsText(*conn).toStdString();
+        ASSERT_TRUE(rs.open("select LineKey, Code, Qty, Note from Line order by LineKey", *conn, CursorType::Keyset,
+                            LockType::BatchOptimistic));
+        rs.setUpdateTable("Line", "LineKey");
+        window.resize(600, 300);
+        auto* layout = new QVBoxLayout(&window);
+        grid = new LineGrid(&window);
+        layout->addWidget(grid);
+        grid->setRecordset(&rs);
+        grid->setColumnHidden(0, true);
+        grid->setColumnButton(1, true);
+        grid->setAllowAddNew(true);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    // Opens the editor of a cell, types text and leaves with a key.
+    QLineEdit* startEdit(int row, int column)
+    {
+        grid->setCurrentCell(row, column);
+        grid->edit(grid->model()->index(row, column));
+        for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    }
+    void type(int row, int column, const QString& text, int key = Qt::Key_Return)
+    {
+        QLineEdit* editor = startEdit(row, column);
+        ASSERT_NE(editor, nullptr);
+        editor->setText(text);
+        QTest::keyClick(editor, Qt::Key(key));
+        QCoreApplication::processEvents(); // the item views close an editor on Return by a queued call
+    }
+
+    LocaleScope english{QLocale(QLocale::English, QLocale::UnitedStates)};
+    Recordset rs;
+    QWidget window;
+    LineGrid* grid = nullptr;
+};
+
+// The check sees the typed text before it is stored and can refuse it; the edit is reported once
+// the editor has closed, and only when something changed.
+TEST_P(LineGridTest, ChecksCellsAndReportsEditsAfterTheEditorClosed)
+{
+    ModelTesterScope tester(grid->model());
+    QStringList checked, edited;
+    QObject::connect(grid, &LineGrid::beforeColUpdate, grid, [&](int row, int column, const QString& text, bool* cancel) {
+        checked << QStringLiteral("%1,%2=%3").arg(row).arg(column).arg(text);
+        *cancel = column == 1 && text.size() > 3;
+    });
+    QObject::connect(grid, &LineGrid::afterColEdit, grid, [&](int row, int column) {
+        EXPECT_FALSE(grid->isEditing()) << "the editor is closed";
+        edited << QStringLiteral("%1,%2=%3").arg(row).arg(column).arg(grid->lineModel()->value(row, column).toString());
+    });
+    type(1, 1, "XY");
+    type(1, 1, "XY");       // unchanged: neither checked nor reported
+    type(2, 1, "TOOLONG");  // refused by the check
+    type(0, 2, "1,234.5", Qt::Key_Tab);
+    type(0, 2, "12a");      // not a number: checked, not stored, not reported
+    EXPECT_EQ(checked.join(" "), "1,1=XY 2,1=TOOLONG 0,2=1,234.5 0,2=12a");
+    EXPECT_EQ(edited.join(" "), "1,1=XY 0,2=1234.5");
+    EXPECT_EQ(Codes(*grid), "A,XY,C");
+
+    // Tab moved on without opening the next cell's editor.
+    type(0, 1, "Q", Qt::Key_Tab);
+    EXPECT_EQ(grid->currentColumn(), 2);
+    EXPECT_FALSE(grid->isEditing());
+}
+
+// Starting an edit on the pending row asks for a line: the edit goes on in the added line, and
+// not at all when none was added.
+TEST_P(LineGridTest, PendingNewRowAsksForALine)
+{
+    int asked = 0;
+    bool add = false;
+    QObject::connect(grid, &LineGrid::addNew, grid, [&] {
+        ++asked;
+        if (add)
+            grid->addLine();
+    });
+    EXPECT_EQ(startEdit(3, 1), nullptr);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(grid->lineCount(), 3);
+    EXPECT_TRUE(grid->isOnNewRow());
+    EXPECT_TRUE(rs.eof()) << "the pending row stands after the last line";
+
+    add = true;
+    type(3, 1, "D");
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(Codes(*grid), "A,B,C,D");
+    EXPECT_EQ(grid->model()->rowCount(), 5);
+
+    // A column the handler refuses opens no editor.
+    QObject::connect(grid, &LineGrid::beforeColEdit, grid, [](int, int column, bool* cancel) { *cancel = column == 3; });
+    EXPECT_EQ(startEdit(0, 3), nullptr);
+}
+
+TEST_P(LineGridTest, PendingRowWithoutHandlerAddsALineItself)
+{
+    type(3, 1, "D");
+    EXPECT_EQ(Codes(*grid), "A,B,C,D");
+}
+
+// The cell button shows on the current cell of a column with one; a click on it and F-keys are
+// reported, F-keys also from an open editor (whose text is stored first).
+TEST_P(LineGridTest, CellButtonsAndKeys)
+{
+    QStringList events;
+    QObject::connect(grid, &LineGrid::buttonClick, grid,
+            [&](int row, int column) { events << QStringLiteral("button %1,%2").arg(row).arg(column); });
+    QObject::connect(grid, &LineGrid::functionKey, grid, [&](int key) { events << QStringLiteral("F%1").arg(key - Qt::Key_F1 + 1); });
+    grid->setCurrentCell(1, 2);
+    EXPECT_TRUE(grid->cellButtonRect(grid->model()->index(1, 1)).isEmpty()) << "not the current cell";
+    grid->setCurrentCell(1, 1);
+    const QRect button = grid->cellButtonRect(grid->model()->index(1, 1));
+    ASSERT_FALSE(button.isEmpty());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, button.center());
+    QTest::keyClick(grid, Qt::Key_F2);
+    QLineEdit* editor = startEdit(2, 1);
+    ASSERT_NE(editor, nullptr);
+    editor->setText("K");
+    QTest::keyClick(editor, Qt::Key_F4);
+    EXPECT_EQ(events.join(" / "), "button 1,1 / F2 / F4");
+    EXPECT_EQ(Codes(*grid), "A,B,K");
+    EXPECT_FALSE(grid->isEditing());
+}
+
+// Delete on a row selected by its heading removes the line after the check; the recordset
+// follows the grid's current row and the grid the recordset's.
+TEST_P(LineGridTest, DeletesRowsAndFollowsTheRecordset)
+{
+    ModelTesterScope tester(grid->model());
+    grid->setCurrentCell(0, 1);
+    QStringList changes;
+    QObject::connect(grid, &LineGrid::rowColChanged, grid, [&](int row, int column) {
+        changes << QStringLiteral("%1,%2>%3,%4").arg(row).arg(column).arg(grid->currentRow()).arg(grid->currentColumn());
+    });
+    grid->setCurrentCell(2, 1);
+    EXPECT_EQ(rs.absolutePosition(), 3);
+    rs.moveFirst();
+    grid->followRecordset();
+    EXPECT_EQ(grid->currentRow(), 0);
+    EXPECT_EQ(changes.join(" "), "0,1>2,1 2,1>0,1");
+
+    bool refuse = true;
+    int deleted = 0;
+    QObject::connect(grid, &LineGrid::beforeDelete, grid, [&](int, bool* cancel) { *cancel = refuse; });
+    QObject::connect(grid, &LineGrid::afterDelete, grid, [&] { ++deleted; });
+    grid->selectLine(1);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(Codes(*grid), "A,B,C");
+    refuse = false;
+    grid->selectLine(1);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(Codes(*grid), "A,C");
+    EXPECT_EQ(deleted, 1);
+}
+
+// While a bulk change lives the grid neither repaints nor reports; afterwards it stands on the
+// recordset's current line, in the column it stood in.
+TEST_P(LineGridTest, BulkChangesEndOnTheRecordsetsLine)
+{
+    ModelTesterScope tester(grid->model());
+    grid->setCurrentCell(0, 2);
+    QSignalSpy changes(grid, &LineGrid::rowColChanged);
+    {
+        LineGrid::BulkChange bulk(grid);
+        EXPECT_FALSE(grid->updatesEnabled());
+        rs.moveFirst();
+        InsertBlankLines(rs, 2, true);
+        rs.setAbsolutePosition(2);
+        rs.setValue("Code", "N1");
+        rs.moveNext();
+        rs.setValue("Code", "N2");
+    }
+    EXPECT_TRUE(grid->updatesEnabled());
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(Codes(*grid), "A,N1,N2,B,C");
+    EXPECT_EQ(grid->currentRow(), 2);
+    EXPECT_EQ(grid->currentColumn(), 2);
+    EXPECT_EQ(grid->model()->rowCount(), 6);
+}
+
+// A popup list opens directly under the current cell, reports a choice and hides when it loses
+// the focus.
+TEST_P(LineGridTest, PopupListsOpenUnderTheCurrentCell)
+{
+    QListWidget* list = grid->popupList("List1");
+    EXPECT_EQ(list->objectName(), "List1");
+    EXPECT_EQ(list->parentWidget(), &window);
+    list->addItems({"Yes", "No"});
+    grid->setCurrentCell(1, 2);
+    grid->showPopupList("List1", 2, 0, PixelsToTwips(grid->columnWidth(2)) + 200, 3);
+    const QPoint cellBottom = grid->viewport()->mapTo(
+        &window, QPoint(grid->columnViewportPosition(2), grid->rowViewportPosition(1) + grid->rowHeight(1)));
+    EXPECT_EQ(list->geometry().topLeft(), cellBottom);
+    EXPECT_EQ(list->height(), 3 * grid->rowHeight(1));
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(grid->rowHeightTwips(), PixelsToTwips(TwipsToPixels(250)));
+
+    QSignalSpy chosen(grid, &LineGrid::popupListChosen);
+    list->setCurrentRow(1);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toString(), "List1");
+    EXPECT_EQ(chosen.at(0).at(1).toInt(), 1);
+
+    QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+    QApplication::sendEvent(list, &out);
+    EXPECT_FALSE(list->isVisible());
+}
+STOCKLANE_BOTH_ENGINES(LineGridTest);
