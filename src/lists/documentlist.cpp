@@ -1,5 +1,9 @@
 #include "documentlist.h"
 
+#include "core/base/values.h"
+#include "core/data/connection.h"
+#include "core/lookups.h"
+
 namespace {
 
 const QString InvoiceQuery = QStringLiteral(
@@ -308,4 +312,35 @@ QString DocumentSortEntry(const QString& regim, int n)
     else if (regim == QLatin1String("Order"))
         table = order;
     return QString::fromLatin1(table[n - 1]);
+}
+
+DocumentBalance DocumentBalanceOf(Connection& db, const QString& regim, long documentKey)
+{
+    static const struct {
+        const char* regim;
+        const char* table; // as DocumentPartyKey names it
+        const char* mode;
+    } kinds[] = {
+        {"Invoice", "Invoice", "InvoiceList"},   {"SaleReceipt", "Invoice", "InvoiceList"},
+        {"WorkOrder", "Invoice", "InvoiceList"}, {"Estimate", "", "InvoiceList"},
+        {"Order", "SOrder", "SOrderList"},       {"POrder", "POrder", "POrderList"},
+        {"Receiver", "Receiver", "ReceiverList"}, {"Payment", "Payment", "Payment"},
+        {"PaymentVen", "PaymentVen", "PaymentVen"},
+    };
+    for (const auto& k : kinds) {
+        if (regim != QLatin1String(k.regim))
+            continue;
+        DocumentBalance b;
+        b.mode = QString::fromLatin1(k.mode);
+        if (regim == QLatin1String("Estimate")) {
+            // The estimate's own customer.
+            const QVariant v = db.scalar(QStringLiteral("select Customer from Estimate where InvKey=?"),
+                                         {qlonglong(documentKey)});
+            b.party = v.isValid() && !v.isNull() ? ToLong(v) : -1;
+        } else {
+            b.party = DocumentPartyKey(QString::fromLatin1(k.table), documentKey, db);
+        }
+        return b;
+    }
+    return {};
 }

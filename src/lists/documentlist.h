@@ -4,13 +4,15 @@
 // lists): settings name, caption, party caption and buttons of each, its query and kind
 // condition, the query a load opens, the column rules at load and after a requery, and the
 // sort: the column kept as SortKey, its ORDER BY expression and the main window's sort entry
-// that shows it.
+// that shows it; and the party whose balance box a document's Balance shows.
 // Does not: open windows or touch menus (lists/ui/invoicelist1.h does).
 #include "columnrules.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+class Connection;
 
 struct DocumentListKind {
     QString regim;        // "Invoice", "SaleReceipt", "WorkOrder", ...
@@ -72,3 +74,15 @@ QString DocumentSortExpression(const QString& regim, const QStringList& fields, 
 const QStringList& DocumentSortEntryNames();
 // The entry that carries the check mark for sort column n; empty when none does.
 QString DocumentSortEntry(const QString& regim, int n);
+
+// --- Balance
+
+// What Balance shows for a document of a kind: the balance box's mode ("InvoiceList",
+// "SOrderList", "POrderList", "ReceiverList", "Payment", "PaymentVen") and the document's
+// customer or vendor (-1 for none). An empty mode for kinds without a party (transfers,
+// adjustments).
+struct DocumentBalance {
+    QString mode;
+    long party = -1;
+};
+DocumentBalance DocumentBalanceOf(Connection& db, const QString& regim, long documentKey);

@@ -3,6 +3,7 @@
 #include "customerlistn.h"
 #include "filter.h"
 #include "frmlistoptions.h"
+#include "listeditors.h"
 #include "listgrid.h"
 #include "listnavigator.h"
 #include "listwindowtools.h"
@@ -135,6 +136,7 @@ void CustomerList1::buildControls()
     }
     connect(cmbGroup_, &QComboBox::activated, this, [this] { cmbGroup_Click(); });
     connect(grid_, &ListGrid::headClicked, this, [this](int column) { DataGrid1_HeadClick(column); });
+    connect(grid_, &QAbstractItemView::doubleClicked, this, [this] { DataGrid1_DblClick(); });
     connect(grid_, &ListGrid::rightButtonPressed, this, [](const QPoint& pos) {
         if (auto* menu = qobject_cast<QMenu*>(MainFormEntry("mnuInvoice")))
             menu->popup(pos);
@@ -144,7 +146,7 @@ void CustomerList1::buildControls()
                     Qt::Key_Escape}) {
         auto* s = new QShortcut(QKeySequence(key), this);
         s->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(s, &QShortcut::activated, this, [this, key] { onKey(key); });
+        connect(s, &QShortcut::activated, this, [this, key] { KeyDown(key); });
     }
 }
 
@@ -499,8 +501,14 @@ void CustomerList1::cmdTemplate_Click()
     }
 }
 
-void CustomerList1::onKey(int key)
+void CustomerList1::KeyDown(int key)
 {
+    // The template and location-items buttons keep their keys to themselves.
+    if (key != Qt::Key_Escape) {
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus && (focus == button("cmdTemplate") || focus == button("cmdProduct")))
+            return;
+    }
     const bool parties = regim == QLatin1String("Customer") || regim == QLatin1String("Vendor");
     switch (key) {
     case Qt::Key_F2: cmdNew_Click(); break;
@@ -550,13 +558,158 @@ void CustomerList1::cmdProduct_Click()
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Record commands
+
+void CustomerList1::cmdNew_Click()
+{
+    try {
+        mbNeedSave = false;
+        mbNewRecord = false;
+        SaveGridLayout(grid_, listName_ + QStringLiteral("List"));
+        if (const std::optional<OpenRequest> request = MasterEditorRequest(regim, -1, true)) {
+            const OpenResult result = OpenWindow(*request);
+            mbNeedSave = result.saved;
+            mbNewRecord = result.saved;
+            pbInvNomer = result.name;
+        }
+        cmdRefresh_Click();
+        Recordset* rs = listRecordset_.get();
+        if (mbNeedSave && rs && rs->recordCount() > 0) {
+            // Lookup lists stay on the first row; the others find the new name from there.
+            rs->moveFirst();
+            if (IsPartyOrItemList(regim)
+                && !rs->find(QStringLiteral("FullName='") + SqlQuote(pbInvNomer) + QStringLiteral("'")))
+                rs->moveFirst();
+            grid_->followRecordset();
+        }
+        grid_->setFocus();
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+    mbNewRecord = false;
+    mbNeedSave = false;
+}
+
+void CustomerList1::cmdEdit_Click()
+{
+    try {
+        Recordset* rs = listRecordset_.get();
+        if (OnListRow(rs)) {
+            const Bookmark mark = rs->bookmark();
+            tekzap = ToLong(rs->value(0));
+            mbNeedSave = false;
+            mbNewRecord = false;
+            SaveGridLayout(grid_, listName_ + QStringLiteral("List"));
+            if (const std::optional<OpenRequest> request = MasterEditorRequest(regim, tekzap, false)) {
+                const OpenResult result = OpenWindow(*request);
+                mbNeedSave = result.saved;
+                if (result.saved)
+                    pbInvNomer = result.name;
+            }
+            if (mbNeedSave) {
+                ListWaitPointer wait;
+                Form_Load();
+                rs = listRecordset_.get();
+                if (rs && rs->recordCount() > 0) {
+                    // The record by its key, else the row that stood where it stood.
+                    rs->moveFirst();
+                    if (!rs->find(QStringLiteral("CustomerKey=") + QString::number(tekzap))) {
+                        try {
+                            rs->setBookmark(mark);
+                        } catch (const AppError&) {
+                        }
+                    }
+                    if (rs->bof() || rs->eof())
+                        rs->moveFirst();
+                }
+                mbNeedSave = false;
+            }
+        }
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+    grid_->followRecordset();
+    grid_->setFocus();
+}
+
+void CustomerList1::DataGrid1_DblClick()
+{
+    try {
+        Recordset* rs = listRecordset_.get();
+        if (OnListRow(rs)) {
+            tekzap = ToLong(rs->value(0));
+            pbInvKey = tekzap;
+        } else {
+            pbInvKey = -1;
+        }
+        if (pbSelect) {
+            if (MainWindowInterface* host = MainWindowHost())
+                host->UnloadPane();
+        } else if (regim == QLatin1String("Warehouse")) {
+            cmdProduct_Click();
+        } else {
+            cmdEdit_Click();
+        }
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+void CustomerList1::cmdDelete_Click()
+{
+    Recordset* rs = listRecordset_.get();
+    if (!OnListRow(rs))
+        return;
+    tekzap = ToLong(rs->value(0));
+    if (DeleteListRow(grid_, regim, tekzap, VariantText(NzText(rs->value(1)))))
+        mbNeedSave = false;
+}
+
+void CustomerList1::cmdSelect_Click() { SelectForPrint(grid_); }
+
+void CustomerList1::cmdCustomerData_Click()
+{
+    try {
+        Recordset* rs = listRecordset_.get();
+        if (!OnListRow(rs))
+            return;
+        OpenRequest request;
+        request.kind = OpenerKind::BalanceBox;
+        request.key = ToLong(rs->value(0));
+        QString mode;
+        if (regim == QLatin1String("Product")) {
+            mode = QStringLiteral("Product");
+            const std::pair<const char*, QString> labels[] = {
+                {"lblBalance", QStringLiteral("On Hand")},
+                {"lBalance", VariantText(NzZero(rs->value(QStringLiteral("On_Hand"))))},
+                {"LblNomer", QStringLiteral("Product Code")},
+                {"lNomer", VariantText(rs->value(QStringLiteral("FullName")))},
+                {"lName", VariantText(rs->value(QStringLiteral("CompanyName")))},
+                {"lblPayment", QStringLiteral("Last Receiver")},
+                {"lblPhone", QStringLiteral("Last POrder")},
+            };
+            for (const auto& [label, text] : labels)
+                request.presets.insert(QString::fromLatin1(label), text);
+        } else if (regim == QLatin1String("Customer")) {
+            mode = QStringLiteral("Customer");
+        } else if (regim == QLatin1String("Vendor")) {
+            mode = QStringLiteral("PaymentVen");
+        } else {
+            return;
+        }
+        request.presets.insert(QString::fromLatin1(Preset::DocumentKind), mode);
+        if (request.key > 0)
+            OpenWindow(request);
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+// Help keeps the pane's help context; no help file ships.
+void CustomerList1::cmdHelp_Click() {}
+
 // Commands that later parts of the list pane bring.
-void CustomerList1::cmdNew_Click() { NotAvailable("Adding a record"); }
-void CustomerList1::cmdEdit_Click() { NotAvailable("Editing a record"); }
-void CustomerList1::cmdDelete_Click() { NotAvailable("Deleting a record"); }
-void CustomerList1::cmdCustomerData_Click() { NotAvailable("The balance box"); }
-void CustomerList1::cmdSelect_Click() { NotAvailable("Selecting rows for printing"); }
-void CustomerList1::cmdHelp_Click() { NotAvailable("Help"); }
 void CustomerList1::cmdPrint_Click() { NotAvailable("Printing the list"); }
 void CustomerList1::cmdPrintLabel_Click() { NotAvailable("Printing labels"); }
 void CustomerList1::cmdStatement_Click() { NotAvailable("The statement"); }

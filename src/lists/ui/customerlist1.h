@@ -58,6 +58,9 @@ public:
     void mnuUpdateXls() override;
     void mnuImportQB_Click();
     void cmdSelect_Click();
+    // The double-click: in select mode the pane closes with pbInvKey; else Edit (locations:
+    // the items on the location).
+    void DataGrid1_DblClick();
     void cmdStatement_Click();
     void cmdPrint2_Click();
     void cmdOptions_Click();
@@ -69,6 +72,9 @@ public:
     void cmbGroup_Click();
     // Esc: pbInvKey -1, the pane closes.
     void CloseList();
+
+    // The pane's key handler (F2 to F8, Esc), whichever of its buttons has the focus.
+    void KeyDown(int key);
 
     // What the load made.
     const QString& ListName() const { return listName_; }
@@ -97,7 +103,6 @@ private:
     void positionList();
     void applyScreenTemplate();
     void Form_Resize();
-    void onKey(int key);
 
     QString listName_;
     QString filterClause_;

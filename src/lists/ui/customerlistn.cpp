@@ -1,6 +1,7 @@
 #include "customerlistn.h"
 
 #include "filter.h"
+#include "listeditors.h"
 #include "listgrid.h"
 #include "listnavigator.h"
 #include "listwindowtools.h"
@@ -383,9 +384,97 @@ void CustomerListN::cmdRefresh_Click()
     }
 }
 
-void CustomerListN::cmdNew_Click() { NotAvailable("Adding a record"); }
-void CustomerListN::cmdEdit_Click() { NotAvailable("Editing a record"); }
-void CustomerListN::cmdDelete_Click() { NotAvailable("Deleting a record"); }
+void CustomerListN::cmdNew_Click()
+{
+    try {
+        mbNeedSave = false;
+        mbNewRecord = false;
+        clickAway_.stop();
+        // Items on a location have no editor of their own.
+        if (const std::optional<OpenRequest> request = MasterEditorRequest(regim, -1, true, pbType)) {
+            const OpenResult result = OpenWindow(*request);
+            mbNeedSave = result.saved;
+            mbNewRecord = result.saved;
+            pbInvNomer = result.name;
+        }
+        cmdRefresh_Click();
+        Recordset* rs = listRecordset_.get();
+        if (mbNeedSave && !pbInvNomer.trimmed().isEmpty() && rs && rs->recordCount() > 0) {
+            // From the first row: the new record may sort above the row the refresh kept.
+            const Bookmark mark = OnListRow(rs) ? rs->bookmark() : -1;
+            rs->moveFirst();
+            if (!rs->find(QStringLiteral("FullName='") + SqlQuote(pbInvNomer) + QStringLiteral("'"))) {
+                if (mark >= 0)
+                    rs->setBookmark(mark);
+                else
+                    rs->moveFirst();
+            }
+            grid_->followRecordset();
+        }
+        grid_->setFocus();
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+    mbNewRecord = false;
+    mbNeedSave = false;
+    clickAway_.start();
+}
+
+void CustomerListN::cmdEdit_Click()
+{
+    try {
+        Recordset* rs = listRecordset_.get();
+        if (OnListRow(rs)) {
+            const Bookmark mark = rs->bookmark();
+            tekzap = ToLong(rs->value(QStringLiteral("CustomerKey")));
+            mbNeedSave = false;
+            mbNewRecord = false;
+            clickAway_.stop();
+            if (const std::optional<OpenRequest> request = MasterEditorRequest(regim, tekzap, false)) {
+                const OpenResult result = OpenWindow(*request);
+                mbNeedSave = result.saved;
+                if (result.saved)
+                    pbInvNomer = result.name;
+            }
+            if (mbNeedSave) {
+                ListWaitPointer wait;
+                Form_Load();
+                rs = listRecordset_.get();
+                if (rs && rs->recordCount() > 0) {
+                    // The record by its key; when it left the list, the row that stood where it stood.
+                    rs->moveFirst();
+                    if (!rs->find(QStringLiteral("CustomerKey=") + QString::number(tekzap))) {
+                        try {
+                            rs->setBookmark(mark);
+                        } catch (const AppError&) {
+                        }
+                    }
+                    if (rs->bof() || rs->eof())
+                        rs->moveFirst();
+                }
+                grid_->followRecordset();
+                mbNeedSave = false;
+            }
+        }
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+    grid_->setFocus();
+    clickAway_.start();
+}
+
+void CustomerListN::cmdDelete_Click()
+{
+    Recordset* rs = listRecordset_.get();
+    if (!OnListRow(rs))
+        return;
+    tekzap = ToLong(rs->value(QStringLiteral("CustomerKey")));
+    const QVariant name =
+        rs->fieldIndex(QStringLiteral("CompanyName")) >= 0 ? rs->value(QStringLiteral("CompanyName")) : rs->value(1);
+    if (DeleteListRow(grid_, regim, tekzap, VariantText(name)))
+        mbNeedSave = false;
+}
+
 void CustomerListN::cmdPrint_Click() { NotAvailable("Printing the list"); }
 void CustomerListN::cmdCustomerData_Click() { NotAvailable("The balance box"); }
 void CustomerListN::cmdHelp_Click() { NotAvailable("Help"); }

@@ -11,8 +11,9 @@
 //
 // Built here: load, activation, selection, sorting (the "By ..." items, heading clicks, the
 // direction), Filter, the item group, Find, the navigator, the click-away check, resize and
-// placement. New, Edit, Delete, Print List, Balance, Export and Import say that they are not
-// available yet.
+// placement, and the record commands: New and Edit through the openers registry (none in mode
+// "ProductW"), Delete through the delete service (items on a location as items). Print
+// List, Balance, Export and Import say that they are not available yet.
 #include "pickerwindow.h"
 
 #include "core/data/recordset.h"
@@ -40,6 +41,8 @@ public:
     bool pbNew = false;
     bool pbNeedSave = false;
     long tekzap = 0;       // the key of the row a command works on
+    bool mbNeedSave = false;  // what the last editor reported: something saved,
+    bool mbNewRecord = false; // a new record
 
     void Form_Load() override;
     void Form_Activate() override;
@@ -56,10 +59,11 @@ public:
     // Reload keeping the row position.
     void cmdRefresh_Click();
 
-    // Commands of later parts of the window (they say so).
+    // Record commands; Edit is also the double-click outside select mode.
     void cmdNew_Click();
     void cmdEdit_Click();
     void cmdDelete_Click();
+    // Commands of later parts of the window (they say so).
     void cmdPrint_Click();
     void cmdCustomerData_Click();
     void cmdHelp_Click();

@@ -1,6 +1,7 @@
 #include "invoicelist.h"
 
 #include "filter.h"
+#include "listeditors.h"
 #include "listgrid.h"
 #include "listnavigator.h"
 #include "listwindowtools.h"
@@ -9,6 +10,7 @@
 #include "core/base/presenter.h"
 #include "core/base/twips.h"
 #include "core/base/values.h"
+#include "core/data/dberrors.h"
 #include "core/shareddb.h"
 #include "lists/documentpicker.h"
 #include "lists/listsort.h"
@@ -280,9 +282,94 @@ void InvoiceList::cmdRefresh_Click()
     }
 }
 
-void InvoiceList::cmdNew_Click() { NotAvailable("Adding a document"); }
-void InvoiceList::cmdEdit_Click() { NotAvailable("Editing a document"); }
-void InvoiceList::cmdDelete_Click() { NotAvailable("Deleting a document"); }
+namespace {
+
+// The kinds whose documents the picker opens in an editor.
+bool hasEditor(const QString& regim)
+{
+    return regim == QLatin1String("Invoice") || regim == QLatin1String("Order") || regim == QLatin1String("Receiver");
+}
+
+} // namespace
+
+void InvoiceList::requeryList()
+{
+    if (!grid_->gridModel()->requery())
+        ThrowFirstError(&SharedDb(), QStringLiteral("The list could not be read."));
+    SetupRequeryColumns();
+}
+
+void InvoiceList::cmdNew_Click()
+{
+    try {
+        mbNeedSave = false;
+        mbNewRecord = false;
+        if (hasEditor(regim))
+            if (const std::optional<OpenRequest> request = DocumentEditorRequest(regim, -1, QString(), true)) {
+                const OpenResult result = OpenWindow(*request);
+                mbNeedSave = result.saved;
+                mbNewRecord = result.saved;
+                pbInvNomer = result.name.trimmed();
+            }
+        if (mbNeedSave) {
+            requeryList();
+            Recordset* rs = listRecordset_.get();
+            if (rs && rs->recordCount() > 0) {
+                rs->moveFirst();
+                if (!rs->find(QStringLiteral("InvNomer='") + SqlQuote(pbInvNomer) + QStringLiteral("'")))
+                    rs->moveLast();
+            }
+            grid_->followRecordset();
+        }
+        grid_->setFocus();
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+    mbNewRecord = false;
+    mbNeedSave = false;
+}
+
+void InvoiceList::cmdEdit_Click()
+{
+    try {
+        Recordset* rs = listRecordset_.get();
+        if (!OnListRow(rs))
+            return;
+        tekzap = VariantText(rs->value(QStringLiteral("InvKey")));
+        mbNeedSave = false;
+        mbNewRecord = false;
+        if (hasEditor(regim))
+            if (const std::optional<OpenRequest> request = DocumentEditorRequest(
+                    regim, ToLong(tekzap), VariantText(rs->value(QStringLiteral("InvNomer"))), false))
+                mbNeedSave = OpenWindow(*request).saved;
+        rs = listRecordset_.get();
+        if (mbNeedSave && OnListRow(rs)) {
+            const Bookmark mark = rs->bookmark();
+            ListWaitPointer wait;
+            requeryList();
+            try {
+                rs->setBookmark(mark);
+            } catch (const AppError&) {
+            }
+            grid_->followRecordset();
+            mbNeedSave = false;
+        }
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+// On a hidden button: transfers, estimates and sales receipts delete as their list panes do.
+void InvoiceList::cmdDelete_Click()
+{
+    Recordset* rs = listRecordset_.get();
+    if (!OnListRow(rs))
+        return;
+    tekzap = VariantText(rs->value(QStringLiteral("InvKey")));
+    if (DeleteListRow(grid_, regim, ToLong(tekzap), VariantText(rs->value(QStringLiteral("InvNomer")))))
+        mbNeedSave = false;
+}
+
 void InvoiceList::cmdPrint_Click() { NotAvailable("Printing the list"); }
 void InvoiceList::cmdCustomerData_Click() { NotAvailable("The balance box"); }
 void InvoiceList::cmdViewInv_Click() { NotAvailable("Viewing a document"); }

@@ -11,8 +11,10 @@
 // members stay readable.
 //
 // Built here: load, selection, sorting (the "By ..." items, heading clicks, the direction),
-// Filter, Find, the navigator, the click-away check and resize. New, Edit, Delete, Print
-// List, View, Print and Balance say that they are not available yet.
+// Filter, Find, the navigator, the click-away check and resize, and the record commands: New
+// and Edit of invoices, sales orders and receipts through the openers registry, Delete (on a
+// hidden button) through the delete service. Print List, View, Print and Balance say that
+// they are not available yet.
 #include "pickerwindow.h"
 
 #include "core/data/recordset.h"
@@ -33,6 +35,8 @@ public:
     bool pbNew = false;
     long pbType = 0;
     QString tekzap;        // the key of the row a command works on, as text
+    bool mbNeedSave = false;  // what the last editor reported: something saved,
+    bool mbNewRecord = false; // a new document
 
     void Form_Load() override;
     void Form_Unload() override;
@@ -47,10 +51,11 @@ public:
     // the requery rules (whole-row marquee, "<party> Description" names, "0.00" amounts).
     void SetupRequeryColumns();
 
-    // Commands of later parts of the window (they say so).
+    // Record commands; Edit is also the double-click outside select mode.
     void cmdNew_Click();
     void cmdEdit_Click();
     void cmdDelete_Click();
+    // Commands of later parts of the window (they say so).
     void cmdPrint_Click();
     void cmdCustomerData_Click();
     void cmdViewInv_Click();
@@ -72,6 +77,8 @@ private:
     const QStringList& queryColumns(const QString& base);
     void showFilterState(bool on);
     void Form_Resize();
+    // The recordset read again in place, with the requery columns.
+    void requeryList();
 
     QString listName_ = QStringLiteral("InvoiceList");
     QString partyWord_;

@@ -1,6 +1,7 @@
 #include "invoicelist1.h"
 
 #include "filter.h"
+#include "listeditors.h"
 #include "listgrid.h"
 #include "listnavigator.h"
 #include "listwindowtools.h"
@@ -8,9 +9,13 @@
 #include "core/base/apperror.h"
 #include "core/base/presenter.h"
 #include "core/base/twips.h"
+#include "core/base/values.h"
+#include "core/connect.h"
+#include "core/data/dberrors.h"
 #include "core/shareddb.h"
 #include "core/ui/formtools.h"
 #include "core/ui/gridlayout.h"
+#include "core/ui/mainwindowinterface.h"
 #include "lists/documentlist.h"
 #include "lists/listsort.h"
 #include "lists/masterlist.h"
@@ -19,6 +24,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 
 namespace {
@@ -104,16 +110,27 @@ void InvoiceList1::buildControls()
         {"cmdNewManufacture", &InvoiceList1::cmdNewManufacture_Click},
         {"cmdRefresh", &InvoiceList1::cmdRefresh_Click},
         {"cmdViewInv", &InvoiceList1::cmdViewInv_Click},
+        {"cmdClose", &InvoiceList1::cmdClose_Click},
+        {"cmdTemplate", &InvoiceList1::cmdTemplate_Click},
     };
     for (const auto& c : clicks) {
         auto slot = c.slot;
         connect(button(c.name), &QPushButton::clicked, this, [this, slot] { (this->*slot)(); });
     }
     connect(grid_, &ListGrid::headClicked, this, [this](int column) { DataGrid1_HeadClick(column); });
+    connect(grid_, &QAbstractItemView::doubleClicked, this, [this] { DataGrid1_DblClick(); });
     connect(grid_, &ListGrid::rightButtonPressed, this, [](const QPoint& pos) {
         if (QMenu* menu = MainFormMenu("mnuInvoice"))
             menu->popup(pos);
     });
+
+    // One key handler for the pane, whichever of its buttons has the focus.
+    for (int key : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8,
+                    Qt::Key_Escape}) {
+        auto* s = new QShortcut(QKeySequence(key), this);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, this, [this, key] { KeyDown(key); });
+    }
 }
 
 QPushButton* InvoiceList1::button(const QString& name) const
@@ -329,18 +346,206 @@ void InvoiceList1::cmdRefresh_Click()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Commands that later parts of the pane bring.
+// Commands
 
-void InvoiceList1::cmdNew_Click() { NotAvailable("Adding a document"); }
-void InvoiceList1::cmdNewManufacture_Click() { NotAvailable("Adding a document"); }
-void InvoiceList1::cmdEdit_Click() { NotAvailable("Editing a document"); }
-void InvoiceList1::cmdDelete_Click() { NotAvailable("Deleting a document"); }
-void InvoiceList1::cmdFind_Click() { NotAvailable("Find"); }
-void InvoiceList1::cmdFilter_Click() { NotAvailable("The filter"); }
-void InvoiceList1::cmdSelect_Click() { NotAvailable("Selecting documents for printing"); }
-void InvoiceList1::cmdCustomerData_Click() { NotAvailable("The balance box"); }
+void InvoiceList1::KeyDown(int key)
+{
+    switch (key) {
+    case Qt::Key_F2: cmdNew_Click(); break;
+    case Qt::Key_F3: cmdBatchPrint_Click(); break;
+    case Qt::Key_F4: cmdEdit_Click(); break;
+    case Qt::Key_F5: cmdSelect_Click(); break;
+    case Qt::Key_F6: cmdFilter_Click(); break;
+    case Qt::Key_F7: cmdFind_Click(); break;
+    case Qt::Key_F8: cmdDelete_Click(); break;
+    case Qt::Key_Escape: cmdClose_Click(); break;
+    default: break;
+    }
+}
+
+void InvoiceList1::requeryList()
+{
+    if (!grid_->gridModel()->requery())
+        ThrowFirstError(&SharedDb(), QStringLiteral("The list could not be read."));
+    SetupGridColumns();
+}
+
+void InvoiceList1::openNew(const OpenRequest& request)
+{
+    const OpenResult result = OpenWindow(request);
+    pbInvNomer = result.name.trimmed();
+    if (!result.saved)
+        return;
+    requeryList();
+    Recordset* rs = listRecordset_.get();
+    if (rs && rs->recordCount() > 0) {
+        rs->moveFirst();
+        if (!rs->find(QStringLiteral("InvNomer='") + SqlQuote(pbInvNomer) + QStringLiteral("'")))
+            rs->moveLast();
+    }
+    grid_->followRecordset();
+}
+
+void InvoiceList1::cmdNew_Click()
+{
+    try {
+        // Work orders and transfers come from New manufacture; the other kinds have no editor.
+        static const QStringList kinds = {"Invoice", "SaleReceipt", "Order", "Estimate", "Receiver"};
+        if (kinds.contains(regim))
+            if (const std::optional<OpenRequest> request = DocumentEditorRequest(regim, -1, QString(), true))
+                openNew(*request);
+        grid_->setFocus();
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+void InvoiceList1::cmdNewManufacture_Click()
+{
+    try {
+        if (!ConnectDatabase() || button("cmdNewManufacture")->isHidden())
+            return;
+        if (const std::optional<OpenRequest> request = DocumentEditorRequest(regim, -1, QString(), true, false))
+            openNew(*request);
+        grid_->setFocus();
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+void InvoiceList1::cmdEdit_Click()
+{
+    try {
+        Recordset* rs = listRecordset_.get();
+        if (!OnListRow(rs))
+            return;
+        const long key = ToLong(rs->value(QStringLiteral("InvKey")));
+        const QString number = VariantText(rs->value(QStringLiteral("InvNomer")));
+        // A work order opened from its list builds its assembly.
+        const std::optional<OpenRequest> request =
+            DocumentEditorRequest(regim, key, number, false, regim == QLatin1String("WorkOrder"));
+        if (!request)
+            return;
+        const OpenResult result = OpenWindow(*request);
+        rs = listRecordset_.get();
+        if (result.saved && OnListRow(rs)) {
+            const Bookmark mark = rs->bookmark();
+            ListWaitPointer wait;
+            requeryList();
+            try {
+                rs->setBookmark(mark);
+            } catch (const AppError&) {
+            }
+            grid_->followRecordset();
+        }
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+void InvoiceList1::cmdDelete_Click()
+{
+    Recordset* rs = listRecordset_.get();
+    if (!OnListRow(rs))
+        return;
+    DeleteListRow(grid_, regim, ToLong(rs->value(QStringLiteral("InvKey"))),
+                  VariantText(rs->value(QStringLiteral("InvNomer"))));
+}
+
+void InvoiceList1::cmdCustomerData_Click()
+{
+    try {
+        Recordset* rs = listRecordset_.get();
+        if (!OnListRow(rs))
+            return;
+        const DocumentBalance balance =
+            DocumentBalanceOf(SharedDb(), regim, ToLong(rs->value(QStringLiteral("InvKey"))));
+        if (balance.mode.isEmpty() || balance.party <= 0)
+            return;
+        OpenRequest request;
+        request.kind = OpenerKind::BalanceBox;
+        request.key = balance.party;
+        request.presets.insert(QString::fromLatin1(Preset::DocumentKind), balance.mode);
+        OpenWindow(request);
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+void InvoiceList1::cmdFind_Click()
+{
+    try {
+        FindInList(grid_, listRecordset_.get(), true);
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+void InvoiceList1::cmdFilter_Click()
+{
+    Filter& filter = Filter::Default();
+    filter.pbCurrent_Form = listName_;
+    filter.Show();
+    if (filter.pbFilter_String != filterFragment_) {
+        filterFragment_ = filter.pbFilter_String;
+        filter.pbFilterIni = false;
+        Form_Load();
+    }
+    filter.pbFilterIni = false;
+}
+
+void InvoiceList1::cmdSelect_Click() { SelectForPrint(grid_); }
+
+void InvoiceList1::cmdClose_Click()
+{
+    pbInvKey = -1;
+    if (MainWindowInterface* host = MainWindowHost())
+        host->UnloadPane();
+}
+
+void InvoiceList1::DataGrid1_DblClick()
+{
+    try {
+        Recordset* rs = listRecordset_.get();
+        pbInvKey = OnListRow(rs) ? ToLong(rs->value(QStringLiteral("InvKey"))) : -1;
+        if (pbSelect) {
+            if (MainWindowInterface* host = MainWindowHost())
+                host->UnloadPane();
+        } else {
+            cmdEdit_Click();
+        }
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+void InvoiceList1::cmdTemplate_Click()
+{
+    try {
+        OpenRequest request;
+        request.kind = OpenerKind::TemplateDesigner;
+        request.key = 0;
+        request.presets.insert(QString::fromLatin1(Preset::DocumentKind), regim);
+        request.presets.insert(QString::fromLatin1(Preset::StoredTemplateFile), true);
+        OpenWindow(request);
+        if (!listRecordset_ || !listRecordset_->isOpen())
+            Form_Load();
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+void InvoiceList1::mnuImportQB_Click()
+{
+    // Nothing is imported for document kinds: the list is only read again.
+    ListWaitPointer wait;
+    cmdRefresh_Click();
+}
+
+// Help keeps the pane's help context; no help file ships.
+void InvoiceList1::cmdHelp_Click() {}
+
+// Printing commands that a later part of the pane brings.
 void InvoiceList1::cmdViewInv_Click() { NotAvailable("Viewing a document"); }
 void InvoiceList1::cmdBatchPrint_Click() { NotAvailable("Printing documents"); }
 void InvoiceList1::cmdPrint_Click() { NotAvailable("Printing the list"); }
-void InvoiceList1::cmdHelp_Click() { NotAvailable("Help"); }
-void InvoiceList1::mnuImportQB_Click() { NotAvailable("Import from QuickBooks"); }

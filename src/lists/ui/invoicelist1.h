@@ -7,12 +7,14 @@
 // It shows the kind's query (lists/documentlist.h) with the list's saved filter (the filter
 // window run unseen), kind condition, sort column and direction, the column rules and the
 // saved column widths. Built here: load, reload, resize, unload, header sorting, the sort
-// direction, Refresh, the navigator and the grid's pop-up menu. The commands of the button
-// bar (New, Edit, Delete, Find, Filter, Select, printing, Balance, Help) say that they are not
-// available yet.
+// direction, Refresh, the navigator, the grid's pop-up menu, and the commands: New, New
+// manufacture and Edit through the openers registry (lists/ui/listeditors.h), Delete through
+// the delete service, Balance, Find, Filter, Select for print, Close, the double-click, keys,
+// Help and the hidden Template Editor. Printing says that it is not available yet.
 #include "core/ui/tabpane.h"
 
 #include "core/data/recordset.h"
+#include "core/ui/openers.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -50,7 +52,7 @@ public:
     // Reload keeping the row position.
     void cmdRefresh_Click() override;
 
-    // Commands of later parts of the pane (they say so).
+    // Commands.
     void cmdNew_Click() override;
     void cmdNewManufacture_Click();
     void cmdEdit_Click() override;
@@ -59,13 +61,23 @@ public:
     void cmdFilter_Click() override;
     void cmdSelect_Click();
     void cmdCustomerData_Click() override;
+    // Esc: pbInvKey -1, the pane closes.
+    void cmdClose_Click();
+    // The double-click: in select mode the pane closes with pbInvKey; else Edit.
+    void DataGrid1_DblClick();
+    // The hidden Template Editor: the designer on the kind's template file.
+    void cmdTemplate_Click();
+    void cmdHelp_Click();
+    // Printing (a later part of the pane; they say so).
     void cmdViewInv_Click();
     void cmdBatchPrint_Click() override;
     void cmdPrint_Click() override;
-    void cmdHelp_Click();
     void mnuImportQB_Click();
-    // The accounting-package export entry: no effect.
+    // The accounting-package entries: the import reads the list again, the export has no effect.
     void ExportQB() {}
+
+    // The pane's key handler (F2 to F8, Esc), whichever of its buttons has the focus.
+    void KeyDown(int key);
 
     // What the load made.
     const QString& ListName() const { return listName_; }
@@ -90,6 +102,10 @@ private:
     void applySort(int n);
     const QStringList& queryFields();
     void Form_Resize();
+    // The recordset read again in place, its columns set up again.
+    void requeryList();
+    // New's editor, then the list read again on the saved number (else the last row).
+    void openNew(const OpenRequest& request);
 
     QString listName_ = QStringLiteral("InvoiceList");
     QString partyCaption_;

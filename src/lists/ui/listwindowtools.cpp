@@ -2,14 +2,20 @@
 
 #include "find.h"
 #include "listgrid.h"
+#include "core/base/apperror.h"
 #include "core/base/presenter.h"
 #include "core/base/twips.h"
 #include "core/data/recordset.h"
+#include "core/connect.h"
 #include "core/settings.h"
+#include "core/shareddb.h"
+#include "core/userrights.h"
 #include "core/ui/mainwindowinterface.h"
 #include "lists/listsearch.h"
+#include "lists/recorddelete.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -89,4 +95,74 @@ void SaveListPlacement(const QWidget* window, const QString& name, const QString
     }
     SaveSetting(name + widthKey, twips(window->width()));
     SaveSetting(name + heightKey, twips(window->height()));
+}
+
+bool OnListRow(const Recordset* rs) { return rs && rs->recordCount() > 0 && !rs->bof() && !rs->eof(); }
+
+ListWaitPointer::ListWaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+ListWaitPointer::~ListWaitPointer() { QApplication::restoreOverrideCursor(); }
+
+void SelectForPrint(ListGrid* grid)
+{
+    Recordset* rs = grid->recordset();
+    if (!rs || rs->recordCount() == 0)
+        return;
+    if (rs->eof() || rs->bof())
+        rs->moveLast();
+    const Bookmark mark = rs->bookmark();
+    if (grid->isSelected(mark)) {
+        grid->removeSelBookmark(mark);
+    } else {
+        grid->addSelBookmark(mark);
+        if (!rs->moveNext() || rs->eof())
+            rs->moveLast();
+    }
+    grid->followRecordset();
+}
+
+void DropCurrentRow(ListGrid* grid)
+{
+    Recordset* rs = grid->recordset();
+    if (!rs || rs->bof() || rs->eof())
+        return;
+    grid->removeSelBookmark(rs->bookmark());
+    rs->deleteCurrent();
+    rs->moveNext();
+    if (rs->eof() && rs->recordCount() > 0)
+        rs->moveLast();
+    grid->gridModel()->reload();
+    grid->followRecordset();
+}
+
+bool DeleteListRow(ListGrid* grid, const QString& kind, long key, const QString& title)
+{
+    const RecordDeleteRule* rule = RecordDeleteRuleFor(kind);
+    if (!rule || IsProtectedRecord(kind, key))
+        return false;
+    if (!CheckAreaRight(rule->rightKind, RightAction::Change))
+        return false;
+    if (MsgBox(QStringLiteral("Are you sure you want to delete this record?"),
+               Vb::YesNo | Vb::Question | Vb::DefaultButton2, QStringLiteral("Delete ") + title, 1000)
+        != Vb::Yes)
+        return false;
+    const DeleteResult result = DeleteRecord(SharedDb(), kind, key);
+    switch (result.status) {
+    case DeleteStatus::Deleted:
+        DropCurrentRow(grid);
+        grid->setFocus();
+        return true;
+    case DeleteStatus::InUse:
+        MsgBox(result.message);
+        return false;
+    case DeleteStatus::Failed:
+        if (SharedDb().errors().isEmpty())
+            ShowErrorBox(result.message);
+        else
+            ShowDbErrors();
+        return false;
+    case DeleteStatus::Protected:
+    case DeleteStatus::UnknownKind:
+        break;
+    }
+    return false;
 }

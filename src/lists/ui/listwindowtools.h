@@ -1,6 +1,6 @@
 #pragma once
-// Small pieces the list windows share: the main window's entries they set by name, and the
-// Filter button's colour.
+// Small pieces the list windows share: the main window's entries they set by name, the
+// Filter button's colour, Find, Select for print and Delete.
 #include <QColor>
 #include <QString>
 #include <functional>
@@ -45,3 +45,32 @@ void ReleaseListRecordset(ListGrid* grid, std::unique_ptr<Recordset>& rs);
 // "Top" (when withPosition) and by the width and height keys; nothing while it is minimised.
 void SaveListPlacement(const QWidget* window, const QString& name, const QString& widthKey,
                        const QString& heightKey, bool withPosition = true);
+
+// Whether rs stands on a row: it has rows and is neither before the first nor past the last.
+bool OnListRow(const Recordset* rs);
+
+// The hourglass pointer while a list command reads its rows again.
+class ListWaitPointer {
+public:
+    ListWaitPointer();
+    ~ListWaitPointer();
+    ListWaitPointer(const ListWaitPointer&) = delete;
+    ListWaitPointer& operator=(const ListWaitPointer&) = delete;
+};
+
+// Select for print (the list panes' Select, F5) on the current row: nothing on an empty list;
+// past the last row the last row first. A selected row is deselected and stays current;
+// another is selected and the next row becomes current (the last row stays).
+void SelectForPrint(ListGrid* grid);
+
+// Takes the current row out of the grid's recordset and the grid without reading the list
+// again (its record is already gone from the database); the next row becomes current, or the
+// last one at the end.
+void DropCurrentRow(ListGrid* grid);
+
+// The Delete command of the list windows on the record key of kind (lists/recorddelete.h):
+// nothing for the own location; then the kind's List right, the question "Are you sure you
+// want to delete this record?" titled "Delete " + title, and the delete. A record in use shows
+// the refusal; a failure the database error box; a deleted record's row leaves the grid.
+// True when the record was deleted.
+bool DeleteListRow(ListGrid* grid, const QString& kind, long key, const QString& title);

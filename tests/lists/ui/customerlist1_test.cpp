@@ -348,9 +348,9 @@ TEST_P(MasterListPaneTest, RefreshKeepsTheRowAndWidthsSurviveTheTab)
     EXPECT_EQ(pane->DataGrid1()->columns()[2].widthTwips, 3210);
 
     // Commands of later parts say so.
-    pane->cmdNew_Click();
+    pane->cmdPrint_Click();
     ASSERT_EQ(TestPresenter().shown.size(), 1);
-    EXPECT_EQ(TestPresenter().shown[0].prompt, "Adding a record is not available yet.");
+    EXPECT_EQ(TestPresenter().shown[0].prompt, "Printing the list is not available yet.");
 }
 
 STOCKLANE_BOTH_ENGINES(MasterListPaneTest);
