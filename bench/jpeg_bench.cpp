@@ -1,8 +1,17 @@
 // JPEG writer against libjpeg-turbo's cjpeg without SIMD, on the export's settings (quality 90,
-// 2x2 1x1 1x1, optimal Huffman tables, float DCT). Ours: SampleHDC + SaveFile to a file. cjpeg:
+// 2x2 1x1 1x1, optimal Huffman tables, float DCT), for (a) an invoice page as the preview
+// renders it at 200 % and (b) a photo-like picture. Ours: SampleHDC + SaveFile to a file. cjpeg:
 // the same picture as a PPM file, timed around the process. Best of five each; prints megapixels
 // per second and the ratio (target: ours at least 0.5 x cjpeg's rate).
+#include "benchinvoice.h"
+#include "core/appstate.h"
+#include "core/base/twips.h"
+#include "database/schema.h"
+#include "database/schemacatalog.h"
 #include "printing/cjpeg.h"
+#include "printing/previewload.h"
+#include "printing/render/pagedrawing.h"
+#include "printing/render/pagefonts.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -52,12 +61,28 @@ QImage photoLike(int width, int height)
     return img;
 }
 
-// The invoice page rendered at 200 % zoom by the preview's replay, once that exists; until
-// then a null picture, and the bench says so. Hook: render the page of a saved invoice into a
-// white RGB32 QImage of the page box's pixel size at zoom 200 and return it here.
+// Page 1 of a stored 40-line invoice through the built-in template, rendered by the preview's
+// replay at 200 % into the page box's picture (letter paper, as the export takes it).
 QImage invoicePageAt200()
 {
-    return {};
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bench.sqlite");
+    Connection c;
+    if (!CreateEmptyDatabaseFile(path) || !c.open("Provider= 'SQLite';Data Source= '" + path + "'", 5) ||
+        !CreateDatabaseObjects(c) || !bench::storeInvoice(c, 40)) {
+        std::fprintf(stderr, "invoice set-up failed: %s\n", qPrintable(c.errors().value(0).description));
+        return {};
+    }
+    const PageFontMeasurer measurer;
+    RenderContext ctx;
+    ctx.db = &c;
+    ctx.pbRegim = "Invoice";
+    ctx.PageHeight = 15840;
+    ctx.measurer = &measurer;
+    RenderPreviewRecords(ctx, 0, {1}, {"0000001"});
+    const double zoom = 2, dpi = 1440.0 / PixelsToTwips(1);
+    const QSize box(TwipsToPixels(12240 * zoom), TwipsToPixels(15840 * zoom));
+    return PreviewPageImage(ctx.lists, 1, zoom, box, dpi, dpi);
 }
 
 struct Picture {
@@ -72,6 +97,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    InstallSchemaInfo();
+    PriceFormat = "###,##0.00";
+    AmountFormat = "###,##0.00";
     if (QStandardPaths::findExecutable("cjpeg").isEmpty()) {
         std::fprintf(stderr, "cjpeg is missing: install libjpeg-turbo-progs\n");
         return 1;
@@ -85,7 +113,8 @@ int main(int argc, char** argv)
     for (const Picture& p : pictures) {
         const QImage img = p.make();
         if (img.isNull()) {
-            std::printf("%-28s not measured: the rendered invoice page needs the preview's replay\n", p.name);
+            std::fprintf(stderr, "%s: no picture\n", p.name);
+            rc = 1;
             continue;
         }
         const double mp = img.width() * double(img.height()) / 1e6;

@@ -5,11 +5,10 @@
 // and fonts on the same devices, without layout (fonts made beforehand, records grouped by page
 // beforehand). Targets: replay at most 1.5x the reference; load plus replay at most 3x.
 // Usage: bench_previewreplay_bench [scale]   (scale 1 = 1,020 lines, 50 pages)
-#include "benchsupport.h"
+#include "benchinvoice.h"
 #include "core/appstate.h"
 #include "database/schema.h"
 #include "database/schemacatalog.h"
-#include "printing/defaulttemplatetexts.h"
 #include "printing/previewload.h"
 #include "printing/render/pagedrawing.h"
 #include "printing/render/pagefonts.h"
@@ -21,36 +20,6 @@
 
 namespace {
 
-bool fill(Connection& c, int lines)
-{
-    if (!bench::makeNumbers(c, lines))
-        return false;
-    Transaction t(c);
-    const QString statements[] = {
-        "INSERT INTO Company (CompanyKey, CompanyName, BillingAddress1, BillingAddress2) "
-        "VALUES (1, 'Bench Company', 'Street 1', 'Town')",
-        "INSERT INTO Customer (CustomerKey, CustomNomer, CompanyName, FullName) VALUES (1, 'C1', 'Customer Ltd', 'Customer')",
-        "INSERT INTO Warehouse (PKey, FullName) VALUES (1, 'Main')",
-        "INSERT INTO Product (ProductKey, ProductCode, FullName, Weight) VALUES (1, 'P1', 'Part one', 1.5), "
-        "(2, 'P2', 'Part two', NULL), (3, 'P3', 'Part three', 0.25)",
-        "INSERT INTO Invoice (InvKey, InvNomer, TxnType, Customer, Terms, ShipTo1, SubTotal, Tax, Total) "
-        "VALUES (1, '0000001', 0, 1, 'Net 30', 'Somewhere 5', 1000, 80, 1080)",
-        bench::numberedRows("InvoiceDetail (InvDetKey, InvKey, InvNomer, ProductKey, ProductCode, Description, Serial, "
-                            "Quantity, UnitPrice, Extention, Warehouse)",
-                            "i, 1, '0000001', i % 3 + 1, 'P' || (i % 3 + 1), 'Line ' || i || ' of the bench, a description long enough to take two lines of its column', "
-                            "CASE WHEN i % 10 = 0 THEN 'SN' || i ELSE '' END, i % 7 + 1, 1.25, (i % 7 + 1) * 1.25, 1",
-                            lines),
-    };
-    for (const QString& sql : statements)
-        if (!bench::run(c, sql))
-            return false;
-    if (!c.execute("INSERT INTO Template (PKey, FormName, TemplateName, TemplatePrint, Inactive) VALUES (1, 'Invoice', "
-                   "'Invoice Template', ?, 0)",
-                   {DefaultPrintTemplateText("Invoice")}))
-        return false;
-    return t.commit() && bench::run(c, "DROP TABLE N");
-}
-
 // The bare reference: every text record of a page drawn at its place in its font.
 struct BareText {
     QFont font;
@@ -60,7 +29,7 @@ struct BareText {
 
 bool measure(const char* engine, Connection& c, int lines)
 {
-    if (!CreateDatabaseObjects(c) || !fill(c, lines)) {
+    if (!CreateDatabaseObjects(c) || !bench::storeInvoice(c, lines)) {
         std::fprintf(stderr, "%s set-up failed: %s\n", engine, qPrintable(c.errors().value(0).description));
         return false;
     }

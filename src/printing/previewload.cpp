@@ -65,6 +65,18 @@ PreviewPrinterSettings ReadPreviewPrinterSettings(const QString& ini)
     return s;
 }
 
+bool WritePreviewPrinterSettings(const QString& ini, const PreviewPrinterSettings& s)
+{
+    IniFile file = IniFile::load(ini);
+    const QString section = QStringLiteral("Printer");
+    file.setValue(section, QStringLiteral("TopMargin"), QString::number(s.TopMargin));
+    file.setValue(section, QStringLiteral("LeftMargin"), QString::number(s.LeftMargin));
+    file.setValue(section, QStringLiteral("BottomMargin"), QString::number(s.BottomMargin));
+    file.setValue(section, QStringLiteral("WholeDoc"), s.WholeDoc ? QStringLiteral("True") : QStringLiteral("False"));
+    file.setValue(section, QStringLiteral("Orientation"), QString::number(s.Orientation));
+    return file.save(ini);
+}
+
 std::optional<BoundQuery> PreviewHeaderQuery(const QString& kind, long key)
 {
     const QVariantList binds{qlonglong(key)};

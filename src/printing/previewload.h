@@ -29,6 +29,9 @@ struct PreviewPrinterSettings {
 };
 // Reads the section; a value that is missing or no number keeps its default.
 PreviewPrinterSettings ReadPreviewPrinterSettings(const QString& iniPath);
+// Writes the five keys in one replacement of the file (WholeDoc "True" or "False"); false when
+// the file could not be written, nothing changed then.
+bool WritePreviewPrinterSettings(const QString& iniPath, const PreviewPrinterSettings& settings);
 
 // The header row of a record of a kind ("Estimate", "Order", "Invoice", "SaleReceipt",
 // "WorkOrder", "Transfer", "POrder", "Receiver", "Payment", "PaymentVen", "Product",

@@ -40,6 +40,7 @@ QString OpenerWindowName(OpenerKind kind)
     case OpenerKind::PaymentPrintOptions: return QStringLiteral("The payment options window");
     case OpenerKind::Preview: return QStringLiteral("The preview window");
     case OpenerKind::MailWindow: return QStringLiteral("The mail window");
+    case OpenerKind::EmailDocument: return QStringLiteral("Sending documents by e-mail");
     }
     return QStringLiteral("This window");
 }

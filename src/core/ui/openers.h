@@ -49,6 +49,12 @@ enum class OpenerKind {
     Preview,
     // Mail.
     MailWindow, // SMTPmail through OpenMailWindow: presets MailTo, MailText, Subject, Attachment
+    // EmailDocument: the records of kind Preset::DocumentKind rendered as HTML, written to a file
+    // and mailed to the customer or vendor of key (the first record). Presets Preset::Keys
+    // (QVariantList of the record keys), Preset::Names (QStringList, their numbers), and the
+    // period Preset::DateFrom, Preset::DateTo as QDate (null for documents). The caller has also
+    // left the keys and names in PrintKeys and PrintNames. Nothing saved.
+    EmailDocument,
 };
 
 // Names of the presets of a request: the members (or the name box) the opener sets before it

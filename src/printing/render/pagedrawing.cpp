@@ -211,6 +211,20 @@ void DrawPreviewPage(QPainter& painter, const PreviewLists& lists, long page, do
     painter.restore();
 }
 
+QImage PreviewPageImage(const PreviewLists& lists, long page, double z, const QSize& size, double dpiX, double dpiY)
+{
+    if (size.isEmpty())
+        return {};
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    SetTwipsScale(painter, z, dpiX, dpiY);
+    DrawPreviewPage(painter, lists, page, z);
+    return image;
+}
+
 bool PrintPreviewPages(QPagedPaintDevice& device, const PreviewLists& lists, long from, long to)
 {
     if (from > to)

@@ -14,6 +14,8 @@
 #include "barcodelayout.h"
 #include "previewitems.h"
 
+#include <QImage>
+
 class QPagedPaintDevice;
 class QPainter;
 
@@ -41,6 +43,11 @@ BarcodeSpec BarcodeSpecOf(const PreviewBarcodeItem& item);
 // Draws page (1 or more) of the lists on a twips painter at zoom z: its texts, lines, pictures
 // and barcodes in that order, each list in index order.
 void DrawPreviewPage(QPainter& painter, const PreviewLists& lists, long page, double z);
+
+// Page of the lists as a picture of size pixels: white RGB32, drawn at zoom z on a device of
+// the given dots per inch (the page box's picture at that zoom, whatever part of it is shown).
+// A null picture for an empty size.
+QImage PreviewPageImage(const PreviewLists& lists, long page, double z, const QSize& size, double dpiX, double dpiY);
 
 // Prints pages from..to of the lists on the device at full size, one device page each, as one
 // job (a new page between pages, none after the last). The device's painter origin must be the

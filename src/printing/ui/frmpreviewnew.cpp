@@ -2,15 +2,22 @@
 
 #include "core/appstate.h"
 #include "core/base/apperror.h"
+#include "core/base/exportfilename.h"
+#include "core/base/fileutils.h"
 #include "core/base/presenter.h"
+#include "core/base/programfolder.h"
 #include "core/base/twips.h"
 #include "core/shareddb.h"
 #include "core/ui/appprinter.h"
 #include "core/ui/commondlg.h"
+#include "core/ui/openers.h"
+#include "printing/cjpeg.h"
 #include "printing/previewcontrols.h"
 #include "printing/render/pagedrawing.h"
 
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -160,6 +167,11 @@ frmPreviewNew::frmPreviewNew(QWidget* parent) : QDialog(parent)
     status->addWidget(lblRecord);
     status->addWidget(lblPageSize);
     status->addStretch();
+    optionsFrame = new frmPrintOptions(picCont);
+    QPalette own = optionsFrame->palette(); // the window's colour, not the workspace's
+    own.setColor(QPalette::Window, palette().color(QPalette::Window));
+    optionsFrame->setPalette(own);
+    optionsFrame->hide();
 
     connect(cboZoom, qOverload<int>(&QComboBox::activated), this, &frmPreviewNew::cboZoom_Click);
     connect(hs, &QScrollBar::valueChanged, this, &frmPreviewNew::hs_Change);
@@ -168,6 +180,8 @@ frmPreviewNew::frmPreviewNew(QWidget* parent) : QDialog(parent)
     connect(cmdPrintOptions, &QPushButton::clicked, this, &frmPreviewNew::cmdPrintOptions_Click);
     connect(cmdExport, &QPushButton::clicked, this, &frmPreviewNew::cmdExport_Click);
     connect(cmdEmail, &QPushButton::clicked, this, &frmPreviewNew::cmdEmail_Click);
+    connect(optionsFrame->OKButton, &QPushButton::clicked, this, &frmPreviewNew::OKButton_Click);
+    connect(optionsFrame->CancelButton, &QPushButton::clicked, this, &frmPreviewNew::CancelButton_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 
     context_.measurer = &measurer_;
@@ -195,6 +209,7 @@ void frmPreviewNew::Show(bool modal)
 
 void frmPreviewNew::Form_Load()
 {
+    hideOptions();
     cboZoom->clear();
     cboZoom->addItems(PreviewZoomEntries());
     cboZoom->setCurrentIndex(3); // "100"
@@ -261,6 +276,7 @@ void frmPreviewNew::Form_Resize()
     picCmd->setGeometry(0, H - strip, status, strip);
     hs->setGeometry(status, H - strip, std::max(0, W - across - status), strip);
     cmdDummy->setGeometry(W - across, H - strip, across, strip);
+    optionsFrame->move(TwipsToPixels(120), TwipsToPixels(120));
     CenterPage();
 }
 
@@ -311,7 +327,7 @@ bool frmPreviewNew::eventFilter(QObject* watched, QEvent* event)
 void frmPreviewNew::ApplyZoom()
 {
     picDoc->hide();
-    picDoc->resize(std::max(1, TwipsToPixels(PageWidth * ZoomFactor)), std::max(1, TwipsToPixels(PageHeight * ZoomFactor)));
+    picDoc->resize(pageBoxSize());
     CenterPage();
     DrawPage(CurrentPage);
     picDoc->show();
@@ -478,8 +494,131 @@ void frmPreviewNew::PrintPages(long fromPage, long toPage)
         ShowErrorBox(QStringLiteral("The printer could not be started."));
 }
 
-void frmPreviewNew::cmdPrintOptions_Click() { MsgBox(QStringLiteral("The print options are not available yet."), Vb::OKOnly | Vb::Information); }
+QSize frmPreviewNew::pageBoxSize() const
+{
+    return {std::max(1, TwipsToPixels(PageWidth * ZoomFactor)), std::max(1, TwipsToPixels(PageHeight * ZoomFactor))};
+}
 
-void frmPreviewNew::cmdExport_Click() { MsgBox(QStringLiteral("Saving the page as a JPEG picture is not available yet."), Vb::OKOnly | Vb::Information); }
+void frmPreviewNew::hideOptions()
+{
+    optionsFrame->hide();
+    cmdPrint->setDefault(true);
+}
 
-void frmPreviewNew::cmdEmail_Click() { MsgBox(QStringLiteral("E-mail from the preview is not available yet."), Vb::OKOnly | Vb::Information); }
+void frmPreviewNew::cmdPrintOptions_Click()
+{
+    if (!optionsFrame->isHidden()) {
+        hideOptions();
+        return;
+    }
+    const bool landscape = AppPrinter().pageLayout().orientation() == QPageLayout::Landscape;
+    optionsFrame->fill(settings, double(PageWidth) - settings.LeftMargin - context_.TemplateWidth, landscape);
+    optionsFrame->adjustSize();
+    optionsFrame->raise();
+    optionsFrame->show();
+    // Enter in the frame's boxes answers the frame, not Print.
+    optionsFrame->OKButton->setDefault(true);
+    optionsFrame->txtTop->setFocus();
+}
+
+void frmPreviewNew::OKButton_Click()
+{
+    const PrintOptionsEntry entry = optionsFrame->entry();
+    QPrinter& printer = AppPrinter();
+    QPageLayout chosen = printer.pageLayout();
+    chosen.setOrientation(entry.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const QRectF paper = chosen.fullRect(QPageLayout::Point);
+    const PrintOptionsResult result =
+        ApplyPrintOptions(settings, entry, std::lround(paper.width() * 20), std::lround(paper.height() * 20));
+    if (!result.refusal.isEmpty()) {
+        MsgBox(result.refusal, Vb::OKOnly | Vb::Exclamation);
+        return;
+    }
+    const QString ini = MainIniPath();
+    if (!WritePreviewPrinterSettings(ini, result.settings)) {
+        ShowErrorBox(QStringLiteral("The print options could not be stored in \"%1\".").arg(QDir::toNativeSeparators(ini)));
+        return;
+    }
+    printer.setPageOrientation(chosen.orientation());
+    hideOptions();
+
+    // Rendered again from the settings just stored: page 1 at 100 %.
+    Form_Unload();
+    try {
+        Form_Load();
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+    FirstActivation = true;
+    Form_Activate();
+}
+
+void frmPreviewNew::CancelButton_Click() { hideOptions(); }
+
+void frmPreviewNew::cmdExport_Click()
+{
+    struct PointerGuard {
+        bool set = false;
+        ~PointerGuard()
+        {
+            if (set)
+                QGuiApplication::restoreOverrideCursor();
+        }
+    } pointer;
+    try {
+        CommonDlg dlg(this);
+        dlg.DialogTitle = QStringLiteral("Save document as jpg file");
+        dlg.CancelError = false;
+        dlg.Filter = QStringLiteral("Image JPG Files (*.jpg)|*.jpg");
+        dlg.InitialDir = ProgramFolder();
+        dlg.DefaultExt = QStringLiteral("jpg");
+        dlg.FileName = ExportFileName(pbRegim, context_.DocumentNumber) + QStringLiteral(".jpg");
+        dlg.FLAGS = 0;
+        dlg.ShowSave();
+        const QString file = dlg.FileName;
+        if (file.isEmpty() || dlg.FLAGS == 0)
+            return;
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        pointer.set = true;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+        // The whole page box at the current zoom, scrolled-out parts included.
+        const QImage page = PreviewPageImage(context_.lists, CurrentPage, ZoomFactor, pageBoxSize(), screenDpi(), screenDpi());
+        cJpeg jpeg;
+        jpeg.Quality(90);
+        jpeg.SetSamplingFrequencies(2, 2, 1, 1, 1, 1);
+        long saved = jpeg.SampleHDC(page, page.width(), page.height(), 0, 0);
+        if (saved == 0) {
+            DeleteFileIfExists(file);
+            saved = jpeg.SaveFile(file);
+        }
+        QGuiApplication::restoreOverrideCursor();
+        pointer.set = false;
+        if (saved != 0)
+            MsgBox(QStringLiteral("The page could not be saved as \"%1\".").arg(QDir::toNativeSeparators(file)),
+                   Vb::OKOnly | Vb::Exclamation);
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+void frmPreviewNew::cmdEmail_Click()
+{
+    // The window's own records: another window may have refilled the shared lists meanwhile.
+    PrintKeys = RecordKeys;
+    PrintNames = RecordNames;
+    OpenRequest request{OpenerKind::EmailDocument, RecordKeys.isEmpty() ? -1 : RecordKeys.first(), false, {}};
+    QVariantList keys;
+    for (long key : RecordKeys)
+        keys << qlonglong(key);
+    request.presets.insert(QString::fromLatin1(Preset::DocumentKind), pbRegim);
+    request.presets.insert(QString::fromLatin1(Preset::Keys), keys);
+    request.presets.insert(QString::fromLatin1(Preset::Names), QStringList(RecordNames.begin(), RecordNames.end()));
+    request.presets.insert(QString::fromLatin1(Preset::DateFrom), QDate());
+    request.presets.insert(QString::fromLatin1(Preset::DateTo), QDate());
+    try {
+        OpenWindow(request);
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}

@@ -12,10 +12,15 @@
 // Printing goes to the application's printer (AppPrinter) after its printer dialog, at full size
 // whatever the zoom, once per window: a window without pages, or one that has printed, prints
 // nothing more. The stored orientation is applied to the application's printer at load and stays.
-// Not available yet: the print options, the JPEG export and e-mail (their buttons say so).
+//
+// Print options: a frame inside the window, hidden at every load; OK stores section "Printer",
+// sets the printer's orientation and renders the window again (page 1 at 100 %). Save As jpg
+// writes the shown page, whole, at the current zoom. Send Email hands the window's records to the
+// registry's EmailDocument kind (the mail service answers for the kinds it cannot send).
 #include "printing/previewload.h"
 #include "printing/rendercontext.h"
 #include "printing/render/pagefonts.h"
+#include "printing/ui/frmprintoptions.h"
 
 #include <QDialog>
 #include <QList>
@@ -86,6 +91,8 @@ public:
     void PrintChosen(long flags, long fromPage, long toPage, int copies);
     void PrintPages(long fromPage, long toPage);
     void cmdPrintOptions_Click();
+    void OKButton_Click();
+    void CancelButton_Click();
     void cmdExport_Click();
     void cmdEmail_Click();
 
@@ -122,6 +129,7 @@ public:
     QWidget* picCmd = nullptr;
     QLabel* lblRecord = nullptr;
     QLabel* lblPageSize = nullptr;
+    frmPrintOptions* optionsFrame = nullptr; // objectName "frmPrintOptions"
 
 public slots:
     void done(int result) override;
@@ -134,6 +142,8 @@ protected:
 private:
     void setZoom(double zoom);
     void updatePrintButton();
+    QSize pageBoxSize() const;
+    void hideOptions();
 
     RenderContext context_;
     PageFontMeasurer measurer_;

@@ -246,6 +246,27 @@ TEST(PageDrawing, ReplayDrawsOnePageInItsOrder)
     EXPECT_EQ(ink(none, true).first, -1);
 }
 
+TEST(PageDrawing, PageImageIsTheWholePageBoxAtItsZoom)
+{
+    PreviewLists lists;
+    // A frame reaching the page's far corner: it must be in the picture, not cut at a view.
+    lists.LineItems.append(lineItem(1, 1500, 1500, 12000, 15600, 1));
+    lists.TextItems.append(textItem("HHHH", 1500, 3300, 3000, 0));
+    const QSize box(int(12240 * 2 / 15), int(15840 * 2 / 15));
+    const QImage image = PreviewPageImage(lists, 1, 2, box, 96, 96);
+    ASSERT_EQ(image.size(), box);
+    EXPECT_EQ(image.format(), QImage::Format_RGB32);
+    EXPECT_EQ(QColor(image.pixel(5, 5)), QColor(Qt::white));
+    const auto across = ink(image.copy(0, 9000 * 2 / 15, image.width(), 1), true);
+    EXPECT_NEAR(across.first, 200, 1);
+    EXPECT_NEAR(across.second, 1600, 1);
+    // The same page drawn on a canvas of that zoom, pixel for pixel.
+    Canvas canvas(12240, 15840, 96, 2);
+    DrawPreviewPage(canvas.painter, lists, 1, 2);
+    EXPECT_EQ(image, canvas.done());
+    EXPECT_TRUE(PreviewPageImage(lists, 1, 2, QSize(0, 10), 96, 96).isNull());
+}
+
 TEST(PageDrawing, BarcodesDrawBlackBarsAndTextInTheirColour)
 {
     PreviewBarcodeItem red = barcodeItem("EAN13", "590123412345", 50, 2000, 1000);

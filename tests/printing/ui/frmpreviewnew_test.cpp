@@ -1,27 +1,38 @@
 // The preview window opened through its public members, as the lists and editors open it: pages
 // over all records, labels, zoom, navigation, the page box and its scrolling, the stored
-// orientation, printing to PDF once, the refused-barcode report, and its opener in the registry.
+// orientation, printing to PDF once, the refused-barcode report, its opener in the registry, and
+// its print options, page export as JPEG and e-mail.
+#include "printing/jpegfile.h"
 #include "printing/renderfixture.h"
 #include "core/appstate.h"
 #include "core/base/inifile.h"
+#include "core/base/programfolder.h"
 #include "core/base/twips.h"
 #include "core/ui/appprinter.h"
 #include "core/ui/openers.h"
+#include "printing/render/pagedrawing.h"
 #include "printing/ui/frmpreviewnew.h"
 #include "printing/ui/openpreview.h"
+#include "support/filemodes.h"
 #include "support/recordingpresenter.h"
 #include "support/whenmodal.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -110,6 +121,32 @@ protected:
         return w;
     }
     QString outPdf() const { return dir.filePath("out.pdf"); }
+
+    // Section "Printer" as stored: top, left, bottom, WholeDoc, Orientation ("-" when missing).
+    static QString printerSection()
+    {
+        QStringList values;
+        for (const char* key : {"TopMargin", "LeftMargin", "BottomMargin", "WholeDoc", "Orientation"})
+            values << ReadIniString(MainIniPath(), "Printer", key, "-");
+        return values.join(' ');
+    }
+    // Opens the options frame, types the margins (nullptr leaves a box as shown), chooses the
+    // orientation and "Fill whole page", and presses OK.
+    static void setOptions(frmPreviewNew& w, const char* top, const char* left, const char* bottom, bool landscape, bool whole)
+    {
+        if (w.optionsFrame->isHidden())
+            w.cmdPrintOptions->click();
+        frmPrintOptions& f = *w.optionsFrame;
+        if (top)
+            f.txtTop->setText(top);
+        if (left)
+            f.txtLeft->setText(left);
+        if (bottom)
+            f.txtBottom->setText(bottom);
+        f.Option1[landscape ? 1 : 0]->setChecked(true);
+        f.chkWholeDoc->setChecked(whole);
+        f.OKButton->click();
+    }
 
     QTemporaryDir dir;
 };
@@ -331,6 +368,284 @@ TEST_P(PreviewWindow, OpenedByKindThroughTheRegistry)
     ASSERT_EQ(TestPresenter().shown.size(), 1);
     EXPECT_TRUE(TestPresenter().shown[0].prompt.contains("Statement"));
     SetOpener(OpenerKind::Preview, {});
+}
+
+TEST_P(PreviewWindow, PrintOptionsShowTheStateAndToggle)
+{
+    const auto w = open("Invoice", {1, 2});
+    frmPrintOptions* f = w->optionsFrame;
+    EXPECT_EQ(f, w->findChild<frmPrintOptions*>("frmPrintOptions"));
+    EXPECT_TRUE(f->isHidden());
+    w->cmdPrintOptions->click();
+    ASSERT_FALSE(f->isHidden());
+    EXPECT_EQ(f->title(), "Print Options");
+    // 700 twips are 12 mm; right of the 9000-twip template on 12240: 2540 twips, 45 mm.
+    EXPECT_EQ(QString("%1 %2 %3 %4").arg(f->txtTop->text(), f->txtLeft->text(), f->txtBottom->text(), f->txtRight->text()),
+              "12 12 12 45");
+    EXPECT_TRUE(f->txtRight->isReadOnly());
+    EXPECT_TRUE(f->Option1[0]->isChecked());
+    EXPECT_FALSE(f->chkWholeDoc->isChecked());
+    EXPECT_TRUE(f->OKButton->isDefault()); // Enter in a box answers the frame, not Print
+    QTest::keyClick(f->txtLeft, Qt::Key_Return);
+    EXPECT_FALSE(w->pn);
+    EXPECT_TRUE(f->isHidden());
+    EXPECT_TRUE(w->cmdPrint->isDefault());
+
+    // The button hides a shown frame; Cancel hides it and stores nothing.
+    QFile::remove(MainIniPath());
+    w->cmdPrintOptions->click();
+    w->cmdPrintOptions->click();
+    EXPECT_TRUE(f->isHidden());
+    w->cmdPrintOptions->click();
+    f->txtTop->setText("30");
+    f->Option1[1]->setChecked(true);
+    f->CancelButton->click();
+    EXPECT_TRUE(f->isHidden());
+    EXPECT_EQ(printerSection(), "- - - - -");
+    EXPECT_EQ(AppPrinter().pageLayout().orientation(), QPageLayout::Portrait);
+    // Shown again, it shows the state, not what was typed before Cancel.
+    w->cmdPrintOptions->click();
+    EXPECT_EQ(f->txtTop->text(), "12");
+    EXPECT_TRUE(f->Option1[0]->isChecked());
+}
+
+TEST_P(PreviewWindow, PrintOptionsOkStoresTheMarginsAndRendersAgain)
+{
+    const auto w = open("Invoice", {1, 2});
+    // Invoice 0000123's 43 rows need a second page with 700 twips above and below, not with
+    // 680; with 1134 above they need it again.
+    const struct {
+        const char* top;
+        const char* stored;
+        const char* pages;
+    } cases[] = {
+        {"12", "680 680 680 False 1", "1 / 2"},  {"0", "113 680 680 False 1", "1 / 2"},
+        {"1", "113 680 680 False 1", "1 / 2"},   {"abc", "113 680 680 False 1", "1 / 2"},
+        {"20", "1134 680 680 False 1", "1 / 3"},
+    };
+    for (const auto& c : cases) {
+        w->cmdNavigate[3]->click();
+        w->cboZoom_Click(5);
+        setOptions(*w, c.top, nullptr, nullptr, false, false);
+        EXPECT_EQ(printerSection(), c.stored) << c.top;
+        EXPECT_TRUE(w->optionsFrame->isHidden());
+        // Rendered again with the stored margins: page 1 at 100 %.
+        EXPECT_EQ(w->txtPage->text(), c.pages) << c.top;
+        EXPECT_DOUBLE_EQ(w->ZoomFactor, 1);
+        EXPECT_EQ(w->cboZoom->currentText(), "100");
+        EXPECT_EQ(w->picDoc->page(), 1);
+        EXPECT_EQ(w->context().TopMargin, ReadPreviewPrinterSettings(MainIniPath()).TopMargin);
+    }
+    EXPECT_TRUE(TestPresenter().shown.isEmpty());
+
+    // Margins that leave no room: a message, nothing stored, the frame stays for a correction.
+    setOptions(*w, "140", nullptr, "140", false, false);
+    ASSERT_EQ(TestPresenter().shown.size(), 1);
+    EXPECT_TRUE(TestPresenter().shown[0].prompt.startsWith("The margins leave no room on the page")) << TestPresenter().shown[0].prompt.toStdString();
+    EXPECT_EQ(printerSection(), "1134 680 680 False 1");
+    EXPECT_FALSE(w->optionsFrame->isHidden());
+    w->optionsFrame->CancelButton->click();
+}
+
+TEST_P(PreviewWindow, LandscapeIsStoredAndKeptByTheNextWindow)
+{
+    const auto w = open("Invoice", {2});
+    setOptions(*w, "20", nullptr, nullptr, true, false);
+    EXPECT_EQ(printerSection(), "1134 680 680 False 2");
+    EXPECT_GT(w->PageWidth, w->PageHeight);
+    EXPECT_GT(w->picDoc->width(), w->picDoc->height());
+    EXPECT_EQ(w->lblPageSize->text(), "27.94cm x 21.59cm");
+    EXPECT_EQ(AppPrinter().pageLayout().orientation(), QPageLayout::Landscape);
+    w->cmdPrintOptions->click();
+    EXPECT_TRUE(w->optionsFrame->Option1[1]->isChecked());
+    w->optionsFrame->CancelButton->click();
+
+    AppPrinter().setPageOrientation(QPageLayout::Portrait);
+    const auto next = open("Invoice", {2});
+    EXPECT_GT(next->PageWidth, next->PageHeight);
+    EXPECT_EQ(next->context().TopMargin, 1134);
+
+    // In landscape the page is 12240 twips high: a top and bottom that fit a portrait page
+    // (120 + 100 mm) leave no room.
+    setOptions(*next, "120", nullptr, "100", true, false);
+    EXPECT_EQ(TestPresenter().shown.size(), 1);
+    EXPECT_EQ(printerSection(), "1134 680 680 False 2");
+    setOptions(*next, "120", nullptr, "100", false, false);
+    EXPECT_EQ(printerSection(), "6804 680 5670 False 1");
+    EXPECT_LT(next->PageWidth, next->PageHeight);
+}
+
+TEST_P(PreviewWindow, FillWholePagePutsTheFooterAtThePageBottom)
+{
+    exec("update Template set TemplatePrint = ? where PKey = 1",
+         {bands() + text("picHead", "field", 300, 0, 3000, "aInvNomer") + text("picItem", "field", 0, 0, 4000, "dDescription") +
+          text("picFooter", "label", 0, 0, 2000, "FOOT")});
+    const auto w = open("Invoice", {2});
+    const auto footTop = [&] {
+        for (const PreviewTextItem& t : w->context().lists.TextItems)
+            if (t.Text == "FOOT")
+                return t.Y;
+        return -1.0;
+    };
+    const double below = footTop();
+    ASSERT_GT(below, 0);
+    setOptions(*w, nullptr, nullptr, nullptr, false, true);
+    EXPECT_EQ(printerSection(), "680 680 680 True 1");
+    // The 800-twip footer band ends at the usable height: page less the bottom margin.
+    EXPECT_EQ(footTop(), w->PageHeight - 680 - 800);
+    EXPECT_GT(footTop(), below);
+    EXPECT_EQ(w->PageCount(), 1);
+    w->cmdPrintOptions->click();
+    EXPECT_TRUE(w->optionsFrame->chkWholeDoc->isChecked());
+}
+
+namespace {
+
+// The picture djpeg makes of a file (grey when asked), null when it fails.
+QImage djpeg(const QString& file, bool grey)
+{
+    QProcess p;
+    QStringList args{"-pnm"};
+    if (grey)
+        args << "-grayscale";
+    p.start("djpeg", args << file);
+    p.waitForFinished(60000);
+    if (p.exitCode() != 0)
+        return {};
+    return QImage::fromData(p.readAllStandardOutput());
+}
+
+double lumaPsnr(const QImage& source, const QImage& grey)
+{
+    double sum = 0;
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x) {
+            const double e = jpegtest::luma(source.pixel(x, y)) - qRed(grey.pixel(x, y));
+            sum += e * e;
+        }
+    const double mse = sum / (double(source.width()) * source.height());
+    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+// Answers the export's save dialog with path (and the overwrite question with Yes), noting the
+// folder and file name it proposed.
+void answerSave(const QString& path, QString* proposed = nullptr)
+{
+    WhenModalIs<QFileDialog>([path, proposed](QFileDialog* fd) {
+        if (proposed)
+            *proposed = QDir(fd->directory()).absolutePath() + " " + QFileInfo(fd->selectedFiles().value(0)).fileName() +
+                        " " + fd->windowTitle() + " " + fd->nameFilters().join(';');
+        if (QFile::exists(path))
+            WhenModalIs<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+        fd->selectFile(path);
+        static_cast<QDialog*>(fd)->accept();
+    });
+}
+
+} // namespace
+
+TEST_P(PreviewWindow, ExportWritesTheWholePageBoxAtItsZoom)
+{
+    if (QStandardPaths::findExecutable("djpeg").isEmpty())
+        FAIL() << "djpeg is missing: install libjpeg-turbo-progs";
+    const auto w = open("Invoice", {2, 1});
+    w->resize(600, 400); // the page is mostly scrolled out of view
+    const QString file = dir.filePath("page.jpg");
+    QString proposed;
+    answerSave(file, &proposed);
+    w->cmdExport->click();
+    // The last rendered record's number.
+    EXPECT_EQ(proposed, QDir(ProgramFolder()).absolutePath() +
+                            " Invoice0000123.jpg Save document as jpg file Image JPG Files (*.jpg)");
+    QImage grey = djpeg(file, true);
+    ASSERT_FALSE(grey.isNull());
+    EXPECT_EQ(grey.size(), w->picDoc->size());
+    EXPECT_EQ(grey.size(), QSize(TwipsToPixels(12240), TwipsToPixels(15840)));
+    const double dpi = 1440.0 / PixelsToTwips(1);
+    const QImage page = PreviewPageImage(w->context().lists, 1, 1, w->picDoc->size(), dpi, dpi);
+    EXPECT_GE(lumaPsnr(page, grey), 31.0);
+    EXPECT_TRUE(TestPresenter().shown.isEmpty());
+
+    // Page 3 at 50 % to the same name: the file is replaced by the smaller page.
+    w->cmdNavigate[3]->click();
+    w->cboZoom_Click(5);
+    answerSave(file);
+    w->cmdExport->click();
+    grey = djpeg(file, true);
+    ASSERT_FALSE(grey.isNull());
+    EXPECT_EQ(grey.size(), QSize(TwipsToPixels(12240 * 0.5), TwipsToPixels(15840 * 0.5)));
+    EXPECT_EQ(grey.size(), w->picDoc->size());
+    EXPECT_GE(lumaPsnr(PreviewPageImage(w->context().lists, 3, 0.5, w->picDoc->size(), dpi, dpi), grey), 31.0);
+    EXPECT_FALSE(djpeg(file, false).isNull());
+
+    // A cancelled dialog writes nothing.
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+    WhenModalIs<QFileDialog>([](QFileDialog* fd) { fd->reject(); });
+    w->cmdExport->click();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
+    EXPECT_TRUE(TestPresenter().shown.isEmpty());
+}
+
+TEST_P(PreviewWindow, ExportProposesANameWithoutPathCharacters)
+{
+    exec("update Invoice set InvNomer = '12/34\\5' where InvKey = 2");
+    const auto w = open("Invoice", {2});
+    QString proposed;
+    WhenModalIs<QFileDialog>([&](QFileDialog* fd) {
+        proposed = QFileInfo(fd->selectedFiles().value(0)).fileName();
+        fd->reject();
+    });
+    w->cmdExport->click();
+    EXPECT_EQ(proposed, "Invoice12_34_5.jpg");
+
+    // A folder that cannot be written: the system's reason, no file.
+    const QString locked = dir.filePath("locked");
+    ASSERT_TRUE(QDir().mkdir(locked));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+    FileModesObeyed modes;
+    answerSave(locked + "/page.jpg");
+    w->cmdExport->click();
+    ASSERT_EQ(TestPresenter().shown.size(), 1);
+    EXPECT_FALSE(TestPresenter().shown[0].prompt.isEmpty());
+    EXPECT_FALSE(QFile::exists(locked + "/page.jpg"));
+}
+
+TEST_P(PreviewWindow, EmailAsksTheMailServiceForTheWindowsRecords)
+{
+    PrintNames = {};
+    const auto w = open("Invoice", {2, 1});
+    w->RecordNames = {"00'0124", "0000123"};
+    // Another window refills the shared lists meanwhile.
+    PrintKeys = {99};
+    PrintNames = {"other"};
+
+    // Until the mail service is registered, the registry says so.
+    w->cmdEmail->click();
+    ASSERT_EQ(TestPresenter().shown.size(), 1);
+    EXPECT_EQ(TestPresenter().shown[0].prompt, "Sending documents by e-mail is not available yet.");
+
+    OpenRequest seen;
+    QVector<long> keysSeen;
+    QVector<QString> namesSeen;
+    SetOpener(OpenerKind::EmailDocument, [&](const OpenRequest& r) {
+        seen = r;
+        keysSeen = PrintKeys;
+        namesSeen = PrintNames;
+        return OpenResult{};
+    });
+    w->cmdEmail->click();
+    SetOpener(OpenerKind::EmailDocument, {});
+    EXPECT_EQ(seen.kind, OpenerKind::EmailDocument);
+    EXPECT_EQ(seen.key, 2);
+    EXPECT_EQ(seen.preset(Preset::DocumentKind).toString(), "Invoice");
+    EXPECT_EQ(seen.preset(Preset::Keys).toList(), QVariantList({2, 1}));
+    EXPECT_EQ(seen.preset(Preset::Names).toStringList(), QStringList({"00'0124", "0000123"}));
+    for (const char* date : {Preset::DateFrom, Preset::DateTo}) {
+        EXPECT_EQ(seen.preset(date).typeId(), QMetaType::QDate);
+        EXPECT_TRUE(seen.preset(date).toDate().isNull());
+    }
+    EXPECT_EQ(keysSeen, QVector<long>({2, 1}));
+    EXPECT_EQ(namesSeen, QVector<QString>({"00'0124", "0000123"}));
 }
 
 STOCKLANE_BOTH_ENGINES(PreviewWindow);
