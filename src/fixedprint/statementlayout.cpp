@@ -3,6 +3,7 @@
 #include "core/base/values.h"
 #include "core/data/recordset.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {

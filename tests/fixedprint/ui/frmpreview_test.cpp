@@ -8,6 +8,7 @@
 #include "core/base/apperror.h"
 #include "core/base/twips.h"
 #include "core/ui/appprinter.h"
+#include "core/ui/commondlg.h"
 #include "core/ui/openers.h"
 #include "fixedprint/ui/frmpreview.h"
 #include "fixedprint/ui/printjobs.h"
