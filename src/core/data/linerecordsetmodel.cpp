@@ -237,6 +237,8 @@ bool LineRecordsetModel::removeLine(int row)
         return true;
     }
     beginRemoveRows(QModelIndex(), row, row);
+    // A view moves its current row off the one going away, and may move the recordset with it.
+    moveTo(row);
     const bool removed = rs_->deleteCurrent();
     if (removed) {
         rs_->moveNext(); // the deleted line leaves the recordset's order

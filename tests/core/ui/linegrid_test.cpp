@@ -73,6 +73,7 @@ protected:
         ASSERT_NE(editor, nullptr);
         editor->setText(text);
         QTest::keyClick(editor, Qt::Key(key));
+        QCoreApplication::processEvents(); // the item views close an editor on Return by a queued call
     }
 
     LocaleScope english{QLocale(QLocale::English, QLocale::UnitedStates)};
@@ -89,7 +90,7 @@ TEST_P(LineGridTest, ChecksCellsAndReportsEditsAfterTheEditorClosed)
     QStringList checked, edited;
     QObject::connect(grid, &LineGrid::beforeColUpdate, grid, [&](int row, int column, const QString& text, bool* cancel) {
         checked << QStringLiteral("%1,%2=%3").arg(row).arg(column).arg(text);
-        *cancel = text.size() > 3;
+        *cancel = column == 1 && text.size() > 3;
     });
     QObject::connect(grid, &LineGrid::afterColEdit, grid, [&](int row, int column) {
         EXPECT_FALSE(grid->isEditing()) << "the editor is closed";
