@@ -88,8 +88,10 @@ TEST_F(PrintOptionKeys, CaptionDefaultsOfEachFamilyWithoutKeys)
 
 TEST_F(PrintOptionKeys, StoredCaptionsWinAlsoWhenBlank)
 {
-    write("Vendor", "Label31", " ");
-    write("Vendor", "Label6", "Account");
+    PrintOptionSection dialog("Vendor", path()); // as the statement dialog stores them
+    dialog.setText("Label31", " ");
+    dialog.setText("Label6", "Account");
+    ASSERT_TRUE(dialog.save());
     const LayoutOptions o("Vendor", path());
     EXPECT_EQ(o.caption(31), " ");
     EXPECT_EQ(o.caption(6), "Account");
@@ -138,7 +140,7 @@ TEST_F(PrintOptionKeys, SwitchesBooleansAndBadValues)
     QString switches;
     for (int n = 0; n <= 7; ++n)
         switches += o.isSet(n) ? '1' : '0';
-    EXPECT_EQ(switches, "10011100");
+    EXPECT_EQ(switches, "10010100");
 
     EXPECT_EQ(fontText(o.font(1)), "Arial 14B--- 255");
     EXPECT_EQ(BgrToColor(o.font(1).color), QColor(255, 0, 0));

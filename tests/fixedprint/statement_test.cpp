@@ -340,13 +340,17 @@ TEST_P(Statements, FootBoxWrapsAndItsLowerRuleMoves)
     // (i + 1) x m = 600 is below 1000: the lower rule stays at p + 1000.
     EXPECT_TRUE(lines(1).contains(QString("0,%1-9600,%1/2").arg(p + 1000)));
 
-    // Five pieces: (i + 1) x m = 1500 passes 1000, the rule goes to p + (i + 2) x m.
-    setting("Customer", "Label17", "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp qqqq rrrr sss");
+    // 30 words of four letters (149 characters): four pieces of 30 and the rest; (i + 1) x m =
+    // 1500 passes 1000, so the lower rule goes to p + (i + 2) x m.
+    QStringList words;
+    for (int i = 0; i < 30; ++i)
+        words << QString(4, QChar('a' + i % 26));
+    setting("Customer", "Label17", words.join(' '));
     load("Customer", {1});
     int pieces = 0;
     for (const PreviewTextItem& t : page.Lists.TextItems)
         pieces += t.Page == 2 && t.Y > 700 + p ? 1 : 0;
-    EXPECT_EQ(pieces, 4);
+    EXPECT_EQ(pieces, 5);
     EXPECT_TRUE(lines(2).contains(QString("0,%1-9600,%1/2").arg(p + (pieces + 1) * m))) << lines(2).join(' ').toStdString();
 }
 

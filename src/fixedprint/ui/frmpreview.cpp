@@ -175,9 +175,10 @@ void frmPreview::Form_Load()
     // The paper of the application's printer in portrait, as every job prints.
     QPageLayout paper = AppPrinter().pageLayout();
     paper.setOrientation(QPageLayout::Portrait);
-    const QRectF full = paper.fullRect(QPageLayout::Point);
-    model_.PageWidth = std::lround(full.width() * 20);
-    model_.PageHeight = std::lround(full.height() * 20);
+    // In millimetres: the points of a QPageLayout are whole, which makes A4 20.99 cm wide.
+    const QRectF full = paper.fullRect(QPageLayout::Millimeter);
+    model_.PageWidth = std::lround(full.width() * 1440 / 25.4);
+    model_.PageHeight = std::lround(full.height() * 1440 / 25.4);
     model_.Logo = LoadPicture(LogoPath());
     model_.Amounts = PreparedNumberFormat(AmountFormat);
     model_.Section = pbRegim;

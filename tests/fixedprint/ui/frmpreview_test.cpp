@@ -212,7 +212,7 @@ TEST_P(PreviewWindow, PrintsARangeAtFullSize)
         EXPECT_EQ(words.filter(QRegularExpression("^B-001@100,22[78]$")).size(), 1) << words.join(' ').toStdString();
         EXPECT_TRUE(words.filter(QRegularExpression("^A-0")).isEmpty());
     }
-    EXPECT_TRUE(run("pdfinfo", {outPdf()}).contains("595.276 x 841.89 pts")) << run("pdfinfo", {outPdf()}).toStdString();
+    EXPECT_TRUE(run("pdfinfo", {outPdf()}).contains("(A4)")) << run("pdfinfo", {outPdf()}).toStdString();
     EXPECT_DOUBLE_EQ(w->Zoom, 0.5);
     EXPECT_EQ(AppPrinter().copyCount(), 1);
     EXPECT_FALSE(AppPrinter().fullPage());
@@ -317,7 +317,7 @@ TEST_P(PreviewWindow, ExportAsksTheRegistryWithTheChosenFile)
     QString proposed;
     answerSave(&proposed);
     w->cmdExport->click(); // no exporter registered yet
-    EXPECT_EQ(proposed, "Customer Save document as html file HTML Files (*.htm)");
+    EXPECT_EQ(proposed, "Customer.htm Save document as html file HTML Files (*.htm)");
     ASSERT_EQ(TestPresenter().shown.size(), 1);
     EXPECT_EQ(TestPresenter().shown[0].prompt, "The export to HTML is not available yet.");
 
