@@ -270,6 +270,20 @@ TEST_P(Statements, EmptyPeriodAndSwitches)
     EXPECT_FALSE(lines(2).contains("1250,3800-1250,4140/1"));
 }
 
+// Check0: continuation pages keep the date heading, their 2450 divider has no length, and a
+// wrapped comment's second row starts at dx 75.
+TEST_P(Statements, NumberColumnOffOnContinuationPagesAndWrappedComments)
+{
+    setting("Customer", "Check0", "1");
+    exec("update Invoice set Notes = 'Paid by cheque;ref #1234567890' where InvKey = 6");
+    load("Customer", {1}, 6000);
+    EXPECT_TRUE(texts(1).contains("75,4190:ref #1234567890")) << texts(1).join('\n').toStdString();
+    const QStringList t = texts(2);
+    EXPECT_TRUE(t.contains("100,300:Date"));
+    EXPECT_TRUE(t.contains("2200,300>:"));
+    EXPECT_TRUE(lines(2).contains("2450,250-2450,250/2"));
+}
+
 // A comment of exactly 2700 twips stays on its row; a wider one is cut after the last ";" or
 // blank not followed by "#" and continues on a second row; without a cut point the whole comment
 // goes to the second row.
