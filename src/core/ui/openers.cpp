@@ -46,6 +46,7 @@ QString OpenerWindowName(OpenerKind kind)
     case OpenerKind::Preview: return QStringLiteral("The preview window");
     case OpenerKind::MailWindow: return QStringLiteral("The mail window");
     case OpenerKind::EmailDocument: return QStringLiteral("Sending documents by e-mail");
+    case OpenerKind::HtmlExport: return QStringLiteral("The export to HTML");
     }
     return QStringLiteral("This window");
 }

@@ -61,6 +61,12 @@ enum class OpenerKind {
     // period Preset::DateFrom, Preset::DateTo as QDate (null for documents). The caller has also
     // left the keys and names in PrintKeys and PrintNames. Nothing saved.
     EmailDocument,
+    // HtmlExport: the records of kind Preset::DocumentKind rendered as one HTML page and written
+    // to the file Preset::ExportPath (replacing it). Presets Preset::Keys (QVariantList of the
+    // record keys) and the period Preset::DateFrom, Preset::DateTo as QDate (null for documents);
+    // key the template chosen (below 1: none). Answers saved when the file was written; nothing
+    // written for a page with no content; a failure throws AppError.
+    HtmlExport,
 };
 
 // Names of the presets of a request: the members (or the name box) the opener sets before it
@@ -87,6 +93,7 @@ inline const char* const ProductCode = "pbProductCode";              // the temp
 inline const char* const StoredTemplateFile = "StoredTemplateFile"; // and true to propose the kind's last file
 inline const char* const Keys = "PrintKeys";                        // the preview: record keys (a list of numbers)
 inline const char* const Names = "PrintNames";                      // and their numbers or names (texts)
+inline const char* const ExportPath = "pbExportPath";                // the file an export writes
 } // namespace Preset
 
 struct OpenRequest {

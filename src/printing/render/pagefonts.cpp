@@ -45,3 +45,8 @@ std::optional<double> PageFontMeasurer::textWidth(const QString& text, const Pre
 {
     return PageFontOf(font).metrics.horizontalAdvance(text);
 }
+
+std::optional<double> PageFontMeasurer::lineHeight(const PreviewTextItem& font) const
+{
+    return PageFontOf(font).metrics.height();
+}

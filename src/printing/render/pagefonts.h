@@ -31,4 +31,5 @@ PageFont PageFontOf(const PreviewTextItem& item);
 class PageFontMeasurer : public TextMeasurer {
 public:
     std::optional<double> textWidth(const QString& text, const PreviewTextItem& font) const override;
+    std::optional<double> lineHeight(const PreviewTextItem& font) const override;
 };

@@ -12,6 +12,9 @@ public:
     // The width in twips of text printed in the font of the record (face, size, bold, italic);
     // nullopt when it cannot be measured.
     virtual std::optional<double> textWidth(const QString& text, const PreviewTextItem& font) const = 0;
+    // The height of a line of text in that font (ascent and descent), in twips; nullopt when it
+    // cannot be measured.
+    virtual std::optional<double> lineHeight(const PreviewTextItem&) const { return std::nullopt; }
 };
 
 class FixedAdvanceMeasurer : public TextMeasurer {
@@ -21,6 +24,11 @@ public:
     std::optional<double> textWidth(const QString& text, const PreviewTextItem& font) const override
     {
         return text.size() * perPoint_ * font.FontSize;
+    }
+    // Lines 2.4 advances high (at 10 per point: 1.2 em).
+    std::optional<double> lineHeight(const PreviewTextItem& font) const override
+    {
+        return 2.4 * perPoint_ * font.FontSize;
     }
 
 private:
