@@ -36,7 +36,7 @@ std::optional<ItemOnHand> ReadItemOnHand(Connection& db, long itemKey, bool nonS
 QString LocationStockQuery()
 {
     // The difference is written out where it is tested: a column alias is not visible in WHERE.
-    return QStringLiteral(
+    static const QString query = QStringLiteral(
         "SELECT Warehouse.PKey, Warehouse.FullName, "
         "COALESCE(LocReceiv.SumToDayReceiv,0)-COALESCE(LocOut.SumQuantity,0) AS On_Hand "
         "FROM (Warehouse LEFT JOIN (SELECT Sum(ReceiverDetail.ToDayReceiv) AS SumToDayReceiv, "
@@ -46,8 +46,10 @@ QString LocationStockQuery()
         "LEFT JOIN (SELECT Sum(InvoiceDetail.Quantity) AS SumQuantity, InvoiceDetail.Warehouse FROM InvoiceDetail "
         "WHERE (InvoiceDetail.Status < 2 OR InvoiceDetail.Status IS NULL) AND InvoiceDetail.ProductKey = ? "
         "GROUP BY InvoiceDetail.Warehouse) AS LocOut ON Warehouse.PKey = LocOut.Warehouse "
-        "WHERE ABS(COALESCE(LocReceiv.SumToDayReceiv,0)-COALESCE(LocOut.SumQuantity,0)) >= 0.000000001 "
-        "ORDER BY Warehouse.FullName, Warehouse.PKey");
+        "WHERE ABS(COALESCE(LocReceiv.SumToDayReceiv,0)-COALESCE(LocOut.SumQuantity,0)) >= %1 "
+        "ORDER BY Warehouse.FullName, Warehouse.PKey")
+        .arg(QString::number(StockTolerance, 'f', 9));
+    return query;
 }
 
 std::unique_ptr<Recordset> OpenLocationStock(Connection& db, long itemKey)
