@@ -12,6 +12,10 @@
 #include "core/settings.h"
 #include "core/shareddb.h"
 #include "core/ui/combos.h"
+#include "core/ui/commondlg.h"
+#include "core/ui/linegrid.h"
+#include "core/ui/mainwindowinterface.h"
+#include "core/ui/picturefield.h"
 #include "core/ui/questions.h"
 #include "core/ui/rowbinder.h"
 #include "core/ui/startup.h"
@@ -20,11 +24,16 @@
 #include "database/ui/commandsteps.h"
 #include "lists/ui/customerlistn.h"
 #include "lists/ui/filter.h"
+#include "lists/ui/listgrid.h"
 #include "masters/chainreaches.h"
+#include "masters/itemcomponents.h"
 #include "masters/itemlayout.h"
 #include "masters/itemlists.h"
+#include "masters/itempicture.h"
 #include "masters/itemprices.h"
 #include "masters/itemrules.h"
+#include "masters/itemstock.h"
+#include "masters/ui/frmproductimage.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,11 +41,14 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableView>
+#include <QTimer>
 #include <cmath>
 #include <functional>
 
@@ -153,6 +165,9 @@ ProduDet::ProduDet(QWidget* parent) : QDialog(parent)
 
 ProduDet::~ProduDet()
 {
+    // The grids show recordsets that go before the grids do.
+    DataGrid1->setRecordset(nullptr);
+    DataGrid2->setRecordset(nullptr, {});
     if (!unloaded_ && rs_ && rs_->isOpen()) {
         rs_->cancelBatch();
         rs_->close();
@@ -185,12 +200,15 @@ void ProduDet::buildControls()
     chkHoldSales = checkBox(this, "chkHoldSales", "Inactive", 7680, 1460, 1860);
     lblTaxCode = label(this, "lblTaxCode", "Tax Code:", 7680, 1760, 1860);
     cmbTaxCode = combo(this, "cmbTaxCode", 7680, 2000, 1860, false);
-    auto* picture = new QLabel(this);
-    picture->setObjectName("Picture1");
-    picture->setFrameShape(QFrame::Box);
-    place(picture, 7680, 2440, 1860, 1160);
-    button(this, "cmdImage", "&Image", 7680, 3640, 900)->setEnabled(false);
-    button(this, "cmdIncrease", "+", 8640, 3640, 900)->setEnabled(false);
+    // The picture keeps its size and shows the top left of a larger one.
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName("Picture1");
+    Picture1->setFrameShape(QFrame::Box);
+    Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place(Picture1, 7680, 2440, 1860, 1160);
+    Picture1->installEventFilter(this);
+    auto* cmdImage = button(this, "cmdImage", "&Image", 7680, 3640, 900);
+    auto* cmdIncrease = button(this, "cmdIncrease", "+", 8640, 3640, 900);
     label(this, "lblComments", "Comments:", 60, 5940, 1500);
     auto* txtComments = memo(this, "txtComments", 60, 6140, 9480, 320);
     // Never shown: the label template, the item types, the label commands.
@@ -203,9 +221,9 @@ void ProduDet::buildControls()
 
     // Price frame.
     Frame2 = frame(this, "Frame2", f.price);
-    button(Frame2, "cmdOnLocations", "On Hand", 120, 160, 1000)->setEnabled(false);
-    auto* onHand = label(Frame2, "lblOnhand", "0", 1240, 200, 1300);
-    onHand->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cmdOnLocations = button(Frame2, "cmdOnLocations", "On Hand", 120, 160, 1000);
+    lblOnhand = label(Frame2, "lblOnhand", "0", 1240, 200, 1300);
+    lblOnhand->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label(Frame2, "lblPriceMethod", "Price Method:", 2700, 180, 2000);
     label(Frame2, "lblPercentage", "Percentage", 4900, 180, 1100);
     label(Frame2, "lblYourCost", "Cost:", 120, 520);
@@ -267,10 +285,23 @@ void ProduDet::buildControls()
     Frame3 = frame(this, "Frame3", f.components);
     auto* chkPrintItemsGroup = checkBox(Frame3, "chkPrintItemsGroup", " Print items in group", 120, 120, 3000);
     label(Frame3, "lblComponents", "Components", 120, 420, 3000);
-    DataGrid1 = new QTableView(Frame3);
+    DataGrid1 = new LineGrid(Frame3);
     DataGrid1->setObjectName("DataGrid1");
     place(DataGrid1, 120, 660, 4660, 1300);
+    DataGrid1->setBoldHeadings(true);
+    DataGrid1->installEventFilter(this);
     Frame3->hide();
+
+    // The quantities per location, shown under "On Hand" on demand.
+    DataGrid2 = new ListGrid(this);
+    DataGrid2->setObjectName("DataGrid2");
+    DataGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
+    DataGrid2->installEventFilter(this);
+    DataGrid2->hide();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(200);
 
     statusBar1_ = new StatusLine(this);
     statusBar1_->setObjectName("StatusBar1");
@@ -331,6 +362,35 @@ void ProduDet::buildControls()
     connect(cmdVendor, &QPushButton::clicked, this, &ProduDet::cmdVendor_Click);
     connect(calculate, &QPushButton::clicked, this, &ProduDet::Command1_Click);
     connect(chkSublevel, &QCheckBox::clicked, this, &ProduDet::chkSublevel_Click);
+    connect(cmdOnLocations, &QPushButton::clicked, this, &ProduDet::cmdOnLocations_Click);
+    connect(Timer1, &QTimer::timeout, this, &ProduDet::Timer1_Timer);
+    connect(cmdImage, &QPushButton::clicked, this, &ProduDet::cmdImage_Click);
+    connect(cmdIncrease, &QPushButton::clicked, this, &ProduDet::cmdIncrease_Click);
+    connect(DataGrid1, &LineGrid::buttonClick, this, &ProduDet::DataGrid1_ButtonClick);
+    // A new row gets a quantity of 1, as a pick gives.
+    connect(DataGrid1, &LineGrid::addNew, this, [this] {
+        const int row = DataGrid1->addLine();
+        if (row < 0)
+            return;
+        DataGrid1->lineModel()->setValue(row, ComponentField::Component, 0);
+        DataGrid1->lineModel()->setValue(row, ComponentField::Quantity, 1.0);
+        DataGrid1->lineModel()->setValue(row, ComponentField::ProductGroup, qlonglong(pbInvKey));
+    });
+    // A quantity must be a number; the cell keeps its value otherwise.
+    connect(DataGrid1, &LineGrid::beforeColUpdate, this, [](int, int column, const QString& text, bool* cancel) {
+        if (column == ComponentField::Quantity && !ParseNumber(text)) {
+            QApplication::beep();
+            *cancel = true;
+        }
+    });
+    connect(DataGrid1, &LineGrid::afterColEdit, this, [this](int row, int column) {
+        // A typed name is the item of that name: the save looks it up (and offers to add it).
+        if (column == ComponentField::FullName) {
+            DataGrid1->lineModel()->setValue(row, ComponentField::Component, 0);
+            DataGrid1->lineModel()->setValue(row, ComponentField::ProductCode, QString());
+        }
+        setChanged(true);
+    });
     // Tax code and payment method: the lookup's click routine handles "<Add new>" and the line.
     auto lookupCombo = [this](QComboBox* c, const QString& field,
                               std::function<long(QComboBox*, QVariant&)> click) {
@@ -382,15 +442,15 @@ bool ProduDet::Form_Load()
         move(px(ToDouble(GetSetting(QString::fromLatin1(PlacementKey) + "Left", "2000"))),
              px(ToDouble(GetSetting(QString::fromLatin1(PlacementKey) + "Top", "2000"))));
         loadRow();
+        // 16, 17. The type lays the window out; loading ends with nothing changed.
+        loaded_ = true;
+        type_ = ItemTypeOnOpening(pbNew, pbType, ToLong(binder_->value("ProdType")));
+        selectKey(iType, qlonglong(type_));
+        applyLayout(ItemLayoutFor(type_));
     } catch (const AppError& e) {
         reportFailure(e.description());
         return false;
     }
-    // 16, 17. The type lays the window out; loading ends with nothing changed.
-    loaded_ = true;
-    type_ = ItemTypeOnOpening(pbNew, pbType, ToLong(binder_->value("ProdType")));
-    selectKey(iType, qlonglong(type_));
-    applyLayout(ItemLayoutFor(type_));
     setChanged(false);
     return true;
 }
@@ -658,6 +718,8 @@ void ProduDet::cmdOK_Click()
                 box->setFocus();
             return;
         }
+        if (!prepareComponents(*db))
+            return;
 
         WaitPointer busy;
         const QVector<QVariant> before = [this] {
@@ -756,6 +818,12 @@ void ProduDet::Form_Unload()
         rs_->cancelBatch();
         rs_->close();
     }
+    hideLocations();
+    DataGrid1->setRecordset(nullptr);
+    if (components_ && components_->isOpen()) {
+        components_->cancelBatch();
+        components_->close();
+    }
     if (picker_ && picker_->IsLoaded())
         picker_->Unload();
 }
@@ -777,6 +845,263 @@ void ProduDet::firstActivation()
         if (c->isVisible() && c->isEnabled())
             c->setFocus();
     txtProductName->setFocus();
+}
+
+// --- components
+
+bool ProduDet::keepsComponents() const { return ItemLayoutFor(type_).loadComponents; }
+
+void ProduDet::LoadComponents()
+{
+    DataGrid1->setRecordset(nullptr);
+    components_ = OpenItemComponents(SharedDb(), pbNew ? -1 : pbInvKey);
+    DataGrid1->setRecordset(components_.get());
+    setUpComponentGrid();
+}
+
+void ProduDet::setUpComponentGrid()
+{
+    using namespace ComponentField;
+    for (int c : {Pkey, Component, ProductCode, ProductGroup})
+        DataGrid1->setColumnHidden(c, true);
+    const struct {
+        int column;
+        const char* caption;
+        int width;
+    } shown[] = {{FullName, "Item name", 1800}, {InvDescription, "Description", 2000}, {Quantity, "Qty", 900}};
+    for (const auto& c : shown) {
+        DataGrid1->setColumnCaption(c.column, QString::fromLatin1(c.caption));
+        DataGrid1->setColumnWidthTwips(c.column, c.width);
+    }
+    DataGrid1->setColumnButton(FullName, true);
+    DataGrid1->setColumnButton(InvDescription, true);
+    DataGrid1->setAllowAddNew(true);
+    DataGrid1->setCurrentCell(0, FullName);
+}
+
+void ProduDet::DataGrid1_ButtonClick(int row, int column)
+{
+    Q_UNUSED(column);
+    LineRecordsetModel* model = DataGrid1->lineModel();
+    if (!components_ || row < 0 || row >= model->rowCount())
+        return;
+    try {
+        using namespace ComponentField;
+        const bool onNewRow = model->isNewRow(row);
+        const QVariant current = onNewRow ? QVariant() : model->value(row, Component);
+        CustomerListN& p = picker();
+        p.pbInvKey = current.isValid() && !current.isNull() ? ToLong(current) : -1;
+        p.pbSelect = true;
+        p.regim = QStringLiteral("Product");
+        p.pbParent = QStringLiteral("Invoice");
+        p.pbType = 0;
+        // Just below the row, right-aligned with the window.
+        const int rowBottom = DataGrid1->rowViewportPosition(row) + DataGrid1->rowHeight(row);
+        p.setTop(PixelsToTwips(DataGrid1->viewport()->mapToGlobal(QPoint(0, rowBottom)).y()));
+        p.setLeft(PixelsToTwips(frameGeometry().right() + 1) - p.Width());
+        p.Show();
+        const long key = p.pbInvKey;
+        if (key <= 0) {
+            if (onNewRow)
+                return;
+            model->setValue(row, Component, 0);
+            for (int c : {ProductCode, FullName, InvDescription})
+                model->setValue(row, c, QString());
+            model->setValue(row, Quantity, 1.0);
+            setChanged(true);
+            return;
+        }
+        Connection& db = SharedDb();
+        if (ComponentMakesLoop(db, pbInvKey, key)) {
+            MsgBox(ComponentLoopMessage(ProductNameOf(key, db)), Vb::OKOnly | Vb::Exclamation,
+                   QStringLiteral("Components"));
+            return;
+        }
+        const QString code = ProductCodeOf(key, db);
+        const QString name = ProductNameOf(key, db);
+        const QString description = ProductDescriptionOf(key, db);
+        if (onNewRow) {
+            row = DataGrid1->addLine();
+            if (row < 0)
+                return;
+        }
+        model->setValue(row, ProductGroup, qlonglong(pbInvKey));
+        model->setValue(row, Component, qlonglong(key));
+        model->setValue(row, ProductCode, code);
+        model->setValue(row, FullName, name);
+        model->setValue(row, InvDescription, description);
+        model->setValue(row, Quantity, 1.0);
+        DataGrid1->setCurrentCell(row, qMax(DataGrid1->currentColumn(), int(FullName)));
+        setChanged(true);
+    } catch (const AppError& e) {
+        reportFailure(e.description());
+    }
+}
+
+bool ProduDet::prepareComponents(Connection& db)
+{
+    if (!keepsComponents() || !components_)
+        return true;
+    // Before the save's transaction: the question must not hold the write lock.
+    if (components_->recordCount() > 0) {
+        AddMissingComponents(*components_, db);
+        DataGrid1->lineModel()->sync();
+    }
+    const std::optional<ComponentProblem> problem = CheckItemComponents(db, pbInvKey, *components_);
+    if (!problem)
+        return true;
+    MsgBox(problem->message, Vb::OKOnly | Vb::Exclamation, QStringLiteral("Components"));
+    DataGrid1->setCurrentCell(problem->row, ComponentField::FullName);
+    DataGrid1->setFocus();
+    return false;
+}
+
+void ProduDet::SaveComponents()
+{
+    // An emptied list is saved too: the item then keeps no components.
+    if (keepsComponents() && components_)
+        SaveItemComponents(SharedDb(), pbInvKey, *components_);
+}
+
+// --- stock
+
+void ProduDet::ShowOnHand()
+{
+    const bool nonStock = ToLong(rs_->value("NonStock")) != 0;
+    const bool nonDepleting = ToLong(rs_->value("NonDepleting")) != 0;
+    const ItemOnHand figure = ReadItemOnHand(SharedDb(), pbInvKey, nonStock, nonDepleting).value_or(ItemOnHand{});
+    lblOnhand->setText(figure.text);
+    QPalette palette = lblOnhand->palette();
+    palette.setColor(QPalette::WindowText, figure.negative ? QColor(Qt::red) : this->palette().color(QPalette::WindowText));
+    lblOnhand->setPalette(palette);
+}
+
+void ProduDet::cmdOnLocations_Click()
+{
+    if (pbInvKey <= 0)
+        return;
+    if (DataGrid2->isVisible()) {
+        hideLocations();
+        return;
+    }
+    try {
+        Timer1->stop();
+        const QPoint below = Frame2->pos() + cmdOnLocations->pos() + QPoint(0, cmdOnLocations->height());
+        DataGrid2->setRecordset(nullptr, {});
+        locations_ = OpenLocationStock(SharedDb(), pbInvKey);
+        QVector<ListColumn> columns(3);
+        columns[0].field = QStringLiteral("PKey");
+        columns[0].visible = false;
+        columns[1].field = QStringLiteral("FullName");
+        columns[1].caption = QStringLiteral("Location");
+        columns[1].widthTwips = 1500;
+        columns[2].field = QStringLiteral("On_Hand");
+        columns[2].caption = QStringLiteral("Qty");
+        columns[2].widthTwips = 800;
+        columns[2].rightAligned = true;
+        columns[2].format = QStringLiteral("#0.####");
+        DataGrid2->setRecordset(locations_.get(), columns);
+        const double rowTwips = PixelsToTwips(DataGrid2->verticalHeader()->defaultSectionSize());
+        DataGrid2->setGeometry(below.x(), below.y(), px(1500 + 800 + 400),
+                               px(500 + rowTwips * (DataGrid2->rowCount() + 1)));
+        DataGrid2->raise();
+        DataGrid2->show();
+        DataGrid2->setFocus();
+    } catch (const AppError& e) {
+        hideLocations();
+        reportFailure(e.description());
+    }
+}
+
+void ProduDet::Timer1_Timer() { hideLocations(); }
+
+void ProduDet::hideLocations()
+{
+    Timer1->stop();
+    DataGrid2->hide();
+    DataGrid2->setRecordset(nullptr, {});
+    locations_.reset();
+}
+
+// --- picture
+
+void ProduDet::LoadPicture()
+{
+    if (pbNew || pbInvKey <= 0)
+        return;
+    Recordset image;
+    if (!image.open(QStringLiteral("select * from ImageP where ProductKey=? order by PKey"), SharedDb(),
+                    CursorType::Static, LockType::ReadOnly, {qlonglong(pbInvKey)}))
+        ThrowFirstError(&SharedDb(), QStringLiteral("The picture could not be read."));
+    LoadPictureFromField(Picture1, &image, QStringLiteral("ImageI"));
+}
+
+void ProduDet::cmdImage_Click()
+{
+    // The main window's dialog, else one of the window's own.
+    CommonDlg* dlg = MainForm ? MainForm->findChild<CommonDlg*>(QStringLiteral("dlgCommonDialog")) : nullptr;
+    if (!dlg)
+        dlg = findChild<CommonDlg*>(QStringLiteral("dlgCommonDialog"));
+    if (!dlg) {
+        dlg = new CommonDlg(this);
+        dlg->setObjectName(QStringLiteral("dlgCommonDialog"));
+    }
+    dlg->DialogTitle = QStringLiteral("Open");
+    dlg->CancelError = false;
+    dlg->Filter = QStringLiteral("Graphic Files|*.bmp;*.gif;*.jpg;*.wmf;*.ico");
+    dlg->DefaultExt.clear();
+    dlg->FLAGS = 0;
+    dlg->hOwner = this;
+    // A cancel changes nothing: a picture chosen before stays chosen.
+    if (!dlg->ShowOpen() || dlg->FileName.isEmpty() || dlg->FLAGS == 0)
+        return;
+    WaitPointer busy;
+    const ItemPictureFile file = ReadItemPictureFile(dlg->FileName);
+    QPixmap picture;
+    if (!file.ok() || !picture.loadFromData(file.bytes)) {
+        busy.restore();
+        QApplication::beep();
+        MsgBox(file.ok() ? QStringLiteral("The picture could not be shown.") : file.refusal, Vb::OKOnly | Vb::Exclamation,
+               QStringLiteral("Error Message"));
+        return;
+    }
+    Picture1->setPixmap(picture);
+    chosenPicture_ = file.bytes;
+    setChanged(true);
+}
+
+void ProduDet::StorePicture()
+{
+    if (!chosenPicture_.isEmpty())
+        StoreItemPicture(SharedDb(), pbInvKey, chosenPicture_);
+}
+
+void ProduDet::cmdIncrease_Click()
+{
+    frmProductImage view(this);
+    view.setPicture(Picture1->pixmap());
+    view.exec();
+}
+
+bool ProduDet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Picture1 && event->type() == QEvent::MouseButtonDblClick) {
+        cmdIncrease_Click();
+        return true;
+    }
+    if (watched == DataGrid2 && event->type() == QEvent::FocusOut && DataGrid2->isVisible()) {
+        // Hidden a little later, so that a press on "On Hand" still finds it shown.
+        Timer1->start();
+    } else if (watched == DataGrid1 && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int row = DataGrid1->currentRow();
+        if (key->key() == Qt::Key_Delete && !DataGrid1->isEditing() && row >= 0 && row < DataGrid1->lineCount()) {
+            DataGrid1->lineModel()->removeLine(row);
+            setChanged(true);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 OpenResult OpenItemEditor(const OpenRequest& request)

@@ -8,19 +8,28 @@
 // openers registry (OpenerKind::Item), after the user's right to the items.
 //
 // The save runs in one transaction: the row, then the item's picture and components, which
-// join it; any failure rolls all back and leaves the window open with its edits.
-// Not here: the components grid, the stock figures and the picture (their frames stand, and
-// their steps of the load and the save are the empty LoadPicture, ShowOnHand, LoadComponents,
-// StorePicture and SaveComponents), and the label print and label designer, which no button
-// offers (cmdPrint_Click and cmdTemplate_Click return at once).
+// join it; any failure rolls all back and leaves the window open with its edits. Before it
+// opens, the components' missing items are added (after the question) and the components are
+// checked, so that no question holds the write lock.
+//
+// Groups and assemblies edit their components in DataGrid1 (a LineGrid: cell buttons open the
+// master picker, Del removes the current row); "On Hand" lists the quantities per location in
+// DataGrid2, hidden 200 ms after it loses the focus; "&Image" takes a picture file once as
+// bytes, shown at once and stored by the save; "+" and a double-click on the picture enlarge it.
+// Not here: the label print and label designer, which no button offers (cmdPrint_Click and
+// cmdTemplate_Click return at once).
+#include "core/data/connection.h"
 #include "core/data/recordset.h"
 #include "core/ui/openers.h"
 
+#include <QByteArray>
 #include <QDialog>
 #include <QHash>
 #include <memory>
 
 class CustomerListN;
+class LineGrid;
+class ListGrid;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -28,7 +37,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTableView;
+class QTimer;
 class RowBinder;
 class StatusLine;
 struct ItemLayout;
@@ -71,29 +80,46 @@ public:
     // Offered, but no button shows them: the item's label print and the label designer.
     void cmdPrint_Click() {}
     void cmdTemplate_Click() {}
+    // The cell button of the components grid on a row (the pending new row included).
+    void DataGrid1_ButtonClick(int row, int column);
+    // "On Hand": shows the quantities per location, or hides them when shown.
+    void cmdOnLocations_Click();
+    // Hides the per-location list (the timer's run after the list lost the focus).
+    void Timer1_Timer();
+    // "&Image": a picture from a file; "+" (and a double-click on the picture): enlarged.
+    void cmdImage_Click();
+    void cmdIncrease_Click();
 
     // The type the window is laid out for.
     long CurrentType() const { return type_; }
     // The window's height as its layout set it, in twips.
     int LayoutHeight() const { return layoutHeight_; }
     Recordset* ItemRecordset() const { return rs_.get(); }
+    // The component rows (groups and assemblies), their grid, the per-location grid and timer.
+    Recordset* ComponentRecordset() const { return components_.get(); }
+    LineGrid* ComponentGrid() const { return DataGrid1; }
+    ListGrid* LocationGrid() const { return DataGrid2; }
+    QTimer* HideTimer() const { return Timer1; }
+    // The bytes of a picture chosen since loading, which the save stores; empty when none.
+    const QByteArray& ChosenPicture() const { return chosenPicture_; }
     RowBinder* Binder() const { return binder_; }
     StatusLine* StatusBar1() const { return statusBar1_; }
 
 protected:
-    // Steps of the load and the save that the components, stock figures and picture fill.
-    virtual void LoadPicture() {}    // load step 8
-    virtual void ShowOnHand() {}     // load step 13
-    virtual void LoadComponents() {} // the layout of groups and assemblies
+    // Steps of the load and the save for the components, stock figures and picture.
+    virtual void LoadPicture();    // load step 8
+    virtual void ShowOnHand();     // load step 13
+    virtual void LoadComponents(); // the layout of groups and assemblies
     // Run inside the save's transaction after the row is written (pbInvKey is its key); they
     // raise an AppError to fail the save.
-    virtual void StorePicture() {}   // save step 11
-    virtual void SaveComponents() {} // save step 13
+    virtual void StorePicture();   // save step 11
+    virtual void SaveComponents(); // save step 13
 
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
@@ -109,8 +135,16 @@ private:
     QWidget* boxOf(const QString& field) const;
     CustomerListN& picker();
     void placePicker(CustomerListN& picker, QWidget* below);
+    // The components of a group or assembly: the grid's columns, the checks before the save.
+    bool keepsComponents() const;
+    void setUpComponentGrid();
+    bool prepareComponents(Connection& db);
+    void hideLocations();
 
     std::unique_ptr<Recordset> rs_;
+    std::unique_ptr<Recordset> components_;
+    std::unique_ptr<Recordset> locations_;
+    QByteArray chosenPicture_;
     RowBinder* binder_ = nullptr;
     std::unique_ptr<CustomerListN> picker_;
     long type_ = 0;
@@ -151,7 +185,12 @@ private:
     QLineEdit* txtTaxAgency = nullptr;
     QPushButton* cmdVendor = nullptr;
     QLabel* lblDiscountNote = nullptr;
-    QTableView* DataGrid1 = nullptr;
+    LineGrid* DataGrid1 = nullptr;
+    ListGrid* DataGrid2 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QPushButton* cmdOnLocations = nullptr;
+    QLabel* lblOnhand = nullptr;
+    QLabel* Picture1 = nullptr;
     QPushButton* cmdOK = nullptr;
     StatusLine* statusBar1_ = nullptr;
     QHash<QString, QWidget*> boxes_; // bound boxes by field, for the focus after a message

@@ -2,6 +2,7 @@
 // item keeps, the columns the save fills, sub-items through the parent picker, refused parents,
 // bad numbers, failed writes, the layout, "&Calculate", the close question, the right and the
 // openers registry ("<Add new>" of the sales-tax combo).
+#include "itemeditortest.h"
 #include "masters/ui/produdet.h"
 
 #include "core/appstate.h"
@@ -34,113 +35,9 @@
 #include <QTest>
 #include <ostream>
 
-// Readable lists in test failures.
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << "{\"" << l.join("\", \"").toStdString() << "\"}"; }
-
 namespace {
 
 const QString CloseQuestion = "Are you sure you want to close the form without save?";
-
-class ItemEditorTest : public SchemaTest {
-protected:
-    void SetUp() override
-    {
-        SchemaTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        QFile::remove(MainIniPath());
-        DbConnection = db->connect();
-        ASSERT_TRUE(DbConnection);
-        DbProviderKind = db->kind();
-        PriceFormat = "###,##0.00";
-        AdminMode = true;
-        SetCurrentUserRights(UserRights{});
-        Filter::Default().pbFilterIni = false;
-        TestPresenter().clear();
-        // Keys come from the database: items 1 Hardware, 2 Bolts (under 1); vendors 1, 2.
-        const char* const types[] = {"Service", "Inventory Part", "Non-Inventory Part", "Fixed Asset",
-                                     "Other Charge", "Subtotal", "Group", "Discount", "Payment",
-                                     "Sales Tax Item", "Sales Tax Group", "Inventory Assembly"};
-        for (int i = 0; i < 12; ++i)
-            exec("insert into ItemType (PKey, iType, ItemKey) values (?, ?, ?)", {i + 1, types[i], i + 1});
-        exec("insert into SalesTaxCode (TaxCode, Description, Taxable, Inactive) values ('Tax', 'Taxable', 1, 0)");
-        exec("insert into PaymentMethod (PaymentMethod, PaymentType, Inactive) values ('Cash', 'Cash', 0)");
-        exec("insert into Vendor (VendorNomer, FullName) values ('Northwind', 'Northwind')");
-        exec("insert into Vendor (VendorNomer, FullName) values ('State Revenue', 'State Revenue')");
-        exec("insert into Product (ProductName, FullName, ProductCode, ProdType, KeyCode, Parent, Sublevel) "
-             "values ('Hardware', 'Hardware', 'HW-1', 2, 'Metal', '0', 0)");
-        exec("insert into Product (ProductName, FullName, ProductCode, ProdType, KeyCode, Parent, Sublevel) "
-             "values ('Bolts', 'Hardware:Bolts', 'BO-1', 0, 'Metal', '1', 1)");
-        exec("insert into Receiver (ReceiverNomer, Vendor, TxnType) values ('R1', 1, 0)");
-        exec("insert into ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, Transfer) values ('R1', 1, 5, 0)");
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        SetOpener(OpenerKind::Item, {});
-        DbConnection.reset();
-        AdminMode = true;
-        CurrentUserKey = 0;
-        SetCurrentUserRights(UserRights{});
-        QFile::remove(MainIniPath());
-        SchemaTest::TearDown();
-    }
-
-    ProduDet& open(long key, long type = -1)
-    {
-        window = std::make_unique<ProduDet>();
-        window->pbRegim = "Product";
-        window->pbInvKey = key;
-        window->pbNew = key < 0;
-        window->pbType = type;
-        EXPECT_TRUE(window->Form_Load());
-        return *window;
-    }
-    template <class T>
-    T* child(const char* name) const
-    {
-        T* w = window->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    QLineEdit* box(const char* name) const { return child<QLineEdit>(name); }
-    bool okEnabled() const { return child<QPushButton>("cmdOK")->isEnabled(); }
-    // Types into a box as the user does and leaves it.
-    void type(const char* name, const QString& text, bool leave = true)
-    {
-        QLineEdit* b = box(name);
-        b->selectAll();
-        if (text.isEmpty())
-            b->del();
-        else
-            b->insert(text); // as typing: reported as an edit
-        if (leave)
-            window->Binder()->leave(b);
-    }
-    // Picks a row by key in the master picker the next Show() opens.
-    static void pickInPicker(long key)
-    {
-        WhenModalIs<CustomerListN>([key](CustomerListN* p) {
-            Recordset* rs = p->ListRecordset();
-            ASSERT_NE(rs, nullptr);
-            rs->moveFirst();
-            ASSERT_TRUE(rs->find("CustomerKey=" + QString::number(key)));
-            p->cmdSelect_Click();
-        });
-    }
-    QStringList rows(const QString& sql, const QVariantList& binds = {}) { return RowTexts(*conn, sql, binds); }
-    QStringList prompts() const
-    {
-        QStringList out;
-        for (const ShownBox& b : TestPresenter().shown)
-            out << b.prompt;
-        return out;
-    }
-
-    LocaleScope english{QLocale(QLocale::English, QLocale::UnitedStates)};
-    std::unique_ptr<ProduDet> window;
-};
 
 // A window whose component saver fails after the item row was written.
 class FailingComponents : public ProduDet {
