@@ -53,10 +53,7 @@ ScreenOptionsLoad LoadScreenOptions(Connection& db, const QString& kind, long ke
     ScreenOptionsLoad out;
     ScreenOptionsRow& row = out.row;
     row.formName = kind;
-    for (ScreenTemplateItem& box : out.boxes)
-        box = {};
     if (isNew) {
-        row.isNew = true;
         auto first = QueryOrThrow(db,
                                   QStringLiteral("select TemplateScreen, TemplatePrint from Template where FormName = ? "
                                                  "order by PKey"),
