@@ -34,6 +34,7 @@
 #include "printing/defaulttemplatetexts.h"
 #include "printing/ui/openpreview.h"
 #include "reports/ui/reportlistdin.h"
+#include "sales/ui/frmscreenoptions.h"
 #include "sales/ui/invoice.h"
 
 #include <QApplication>
@@ -80,6 +81,7 @@ int main(int argc, char** argv)
     SetOpener(OpenerKind::BalanceBox, &OpenBalanceBox);
     for (OpenerKind kind : {OpenerKind::Invoice, OpenerKind::SaleReceipt, OpenerKind::SalesOrder, OpenerKind::Estimate})
         SetOpener(kind, &OpenSalesDocument);
+    SetOpener(OpenerKind::ScreenOptions, &OpenScreenOptions);
 
     // The panes the main window hosts.
     SetPaneFactory(PaneClass::MasterList, [](long) -> TabPane* { return new CustomerList1; });

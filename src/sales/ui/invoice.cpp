@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "core/base/apperror.h"
 #include "core/base/bgrcolor.h"
+#include "core/base/presenter.h"
 #include "core/base/twips.h"
 #include "core/base/values.h"
 #include "core/data/dberrors.h"
@@ -11,10 +12,15 @@
 #include "core/ui/combos.h"
 #include "core/ui/linegrid.h"
 #include "core/ui/mainwindowinterface.h"
+#include "core/ui/questions.h"
 #include "core/ui/rowbinder.h"
 #include "core/ui/startup.h"
 #include "core/ui/statusline.h"
+#include "database/ui/commandsteps.h"
+#include "lists/ui/filter.h"
+#include "lists/ui/invoicelist.h"
 #include "lists/ui/listwindowtools.h"
+#include "sales/invoicepaste.h"
 #include "sales/salesdocumentlayout.h"
 
 #include <QCheckBox>
@@ -743,12 +749,90 @@ void Invoice::cmdDelete_Click() { NotAvailable(QStringLiteral("Delete")); }
 void Invoice::cmdFind_Click() { NotAvailable(QStringLiteral("Find")); }
 void Invoice::cmdProduct_Click() { NotAvailable(QStringLiteral("Products")); }
 void Invoice::cmdCustomer_Click() { NotAvailable(QStringLiteral("Customer List")); }
-void Invoice::cmdEstimate_Click() { NotAvailable(QStringLiteral("Paste Invoice")); }
 void Invoice::mnuSaveAsHtml_Click() { NotAvailable(QStringLiteral("Save As Html")); }
 void Invoice::CalendarButton_Click(int box)
 {
     Q_UNUSED(box);
     NotAvailable(QStringLiteral("Calendar"));
+}
+
+// --- copying from an invoice
+
+void Invoice::cmdEstimate_Click()
+{
+    if (!rs_ || !rsD_ || loadFailed())
+        return;
+    try {
+        // 1: an invoice of the document's customer (any invoice without one), under the grid's tool
+        // bar, right-aligned with the window.
+        long chosen = -1;
+        {
+            InvoiceList picker(this);
+            picker.regim = QStringLiteral("Invoice");
+            const QVariant customer = rs_->value(QStringLiteral("Customer"));
+            picker.pbCustomer = customer.isNull() ? -1 : ToLong(customer);
+            picker.pbSelect = true;
+            Filter::Default().pbFilterIni = false;
+            const QPoint below = picture1()->mapToGlobal(QPoint(0, picture1()->height()));
+            picker.setTop(PixelsToTwips(below.y()));
+            picker.setLeft(PixelsToTwips(frameGeometry().x() + frameGeometry().width()) - picker.Width());
+            picker.Show();
+            picker.pbCustomer = -1;
+            chosen = picker.pbInvKey;
+        }
+        if (chosen < 1)
+            return;
+        // 2: the question.
+        QString title = QStringLiteral("Add  Order  ");
+        if (!AskYesNo(QStringLiteral("Are you sure you want to add records from Invoice?"), title))
+            return;
+        WaitPointer wait;
+        Connection& db = SharedDb();
+        // 3: the header's gaps.
+        auto source = QueryOrThrow(db, PasteSourceQuery(), {qlonglong(chosen)});
+        if (source->eof()) {
+            MsgBox(QStringLiteral("This invoice does not exist any more. It may have been deleted meanwhile."),
+                   Vb::Exclamation);
+            return;
+        }
+        bool customerTaken = false;
+        const QList<HeaderAssignment> values = PastedHeaderValues(
+            [this](const QString& field) { return headerValue(field); }, *source,
+            pbRegim != QLatin1String("SaleReceipt"));
+        for (const HeaderAssignment& a : values) {
+            setHeaderValue(a.field, a.value);
+            customerTaken = customerTaken || a.field == QLatin1String("Customer");
+        }
+        const bool ready = mbWindowReady;
+        mbWindowReady = false;
+        for (const auto& [combo, field] : {std::pair{cmbPaymentTerms_, "TermPkey"}, std::pair{cmbShipVia_, "ShipMethod"},
+                                           std::pair{cmbTax1_, "TaxCode"}, std::pair{cmbTax2_, "TaxCode2"}}) {
+            QVariant key = keyOf(rs_->value(QString::fromLatin1(field)));
+            SelectComboByKey(combo, key);
+        }
+        mbWindowReady = ready;
+        // The customer's ID, as the box shows it after loading: leaving the box finds the
+        // customer by it.
+        if (customerTaken) {
+            txtCompanyName_->setText(NzText(source->value(QStringLiteral("CustomerCompanyName"))).toString());
+            txtCustomNomer_->setText(NzText(source->value(QStringLiteral("CustomerNumber"))).toString());
+        }
+        const QString number = TrimBlanks(NzText(source->value(QStringLiteral("InvNomer"))).toString());
+        // 4: changed.
+        SetDirty(true);
+        // 5: the lines, on a blank current line first.
+        auto lines = QueryOrThrow(db, PasteSourceLinesQuery(), {number});
+        {
+            LineGrid::BulkChange bulk(grdDataGrid());
+            PasteDocumentLines(*grdDataGrid()->lineModel(), *lines, rs_->value(QStringLiteral("InvNomer")));
+        }
+        // 6: the totals.
+        RecalcTotals();
+    } catch (const std::exception& e) {
+        // What was copied before the failure stays in the document.
+        auto* app = dynamic_cast<const AppError*>(&e);
+        ShowErrorBox(app ? app->description() : QString::fromLocal8Bit(e.what()));
+    }
 }
 
 void Invoice::grdDataGrid_KeyF4()

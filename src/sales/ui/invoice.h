@@ -11,8 +11,12 @@
 //
 // Commands that later parts fill say "<command> is not available yet." and change nothing: Save
 // and the line commands (New item, Insert, Delete, Find), Products, Customer List, the
-// calendar buttons, Print, Preview, E-mail, Save As Html, Template, "&Paste Invoice" and Page
-// Options. RecalcTotals does nothing yet: the totals show as stored.
+// calendar buttons, Print, Preview, E-mail, Save As Html, Template and Page Options.
+// RecalcTotals does nothing yet: the totals show as stored.
+//
+// "&Paste Invoice" (cmdEstimate_Click) copies a stored invoice chosen in the document picker into
+// the document: its header's gaps, shipping and discount added, its number appended to OrdNomer
+// (OrdKey is left as it is), its lines (sales/invoicepaste.h). Nothing is saved.
 // Does not: write the document (the save does), or compute its totals.
 #include "documenteditorbase.h"
 #include "core/ui/openers.h"
@@ -59,7 +63,7 @@ public:
     void cmdFind_Click();
     void cmdProduct_Click();
     void cmdCustomer_Click();
-    void cmdEstimate_Click();
+    void cmdEstimate_Click(); // "&Paste Invoice"
     void mnuSaveAsHtml_Click();
     void CalendarButton_Click(int box);
     // Grid events the line handlers take over: F4, and the cell buttons (Item and Description

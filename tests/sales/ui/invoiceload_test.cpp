@@ -373,7 +373,7 @@ TEST_P(InvoiceLoadTest, CommandsNotBuiltYetSaySo)
     const std::pair<const char*, const char*> buttons[] = {
         {"cmdSave", "Save"},       {"cmdNew", "New item"},     {"cmdInsert", "Insert"},
         {"cmdDelete", "Delete"},   {"cmdFind", "Find"},        {"cmdProduct", "Products"},
-        {"cmdCustomer", "Customer List"}, {"cmdEstimate", "Paste Invoice"}, {"cmdPrint", "Print"},
+        {"cmdCustomer", "Customer List"}, {"cmdPrint", "Print"},
         {"cmdEmail", "E-mail"},    {"cmdTemplate", "Template"}, {"Command1", "Calendar"},
     };
     w->SetDirty(true);
