@@ -45,12 +45,25 @@ main_window() {
   [ "$bestw" -gt 500 ] && echo "$best"
 }
 
+# The window's inner corner "x,y" once it has stopped moving (the window manager frames and
+# places it some time after it is mapped, later still on a loaded machine).
+settled_corner() {
+  local win=$1 last="" pos same=0
+  for _ in $(seq 1 100); do
+    pos=$(xwininfo -id "$win" 2>/dev/null | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} END{print x "," y}')
+    if [ "$pos" = "$last" ]; then same=$((same + 1)); else same=0; last=$pos; fi
+    [ $same -ge 4 ] && break
+    sleep 0.25
+  done
+  echo "$last"
+}
+
 # Starts the program, prints the inner area's corner "x,y", moves the window first when asked
 # ("x y"), and closes it as a user does (Alt+F4 on the active window).
 run_once() {
   "$program" >"$work/program.log" 2>&1 &
   local pid=$! win="" pos
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     win=$(main_window "$pid") && [ -n "$win" ] && break
     sleep 0.1
   done
@@ -60,10 +73,10 @@ run_once() {
     xdotool windowmove --sync "$win" "$1" "$2"
     sleep 0.5
   fi
-  pos=$(xwininfo -id "$win" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} END{print x "," y}')
+  pos=$(settled_corner "$win")
   xdotool windowactivate --sync "$win" >/dev/null 2>&1
   xdotool key alt+F4
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
