@@ -82,7 +82,7 @@ Mapping party(const QString& table, const QString& key, Map own, const QString& 
                     + numbered("ShippAddress", 1, 4)
                     + QStringList{"Phone1", "Phone2", "Email", "PrintNotesInv", "PrintNotesSt", "Comments",
                                   "Salesperson", "KeyCode"});
-    m.rules += {stamp("UserKey", Take::UserKey), stamp("DateEdit", Take::Now)};
+    m.rules << stamp("UserKey", Take::UserKey) << stamp("DateEdit", Take::Now);
     return m;
 }
 
@@ -103,7 +103,7 @@ Mapping salesHeader(const QString& table, Map own, bool invoice)
     if (invoice)
         m.rules << finder("OrdKey", SiblingKeyMaps::SOrder, "OrdKey");
     m.rules += same({"Serialized"});
-    m.rules += {stamp("UserKey", Take::UserKey), stamp("DateEdit", Take::Now)};
+    m.rules << stamp("UserKey", Take::UserKey) << stamp("DateEdit", Take::Now);
     return m;
 }
 
@@ -126,7 +126,7 @@ Mapping paymentHeader(const QString& table, Map party)
     m.rules += same({"DatePaid", "Date", "Deposit", "Comments", "KeyCode", "cc"});
     m.rules << Rule{"PaymentMethod", Take::Method, "PaymentKind"};
     m.rules += same({"CreditCard", "Total", "PaidAmount"});
-    m.rules += {stamp("UserKey", Take::UserKey), stamp("DateEdit", Take::Now)};
+    m.rules << stamp("UserKey", Take::UserKey) << stamp("DateEdit", Take::Now);
     return m;
 }
 
@@ -146,13 +146,13 @@ const QVector<Mapping>& mappings()
         v << party("Customer", "CustomerKey", SiblingKeyMaps::Customer, "CustomNomer", true);
 
         Mapping product{"Product", "ProductKey", SiblingKeyMaps::Product, true, {}, false, {}, {}};
-        product.rules = {{"ProdType", Take::Fixed, {}, SiblingKeyMaps::MapCount, 2}};
+        product.rules << Rule{"ProdType", Take::Fixed, {}, SiblingKeyMaps::MapCount, 2};
         product.rules += same({"ProductCode", "InvDescription", "PODescription"});
-        product.rules += {{"ProductName", Take::Same, "ProductCode"}, {"FullName", Take::Same, "ProductCode"}};
+        product.rules << Rule{"ProductName", Take::Same, "ProductCode"} << Rule{"FullName", Take::Same, "ProductCode"};
         product.rules += same({"ListPrice", "YourCost", "Weight", "KeyCode", "TaxInv", "TaxPO", "NonStock",
                                "NonDepleting", "MaxQuantity", "MinQuantity", "TargetQuantity", "PercentList",
                                "PercentSales", "MethodList", "MethodSales", "HoldSales", "Comments"});
-        product.rules += {stamp("UserKey", Take::UserKey), stamp("DateEdit", Take::Now)};
+        product.rules << stamp("UserKey", Take::UserKey) << stamp("DateEdit", Take::Now);
         v << product;
 
         v << salesHeader("SOrder", SiblingKeyMaps::SOrder, false);
@@ -166,7 +166,7 @@ const QVector<Mapping>& mappings()
         po.rules += same(numbered("ShipTo", 1, 4) + kHeaderTexts);
         po.rules << Rule{"TermPkey", Take::Term, "Terms"};
         po.rules += same(QStringList{"DateRequired", "DateReceived"} + kTotals + QStringList{"Payment", "ReceivedOn"});
-        po.rules += {stamp("UserKey", Take::UserKey), stamp("DateEdit", Take::Now)};
+        po.rules << stamp("UserKey", Take::UserKey) << stamp("DateEdit", Take::Now);
         v << po;
 
         Mapping poLines{"POrderDetail", QString(), SiblingKeyMaps::MapCount, true, {}, false, {}, {}};
@@ -185,7 +185,7 @@ const QVector<Mapping>& mappings()
         receiver.rules << Rule{"TermsKey", Take::Term, "Terms"};
         receiver.rules += same(QStringList{"DateRequired", "DateReceived"} + kTotals
                                + QStringList{"Payment", "ReceivedOn", "Serialized"});
-        receiver.rules += {stamp("UserKey", Take::UserKey), stamp("DateEdit", Take::Now)};
+        receiver.rules << stamp("UserKey", Take::UserKey) << stamp("DateEdit", Take::Now);
         v << receiver;
 
         Mapping receiverLines{"ReceiverDetail", QString(), SiblingKeyMaps::MapCount, true, {}, false, {}, {}};
