@@ -152,6 +152,14 @@ struct Value {
     sqlite3_value* source = nullptr;
 };
 
+Value whole(long long i)
+{
+    Value v;
+    v.kind = Value::Int;
+    v.i = i;
+    return v;
+}
+
 class BareCopy {
 public:
     BareCopy(sqlite3* src, sqlite3* lite, PGconn* pg) : src_(src), lite_(lite), pg_(pg) {}
@@ -218,21 +226,21 @@ public:
                             v.text.assign(reinterpret_cast<const char*>(text));
                     }
                     break;
-                case 'k': v = {Value::Int, key}; break;
+                case 'k': v = whole(key); break;
                 case 'm': {
                     const auto& map = maps_[mapOf(t.name, c.arg)];
                     const auto found = map.find(sqlite3_column_int64(read, src[size_t(i)]));
-                    v = {Value::Int, found == map.end() ? 0 : found->second};
+                    v = whole(found == map.end() ? 0 : found->second);
                     break;
                 }
                 case 't': {
                     const char* text = reinterpret_cast<const char*>(sqlite3_column_text(read, src[size_t(i)]));
-                    v = {Value::Int, text && *text ? termKey(text) : 0};
+                    v = whole(text && *text ? termKey(text) : 0);
                     break;
                 }
                 case 'n': v.kind = Value::Text; v.text = numberText; break;
                 case 'f': v.kind = Value::Text; v.text = c.arg; break;
-                case 'u': v = {Value::Int, 1}; break;
+                case 'u': v = whole(1); break;
                 case 'd': v.kind = Value::Text; v.text = "2025-03-04 10:30:00"; break;
                 }
                 pending.push_back(std::move(v));
@@ -282,7 +290,12 @@ private:
             sql += r ? ",(" : "(";
             for (size_t i = 0; i < t.cols.size(); ++i) {
                 sql += i ? "," : "";
-                sql += pg_ ? "$" + std::to_string(++p) : "?";
+                if (pg_) {
+                    sql += '$';
+                    sql += std::to_string(++p);
+                } else {
+                    sql += '?';
+                }
             }
             sql += ")";
         }

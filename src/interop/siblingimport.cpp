@@ -7,6 +7,7 @@
 #include "core/base/values.h"
 #include "core/data/connection.h"
 #include "core/data/dialect.h"
+#include "core/data/recordset.h"
 #include "core/data/sourcedatabase.h"
 #include "core/login.h"
 #include "core/lookups.h"

@@ -35,7 +35,7 @@ inline QStringList SiblingStandInDdl()
     const QList<QPair<QString, QString>> tables{
         {"Company", "CompanyKey:I CompanyNomer CompanyName ShortName Type PaymentTerm " + address
                         + "TaxRate:R TaxInv:B TaxPO:B BarCode:I SMTP DefaultEmail:B FileOpen DataProvider:I ServerName "
-                          "AdminName AdminPwd"},
+                          "AdminName AdminPwd TaxHead"},
         {"Vendor", "VendorKey:I VendorNomer CompanyName ShortName " + address + "KeyCode"},
         {"Customer", "CustomerKey:I CustomNomer CompanyName ShortName " + address + "KeyCode"},
         {"Product", "ProductKey:I ProductCode InvDescription PODescription ListPrice:R YourCost:R Weight:R KeyCode "

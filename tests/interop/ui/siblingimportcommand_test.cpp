@@ -139,9 +139,11 @@ protected:
         folder.reset();
     }
 
+    // Opens the File menu (which offers the entry) and chooses the entry.
     void run()
     {
-        ASSERT_TRUE(window->entry()->isEnabled());
+        emit window->file->aboutToShow();
+        ASSERT_TRUE(window->entry()->isVisible() && window->entry()->isEnabled());
         window->entry()->trigger();
     }
 
