@@ -64,7 +64,8 @@ struct SiblingImportOptions {
     bool newDatabase = true;
     long userKey = 0;     // written as UserKey, as an edit writes it
     QDateTime now;        // written as DateEdit
-    // Called after the tables that let window events run (Vendor, Product and the line tables).
+    // Called after the tables that let window events run: Vendor, Product, InvoiceDetail,
+    // POrderDetail, ReceiverDetail and PaymentDetailVen.
     std::function<void(const QString& table)> tableDone;
 };
 

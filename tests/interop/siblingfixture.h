@@ -4,7 +4,8 @@
 // dates, texts), and a small company in it whose rows name each other by the sibling's keys.
 #include "interop/importfixture.h"
 
-#include <QRegularExpression>
+#include <QHash>
+
 
 // "Name:Kind" separated by blanks: I whole number, R number, B Yes/No, D date, T text.
 inline QString SiblingColumnsDdl(const QString& spec)
