@@ -21,6 +21,7 @@
 #include "designer/ui/opentemplatedesigner.h"
 #include "interop/jetsource.h"
 #include "interop/ui/olddatabasecommands.h"
+#include "interop/ui/siblingimportcommand.h"
 #include "lists/ui/customerlist1.h"
 #include "lists/ui/invoicelist1.h"
 #include "mail/ui/openmailwindow.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
         SetMainWindowHost(w);
         InstallDatabaseCommands(w);
         InstallOldDatabaseImport(w);
+        InstallSiblingImport(w);
         QObject::connect(w, &QObject::destroyed, [w] {
             if (MainWindowHost() == w)
                 SetMainWindowHost(nullptr);

@@ -2,6 +2,7 @@
 
 #include "core/base/programfolder.h"
 #include "core/data/connection.h"
+#include "core/data/sourcedatabase.h"
 
 std::unique_ptr<Connection> DbConnection;
 QString DbConnectionString;
@@ -10,6 +11,7 @@ long DbProviderKind = 0;
 std::unique_ptr<Connection> SourceDbConnection;
 QString SourceDbConnectionString;
 long SourceDbProviderKind = 0;
+std::unique_ptr<SourceDatabase> SourceDb;
 
 QString AppTitle = DefaultAppTitle;
 bool AdminMode = false;

@@ -8,6 +8,7 @@
 #include <memory>
 
 class Connection;
+class SourceDatabase;
 
 // Connection and provider.
 extern std::unique_ptr<Connection> DbConnection;   // the open company database, or null
@@ -19,6 +20,10 @@ extern long DbProviderKind;
 extern std::unique_ptr<Connection> SourceDbConnection; // a database that data is imported from
 extern QString SourceDbConnectionString;
 extern long SourceDbProviderKind;
+// The import source as ConnectSourceDatabase opened it, read through the source interface: a
+// Jet file (then SourceDbConnection is null), or an SQLite file over SourceDbConnection.
+// Null while no source is open, and for a server source.
+extern std::unique_ptr<SourceDatabase> SourceDb;
 
 // Application.
 extern QString AppTitle;                // "Wrenfold Inventory System"

@@ -11,6 +11,8 @@
 #include "core/data/connectionstring.h"
 #include "core/data/dberrors.h"
 #include "core/data/recordset.h"
+#include "core/data/sourcedatabase.h"
+#include "core/data/sqlitesource.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -140,16 +142,74 @@ Failure connectCompany(BusyPointer& busy)
     return Failure::None;
 }
 
+// The string the open Jet source was opened with: a Jet source has no connection to ask.
+QString g_jetSourceString;
+
+// A source that failed before any connection existed: its errors go on a connection of their
+// own, for the error list.
+Failure sourceFailure(const QList<DbError>& errors)
+{
+    SourceDb.reset();
+    SourceDbConnection = std::make_unique<Connection>();
+    for (const DbError& e : errors)
+        SourceDbConnection->addError(e.number, e.description);
+    return Failure::Error;
+}
+
+// A Jet file is read through the source interface alone; its Company row serves the login.
+Failure connectJetSource(BusyPointer& busy, const QString& file)
+{
+    if (SourceDb && !SourceDbConnection && g_jetSourceString == SourceDbConnectionString)
+        return Failure::None;
+    SourceDb.reset();
+    SourceDbConnection.reset();
+    g_jetSourceString.clear();
+    QList<DbError> errors;
+    SourceDb = OpenSourceDatabase(file, &errors);
+    if (!SourceDb)
+        return sourceFailure(errors);
+    QVariantList row;
+    const bool read = SourceDb->readRows(QStringLiteral("Company"), {QStringLiteral("AdminName"), QStringLiteral("AdminPwd")},
+                                         [&](const QVariantList& values) {
+                                             row = values;
+                                             return false; // the first row alone
+                                         });
+    if (!read && !SourceDb->errors().isEmpty())
+        return sourceFailure(SourceDb->errors());
+    busy.restore();
+    const QString pwd = row.isEmpty() ? QString() : TrimBlanks(textOf(row[1]));
+    if (!pwd.isEmpty() && !CurrentAdminLogin()(TrimBlanks(textOf(row[0])), pwd, true))
+        return Failure::LoginCancelled;
+    g_jetSourceString = SourceDbConnectionString;
+    return Failure::None;
+}
+
+// Opens SourceDbConnection anew; an SQLite file is also offered through the source interface.
+bool openSourceConnection()
+{
+    SourceDb.reset();
+    g_jetSourceString.clear();
+    if (!openFresh(SourceDbConnection, SourceDbConnectionString, SourceDbProviderKind))
+        return false;
+    const long kind = SourceDbConnection->providerKind();
+    if (kind == 0 || kind == 1 || kind == 5)
+        SourceDb = std::make_unique<SqliteSourceDatabase>(*SourceDbConnection);
+    return true;
+}
+
 Failure connectSource(BusyPointer& busy)
 {
+    const QString file = ConnectionString::parse(SourceDbConnectionString).value(QStringLiteral("Data Source"));
+    if (!file.isEmpty() && SourceFileKindOf(file) == SourceFileKind::Jet)
+        return connectJetSource(busy, file);
     QString sql;
     if (!SourceDbConnection || !SourceDbConnection->isOpen()) {
-        if (!openFresh(SourceDbConnection, SourceDbConnectionString, SourceDbProviderKind))
+        if (!openSourceConnection())
             return Failure::Error;
         SourceDbConnectionString = SourceDbConnection->connectionString();
         sql = QStringLiteral("select CompanyName,Email,SMTP,DefaultEmail,AdminName,AdminPwd,BarCode,DataProvider,TaxHead from company ");
     } else if (SourceDbConnection->connectionString() != SourceDbConnectionString) {
-        if (!openFresh(SourceDbConnection, SourceDbConnectionString, SourceDbProviderKind))
+        if (!openSourceConnection())
             return Failure::Error;
         sql = QStringLiteral("select CompanyName,Email,SMTP,DefaultEmail,AdminName,AdminPwd from company ");
     } else {
@@ -223,8 +283,20 @@ bool ConnectDatabase()
 
 bool ConnectSourceDatabase()
 {
-    return runConnect(SourceDbConnection, connectSource,
-                      QStringLiteral("Not connect with destination Database"));
+    if (runConnect(SourceDbConnection, connectSource, QStringLiteral("Not connect with destination Database")))
+        return true;
+    SourceDb.reset();
+    g_jetSourceString.clear();
+    return false;
+}
+
+void ReleaseSourceDatabase()
+{
+    SourceDb.reset();
+    if (SourceDbConnection)
+        SourceDbConnection->close();
+    SourceDbConnection.reset();
+    g_jetSourceString.clear();
 }
 
 void SetConnectionStringProblem(const QString& text) { g_connectionStringProblem = text; }

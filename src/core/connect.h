@@ -31,8 +31,13 @@ QString BuildSourceConnectionString(const QString& kind, const QString& database
 // A connection that was closed without being dropped is opened anew like a missing one.
 bool ConnectDatabase();
 // The same for SourceDbConnection / SourceDbConnectionString / SourceDbProviderKind (login
-// only; failure message "Not connect with destination Database").
+// only; failure message "Not connect with destination Database"). A file string naming a Jet
+// file opens it through the source interface alone (SourceDb, no connection); an SQLite file is
+// opened on SourceDbConnection and also offered as SourceDb. The Company row's AdminName and
+// AdminPwd serve the login in both. A failure drops SourceDb too.
 bool ConnectSourceDatabase();
+// Closes and drops the import source (SourceDb and SourceDbConnection).
+void ReleaseSourceDatabase();
 
 // Why DbConnectionString is empty, given by whoever prepared it from a setting it could not
 // use (a Type that is no kind, say): ConnectDatabase then reports this text in its error list

@@ -416,6 +416,7 @@ void frmMain::buildMenus()
     loadOld->menuAction()->setVisible(false);
     pending(loadOld, "mnuLoadMDB", "Load from Database file");
     pending(loadOld, "mnuLoadSQLdata", "Load from MS SQL database");
+    pending(file, "mnuImportPendrix", "I&mport from Pennard IS", false); // the administrator's alone, too
     QMenu* backup = file->addMenu("&Backup");
     backup->setObjectName("mnuBackup");
     pending(backup, "mnuFileSaveAs", "&Database file");

@@ -9,6 +9,8 @@
 #include "core/data/connection.h"
 #include "core/data/connectionstring.h"
 #include "core/data/dialect.h"
+#include "core/data/sourcedatabase.h"
+#include "core/data/sqlitesource.h"
 #include "support/recordingpresenter.h"
 #include "support/testdb.h"
 
@@ -141,6 +143,7 @@ protected:
     void TearDown() override
     {
         DbConnection.reset();
+        SourceDb.reset();
         SourceDbConnection.reset();
         SetVersionCheck(nullptr);
         SetAdminLogin(nullptr);
@@ -151,6 +154,7 @@ protected:
     static void resetShared()
     {
         DbConnection.reset();
+        SourceDb.reset();
         SourceDbConnection.reset();
         DbConnectionString.clear();
         OpenedConnectionString.clear();
@@ -447,6 +451,56 @@ TEST_P(ConnectDb, SourceDatabaseLogsInAndReportsItsOwnFailure)
     EXPECT_FALSE(shown[0].isEmpty());
     EXPECT_EQ(shown[1], QStringLiteral("Not connect with destination Database"));
     EXPECT_EQ(caption, AppTitle);
+}
+
+// A Jet file is read through the source interface alone: its Company row serves the login, the
+// same string keeps it open, and a reader's failure is shown like a connection's.
+TEST_P(ConnectDb, JetSourceIsReadThroughTheSourceInterface)
+{
+    if (engine() == Engine::PostgreSQL)
+        GTEST_SKIP() << "a file source reads alike whatever the company database";
+    ASSERT_TRUE(makeAdminCompany(QStringLiteral(" jet admin "), QStringLiteral("jetpw")));
+    int reads = 0;
+    QString failure;
+    // The file's first bytes say Jet; the stand-in reader gives the company database's rows.
+    SetJetSourceReader([&](const QString&, QList<DbError>* errors) -> std::unique_ptr<SourceDatabase> {
+        ++reads;
+        if (!failure.isEmpty()) {
+            errors->append({SourceErrorNumber, failure});
+            return nullptr;
+        }
+        return SqliteSourceDatabase::open(db->name(), errors);
+    });
+    SourceDbConnectionString = BuildSourceConnectionString(QStringLiteral("1"), QStringLiteral(STOCKLANE_TEST_DATA "/mdb/header-only.mdb"),
+                                                           QString(), QString(), QString());
+    const QString wanted = SourceDbConnectionString;
+    ASSERT_TRUE(ConnectSourceDatabase()) << prompts().join('|').toStdString();
+    EXPECT_NE(SourceDb, nullptr);
+    EXPECT_EQ(SourceDbConnection, nullptr);
+    EXPECT_EQ(SourceDbConnectionString, wanted);
+    ASSERT_EQ(logins.size(), 1);
+    EXPECT_EQ(logins[0].name, QStringLiteral("jet admin"));
+    EXPECT_EQ(logins[0].pwd, QStringLiteral("jetpw"));
+    EXPECT_TRUE(logins[0].sourceMode);
+    ASSERT_TRUE(ConnectSourceDatabase());
+    EXPECT_EQ(reads, 1); // kept open for the same string
+    EXPECT_EQ(logins.size(), 1);
+
+    ReleaseSourceDatabase();
+    loginOk = false;
+    EXPECT_FALSE(ConnectSourceDatabase());
+    EXPECT_EQ(SourceDb, nullptr);
+    EXPECT_EQ(prompts(), QStringList()); // a refused login says nothing
+
+    failure = QStringLiteral("The file is damaged.");
+    EXPECT_FALSE(ConnectSourceDatabase());
+    EXPECT_EQ(SourceDb, nullptr);
+    EXPECT_EQ(SourceDbConnection, nullptr);
+    const QStringList shown = prompts();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].contains(failure)) << shown[0].toStdString();
+    EXPECT_EQ(shown[1], QStringLiteral("Not connect with destination Database"));
+    SetJetSourceReader({});
 }
 
 // The kind chosen with the string (as PrepareConnection sets it) tells kinds 0 and 1 apart; the

@@ -112,3 +112,32 @@ QString Dialect::caseInsensitiveText(const QString& expr) const
 {
     return '(' + expr + (server_ ? QStringLiteral(")::citext") : QStringLiteral(") COLLATE NOCASE"));
 }
+
+namespace {
+// A name as a text literal, for the catalogue functions that take names as text.
+QString nameLiteral(const QString& name)
+{
+    QString n = name.toLower();
+    return '\'' + n.replace('\'', QStringLiteral("''")) + '\'';
+}
+} // namespace
+
+QString Dialect::firstFreeKeyQuery(const QString& table, const QString& keyColumn) const
+{
+    const QString t = quoteIdentifier(table), k = quoteIdentifier(keyColumn);
+    if (server_)
+        return QStringLiteral("select greatest(coalesce((select max(%1) from %2),0)+1, "
+                              "nextval(pg_get_serial_sequence(%3,%4)))")
+            .arg(k, t, nameLiteral(table), nameLiteral(keyColumn));
+    return QStringLiteral("select max(ifnull((select max(%1) from %2),0), "
+                          "ifnull((select seq from sqlite_sequence where name=%3 collate nocase),0))+1")
+        .arg(k, t, nameLiteral(table));
+}
+
+QString Dialect::keyCounterCatchUpQuery(const QString& table, const QString& keyColumn) const
+{
+    if (!server_)
+        return QString();
+    return QStringLiteral("select setval(pg_get_serial_sequence(%1,%2), (select max(%3) from %4))")
+        .arg(nameLiteral(table), nameLiteral(keyColumn), quoteIdentifier(keyColumn), quoteIdentifier(table));
+}

@@ -22,6 +22,13 @@ public:
     // A statement that holds table for writing until the transaction ends, so two savers
     // take turns (SQLite takes the whole database's write lock; column is any column of table).
     QString lockTableStatement(const QString& table, const QString& column) const;
+    // A query whose one value is the first key that rows written with keys of their own may
+    // take in table: past its largest key and past every key its counter handed out, so a key
+    // of a deleted row is not given again. PostgreSQL takes one value of the counter.
+    QString firstFreeKeyQuery(const QString& table, const QString& keyColumn) const;
+    // A query that moves table's key counter past its largest key after rows were written with
+    // keys of their own; empty where the engine does that itself (SQLite).
+    QString keyCounterCatchUpQuery(const QString& table, const QString& keyColumn) const;
     // A name as a quoted identifier in the letter case the engine stores unquoted names in.
     QString quoteIdentifier(const QString& name) const;
     // A name as a quoted identifier exactly as given, letter case kept: names that the program
