@@ -39,11 +39,11 @@ struct Bare {
         else
             sqlite3_exec(*static_cast<sqlite3* const*>(h.constData()), sql, nullptr, nullptr, nullptr);
     }
-    // Runs sql once per row of values with one prepared statement, in one transaction.
+    // Runs sql once per row of values with one prepared statement (inside the caller's
+    // transaction).
     void runAll(const QString& sql, const std::vector<QStringList>& rows)
     {
         const QVariant h = c.database().driver()->handle();
-        exec("BEGIN");
         if (server) {
             PGconn* pg = *static_cast<PGconn* const*>(h.constData());
             QString numbered = sql;
@@ -74,7 +74,6 @@ struct Bare {
             }
             sqlite3_finalize(st);
         }
-        exec("COMMIT");
     }
 };
 
@@ -132,9 +131,11 @@ bool measure(const char* engine, Connection& c, int lines)
         for (int i = 0; i < lines; ++i)
             inserts.push_back(lineValues(bareNumber, i, 0));
         t.restart();
+        bare.exec("BEGIN");
         bare.runAll(QString("insert into Invoice (InvNomer, TxnType) values (?, 0)"), {{bareNumber}});
         bare.runAll(QString("insert into InvoiceDetail (%1) values (?%2)").arg(LineColumns, QString(", ?").repeated(16)),
                     inserts);
+        bare.exec("COMMIT");
         bareInsert.push_back(t.nsecsElapsed() / 1e6);
         auto keys = c.query("select InvDetKey from InvoiceDetail where InvNomer = ? order by InvDetKey", {bareNumber});
         for (int i = 0; !keys->eof(); keys->moveNext(), ++i) {
@@ -146,7 +147,9 @@ bool measure(const char* engine, Connection& c, int lines)
         for (QString& s : sets)
             s += " = ?";
         t.restart();
+        bare.exec("BEGIN");
         bare.runAll("update InvoiceDetail set " + sets.join(", ") + " where InvDetKey = ?", updates);
+        bare.exec("COMMIT");
         bareUpdate.push_back(t.nsecsElapsed() / 1e6);
     }
     const double target = bench::isServer(engine) ? 1.5 : 3.0;
