@@ -35,6 +35,7 @@
 #include "printing/ui/openpreview.h"
 #include "reports/ui/reportlistdin.h"
 #include "sales/ui/invoice.h"
+#include "stock/ui/receiver.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -80,6 +81,7 @@ int main(int argc, char** argv)
     SetOpener(OpenerKind::BalanceBox, &OpenBalanceBox);
     for (OpenerKind kind : {OpenerKind::Invoice, OpenerKind::SaleReceipt, OpenerKind::SalesOrder, OpenerKind::Estimate})
         SetOpener(kind, &OpenSalesDocument);
+    SetOpener(OpenerKind::Receiver, &OpenReceiver);
 
     // The panes the main window hosts.
     SetPaneFactory(PaneClass::MasterList, [](long) -> TabPane* { return new CustomerList1; });
