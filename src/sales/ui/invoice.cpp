@@ -15,7 +15,14 @@
 #include "core/ui/startup.h"
 #include "core/ui/statusline.h"
 #include "lists/ui/listwindowtools.h"
+#include "core/base/inifile.h"
+#include "core/base/presenter.h"
+#include "core/connect.h"
+#include "core/lookups.h"
+#include "linecommands.h"
 #include "sales/salesdocumentlayout.h"
+#include "sales/salessave.h"
+#include "sales/salestotals.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,6 +121,24 @@ void Invoice::buildControls()
 
     LineGrid* grid = grdDataGrid();
     grid->setAllowAddNew(true);
+    LineCommands::Hooks hooks;
+    hooks.recalc = [this] { RecalcTotals(); };
+    hooks.setDirty = [this](bool dirty) { SetDirty(dirty); };
+    hooks.checkStock = [this](int row, int column) { CheckStock(row, column); };
+    hooks.findItem = [](const QString& text) { return FindTypedItem(text); };
+    hooks.components = [](long key) { return ReadGroupComponents(key); };
+    hooks.initNewLine = [this](int row) {
+        grdDataGrid()->lineModel()->setValue(row, rsD_->fieldIndex(QStringLiteral("InvNomer")),
+                                             headerValue(QStringLiteral("InvNomer")));
+    };
+    hooks.windowReady = &mbWindowReady;
+    hooks.rowAdded = &mbRowAdded;
+    lineCommands_ = new LineCommands(grid, SalesLineColumns(), hooks, this);
+    lineCommands_->connectGrid();
+    connect(grid, &LineGrid::popupListChosen, this, [this](const QString& name, int index) {
+        if (name == QLatin1String("List1"))
+            List1_Chosen(index);
+    });
     connect(grid, &LineGrid::functionKey, this, [this](int key) {
         if (key == Qt::Key_F2)
             cmdNew_Click();
@@ -590,6 +615,7 @@ void Invoice::loadDocument()
         pbInvNomer = QString::fromLatin1(NewNumberPlaceholder);
         newNumber = NextSalesNumber(*kind_, db);
         setHeaderValue(QStringLiteral("InvNomer"), newNumber);
+        proposedNumber_ = newNumber;
     }
 
     // 24 to 27: the lines.
@@ -737,10 +763,15 @@ void Invoice::headerBoxLeft(QWidget* control)
 
 // --- slots of later parts
 
-void Invoice::cmdNew_Click() { NotAvailable(QStringLiteral("New item")); }
-void Invoice::cmdInsert_Click() { NotAvailable(QStringLiteral("Insert")); }
-void Invoice::cmdDelete_Click() { NotAvailable(QStringLiteral("Delete")); }
-void Invoice::cmdFind_Click() { NotAvailable(QStringLiteral("Find")); }
+void Invoice::cmdNew_Click() { lineCommands_->newLine(); }
+void Invoice::cmdInsert_Click() { lineCommands_->insertLine(); }
+void Invoice::cmdDelete_Click() { lineCommands_->deleteLine(); }
+void Invoice::cmdFind_Click() { lineCommands_->findLine(); }
+void Invoice::CheckStock(int row, int column)
+{
+    Q_UNUSED(row);
+    Q_UNUSED(column);
+}
 void Invoice::cmdProduct_Click() { NotAvailable(QStringLiteral("Products")); }
 void Invoice::cmdCustomer_Click() { NotAvailable(QStringLiteral("Customer List")); }
 void Invoice::cmdEstimate_Click() { NotAvailable(QStringLiteral("Paste Invoice")); }
@@ -753,15 +784,213 @@ void Invoice::CalendarButton_Click(int box)
 
 void Invoice::grdDataGrid_KeyF4()
 {
-    if (grdDataGrid()->currentColumn() == 2)
+    const int column = grdDataGrid()->currentColumn();
+    if (column == 2)
         cmdProduct_Click();
+    else if (column == 4)
+        lineCommands_->toggleTax();
+    else if (column > 7)
+        grdDataGrid_ButtonClick(grdDataGrid()->currentRow(), column);
 }
 
 void Invoice::grdDataGrid_ButtonClick(int row, int column)
 {
     Q_UNUSED(row);
-    if (column == 2 || column == 3)
+    LineGrid* grid = grdDataGrid();
+    if (column == 2 || column == 3) {
         cmdProduct_Click();
+        grid->setFocus();
+    } else if (column == 4) {
+        grid->showPopupList(QStringLiteral("List1"), column, 0, grid->columnWidthTwips(column) + 200, 3);
+    }
+    SetDirty(true);
+}
+
+void Invoice::List1_Chosen(int index)
+{
+    LineGrid* grid = grdDataGrid();
+    const int row = grid->currentRow();
+    if (index == 0 || index == 1) {
+        if (row >= 0 && row < grid->lineCount())
+            grid->lineModel()->setValue(row, 4, index == 0 ? QStringLiteral("Y") : QStringLiteral("N"));
+        SetDirty(true);
+    }
+    const int top = grid->currentRowTop();
+    RecalcTotals();
+    grid->restoreScroll(top);
+    grid->hidePopupLists();
+}
+
+// --- totals
+
+void Invoice::RecalcTotals()
+{
+    if (!mbRecalcAllowed || !rs_ || !rsD_ || !kind_)
+        return;
+    mbRecalcAllowed = false;
+    // A failed recomputation still lets the next one run, else totals stop following edits.
+    struct Allow {
+        bool& flag;
+        ~Allow() { flag = true; }
+    } allow{mbRecalcAllowed};
+    try {
+        LineGrid* grid = grdDataGrid();
+        LineGrid::BulkChange hold(grid);
+        LineRecordsetModel* m = grid->lineModel();
+        const LineColumns c = SalesLineColumns();
+        const int current = m->currentLine();
+        const int count = rsD_->recordCount();
+        QVector<TotalsLine> lines;
+        lines.reserve(count);
+        for (int r = 0; r < count; ++r)
+            lines.append(TotalsLine{ToDouble(NzZero(m->value(r, c.quantity))), ToDouble(NzZero(m->value(r, c.price))),
+                                    ToDouble(NzZero(m->value(r, c.amount))), NzText(m->value(r, c.taxable)).toString(),
+                                    ToLong(NzZero(m->value(r, c.itemType)))});
+        const QVector<TotalsLine> before = lines;
+        auto box = [this](int i) {
+            auto* e = qobject_cast<QLineEdit*>(boxes_.value(i));
+            return e ? e->text() : QString();
+        };
+        auto on = [this](const char* field) { return ToLong(NzZero(headerValue(QString::fromLatin1(field)))) != 0; };
+        TotalsHeader h;
+        h.calcPrice = chkCalcPrice_->isChecked();
+        h.discountPercent = box(11);
+        h.discount = box(12);
+        h.shipping = box(14);
+        h.taxRate = box(15);
+        h.tax = box(16);
+        h.tax2 = box(23);
+        h.taxRate2 = box(24);
+        h.calcTax = on("CalcTax");
+        h.taxShipping = on("TaxShipping");
+        h.calcTax2 = on("CalcTax2");
+        h.taxShipping2 = on("TaxShipping2");
+        h.paid = paidRs_ && paidRs_->isOpen() && !paidRs_->eof() ? ToDouble(NzZero(paidRs_->value(QStringLiteral("Paid"))))
+                                                                  : 0;
+        h.saleReceipt = pbRegim == QLatin1String("SaleReceipt");
+        h.priceDecimals = int(PriceDecimals);
+        h.amountDecimals = int(AmountDecimals);
+        const TotalsResult t = SalesTotals::recalc(lines, h);
+        for (int r = 0; r < count; ++r) {
+            const TotalsLine& a = before[r];
+            const TotalsLine& b = lines[r];
+            if (a.quantity != b.quantity)
+                m->setValue(r, c.quantity, b.quantity);
+            if (a.unitPrice != b.unitPrice || m->value(r, c.price).isNull())
+                m->setValue(r, c.price, b.unitPrice);
+            if (a.extention != b.extention || m->value(r, c.amount).isNull())
+                m->setValue(r, c.amount, b.extention);
+            if (a.taxable != b.taxable)
+                m->setValue(r, c.taxable, b.taxable);
+        }
+        if (current >= 0)
+            m->moveTo(current);
+        if (t.discount)
+            setHeaderValue(QStringLiteral("Discount"), *t.discount);
+        setHeaderValue(QStringLiteral("SubTotal"), t.subTotal);
+        setHeaderValue(QStringLiteral("Tax"), t.tax);
+        setHeaderValue(QStringLiteral("Tax2"), t.tax2);
+        setHeaderValue(QStringLiteral("Shipping"), t.shipping);
+        setHeaderValue(QStringLiteral("Total"), t.total);
+        setHeaderValue(QStringLiteral("BalanceDue"), t.balanceDue);
+    } catch (const std::exception& e) {
+        ShowErrorBox(QString::fromUtf8(e.what()));
+        return;
+    }
+    SetDirty(true);
+}
+
+// --- save
+
+void Invoice::cmdSave_Click()
+{
+    if (!rs_ || !rsD_ || !kind_ || loadFailed())
+        return;
+    Connection& db = SharedDb();
+    LineGrid* grid = grdDataGrid();
+    if (grid->isEditing())
+        grid->setFocus(); // the open cell editor stores its text
+    const int currentLine = grid->currentRow() < grid->lineCount() ? grid->currentRow() : -1;
+    const int top = grid->currentRowTop();
+    SalesDocumentSave save(*kind_, db);
+    try {
+        const QString number = qobject_cast<QLineEdit*>(boxes_.value(1))->text();
+        const bool untouched = pbNew && number == proposedNumber_;
+        QList<SaveNumericBox> boxes;
+        for (int i = 1; i <= 20; ++i) {
+            auto* e = qobject_cast<QLineEdit*>(boxes_.value(i));
+            if (!e)
+                continue;
+            const SalesHeaderBox* b = nullptr;
+            for (const SalesHeaderBox& x : SalesHeaderBoxes())
+                if (x.index == i)
+                    b = &x;
+            const int f = b ? rs_->fieldIndex(QString::fromLatin1(b->column)) : -1;
+            const FieldType type = f >= 0 ? rs_->field(f).type : FieldType::Text;
+            boxes << SaveNumericBox{i, lblLabels(i) ? lblLabels(i)->text() : QString(), e->text(),
+                                    type == FieldType::Integer || type == FieldType::Double};
+        }
+        const long key = ParseDocumentKey(pbInvKey).value_or(0);
+        if (const auto refusal = save.check(number, pbNew || key <= 0, key, untouched, boxes)) {
+            MsgBox(refusal->prompt, Vb::OKOnly, refusal->title);
+            if (QWidget* w = boxes_.value(refusal->box))
+                w->setFocus();
+            return;
+        }
+        {
+            LineGrid::BulkChange hold(grid);
+            AddMissingItems(*rsD_, QStringLiteral("SalesPrice"), QStringLiteral("UnitPrice"), db);
+        }
+        SaveRequest request;
+        if (const auto payments = save.orderPayments(headerValue(QStringLiteral("OrdKey"))))
+            request.movePayments =
+                MsgBox(SalesDocumentSave::paymentsQuestion(*payments, number), Vb::YesNo | Vb::Question | Vb::DefaultButton2,
+                       QStringLiteral("Edit Payment  "), 1000)
+                == Vb::Yes;
+        request.header = rs_.get();
+        request.lines = rsD_.get();
+        request.isNew = pbNew || key <= 0;
+        request.key = key;
+        request.loadedNumber = pbInvNomer;
+        request.untouchedNumber = untouched;
+        request.itemLocation = ToLong(NzZero(headerValue(QStringLiteral("ItemLocation")))) != 0;
+        request.locationBlank = cmbWarehouse_->currentText().trimmed().isEmpty();
+        request.calcPrice = chkCalcPrice_->isChecked();
+        request.userKey = CurrentUserKey;
+        const SaveResult result = save.write(request);
+        if (!result.saved) {
+            if (result.refusal) {
+                MsgBox(result.refusal->prompt, Vb::OKOnly, result.refusal->title);
+                boxes_.value(1)->setFocus();
+            } else {
+                ShowConnectionErrors(&db);
+            }
+            return;
+        }
+        pbInvKey = QString::number(result.key);
+        pbInvNomer = result.number;
+    } catch (const std::exception& e) {
+        ShowErrorBox(QString::fromUtf8(e.what()));
+        return;
+    }
+    pbNew = false;
+    mbRowAdded = false;
+    SetDirty(false);
+    mbTrackChanges = false;
+    pbNeedSave = true;
+    mbRecalcAllowed = false;
+    WriteIniString(MainIniPath(), pbRegim, QStringLiteral("optTemplate"),
+                   optTemplate_->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    Form_Load();
+    // After the reload nothing interrupts any more.
+    if (currentLine >= 0 && currentLine < grid->lineCount()) {
+        grid->setCurrentCell(currentLine, std::max(grid->currentColumn(), 0));
+        grid->restoreScroll(top);
+    }
+    FocusFirstField(true);
+    mbRecalcAllowed = true;
+    mbTrackChanges = true;
+    SetDirty(false);
 }
 
 // --- the opener

@@ -9,16 +9,18 @@
 // pbCustomer (-1 or a customer to preset), then Show(); afterwards read pbNeedSave, pbNew and
 // pbInvNomer. Unseen: the same members, Form_Load(), then a print or preview command.
 //
-// Commands that later parts fill say "<command> is not available yet." and change nothing: Save
-// and the line commands (New item, Insert, Delete, Find), Products, Customer List, the
-// calendar buttons, Print, Preview, E-mail, Save As Html, Template, "&Paste Invoice" and Page
-// Options. RecalcTotals does nothing yet: the totals show as stored.
-// Does not: write the document (the save does), or compute its totals.
+// The totals (SalesTotals), the line commands (LineCommands over the sales columns) and the save
+// (SalesDocumentSave, then a reload) are the plain classes'; the window hands them its values.
+// Commands that later parts fill say "<command> is not available yet." and change nothing:
+// Products, Customer List, the calendar buttons, Print, Preview, E-mail, Save As Html, Template,
+// "&Paste Invoice" and Page Options; the stock check does nothing yet.
 #include "documenteditorbase.h"
 #include "core/ui/openers.h"
 #include "sales/salesdocumentkind.h"
 
 #include <memory>
+
+class LineCommands;
 
 class QCheckBox;
 class QComboBox;
@@ -52,11 +54,18 @@ public:
     // The default grid layout of the Serial and Location switches.
     void SetGridLayout();
 
-    // Slots of the commands that later parts fill.
+    void RecalcTotals() override;
+    void cmdSave_Click() override;
+    LineCommands* lineCommands() const { return lineCommands_; }
+    // The stock check of a line (a slot the item picker's part fills; nothing until then).
+    virtual void CheckStock(int row, int column);
+
+    // Line commands.
     void cmdNew_Click();
     void cmdInsert_Click();
     void cmdDelete_Click();
     void cmdFind_Click();
+    // Slots of the commands that later parts fill.
     void cmdProduct_Click();
     void cmdCustomer_Click();
     void cmdEstimate_Click();
@@ -66,6 +75,8 @@ public:
     // open the item picker; the others are the line grid's).
     void grdDataGrid_KeyF4();
     void grdDataGrid_ButtonClick(int row, int column);
+    // A choice in the Tax column's Yes/No list.
+    void List1_Chosen(int index);
 
 protected:
     QString kindRefusal() const override;
@@ -119,6 +130,8 @@ private:
     QRadioButton* optTemplate_ = nullptr;
     QMenu* mnuEdit_ = nullptr;
     QSet<QWidget*> changedBoxes_;
+    LineCommands* lineCommands_ = nullptr;
+    QString proposedNumber_; // a new document's proposal, to tell whether the user changed it
 };
 
 // The opener of the four kinds for the openers registry: kind Invoice, SaleReceipt, SalesOrder

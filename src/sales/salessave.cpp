@@ -1,0 +1,315 @@
+#include "salessave.h"
+
+#include "core/base/apperror.h"
+#include "core/base/values.h"
+#include "core/data/connection.h"
+#include "core/data/dberrors.h"
+#include "core/data/dialect.h"
+#include "core/data/recordset.h"
+#include "core/numbering.h"
+
+#include <QDateTime>
+
+namespace {
+
+// The stored line columns, in the order the line statements bind them.
+const QStringList& lineColumns()
+{
+    static const QStringList c{"ProductCode", "Description", "Taxable",  "Quantity", "UnitPrice",       "Extention",
+                               "ProductKey",  "InvNomer",    "Serial",   "OrdDetKey", "Warehouse",      "VendorK",
+                               "ItemType",    "PrintItemsGroup", "Warranty", "Status"};
+    return c;
+}
+
+bool blankNumber(const QVariant& v) { return ToDouble(NzZero(v)) == 0; }
+
+QVariant locationOr1(const QVariant& v) { return blankNumber(v) ? QVariant(1) : v; }
+
+bool isBlankText(const QVariant& v) { return NzText(v).toString().trimmed().isEmpty(); }
+
+QVariant valueOf(const QVariantList& values, const QStringList& names, const QString& name)
+{
+    for (int i = 0; i < names.size(); ++i)
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return values.at(i);
+    return {};
+}
+
+} // namespace
+
+SalesDocumentSave::SalesDocumentSave(const SalesDocumentKind& kind, Connection& db) : kind_(kind), db_(db) {}
+
+QString SalesDocumentSave::kindWord() const
+{
+    if (kind_.regim == QLatin1String("Order"))
+        return QStringLiteral("Order");
+    if (kind_.regim == QLatin1String("Estimate"))
+        return QStringLiteral("Estimate");
+    return QStringLiteral("Invoice");
+}
+
+std::optional<SaveRefusal> SalesDocumentSave::duplicateRefusal() const
+{
+    return SaveRefusal{QStringLiteral("Sorry, but this ") + kindWord()
+                           + QStringLiteral("  Number already exists.\r Try to use a different Number."),
+                       QStringLiteral("Number"), 1};
+}
+
+std::optional<SaveRefusal> SalesDocumentSave::check(const QString& number, bool isNew, long key,
+                                                    bool untouchedNumber, const QList<SaveNumericBox>& boxes) const
+{
+    if (number.trimmed().isEmpty())
+        return SaveRefusal{QStringLiteral("You must enter a ") + kindWord() + QStringLiteral(" Number"), QString(), 1};
+    // The table's text columns compare without regard to letter case on both engines.
+    if (!(isNew && untouchedNumber)) {
+        auto rs = QueryOrThrow(db_, QStringLiteral("select InvKey from ") + kind_.headerTable
+                                        + QStringLiteral(" where InvNomer = ? order by InvKey"),
+                               {number});
+        if (!rs->eof()) {
+            rs->moveLast();
+            if (isNew || ToLong(NzZero(rs->value(0))) != key)
+                return duplicateRefusal();
+        }
+    }
+    for (const SaveNumericBox& b : boxes)
+        if (b.numeric && !ParseNumber(b.text))
+            return SaveRefusal{QStringLiteral("The ") + b.caption + QStringLiteral("  must be numeric"), b.caption,
+                               b.index};
+    return std::nullopt;
+}
+
+std::optional<OrderPayments> SalesDocumentSave::orderPayments(const QVariant& ordKey) const
+{
+    if (kind_.regim != QLatin1String("Invoice") || ordKey.isNull() || !ordKey.isValid() || ToLong(ordKey) <= 0)
+        return std::nullopt;
+    const qlonglong key = ToLong(ordKey);
+    auto rs = QueryOrThrow(db_, QStringLiteral("select PaymentNomer from PaymentDetail where Payment = 'Order' and "
+                                               "InvKey = ? order by PayDetKey"),
+                           {key});
+    if (rs->eof())
+        return std::nullopt;
+    OrderPayments p;
+    for (; !rs->eof(); rs->moveNext())
+        p.paymentNumbers << NzText(rs->value(0)).toString();
+    p.orderNumber = NzText(db_.scalar(QStringLiteral("select InvNomer from SOrder where InvKey = ?"), {key})).toString();
+    return p;
+}
+
+QString SalesDocumentSave::paymentsQuestion(const OrderPayments& payments, const QString& invoiceNumber)
+{
+    QString s = QStringLiteral("You have Payment # ");
+    for (const QString& n : payments.paymentNumbers)
+        s += n + QLatin1Char(';');
+    return s + QStringLiteral(" to Order number ") + payments.orderNumber
+           + QStringLiteral("\r Want to transfer it on Invoice number") + invoiceNumber + QStringLiteral(" ?");
+}
+
+QVariantList SalesDocumentSave::headerRow(const SaveRequest& r, const QString& number, QStringList* names) const
+{
+    Recordset& h = *r.header;
+    QVariantList values;
+    for (int i = 0; i < h.fieldCount(); ++i) {
+        const QString name = h.field(i).name;
+        if (name.compare(QLatin1String("InvKey"), Qt::CaseInsensitive) == 0)
+            continue;
+        QVariant v = h.value(i);
+        const auto is = [&](const char* n) { return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; };
+        if (is("InvNomer"))
+            v = number;
+        else if (is("Warehouse"))
+            v = r.locationBlank ? QVariant(1) : locationOr1(v);
+        else if (is("OrdKey") && kind_.regim == QLatin1String("Invoice")
+                 && h.fieldIndex(QStringLiteral("OrdNomer")) >= 0 && isBlankText(h.value(QStringLiteral("OrdNomer"))))
+            v = -1;
+        else if (is("UserKey"))
+            v = qlonglong(r.userKey);
+        else if (is("DateEdit"))
+            v = QDateTime::currentDateTime();
+        else if (is("Payment"))
+            v = r.calcPrice ? QStringLiteral("Y") : QStringLiteral(" ");
+        // A new row's unset fields take the table's defaults.
+        if (r.isNew && !v.isValid())
+            continue;
+        *names << name;
+        values << v;
+    }
+    return values;
+}
+
+bool SalesDocumentSave::writeLines(const SaveRequest& r, const QString& number, long key, const QVariantList& header,
+                                   const QStringList& headerNames)
+{
+    Q_UNUSED(key);
+    Recordset& l = *r.lines;
+    const QStringList& cols = lineColumns();
+    QVector<int> fields;
+    for (const QString& c : cols)
+        fields << l.fieldIndex(c);
+    const QVariant status = qlonglong(ToLong(NzZero(valueOf(header, headerNames, QStringLiteral("Status")))));
+    const QVariant headerLocation = locationOr1(valueOf(header, headerNames, QStringLiteral("Warehouse")));
+
+    QVector<QVariantList> rows;
+    const int count = l.recordCount();
+    for (int pos = 0; pos < count; ++pos) {
+        QVariantList v;
+        for (int i = 0; i < cols.size(); ++i)
+            v << (fields[i] >= 0 ? l.valueAt(pos, fields[i]) : QVariant());
+        rows << v;
+    }
+    // A trailing blank line is not stored.
+    if (!rows.isEmpty()) {
+        const QVariantList& last = rows.last();
+        if (isBlankText(last[0]) && isBlankText(last[1]) && blankNumber(last[3]) && blankNumber(last[4]))
+            rows.removeLast();
+    }
+    for (QVariantList& v : rows) {
+        v[7] = number;
+        const long type = ToLong(NzZero(v[12]));
+        if (!r.itemLocation && (type == 2 || type == 4 || type == 12))
+            v[10] = headerLocation;
+        v[10] = locationOr1(v[10]);
+        v[15] = status;
+    }
+
+    auto stored = db_.query(QStringLiteral("select InvDetKey from ") + kind_.lineTable
+                                + QStringLiteral(" where InvNomer = ? order by InvDetKey"),
+                            {r.isNew ? number : r.loadedNumber});
+    if (!stored)
+        return false;
+    QVector<qlonglong> keys;
+    for (; !stored->eof(); stored->moveNext())
+        keys << stored->value(0).toLongLong();
+    stored.reset();
+
+    QStringList sets, marks;
+    for (const QString& c : cols) {
+        sets << c + QStringLiteral(" = ?");
+        marks << QStringLiteral("?");
+    }
+    // New stored lines get InvKey 0, the table's old default: the stock views count sales
+    // lines by InvKey >= 0.
+    const QString update = QStringLiteral("update ") + kind_.lineTable + QStringLiteral(" set ") + sets.join(", ")
+                           + QStringLiteral(" where InvDetKey = ?");
+    const QString insert = QStringLiteral("insert into ") + kind_.lineTable + QStringLiteral(" (InvKey, ")
+                           + cols.join(", ") + QStringLiteral(") values (0, ") + marks.join(", ") + QStringLiteral(")");
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i < keys.size()) {
+            QVariantList binds = rows[i];
+            binds << keys[i];
+            if (!db_.executePrepared(update, binds))
+                return false;
+        } else if (!db_.executePrepared(insert, rows[i])) {
+            return false;
+        }
+    }
+    for (int i = int(rows.size()); i < keys.size(); ++i)
+        if (!db_.executePrepared(QStringLiteral("delete from ") + kind_.lineTable + QStringLiteral(" where InvDetKey = ?"),
+                                 {keys[i]}))
+            return false;
+    return true;
+}
+
+bool SalesDocumentSave::movePayments(const SaveRequest& r, long key, const QString& number, const QVariantList& header,
+                                     const QStringList& headerNames)
+{
+    const QVariant ordKey = valueOf(header, headerNames, QStringLiteral("OrdKey"));
+    if (!r.movePayments || kind_.regim != QLatin1String("Invoice") || ToLong(NzZero(ordKey)) <= 0)
+        return true;
+    auto rs = db_.query(QStringLiteral("select PayDetKey, PaidAmount from PaymentDetail where Payment = 'Order' and "
+                                       "InvKey = ? order by PayDetKey"),
+                        {qlonglong(ToLong(ordKey))});
+    if (!rs)
+        return false;
+    double balance = ToDouble(NzZero(valueOf(header, headerNames, QStringLiteral("BalanceDue"))));
+    const QVariant date = valueOf(header, headerNames, QStringLiteral("Date"));
+    for (; !rs->eof(); rs->moveNext()) {
+        if (!db_.execute(QStringLiteral("update PaymentDetail set Payment = 'Invoice', InvKey = ?, InvNomer = ?, "
+                                        "Date = ?, BalanceDue = ? where PayDetKey = ?"),
+                         {qlonglong(key), number, date, balance, rs->value(0)}))
+            return false;
+        balance -= ToDouble(NzZero(rs->value(1)));
+    }
+    return true;
+}
+
+SaveResult SalesDocumentSave::write(const SaveRequest& r)
+{
+    SaveResult result;
+    QString number = NzText(r.header->value(QStringLiteral("InvNomer"))).toString();
+    long key = r.key;
+    enum class Outcome { Saved, Duplicate, HeaderFailed, Failed };
+    QList<DbError> errors; // the failure's, kept over the rollback
+    // The transaction ends (committed or rolled back) before a failure is looked into.
+    const Outcome outcome = [&] {
+        const auto failed = [&](Outcome o) {
+            errors = db_.errors();
+            return o;
+        };
+        Transaction tx(db_);
+        if (!tx.ok())
+            return failed(Outcome::Failed);
+        if (r.isNew) {
+            const NumberClaim claim = ClaimDocumentNumber(kind_.regim, number, r.untouchedNumber, db_);
+            if (claim.status == ClaimStatus::Duplicate)
+                return Outcome::Duplicate;
+            if (claim.status == ClaimStatus::Failed)
+                return failed(Outcome::Failed);
+            number = claim.number;
+        }
+        QStringList names;
+        const QVariantList values = headerRow(r, number, &names);
+        const Dialect& d = db_.dialect();
+        QStringList quoted;
+        for (const QString& n : names)
+            quoted << d.quoteIdentifier(n);
+        if (r.isNew) {
+            QStringList marks;
+            for (int i = 0; i < names.size(); ++i)
+                marks << QStringLiteral("?");
+            const QVariant k = db_.insertReturningKey(QStringLiteral("insert into ") + kind_.headerTable + " ("
+                                                          + quoted.join(", ") + ") values (" + marks.join(", ") + ")",
+                                                      values, d.quoteIdentifier(QStringLiteral("InvKey")));
+            if (!k.isValid())
+                return failed(Outcome::HeaderFailed);
+            key = long(k.toLongLong());
+        } else {
+            QStringList sets;
+            for (const QString& q : quoted)
+                sets << q + QStringLiteral(" = ?");
+            QVariantList binds = values;
+            binds << qlonglong(key);
+            if (!db_.execute(QStringLiteral("update ") + kind_.headerTable + " set " + sets.join(", ")
+                                 + QStringLiteral(" where InvKey = ?"),
+                             binds))
+                return failed(Outcome::HeaderFailed);
+        }
+        if (!writeLines(r, number, key, values, names) || !movePayments(r, key, number, values, names))
+            return failed(Outcome::Failed);
+        return tx.commit() ? Outcome::Saved : failed(Outcome::HeaderFailed);
+    }();
+
+    switch (outcome) {
+    case Outcome::Saved:
+        result.saved = true;
+        result.key = key;
+        result.number = number.trimmed();
+        break;
+    case Outcome::Duplicate: result.refusal = duplicateRefusal(); break;
+    case Outcome::HeaderFailed: {
+        // A unique-number violation shows as the duplicate message.
+        auto other = db_.query(QStringLiteral("select InvKey from ") + kind_.headerTable
+                                   + QStringLiteral(" where InvNomer = ? and InvKey <> ?"),
+                               {number, qlonglong(r.isNew ? -1 : r.key)});
+        if (other && !other->eof())
+            result.refusal = duplicateRefusal();
+        break;
+    }
+    case Outcome::Failed: break;
+    }
+    if (!result.saved) {
+        db_.clearErrors();
+        for (const DbError& e : errors)
+            db_.addError(e.number, e.description);
+    }
+    return result;
+}

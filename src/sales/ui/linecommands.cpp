@@ -1,0 +1,337 @@
+#include "linecommands.h"
+
+#include "core/base/presenter.h"
+#include "core/base/values.h"
+#include "core/data/recordset.h"
+#include "core/doclines.h"
+#include "core/ui/linegrid.h"
+#include "lists/ui/find.h"
+
+#include <QApplication>
+
+LineCommands::LineCommands(LineGrid* grid, const LineColumns& columns, Hooks hooks, QObject* parent)
+    : QObject(parent), grid_(grid), c_(columns), h_(std::move(hooks))
+{
+}
+
+void LineCommands::connectGrid()
+{
+    connect(grid_, &LineGrid::beforeColEdit, this, [this](int row, int column, bool*) { beforeColEdit(row, column); });
+    connect(grid_, &LineGrid::beforeColUpdate, this, [this](int row, int column, const QString& text, bool* cancel) {
+        if (cellRefused(row, column, text))
+            *cancel = true;
+    });
+    connect(grid_, &LineGrid::afterColEdit, this, [this](int row, int column) { afterColEdit(row, column); });
+    connect(grid_, &LineGrid::addNew, this, [this] { onAddNew(); });
+    connect(grid_, &LineGrid::rowColChanged, this, [this](int, int) { onRowColChanged(); });
+    connect(grid_, &LineGrid::afterDelete, this, [this] {
+        const int count = grid_->lineCount();
+        if (count > 0 && (grid_->currentRow() < 0 || grid_->currentRow() >= count))
+            grid_->setCurrentCell(count - 1, std::max(grid_->currentColumn(), firstVisibleColumn()));
+        if (h_.recalc)
+            h_.recalc();
+    });
+}
+
+bool LineCommands::askDeleteGroup()
+{
+    return MsgBox(QStringLiteral("Delete this group and all of its member items from the transaction?"),
+                  Vb::YesNo | Vb::Question | Vb::DefaultButton2, QStringLiteral("Delete"), 1000)
+           == Vb::Yes;
+}
+
+void LineCommands::setReady(bool ready)
+{
+    if (h_.windowReady)
+        *h_.windowReady = ready;
+}
+
+int LineCommands::firstVisibleColumn() const
+{
+    for (int c = 0; c < grid_->lineModel()->columnCount(); ++c)
+        if (!grid_->isColumnHidden(c))
+            return c;
+    return 0;
+}
+
+// --- cell events
+
+void LineCommands::beforeColEdit(int row, int column)
+{
+    const LineRecordsetModel* m = grid_->lineModel();
+    if (column == c_.quantity)
+        mbOldQuantity = ToDouble(NzZero(m->value(row, c_.quantity)));
+    if (column == c_.item)
+        oldItem_ = m->value(row, c_.item);
+}
+
+bool LineCommands::cellRefused(int row, int column, const QString& text) const
+{
+    Q_UNUSED(row);
+    if (column == c_.quantity || column == c_.price || column == c_.amount)
+        return !text.trimmed().isEmpty() && !ParseNumber(text);
+    if (column == c_.taxable)
+        return text.size() > 1;
+    const Recordset* rs = grid_->recordset();
+    if (rs && (column == c_.item || column == c_.description)) {
+        const int size = rs->field(column).definedSize;
+        if (size > 0 && text.size() > size) {
+            MsgBox(column == c_.item ? QStringLiteral("Too large Product Code")
+                                     : QStringLiteral("Too large Product Description"),
+                   Vb::Exclamation);
+            return true;
+        }
+    }
+    return false;
+}
+
+void LineCommands::afterColEdit(int row, int column)
+{
+    const int top = grid_->currentRowTop();
+    try {
+        LineRecordsetModel* m = grid_->lineModel();
+        if (column == c_.item) {
+            itemEdited(row, top);
+            return;
+        }
+        if (column == c_.taxable) {
+            m->setValue(row, c_.taxable, TaxFlagOf(NzText(m->value(row, c_.taxable)).toString()));
+        } else if (column == c_.quantity) {
+            const double now = ToDouble(NzZero(m->value(row, c_.quantity)));
+            if (IsGroupHead(*m, c_, row) && (now != mbOldQuantity || m->value(row, c_.quantity).isNull())) {
+                setReady(false);
+                {
+                    LineGrid::BulkChange hold(grid_);
+                    RescaleGroup(*m, c_, row, mbOldQuantity);
+                }
+                setReady(true);
+            }
+            if (h_.checkStock)
+                h_.checkStock(row, c_.quantity);
+        }
+        commonEnding(top, row);
+    } catch (const std::exception& e) {
+        setReady(true);
+        ShowErrorBox(QString::fromUtf8(e.what()));
+    }
+}
+
+void LineCommands::itemEdited(int row, int top)
+{
+    LineRecordsetModel* m = grid_->lineModel();
+    if (IsGroupHead(*m, c_, row)) {
+        if (!askDeleteGroup()) {
+            // The text the cell held: a sub-item group's head holds its full name.
+            m->setValue(row, c_.item, oldItem_);
+            return;
+        }
+        setReady(false);
+        {
+            LineGrid::BulkChange hold(grid_);
+            DeleteGroupBlock(*m, c_, row, true);
+            m->moveTo(row);
+        }
+        setReady(true);
+    }
+    const QString text = NzText(m->value(row, c_.item)).toString().trimmed();
+    std::optional<LineItem> item;
+    if (!text.isEmpty() && h_.findItem)
+        item = h_.findItem(text);
+    if (!item) {
+        ClearLineItem(*m, c_, row);
+        commonEnding(top, row);
+        return;
+    }
+    setReady(false);
+    {
+        LineGrid::BulkChange hold(grid_);
+        FillLineFromItem(*m, c_, row, *item);
+        if (item->type == GroupHeadType && h_.components)
+            ExpandGroup(*m, c_, row, *item, h_.components(item->key));
+        m->moveTo(row);
+    }
+    setReady(true);
+    if (h_.checkStock)
+        h_.checkStock(row, c_.quantity);
+    const bool last = row == grid_->lineCount() - 1;
+    commonEnding(top, row);
+    grid_->setCurrentCell(row, last ? c_.quantity : c_.item);
+}
+
+void LineCommands::commonEnding(int top, int row)
+{
+    if (h_.recalc)
+        h_.recalc();
+    if (grid_->currentRow() < 0 && grid_->lineCount() > 0)
+        grid_->setCurrentCell(0, firstVisibleColumn());
+    else if (row >= 0 && row < grid_->lineCount())
+        grid_->setCurrentCell(row, std::max(grid_->currentColumn(), 0));
+    grid_->restoreScroll(top);
+}
+
+void LineCommands::toggleTax()
+{
+    const int row = grid_->currentRow();
+    LineRecordsetModel* m = grid_->lineModel();
+    if (row < 0 || row >= grid_->lineCount())
+        return;
+    m->setValue(row, c_.taxable, ToggledTaxFlag(NzText(m->value(row, c_.taxable)).toString()));
+    if (h_.recalc)
+        h_.recalc();
+    grid_->setFocus();
+}
+
+// --- new rows and row changes
+
+void LineCommands::onAddNew()
+{
+    const int position = grid_->currentRow() + 1;
+    if (NewLineRefused(position, mbLeftLineText, mbLeftLinePos))
+        return;
+    const int row = grid_->addLine();
+    if (row >= 0)
+        grid_->setCurrentCell(row, firstVisibleColumn());
+}
+
+void LineCommands::onRowColChanged()
+{
+    if (h_.windowReady && !*h_.windowReady)
+        return;
+    const LineRecordsetModel* m = grid_->lineModel();
+    const int row = grid_->currentRow();
+    if (row < 0 || row >= grid_->lineCount())
+        return;
+    mbLeftLineText = NzText(m->value(row, c_.item)).toString() + NzText(m->value(row, c_.description)).toString();
+    mbLeftLinePos = row + 1;
+    if (c_.warehouse >= 0) {
+        const long w = ToLong(NzZero(m->value(row, c_.warehouse)));
+        mbLineLocation = w > 0 ? w : 1;
+    }
+    lockFoot(IsGroupFoot(*m, c_, row));
+    grid_->viewport()->update();
+}
+
+void LineCommands::lockFoot(bool foot)
+{
+    if (foot) {
+        for (int c : {c_.item, c_.description, c_.taxable})
+            if (c >= 0)
+                grid_->setColumnButton(c, false);
+        for (int c : {c_.item, c_.taxable, c_.quantity, c_.price, c_.amount})
+            if (c >= 0)
+                grid_->setColumnLocked(c, true);
+    } else if (c_.item >= 0 && !grid_->hasColumnButton(c_.item)) {
+        for (int c : {c_.item, c_.description, c_.taxable})
+            if (c >= 0)
+                grid_->setColumnButton(c, true);
+        for (int c : {c_.item, c_.taxable, c_.quantity, c_.price, c_.amount})
+            if (c >= 0)
+                grid_->setColumnLocked(c, false);
+    }
+}
+
+// --- commands
+
+void LineCommands::insertLine()
+{
+    try {
+        Recordset* rs = grid_->recordset();
+        if (!rs)
+            return;
+        const int top = grid_->currentRowTop();
+        const int row = grid_->currentRow();
+        const int column = std::max(grid_->currentColumn(), firstVisibleColumn());
+        {
+            LineGrid::BulkChange hold(grid_);
+            if (row >= 0 && row < grid_->lineCount())
+                grid_->lineModel()->moveTo(row);
+            else
+                rs->moveLast(), rs->moveNext();
+            InsertBlankLines(*rs, 1, false);
+            if (row >= 0 && row < rs->recordCount())
+                grid_->lineModel()->moveTo(row);
+        }
+        if (row >= 0)
+            grid_->setCurrentCell(row, column);
+        grid_->restoreScroll(top);
+        if (h_.setDirty)
+            h_.setDirty(true);
+    } catch (const std::exception& e) {
+        ShowErrorBox(QString::fromUtf8(e.what()));
+    }
+}
+
+void LineCommands::deleteLine()
+{
+    const int row = grid_->currentRow();
+    const int count = grid_->lineCount();
+    if (row < 0 || row >= count)
+        return;
+    LineRecordsetModel* m = grid_->lineModel();
+    const int column = std::max(grid_->currentColumn(), firstVisibleColumn());
+    setReady(false);
+    try {
+        int next = -1;
+        const bool group = IsGroupHead(*m, c_, row) || IsGroupFoot(*m, c_, row);
+        if (group && !askDeleteGroup()) {
+            setReady(true);
+            return;
+        }
+        {
+            LineGrid::BulkChange hold(grid_);
+            if (group) {
+                next = DeleteGroupBlock(*m, c_, row, false);
+            } else {
+                m->removeLine(row);
+                const int left = m->recordset()->recordCount();
+                next = left == 0 ? -1 : std::min(row, left - 1);
+            }
+            if (next >= 0)
+                m->moveTo(next);
+            if (h_.recalc)
+                h_.recalc();
+        }
+        if (next >= 0)
+            grid_->setCurrentCell(next, column);
+    } catch (const std::exception& e) {
+        ShowErrorBox(QString::fromUtf8(e.what()));
+    }
+    setReady(true);
+}
+
+void LineCommands::findLine()
+{
+    Find& box = Find::Default();
+    box.Show();
+    if (!box.mbFind || box.mbSearch.trimmed().isEmpty())
+        return;
+    const int current = grid_->currentRow();
+    const int found = FindLine(*grid_->lineModel(), box.mbSearch, current < grid_->lineCount() ? current : -1);
+    if (found < 0) {
+        QApplication::beep();
+        return;
+    }
+    grid_->setCurrentCell(found, std::max(grid_->currentColumn(), firstVisibleColumn()));
+    grid_->setFocus();
+}
+
+void LineCommands::newLine()
+{
+    try {
+        LineRecordsetModel* m = grid_->lineModel();
+        const int row = grid_->addLine();
+        if (row < 0)
+            return;
+        m->setValue(row, c_.item, QStringLiteral(" "));
+        m->setValue(row, c_.description, QStringLiteral(" "));
+        m->setValue(row, c_.taxable, QStringLiteral("Y"));
+        if (h_.initNewLine)
+            h_.initNewLine(row);
+        grid_->setFocus();
+        grid_->setCurrentCell(row, firstVisibleColumn());
+        if (h_.rowAdded)
+            *h_.rowAdded = true;
+    } catch (const std::exception& e) {
+        ShowErrorBox(QString::fromUtf8(e.what()));
+    }
+}
