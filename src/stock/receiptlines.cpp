@@ -29,32 +29,34 @@ ReceiptItem itemOf(const Recordset& rs)
 
 QString yesNo(bool yes) { return yes ? QStringLiteral("Y") : QStringLiteral("N"); }
 
-ReceiptLineFill itemFill(const ReceiptItem& item, bool picked)
+ReceiptLineFill itemFill(long key, const QString& fullName, const QVariant& description, bool taxable,
+                         const QVariant& salesPrice, long type)
 {
     using namespace ReceiptColumn;
-    ReceiptLineFill f;
-    f << qMakePair(int(ProductKey), QVariant(qlonglong(item.key))) << qMakePair(int(ProductCode), QVariant(item.fullName))
-      << qMakePair(int(Description), picked ? item.poDescription : item.invDescription)
-      << qMakePair(int(Taxable), QVariant(yesNo(picked ? item.taxPO : item.taxInv)))
-      << qMakePair(int(UnitPrice), item.salesPrice);
-    if (picked)
-        f << qMakePair(int(ReceivPrice), item.yourCost);
-    f << qMakePair(int(Quantity), QVariant(0)) << qMakePair(int(Received), QVariant(0))
-      << qMakePair(int(ToDayReceiv), QVariant(1)) << qMakePair(int(ItemType), QVariant(qlonglong(item.prodType)));
-    return f;
+    return {qMakePair(int(ProductKey), QVariant(qlonglong(key))), qMakePair(int(ProductCode), QVariant(fullName)),
+            qMakePair(int(Description), description), qMakePair(int(Taxable), QVariant(yesNo(taxable))),
+            qMakePair(int(UnitPrice), salesPrice), qMakePair(int(Quantity), QVariant(0)),
+            qMakePair(int(Received), QVariant(0)), qMakePair(int(ToDayReceiv), QVariant(1)),
+            qMakePair(int(ItemType), QVariant(qlonglong(type)))};
 }
 
 } // namespace
 
-std::optional<ReceiptItem> FindTypedReceiptItem(const QString& text, Connection& db)
+LineColumns ReceiptLineColumns()
 {
-    const QString t = TrimBlanks(text);
-    if (t.isEmpty())
-        return std::nullopt;
-    auto rs = QueryOrThrow(db, ReceiptTypedItemQuery(), {t, t, t});
-    if (rs->eof())
-        return std::nullopt;
-    return itemOf(*rs);
+    using namespace ReceiptColumn;
+    LineColumns c;
+    c.item = ProductCode;
+    c.description = Description;
+    c.taxable = Taxable;
+    c.quantity = ToDayReceiv;
+    c.price = UnitPrice;
+    c.amount = Extention;
+    c.productKey = ProductKey;
+    c.warehouse = Warehouse;
+    c.itemType = ItemType;
+    c.printItemsGroup = PrintItemsGroup;
+    return c;
 }
 
 std::optional<ReceiptItem> ReceiptItemByKey(long key, Connection& db)
@@ -65,8 +67,31 @@ std::optional<ReceiptItem> ReceiptItemByKey(long key, Connection& db)
     return itemOf(*rs);
 }
 
-ReceiptLineFill TypedItemFill(const ReceiptItem& item) { return itemFill(item, false); }
-ReceiptLineFill PickedItemFill(const ReceiptItem& item) { return itemFill(item, true); }
+LineItem GroupLineItem(const ReceiptItem& item)
+{
+    LineItem g;
+    g.key = item.key;
+    g.fullName = item.fullName;
+    g.description = NzText(item.invDescription).toString();
+    g.type = item.prodType;
+    g.taxable = item.taxInv;
+    g.price = ToDouble(NzZero(item.salesPrice));
+    g.printItemsGroup = item.printItemsGroup;
+    return g;
+}
+
+ReceiptLineFill TypedItemFill(const LineItem& item)
+{
+    return itemFill(item.key, item.fullName, item.description, item.taxable, item.price, item.type);
+}
+
+ReceiptLineFill PickedItemFill(const ReceiptItem& item)
+{
+    ReceiptLineFill f =
+        itemFill(item.key, item.fullName, item.poDescription, item.taxPO, item.salesPrice, item.prodType);
+    f.insert(5, qMakePair(int(ReceiptColumn::ReceivPrice), item.yourCost));
+    return f;
+}
 
 ReceiptLineFill UnknownItemFill(bool emptyText)
 {
@@ -84,15 +109,6 @@ ReceiptLineFill UnknownItemFill(bool emptyText)
     return f;
 }
 
-ReceiptLineFill NewRowFill(const QString& receiptNumber)
-{
-    using namespace ReceiptColumn;
-    return {qMakePair(int(ProductCode), QVariant(QStringLiteral(" "))),
-            qMakePair(int(Description), QVariant(QStringLiteral(" "))),
-            qMakePair(int(Taxable), QVariant(QStringLiteral("Y"))),
-            qMakePair(int(ReceiverNomer), QVariant(receiptNumber))};
-}
-
 CellCheck CheckReceiptCell(int column, const QString& text)
 {
     if (column >= ReceiptColumn::ToDayReceiv && column <= ReceiptColumn::Received)
@@ -100,15 +116,4 @@ CellCheck CheckReceiptCell(int column, const QString& text)
     if (column == ReceiptColumn::ProductCode && text.size() > 50)
         return CellCheck::TooLargeName;
     return CellCheck::Accept;
-}
-
-QString TypedTaxFlag(const QString& text)
-{
-    return text == QLatin1String("N") || text == QLatin1String("n") ? QStringLiteral("N") : QStringLiteral("Y");
-}
-
-QString FlippedTaxFlag(const QVariant& flag)
-{
-    return flag.toString().compare(QLatin1String("N"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Y")
-                                                                                : QStringLiteral("N");
 }

@@ -1,14 +1,16 @@
 #pragma once
-// What the receipt's line grid writes into a line: the item found for a typed text or picked
-// in the item picker, the fills of each way, the cell checks and the tax flag's rules.
+// What the receipt's line grid writes into a line: the item picked in the item picker, the
+// fills of a typed and of a picked item, the cell checks, and the column map the shared line
+// operations (sales/lineoperations.h) work with.
 //
 // A typed item takes the sales side of the item (InvDescription, TaxInv, SalesPrice into
 // UnitPrice) and leaves the line's receipt price; a picked one takes the purchase side
 // (PODescription, TaxPO) and its cost (YourCost) as receipt price.
 //
-// Does not: expand groups, insert or delete lines (the line operations do), or write to the
-// database.
+// Does not: look up a typed item, expand groups, insert, delete or find lines (the shared line
+// operations do), or write to the database.
 #include "core/shareddb.h"
+#include "sales/lineoperations.h"
 
 #include <QList>
 #include <QPair>
@@ -31,21 +33,23 @@ struct ReceiptItem {
     bool printItemsGroup = false;
 };
 
-// The item a typed text names: the first of those whose ProductCode or ProductName equals the
-// trimmed text, code matches before name matches, by key; none for a blank text. Database
-// errors raise AppError.
-std::optional<ReceiptItem> FindTypedReceiptItem(const QString& text, Connection& db = SharedDb());
-// The item of a key; none when no row has it.
+// The item of a key; none when no row has it. Database errors raise AppError.
 std::optional<ReceiptItem> ReceiptItemByKey(long key, Connection& db = SharedDb());
+// The group as the expansion takes it (its sales description and tax flag for the foot).
+LineItem GroupLineItem(const ReceiptItem& item);
+
+// The receipt's columns for the shared line operations: the quantity received now, and the
+// order price (UnitPrice) as the price a group's members and foot take; the receipt price is
+// left to the user.
+LineColumns ReceiptLineColumns();
 
 // Values for line columns (ReceiptColumn), in the order written.
 using ReceiptLineFill = QList<QPair<int, QVariant>>;
-ReceiptLineFill TypedItemFill(const ReceiptItem& item);
+// A typed item (found by FindTypedItem with the sales price).
+ReceiptLineFill TypedItemFill(const LineItem& item);
 ReceiptLineFill PickedItemFill(const ReceiptItem& item);
 // A typed text that names no item (the text stays), or an empty text.
 ReceiptLineFill UnknownItemFill(bool emptyText);
-// A line added by New row: one blank for the item and the description, taxable, the number.
-ReceiptLineFill NewRowFill(const QString& receiptNumber);
 
 // The cell check of a text about to be stored in a column.
 enum class CellCheck {
@@ -55,8 +59,3 @@ enum class CellCheck {
 };
 CellCheck CheckReceiptCell(int column, const QString& text);
 inline const char* const TooLargeProductName = "Too large Product Name";
-
-// The tax flag: a typed "N" or "n" is "N", anything else "Y"; F4 turns "N" (any case) into "Y"
-// and anything else into "N".
-QString TypedTaxFlag(const QString& text);
-QString FlippedTaxFlag(const QVariant& flag);

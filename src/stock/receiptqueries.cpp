@@ -27,10 +27,4 @@ QString ReceiptVendorChoiceQuery()
         "select VendorNomer, CompanyName, Salesperson, PrintNotesInv, Comments, Hold from Vendor where VendorKey = ?");
 }
 
-QString ReceiptTypedItemQuery()
-{
-    return QStringLiteral("select * from Product WHERE ProductCode = ? OR ProductName = ? "
-                          "Order by case when ProductCode = ? then 0 else 1 end, ProductKey");
-}
-
 QString ReceiptItemByKeyQuery() { return QStringLiteral("select * from Product where ProductKey = ?"); }

@@ -20,9 +20,5 @@ QString ReceiptVendorQuery();
 // What choosing a vendor reads: VendorNomer, CompanyName, Salesperson, PrintNotesInv, Comments,
 // Hold (one bound key).
 QString ReceiptVendorChoiceQuery();
-// An item typed into a line (three bound values, the trimmed text each time): items whose
-// ProductCode is the text first, then those whose ProductName is, each by ProductKey, so that
-// every engine takes the same item.
-QString ReceiptTypedItemQuery();
 // An item by key (one bound key).
 QString ReceiptItemByKeyQuery();

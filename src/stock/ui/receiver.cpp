@@ -21,7 +21,9 @@
 #include "lists/ui/customerlistn.h"
 #include "lists/ui/filter.h"
 #include "lists/ui/listwindowtools.h"
+#include "sales/lineoperations.h"
 #include "sales/salesdocumentkind.h"
+#include "sales/ui/linecommands.h"
 #include "stock/receiptlayout.h"
 #include "stock/receiptqueries.h"
 #include "stock/receipttotals.h"
@@ -34,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -145,6 +148,22 @@ void Receiver::buildControls()
 
     LineGrid* grid = grdDataGrid();
     grid->setAllowAddNew(true);
+    LineCommands::Hooks hooks;
+    hooks.recalc = [this] { RecalcReceiptTotals(); };
+    hooks.setDirty = [this](bool dirty) { SetSaveEnabled(dirty); };
+    hooks.findItem = [](const QString& text) { return FindTypedItem(text); };
+    hooks.components = [](long group) { return ReadGroupComponents(group); };
+    hooks.initNewLine = [this](int row) {
+        grdDataGrid()->lineModel()->setValue(row, C::ReceiverNomer, headerValue(QStringLiteral("ReceiverNomer")));
+    };
+    hooks.windowReady = &mbWindowReady;
+    hooks.rowAdded = &mbRowAdded;
+    lineCommands_ = new LineCommands(grid, ReceiptLineColumns(), hooks, this);
+    connect(grid, &LineGrid::addNew, this, [this] {
+        lineCommands_->mbLeftLineText = mbLeftLineText;
+        lineCommands_->mbLeftLinePos = int(mbLeftLinePos);
+        lineCommands_->onAddNew();
+    });
     connect(grid, &LineGrid::functionKey, this, [this](int key) {
         if (key == Qt::Key_F2)
             cmdAdd_Click();
@@ -640,7 +659,7 @@ void Receiver::RecalcReceiptTotals()
         h.storedTax = headerValue(QStringLiteral("Tax"));
         if (paidRs_ && paidRs_->isOpen() && !paidRs_->eof())
             h.paid = ToDouble(NzZero(paidRs_->value(QStringLiteral("Paid"))));
-        const ::RecalcReceiptTotals calc(int(AmountDecimals), int(PriceDecimals));
+        const ::RecalcReceiptTotals calc{int(AmountDecimals), int(PriceDecimals)};
         const auto result = calc.run(::RecalcReceiptTotals::linesOf(*rsD_), h);
         ::RecalcReceiptTotals::writeLines(*rsD_, result);
         if (result.discount)
@@ -744,16 +763,28 @@ void Receiver::afterLineChange(int row, int savedTop)
 
 bool Receiver::replaceGroupHead(int row)
 {
-    Q_UNUSED(row);
-    NotAvailable(QStringLiteral("Group"));
-    return false;
+    if (!LineCommands::askDeleteGroup())
+        return false;
+    mbWindowReady = false;
+    {
+        LineGrid::BulkChange hold(grdDataGrid());
+        DeleteGroupBlock(*grdDataGrid()->lineModel(), ReceiptLineColumns(), row, true);
+        grdDataGrid()->lineModel()->moveTo(row);
+    }
+    mbWindowReady = true;
+    return true;
 }
 
-void Receiver::expandGroup(int row, const ReceiptItem& group)
+void Receiver::expandGroup(int row, const LineItem& group)
 {
-    Q_UNUSED(row);
-    Q_UNUSED(group);
-    NotAvailable(QStringLiteral("Group"));
+    LineRecordsetModel* lines = grdDataGrid()->lineModel();
+    mbWindowReady = false;
+    {
+        LineGrid::BulkChange hold(grdDataGrid());
+        ExpandGroup(*lines, ReceiptLineColumns(), row, group, ReadGroupComponents(group.key));
+        lines->moveTo(row);
+    }
+    mbWindowReady = true;
 }
 
 void Receiver::grdDataGrid_BeforeColUpdate(int row, int column, const QString& text, bool* cancel)
@@ -773,7 +804,7 @@ void Receiver::grdDataGrid_BeforeColUpdate(int row, int column, const QString& t
 void Receiver::typedItem(int row)
 {
     LineRecordsetModel* lines = grdDataGrid()->lineModel();
-    if (ToLong(NzZero(lines->value(row, C::ItemType))) == 7 && !replaceGroupHead(row)) {
+    if (IsGroupHead(*lines, ReceiptLineColumns(), row) && !replaceGroupHead(row)) {
         // No: the cell shows what it held.
         lines->setValue(row, C::ProductCode, editedText_);
         restoreAfterEdit_ = false;
@@ -782,9 +813,9 @@ void Receiver::typedItem(int row)
     const QString text = TrimBlanks(lines->value(row, C::ProductCode).toString());
     if (text.isEmpty()) {
         fillLine(row, UnknownItemFill(true));
-    } else if (const std::optional<ReceiptItem> item = FindTypedReceiptItem(text)) {
+    } else if (const std::optional<LineItem> item = FindTypedItem(text)) {
         fillLine(row, TypedItemFill(*item));
-        if (item->prodType == 7)
+        if (item->type == GroupHeadType)
             expandGroup(row, *item);
     } else {
         fillLine(row, UnknownItemFill(false));
@@ -801,8 +832,7 @@ void Receiver::grdDataGrid_AfterColEdit(int row, int column)
         if (column == C::ProductCode)
             typedItem(row);
         else if (column == C::Taxable)
-            grid->lineModel()->setValue(row, column,
-                                        TypedTaxFlag(grid->lineModel()->value(row, column).toString()));
+            grid->lineModel()->setValue(row, column, TaxFlagOf(grid->lineModel()->value(row, column).toString()));
         if (restoreAfterEdit_)
             afterLineChange(grid->currentRow(), savedTop);
     } catch (const std::exception& e) {
@@ -838,7 +868,7 @@ void Receiver::cmdProduct_Click()
             LineGrid::BulkChange bulk(grid);
             int row = current;
             bool go = true;
-            if (!grid->isOnNewRow() && ToLong(NzZero(lines->value(row, C::ItemType))) == 7)
+            if (!grid->isOnNewRow() && IsGroupHead(*lines, ReceiptLineColumns(), row))
                 go = replaceGroupHead(row);
             if (go) {
                 if (const std::optional<ReceiptItem> item = ReceiptItemByKey(chosen)) {
@@ -846,8 +876,8 @@ void Receiver::cmdProduct_Click()
                     if (item->holdSales)
                         MsgBox(QStringLiteral("This Product is placed on inactivite status!"), Vb::OKOnly);
                     fillLine(row, PickedItemFill(*item));
-                    if (item->prodType == 7)
-                        expandGroup(row, *item);
+                    if (item->prodType == GroupHeadType)
+                        expandGroup(row, GroupLineItem(*item));
                     lines->moveTo(row);
                 }
             }
@@ -869,12 +899,7 @@ void Receiver::grdDataGrid_KeyF4()
     if (column == C::ProductCode) {
         cmdProduct_Click();
     } else if (column == C::Taxable) {
-        const int row = grid->currentRow();
-        if (row < 0 || row >= grid->lineCount())
-            return;
-        grid->lineModel()->setValue(row, column, FlippedTaxFlag(grid->lineModel()->value(row, column)));
-        RecalcReceiptTotals();
-        grid->setFocus();
+        lineCommands_->toggleTax();
     }
 }
 
@@ -996,12 +1021,13 @@ void Receiver::grdDataGrid_RowColChange()
     LineGrid* grid = grdDataGrid();
     const int row = grid->currentRow();
     LineRecordsetModel* lines = grid->lineModel();
-    mbLeftLineText = NzText(lines->value(row, C::ProductCode)).toString() + NzText(lines->value(row, C::Description)).toString();
-    mbLeftLinePos = row + 1;
     lineBinder_->load();
+    // The new-line row is no line: the guard compares with the last line entered.
     if (row < 0 || row >= grid->lineCount())
         return;
-    const bool foot = ToLong(NzZero(lines->value(row, C::ItemType))) == 77;
+    mbLeftLineText = NzText(lines->value(row, C::ProductCode)).toString() + NzText(lines->value(row, C::Description)).toString();
+    mbLeftLinePos = row + 1;
+    const bool foot = IsGroupFoot(*lines, ReceiptLineColumns(), row);
     for (int c : {C::ProductCode, C::Description, C::Taxable, C::WarehouseName, C::CustomerName})
         grid->setColumnButton(c, !foot);
     for (int c : {C::ProductCode, C::Description, C::Taxable, C::ToDayReceiv})
@@ -1009,12 +1035,33 @@ void Receiver::grdDataGrid_RowColChange()
     grid->setColumnLocked(C::Extention, true);
 }
 
-// --- slots of the line operations
+// --- line commands (the shared line operations over the receipt's columns)
 
-void Receiver::cmdAdd_Click() { NotAvailable(QStringLiteral("New row")); }
-void Receiver::cmdInsert_Click() { NotAvailable(QStringLiteral("Insert")); }
-void Receiver::cmdDelete_Click() { NotAvailable(QStringLiteral("Delete")); }
-void Receiver::cmdFind_Click() { NotAvailable(QStringLiteral("Find")); }
+void Receiver::cmdAdd_Click()
+{
+    if (!rsD_)
+        return;
+    lineCommands_->newLine();
+    SetSaveEnabled(true);
+}
+
+void Receiver::cmdInsert_Click()
+{
+    if (rsD_)
+        lineCommands_->insertLine();
+}
+
+void Receiver::cmdDelete_Click()
+{
+    if (rsD_)
+        lineCommands_->deleteLine();
+}
+
+void Receiver::cmdFind_Click()
+{
+    if (rsD_)
+        lineCommands_->findLine();
+}
 
 void Receiver::CalendarButton_Click(int box)
 {

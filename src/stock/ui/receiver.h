@@ -10,6 +10,8 @@
 // pbReceiverNomer and pbReceiverKey. Unseen: the same members, Form_Load(), then a print or
 // preview command.
 //
+// New row, Insert, Delete, Find, the group blocks and the new-line guard are the shared line
+// operations (sales/ui/linecommands.h) over the receipt's columns (ReceiptLineColumns).
 // Commands that later parts fill say "<command> is not available yet." and change nothing:
 // Save, Print, Preview, E-mail, Template, Page Options, the calendar buttons of the header.
 // The header boxes' own reactions (marking the receipt changed when left, the check boxes'
@@ -22,6 +24,7 @@
 #include <memory>
 
 class CustomerListN;
+class LineCommands;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -117,7 +120,7 @@ private:
     void afterLineChange(int row, int savedTop);
     // A group head is typed over or picked over: asks, and on Yes removes its members and foot.
     bool replaceGroupHead(int row);
-    void expandGroup(int row, const ReceiptItem& group);
+    void expandGroup(int row, const LineItem& group);
     void typedItem(int row);
 
     std::unique_ptr<Recordset> rs_;
@@ -125,6 +128,7 @@ private:
     std::unique_ptr<Recordset> paidRs_;
     RowBinder* paidBinder_ = nullptr;
     RowBinder* lineBinder_ = nullptr;
+    LineCommands* lineCommands_ = nullptr;
     std::unique_ptr<CustomerListN> mbItemPicker;
     std::unique_ptr<CustomerListN> mbJobPicker;
     std::unique_ptr<CustomerListN> mbVendorPicker;

@@ -11,14 +11,20 @@
 #include "core/ui/linegrid.h"
 #include "core/userrights.h"
 #include "printing/defaulttemplatetexts.h"
+#include "stock/receiptlayout.h"
 #include "support/localescope.h"
 #include "support/recordingpresenter.h"
 #include "support/schematest.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QSettings>
 #include <memory>
+#include <ostream>
+
+// Texts in failure messages as texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 class ReceiverWindowTest : public SchemaTest {
 protected:

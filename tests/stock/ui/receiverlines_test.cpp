@@ -6,6 +6,7 @@
 #include "core/ui/calendar.h"
 #include "core/ui/openers.h"
 #include "lists/ui/customerlistn.h"
+#include "lists/ui/find.h"
 #include "support/whenmodal.h"
 
 #include <QComboBox>
@@ -85,6 +86,11 @@ TEST_P(ReceiverLinesTest, TypedAndPickedItemsFillTheirLines)
     type(0, C::ProductCode, "W-1");
     EXPECT_EQ(grid->currentColumn(), C::ToDayReceiv);
     type(1, C::ProductCode, "Widget"); // the new-line row: a line is added for it
+    WhenModalIs<CustomerListN>([](CustomerListN* p) {
+        EXPECT_EQ(p->regim, "Product");
+        EXPECT_EQ(p->pbParent, "Receiver");
+        EXPECT_EQ(p->pbInvKey, -1) << "the new-line row has no item";
+    });
     answerPicker(1);
     grid->setCurrentCell(2, C::ProductCode);
     window->cmdProduct_Click();
@@ -99,8 +105,6 @@ TEST_P(ReceiverLinesTest, TypedAndPickedItemsFillTheirLines)
               "-1,No such thing,,Y,0,null,0,0,0,null");
     EXPECT_EQ(Lines(window->rsD(), {"ReceiverNomer"}), "0000009|null|null|null")
         << "the number is the save's to give the added lines";
-    EXPECT_EQ(window->itemPicker()->pbParent, "Receiver");
-    EXPECT_EQ(window->itemPicker()->regim, "Product");
 
     // The picker path warns about an item on hold and takes it.
     answerPicker(3);
@@ -232,20 +236,25 @@ TEST_P(ReceiverLinesTest, LocationCustomerAndWarrantyOfALine)
     window->ListWarehouse_DblClick();
     EXPECT_EQ(Lines(window->rsD(), {"Warehouse", "WarehouseName"}), "2,Back");
 
+    WhenModalIs<CustomerListN>([](CustomerListN* p) { EXPECT_EQ(p->regim, "Customer"); });
     answerPicker(1);
     window->grdDataGrid_ButtonClick(0, C::CustomerName);
-    EXPECT_EQ(window->jobPicker()->regim, "Customer");
     EXPECT_EQ(Lines(window->rsD(), {"Customer", "FullName"}), "1,Zeller");
 
     WhenPopupIs<Calendar>([](Calendar* cal) {
         EXPECT_EQ(cal->TekDate(), QDate::currentDate()) << "no warranty yet: today";
-        cal->setTekDate(QDate(2027, 1, 31));
         QTest::keyClick(cal, Qt::Key_Return);
     });
     window->SetSaveEnabled(false);
     window->grdDataGrid_ButtonClick(0, C::Warranty);
-    EXPECT_EQ(cell(0, C::Warranty).toString(), VariantText(QDate(2027, 1, 31)));
+    EXPECT_EQ(cell(0, C::Warranty).toString(), VariantText(QDate::currentDate()));
     EXPECT_TRUE(window->isDirty());
+    WhenPopupIs<Calendar>([](Calendar* cal) {
+        EXPECT_EQ(cal->TekDate(), QDate::currentDate()) << "the line's warranty";
+        QTest::keyClick(cal, Qt::Key_Escape);
+    });
+    window->grdDataGrid_ButtonClick(0, C::Warranty);
+    EXPECT_EQ(cell(0, C::Warranty).toString(), VariantText(QDate::currentDate())) << "no choice, no change";
 }
 
 // The vendor: a cancel changes nothing; the same vendor keeps the order link, another clears
@@ -255,9 +264,12 @@ TEST_P(ReceiverLinesTest, VendorChoice)
 {
     open(20);
     auto comments = [this] { return window->rs()->value("Comments").toString(); };
+    WhenModalIs<CustomerListN>([](CustomerListN* p) {
+        EXPECT_EQ(p->regim, "Vendor");
+        EXPECT_EQ(p->pbInvKey, 1) << "on the receipt's vendor";
+    });
     answerPicker(0);
     window->cmdVendor_Click();
-    EXPECT_EQ(window->vendorPicker()->regim, "Vendor");
     EXPECT_FALSE(window->isDirty());
     EXPECT_EQ(ToLong(window->rs()->value("POrdKey")), 9);
 
@@ -285,6 +297,82 @@ TEST_P(ReceiverLinesTest, VendorChoice)
     EXPECT_EQ(comments(), "") << "empty notes replace them too";
     EXPECT_EQ(window->txtCompanyName()->text(), "Cog Ltd");
     EXPECT_EQ(count("select count(*) from Receiver where Vendor = 1"), 1) << "nothing is written";
+}
+
+// A group typed in becomes head, members and foot (members priced by their sales price in the
+// order price, never in the receipt price); "No" to typing over the head puts its text back; the
+// foot is locked; Delete on the foot removes the block back to its head.
+TEST_P(ReceiverLinesTest, GroupBlocks)
+{
+    open();
+    type(0, C::ProductCode, "KIT");
+    const QStringList fields{"ProductCode", "Description", "ToDayReceiv", "UnitPrice", "ReceivPrice", "ItemType"};
+    EXPECT_EQ(Lines(window->rsD(), fields), "Kit,  *****,1,0,null,7|Widget,Widget sold,2,9.5,0,2|"
+                                            "Gadget,Gadget sold,1,20,0,2|Bolt,Bolt sold,4,1.5,0,2|"
+                                            "* Subtotal *,Kit sold,1,45,0,77");
+    type(0, C::ReceivPrice, "3");
+    type(1, C::ReceivPrice, "2");
+    EXPECT_EQ(Lines(window->rsD(), {"Extention"}), "3|4|0|0|0") << "amounts follow the receipt prices";
+
+    TestPresenter().answers = {Vb::No};
+    type(0, C::ProductCode, "W-1");
+    EXPECT_EQ(prompts().join('|'), "Delete this group and all of its member items from the transaction?");
+    EXPECT_EQ(cell(0, C::ProductCode).toString(), "Kit");
+    EXPECT_EQ(window->rsD()->recordCount(), 5);
+
+    grid->setCurrentCell(4, C::Description);
+    EXPECT_TRUE(grid->isColumnLocked(C::ProductCode));
+    EXPECT_TRUE(grid->isColumnLocked(C::ToDayReceiv));
+    EXPECT_FALSE(grid->hasColumnButton(C::Taxable));
+    grid->setCurrentCell(2, C::Description);
+    EXPECT_FALSE(grid->isColumnLocked(C::ProductCode));
+    EXPECT_TRUE(grid->hasColumnButton(C::Taxable));
+    EXPECT_TRUE(grid->isColumnLocked(C::Extention));
+
+    type(5, C::ProductCode, "B-3"); // a line after the block
+    grid->setCurrentCell(4, C::Description);
+    TestPresenter().clear();
+    TestPresenter().answers = {Vb::Yes};
+    window->cmdDelete_Click();
+    EXPECT_EQ(Lines(window->rsD(), {"ProductCode"}), "Bolt");
+    EXPECT_EQ(boxText(*window, 17), "0.00") << "the totals follow";
+}
+
+// New row, Insert, the guard against a second blank line, Find from the last line.
+TEST_P(ReceiverLinesTest, LineCommands)
+{
+    open(20);
+    window->cmdAdd_Click();
+    EXPECT_TRUE(window->mbRowAdded);
+    EXPECT_TRUE(window->isDirty());
+    EXPECT_EQ(Lines(window->rsD(), {"ProductCode", "Taxable", "ReceiverNomer"}).section('|', 2),
+              " ,Y,0000008");
+    grid->setCurrentCell(1, C::Description);
+    window->cmdInsert_Click();
+    EXPECT_EQ(Lines(window->rsD(), {"ProductCode"}), "Widget|null|Gadget| ");
+    EXPECT_EQ(grid->currentRow(), 1);
+
+    // The blank line left just above the new-line row: no second one.
+    grid->setCurrentCell(3, C::Description);
+    grid->setCurrentCell(4, C::Description);
+    grid->edit(grid->model()->index(4, C::Description));
+    EXPECT_EQ(window->rsD()->recordCount(), 4);
+
+    // Find from the last line starts at the first; text above the start is not found again.
+    struct Case {
+        int from;
+        const char* text;
+        int found;
+    };
+    for (const Case& c : {Case{3, "widget", 0}, Case{0, "gadget", 2}, Case{2, "widget", 2}, Case{0, "12.00", 2}}) {
+        grid->setCurrentCell(c.from, C::Description);
+        WhenModalIs<Find>([text = QString(c.text)](Find* f) {
+            f->txtFind->setText(text);
+            f->cmdFind_Click();
+        });
+        window->cmdFind_Click();
+        EXPECT_EQ(grid->currentRow(), c.found) << c.text << " from " << c.from;
+    }
 }
 
 STOCKLANE_BOTH_ENGINES(ReceiverLinesTest);
