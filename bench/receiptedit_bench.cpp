@@ -16,7 +16,6 @@
 #include "stock/ui/receiver.h"
 
 #include <QApplication>
-#include <QTest>
 
 namespace {
 
@@ -69,8 +68,8 @@ int main(int argc, char** argv)
     if (!window.Form_Load())
         return 1;
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        return 1;
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
     LineGrid* grid = window.grdDataGrid();
     const int row = lines / 2;
     grid->setCurrentCell(row, ReceiptColumn::ToDayReceiv);

@@ -5,9 +5,6 @@
 // Does not: open anything (the window opens them on the shared connection).
 #include <QString>
 
-// The placeholder number a list window passes for a new receipt; the window replaces it.
-inline const char* const NewReceiptListMark = "novyireceiverdlja";
-
 // The Receiver row by ReceiverKey (one bound key).
 QString ReceiptHeaderQuery();
 // The lines of a receipt number (one bound number), by line key, in the 23 columns of the line

@@ -23,6 +23,7 @@
 #include "lists/ui/listwindowtools.h"
 #include "sales/lineoperations.h"
 #include "sales/salesdocumentkind.h"
+#include "sales/ui/documentcontrols.h"
 #include "sales/ui/linecommands.h"
 #include "stock/receiptlayout.h"
 #include "stock/receiptqueries.h"
@@ -49,39 +50,6 @@ namespace {
 namespace C = ReceiptColumn;
 
 int px(double twips) { return TwipsToPixels(twips); }
-
-void place(QWidget* w, double left, double top, double width, double height = 285)
-{
-    w->setGeometry(px(left), px(top), px(width), px(height));
-}
-
-QPushButton* makeButton(QWidget* panel, const char* name, const QString& caption, const QString& tip = QString())
-{
-    auto* b = new QPushButton(caption, panel);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    if (!tip.isEmpty())
-        b->setToolTip(tip);
-    return b;
-}
-
-QComboBox* makeCombo(QWidget* panel, const char* name, bool editable = true)
-{
-    auto* c = new QComboBox(panel);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setEditable(editable);
-    if (editable)
-        c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
-QLineEdit* makeBox(QWidget* panel, const char* name, bool locked = false)
-{
-    auto* e = new QLineEdit(panel);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(locked);
-    return e;
-}
 
 QVariant keyOf(const QVariant& v) { return qlonglong(ToLong(NzZero(v))); }
 
@@ -209,23 +177,23 @@ void Receiver::buildControls()
 void Receiver::buildToolBar()
 {
     QWidget* bar = picture3();
-    place(makeButton(bar, "cmdEmail", "E&mail", "Send by Email"), 60, 60, 800, 330);
-    place(makeButton(bar, "cmdPrint", "&Print", "Send to printer"), 900, 60, 800, 330);
-    QPushButton* preview = makeButton(bar, "cmdPreview", "Previe&w", "Preview before print");
-    place(preview, 1740, 60, 900, 330);
+    PlaceTwips(MakeCommandButton(bar, "cmdEmail", "E&mail", "Send by Email"), 60, 60, 800, 330);
+    PlaceTwips(MakeCommandButton(bar, "cmdPrint", "&Print", "Send to printer"), 900, 60, 800, 330);
+    QPushButton* preview = MakeCommandButton(bar, "cmdPreview", "Previe&w", "Preview before print");
+    PlaceTwips(preview, 1740, 60, 900, 330);
     preview->hide();
-    place(makeButton(bar, "cmdTemplate", "Template", "Edit receipt template"), 1740, 60, 900, 330);
-    place(cmbTemplate(), 2680, 60, 2000, 330);
+    PlaceTwips(MakeCommandButton(bar, "cmdTemplate", "Template", "Edit receipt template"), 1740, 60, 900, 330);
+    PlaceTwips(cmbTemplate(), 2680, 60, 2000, 330);
     cmdSettingPro()->setToolTip(QStringLiteral("Customize your document"));
-    place(cmdSettingPro(), 4720, 60, 900, 330);
+    PlaceTwips(cmdSettingPro(), 4720, 60, 900, 330);
     auto* status = new QLabel("Status", bar);
     status->setObjectName("Label2");
-    place(status, 5680, 100, 560);
-    cmbStatus_ = makeCombo(bar, "cmbStatus", false);
-    place(cmbStatus_, 6260, 60, 1300, 330);
+    PlaceTwips(status, 5680, 100, 560);
+    cmbStatus_ = MakeLookupCombo(bar, "cmbStatus", false);
+    PlaceTwips(cmbStatus_, 6260, 60, 1300, 330);
     cmdSave()->setToolTip(QStringLiteral("Save document in the database"));
-    place(cmdSave(), 7620, 60, 900, 330);
-    place(cmdClose(), 8560, 60, 900, 330);
+    PlaceTwips(cmdSave(), 7620, 60, 900, 330);
+    PlaceTwips(cmdClose(), 8560, 60, 900, 330);
     optSimple_ = new QRadioButton("Simple", bar);
     optSimple_->setObjectName("optSimple");
     optTemplate_ = new QRadioButton("Template", bar);
@@ -259,7 +227,7 @@ void Receiver::buildHeader()
 
     label1_ = new QLabel("Item Receipt", f);
     label1_->setObjectName("Label1");
-    place(label1_, 120, 60, 3000, 400);
+    PlaceTwips(label1_, 120, 60, 3000, 400);
 
     for (const ReceiptHeaderBox& b : ReceiptHeaderBoxes()) {
         QWidget* w = nullptr;
@@ -280,46 +248,46 @@ void Receiver::buildHeader()
     boxes_[21]->setToolTip(QStringLiteral("Its not for print"));
 
     // Column A: vendor, payment terms, vendor bill, purchase order.
-    place(lblLabels(0), 120, 520, 1100);
-    txtVendorNomer_ = makeBox(f, "txtVendorNomer", true);
+    PlaceTwips(lblLabels(0), 120, 520, 1100);
+    txtVendorNomer_ = MakeTextBox(f, "txtVendorNomer", true);
     txtVendorNomer_->setToolTip(QStringLiteral("Vendor ID"));
-    place(txtVendorNomer_, 1300, 500, 1500);
-    QPushButton* vendor = makeButton(f, "cmdVendor", "...", "Vendors list");
-    place(vendor, 2820, 500, 300);
+    PlaceTwips(txtVendorNomer_, 1300, 500, 1500);
+    QPushButton* vendor = MakeCommandButton(f, "cmdVendor", "...", "Vendors list");
+    PlaceTwips(vendor, 2820, 500, 300);
     connect(vendor, &QPushButton::clicked, this, [this] { cmdVendor_Click(); });
-    txtCompanyName_ = makeBox(f, "txtCompanyName", true);
+    txtCompanyName_ = MakeTextBox(f, "txtCompanyName", true);
     txtCompanyName_->setToolTip(QStringLiteral("Vendor name"));
     txtCompanyName_->installEventFilter(this);
-    place(txtCompanyName_, 1300, 820, 3000);
-    place(lblLabels(4), 120, 1160, 1100);
-    cmbPaymentTerms_ = makeCombo(f, "cmbPaymentTerms");
-    place(cmbPaymentTerms_, 1300, 1140, 1800);
-    place(lblLabels(5), 120, 1480, 1100);
-    place(boxes_[5], 1300, 1460, 1800);
-    place(lblLabels(26), 3300, 1480, 900);
-    place(boxes_[7], 4250, 1460, 1500);
+    PlaceTwips(txtCompanyName_, 1300, 820, 3000);
+    PlaceTwips(lblLabels(4), 120, 1160, 1100);
+    cmbPaymentTerms_ = MakeLookupCombo(f, "cmbPaymentTerms");
+    PlaceTwips(cmbPaymentTerms_, 1300, 1140, 1800);
+    PlaceTwips(lblLabels(5), 120, 1480, 1100);
+    PlaceTwips(boxes_[5], 1300, 1460, 1800);
+    PlaceTwips(lblLabels(26), 3300, 1480, 900);
+    PlaceTwips(boxes_[7], 4250, 1460, 1500);
 
     // Column B: reference and salesperson.
-    place(lblLabels(9), 4500, 520, 1100);
-    place(boxes_[9], 5650, 500, 1500);
-    place(lblLabels(2), 4500, 840, 1100);
-    place(boxes_[2], 5650, 820, 1500);
+    PlaceTwips(lblLabels(9), 4500, 520, 1100);
+    PlaceTwips(boxes_[9], 5650, 500, 1500);
+    PlaceTwips(lblLabels(2), 4500, 840, 1100);
+    PlaceTwips(boxes_[2], 5650, 820, 1500);
 
     // Column C: number and the two dates.
-    place(lblLabels(1), 7300, 120, 1300);
-    place(boxes_[1], 8650, 100, 1300);
-    place(lblLabels(3), 7300, 520, 1300);
-    place(boxes_[3], 8650, 500, 1000);
-    place(lblLabels(25), 7300, 840, 1300);
-    place(boxes_[23], 8650, 820, 1000);
+    PlaceTwips(lblLabels(1), 7300, 120, 1300);
+    PlaceTwips(boxes_[1], 8650, 100, 1300);
+    PlaceTwips(lblLabels(3), 7300, 520, 1300);
+    PlaceTwips(boxes_[3], 8650, 500, 1000);
+    PlaceTwips(lblLabels(25), 7300, 840, 1300);
+    PlaceTwips(boxes_[23], 8650, 820, 1000);
     const struct {
         const char* name;
         int box;
         double top;
     } calendars[] = {{"cmdCalendar3", 3, 500}, {"cmdCalendar23", 23, 820}};
     for (const auto& c : calendars) {
-        QPushButton* b = makeButton(f, c.name, "...", "Calendar");
-        place(b, 9670, c.top, 290);
+        QPushButton* b = MakeCommandButton(f, c.name, "...", "Calendar");
+        PlaceTwips(b, 9670, c.top, 290);
         const int box = c.box;
         connect(b, &QPushButton::clicked, this, [this, box] { CalendarButton_Click(box); });
     }
@@ -339,7 +307,7 @@ void Receiver::buildGridToolBar()
                    {"cmdInsert", "&Insert", ""}};
     double left = 60;
     for (const auto& b : buttons) {
-        place(makeButton(bar, b.name, b.caption, b.tip), left, 30, 1000, 315);
+        PlaceTwips(MakeCommandButton(bar, b.name, b.caption, b.tip), left, 30, 1000, 315);
         left += 1040;
     }
     connect(findChild<QPushButton*>("cmdAdd"), &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
@@ -355,17 +323,17 @@ void Receiver::buildGridToolBar()
             box->hide();
         switches_.insert(s.index, box);
     }
-    place(switches_[2], 5400, 60, 900);
-    place(switches_[3], 6300, 60, 1000);
+    PlaceTwips(switches_[2], 5400, 60, 900);
+    PlaceTwips(switches_[3], 6300, 60, 1000);
 
     // The purchase-order figures of the current line (hidden, as designed).
-    txtOrdered_ = makeBox(bar, "txtOrdered", true);
-    txtReceived_ = makeBox(bar, "txtReceived", true);
-    txtUnitPrice_ = makeBox(bar, "txtUnitPrice", true);
+    txtOrdered_ = MakeTextBox(bar, "txtOrdered", true);
+    txtReceived_ = MakeTextBox(bar, "txtReceived", true);
+    txtUnitPrice_ = MakeTextBox(bar, "txtUnitPrice", true);
     double at = 5400;
     for (auto [labelIndex, box] : {qMakePair(27, txtOrdered_), qMakePair(28, txtReceived_), qMakePair(29, txtUnitPrice_)}) {
-        place(lblLabels(labelIndex), at, 60, 900);
-        place(box, at + 900, 30, 700);
+        PlaceTwips(lblLabels(labelIndex), at, 60, 900);
+        PlaceTwips(box, at + 900, 30, 700);
         box->hide();
         at += 1700;
     }
@@ -374,16 +342,16 @@ void Receiver::buildGridToolBar()
 void Receiver::buildComments()
 {
     QWidget* f = frame4();
-    place(lblLabels(20), 60, 60, 1000);
-    place(boxes_[19], 60, 300, 4700, 700);
-    place(lblLabels(21), 60, 1080, 800);
-    cmbGroup_ = makeCombo(f, "cmbGroup");
-    place(cmbGroup_, 900, 1060, 1500);
-    place(lblLabels(7), 2500, 1080, 800);
-    cmbWarehouse_ = makeCombo(f, "cmbWarehouse");
-    place(cmbWarehouse_, 3300, 1060, 1500);
-    place(lblLabels(22), 60, 1440, 800);
-    place(boxes_[21], 900, 1420, 3900, 700);
+    PlaceTwips(lblLabels(20), 60, 60, 1000);
+    PlaceTwips(boxes_[19], 60, 300, 4700, 700);
+    PlaceTwips(lblLabels(21), 60, 1080, 800);
+    cmbGroup_ = MakeLookupCombo(f, "cmbGroup");
+    PlaceTwips(cmbGroup_, 900, 1060, 1500);
+    PlaceTwips(lblLabels(7), 2500, 1080, 800);
+    cmbWarehouse_ = MakeLookupCombo(f, "cmbWarehouse");
+    PlaceTwips(cmbWarehouse_, 3300, 1060, 1500);
+    PlaceTwips(lblLabels(22), 60, 1440, 800);
+    PlaceTwips(boxes_[21], 900, 1420, 3900, 700);
 }
 
 void Receiver::buildTotals()
@@ -391,25 +359,25 @@ void Receiver::buildTotals()
     QWidget* f = frame3();
     auto line = [&](int labelIndex, int boxIndex, int row) {
         const double top = 60 + 250 * row;
-        place(lblLabels(labelIndex), 1300, top + 10, 1300, 240);
-        place(boxes_[boxIndex], 2650, top, 1300, 240);
+        PlaceTwips(lblLabels(labelIndex), 1300, top + 10, 1300, 240);
+        PlaceTwips(boxes_[boxIndex], 2650, top, 1300, 240);
     };
-    place(lblLabels(11), 60, 70, 1000, 240);
-    place(boxes_[11], 1000, 60, 500, 240);
+    PlaceTwips(lblLabels(11), 60, 70, 1000, 240);
+    PlaceTwips(boxes_[11], 1000, 60, 500, 240);
     line(12, 12, 0);
     line(13, 13, 1);
     line(14, 14, 2);
-    place(switches_[0], 60, 560, 1200, 240);
-    place(switches_[1], 60, 810, 1200, 240);
+    PlaceTwips(switches_[0], 60, 560, 1200, 240);
+    PlaceTwips(switches_[1], 60, 810, 1200, 240);
     line(15, 15, 3);
     line(16, 16, 4);
     line(17, 17, 5);
     line(119, 18, 6);
-    txtPaid_ = makeBox(f, "txtPaid", true);
+    txtPaid_ = MakeTextBox(f, "txtPaid", true);
     txtPaid_->hide();
-    place(lblLabels(19), 1300, 1820, 1300, 240);
-    place(txtPaid_, 2650, 1810, 1300, 240);
-    QPushButton* paid = makeButton(f, "cmdPaid", "Paid");
+    PlaceTwips(lblLabels(19), 1300, 1820, 1300, 240);
+    PlaceTwips(txtPaid_, 2650, 1810, 1300, 240);
+    QPushButton* paid = MakeCommandButton(f, "cmdPaid", "Paid");
     paid->hide();
 }
 
