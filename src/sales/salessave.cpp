@@ -168,6 +168,7 @@ bool SalesDocumentSave::writeLines(const SaveRequest& r, const QString& number, 
         if (!r.itemLocation && (type == 2 || type == 4 || type == 12))
             v[10] = headerLocation;
         v[10] = locationOr1(v[10]);
+        v[13] = ToLong(NzZero(v[13])) != 0; // a Yes/No column: never Null
         v[15] = status;
     }
 

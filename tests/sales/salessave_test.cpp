@@ -32,7 +32,7 @@ protected:
     {
         const int row = model.appendLine();
         model.setValue(row, c.item, item);
-        model.setValue(row, c.description, item.isEmpty() ? QString() : item + " text");
+        model.setValue(row, c.description, item.trimmed().isEmpty() ? QString() : item + " text");
         model.setValue(row, c.quantity, q);
         model.setValue(row, c.price, p);
         model.setValue(row, c.amount, q * p);
@@ -166,7 +166,7 @@ TEST_P(SalesSaveTest, ClaimsTheNumber)
     header->setValue("InvNomer", "000001sr");
     openLines("SaleReceipt", "000001sr");
     addLine("Apple", 1, 2.5);
-    ASSERT_TRUE(save("SaleReceipt", true, 0, "", true).saved);
+    ASSERT_TRUE(save("SaleReceipt", true, 0, "", true).saved) << ErrorsText(*conn).toStdString();
     EXPECT_EQ(lastNum("InvNomer"), "0000122");
 
     auto other = db->connect();

@@ -23,6 +23,8 @@ protected:
              "(2, 'B2', 'Bolt', 'Bolt', 'Steel bolt', 2, 0, 0.4, 0), "
              "(4, 'KIT', 'Kit', 'Tools:Kit', 'Apple kit', 7, 1, 0, 1)");
         exec("insert into ProductSet (Pkey, ProductGroup, Component, Quantity) values (1, 4, 1, 2), (2, 4, 2, 5)");
+        PriceDecimals = 2;
+        AmountDecimals = 2;
         w = load("Invoice");
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
@@ -141,12 +143,10 @@ TEST_P(InvoiceLinesTest, DeleteNewRowAndFootLocking)
     EXPECT_EQ(grid->lineCount(), 2);
     EXPECT_EQ(column(c.item), "|Apple");
     w->cmdNew_Click();
-    w->cmdNew_Click();
-    grid->setCurrentCell(3, c.item);
-    grid->setCurrentCell(2, c.item);
-    grid->lineModel()->setValue(3, c.item, QVariant());
-    grid->lineModel()->setValue(3, c.description, QVariant());
-    grid->setCurrentCell(3, c.item); // the blank line above the pending row was entered last
+    grid->lineModel()->setValue(2, c.item, QVariant());
+    grid->lineModel()->setValue(2, c.description, QVariant());
+    grid->setCurrentCell(2, c.item); // a blank line entered last
+    grid->setCurrentCell(3, c.item); // the pending row right under it
     const int before = grid->lineCount();
     w->lineCommands()->onAddNew();
     EXPECT_EQ(grid->lineCount(), before) << "no second blank line";
@@ -188,9 +188,10 @@ TEST_P(InvoiceLinesTest, SavesReloadsAndRetries)
     EXPECT_EQ(box(17), "2.90");
 
     // Renumbered and saved again: the lines move.
-    qobject_cast<QLineEdit*>(w->txtFields(1))->setText("R-1");
-    QTest::keyClick(w->txtFields(1), Qt::Key_Tab);
-    w->SetDirty(true);
+    auto* number = qobject_cast<QLineEdit*>(w->txtFields(1));
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClicks(number, "R-1");
     w->cmdSave_Click();
     EXPECT_EQ(w->pbInvNomer, "R-1");
     EXPECT_EQ(count("select count(*) from InvoiceDetail where InvNomer = 'R-1'"), 2);

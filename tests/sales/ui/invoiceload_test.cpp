@@ -371,8 +371,7 @@ TEST_P(InvoiceLoadTest, CommandsNotBuiltYetSaySo)
 {
     auto w = load("Invoice");
     const std::pair<const char*, const char*> buttons[] = {
-        {"cmdSave", "Save"},       {"cmdNew", "New item"},     {"cmdInsert", "Insert"},
-        {"cmdDelete", "Delete"},   {"cmdFind", "Find"},        {"cmdProduct", "Products"},
+        {"cmdProduct", "Products"},
         {"cmdCustomer", "Customer List"}, {"cmdEstimate", "Paste Invoice"}, {"cmdPrint", "Print"},
         {"cmdEmail", "E-mail"},    {"cmdTemplate", "Template"}, {"Command1", "Calendar"},
     };
