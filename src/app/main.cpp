@@ -37,6 +37,7 @@
 #include "reports/ui/reportlistdin.h"
 #include "sales/ui/frmscreenoptions.h"
 #include "sales/ui/invoice.h"
+#include "stock/ui/receiver.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -83,6 +84,7 @@ int main(int argc, char** argv)
     for (OpenerKind kind : {OpenerKind::Invoice, OpenerKind::SaleReceipt, OpenerKind::SalesOrder, OpenerKind::Estimate})
         SetOpener(kind, &OpenSalesDocument);
     SetOpener(OpenerKind::ScreenOptions, &OpenScreenOptions);
+    SetOpener(OpenerKind::Receiver, &OpenReceiver);
 
     // The panes the main window hosts.
     SetPaneFactory(PaneClass::MasterList, [](long) -> TabPane* { return new CustomerList1; });

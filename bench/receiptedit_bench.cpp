@@ -1,0 +1,113 @@
+// One quantity edit on a 5,000-line receipt in the receipt window (offscreen, grid bound and
+// painted): the line's quantity changed, then amounts, landed costs and totals computed and
+// written back, against the same edit and pass over the line set with no view attached, taken
+// in turns in the same run. The window's pass should take at most 1.5 times the bare one.
+// Usage: bench_receiptedit_bench [scale]
+#include "benchsupport.h"
+#include "core/appstate.h"
+#include "core/data/recordset.h"
+#include "core/ui/linegrid.h"
+#include "database/schema.h"
+#include "database/schemacatalog.h"
+#include "printing/defaulttemplatetexts.h"
+#include "stock/receiptlayout.h"
+#include "stock/receiptqueries.h"
+#include "stock/receipttotals.h"
+#include "stock/ui/receiver.h"
+
+#include <QApplication>
+
+namespace {
+
+bool storeReceipt(Connection& c, int lines)
+{
+    if (!CreateDatabaseObjects(c) || !bench::makeNumbers(c, lines))
+        return false;
+    const QString statements[] = {
+        "INSERT INTO Status (StatusCode, StatusName) VALUES (0, 'Approved')",
+        "INSERT INTO Vendor (VendorKey, VendorNomer, FullName, CompanyName) VALUES (1, 'V1', 'Acme', 'Acme Supply')",
+        "INSERT INTO Receiver (ReceiverKey, ReceiverNomer, Vendor, TemplateKey, Status, Shipping, DiscountProc) "
+        "VALUES (1, '0000001', 1, 1, 0, 25, 5)",
+        bench::numberedRows("ReceiverDetail (RecDetKey, ReceiverNomer, ProductKey, ProductCode, Description, Taxable, "
+                            "ToDayReceiv, ReceivPrice, ItemType)",
+                            "i, '0000001', -1, 'Item ' || i, 'Line ' || i, 'Y', i % 7 + 1, 1.25 + (i % 5), 2", lines),
+    };
+    for (const QString& sql : statements)
+        if (!bench::run(c, sql))
+            return false;
+    return c.execute("INSERT INTO Template (PKey, FormName, TemplateName, TemplateScreen, TemplatePrint, Inactive) "
+                     "VALUES (1, 'Receiver', 'Receiving Template', ?, '', 0)",
+                     {DefaultScreenTemplateText("Receiver")});
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InstallSchemaInfo();
+    const int lines = bench::scaledBy(argc, argv, 100)(5000);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bench.sqlite");
+    sqlite3* bare = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &bare);
+    sqlite3_exec(bare, "create table x_(a); drop table x_;", nullptr, nullptr, nullptr);
+    sqlite3_close(bare);
+    DbConnection = std::make_unique<Connection>();
+    if (!DbConnection->open("Provider= 'SQLite';Data Source= '" + path + "'", 5) || !storeReceipt(*DbConnection, lines))
+        return 1;
+    DbProviderKind = 5;
+    AmountFormat = PriceFormat = "###,##0.00";
+    AmountDecimals = PriceDecimals = 2;
+
+    Receiver window;
+    window.pbReceiverKey = 1;
+    window.pbNew = false;
+    if (!window.Form_Load())
+        return 1;
+    window.show();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    LineGrid* grid = window.grdDataGrid();
+    const int row = lines / 2;
+    grid->setCurrentCell(row, ReceiptColumn::ToDayReceiv);
+
+    Recordset alone;
+    if (!alone.open(ReceiptLineQuery(), *DbConnection, CursorType::Keyset, LockType::BatchOptimistic, {"0000001"}))
+        return 1;
+    alone.setUpdateTable("ReceiverDetail", "RecDetKey");
+    const RecalcReceiptTotals calc(2, 2);
+    RecalcReceiptTotals::Header header;
+    header.discountPercent = 5;
+    header.shipping = 25;
+    double total = 0;
+
+    int quantity = 1;
+    auto windowEdit = [&] {
+        grid->lineModel()->setText(row, ReceiptColumn::ToDayReceiv, QString::number(++quantity % 9 + 1));
+        window.grdDataGrid_AfterColEdit(row, ReceiptColumn::ToDayReceiv);
+        QCoreApplication::processEvents(); // the grid repaints
+    };
+    auto bareEdit = [&] {
+        alone.setAbsolutePosition(row + 1);
+        alone.setValue(ReceiptColumn::ToDayReceiv, quantity % 9 + 1);
+        const auto result = calc.run(RecalcReceiptTotals::linesOf(alone), header);
+        RecalcReceiptTotals::writeLines(alone, result);
+        total = result.total;
+    };
+    windowEdit();
+    bareEdit();
+    const auto ms = bench::takeTurns(21, {windowEdit, bareEdit});
+    if (window.rs()->value("Total").toDouble() <= 0 || total <= 0) {
+        std::fprintf(stderr, "no totals were written\n");
+        return 1;
+    }
+    const bool ok = bench::reportTurns("SQLite", qPrintable(QString("receipt quantity edit, %1 lines").arg(lines)),
+                                       ms[0], ms[1], 1.5);
+    window.SetSaveEnabled(false);
+    window.close();
+    DbConnection.reset();
+    return ok ? 0 : 1;
+}

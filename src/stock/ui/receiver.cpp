@@ -1,0 +1,1058 @@
+#include "receiver.h"
+
+#include "core/appstate.h"
+#include "core/base/apperror.h"
+#include "core/base/presenter.h"
+#include "core/base/twips.h"
+#include "core/base/values.h"
+#include "core/data/dberrors.h"
+#include "core/data/recordset.h"
+#include "core/lookups.h"
+#include "core/numbering.h"
+#include "core/shareddb.h"
+#include "core/ui/calendar.h"
+#include "core/ui/combos.h"
+#include "core/ui/linegrid.h"
+#include "core/ui/listselect.h"
+#include "core/ui/mainwindowinterface.h"
+#include "core/ui/rowbinder.h"
+#include "core/ui/startup.h"
+#include "fixedprint/printoptionsection.h"
+#include "lists/ui/customerlistn.h"
+#include "lists/ui/filter.h"
+#include "lists/ui/listwindowtools.h"
+#include "sales/lineoperations.h"
+#include "sales/salesdocumentkind.h"
+#include "sales/ui/documentcontrols.h"
+#include "sales/ui/linecommands.h"
+#include "stock/receiptlayout.h"
+#include "stock/receiptqueries.h"
+#include "stock/receipttotals.h"
+#include "stock/receiptvendor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+namespace C = ReceiptColumn;
+
+int px(double twips) { return TwipsToPixels(twips); }
+
+QVariant keyOf(const QVariant& v) { return qlonglong(ToLong(NzZero(v))); }
+
+void openOrThrow(Recordset& rs, const QString& sql, CursorType cursor, LockType lock, const QVariantList& binds)
+{
+    Connection& db = SharedDb();
+    if (!rs.open(sql, db, cursor, lock, binds))
+        ThrowFirstError(&db, QStringLiteral("The receipt could not be read."));
+}
+
+QString errorText(const std::exception& e)
+{
+    if (auto* app = dynamic_cast<const AppError*>(&e))
+        return app->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+const char* const NoCurrentRecord = "Either BOF or EOF is True, or the current record has been deleted. Requested "
+                                    "operation requires a current record.";
+
+std::optional<double> boxNumber(const QWidget* box)
+{
+    if (auto* e = qobject_cast<const QLineEdit*>(box))
+        return ParseNumber(e->text());
+    return std::nullopt;
+}
+
+} // namespace
+
+Receiver::Receiver(QWidget* parent) : DocumentEditorBase(parent)
+{
+    setObjectName("Receiver");
+    setWindowTitle(QStringLiteral("Receiving "));
+    pbRegim = QStringLiteral("Receiver");
+    paidBinder_ = new RowBinder(this);
+    lineBinder_ = new RowBinder(this);
+    buildControls();
+}
+
+Receiver::~Receiver()
+{
+    // The grid and the binders read the recordsets: they let go first.
+    grdDataGrid()->setRecordset(nullptr);
+    binder()->setRecordset(nullptr);
+    paidBinder_->setRecordset(nullptr);
+    lineBinder_->setRecordset(nullptr);
+}
+
+// --- controls
+
+void Receiver::buildControls()
+{
+    DocumentPanelSizes sizes;
+    sizes.headerHeight = 1900;
+    sizes.commentsHeight = 2265;
+    setPanelSizes(sizes, DocumentPanelRules{});
+    setHelpContext(1000);
+    buildToolBar();
+    buildHeader();
+    buildGridToolBar();
+    buildComments();
+    buildTotals();
+    buildMenus();
+
+    LineGrid* grid = grdDataGrid();
+    grid->setAllowAddNew(true);
+    LineCommands::Hooks hooks;
+    hooks.recalc = [this] { RecalcReceiptTotals(); };
+    hooks.setDirty = [this](bool dirty) { SetSaveEnabled(dirty); };
+    hooks.findItem = [](const QString& text) { return FindTypedItem(text); };
+    hooks.components = [](long group) { return ReadGroupComponents(group); };
+    hooks.initNewLine = [this](int row) {
+        grdDataGrid()->lineModel()->setValue(row, C::ReceiverNomer, headerValue(QStringLiteral("ReceiverNomer")));
+    };
+    hooks.windowReady = &mbWindowReady;
+    hooks.rowAdded = &mbRowAdded;
+    lineCommands_ = new LineCommands(grid, ReceiptLineColumns(), hooks, this);
+    connect(grid, &LineGrid::addNew, this, [this] {
+        lineCommands_->mbLeftLineText = mbLeftLineText;
+        lineCommands_->mbLeftLinePos = int(mbLeftLinePos);
+        lineCommands_->onAddNew();
+    });
+    connect(grid, &LineGrid::functionKey, this, [this](int key) {
+        if (key == Qt::Key_F2)
+            cmdAdd_Click();
+        else if (key == Qt::Key_F7)
+            cmdFind_Click();
+        else if (key == Qt::Key_F4)
+            grdDataGrid_KeyF4();
+    });
+    connect(grid, &LineGrid::beforeColUpdate, this,
+            [this](int row, int column, const QString& text, bool* cancel) {
+                grdDataGrid_BeforeColUpdate(row, column, text, cancel);
+            });
+    connect(grid, &LineGrid::afterColEdit, this, [this](int row, int column) { grdDataGrid_AfterColEdit(row, column); });
+    connect(grid, &LineGrid::buttonClick, this, [this](int row, int column) { grdDataGrid_ButtonClick(row, column); });
+    connect(grid, &LineGrid::rowColChanged, this, [this](int, int) { grdDataGrid_RowColChange(); });
+    connect(grid, &LineGrid::cellDoubleClicked, this, [this](int, int column, bool* handled) {
+        if (column == C::ProductCode) {
+            *handled = true;
+            cmdProduct_Click();
+        } else if (column == C::Taxable) {
+            *handled = true;
+            List1_DblClick();
+        }
+    });
+    connect(grid, &LineGrid::afterDelete, this, [this] {
+        // The grid removed a line itself: the next line, else the last, and the totals.
+        LineGrid* g = grdDataGrid();
+        const int row = qMin(qMax(g->currentRow(), 0), g->lineCount() - 1);
+        if (row >= 0)
+            g->setCurrentCell(row, qMax(g->currentColumn(), 0));
+        RecalcReceiptTotals();
+    });
+    connect(grid, &LineGrid::popupListChosen, this, [this](const QString& name, int) {
+        if (name == QLatin1String("List1"))
+            List1_DblClick();
+        else if (name == QLatin1String("ListWarehouse"))
+            ListWarehouse_DblClick();
+    });
+    connect(grid, &LineGrid::popupMenuRequested, this, [this](const QPoint& at) { mnuEdit_->popup(at); });
+    resize(px(10000), px(8000));
+}
+
+void Receiver::buildToolBar()
+{
+    QWidget* bar = picture3();
+    PlaceTwips(MakeCommandButton(bar, "cmdEmail", "E&mail", "Send by Email"), 60, 60, 800, 330);
+    PlaceTwips(MakeCommandButton(bar, "cmdPrint", "&Print", "Send to printer"), 900, 60, 800, 330);
+    QPushButton* preview = MakeCommandButton(bar, "cmdPreview", "Previe&w", "Preview before print");
+    PlaceTwips(preview, 1740, 60, 900, 330);
+    preview->hide();
+    PlaceTwips(MakeCommandButton(bar, "cmdTemplate", "Template", "Edit receipt template"), 1740, 60, 900, 330);
+    PlaceTwips(cmbTemplate(), 2680, 60, 2000, 330);
+    cmdSettingPro()->setToolTip(QStringLiteral("Customize your document"));
+    PlaceTwips(cmdSettingPro(), 4720, 60, 900, 330);
+    auto* status = new QLabel("Status", bar);
+    status->setObjectName("Label2");
+    PlaceTwips(status, 5680, 100, 560);
+    cmbStatus_ = MakeLookupCombo(bar, "cmbStatus", false);
+    PlaceTwips(cmbStatus_, 6260, 60, 1300, 330);
+    cmdSave()->setToolTip(QStringLiteral("Save document in the database"));
+    PlaceTwips(cmdSave(), 7620, 60, 900, 330);
+    PlaceTwips(cmdClose(), 8560, 60, 900, 330);
+    optSimple_ = new QRadioButton("Simple", bar);
+    optSimple_->setObjectName("optSimple");
+    optTemplate_ = new QRadioButton("Template", bar);
+    optTemplate_->setObjectName("optTemplate");
+    optSimple_->hide();
+    optTemplate_->hide();
+
+    connect(findChild<QPushButton*>("cmdEmail"), &QPushButton::clicked, this, [this] { cmdEmail_Click(); });
+    connect(findChild<QPushButton*>("cmdPrint"), &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(preview, &QPushButton::clicked, this, [this] { cmdPreview_Click(); });
+    connect(findChild<QPushButton*>("cmdTemplate"), &QPushButton::clicked, this, [this] { cmdTemplate_Click(); });
+}
+
+void Receiver::buildHeader()
+{
+    QWidget* f = frame1();
+    auto panelOfLabel = [this, f](int index) -> QWidget* {
+        if (index == 20 || index == 21 || index == 22 || index == 7)
+            return frame4();
+        if ((index >= 11 && index <= 19) || index == 119)
+            return frame3();
+        if (index >= 27 && index <= 36)
+            return picture1();
+        return f;
+    };
+    for (const auto& [index, caption] : ReceiptLabelCaptions())
+        addLabel(index, panelOfLabel(index), caption, 0, 0, 1200);
+    // The column labels keep the grid's captions (and the fixed print's); they are not shown.
+    for (int i : {19, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36})
+        lblLabels(i)->hide();
+
+    label1_ = new QLabel("Item Receipt", f);
+    label1_->setObjectName("Label1");
+    PlaceTwips(label1_, 120, 60, 3000, 400);
+
+    for (const ReceiptHeaderBox& b : ReceiptHeaderBoxes()) {
+        QWidget* w = nullptr;
+        const bool totals = b.index >= 11 && b.index <= 18;
+        if (b.multiLine)
+            w = new QPlainTextEdit(frame4());
+        else
+            w = new QLineEdit(totals ? frame3() : f);
+        w->setObjectName(QStringLiteral("txtFields_") + QString::number(b.index));
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setReadOnly(b.locked);
+        if (b.hidden)
+            w->hide();
+        boxes_.insert(b.index, w);
+    }
+    boxes_[10]->setEnabled(false);
+    boxes_[1]->setToolTip(QStringLiteral("Unique number"));
+    boxes_[21]->setToolTip(QStringLiteral("Its not for print"));
+
+    // Column A: vendor, payment terms, vendor bill, purchase order.
+    PlaceTwips(lblLabels(0), 120, 520, 1100);
+    txtVendorNomer_ = MakeTextBox(f, "txtVendorNomer", true);
+    txtVendorNomer_->setToolTip(QStringLiteral("Vendor ID"));
+    PlaceTwips(txtVendorNomer_, 1300, 500, 1500);
+    QPushButton* vendor = MakeCommandButton(f, "cmdVendor", "...", "Vendors list");
+    PlaceTwips(vendor, 2820, 500, 300);
+    connect(vendor, &QPushButton::clicked, this, [this] { cmdVendor_Click(); });
+    txtCompanyName_ = MakeTextBox(f, "txtCompanyName", true);
+    txtCompanyName_->setToolTip(QStringLiteral("Vendor name"));
+    txtCompanyName_->installEventFilter(this);
+    PlaceTwips(txtCompanyName_, 1300, 820, 3000);
+    PlaceTwips(lblLabels(4), 120, 1160, 1100);
+    cmbPaymentTerms_ = MakeLookupCombo(f, "cmbPaymentTerms");
+    PlaceTwips(cmbPaymentTerms_, 1300, 1140, 1800);
+    PlaceTwips(lblLabels(5), 120, 1480, 1100);
+    PlaceTwips(boxes_[5], 1300, 1460, 1800);
+    PlaceTwips(lblLabels(26), 3300, 1480, 900);
+    PlaceTwips(boxes_[7], 4250, 1460, 1500);
+
+    // Column B: reference and salesperson.
+    PlaceTwips(lblLabels(9), 4500, 520, 1100);
+    PlaceTwips(boxes_[9], 5650, 500, 1500);
+    PlaceTwips(lblLabels(2), 4500, 840, 1100);
+    PlaceTwips(boxes_[2], 5650, 820, 1500);
+
+    // Column C: number and the two dates.
+    PlaceTwips(lblLabels(1), 7300, 120, 1300);
+    PlaceTwips(boxes_[1], 8650, 100, 1300);
+    PlaceTwips(lblLabels(3), 7300, 520, 1300);
+    PlaceTwips(boxes_[3], 8650, 500, 1000);
+    PlaceTwips(lblLabels(25), 7300, 840, 1300);
+    PlaceTwips(boxes_[23], 8650, 820, 1000);
+    const struct {
+        const char* name;
+        int box;
+        double top;
+    } calendars[] = {{"cmdCalendar3", 3, 500}, {"cmdCalendar23", 23, 820}};
+    for (const auto& c : calendars) {
+        QPushButton* b = MakeCommandButton(f, c.name, "...", "Calendar");
+        PlaceTwips(b, 9670, c.top, 290);
+        const int box = c.box;
+        connect(b, &QPushButton::clicked, this, [this, box] { CalendarButton_Click(box); });
+    }
+}
+
+void Receiver::buildGridToolBar()
+{
+    QWidget* bar = picture1();
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* tip;
+    } buttons[] = {{"cmdAdd", "&New row", "Add row, F2"},
+                   {"cmdProduct", "P&roducts", "Products list, F4"},
+                   {"cmdFind", "&Find", "Find, F7"},
+                   {"cmdDelete", "&Delete", "Delete row"},
+                   {"cmdInsert", "&Insert", ""}};
+    double left = 60;
+    for (const auto& b : buttons) {
+        PlaceTwips(MakeCommandButton(bar, b.name, b.caption, b.tip), left, 30, 1000, 315);
+        left += 1040;
+    }
+    connect(findChild<QPushButton*>("cmdAdd"), &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(findChild<QPushButton*>("cmdProduct"), &QPushButton::clicked, this, [this] { cmdProduct_Click(); });
+    connect(findChild<QPushButton*>("cmdFind"), &QPushButton::clicked, this, [this] { cmdFind_Click(); });
+    connect(findChild<QPushButton*>("cmdDelete"), &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(findChild<QPushButton*>("cmdInsert"), &QPushButton::clicked, this, [this] { cmdInsert_Click(); });
+
+    for (const ReceiptHeaderSwitch& s : ReceiptHeaderSwitches()) {
+        auto* box = new QCheckBox(QString::fromLatin1(s.caption), s.index >= 2 ? bar : frame3());
+        box->setObjectName(QStringLiteral("chkFields_") + QString::number(s.index));
+        if (s.hidden)
+            box->hide();
+        switches_.insert(s.index, box);
+    }
+    PlaceTwips(switches_[2], 5400, 60, 900);
+    PlaceTwips(switches_[3], 6300, 60, 1000);
+
+    // The purchase-order figures of the current line (hidden, as designed).
+    txtOrdered_ = MakeTextBox(bar, "txtOrdered", true);
+    txtReceived_ = MakeTextBox(bar, "txtReceived", true);
+    txtUnitPrice_ = MakeTextBox(bar, "txtUnitPrice", true);
+    double at = 5400;
+    for (auto [labelIndex, box] : {qMakePair(27, txtOrdered_), qMakePair(28, txtReceived_), qMakePair(29, txtUnitPrice_)}) {
+        PlaceTwips(lblLabels(labelIndex), at, 60, 900);
+        PlaceTwips(box, at + 900, 30, 700);
+        box->hide();
+        at += 1700;
+    }
+}
+
+void Receiver::buildComments()
+{
+    QWidget* f = frame4();
+    PlaceTwips(lblLabels(20), 60, 60, 1000);
+    PlaceTwips(boxes_[19], 60, 300, 4700, 700);
+    PlaceTwips(lblLabels(21), 60, 1080, 800);
+    cmbGroup_ = MakeLookupCombo(f, "cmbGroup");
+    PlaceTwips(cmbGroup_, 900, 1060, 1500);
+    PlaceTwips(lblLabels(7), 2500, 1080, 800);
+    cmbWarehouse_ = MakeLookupCombo(f, "cmbWarehouse");
+    PlaceTwips(cmbWarehouse_, 3300, 1060, 1500);
+    PlaceTwips(lblLabels(22), 60, 1440, 800);
+    PlaceTwips(boxes_[21], 900, 1420, 3900, 700);
+}
+
+void Receiver::buildTotals()
+{
+    QWidget* f = frame3();
+    auto line = [&](int labelIndex, int boxIndex, int row) {
+        const double top = 60 + 250 * row;
+        PlaceTwips(lblLabels(labelIndex), 1300, top + 10, 1300, 240);
+        PlaceTwips(boxes_[boxIndex], 2650, top, 1300, 240);
+    };
+    PlaceTwips(lblLabels(11), 60, 70, 1000, 240);
+    PlaceTwips(boxes_[11], 1000, 60, 500, 240);
+    line(12, 12, 0);
+    line(13, 13, 1);
+    line(14, 14, 2);
+    PlaceTwips(switches_[0], 60, 560, 1200, 240);
+    PlaceTwips(switches_[1], 60, 810, 1200, 240);
+    line(15, 15, 3);
+    line(16, 16, 4);
+    line(17, 17, 5);
+    line(119, 18, 6);
+    txtPaid_ = MakeTextBox(f, "txtPaid", true);
+    txtPaid_->hide();
+    PlaceTwips(lblLabels(19), 1300, 1820, 1300, 240);
+    PlaceTwips(txtPaid_, 2650, 1810, 1300, 240);
+    QPushButton* paid = MakeCommandButton(f, "cmdPaid", "Paid");
+    paid->hide();
+}
+
+void Receiver::buildMenus()
+{
+    QMenu* file = addMenu("mnuFile", "&File");
+    connect(addMenuItem(file, "mnuSave", "&Save"), &QAction::triggered, this, [this] { cmdSave_Click(); });
+    connect(addMenuItem(file, "mnuPrint", "&Print"), &QAction::triggered, this, [this] { cmdPrint_Click(); });
+    connect(addMenuItem(file, "mnuPageOptions", "Page Options"), &QAction::triggered, this,
+            [this] { mnuPageOptions_Click(); });
+    connect(addMenuItem(file, "mnuClose", "&Close"), &QAction::triggered, this, [this] { cmdClose_Click(); });
+
+    mnuEdit_ = addMenu("mnuEdit", "&Edit");
+    connect(addMenuItem(mnuEdit_, "mnuVendorList", "Vendor List"), &QAction::triggered, this,
+            [this] { cmdVendor_Click(); });
+    connect(addMenuItem(mnuEdit_, "mnuNewItem", "&New Item"), &QAction::triggered, this, [this] { cmdAdd_Click(); });
+    connect(addMenuItem(mnuEdit_, "mnuProductList", "&Product List"), &QAction::triggered, this,
+            [this] { cmdProduct_Click(); });
+    connect(addMenuItem(mnuEdit_, "mnuFindItem", "&Find Item"), &QAction::triggered, this, [this] { cmdFind_Click(); });
+    connect(addMenuItem(mnuEdit_, "mnuDeleteItem", "&Delete Item"), &QAction::triggered, this,
+            [this] { cmdDelete_Click(); });
+    // An entry without a command: shown, disabled.
+    addMenuItem(mnuEdit_, "mnuPaymentReceived", "Pa&yment under the Received")->setEnabled(false);
+}
+
+// --- loading
+
+QString Receiver::kindRefusal() const
+{
+    if (pbRegim == QLatin1String("Receiver"))
+        return QString();
+    return QStringLiteral("\"%1\" is not a kind of receipt.").arg(pbRegim);
+}
+
+const QList<ScreenItemRule>& Receiver::screenItems() const { return ReceiptScreenItems(); }
+
+QStringList Receiver::taxRateKeys() const { return {QStringLiteral("TaxRate")}; }
+
+QStringList Receiver::taxSwitchKeys() const { return {QStringLiteral("CalcTax"), QStringLiteral("TaxShipping")}; }
+
+QStringList Receiver::outputButtonNames() const
+{
+    return {QStringLiteral("cmdPrint"), QStringLiteral("cmdPreview"), QStringLiteral("cmdEmail")};
+}
+
+void Receiver::releaseRecordsets()
+{
+    grdDataGrid()->setRecordset(nullptr);
+    binder()->setRecordset(nullptr);
+    paidBinder_->setRecordset(nullptr);
+    lineBinder_->setRecordset(nullptr);
+    for (std::unique_ptr<Recordset>* r : {&rs_, &rsD_, &paidRs_})
+        if (*r) {
+            if ((*r)->isOpen()) {
+                if ((*r)->editMode() != EditMode::None)
+                    (*r)->cancelUpdate();
+                if (r != &paidRs_)
+                    (*r)->cancelBatch();
+                (*r)->close();
+            }
+            r->reset();
+        }
+}
+
+void Receiver::loadDocument()
+{
+    // 1 to 3: the kind's section, the placement.
+    mbWindowReady = false;
+    restorePlacement();
+
+    // 4: the header row.
+    releaseRecordsets();
+    rs_ = std::make_unique<Recordset>();
+    openOrThrow(*rs_, ReceiptHeaderQuery(), CursorType::Static, LockType::BatchOptimistic, {qlonglong(pbReceiverKey)});
+    rs_->setUpdateTable(QStringLiteral("Receiver"), QStringLiteral("ReceiverKey"));
+    mbTrackChanges = false;
+    mbRecalcAllowed = false;
+
+    // 5: a new receipt: numbers and switches 0, today in both dates, the kind's tax defaults.
+    if (pbNew) {
+        rs_->addNew();
+        for (int i = 1; i < rs_->fieldCount(); ++i) {
+            const FieldType type = rs_->field(i).type;
+            if (type == FieldType::Integer || type == FieldType::Double)
+                rs_->setValue(i, 0);
+            else if (type == FieldType::Boolean)
+                rs_->setValue(i, false);
+        }
+        const QDateTime today(QDate::currentDate(), QTime(0, 0));
+        rs_->setValue(QStringLiteral("Date"), today);
+        rs_->setValue(QStringLiteral("DateReceived"), today);
+        LoadTaxDefaults();
+    } else if (rs_->eof()) {
+        throw AppError(3021, QString::fromLatin1(NoCurrentRecord));
+    }
+
+    // 6: the boxes bound with their formats and lengths.
+    binder()->setRecordset(rs_.get());
+    for (const ReceiptHeaderBox& b : ReceiptHeaderBoxes()) {
+        QWidget* w = boxes_.value(b.index);
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            binder()->bind(e, QString::fromLatin1(b.column), b.amount ? AmountFormat : QString());
+        else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+            binder()->bind(t, QString::fromLatin1(b.column));
+    }
+    for (const ReceiptHeaderSwitch& s : ReceiptHeaderSwitches())
+        binder()->bind(switches_.value(s.index), QString::fromLatin1(s.column));
+    binder()->load();
+
+    Connection& db = SharedDb();
+    // 7 to 11: payment terms, locations, templates, groups, statuses.
+    FillPaymentTermsCombo(cmbPaymentTerms_, db);
+    QVariant k = keyOf(rs_->value(QStringLiteral("TermsKey")));
+    SelectComboByKey(cmbPaymentTerms_, k);
+    FillWarehouseCombo(grdDataGrid()->popupList(QStringLiteral("ListWarehouse")), db);
+    FillLocationCombo(cmbWarehouse_, 0, false, db);
+    k = keyOf(rs_->value(QStringLiteral("Warehouse")));
+    SelectComboByKey(cmbWarehouse_, k);
+    fillTemplateCombo();
+    FillGroupCodeCombo(cmbGroup_, QStringLiteral("Receiver"), QString(), db);
+    binder()->bind(cmbGroup_, QStringLiteral("KeyCode"));
+    binder()->refresh(QStringLiteral("KeyCode"));
+    FillStatusCombo(cmbStatus_, db);
+    k = keyOf(rs_->value(QStringLiteral("Status")));
+    SelectComboByKey(cmbStatus_, k);
+
+    // 12: the vendor's number and name.
+    txtVendorNomer_->clear();
+    txtCompanyName_->clear();
+    {
+        auto v = QueryOrThrow(db, ReceiptVendorQuery(), {keyOf(rs_->value(QStringLiteral("Vendor")))});
+        if (v->eof()) {
+            txtCompanyName_->setText(QStringLiteral(" "));
+        } else {
+            txtVendorNomer_->setText(NzText(v->value(QStringLiteral("VendorNomer"))).toString());
+            txtCompanyName_->setText(NzText(v->value(QStringLiteral("CompanyName"))).toString());
+        }
+    }
+
+    // 13: the number; a new receipt's is proposed now.
+    const QVariant stored = rs_->value(QStringLiteral("ReceiverNomer"));
+    pbReceiverNomer = stored.isNull() ? QString::fromLatin1(EmptyNumberPlaceholder) : stored.toString();
+    if (pbNew) {
+        pbReceiverNomer = QString::fromLatin1(NewNumberPlaceholder);
+        setHeaderValue(QStringLiteral("ReceiverNomer"), NextReceiverNumber(db));
+    }
+
+    // 14, 15: the lines and the grid.
+    rsD_ = std::make_unique<Recordset>();
+    openOrThrow(*rsD_, ReceiptLineQuery(), CursorType::Keyset, LockType::BatchOptimistic, {pbReceiverNomer});
+    rsD_->setUpdateTable(QStringLiteral("ReceiverDetail"), QStringLiteral("RecDetKey"));
+    LineGrid* grid = grdDataGrid();
+    grid->setRecordset(rsD_.get());
+    lineBinder_->setRecordset(rsD_.get());
+    lineBinder_->bind(txtUnitPrice_, QStringLiteral("UnitPrice"), AmountFormat);
+    lineBinder_->bind(txtOrdered_, QStringLiteral("Quantity"));
+    lineBinder_->bind(txtReceived_, QStringLiteral("Received"));
+    lineBinder_->load();
+    grid->setBoldHeadings(true);
+    applyColumnSetup(ReceiptLineColumnsAtLoad());
+    grid->setRowHeightTwips(250);
+    SetGridLayout();
+
+    // 16, 17: the print mode; the tax column's Yes/No list.
+    optSimple_->setChecked(true);
+    optTemplate_->setChecked(PrintOptionSection(pbRegim).boolean(QStringLiteral("optTemplate"), false));
+    QListWidget* yesNo = grid->popupList(QStringLiteral("List1"));
+    yesNo->clear();
+    yesNo->addItems({QStringLiteral("Yes"), QStringLiteral("No")});
+
+    // 18: a new receipt's one empty line.
+    if (pbNew) {
+        LineRecordsetModel* lines = grid->lineModel();
+        const int row = lines->appendLine();
+        lines->setValue(row, C::ProductCode, QStringLiteral(" "));
+        lines->setValue(row, C::Description, QStringLiteral(" "));
+        lines->setValue(row, C::Taxable, QStringLiteral(" "));
+        lines->setValue(row, C::ReceiverNomer, rs_->value(QStringLiteral("ReceiverNomer")));
+        grid->setCurrentCell(row, C::ProductCode);
+    }
+
+    // 19: what was paid.
+    paidRs_ = std::make_unique<Recordset>();
+    openOrThrow(*paidRs_, ReceiptPaidQuery(), CursorType::Static, LockType::ReadOnly, {qlonglong(pbReceiverKey)});
+    paidBinder_->setRecordset(paidRs_.get());
+    paidBinder_->bind(txtPaid_, QStringLiteral("Paid"), AmountFormat);
+    paidBinder_->load();
+
+    // 20, 21: the font, the screen template; unchanged and ready.
+    ApplyMainFont(this);
+    QFont title = label1_->font();
+    title.setPointSize(14);
+    label1_->setFont(title);
+    ApplyScreenTemplate();
+    SetSaveEnabled(false);
+    mbRecalcAllowed = true;
+    mbWindowReady = true;
+    mbTrackChanges = true;
+}
+
+void Receiver::unloadDocument()
+{
+    pbVendor = -1;
+    releaseRecordsets();
+    grdDataGrid()->hidePopupLists();
+    for (std::unique_ptr<CustomerListN>* p : {&mbItemPicker, &mbJobPicker, &mbVendorPicker})
+        if (*p) {
+            if ((*p)->IsLoaded())
+                (*p)->Unload();
+            p->reset();
+        }
+}
+
+// --- screen layout
+
+void Receiver::fixedGridSetup() { applyColumnSetup(ReceiptFixedColumnSetup()); }
+
+void Receiver::SetGridLayout()
+{
+    LineGrid* grid = grdDataGrid();
+    grid->setBoldHeadings(true);
+    QStringList captions;
+    for (int i = 30; i <= 36; ++i)
+        captions << lblLabels(i)->text();
+    applyColumnSetup(ReceiptDefaultGridLayout(ToLong(headerValue(QStringLiteral("Serialized"))) != 0,
+                                              ToLong(headerValue(QStringLiteral("ItemLocation"))) != 0, captions));
+    grid->viewport()->update();
+}
+
+// --- totals
+
+void Receiver::RecalcReceiptTotals()
+{
+    if (!rs_ || !rsD_ || !rs_->isOpen() || !rsD_->isOpen() || rs_->eof() || rs_->bof())
+        return;
+    try {
+        LineGrid::BulkChange bulk(grdDataGrid());
+        ::RecalcReceiptTotals::Header h;
+        h.discountPercent = boxNumber(boxes_.value(11));
+        h.storedDiscount = headerValue(QStringLiteral("Discount"));
+        h.shipping = boxNumber(boxes_.value(14));
+        h.storedShipping = headerValue(QStringLiteral("Shipping"));
+        h.taxRate = boxNumber(boxes_.value(15));
+        h.calcTax = switches_.value(0)->isChecked();
+        h.taxShipping = switches_.value(1)->isChecked();
+        h.typedTax = boxNumber(boxes_.value(16));
+        h.storedTax = headerValue(QStringLiteral("Tax"));
+        if (paidRs_ && paidRs_->isOpen() && !paidRs_->eof())
+            h.paid = ToDouble(NzZero(paidRs_->value(QStringLiteral("Paid"))));
+        const ::RecalcReceiptTotals calc{int(AmountDecimals), int(PriceDecimals)};
+        const auto result = calc.run(::RecalcReceiptTotals::linesOf(*rsD_), h);
+        ::RecalcReceiptTotals::writeLines(*rsD_, result);
+        if (result.discount)
+            setHeaderValue(QStringLiteral("Discount"), *result.discount);
+        setHeaderValue(QStringLiteral("SubTotal"), result.subTotal);
+        setHeaderValue(QStringLiteral("Tax"), result.tax);
+        setHeaderValue(QStringLiteral("Total"), result.total);
+        setHeaderValue(QStringLiteral("BalanceDue"), result.balanceDue);
+    } catch (const std::exception&) {
+        // The figures written so far stay; nothing is shown.
+    }
+}
+
+// --- vendor
+
+CustomerListN& Receiver::picker(std::unique_ptr<CustomerListN>& kept)
+{
+    if (!kept) {
+        Filter::Default().pbFilterIni = false;
+        kept = std::make_unique<CustomerListN>(this);
+    }
+    return *kept;
+}
+
+void Receiver::cmdVendor_Click()
+{
+    if (!rs_ || !rs_->isOpen() || rs_->eof())
+        return;
+    try {
+        const QVariant stored = headerValue(QStringLiteral("Vendor"));
+        const long previous = NzText(stored).toString().isEmpty() ? -1 : ToLong(stored);
+        CustomerListN& p = picker(mbVendorPicker);
+        p.regim = QStringLiteral("Vendor");
+        p.pbInvKey = previous;
+        p.pbSelect = true;
+        const QPoint at = txtVendorNomer_->mapToGlobal(QPoint(0, 0));
+        p.setTop(PixelsToTwips(at.y()));
+        p.setLeft(PixelsToTwips(at.x()));
+        p.Show();
+        const long chosen = p.pbInvKey;
+        if (chosen <= 0)
+            return;
+        setHeaderValue(QStringLiteral("Vendor"), qlonglong(chosen));
+        const std::optional<ReceiptVendor> vendor = ReadReceiptVendor(chosen);
+        const ReceiptVendorChange change =
+            ChooseReceiptVendor(previous, chosen, vendor, headerValue(QStringLiteral("POrdKey")));
+        if (change.holdWarning)
+            MsgBox(QString::fromLatin1(VendorOnHoldMessage), Vb::OKOnly);
+        for (auto it = change.header.cbegin(); it != change.header.cend(); ++it)
+            setHeaderValue(it.key(), it.value());
+        txtVendorNomer_->setText(change.shownNumber);
+        txtCompanyName_->setText(change.shownName);
+        // The vendor's box is hidden: the choice itself marks the receipt changed.
+        SetSaveEnabled(true);
+    } catch (const std::exception& e) {
+        ShowErrorBox(errorText(e));
+    }
+}
+
+bool Receiver::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtCompanyName_ && event->type() == QEvent::MouseButtonDblClick) {
+        cmdVendor_Click();
+        return true;
+    }
+    return DocumentEditorBase::eventFilter(watched, event);
+}
+
+// --- lines
+
+void Receiver::fillLine(int row, const ReceiptLineFill& fill)
+{
+    LineRecordsetModel* lines = grdDataGrid()->lineModel();
+    for (const auto& [column, value] : fill)
+        lines->setValue(row, column, value);
+}
+
+int Receiver::lineForItem()
+{
+    LineGrid* grid = grdDataGrid();
+    if (grid->isOnNewRow() || !rsD_ || rsD_->eof() || grid->currentRow() < 0) {
+        const int row = grid->addLine();
+        if (row >= 0)
+            grid->setCurrentCell(row, qMax(grid->currentColumn(), 0));
+        return row;
+    }
+    return grid->currentRow();
+}
+
+void Receiver::afterLineChange(int row, int savedTop)
+{
+    RecalcReceiptTotals();
+    LineGrid* grid = grdDataGrid();
+    if (grid->currentRow() < 0 && grid->model()->rowCount() > 0)
+        grid->setCurrentCell(0, qMax(grid->currentColumn(), 0));
+    if (savedTop >= 0)
+        grid->restoreScroll(savedTop);
+    if (row >= 0 && row < grid->model()->rowCount())
+        grid->setCurrentCell(row, qMax(grid->currentColumn(), 0));
+}
+
+bool Receiver::replaceGroupHead(int row)
+{
+    if (!LineCommands::askDeleteGroup())
+        return false;
+    mbWindowReady = false;
+    {
+        LineGrid::BulkChange hold(grdDataGrid());
+        DeleteGroupBlock(*grdDataGrid()->lineModel(), ReceiptLineColumns(), row, true);
+        grdDataGrid()->lineModel()->moveTo(row);
+    }
+    mbWindowReady = true;
+    return true;
+}
+
+void Receiver::expandGroup(int row, const LineItem& group)
+{
+    LineRecordsetModel* lines = grdDataGrid()->lineModel();
+    mbWindowReady = false;
+    {
+        LineGrid::BulkChange hold(grdDataGrid());
+        ExpandGroup(*lines, ReceiptLineColumns(), row, group, ReadGroupComponents(group.key));
+        lines->moveTo(row);
+    }
+    mbWindowReady = true;
+}
+
+void Receiver::grdDataGrid_BeforeColUpdate(int row, int column, const QString& text, bool* cancel)
+{
+    switch (CheckReceiptCell(column, text)) {
+    case CellCheck::Accept: break;
+    case CellCheck::Refuse: *cancel = true; return;
+    case CellCheck::TooLargeName:
+        *cancel = true;
+        MsgBox(QString::fromLatin1(TooLargeProductName), Vb::Exclamation);
+        return;
+    }
+    if (column == C::ProductCode)
+        editedText_ = grdDataGrid()->lineModel()->value(row, column).toString();
+}
+
+void Receiver::typedItem(int row)
+{
+    LineRecordsetModel* lines = grdDataGrid()->lineModel();
+    if (IsGroupHead(*lines, ReceiptLineColumns(), row) && !replaceGroupHead(row)) {
+        // No: the cell shows what it held.
+        lines->setValue(row, C::ProductCode, editedText_);
+        restoreAfterEdit_ = false;
+        return;
+    }
+    const QString text = TrimBlanks(lines->value(row, C::ProductCode).toString());
+    if (text.isEmpty()) {
+        fillLine(row, UnknownItemFill(true));
+    } else if (const std::optional<LineItem> item = FindTypedItem(text)) {
+        fillLine(row, TypedItemFill(*item));
+        if (item->type == GroupHeadType)
+            expandGroup(row, *item);
+    } else {
+        fillLine(row, UnknownItemFill(false));
+    }
+    grdDataGrid()->setCurrentCell(row, C::ToDayReceiv);
+}
+
+void Receiver::grdDataGrid_AfterColEdit(int row, int column)
+{
+    LineGrid* grid = grdDataGrid();
+    const int savedTop = grid->currentRowTop();
+    restoreAfterEdit_ = true;
+    try {
+        if (column == C::ProductCode)
+            typedItem(row);
+        else if (column == C::Taxable)
+            grid->lineModel()->setValue(row, column, TaxFlagOf(grid->lineModel()->value(row, column).toString()));
+        if (restoreAfterEdit_)
+            afterLineChange(grid->currentRow(), savedTop);
+    } catch (const std::exception& e) {
+        ShowErrorBox(errorText(e));
+    }
+}
+
+void Receiver::cmdProduct_Click()
+{
+    LineGrid* grid = grdDataGrid();
+    if (grid->currentRow() < 0 || !rsD_)
+        return;
+    const int savedTop = grid->currentRowTop();
+    try {
+        const int current = grid->currentRow();
+        LineRecordsetModel* lines = grid->lineModel();
+        CustomerListN& p = picker(mbItemPicker);
+        p.regim = QStringLiteral("Product");
+        p.pbSelect = true;
+        p.pbParent = QStringLiteral("Receiver");
+        const QVariant key = lines->value(current, C::ProductKey);
+        p.pbInvKey = grid->isOnNewRow() || NzText(key).toString().isEmpty() ? -1 : ToLong(key);
+        p.pbLocation = !cmbWarehouse_->isHidden() ? ToLong(NzZero(headerValue(QStringLiteral("Warehouse"))))
+                           : ToLong(NzZero(lines->value(current, C::Warehouse)));
+        const QRect cell = grid->visualRect(grid->model()->index(current, 0));
+        const QPoint below = grid->viewport()->mapToGlobal(QPoint(0, cell.bottom() + 1));
+        const QPoint left = grid->mapToGlobal(QPoint(0, 0));
+        p.setTop(PixelsToTwips(below.y()));
+        p.setLeft(PixelsToTwips(left.x()) + 50);
+        p.Show();
+        const long chosen = p.pbInvKey;
+        if (chosen > 0) {
+            LineGrid::BulkChange bulk(grid);
+            int row = current;
+            bool go = true;
+            if (!grid->isOnNewRow() && IsGroupHead(*lines, ReceiptLineColumns(), row))
+                go = replaceGroupHead(row);
+            if (go) {
+                if (const std::optional<ReceiptItem> item = ReceiptItemByKey(chosen)) {
+                    row = lineForItem();
+                    if (item->holdSales)
+                        MsgBox(QStringLiteral("This Product is placed on inactivite status!"), Vb::OKOnly);
+                    fillLine(row, PickedItemFill(*item));
+                    if (item->prodType == GroupHeadType)
+                        expandGroup(row, GroupLineItem(*item));
+                    lines->moveTo(row);
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        ShowErrorBox(errorText(e));
+    }
+    afterLineChange(grid->currentRow(), savedTop);
+    grid->show();
+    grid->setFocus();
+    if (grid->currentRow() >= 0)
+        grid->setCurrentCell(grid->currentRow(), C::ToDayReceiv);
+}
+
+void Receiver::grdDataGrid_KeyF4()
+{
+    LineGrid* grid = grdDataGrid();
+    const int column = grid->currentColumn();
+    if (column == C::ProductCode) {
+        cmdProduct_Click();
+    } else if (column == C::Taxable) {
+        lineCommands_->toggleTax();
+    }
+}
+
+void Receiver::grdDataGrid_ButtonClick(int row, int column)
+{
+    LineGrid* grid = grdDataGrid();
+    try {
+        switch (column) {
+        case C::ProductCode:
+        case C::Description: cmdProduct_Click(); break;
+        case C::Taxable: grid->showPopupList(QStringLiteral("List1"), column, 0, grid->columnWidthTwips(column) + 200, 3); break;
+        case C::WarehouseName: {
+            grid->showPopupList(QStringLiteral("ListWarehouse"), column, -900, grid->columnWidthTwips(column) + 1200, 5);
+            SelectListByKey(grid->popupList(QStringLiteral("ListWarehouse")),
+                            ToLong(NzZero(grid->lineModel()->value(row, C::Warehouse))));
+            break;
+        }
+        case C::CustomerName: {
+            if (row < 0 || row >= grid->lineCount())
+                break;
+            CustomerListN& p = picker(mbJobPicker);
+            p.regim = QStringLiteral("Customer");
+            p.pbInvKey = ToLong(NzZero(grid->lineModel()->value(row, C::Customer)));
+            p.pbSelect = true;
+            const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+            const QPoint below = grid->viewport()->mapToGlobal(QPoint(0, cell.bottom() + 1));
+            p.setTop(PixelsToTwips(below.y()));
+            p.setLeft(PixelsToTwips(mapToGlobal(QPoint(width(), 0)).x()) - p.Width());
+            p.Show();
+            if (p.pbInvKey > 0) {
+                grid->lineModel()->setValue(row, C::Customer, qlonglong(p.pbInvKey));
+                grid->lineModel()->setValue(row, C::CustomerName, CustomerNameOf(p.pbInvKey));
+                RecalcReceiptTotals();
+            }
+            break;
+        }
+        case C::Warranty: {
+            if (row < 0 || row >= grid->lineCount())
+                break;
+            Calendar calendar(this);
+            const QVariant stored = grid->lineModel()->value(row, C::Warranty);
+            calendar.setTekDate(NzText(stored).toString().isEmpty() ? QVariant(QDate::currentDate()) : stored);
+            const QRect cell = grid->visualRect(grid->model()->index(row, column));
+            calendar.move(grid->viewport()->mapToGlobal(QPoint(cell.left(), cell.bottom() + 1)));
+            calendar.exec();
+            if (calendar.flag)
+                grid->lineModel()->setValue(row, C::Warranty, VariantText(calendar.TekDate()));
+            break;
+        }
+        default: break;
+        }
+    } catch (const std::exception& e) {
+        ShowErrorBox(errorText(e));
+    }
+    SetSaveEnabled(true);
+}
+
+void Receiver::List1_DblClick()
+{
+    LineGrid* grid = grdDataGrid();
+    QListWidget* list = grid->popupList(QStringLiteral("List1"));
+    const int row = grid->currentRow();
+    const int savedTop = grid->currentRowTop();
+    if (list->currentRow() >= 0 && row >= 0 && row < grid->lineCount()) {
+        grid->lineModel()->setValue(row, C::Taxable,
+                                    list->currentItem()->text() == QLatin1String("Yes") ? QStringLiteral("Y")
+                                                                                       : QStringLiteral("N"));
+        SetSaveEnabled(true);
+    }
+    RecalcReceiptTotals();
+    grid->restoreScroll(savedTop);
+    list->hide();
+}
+
+void Receiver::ListWarehouse_DblClick()
+{
+    LineGrid* grid = grdDataGrid();
+    QListWidget* list = grid->popupList(QStringLiteral("ListWarehouse"));
+    const int chosen = list->currentRow();
+    const int row = grid->currentRow();
+    if (chosen < 0 || row < 0 || row >= grid->lineCount())
+        return;
+    LineRecordsetModel* lines = grid->lineModel();
+    const int savedTop = grid->currentRowTop();
+    try {
+        if (chosen == 0) {
+            OpenRequest request;
+            request.kind = OpenerKind::Location;
+            request.key = -1;
+            request.isNew = true;
+            const OpenResult result = OpenWindow(request);
+            if (!result.saved)
+                return; // the list stays open
+            FillWarehouseCombo(list);
+            if (result.key > 0)
+                lines->setValue(row, C::Warehouse, qlonglong(result.key));
+            const int at = SelectListByKey(list, ToLong(NzZero(lines->value(row, C::Warehouse))));
+            if (at >= 0 && list->item(at))
+                lines->setValue(row, C::WarehouseName, list->item(at)->text());
+        } else if (chosen == 1) {
+            SelectListByKey(list, ToLong(NzZero(lines->value(row, C::Warehouse))));
+        } else {
+            lines->setValue(row, C::Warehouse, list->item(chosen)->data(Qt::UserRole));
+            lines->setValue(row, C::WarehouseName, list->item(chosen)->text());
+        }
+    } catch (const std::exception& e) {
+        ShowErrorBox(errorText(e));
+    }
+    SetSaveEnabled(true);
+    RecalcReceiptTotals();
+    grid->restoreScroll(savedTop);
+    list->hide();
+}
+
+void Receiver::grdDataGrid_RowColChange()
+{
+    if (!mbWindowReady || !rsD_)
+        return;
+    LineGrid* grid = grdDataGrid();
+    const int row = grid->currentRow();
+    LineRecordsetModel* lines = grid->lineModel();
+    lineBinder_->load();
+    // The new-line row is no line: the guard compares with the last line entered.
+    if (row < 0 || row >= grid->lineCount())
+        return;
+    mbLeftLineText = NzText(lines->value(row, C::ProductCode)).toString() + NzText(lines->value(row, C::Description)).toString();
+    mbLeftLinePos = row + 1;
+    const bool foot = IsGroupFoot(*lines, ReceiptLineColumns(), row);
+    for (int c : {C::ProductCode, C::Description, C::Taxable, C::WarehouseName, C::CustomerName})
+        grid->setColumnButton(c, !foot);
+    for (int c : {C::ProductCode, C::Description, C::Taxable, C::ToDayReceiv})
+        grid->setColumnLocked(c, foot);
+    grid->setColumnLocked(C::Extention, true);
+}
+
+// --- line commands (the shared line operations over the receipt's columns)
+
+void Receiver::cmdAdd_Click()
+{
+    if (!rsD_)
+        return;
+    lineCommands_->newLine();
+    SetSaveEnabled(true);
+}
+
+void Receiver::cmdInsert_Click()
+{
+    if (rsD_)
+        lineCommands_->insertLine();
+}
+
+void Receiver::cmdDelete_Click()
+{
+    if (rsD_)
+        lineCommands_->deleteLine();
+}
+
+void Receiver::cmdFind_Click()
+{
+    if (rsD_)
+        lineCommands_->findLine();
+}
+
+void Receiver::CalendarButton_Click(int box)
+{
+    Q_UNUSED(box);
+    NotAvailable(QStringLiteral("Calendar"));
+}
+
+// --- the opener
+
+OpenResult OpenReceiver(const OpenRequest& request)
+{
+    Receiver window(MainForm);
+    window.pbRegim = QStringLiteral("Receiver");
+    window.pbReceiverKey = request.isNew ? -1 : request.key;
+    window.pbNew = request.isNew;
+    window.pbNeedSave = false;
+    window.pbVendor = -1;
+    window.pbReceiverNomer = request.preset(Preset::Number).toString();
+    OpenResult result;
+    if (!window.Show())
+        return result;
+    result.saved = window.pbNeedSave;
+    result.key = window.pbReceiverKey;
+    result.name = window.pbReceiverNomer;
+    return result;
+}
