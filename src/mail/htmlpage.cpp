@@ -86,11 +86,6 @@ QString HtmlSection::caption(int n, const QString& defaultValue) const
     return section_.label(n, defaultValue);
 }
 
-QString HtmlSection::caption(int n, const QString& defaultValue, const QString& hiddenBy) const
-{
-    return isColumnHidden(hiddenBy) ? QString() : caption(n, defaultValue);
-}
-
 bool HtmlSection::isSet(int n) const { return section_.isSet(PrintOptionSection::checkKey(n)); }
 
 double HtmlSection::switchNumber(int n) const { return section_.number(PrintOptionSection::checkKey(n), 0); }

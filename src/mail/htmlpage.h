@@ -43,8 +43,6 @@ public:
     const QString& kind() const { return kind_; }
     // Label<n> as stored (not trimmed), else the default.
     QString caption(int n, const QString& defaultValue) const;
-    // Label<n>, or "" when the column code is hidden.
-    QString caption(int n, const QString& defaultValue, const QString& hiddenBy) const;
     // Check<n> reads the number 1.
     bool isSet(int n) const;
     // Check<n> as a number; 0 when absent or no number.
