@@ -1,0 +1,32 @@
+#include "htmlexport.h"
+
+#include "documentshtml.h"
+#include "htmlpagewriter.h"
+#include "paymentshtml.h"
+#include "statementhtml.h"
+#include "templatedocumenthtml.h"
+
+QString RenderHtmlPage(Connection& db, const HtmlExportRequest& r)
+{
+    if (r.kind == QLatin1String("Payment") || r.kind == QLatin1String("PaymentVen"))
+        return PaymentsHtml(db, r.kind, r.keys);
+    if (r.kind == QLatin1String("Customer") || r.kind == QLatin1String("Vendor"))
+        return StatementHtml(db, r.kind, r.keys, r.from, r.to);
+    const bool sales =
+        r.kind == QLatin1String("Order") || r.kind == QLatin1String("Invoice") || r.kind == QLatin1String("Estimate");
+    if (sales && r.templateKey > 0)
+        return r.keys.isEmpty() ? QString() : TemplateDocumentHtml(db, r.templateKey, r.kind, r.keys.first());
+    return DocumentsHtml(db, r.kind, r.keys);
+}
+
+HtmlExportResult ExportHtmlPage(Connection& db, const HtmlExportRequest& request)
+{
+    const QString page = RenderHtmlPage(db, request);
+    if (QString(page).remove(QLatin1Char(' ')).size() < 2)
+        return {};
+    if (!request.path.isEmpty()) {
+        WriteHtmlPage(page, request.path);
+        return {true, request.path};
+    }
+    return {true, WriteMailHtmlPage(page, request.kind)};
+}
