@@ -33,6 +33,8 @@ protected:
         DbProviderKind = db->kind();
         PriceFormat = "###,##0.00";
         AmountFormat = "###,##0.00";
+        PriceDecimals = 2;
+        AmountDecimals = 2;
         AdminMode = true;
         SetCurrentUserRights(UserRights{});
         TestPresenter().clear();
