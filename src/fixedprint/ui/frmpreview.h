@@ -9,8 +9,8 @@
 // window without pages), for statements pbDateFrom and pbDateTo, pbPrint to print at once, and
 // call Show: modal or modeless (the window then deletes itself when closed). Show loads first; a
 // kind without a layout, a period without dates or a refused query throws AppError and the
-// window is not shown (the opener reports it). Only the statement command of the lists opens
-// it; the document and payment layouts are reached through these members alone.
+// window is not shown (the opener reports it). No window opens it with a document or payment
+// kind: those layouts are reached through these members alone.
 //
 // The page is the paper of the application's printer (AppPrinter) in portrait, read at load.
 // Printing asks the printer dialog on that printer and prints every copy as one job of a copy of
