@@ -1,5 +1,9 @@
 #include "fixedpreviewload.h"
 
+#include "documentlayout.h"
+#include "documentquery.h"
+#include "documenttotals.h"
+#include "paymentlayout.h"
 #include "statementlayout.h"
 #include "statementquery.h"
 #include "core/base/apperror.h"
@@ -12,6 +16,8 @@ FixedPreviewKind FixedPreviewKindOf(const QString& kind)
         return FixedPreviewKind::Statement;
     if (kind == QLatin1String("Label"))
         return FixedPreviewKind::Label;
+    if (const std::optional<FixedDocumentKind> k = FixedDocumentKindOf(kind))
+        return k->payment ? FixedPreviewKind::Payment : FixedPreviewKind::Document;
     return FixedPreviewKind::None;
 }
 
@@ -31,6 +37,26 @@ void LoadFixedPreviewPages(FixedPageModel& page, Connection& db, const QString& 
     if (k == FixedPreviewKind::Label)
         return;
     page.Section = kind;
+    if (k == FixedPreviewKind::Document || k == FixedPreviewKind::Payment) {
+        const DocumentQuery query(db, *FixedDocumentKindOf(kind));
+        for (const long key : keys) {
+            page.startRecord();
+            const std::unique_ptr<Recordset> header = query.headerRow(key);
+            if (header->eof())
+                continue; // the page stays, empty
+            if (k == FixedPreviewKind::Payment) {
+                AddPaymentHeader(page, query, *header);
+                AddPaymentFooter(page, *header, page.RunningY);
+                continue;
+            }
+            AddDocumentCaptions(page);
+            AddDocumentHeader(page, query, *header);
+            AddTotalsCaptions(page, *header, page.RunningY);
+            const std::unique_ptr<Recordset> paid = query.paidRow(key);
+            AddTotalsValues(page, *header, paid.get(), page.RunningY);
+        }
+        return;
+    }
     const StatementQuery query(db, kind, dateFrom, dateTo);
     for (const long key : keys) {
         page.startRecord();

@@ -1,5 +1,7 @@
 #include "pagemodel.h"
 
+#include "core/base/values.h"
+
 namespace {
 
 PreviewTextItem fontRecord(const PrintOptionFont& font)
@@ -62,11 +64,11 @@ void FixedPageModel::addLogo(double dx, double dy)
     Lists.PictureItems.append(p);
 }
 
-std::optional<double> FixedPageModel::textWidth(const QString& text, const PrintOptionFont& font) const
+std::optional<double> FixedPageModel::textWidth(const QString& text, const PrintOptionFont& font, bool trimmed) const
 {
     if (!Measurer)
         return std::nullopt;
-    return Measurer->textWidth(text.trimmed(), fontRecord(font));
+    return Measurer->textWidth(trimmed ? text.trimmed() : text, fontRecord(font));
 }
 
 std::optional<double> FixedPageModel::textHeight(const PrintOptionFont& font) const
@@ -82,6 +84,16 @@ double FixedPageModel::rowHeight(const PrintOptionFont& font) const
 {
     const std::optional<double> a = textHeight(font);
     return a && *a > 0 ? *a + 100 : 450;
+}
+
+QString FixedPageModel::amountText(const QVariant& v) const
+{
+    return VariantText(NzText(v)).isEmpty() ? QString() : Amounts.format(ToDouble(v));
+}
+
+QString FixedPageModel::priceText(const QVariant& v) const
+{
+    return VariantText(NzText(v)).isEmpty() ? QString() : Prices.format(ToDouble(v));
 }
 
 void FixedPageModel::addPageCaption(const QString& text, const PrintOptionFont& font)
@@ -122,4 +134,29 @@ bool RowList::breakIfDue()
         return false;
     breakPage();
     return true;
+}
+
+void StartBlockPage(FixedPageModel& page, const LayoutOptions& options)
+{
+    page.BuildPage += 1;
+    page.DocPage += 1;
+    PrintOptionFont font = options.font(3);
+    font.color = options.font(4).color;
+    page.addPageCaption(FixedPageModel::PageCaptionText(options.caption(6, true), page.DocNumber, page.DocPage), font);
+}
+
+double AddFlowingLines(FixedPageModel& page, const LayoutOptions& options, const QStringList& lines, double first,
+                       double pitch, const PrintOptionFont& font)
+{
+    double dy = first;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            dy += pitch;
+        if (page.TopMargin + dy + pitch >= page.pageLimit() && dy > 300) {
+            StartBlockPage(page, options);
+            dy = 300;
+        }
+        page.addText(0, dy, lines.at(i), font);
+    }
+    return lines.isEmpty() ? first - pitch : dy;
 }

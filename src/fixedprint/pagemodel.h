@@ -16,6 +16,8 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <optional>
 
@@ -39,6 +41,7 @@ public:
     const TextMeasurer* Measurer = nullptr;
     QImage Logo;             // the one logo picture every logo item shows
     PreparedNumberFormat Amounts; // the display format of amounts
+    PreparedNumberFormat Prices;  // the display format of unit prices
 
     PreviewLists Lists;      // TextItems, LineItems, PictureItems (no barcodes)
 
@@ -56,12 +59,17 @@ public:
     // The logo, 1440 x 1440, at (dx, dy).
     void addLogo(double dx, double dy);
 
-    // The width of a text (trimmed) in the font; nullopt when the page has no measurer.
-    std::optional<double> textWidth(const QString& text, const PrintOptionFont& font) const;
+    // The width of a text (trimmed, unless trimmed is false) in the font; nullopt when the page
+    // has no measurer.
+    std::optional<double> textWidth(const QString& text, const PrintOptionFont& font, bool trimmed = true) const;
     // The height of "A" in the font (its face, size and bold setting); nullopt as above.
     std::optional<double> textHeight(const PrintOptionFont& font) const;
     // The row height of a row list in the font: its text height + 100, or 450 when unmeasured.
     double rowHeight(const PrintOptionFont& font) const;
+
+    // An amount (unit price) in its display format; "" for a Null or blank value.
+    QString amountText(const QVariant& v) const;
+    QString priceText(const QVariant& v) const;
 
     // The continuation-page header: text at right edge (9600, 0), size 8, never bold, underlined
     // or struck, face and italic of the font given, its colour.
@@ -71,6 +79,17 @@ public:
     // A whole number as converted without a format: a blank in front of a positive one.
     static QString NumberText(long n);
 };
+
+// Opens a new page for a block that does not fit where it stands (BuildPage and DocPage + 1)
+// and adds its page caption: the kind's Label6, " # ", DocNumber and the page, in the face and
+// italic of font group 3 and the colour of group 4.
+void StartBlockPage(FixedPageModel& page, const LayoutOptions& options);
+
+// Lines of a comment, one every pitch, the first at offset first. A line whose bottom
+// (dy + pitch) would reach the page limit starts a new page (StartBlockPage) where the lines go
+// on from offset 300. Returns the offset of the last line, first - pitch when there is none.
+double AddFlowingLines(FixedPageModel& page, const LayoutOptions& options, const QStringList& lines, double first,
+                       double pitch, const PrintOptionFont& font);
 
 // The page-break rule of row lists. Rows r = 0, 1, ... of the current page start at offset y;
 // row r's texts go at y + 50 + r x h, its top edge is y + r x h and its bottom y + (r + 1) x h.

@@ -383,4 +383,6 @@ QString LayoutOptions::caption(int index, const QString& defaultValue) const { r
 
 bool LayoutOptions::isSet(int index) const { return section_.isSet(PrintOptionSection::checkKey(index), false); }
 
+bool LayoutOptions::readsZero(int index) const { return section_.number(PrintOptionSection::checkKey(index), 0) == 0; }
+
 PrintOptionFont LayoutOptions::font(int k) const { return ReadLayoutFont(section_, k); }

@@ -92,6 +92,8 @@ public:
     QString caption(int index, const QString& defaultValue) const;
     // Check<n> reads 1 (absent or not a number: clear).
     bool isSet(int index) const;
+    // Check<n> reads 0 (absent or not a number: it does); "2" is neither set nor zero.
+    bool readsZero(int index) const;
     PrintOptionFont font(int k) const;
 
 private:

@@ -230,12 +230,8 @@ void AddStatementFooter(FixedPageModel& page, double& p)
     const LayoutOptions o(page.Section, page.SettingsPath);
     const PrintOptionFont f4 = o.font(4);
     if (page.TopMargin + p + 1940 >= page.pageLimit()) {
-        page.BuildPage += 1;
-        page.DocPage += 1;
+        StartBlockPage(page, o);
         p = 300;
-        PrintOptionFont captionFont = o.font(3);
-        captionFont.color = f4.color;
-        page.addPageCaption(FixedPageModel::PageCaptionText(o.caption(6, true), page.DocNumber, page.DocPage), captionFont);
     }
 
     const QString text = o.caption(17);

@@ -127,7 +127,7 @@ TEST_P(Statements, RefusedKindsAndPeriodsRunNoQuery)
     } cases[] = {
         {"WorkOrder", march1(), march31(), "The preview has no layout for \"WorkOrder\"."},
         {"Transferm", march1(), march31(), "The preview has no layout for \"Transferm\"."},
-        {"Invoice", march1(), march31(), "The preview has no layout for \"Invoice\"."},
+        {"Estimate", march1(), march31(), "The preview has no layout for \"Estimate\"."},
         {"Customer", QDate(), march31(), "The statement period needs a first and a last date."},
         {"Vendor", march1(), QDate(2024, 2, 30), "The statement period needs a first and a last date."},
     };

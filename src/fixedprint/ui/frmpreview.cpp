@@ -181,6 +181,7 @@ void frmPreview::Form_Load()
     model_.PageHeight = std::lround(full.height() * 1440 / 25.4);
     model_.Logo = LoadPicture(LogoPath());
     model_.Amounts = PreparedNumberFormat(AmountFormat);
+    model_.Prices = PreparedNumberFormat(PriceFormat);
     model_.Section = pbRegim;
 
     const bool labels = LabelMode();

@@ -1,13 +1,16 @@
 #pragma once
-// The fixed-layout preview "Preview": customer and vendor statements laid out in their built-in
-// layout, one record after the other, shown one page at a time with zoom, navigation and
-// scrolling, printed in copies, exported as HTML and sent by e-mail.
+// The fixed-layout preview "Preview": customer and vendor statements, sales orders, invoices,
+// purchase orders, receipts of goods and payments laid out in their built-in layouts, one record
+// after the other, shown one page at a time with zoom, navigation and scrolling, printed in
+// copies, exported as HTML and sent by e-mail.
 //
 // Opening: fill PrintKeys with the records' keys, make a new window, set pbRegim ("Customer",
-// "Vendor"; "Label" for a window without pages), for statements pbDateFrom and pbDateTo, pbPrint
-// to print at once, and call Show: modal or modeless (the window then deletes itself when
-// closed). Show loads first; a kind without a layout, a period without dates or a refused query
-// throws AppError and the window is not shown (the opener reports it).
+// "Vendor"; "Order", "Invoice", "POrder", "Receiver"; "Payment", "PaymentVen"; "Label" for a
+// window without pages), for statements pbDateFrom and pbDateTo, pbPrint to print at once, and
+// call Show: modal or modeless (the window then deletes itself when closed). Show loads first; a
+// kind without a layout, a period without dates or a refused query throws AppError and the
+// window is not shown (the opener reports it). No window opens it with a document or payment
+// kind: those layouts are reached through these members alone.
 //
 // The page is the paper of the application's printer (AppPrinter) in portrait, read at load.
 // Printing asks the printer dialog on that printer and prints every copy as one job of a copy of

@@ -1,11 +1,13 @@
 // The fixed-layout preview opened through its public members as the lists' Statement command
 // opens it: statements of several customers, zoom, the page box, Fit Page, the page size, printing
 // ranges and copies at full size to PDF, label mode, refused kinds, export and e-mail through the
-// registry, print at once, and TouchPreview.
+// registry, print at once, and TouchPreview; an invoice and a vendor payment shown and printed.
+#include "fixedprint/documentfixture.h"
 #include "fixedprint/statementfixture.h"
 
 #include "core/appstate.h"
 #include "core/base/apperror.h"
+#include "core/base/inifile.h"
 #include "core/base/twips.h"
 #include "core/ui/appprinter.h"
 #include "core/ui/commondlg.h"
@@ -405,3 +407,101 @@ TEST(TouchPreview, MakesTheSharedWindowOnceWithoutLoadingIt)
 }
 
 STOCKLANE_BOTH_ENGINES(PreviewWindow);
+
+// Documents and payments, reached only through the window's public members.
+class DocumentWindow : public DocumentFixture {
+protected:
+    void SetUp() override
+    {
+        DocumentFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        QFile::remove(MainIniPath());
+        DbConnection = db->connect();
+        ASSERT_TRUE(DbConnection);
+        AmountFormat = PriceFormat = "###,##0.00";
+        QPrinter& p = AppPrinter();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(dir.filePath("out.pdf"));
+        p.setPageSize(QPageSize(QPageSize::A4));
+        p.setPageOrientation(QPageLayout::Portrait);
+        p.setCopyCount(1);
+        TestPresenter().clear();
+    }
+    void TearDown() override
+    {
+        AppPrinter().setPageSize(QPageSize(QPageSize::Letter));
+        DbConnection.reset();
+        QFile::remove(MainIniPath());
+        PrintKeys.clear();
+        AmountFormat.clear();
+        PriceFormat.clear();
+        DocumentFixture::TearDown();
+    }
+    std::unique_ptr<frmPreview> open(const QString& kind, const QVector<long>& keys)
+    {
+        PrintKeys = keys;
+        auto w = std::make_unique<frmPreview>();
+        w->pbRegim = kind;
+        w->Form_Load();
+        w->show();
+        return w;
+    }
+    static QStringList pageTexts(const frmPreview& w, long page)
+    {
+        QStringList out;
+        for (const PreviewTextItem& t : w.pages().Lists.TextItems)
+            if (t.Page == page && !t.Text.trimmed().isEmpty())
+                out << t.Text.trimmed();
+        return out;
+    }
+
+    LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+    QTemporaryDir dir;
+};
+
+// A saved three-page invoice: logo, title and number, both address blocks, wrapped lines, the
+// page caption over the repeated heading band, the totals on the last page; printed to PDF.
+TEST_P(DocumentWindow, InvoiceShowsAndPrints)
+{
+    QImage logo(20, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(dir.filePath("logo.png")));
+    ASSERT_TRUE(WriteIniString(MainIniPath(), "InventoryMain", "Logo", dir.filePath("logo.png")));
+    const auto w = open("Invoice", {1});
+    ASSERT_EQ(w->PageCount, 3);
+    EXPECT_EQ(w->txtPage->text(), "1 / 3");
+    ASSERT_EQ(w->pages().Lists.PictureItems.size(), 2); // the blank record and the logo
+    EXPECT_EQ(w->pages().Lists.PictureItems[1].Page, 1);
+    EXPECT_FALSE(w->pages().Lists.PictureItems[1].Picture.isNull());
+    const QStringList first = pageTexts(*w, 1);
+    for (const char* expected : {"Invoice", "0001234", "Stocklane Test Co", "Main Street 1", "Birch & Co", "1 Elm St",
+                                 "Green gadget with a very long", "Blue widget; Serial #SN-7"})
+        EXPECT_TRUE(first.filter(expected).size() > 0) << expected << "\n" << first.join('|').toStdString();
+    const QStringList second = pageTexts(*w, 2);
+    EXPECT_TRUE(second.contains("Invoice # 0001234      Page  2")) << second.join('|').toStdString();
+    EXPECT_TRUE(second.contains("Product Code:"));
+    EXPECT_TRUE(pageTexts(*w, 3).contains("114.50"));
+    EXPECT_TRUE(pageTexts(*w, 3).contains("64.50"));
+
+    w->PrintChosen(PrintFlags::NoSelection, 1, 3, 1);
+    EXPECT_EQ(pdfPages(dir.filePath("out.pdf")), 3);
+    const QStringList words = pdfWords(dir.filePath("out.pdf"));
+    for (const char* word : {"0001234", "Birch", "Page", "114.50"})
+        EXPECT_FALSE(words.filter(QRegularExpression(QString("^%1@").arg(QRegularExpression::escape(word)))).isEmpty()) << word;
+}
+
+TEST_P(DocumentWindow, VendorPaymentShowsItsApplicationsAndPrints)
+{
+    const auto w = open("PaymentVen", {1});
+    EXPECT_EQ(w->PageCount, 1);
+    const QStringList texts = pageTexts(*w, 1);
+    for (const char* expected : {"PaymentVen", "VP-1", "Acme Supply", "Receive", "R-1", "POrder", "PO-1", "Comments:", "Total:",
+                                 "25.00", "Deposit:"})
+        EXPECT_TRUE(texts.contains(expected)) << expected << "\n" << texts.join('|').toStdString();
+    w->PrintChosen(PrintFlags::NoSelection, 1, 1, 1);
+    EXPECT_EQ(pdfPages(dir.filePath("out.pdf")), 1);
+    EXPECT_FALSE(pdfWords(dir.filePath("out.pdf")).filter(QRegularExpression("^VP-1@")).isEmpty());
+}
+
+STOCKLANE_BOTH_ENGINES(DocumentWindow);
