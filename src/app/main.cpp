@@ -19,6 +19,7 @@
 #include "database/ui/databasecommands.h"
 #include "database/versioncheck.h"
 #include "designer/ui/opentemplatedesigner.h"
+#include "fixedprint/ui/printoptionsdialog.h"
 #include "interop/jetsource.h"
 #include "interop/ui/olddatabasecommands.h"
 #include "lists/ui/customerlist1.h"
@@ -80,6 +81,8 @@ int main(int argc, char** argv)
     SetOpener(OpenerKind::BalanceBox, &OpenBalanceBox);
     for (OpenerKind kind : {OpenerKind::Invoice, OpenerKind::SaleReceipt, OpenerKind::SalesOrder, OpenerKind::Estimate})
         SetOpener(kind, &OpenSalesDocument);
+    for (OpenerKind kind : {OpenerKind::PrintOptions, OpenerKind::StatementPrintOptions, OpenerKind::PaymentPrintOptions})
+        SetOpener(kind, &OpenPrintOptions);
 
     // The panes the main window hosts.
     SetPaneFactory(PaneClass::MasterList, [](long) -> TabPane* { return new CustomerList1; });

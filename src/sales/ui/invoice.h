@@ -11,8 +11,8 @@
 //
 // Commands that later parts fill say "<command> is not available yet." and change nothing: Save
 // and the line commands (New item, Insert, Delete, Find), Products, Customer List, the
-// calendar buttons, Print, Preview, E-mail, Save As Html, Template, "&Paste Invoice" and Page
-// Options. RecalcTotals does nothing yet: the totals show as stored.
+// calendar buttons, Print, Preview, E-mail, Save As Html, Template and "&Paste Invoice".
+// RecalcTotals does nothing yet: the totals show as stored.
 // Does not: write the document (the save does), or compute its totals.
 #include "documenteditorbase.h"
 #include "core/ui/openers.h"
@@ -76,6 +76,7 @@ protected:
     const QList<ScreenItemRule>& screenItems() const override;
     void fixedGridSetup() override;
     void headerSwitchChanged(const QString& field) override;
+    void afterPageOptions() override { chkFields_Click(2); } // the Serial switch's reaction
 
 private:
     void buildControls();
