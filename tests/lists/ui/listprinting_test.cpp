@@ -389,13 +389,14 @@ TEST_P(ListPrintingTest, DocumentsAndBalance)
     // Print selected of three rows: three entries in the order of selection.
     g->addSelBookmark(g->recordset()->bookmarkAt(4));
     invoices.cmdBatchPrint_Click();
+    TestPresenter().clear(); // a preview without templates says so
     EXPECT_EQ(PrintList(), Field(g, 2, "InvKey") + ':' + Field(g, 2, "InvNomer") + ' ' + Field(g, 0, "InvKey") + ':'
                                + Field(g, 0, "InvNomer") + ' ' + Field(g, 4, "InvKey") + ':' + Field(g, 4, "InvNomer"));
 
     InvoiceList1& receipts = openDocuments("Receiver");
     receipts.cmdViewInv_Click();
     EXPECT_EQ(requests.takeFirst(), "Printing receipts " + Field(receipts.DataGrid1(), 0, "InvKey") + " pbPrint=false");
-    // Other kinds have no stored output.
+    // Other kinds have no stored output. (Each openDocuments replaces the pane.)
     openDocuments("SaleReceipt").cmdViewInv_Click();
     openDocuments("WorkOrder").cmdViewInv_Click();
     EXPECT_TRUE(requests.isEmpty());
@@ -421,7 +422,7 @@ TEST_P(ListPrintingTest, DocumentsAndBalance)
 
     // Without an opener: the registry says so.
     SetOpener(OpenerKind::SalesDocumentOutput, {});
-    invoices.cmdViewInv_Click();
+    openDocuments("Order").cmdViewInv_Click();
     EXPECT_EQ(prompts(), QStringList{"Printing sales documents is not available yet."});
 }
 
@@ -464,11 +465,11 @@ TEST_P(ListPrintingTest, ExportToCsv)
     WhenModalIs<QFileDialog>([&](QFileDialog* fd) {
         proposed = fd->selectedFiles().value(0);
         fd->selectFile(path);
-        static_cast<QDialog*>(fd)->accept();
+        static_cast<QDialog*>(fd)->done(QDialog::Accepted); // past the file dialog's own question: the command asks its own
     });
     exec("delete from Customer where CustomerKey = 3");
     customers.mnuExport_Click();
-    EXPECT_TRUE(proposed.endsWith("/CustomerList")) << proposed.toStdString();
+    EXPECT_TRUE(proposed.endsWith("/CustomerList.csv")) << proposed.toStdString();
     ASSERT_EQ(TestPresenter().shown.size(), 1);
     EXPECT_EQ(TestPresenter().shown[0].prompt, "Are you sure you want to replace existing file?");
     EXPECT_EQ(TestPresenter().shown[0].style, 292);
