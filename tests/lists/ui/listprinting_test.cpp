@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPointer>
 #include <QTemporaryDir>
 
 namespace {
@@ -98,9 +99,13 @@ protected:
             SetOpener(kind, {});
         AdminMode = false;
         SetCurrentUserRights({});
+        // Previews left open (modeless); one may own another top-level window.
+        QList<QPointer<QWidget>> previews;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->inherits("frmPreviewNew"))
-                delete w;
+            if (qobject_cast<frmPreviewNew*>(w))
+                previews << w;
+        for (const QPointer<QWidget>& w : previews)
+            delete w.data();
         listPane.reset();
         docPane.reset();
         masterPicker.reset();
