@@ -58,16 +58,16 @@ void setTextColour(QWidget* w, QPalette::ColorRole role, const QColor& colour)
 }
 
 // Restores the shared dialog's owner and colour option, which outlive this use.
-class FontDialogScope {
+class SharedDialogScope {
 public:
-    explicit FontDialogScope(CommonDlg& dlg) : dlg_(dlg), owner_(dlg.hOwner), colourButton_(dlg.FontColorButton) {}
-    ~FontDialogScope()
+    explicit SharedDialogScope(CommonDlg& dlg) : dlg_(dlg), owner_(dlg.hOwner), colourButton_(dlg.FontColorButton) {}
+    ~SharedDialogScope()
     {
         dlg_.hOwner = owner_;
         dlg_.FontColorButton = colourButton_;
     }
-    FontDialogScope(const FontDialogScope&) = delete;
-    FontDialogScope& operator=(const FontDialogScope&) = delete;
+    SharedDialogScope(const SharedDialogScope&) = delete;
+    SharedDialogScope& operator=(const SharedDialogScope&) = delete;
 
 private:
     CommonDlg& dlg_;
@@ -312,7 +312,7 @@ void PrintOptionsDialog::cmdFont_Click(int button)
         const bool charset = offersCharset(button);
         PrintOptionFont& font = fonts_[size_t(k)];
         CommonDlg& dlg = fontDialog();
-        FontDialogScope scope(dlg);
+        SharedDialogScope scope(dlg);
         dlg.FontName = font.name;
         dlg.FontSize = int(RoundHalfEven(font.size, 0));
         dlg.FontBold = font.bold;
@@ -348,7 +348,7 @@ void PrintOptionsDialog::cmdLogo_Click()
 {
     try {
         CommonDlg& dlg = MainCommonDialog();
-        FontDialogScope scope(dlg);
+        SharedDialogScope scope(dlg);
         PrintOptionSection main(QStringLiteral("InventoryMain"));
         dlg.DialogTitle = QStringLiteral("Open");
         dlg.CancelError = false;
