@@ -19,6 +19,7 @@
 #include "database/ui/databasecommands.h"
 #include "database/versioncheck.h"
 #include "designer/ui/opentemplatedesigner.h"
+#include "fixedprint/ui/printoptionsdialog.h"
 #include "interop/jetsource.h"
 #include "interop/ui/olddatabasecommands.h"
 #include "interop/ui/siblingimportcommand.h"
@@ -87,6 +88,8 @@ int main(int argc, char** argv)
         SetOpener(kind, &OpenSalesDocument);
     SetOpener(OpenerKind::ScreenOptions, &OpenScreenOptions);
     SetOpener(OpenerKind::Receiver, &OpenReceiver);
+    for (OpenerKind kind : {OpenerKind::PrintOptions, OpenerKind::StatementPrintOptions, OpenerKind::PaymentPrintOptions})
+        SetOpener(kind, &OpenPrintOptions);
 
     // The panes the main window hosts.
     SetPaneFactory(PaneClass::MasterList, [](long) -> TabPane* { return new CustomerList1; });
