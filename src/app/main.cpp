@@ -36,6 +36,7 @@
 #include "mainwindow/panefactory.h"
 #include "printing/defaulttemplatetexts.h"
 #include "printing/ui/openpreview.h"
+#include "fixedprint/ui/openfixedpreview.h"
 #include "reports/ui/reportlistdin.h"
 #include "sales/ui/frmscreenoptions.h"
 #include "sales/ui/invoice.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
     SetOpener(OpenerKind::TemplateDesigner, &OpenTemplateDesigner);
     SetOpener(OpenerKind::Item, &OpenItemEditor);
     SetOpener(OpenerKind::Preview, &OpenPreviewFor);
+    SetOpener(OpenerKind::FixedPreview, &OpenFixedPreviewFor);
     SetOpener(OpenerKind::Customer, &OpenPartyEditor);
     SetOpener(OpenerKind::Vendor, &OpenPartyEditor);
     for (OpenerKind k : {OpenerKind::Location, OpenerKind::PaymentTerms, OpenerKind::Comments, OpenerKind::TaxCode,
