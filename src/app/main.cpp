@@ -25,6 +25,7 @@
 #include "interop/ui/siblingimportcommand.h"
 #include "lists/ui/customerlist1.h"
 #include "lists/ui/invoicelist1.h"
+#include "mail/ui/emaildocument.h"
 #include "mail/ui/htmlexportopener.h"
 #include "mail/ui/openmailwindow.h"
 #include "masters/ui/company.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv)
     // Windows of the upper libraries that lower ones open by kind.
     SetOpener(OpenerKind::MailWindow, &OpenMailWindowFor);
     SetOpener(OpenerKind::HtmlExport, &ExportHtmlFor);
+    SetOpener(OpenerKind::EmailDocument, &EmailDocumentFor);
     SetOpener(OpenerKind::TemplateDesigner, &OpenTemplateDesigner);
     SetOpener(OpenerKind::Item, &OpenItemEditor);
     SetOpener(OpenerKind::Preview, &OpenPreviewFor);

@@ -283,6 +283,8 @@ void DocumentPage::render(long key, QString& out)
 
 } // namespace
 
+bool DocumentsHtmlRenders(const QString& kind) { return kindInfo(kind).has_value(); }
+
 QString DocumentLinesSql(const QString& kind)
 {
     if (kind == QLatin1String("Order") || kind == QLatin1String("Invoice"))

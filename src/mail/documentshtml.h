@@ -24,6 +24,9 @@ enum class DocumentsHtmlForm {
 QString DocumentsHtml(Connection& db, const QString& kind, const QVector<long>& keys,
                       DocumentsHtmlForm form = DocumentsHtmlForm::Full);
 
+// True for the four kinds DocumentsHtml renders.
+bool DocumentsHtmlRenders(const QString& kind);
+
 // The query of a document's lines by kind, for one bound document number: ProductCode,
 // Description, DescriptionS (the description with its serial; empty for purchase orders),
 // Taxable, Quantity, UnitPrice and Extention, in line order (receipts by RecDetKey). Empty for

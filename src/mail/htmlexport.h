@@ -20,6 +20,10 @@ struct HtmlExportRequest {
     QString path;         // the file to write; empty: a new mail file (see WriteMailHtmlPage)
 };
 
+// True when a renderer takes the kind (a sales document with a screen template above 0 counts
+// as "Order", "Invoice" or "Estimate").
+bool HasHtmlRenderer(const QString& kind, long templateKey = 0);
+
 // The page of the request; empty when the kind has no renderer.
 QString RenderHtmlPage(Connection& db, const HtmlExportRequest& request);
 
