@@ -58,7 +58,13 @@ Company::Company(QWidget* parent) : QDialog(parent)
     buildControls();
 }
 
-Company::~Company() { Form_Unload(); }
+Company::~Company()
+{
+    Form_Unload();
+    // Closing the window moves the focus out of bound boxes after the recordset has gone.
+    if (binder_)
+        binder_->setRecordset(nullptr);
+}
 
 void Company::buildControls()
 {

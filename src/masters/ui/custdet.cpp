@@ -128,7 +128,13 @@ CustDet::CustDet(QWidget* parent) : QDialog(parent)
     buildControls();
 }
 
-CustDet::~CustDet() { Form_Unload(); }
+CustDet::~CustDet()
+{
+    Form_Unload();
+    // Closing the window moves the focus out of bound boxes after the recordset has gone.
+    if (binder_)
+        binder_->setRecordset(nullptr);
+}
 
 void CustDet::buildControls()
 {

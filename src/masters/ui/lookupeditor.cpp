@@ -83,7 +83,13 @@ LookupEditor::LookupEditor(LookupList list, QWidget* parent) : QDialog(parent), 
     buildControls();
 }
 
-LookupEditor::~LookupEditor() { Form_Unload(); }
+LookupEditor::~LookupEditor()
+{
+    Form_Unload();
+    // Closing the window moves the focus out of bound boxes after the recordset has gone.
+    if (binder_)
+        binder_->setRecordset(nullptr);
+}
 
 void LookupEditor::buildControls()
 {

@@ -165,7 +165,10 @@ ProduDet::ProduDet(QWidget* parent) : QDialog(parent)
 
 ProduDet::~ProduDet()
 {
-    // The grids show recordsets that go before the grids do.
+    // The grids and the binder read recordsets that go before they do (closing the window
+    // moves the focus out of bound boxes afterwards).
+    if (binder_)
+        binder_->setRecordset(nullptr);
     DataGrid1->setRecordset(nullptr);
     DataGrid2->setRecordset(nullptr, {});
     if (!unloaded_ && rs_ && rs_->isOpen()) {
