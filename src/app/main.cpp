@@ -38,6 +38,7 @@
 #include "reports/ui/reportlistdin.h"
 #include "sales/ui/frmscreenoptions.h"
 #include "sales/ui/invoice.h"
+#include "stock/ui/invoiceo.h"
 #include "stock/ui/receiver.h"
 
 #include <QApplication>
@@ -87,6 +88,8 @@ int main(int argc, char** argv)
         SetOpener(kind, &OpenSalesDocument);
     SetOpener(OpenerKind::ScreenOptions, &OpenScreenOptions);
     SetOpener(OpenerKind::Receiver, &OpenReceiver);
+    SetOpener(OpenerKind::WorkOrder, &OpenStockDocument);
+    SetOpener(OpenerKind::Transfer, &OpenStockDocument);
 
     // The panes the main window hosts.
     SetPaneFactory(PaneClass::MasterList, [](long) -> TabPane* { return new CustomerList1; });
