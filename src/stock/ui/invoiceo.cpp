@@ -15,6 +15,7 @@
 #include "core/ui/combos.h"
 #include "core/ui/linegrid.h"
 #include "core/ui/listselect.h"
+#include "core/ui/mainwindowinterface.h"
 #include "core/ui/rowbinder.h"
 #include "core/ui/startup.h"
 #include "core/ui/statusline.h"
@@ -35,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>

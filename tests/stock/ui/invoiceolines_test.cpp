@@ -138,6 +138,9 @@ TEST_P(InvoiceOLinesTest, TypedAndPickedGroups)
     EXPECT_EQ(grid->currentRow(), 0);
     EXPECT_EQ(boxText(*window, 13), "45.00");
 
+    // The picker lists the stock of the source while its combo is shown, else of the line's location.
+    exec("update Template set TemplateScreen = ? where PKey = 21",
+         {DefaultScreenTemplateText("WorkOrder") + "scrHead,check,17,1,Items Location\r\n"});
     open();
     QString regim;
     long location = -1;

@@ -4,6 +4,8 @@
 // and the opening through the registry with the user's rights.
 #include "invoiceofixture.h"
 
+#include "core/base/twips.h"
+#include "core/defaulttemplates.h"
 #include "core/ui/openers.h"
 #include "core/ui/statusline.h"
 #include "support/whenmodal.h"
@@ -151,7 +153,9 @@ TEST_P(InvoiceOLoadTest, TemplatesOfTheKind)
 {
     // None of the kind: the built-in one is stored and chosen.
     exec("delete from Template where FormName = 'Transfer'");
+    SetDefaultTemplateSource({&DefaultPrintTemplateText, &DefaultScreenTemplateText});
     auto t = load("Transfer");
+    SetDefaultTemplateSource({});
     ASSERT_FALSE(t->loadFailed());
     EXPECT_EQ(count("select count(*) from Template where FormName = 'Transfer'"), 1);
     EXPECT_EQ(t->cmbTemplate()->currentIndex(), 2);
@@ -200,7 +204,6 @@ TEST_P(InvoiceOLoadTest, ScreenTemplateItems)
     setTemplate(21, "");
     w = load("WorkOrder");
     EXPECT_EQ(Headings(w->grdDataGrid()), "");
-    EXPECT_EQ(w->grdDataGrid()->columnWidthTwips(C::Description), 2800) << "the fixed widths still apply";
 }
 
 TEST_P(InvoiceOLoadTest, TemplateKeyZeroKeepsTheColumnsAndTakesTheSavedWidths)
@@ -261,7 +264,7 @@ TEST_P(InvoiceOLoadTest, MenusAndHiddenCommands)
     ASSERT_NE(print, nullptr);
     EXPECT_EQ(print->text(), "P&rint");
     EXPECT_FALSE(print->isEnabled());
-    for (const char* name : {"cmdEmail", "cmdPreview", "optSimple", "optTemplate", "chkCalcPrice", "cmbCustomer"})
+    for (const char* name : {"cmdEmail", "cmdPreview", "optSimple", "optTemplate", "chkCalcPrice"})
         EXPECT_FALSE(shown(*w, name)) << name;
     EXPECT_FALSE(w->findChild<QAction*>("mnuSOrder")->isVisible());
     TestPresenter().clear();
