@@ -190,14 +190,14 @@ TEST_P(InvoiceOLoadTest, ScreenTemplateItems)
     }
 
     // Item 33 shows the Location column locked and sets ItemLocation; hidden, it clears it.
-    setTemplate(21, "scrHead,check,26,1,Part\r\nscrHead,check,30,1,Cost\r\nscrHead,check,33,1,Bin\r\n");
+    setTemplate(21, "scrHead,check,26,1,Component\r\nscrHead,check,30,1,Cost\r\nscrHead,check,33,1,Bin\r\n");
     auto w = load("WorkOrder");
-    EXPECT_EQ(Headings(w->grdDataGrid()), "2:Part 6:Cost 11:Bin");
+    EXPECT_EQ(Headings(w->grdDataGrid()), "2:Component 6:Cost 11:Bin");
     EXPECT_TRUE(w->grdDataGrid()->isColumnLocked(C::Location));
     EXPECT_EQ(ToLong(w->headerValue("ItemLocation")), 1);
-    setTemplate(21, "scrHead,check,26,1,Part\r\nscrHead,check,33,0,Bin\r\n");
+    setTemplate(21, "scrHead,check,26,1,Component\r\nscrHead,check,33,0,Bin\r\n");
     w = load("WorkOrder");
-    EXPECT_EQ(Headings(w->grdDataGrid()), "2:Part");
+    EXPECT_EQ(Headings(w->grdDataGrid()), "2:Component");
     EXPECT_EQ(ToLong(w->headerValue("ItemLocation")), 0);
 
     // An empty text hides every column.
@@ -208,21 +208,21 @@ TEST_P(InvoiceOLoadTest, ScreenTemplateItems)
 
 TEST_P(InvoiceOLoadTest, TemplateKeyZeroKeepsTheColumnsAndTakesTheSavedWidths)
 {
-    setTemplate(20, "scrHead,check,26,1,Part\r\nscrHead,check,27,1,Text\r\n");
+    setTemplate(20, "scrHead,check,26,1,Component\r\nscrHead,check,27,1,Text\r\n");
     {
         auto w = load("WorkOrder", "30");
         w->grdDataGrid()->setColumnWidthTwips(C::Description, 3300);
         ASSERT_TRUE(w->grdDataGrid()->saveLayout("WorkOrder"));
     }
-    setTemplate(20, "scrHead,check,26,1,Part\r\n");
+    setTemplate(20, "scrHead,check,26,1,Component\r\n");
     auto w = load("WorkOrder", "30");
     ASSERT_FALSE(w->loadFailed());
-    EXPECT_EQ(Headings(w->grdDataGrid()), "2:Part");
+    EXPECT_EQ(Headings(w->grdDataGrid()), "2:Component");
     w->grdDataGrid()->setColumnHidden(C::Description, false);
     w->grdDataGrid()->setColumnWidthTwips(C::Description, 500);
     w->rs()->setValue("TemplateKey", 0);
     w->ApplyScreenTemplate();
-    EXPECT_EQ(Headings(w->grdDataGrid()), "2:Part 3:Description") << "no template: the columns stay";
+    EXPECT_EQ(Headings(w->grdDataGrid()), "2:Component 3:Description") << "no template: the columns stay";
     EXPECT_NEAR(w->grdDataGrid()->columnWidthTwips(C::Description), 3300, 20);
 }
 
