@@ -41,6 +41,7 @@
 #include "reports/ui/reportlistdin.h"
 #include "sales/ui/frmscreenoptions.h"
 #include "sales/ui/invoice.h"
+#include "stock/ui/invoiceo.h"
 #include "stock/ui/receiver.h"
 
 #include <QApplication>
@@ -94,6 +95,8 @@ int main(int argc, char** argv)
     SetOpener(OpenerKind::Receiver, &OpenReceiver);
     for (OpenerKind kind : {OpenerKind::PrintOptions, OpenerKind::StatementPrintOptions, OpenerKind::PaymentPrintOptions})
         SetOpener(kind, &OpenPrintOptions);
+    SetOpener(OpenerKind::WorkOrder, &OpenStockDocument);
+    SetOpener(OpenerKind::Transfer, &OpenStockDocument);
 
     // The panes the main window hosts.
     SetPaneFactory(PaneClass::MasterList, [](long) -> TabPane* { return new CustomerList1; });

@@ -1,0 +1,137 @@
+#pragma once
+// The work-order and transfer window InvoiceO: one stock document of the kind pbRegim names
+// ("WorkOrder": components issued from the Items Location to build an assembly received into
+// the Product Location; "Transfer": items moved from a source to a destination location). It
+// loads the Invoice row into bound boxes and combos, the produced row or the incoming rows of
+// ReceiverDetail, the lines into the line grid; it lays itself out by the document's screen
+// template, keeps the totals with WorkOrderTotals, and fills lines from typed or picked items.
+//
+// Opening: set pbRegim, pbInvKey ("-1" for a new document), pbNew, pbNeedSave False and
+// pbCustomer -1, then Show(); afterwards read pbNeedSave, pbNew and pbInvNomer. Unseen: the
+// same members, Form_Load().
+//
+// Typed items, groups, the Tax cell, group rescale, Insert, New row and the new-line guard are
+// the shared line operations (sales/ui/linecommands.h) over WorkOrderLineColumns. The stock
+// warning is CheckStock, a virtual the stock check of the sales lines fills.
+// Commands that later parts fill say "<command> is not available yet." and change nothing:
+// Save, Print, Preview, E-mail, Template, Page Options, Find, Delete, Paste Transfer, the
+// assembly and customer pickers, the calendar buttons; the header boxes' own reactions and the
+// destination combo's choice are not here either.
+// Does not: write the document (the save does).
+#include "sales/ui/documenteditorbase.h"
+#include "core/ui/openers.h"
+#include "stock/workorderlayout.h"
+
+#include <memory>
+
+class CustomerListN;
+class LineCommands;
+class QLineEdit;
+class QRadioButton;
+
+class InvoiceO : public DocumentEditorBase {
+    Q_OBJECT
+public:
+    explicit InvoiceO(QWidget* parent = nullptr);
+    ~InvoiceO() override;
+
+    // Public members (pbRegim, pbNew and pbNeedSave are the base's).
+    QString pbInvKey = QStringLiteral("-1"); // InvKey as text; "-1" for a new document
+    QString pbInvNomer;                      // the number, read by the opener
+    long pbCustomer = -1;                    // the produced row's customer
+    bool pbManufacture = false;              // set by the load for a work order
+
+    // The kind loaded; null before a load of one of the two kinds.
+    const StockDocumentKind* kind() const { return kind_; }
+    Recordset* rs() const { return rs_.get(); }
+    Recordset* rsD() const { return rsD_.get(); }
+    long AssemblyKey = 0;
+    long ProductLocationKey = 0;
+
+    // Header controls by index (txtFields: a QLineEdit or, for 19 and 21, a QPlainTextEdit).
+    QWidget* txtFields(int index) const { return boxes_.value(index); }
+    QCheckBox* chkFields(int index) const { return switches_.value(index); }
+    QLineEdit* assemblyBox(const char* name) const;
+    QComboBox* cmbWarehouse() const { return cmbWarehouse_; }
+    QComboBox* cmbWarehouseD() const { return cmbWarehouseD_; }
+    QComboBox* cmbStatus() const { return cmbStatus_; }
+    LineCommands* lineCommands() const { return lineCommands_; }
+
+    // The transfer's captions and hidden assembly fields, then the first focus (at every
+    // activation).
+    void Form_Activate();
+    void RecalcTotals() override;
+    // The stock warning of the current line for the quantity in a column (nothing until the
+    // stock check of the sales lines is wired in).
+    virtual void CheckStock(int column);
+
+    // Line commands and events.
+    void cmdProduct_Click();
+    void cmdAdd_Click();
+    void cmdInsert_Click();
+    void cmdDelete_Click();
+    void cmdFind_Click();
+    void cmdEstimate_Click(); // "Paste &Transfer"
+    void cmdCustomer_Click();
+    void cmdProductM_Click();
+    void grdDataGrid_KeyF4();
+    void grdDataGrid_ButtonClick(int row, int column);
+    void grdDataGrid_BeforeColEdit(int row, int column, bool* cancel);
+    void grdDataGrid_BeforeColUpdate(int row, int column, const QString& text, bool* cancel);
+    void ListWarehouse_DblClick();
+    CustomerListN* itemPicker() const { return mbItemPicker.get(); }
+
+protected:
+    QString kindRefusal() const override;
+    void loadDocument() override;
+    void unloadDocument() override;
+    Recordset* headerRecordset() const override { return rs_.get(); }
+    QWidget* numberBox() const override { return boxes_.value(1); }
+    const QList<ScreenItemRule>& screenItems() const override;
+    void fixedGridSetup() override;
+    QStringList outputButtonNames() const override;
+    bool keepsPlacement() const override { return false; }
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildToolBar();
+    void buildHeader();
+    void buildGridToolBar();
+    void buildComments();
+    void buildTotals();
+    void buildMenus();
+    void arrangeForTransfer();
+    void placeHeader();
+    void releaseRecordsets();
+    void readProducedRow();
+    void readIncomingRows();
+
+    const StockDocumentKind* kind_ = nullptr;
+    std::unique_ptr<Recordset> rs_;
+    std::unique_ptr<Recordset> rsD_;
+    LineCommands* lineCommands_ = nullptr;
+    std::unique_ptr<CustomerListN> mbItemPicker;
+
+    QMap<int, QWidget*> boxes_;
+    QMap<int, QCheckBox*> switches_;
+    QMap<QString, QLineEdit*> assembly_;
+    QComboBox* cmbWarehouse_ = nullptr;
+    QComboBox* cmbWarehouseD_ = nullptr;
+    QComboBox* cmbGroup_ = nullptr;
+    QComboBox* cmbSalesPerson_ = nullptr;
+    QComboBox* cmbCustomer_ = nullptr;
+    QComboBox* cmbStatus_ = nullptr;
+    QCheckBox* chkCalcPrice_ = nullptr;
+    QLineEdit* txtPaid_ = nullptr;
+    QRadioButton* optSimple_ = nullptr;
+    QRadioButton* optTemplate_ = nullptr;
+    QMenu* mnuEdit_ = nullptr;
+};
+
+// The opener of both kinds for the openers registry: kind WorkOrder or Transfer (or
+// Preset::DocumentKind), key -1 or the document's InvKey, isNew. Reports pbNeedSave, the
+// document's key and number.
+OpenResult OpenStockDocument(const OpenRequest& request);

@@ -1,0 +1,178 @@
+#pragma once
+// A company database on one engine made the session's shared connection, with what the work
+// order and transfer window fills its combos from (locations, statuses, templates of both
+// kinds), a customer, items stocked on two locations and a group of three; a stored work order
+// with its produced row, a stored transfer with its incoming row, a work order without a number;
+// fresh settings files; the recording presenter cleared; the administrator; English formats.
+#include "stock/ui/invoiceo.h"
+
+#include "core/appstate.h"
+#include "core/base/values.h"
+#include "core/data/recordset.h"
+#include "core/ui/linegrid.h"
+#include "core/userrights.h"
+#include "printing/defaulttemplatetexts.h"
+#include "stock/workorderlayout.h"
+#include "support/localescope.h"
+#include "support/recordingpresenter.h"
+#include "support/schematest.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+class InvoiceOWindowTest : public SchemaTest {
+protected:
+    void SetUp() override
+    {
+        SchemaTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        QFile::remove(MainIniPath());
+        QFile::remove(GridIniPath());
+        clearUserSettings();
+        DbConnection = db->connect();
+        ASSERT_TRUE(DbConnection);
+        DbProviderKind = db->kind();
+        PriceFormat = "###,##0.00";
+        AmountFormat = "###,##0.00";
+        PriceDecimals = 2;
+        AmountDecimals = 2;
+        AdminMode = true;
+        SetCurrentUserRights(UserRights{});
+        TestPresenter().clear();
+        exec("insert into Status (StatusCode, StatusName) values (0, 'Approved'), (1, 'Rental'), (3, 'Waiting')");
+        exec("insert into Warehouse (PKey, WarehouseName, FullName, Inactive) values (1, '_Own', '_Own', 0), "
+             "(2, 'Back', 'Back', 0)");
+        exec("insert into Customer (CustomerKey, CustomNomer, FullName, CompanyName) values (1, 'C1', 'Zeller', "
+             "'Zeller Inc')");
+        exec("insert into Product (ProductKey, ProductCode, ProductName, FullName, InvDescription, PODescription, "
+             "TaxInv, TaxPO, SalesPrice, YourCost, ProdType, HoldSales, NonStock, NonDepleting) values "
+             "(1, 'W-1', 'Widget', 'Widget', 'Widget sold', 'Widget bought', 1, 0, 9.5, 4.25, 2, 0, 0, 0), "
+             "(2, 'G-2', 'Gadget', 'Gadget', 'Gadget sold', 'Gadget bought', 0, 1, 20, 12, 2, 0, 0, 0), "
+             "(3, 'B-3', 'Bolt', 'Bolt', 'Bolt sold', 'Bolt bought', 1, 1, 1.5, 0.5, 2, 1, 0, 0), "
+             "(5, 'KIT', 'Kit', 'Kit', 'Kit sold', 'Kit bought', 1, 1, 0, 0, 7, 0, 0, 0)");
+        exec("insert into ProductSet (ProductGroup, Component, Quantity) values (5, 1, 2), (5, 2, 1), (5, 3, 4)");
+        // Stock on both locations.
+        exec("insert into ReceiverDetail (ReceiverNomer, ProductKey, ProductCode, ToDayReceiv, Warehouse, Transfer) "
+             "values ('r1', 1, 'Widget', 3, 1, 0), ('r1', 2, 'Gadget', 5, 1, 0), ('r1', 3, 'Bolt', 9, 2, 0), ('r1', 3, 'Bolt', 4, 1, 0), "
+             "('r1', 5, 'Kit', 2, 1, 0)");
+        addTemplate(20, "WorkOrder", "WO B", DefaultScreenTemplateText("WorkOrder"));
+        addTemplate(21, "WorkOrder", "WO A", DefaultScreenTemplateText("WorkOrder"));
+        addTemplate(22, "Transfer", "TR A", DefaultScreenTemplateText("Transfer"));
+        // A stored work order with its produced row and two lines; one without a number; a
+        // stored transfer with its incoming row and one line.
+        exec("insert into Invoice (InvKey, InvNomer, TxnType, OrdKey, Warehouse, TemplateKey, Status, Customer, "
+             "Date) values (29, NULL, 2, 0, 1, 20, 0, 0, '2024-03-04'), "
+             "(30, '000005wo', 2, 40, 1, 20, 0, 0, '2024-03-05'), "
+             "(31, '000002tr', 3, 0, 1, 22, 0, 0, '2024-03-06')");
+        exec("insert into ReceiverDetail (RecDetKey, ReceiverNomer, ItemType, ProductKey, ProductCode, Description, "
+             "ToDayReceiv, UnitPrice, Serial, Warehouse, Customer, Transfer) values "
+             "(40, 'm', 12, 1, 'Widget', 'Built', 3, 2.5, 'S-9', 2, 1, 0)");
+        exec("insert into ReceiverDetail (ReceiverNomer, ItemType, ProductKey, ProductCode, ToDayReceiv, Warehouse, "
+             "Customer, Transfer) values ('t', 2, 2, 'Gadget', 1, 2, 0, 31)");
+        exec("insert into InvoiceDetail (InvKey, InvNomer, ProductKey, ProductCode, Description, Taxable, Quantity, "
+             "UnitPrice, Extention, ItemType, Warehouse) values "
+             "(-3, '000005wo', 1, 'Widget', 'Widget sold', 'Y', 2, 4, 0, 2, 1), "
+             "(-3, '000005wo', 2, 'Gadget', 'Gadget sold', 'N', 1, 12, 0, 2, 2), "
+             "(-3, '000002tr', 2, 'Gadget', 'Gadget sold', 'N', 1, 12, 12, 2, 1)");
+    }
+
+    void TearDown() override
+    {
+        DbConnection.reset();
+        AdminMode = true;
+        SetCurrentUserRights(UserRights{});
+        QFile::remove(MainIniPath());
+        QFile::remove(GridIniPath());
+        clearUserSettings();
+        SchemaTest::TearDown();
+    }
+
+    static void clearUserSettings()
+    {
+        QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Stocklane"), AppTitle);
+        s.clear();
+        s.sync();
+    }
+
+    void addTemplate(int key, const char* kind, const QString& name, const QString& screen)
+    {
+        exec("insert into Template (PKey, FormName, TemplateName, TemplateScreen, TemplatePrint, Inactive) values "
+             "(?, ?, ?, ?, '', 0)",
+             {key, QString::fromLatin1(kind), name, screen});
+    }
+
+    // A window loaded unseen: a new document of a kind, or a stored one by key text.
+    static std::unique_ptr<InvoiceO> load(const QString& regim, const QString& key = "-1", bool manufacture = false)
+    {
+        auto w = std::make_unique<InvoiceO>();
+        w->pbRegim = regim;
+        w->pbInvKey = key;
+        w->pbNew = key == "-1";
+        w->pbNeedSave = false;
+        w->pbCustomer = -1;
+        w->pbManufacture = manufacture;
+        w->Form_Load();
+        return w;
+    }
+
+    static bool shown(const QWidget& window, const char* name)
+    {
+        const QWidget* w = window.findChild<QWidget*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w && !w->isHidden();
+    }
+    template <class T>
+    static T* child(const QWidget& window, const char* name)
+    {
+        T* w = window.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    static QString boxText(const InvoiceO& w, int index)
+    {
+        auto* e = qobject_cast<QLineEdit*>(w.txtFields(index));
+        return e ? e->text() : QString();
+    }
+    // The visible grid columns as "index:caption".
+    static QString Headings(const LineGrid* grid)
+    {
+        QStringList out;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (!grid->isColumnHidden(c))
+                out << QStringLiteral("%1:%2").arg(c).arg(grid->columnCaption(c));
+        return out.join(' ');
+    }
+    // Fields of every line, "|" between lines and "," between fields.
+    static QString Lines(const Recordset* rs, const QStringList& fields)
+    {
+        QStringList out;
+        for (int r = 0; r < rs->recordCount(); ++r) {
+            QStringList line;
+            for (const QString& f : fields) {
+                const QVariant v = rs->valueAt(r, rs->fieldIndex(f));
+                line << (v.isNull() ? QStringLiteral("null") : VariantText(v));
+            }
+            out << line.join(',');
+        }
+        return out.join('|');
+    }
+    int count(const QString& sql) { return conn->scalar(sql).toInt(); }
+    QStringList prompts() const
+    {
+        QStringList out;
+        for (const ShownBox& b : TestPresenter().shown)
+            out << b.prompt;
+        return out;
+    }
+
+    LocaleScope english{QLocale(QLocale::English, QLocale::UnitedStates)};
+};
