@@ -87,6 +87,7 @@ int main(int argc, char** argv)
         SetOpener(kind, &OpenSalesDocument);
     SetOpener(OpenerKind::ScreenOptions, &OpenScreenOptions);
     SetOpener(OpenerKind::Receiver, &OpenReceiver);
+    SetOpener(OpenerKind::ReceiptOutput, &OpenReceiptOutput);
 
     // The panes the main window hosts.
     SetPaneFactory(PaneClass::MasterList, [](long) -> TabPane* { return new CustomerList1; });

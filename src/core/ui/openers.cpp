@@ -44,6 +44,7 @@ QString OpenerWindowName(OpenerKind kind)
     case OpenerKind::StatementPrintOptions: return QStringLiteral("The statement options window");
     case OpenerKind::PaymentPrintOptions: return QStringLiteral("The payment options window");
     case OpenerKind::Preview: return QStringLiteral("The preview window");
+    case OpenerKind::ReceiptOutput: return QStringLiteral("Printing receipts");
     case OpenerKind::MailWindow: return QStringLiteral("The mail window");
     case OpenerKind::EmailDocument: return QStringLiteral("Sending documents by e-mail");
     case OpenerKind::HtmlExport: return QStringLiteral("The export to HTML");

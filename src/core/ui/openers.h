@@ -53,6 +53,8 @@ enum class OpenerKind {
     // record's own, else the kind's first). Without Preset::Keys it takes PrintKeys and
     // PrintNames as the caller filled them. Nothing saved.
     Preview,
+    // The same for a stored receipt of goods: key its ReceiverKey, Preset::Print.
+    ReceiptOutput,
     // Mail.
     MailWindow, // SMTPmail through OpenMailWindow: presets MailTo, MailText, Subject, Attachment
     // EmailDocument: the records of kind Preset::DocumentKind rendered as HTML, written to a file
@@ -93,6 +95,7 @@ inline const char* const ProductCode = "pbProductCode";              // the temp
 inline const char* const StoredTemplateFile = "StoredTemplateFile"; // and true to propose the kind's last file
 inline const char* const Keys = "PrintKeys";                        // the preview: record keys (a list of numbers)
 inline const char* const Names = "PrintNames";                      // and their numbers or names (texts)
+inline const char* const Print = "pbPrint";                          // print at once instead of previewing
 inline const char* const ExportPath = "pbExportPath";                // the file an export writes
 } // namespace Preset
 
