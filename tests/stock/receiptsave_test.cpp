@@ -266,7 +266,7 @@ TEST_P(ReceiptSaveTest, FailureRollsBackAndRetrySavesOnce)
     EXPECT_EQ(conn->scalar("select count(*) from Receiver").toInt(), 0);
     EXPECT_EQ(conn->scalar("select count(*) from ReceiverDetail").toInt(), 0);
     EXPECT_EQ(lastNum(), "0000007");
-    EXPECT_EQ(item(1), "0 0 9 ");
+    EXPECT_EQ(item(1), "0 0 9 0");
     EXPECT_EQ(model.lineCount(), 2); // the window's lines as they were
 
     model.setValue(1, C::ProductCode, "Fixed");
@@ -301,7 +301,7 @@ TEST_P(ReceiptSaveTest, UpdatesItemCosts)
     EXPECT_EQ(item(3), "4 4 5 3");
     EXPECT_EQ(item(4), "6 8 6 3");
     EXPECT_EQ(item(5), "2 2 4 3");
-    EXPECT_EQ(item(6), "1.25 1.5 4 ");
+    EXPECT_EQ(item(6), "1.25 1.5 4 0");
     EXPECT_EQ(r.marginItems, QStringList({"Mill", "Mold"}));
     EXPECT_EQ(MarginItemsMessage(r.marginItems),
               "The Sales Price of Mill, Mold was not calculated: a margin must be below 100. It keeps its value.");

@@ -10,7 +10,9 @@
 #include "core/base/values.h"
 #include "core/data/dberrors.h"
 #include "core/data/recordset.h"
+#include "core/connect.h"
 #include "core/lookups.h"
+#include "database/ui/commandsteps.h"
 #include "core/numbering.h"
 #include "core/shareddb.h"
 #include "core/ui/calendar.h"
@@ -1390,7 +1392,7 @@ void Receiver::cmdSave_Click()
     ReceiptSave save(db);
     QStringList margins;
     try {
-        const QString number = qobject_cast<QLineEdit*>(boxes_.value(1))->text();
+        const QString number = NzText(headerValue(QStringLiteral("ReceiverNomer"))).toString();
         const bool untouched = pbNew && number == proposedNumber_;
         QList<SaveNumericBox> numeric;
         for (const ReceiptHeaderBox& b : ReceiptHeaderBoxes()) {
@@ -1584,7 +1586,8 @@ void Receiver::mnuPageOptions_Click()
     }
     try {
         LoadLabelCaptions();
-        lblLabels(6)->setText(QStringLiteral("Receiving List"));
+        if (QLabel* list = lblLabels(6))
+            list->setText(QStringLiteral("Receiving List"));
         SetGridLayout();
         LoadTaxDefaults();
         boxes_.value(15)->setEnabled(switches_.value(0)->isChecked());
