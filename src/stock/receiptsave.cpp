@@ -54,32 +54,24 @@ QString MarginItemsMessage(const QStringList& items)
 bool UpdateProductCosts(const QList<ReceiptCostLine>& lines, long vendor, Connection& db, QStringList* marginItems)
 {
     // Returned (2) and cancelled receipts are out of the purchase figures; an unpriced line
-    // would drag the average down.
-    const QString sums = QStringLiteral(
-        "select sum(ToDayReceiv) as SumReceived, sum(ToDayReceiv * Costs) as SumAmount from ReceiverDetail "
-        "where Transfer = 0 and ProductKey = ? and (Status is null or Status < 2) and Costs is not null and Costs <> 0");
+    // would drag the average down. One read a line: the item and its sums.
     const QString item = QStringLiteral(
-        "select ProductKey, FullName, ProductCode, SalesPrice, MethodSales, PercentSales from Product where ProductKey = ?");
+        "select p.FullName, p.ProductCode, p.SalesPrice, p.MethodSales, p.PercentSales, s.SumReceived, s.SumAmount "
+        "from Product p, (select sum(ToDayReceiv) as SumReceived, sum(ToDayReceiv * Costs) as SumAmount "
+        "from ReceiverDetail where Transfer = 0 and ProductKey = ? and (Status is null or Status < 2) "
+        "and Costs is not null and Costs <> 0) s where p.ProductKey = ?");
     const QString update = QStringLiteral(
         "update Product set YourCost = ?, ListPrice = ?, PrefVendorKey = ?, SalesPrice = ? where ProductKey = ?");
     for (const ReceiptCostLine& line : lines) {
         if (line.productKey <= 0 || blankNumber(line.receivPrice))
             continue;
-        auto s = db.query(sums, {qlonglong(line.productKey)});
-        if (!s)
-            return false;
-        double average = 0;
-        if (!s->eof()) {
-            const double q = ToDouble(NzZero(s->value(0)));
-            if (q != 0)
-                average = ToDouble(NzZero(s->value(1))) / q;
-        }
-        s.reset();
-        auto p = db.query(item, {qlonglong(line.productKey)});
+        auto p = db.query(item, {qlonglong(line.productKey), qlonglong(line.productKey)});
         if (!p)
             return false;
         if (p->eof())
             continue;
+        const double q = ToDouble(NzZero(p->value(QStringLiteral("SumReceived"))));
+        const double average = q != 0 ? ToDouble(NzZero(p->value(QStringLiteral("SumAmount")))) / q : 0;
         ItemPriceInput in;
         in.cost = average;
         in.listPrice = ToDouble(NzZero(line.receivPrice));
