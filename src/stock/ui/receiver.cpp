@@ -136,7 +136,11 @@ void Receiver::buildControls()
     DocumentPanelSizes sizes;
     sizes.headerHeight = 1900;
     sizes.commentsHeight = 2265;
-    setPanelSizes(sizes, DocumentPanelRules{});
+    DocumentPanelRules rules;
+    rules.headerLeft = 20;
+    rules.headerWidthLess = 40;
+    rules.gridBottomGap = 20;
+    setPanelSizes(sizes, rules);
     setHelpContext(1000);
     buildToolBar();
     buildHeader();

@@ -5,6 +5,7 @@
 #include "receiverfixture.h"
 
 #include "core/data/dialect.h"
+#include "core/ui/calendar.h"
 #include "core/ui/dlgyesno.h"
 #include "core/ui/openers.h"
 #include "core/ui/statusline.h"
@@ -413,6 +414,42 @@ TEST_P(ReceiverSaveTest, OutputCommands)
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].key, 11) << "the template the loaded window chose";
     EXPECT_EQ(requests[0].preset(Preset::Keys).toList(), QVariantList{qlonglong(20)});
+}
+
+// The date boxes' picker: the calendar button and a typed digit open it on the box's date, the
+// Right arrow only moves the caret; a chosen day enables Save, Esc changes nothing.
+TEST_P(ReceiverSaveTest, DatePicker)
+{
+    open(20);
+    window->SetSaveEnabled(false);
+    qobject_cast<QLineEdit*>(window->txtFields(23))->setText("no date");
+    WhenPopupIs<Calendar>([](Calendar* cal) {
+        EXPECT_EQ(cal->TekDate(), QDate::currentDate()) << "a text that is no date: today";
+        QTest::keyClick(cal, Qt::Key_Return);
+    });
+    window->findChild<QPushButton*>("cmdCalendar23")->click();
+    EXPECT_EQ(window->rs()->value("DateReceived").toDate(), QDate::currentDate());
+    EXPECT_TRUE(saveEnabled());
+
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        if (auto* cal = qobject_cast<Calendar*>(QApplication::activePopupWidget())) {
+            opened = true;
+            cal->close();
+        }
+    });
+    QTest::keyClick(window->txtFields(3), Qt::Key_Right);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(opened);
+
+    window->SetSaveEnabled(false);
+    WhenPopupIs<Calendar>([](Calendar* cal) {
+        EXPECT_EQ(cal->TekDate(), QDate(2024, 3, 5));
+        QTest::keyClick(cal, Qt::Key_Escape);
+    });
+    QTest::keyClick(window->txtFields(3), Qt::Key_5);
+    EXPECT_EQ(window->rs()->value("Date").toDate(), QDate(2024, 3, 5));
+    EXPECT_FALSE(saveEnabled());
 }
 
 STOCKLANE_BOTH_ENGINES(ReceiverSaveTest);
