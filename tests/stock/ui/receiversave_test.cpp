@@ -10,6 +10,8 @@
 #include "core/ui/openers.h"
 #include "core/ui/statusline.h"
 #include "fixedprint/printoptionsection.h"
+#include "printing/ui/frmpreviewnew.h"
+#include "printing/ui/openpreview.h"
 #include "support/whenmodal.h"
 
 #include <QAction>
@@ -414,6 +416,26 @@ TEST_P(ReceiverSaveTest, OutputCommands)
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].key, 11) << "the template the loaded window chose";
     EXPECT_EQ(requests[0].preset(Preset::Keys).toList(), QVariantList{qlonglong(20)});
+}
+
+// Print shows the stored receipt in the real preview through its template.
+TEST_P(ReceiverSaveTest, PrintShowsTheReceiptInThePreview)
+{
+    exec("update Template set TemplatePrint = ? where PKey = 11", {DefaultPrintTemplateText("Receiver")});
+    SetOpener(OpenerKind::Preview, &OpenPreviewFor);
+    open(20);
+    ASSERT_EQ(window->cmbTemplate()->currentData().toLongLong(), 11);
+    bool shown = false;
+    WhenModalIs<frmPreviewNew>([&shown](frmPreviewNew* preview) {
+        shown = true;
+        EXPECT_EQ(preview->pbRegim, "Receiver");
+        EXPECT_EQ(preview->RecordKeys, QVector<long>{20});
+        EXPECT_GE(preview->PageCount(), 1);
+        preview->close();
+    });
+    window->cmdPrint_Click();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(prompts(), QStringList());
 }
 
 // The date boxes' picker: the calendar button and a typed digit open it on the box's date, the
