@@ -9,6 +9,8 @@
 #include "core/ui/dlgyesno.h"
 #include "core/ui/openers.h"
 #include "core/ui/statusline.h"
+#include "designer/ui/frmnewproperties.h"
+#include "designer/ui/opentemplatedesigner.h"
 #include "fixedprint/printoptionsection.h"
 #include "printing/ui/frmpreviewnew.h"
 #include "printing/ui/openpreview.h"
@@ -418,8 +420,9 @@ TEST_P(ReceiverSaveTest, OutputCommands)
     EXPECT_EQ(requests[0].preset(Preset::Keys).toList(), QVariantList{qlonglong(20)});
 }
 
-// Print shows the stored receipt in the real preview through its template.
-TEST_P(ReceiverSaveTest, PrintShowsTheReceiptInThePreview)
+// Print shows the stored receipt in the real preview through its template; Template opens the
+// real designer on it.
+TEST_P(ReceiverSaveTest, OutputThroughTheRealPreviewAndDesigner)
 {
     exec("update Template set TemplatePrint = ? where PKey = 11", {DefaultPrintTemplateText("Receiver")});
     SetOpener(OpenerKind::Preview, &OpenPreviewFor);
@@ -436,6 +439,20 @@ TEST_P(ReceiverSaveTest, PrintShowsTheReceiptInThePreview)
     window->cmdPrint_Click();
     EXPECT_TRUE(shown);
     EXPECT_EQ(prompts(), QStringList());
+
+    // The real designer on the chosen template; the receipt stays as it was.
+    SetOpener(OpenerKind::TemplateDesigner, &OpenTemplateDesigner);
+    shown = false;
+    WhenModalIs<frmNewProperties>([&shown](frmNewProperties* designer) {
+        shown = true;
+        EXPECT_EQ(designer->pbKey, 11);
+        EXPECT_EQ(designer->mbCurrent_Form, "Receiver");
+        designer->close();
+    });
+    window->cmdTemplate_Click();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(saveEnabled());
+    EXPECT_EQ(window->grdDataGrid()->lineCount(), 2);
 }
 
 // The date boxes' picker: the calendar button and a typed digit open it on the box's date, the
