@@ -19,6 +19,7 @@
 #include "database/ui/databasecommands.h"
 #include "database/versioncheck.h"
 #include "designer/ui/opentemplatedesigner.h"
+#include "fixedprint/ui/printoptionsdialog.h"
 #include "interop/jetsource.h"
 #include "interop/ui/olddatabasecommands.h"
 #include "interop/ui/siblingimportcommand.h"
@@ -35,6 +36,7 @@
 #include "mainwindow/panefactory.h"
 #include "printing/defaulttemplatetexts.h"
 #include "printing/ui/openpreview.h"
+#include "fixedprint/ui/openfixedpreview.h"
 #include "reports/ui/reportlistdin.h"
 #include "sales/ui/frmscreenoptions.h"
 #include "sales/ui/invoice.h"
@@ -75,6 +77,7 @@ int main(int argc, char** argv)
     SetOpener(OpenerKind::TemplateDesigner, &OpenTemplateDesigner);
     SetOpener(OpenerKind::Item, &OpenItemEditor);
     SetOpener(OpenerKind::Preview, &OpenPreviewFor);
+    SetOpener(OpenerKind::FixedPreview, &OpenFixedPreviewFor);
     SetOpener(OpenerKind::Customer, &OpenPartyEditor);
     SetOpener(OpenerKind::Vendor, &OpenPartyEditor);
     for (OpenerKind k : {OpenerKind::Location, OpenerKind::PaymentTerms, OpenerKind::Comments, OpenerKind::TaxCode,
@@ -88,6 +91,8 @@ int main(int argc, char** argv)
     SetOpener(OpenerKind::ScreenOptions, &OpenScreenOptions);
     SetOpener(OpenerKind::Receiver, &OpenReceiver);
     SetOpener(OpenerKind::ReceiptOutput, &OpenReceiptOutput);
+    for (OpenerKind kind : {OpenerKind::PrintOptions, OpenerKind::StatementPrintOptions, OpenerKind::PaymentPrintOptions})
+        SetOpener(kind, &OpenPrintOptions);
 
     // The panes the main window hosts.
     SetPaneFactory(PaneClass::MasterList, [](long) -> TabPane* { return new CustomerList1; });

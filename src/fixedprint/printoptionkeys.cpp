@@ -346,12 +346,12 @@ PrintOptionFont ReadLayoutFont(const PrintOptionSection& section, int k)
 
 void SetFontKeys(PrintOptionSection& section, int k, const PrintOptionFont& font, bool withCharset)
 {
+    section.setBoolean(FontKey(k, QStringLiteral("Bold")), font.bold);
     section.setText(FontKey(k, QStringLiteral("Name")), font.name);
     section.setNumber(FontKey(k, QStringLiteral("Size")), font.size);
-    section.setBoolean(FontKey(k, QStringLiteral("Bold")), font.bold);
     section.setBoolean(FontKey(k, QStringLiteral("Italic")), font.italic);
-    section.setBoolean(FontKey(k, QStringLiteral("Underline")), font.underline);
     section.setBoolean(FontKey(k, QStringLiteral("Strikethru")), font.strikethru);
+    section.setBoolean(FontKey(k, QStringLiteral("Underline")), font.underline);
     section.setWholeNumber(FontKey(k, QStringLiteral("Color")), long(qint32(quint32(font.color))));
     if (withCharset)
         section.setWholeNumber(FontKey(k, QStringLiteral("Charset")), font.charset);

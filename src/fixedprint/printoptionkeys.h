@@ -67,7 +67,8 @@ QString FontKey(int k, const QString& part);
 // Group k as the dialogs read it (their sizes, every Boolean "False"), or as the layouts do.
 PrintOptionFont ReadDialogFont(const PrintOptionSection& section, int k);
 PrintOptionFont ReadLayoutFont(const PrintOptionSection& section, int k);
-// Sets the keys of group k for the next save; the character set only withCharset.
+// Sets the keys of group k for the next save, in the order Bold, Name, Size, Italic, Strikethru,
+// Underline, Color, Charset; the character set only withCharset.
 void SetFontKeys(PrintOptionSection& section, int k, const PrintOptionFont& font, bool withCharset);
 
 // ---- tax defaults of new documents and the logo

@@ -1,20 +1,11 @@
 #include "csvreader.h"
 
+#include "csvwriter.h"
 #include "core/base/codepage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
-
-namespace {
-
-bool startsFormula(QChar c)
-{
-    return c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('@') ||
-           c == QLatin1Char('\t') || c == QLatin1Char('\r');
-}
-
-} // namespace
 
 QString StripFormulaGuard(const QString& value)
 {
@@ -23,7 +14,7 @@ QString StripFormulaGuard(const QString& value)
     qsizetype i = 1;
     while (i < value.size() && value.at(i) == QLatin1Char('\''))
         ++i;
-    return i < value.size() && startsFormula(value.at(i)) ? value.mid(1) : value;
+    return i < value.size() && IsFormulaStart(value.at(i)) ? value.mid(1) : value;
 }
 
 std::optional<QVector<QStringList>> ParseCsvText(const QString& text, QString* error, int* errorRecord)

@@ -146,6 +146,7 @@ CsvQuery BuildCsvQuery(const ReportDefinition& report, const ReportChoices& choi
     } else if (!sort.isEmpty()) {
         out.query.sql += QStringLiteral(" ORDER BY ") + sort;
     }
+    out.captions = captions;
     out.header = captions.join(QLatin1Char(','));
     out.outcome = CsvQuery::Ready;
     return out;

@@ -43,7 +43,8 @@ struct CsvQuery {
     };
     Outcome outcome = NoColumn;
     SqlPiece query;
-    QString header; // the exported columns' captions joined by ","
+    QStringList captions; // the exported columns' captions, in order
+    QString header;       // the same joined by ","
 };
 
 // The CSV export: the shown columns (a shown group column first), every row's condition in the

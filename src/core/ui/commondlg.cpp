@@ -3,15 +3,21 @@
 #include "appprinter.h"
 #include "core/appstate.h"
 #include "core/base/apperror.h"
+#include "core/base/bgrcolor.h"
+#include "mainwindowinterface.h"
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QMainWindow>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QWidget>
 #include <cmath>
+#include <optional>
 
 QStringList FilterToNameFilters(const QString& filter)
 {
@@ -72,6 +78,15 @@ long PrinterDialogFlagsOut(long flagsIn, QPrinter::PrintRange range, bool toFile
 long ColorToLong(const QColor& c) { return long(c.red()) | long(c.green()) << 8 | long(c.blue()) << 16; }
 
 QColor LongToColor(long v) { return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)); }
+
+CommonDlg& MainCommonDialog()
+{
+    if (MainForm)
+        if (auto* d = MainForm->findChild<CommonDlg*>(QStringLiteral("dlgCommonDialog")))
+            return *d;
+    static CommonDlg* own = new CommonDlg(nullptr);
+    return *own;
+}
 
 CommonDlg::CommonDlg(QWidget* holder) : QObject(holder) {}
 
@@ -138,6 +153,20 @@ bool CommonDlg::ShowFont()
 
     QFontDialog dlg(start, owner());
     dlg.setOption(QFontDialog::DontUseNativeDialog);
+    std::optional<QColor> colour; // chosen with the colour button
+    if (FontColorButton) {
+        if (auto* box = dlg.findChild<QDialogButtonBox*>()) {
+            QPushButton* button = box->addButton(QStringLiteral("Co&lor..."), QDialogButtonBox::ActionRole);
+            button->setObjectName(QStringLiteral("cmdFontColor"));
+            const long startColour = FontColor;
+            connect(button, &QPushButton::clicked, &dlg, [&dlg, &colour, startColour] {
+                QColorDialog cd(colour.value_or(BgrToColor(startColour)), &dlg);
+                cd.setOption(QColorDialog::DontUseNativeDialog);
+                if (cd.exec() == QDialog::Accepted)
+                    colour = cd.selectedColor();
+            });
+        }
+    }
     if (dlg.exec() != QDialog::Accepted) {
         if (CancelError)
             FLAGS = 0;
@@ -153,6 +182,8 @@ bool CommonDlg::ShowFont()
     FontItalic = f.italic();
     FontUnderline = f.underline();
     FontStrikethru = f.strikeOut();
+    if (colour)
+        FontColor = ColorToLong(*colour);
     return true;
 }
 

@@ -2,8 +2,9 @@
 // The common dialogs (open, save, font, colour, page setup, printer) behind one object: the
 // caller sets the public properties, calls a Show operation and reads the results back.
 // All dialogs are Qt's own (not the desktop's), so they run the same everywhere, offscreen too.
-// The printer dialogs work on AppPrinter(). Not supported: the desktop's native dialogs,
-// character sets and font colours in the font dialog (FontCharSet and FontColor pass through).
+// The printer dialogs work on AppPrinter(). Not supported: the desktop's native dialogs and
+// character sets in the font dialog (FontCharSet passes through). The font dialog has no colour
+// of its own: FontColor passes through, unless FontColorButton adds a colour button to it.
 #include <QObject>
 #include <QPrinter>
 #include <QStringList>
@@ -52,6 +53,10 @@ public:
     bool FontItalic = false;
     bool FontUnderline = false;
     bool FontStrikethru = false;
+    // The font dialog gets a button "Co&lor..." (objectName "cmdFontColor") that opens the colour
+    // dialog on FontColor; the colour chosen there comes back in FontColor when the font dialog is
+    // confirmed. Off: the font dialog as it always was.
+    bool FontColorButton = false;
 
     // Each returns whether the user confirmed. A cancel with CancelError throws AppError 32755
     // "Cancel was selected." (open, save, colour, page setup) or sets FLAGS to 0 (font, printer).
@@ -90,6 +95,10 @@ struct PrinterPageRange {
 PrinterPageRange PrinterDialogRange(int min, int max, int from, int to);
 // FLAGS after the printer dialog: flagsIn without its range and file bits, plus those chosen.
 long PrinterDialogFlagsOut(long flagsIn, QPrinter::PrintRange range, bool toFile);
+// The main window's shared dialog ("dlgCommonDialog"), whose properties stay from one use to the
+// next; a program-wide one of its own while there is no main window.
+CommonDlg& MainCommonDialog();
+
 // A colour as a Long with red in the lowest byte, and back.
 long ColorToLong(const QColor& c);
 QColor LongToColor(long v);

@@ -44,7 +44,10 @@ QString OpenerWindowName(OpenerKind kind)
     case OpenerKind::StatementPrintOptions: return QStringLiteral("The statement options window");
     case OpenerKind::PaymentPrintOptions: return QStringLiteral("The payment options window");
     case OpenerKind::Preview: return QStringLiteral("The preview window");
+    case OpenerKind::FixedPreview: return QStringLiteral("The statement preview");
+    case OpenerKind::SalesDocumentOutput: return QStringLiteral("Printing sales documents");
     case OpenerKind::ReceiptOutput: return QStringLiteral("Printing receipts");
+    case OpenerKind::Import: return QStringLiteral("The import window");
     case OpenerKind::MailWindow: return QStringLiteral("The mail window");
     case OpenerKind::EmailDocument: return QStringLiteral("Sending documents by e-mail");
     case OpenerKind::HtmlExport: return QStringLiteral("The export to HTML");

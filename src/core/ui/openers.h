@@ -53,8 +53,20 @@ enum class OpenerKind {
     // record's own, else the kind's first). Without Preset::Keys it takes PrintKeys and
     // PrintNames as the caller filled them. Nothing saved.
     Preview,
+    // frmPreview, the fixed-layout preview, modeless: statements of kind Preset::DocumentKind
+    // ("Customer", "Vendor") for the records Preset::Keys (names Preset::Names; also left in
+    // PrintKeys and PrintNames), period Preset::DateFrom, Preset::DateTo as QDate (null: open
+    // at that end). Nothing saved.
+    FixedPreview,
+    // A stored sales document printed (Preset::Print true) or previewed by its editor loaded
+    // unseen: kind Preset::DocumentKind ("Invoice", "Order"), key its InvKey. Nothing saved.
+    SalesDocumentOutput,
     // The same for a stored receipt of goods: key its ReceiverKey, Preset::Print.
     ReceiptOutput,
+    // frmImport, modally, with its members from the presets pbRegim (Preset::DocumentKind),
+    // pbUpdXls, pbSQLstring, pbSQLseek, pbKeyField, pbFileName (Preset::Import...) and the
+    // window's caption (Preset::Caption; absent: its own). Nothing saved.
+    Import,
     // Mail.
     MailWindow, // SMTPmail through OpenMailWindow: presets MailTo, MailText, Subject, Attachment
     // EmailDocument: the records of kind Preset::DocumentKind rendered as HTML, written to a file
@@ -95,8 +107,14 @@ inline const char* const ProductCode = "pbProductCode";              // the temp
 inline const char* const StoredTemplateFile = "StoredTemplateFile"; // and true to propose the kind's last file
 inline const char* const Keys = "PrintKeys";                        // the preview: record keys (a list of numbers)
 inline const char* const Names = "PrintNames";                      // and their numbers or names (texts)
-inline const char* const Print = "pbPrint";                          // print at once instead of previewing
 inline const char* const ExportPath = "pbExportPath";                // the file an export writes
+inline const char* const Print = "pbPrint";                          // print at once instead of previewing
+inline const char* const ImportMode = "pbUpdXls";                   // the import window's members
+inline const char* const ImportQuery = "pbSQLstring";
+inline const char* const ImportSeek = "pbSQLseek";
+inline const char* const ImportKeyField = "pbKeyField";
+inline const char* const ImportFile = "pbFileName";
+inline const char* const Caption = "Caption";                       // a window's caption
 } // namespace Preset
 
 struct OpenRequest {

@@ -4,11 +4,14 @@
 #include "filter.h"
 #include "frmlistoptions.h"
 #include "listeditors.h"
+#include "listfilecommands.h"
 #include "listgrid.h"
 #include "listnavigator.h"
+#include "listprinting.h"
 #include "listwindowtools.h"
 #include "core/appstate.h"
 #include "core/base/apperror.h"
+#include "core/base/datetext.h"
 #include "core/base/inifile.h"
 #include "core/base/presenter.h"
 #include "core/base/twips.h"
@@ -23,12 +26,20 @@
 #include "core/ui/groupfilter.h"
 #include "core/ui/mainwindowinterface.h"
 #include "core/ui/startup.h"
+#include "core/userrights.h"
 #include "lists/columnrules.h"
+#include "lists/inventoryreport.h"
+#include "lists/listexchange.h"
+#include "lists/listreports.h"
 #include "lists/listsort.h"
 #include "lists/listtemplate.h"
 #include "lists/masterlist.h"
+#include "printing/ui/openpreview.h"
+#include "reports/reportrows.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QApplication>
 #include <QComboBox>
 #include <QMainWindow>
@@ -674,33 +685,8 @@ void CustomerList1::cmdCustomerData_Click()
         Recordset* rs = listRecordset_.get();
         if (!OnListRow(rs))
             return;
-        OpenRequest request;
-        request.kind = OpenerKind::BalanceBox;
-        request.key = ToLong(rs->value(0));
-        QString mode;
-        if (regim == QLatin1String("Product")) {
-            mode = QStringLiteral("Product");
-            const std::pair<const char*, QString> labels[] = {
-                {"lblBalance", QStringLiteral("On Hand")},
-                {"lBalance", VariantText(NzZero(rs->value(QStringLiteral("On_Hand"))))},
-                {"LblNomer", QStringLiteral("Product Code")},
-                {"lNomer", VariantText(rs->value(QStringLiteral("FullName")))},
-                {"lName", VariantText(rs->value(QStringLiteral("CompanyName")))},
-                {"lblPayment", QStringLiteral("Last Receiver")},
-                {"lblPhone", QStringLiteral("Last POrder")},
-            };
-            for (const auto& [label, text] : labels)
-                request.presets.insert(QString::fromLatin1(label), text);
-        } else if (regim == QLatin1String("Customer")) {
-            mode = QStringLiteral("Customer");
-        } else if (regim == QLatin1String("Vendor")) {
-            mode = QStringLiteral("PaymentVen");
-        } else {
-            return;
-        }
-        request.presets.insert(QString::fromLatin1(Preset::DocumentKind), mode);
-        if (request.key > 0)
-            OpenWindow(request);
+        if (const std::optional<OpenRequest> request = MasterBalanceRequest(regim, *rs))
+            OpenWindow(*request);
     } catch (const AppError& e) {
         ShowErrorBox(e.description());
     }
@@ -709,13 +695,167 @@ void CustomerList1::cmdCustomerData_Click()
 // Help keeps the pane's help context; no help file ships.
 void CustomerList1::cmdHelp_Click() {}
 
-// Commands that later parts of the list pane bring.
-void CustomerList1::cmdPrint_Click() { NotAvailable("Printing the list"); }
-void CustomerList1::cmdPrintLabel_Click() { NotAvailable("Printing labels"); }
-void CustomerList1::cmdStatement_Click() { NotAvailable("The statement"); }
-void CustomerList1::cmdPrint2_Click() { NotAvailable("The inventory report"); }
-void CustomerList1::cmdOptions_Click() { NotAvailable("The statement options"); }
-void CustomerList1::mnuExport_Click() { NotAvailable("Export to csv"); }
-void CustomerList1::mnuImport_Click() { NotAvailable("Import from csv"); }
-void CustomerList1::mnuUpdateXls() { NotAvailable("Import from Excel"); }
-void CustomerList1::mnuImportQB_Click() { NotAvailable("Import from QuickBooks"); }
+// ---------------------------------------------------------------------------------------------
+// Printing
+
+void CustomerList1::cmdPrint_Click()
+{
+    try {
+        Recordset* rs = listRecordset_.get();
+        if (!rs)
+            return;
+        ReportDesign rpt = NewRptCustomer();
+        SetUpListReport(rpt, regim, windowTitle());
+        // The list's own rows: its filter and order; the current row does not move.
+        const RecordsetRows rows(*rs);
+        ShowListReport(this, rpt, rows);
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+void CustomerList1::cmdPrint2_Click()
+{
+    if (regim != QLatin1String("Product"))
+        return;
+    try {
+        Filter filter(this);
+        filter.pbCurrent_Form = listName_ + QStringLiteral("Report");
+        filter.Show();
+        // The report runs whichever button closed the window.
+        QDate from, to;
+        if (filter.chkDate->isChecked()) {
+            from = ParseDateText(filter.txtDateFrom->text());
+            to = ParseDateText(filter.txtDateTo->text());
+        }
+        std::unique_ptr<InventoryReportRows> rows;
+        {
+            ListWaitPointer wait;
+            rows = LoadInventoryReport(SharedDb(), filter.pbFilter_String, from, to);
+        }
+        ReportDesign rpt = NewRptProductReport();
+        SetUpInventoryReport(rpt, windowTitle(), from, to);
+        ShowListReport(this, rpt, *rows);
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+void CustomerList1::cmdPrintLabel_Click()
+{
+    try {
+        Recordset* rs = listRecordset_.get();
+        if (!IsPartyOrItemList(regim) || !rs || rs->recordCount() == 0)
+            return;
+        StoreSelectionForPrint(grid_, QStringLiteral("CustomerKey"), QStringLiteral("FullName"));
+        grid_->viewport()->update();
+        const QString kind = regim == QLatin1String("Product") ? regim : regim + QStringLiteral("Label");
+        OpenTemplatePreview(kind, 0, false, window());
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+void CustomerList1::cmdStatement_Click()
+{
+    if (regim != QLatin1String("Customer") && regim != QLatin1String("Vendor"))
+        return;
+    try {
+        Recordset* rs = listRecordset_.get();
+        Filter& filter = Filter::Default();
+        filter.pbCurrent_Form = QStringLiteral("Statement");
+        // No period of an earlier statement may stand in for one not given now.
+        filter.pbDateFrom = QDate();
+        filter.pbDateTo = QDate();
+        if (OnListRow(rs))
+            filter.txtName->setText(VariantText(NzText(rs->value(QStringLiteral("CompanyName")))));
+        filter.Show();
+        if (filter.pbFilter_String.isEmpty() || !rs || rs->recordCount() == 0)
+            return;
+        StoreSelectionForPrint(grid_, rs->field(0).name, rs->field(1).name);
+        grid_->viewport()->update();
+        OpenRequest request;
+        request.kind = OpenerKind::FixedPreview;
+        request.key = PrintKeys.value(0, -1);
+        QVariantList keys;
+        for (long k : PrintKeys)
+            keys << qlonglong(k);
+        request.presets.insert(QString::fromLatin1(Preset::DocumentKind), regim);
+        request.presets.insert(QString::fromLatin1(Preset::Keys), keys);
+        request.presets.insert(QString::fromLatin1(Preset::Names), QStringList(PrintNames.begin(), PrintNames.end()));
+        request.presets.insert(QString::fromLatin1(Preset::DateFrom), filter.pbDateFrom);
+        request.presets.insert(QString::fromLatin1(Preset::DateTo), filter.pbDateTo);
+        OpenWindow(request);
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+void CustomerList1::cmdOptions_Click()
+{
+    try {
+        OpenRequest request;
+        request.kind = OpenerKind::StatementPrintOptions;
+        request.presets.insert(QString::fromLatin1(Preset::DocumentKind), regim);
+        OpenWindow(request);
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Export and import
+
+void CustomerList1::mnuExport_Click()
+{
+    const QString kind = ExchangeKind(regim);
+    if (!kind.isEmpty())
+        ExportListCsv(kind, ListExportSql(kind));
+}
+
+void CustomerList1::mnuImport_Click()
+{
+    const QString kind = ExchangeKind(regim);
+    if (kind.isEmpty() || !CheckAreaRight(kind, RightAction::Create))
+        return;
+    try {
+        if (const std::optional<QString> file = ChooseAppendFile(kind)) {
+            OpenImportWindow(ListAppendImport(kind, *file));
+            cmdRefresh_Click();
+        }
+    } catch (const AppError& e) {
+        QApplication::beep();
+        MsgBox(e.description(), Vb::OKOnly, QStringLiteral("Error Message"));
+    }
+}
+
+void CustomerList1::mnuUpdateXls()
+{
+    const QString kind = ExchangeKind(regim);
+    if (kind.isEmpty() || !CheckAreaRight(kind, RightAction::Create))
+        return;
+    try {
+        if (const std::optional<QString> file = ChooseUpdateWorkbook(kind)) {
+            OpenImportWindow(ListUpdateImport(kind, *file));
+            cmdRefresh_Click();
+        }
+    } catch (const AppError& e) {
+        QApplication::beep();
+        MsgBox(e.description(), Vb::OKOnly, QStringLiteral("Error Message"));
+    }
+}
+
+// The accounting-package hooks: the import entry only reads the list again; the export does
+// nothing; the import in the package's mode is offered but no menu reaches it.
+void CustomerList1::mnuImportQB_Click() { cmdRefresh_Click(); }
+
+void CustomerList1::mnuExportQB_Click() {}
+
+void CustomerList1::mnuImportQB0_Click()
+{
+    const QString kind = ExchangeKind(regim);
+    if (kind.isEmpty())
+        return;
+    OpenImportWindow(ListAccountingImport(kind));
+    cmdRefresh_Click();
+}

@@ -7,9 +7,10 @@
 // window run unseen) and sort, columns by the column rules and the list's column template,
 // and the saved column widths. Built here: load, refresh, Find, Filter, heading sort, the
 // sort order, the item group, the navigator, keys and the pop-up menu, View Options, and the
-// items of a location (the master picker). The record commands (New, Edit, Delete, Select,
-// Balance, Help) and printing, labels, statements, export and import say that they are not
-// available yet.
+// items of a location (the master picker), the record commands (New, Edit, Delete, Select,
+// Balance), and the printing and data commands: Print List and the inventory report through
+// the report runtime, labels of the selected rows through the template preview, statements
+// and their options, export to CSV and the imports through the openers registry.
 #include "core/ui/tabpane.h"
 
 #include "core/data/recordset.h"
@@ -56,7 +57,11 @@ public:
     void mnuExport_Click() override;
     void mnuImport_Click() override;
     void mnuUpdateXls() override;
+    // The accounting-package hooks: the import entry reads the list again; the export does
+    // nothing; mnuImportQB0_Click opens the import window in the package's mode.
     void mnuImportQB_Click();
+    void mnuExportQB_Click();
+    void mnuImportQB0_Click();
     void cmdSelect_Click();
     // The double-click: in select mode the pane closes with pbInvKey; else Edit (locations:
     // the items on the location).

@@ -2,8 +2,10 @@
 
 #include "filter.h"
 #include "listeditors.h"
+#include "listfilecommands.h"
 #include "listgrid.h"
 #include "listnavigator.h"
+#include "listprinting.h"
 #include "listwindowtools.h"
 #include "core/appstate.h"
 #include "core/base/apperror.h"
@@ -17,9 +19,13 @@
 #include "core/ui/gridlayout.h"
 #include "core/ui/groupfilter.h"
 #include "core/ui/mainwindowinterface.h"
+#include "core/userrights.h"
+#include "lists/listexchange.h"
+#include "lists/listreports.h"
 #include "lists/listsort.h"
 #include "lists/masterlist.h"
 #include "lists/masterpicker.h"
+#include "reports/reportrows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -475,6 +481,76 @@ void CustomerListN::cmdDelete_Click()
         mbNeedSave = false;
 }
 
-void CustomerListN::cmdPrint_Click() { NotAvailable("Printing the list"); }
-void CustomerListN::cmdCustomerData_Click() { NotAvailable("The balance box"); }
+// ---------------------------------------------------------------------------------------------
+// Print and data commands
+
+void CustomerListN::cmdPrint_Click()
+{
+    clickAway_.stop();
+    try {
+        // The list as filtered and sorted now, on the row that was current.
+        ReloadKeepingRow(grid_, listRecordset_, [this] { Form_Load(); });
+        if (Recordset* rs = listRecordset_.get()) {
+            ReportDesign rpt = NewRptCustomer();
+            SetUpPickerListReport(rpt, regim, windowTitle());
+            const RecordsetRows rows(*rs);
+            ShowListReport(this, rpt, rows);
+        }
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+    clickAway_.start();
+}
+
+void CustomerListN::cmdCustomerData_Click()
+{
+    clickAway_.stop();
+    try {
+        Recordset* rs = listRecordset_.get();
+        if (OnListRow(rs)) {
+            tekzap = ToLong(rs->value(0));
+            if (const std::optional<OpenRequest> request = MasterBalanceRequest(regim, *rs))
+                OpenWindow(*request);
+        }
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+    clickAway_.start();
+}
+
+void CustomerListN::mnuPrintSetup_Click()
+{
+    clickAway_.stop();
+    ListPrintSetup();
+    clickAway_.start();
+}
+
+void CustomerListN::mnuExport_Click()
+{
+    const QString kind = ExchangeKind(regim);
+    if (kind.isEmpty())
+        return;
+    clickAway_.stop();
+    ExportListCsv(kind, PickerExportSql(kind));
+    clickAway_.start();
+}
+
+void CustomerListN::mnuImport_Click()
+{
+    const QString kind = ExchangeKind(regim);
+    if (kind.isEmpty() || !CheckAreaRight(kind, RightAction::Create))
+        return;
+    clickAway_.stop();
+    try {
+        if (const std::optional<QString> file = ChooseAppendFile(kind)) {
+            OpenImportWindow(PickerAppendImport(kind, *file));
+            cmdRefresh_Click();
+        }
+    } catch (const AppError& e) {
+        QApplication::beep();
+        MsgBox(e.description(), Vb::OKOnly, QStringLiteral("Error Message"));
+    }
+    clickAway_.start();
+}
+
 void CustomerListN::cmdHelp_Click() { NotAvailable("Help"); }

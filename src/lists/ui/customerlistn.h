@@ -12,8 +12,8 @@
 // Built here: load, activation, selection, sorting (the "By ..." items, heading clicks, the
 // direction), Filter, the item group, Find, the navigator, the click-away check, resize and
 // placement, and the record commands: New and Edit through the openers registry (none in mode
-// "ProductW"), Delete through the delete service (items on a location as items). Print
-// List, Balance, Export and Import say that they are not available yet.
+// "ProductW"), Delete through the delete service (items on a location as items), and the
+// print and data commands: Print List, Balance, Print Setup, Export and Import.
 #include "pickerwindow.h"
 
 #include "core/data/recordset.h"
@@ -63,9 +63,14 @@ public:
     void cmdNew_Click();
     void cmdEdit_Click();
     void cmdDelete_Click();
-    // Commands of later parts of the window (they say so).
+    // Print List (the pop-up's "&Print List"): the list read again, as a report.
     void cmdPrint_Click();
+    // Offered on hidden buttons and menu entries: Balance of the current row, Print Setup, the
+    // export of the kind's columns to CSV and the append from CSV through the import window.
     void cmdCustomerData_Click();
+    void mnuPrintSetup_Click();
+    void mnuExport_Click();
+    void mnuImport_Click();
     void cmdHelp_Click();
 
     // What the load made.

@@ -4,6 +4,7 @@
 #include "listeditors.h"
 #include "listgrid.h"
 #include "listnavigator.h"
+#include "listprinting.h"
 #include "listwindowtools.h"
 #include "core/appstate.h"
 #include "core/base/apperror.h"
@@ -13,8 +14,10 @@
 #include "core/data/dberrors.h"
 #include "core/shareddb.h"
 #include "lists/documentpicker.h"
+#include "lists/listreports.h"
 #include "lists/listsort.h"
 #include "lists/masterlist.h"
+#include "reports/reportrows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -370,7 +373,67 @@ void InvoiceList::cmdDelete_Click()
         mbNeedSave = false;
 }
 
-void InvoiceList::cmdPrint_Click() { NotAvailable("Printing the list"); }
-void InvoiceList::cmdCustomerData_Click() { NotAvailable("The balance box"); }
-void InvoiceList::cmdViewInv_Click() { NotAvailable("Viewing a document"); }
+// ---------------------------------------------------------------------------------------------
+// Print and data commands
+
+void InvoiceList::cmdPrint_Click()
+{
+    clickAway_.stop();
+    try {
+        ReloadKeepingRow(grid_, listRecordset_, [this] { Form_Load(); });
+        if (Recordset* rs = listRecordset_.get()) {
+            ReportDesign rpt = NewRptInvoice();
+            SetUpDocumentPickerReport(rpt, regim, windowTitle());
+            const RecordsetRows rows(*rs);
+            ShowListReport(this, rpt, rows);
+        }
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+    clickAway_.start();
+}
+
+void InvoiceList::cmdViewInv_Click() { ViewOrPrintDocument(false); }
+void InvoiceList::mnuViewInv_Click() { ViewOrPrintDocument(false); }
+void InvoiceList::mnuPrintInv_Click() { ViewOrPrintDocument(true); }
+
+void InvoiceList::ViewOrPrintDocument(bool print)
+{
+    clickAway_.stop();
+    try {
+        Recordset* rs = listRecordset_.get();
+        if (OnListRow(rs)) {
+            tekzap = VariantText(rs->value(QStringLiteral("InvKey")));
+            if (const std::optional<OpenRequest> request = DocumentOutputRequest(regim, ToLong(tekzap), print))
+                OpenWindow(*request);
+        }
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+    clickAway_.start();
+}
+
+void InvoiceList::cmdCustomerData_Click()
+{
+    clickAway_.stop();
+    try {
+        Recordset* rs = listRecordset_.get();
+        if (OnListRow(rs)) {
+            tekzap = VariantText(rs->value(QStringLiteral("InvKey")));
+            if (const std::optional<OpenRequest> request = DocumentBalanceRequest(SharedDb(), regim, ToLong(tekzap)))
+                OpenWindow(*request);
+        }
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+    clickAway_.start();
+}
+
+void InvoiceList::mnuPrintSetup_Click()
+{
+    clickAway_.stop();
+    ListPrintSetup();
+    clickAway_.start();
+}
+
 void InvoiceList::cmdHelp_Click() { NotAvailable("Help"); }

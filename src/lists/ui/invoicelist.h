@@ -13,8 +13,8 @@
 // Built here: load, selection, sorting (the "By ..." items, heading clicks, the direction),
 // Filter, Find, the navigator, the click-away check and resize, and the record commands: New
 // and Edit of invoices, sales orders and receipts through the openers registry, Delete (on a
-// hidden button) through the delete service. Print List, View, Print and Balance say that
-// they are not available yet.
+// hidden button) through the delete service, and the print commands: Print List, View,
+// Print, Balance and Print Setup.
 #include "pickerwindow.h"
 
 #include "core/data/recordset.h"
@@ -55,10 +55,17 @@ public:
     void cmdNew_Click();
     void cmdEdit_Click();
     void cmdDelete_Click();
-    // Commands of later parts of the window (they say so).
+    // Print List: the list read again, as a report. The rest are offered on hidden buttons and
+    // menu entries: the current document viewed or printed by its editor loaded unseen
+    // (through the registry; kinds other than invoices, sales orders and receipts do nothing),
+    // Balance of the document's party, Print Setup.
     void cmdPrint_Click();
-    void cmdCustomerData_Click();
     void cmdViewInv_Click();
+    void mnuViewInv_Click();
+    void mnuPrintInv_Click();
+    void ViewOrPrintDocument(bool print);
+    void cmdCustomerData_Click();
+    void mnuPrintSetup_Click();
     void cmdHelp_Click();
 
     const QString& ListName() const { return listName_; }

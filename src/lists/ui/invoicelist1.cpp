@@ -4,6 +4,7 @@
 #include "listeditors.h"
 #include "listgrid.h"
 #include "listnavigator.h"
+#include "listprinting.h"
 #include "listwindowtools.h"
 #include "core/appstate.h"
 #include "core/base/apperror.h"
@@ -17,8 +18,11 @@
 #include "core/ui/gridlayout.h"
 #include "core/ui/mainwindowinterface.h"
 #include "lists/documentlist.h"
+#include "lists/listreports.h"
 #include "lists/listsort.h"
 #include "lists/masterlist.h"
+#include "printing/ui/openpreview.h"
+#include "reports/reportrows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -458,15 +462,9 @@ void InvoiceList1::cmdCustomerData_Click()
         Recordset* rs = listRecordset_.get();
         if (!OnListRow(rs))
             return;
-        const DocumentBalance balance =
-            DocumentBalanceOf(SharedDb(), regim, ToLong(rs->value(QStringLiteral("InvKey"))));
-        if (balance.mode.isEmpty() || balance.party <= 0)
-            return;
-        OpenRequest request;
-        request.kind = OpenerKind::BalanceBox;
-        request.key = balance.party;
-        request.presets.insert(QString::fromLatin1(Preset::DocumentKind), balance.mode);
-        OpenWindow(request);
+        if (const std::optional<OpenRequest> request =
+                DocumentBalanceRequest(SharedDb(), regim, ToLong(rs->value(QStringLiteral("InvKey")))))
+            OpenWindow(*request);
     } catch (const AppError& e) {
         ShowErrorBox(e.description());
     }
@@ -545,7 +543,71 @@ void InvoiceList1::mnuImportQB_Click()
 // Help keeps the pane's help context; no help file ships.
 void InvoiceList1::cmdHelp_Click() {}
 
-// Printing commands that a later part of the pane brings.
-void InvoiceList1::cmdViewInv_Click() { NotAvailable("Viewing a document"); }
-void InvoiceList1::cmdBatchPrint_Click() { NotAvailable("Printing documents"); }
-void InvoiceList1::cmdPrint_Click() { NotAvailable("Printing the list"); }
+// ---------------------------------------------------------------------------------------------
+// Printing
+
+void InvoiceList1::cmdPrint_Click()
+{
+    try {
+        // The list as it stands now (filter and sort), on the row that was current.
+        ReloadKeepingRow(grid_, listRecordset_, [this] { Form_Load(); });
+        Recordset* rs = listRecordset_.get();
+        if (!rs)
+            return;
+        ReportDesign rpt = NewRptInvoice();
+        SetUpDocumentListReport(rpt, regim, windowTitle());
+        const RecordsetRows rows(*rs);
+        ShowListReport(this, rpt, rows);
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+void InvoiceList1::cmdBatchPrint_Click()
+{
+    try {
+        Recordset* rs = listRecordset_.get();
+        if (!rs || rs->recordCount() == 0)
+            return;
+        StoreSelectionForPrint(grid_, QStringLiteral("InvKey"), QStringLiteral("InvNomer"));
+        grid_->viewport()->update();
+        OpenTemplatePreview(regim, 0, false, window());
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+void InvoiceList1::cmdViewInv_Click() { PrintOrPreviewDocument(false); }
+void InvoiceList1::PrintCurrentDocument() { PrintOrPreviewDocument(true); }
+void InvoiceList1::PreviewCurrentDocument() { PrintOrPreviewDocument(false); }
+
+void InvoiceList1::PrintOrPreviewDocument(bool print)
+{
+    try {
+        Recordset* rs = listRecordset_.get();
+        if (!OnListRow(rs))
+            return;
+        if (const std::optional<OpenRequest> request =
+                DocumentOutputRequest(regim, ToLong(rs->value(QStringLiteral("InvKey"))), print))
+            OpenWindow(*request);
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+void InvoiceList1::PrintSelectedDocuments(bool print)
+{
+    try {
+        Recordset* rs = listRecordset_.get();
+        if (!rs || rs->recordCount() == 0 || !DocumentOutputRequest(regim, 0, print))
+            return;
+        StoreSelectionForPrint(grid_, QStringLiteral("InvKey"), QStringLiteral("InvNomer"));
+        grid_->viewport()->update();
+        const QVector<long> keys = PrintKeys;
+        for (long key : keys)
+            if (key > 0)
+                OpenWindow(*DocumentOutputRequest(regim, key, print));
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}

@@ -10,7 +10,8 @@
 // direction, Refresh, the navigator, the grid's pop-up menu, and the commands: New, New
 // manufacture and Edit through the openers registry (lists/ui/listeditors.h), Delete through
 // the delete service, Balance, Find, Filter, Select for print, Close, the double-click, keys,
-// Help and the hidden Template Editor. Printing says that it is not available yet.
+// Help and the hidden Template Editor, and printing: Print List through the report runtime,
+// Print selected through the template preview, a stored document through the registry.
 #include "core/ui/tabpane.h"
 
 #include "core/data/recordset.h"
@@ -68,10 +69,19 @@ public:
     // The hidden Template Editor: the designer on the kind's template file.
     void cmdTemplate_Click();
     void cmdHelp_Click();
-    // Printing (a later part of the pane; they say so).
-    void cmdViewInv_Click();
-    void cmdBatchPrint_Click() override;
+    // Print List: the list read again (filter, sort, the current row kept) as a report.
     void cmdPrint_Click() override;
+    // Print selected (F3): the selected rows (else the current one) in PrintKeys and
+    // PrintNames, then the template preview of the kind, modeless.
+    void cmdBatchPrint_Click() override;
+    // The current document previewed (or printed) by its editor loaded unseen, through the
+    // registry; kinds other than invoices, sales orders and receipts do nothing.
+    void cmdViewInv_Click();
+    void PrintOrPreviewDocument(bool print);
+    void PrintCurrentDocument();
+    void PreviewCurrentDocument();
+    // Every selected document (else the current one) printed or previewed in turn that way.
+    void PrintSelectedDocuments(bool print);
     void mnuImportQB_Click();
     // The accounting-package entries: the import reads the list again, the export has no effect.
     void ExportQB() {}

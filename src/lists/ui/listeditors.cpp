@@ -1,5 +1,9 @@
 #include "listeditors.h"
 
+#include "core/base/values.h"
+#include "core/data/recordset.h"
+#include "lists/documentlist.h"
+
 namespace {
 
 OpenRequest request(OpenerKind kind, long key, bool isNew)
@@ -68,4 +72,64 @@ std::optional<OpenRequest> DocumentEditorRequest(const QString& regim, long key,
         return r;
     }
     return std::nullopt;
+}
+
+std::optional<OpenRequest> MasterBalanceRequest(const QString& regim, const Recordset& rs)
+{
+    OpenRequest request;
+    request.kind = OpenerKind::BalanceBox;
+    request.key = ToLong(rs.value(0));
+    QString mode;
+    if (regim == QLatin1String("Product") || regim == QLatin1String("ProductW")) {
+        mode = QStringLiteral("Product");
+        const std::pair<const char*, QString> labels[] = {
+            {"lblBalance", QStringLiteral("On Hand")},
+            {"lBalance", VariantText(NzZero(rs.value(QStringLiteral("On_Hand"))))},
+            {"LblNomer", QStringLiteral("Product Code")},
+            {"lNomer", VariantText(rs.value(QStringLiteral("FullName")))},
+            {"lName", VariantText(rs.value(QStringLiteral("CompanyName")))},
+            {"lblPayment", QStringLiteral("Last Receiver")},
+            {"lblPhone", QStringLiteral("Last POrder")},
+        };
+        for (const auto& [label, text] : labels)
+            request.presets.insert(QString::fromLatin1(label), text);
+    } else if (regim == QLatin1String("Customer")) {
+        mode = QStringLiteral("Customer");
+    } else if (regim == QLatin1String("Vendor")) {
+        mode = QStringLiteral("PaymentVen");
+    } else {
+        return std::nullopt;
+    }
+    request.presets.insert(QString::fromLatin1(Preset::DocumentKind), mode);
+    if (request.key <= 0)
+        return std::nullopt;
+    return request;
+}
+
+std::optional<OpenRequest> DocumentBalanceRequest(Connection& db, const QString& regim, long documentKey)
+{
+    const DocumentBalance balance = DocumentBalanceOf(db, regim, documentKey);
+    if (balance.mode.isEmpty() || balance.party <= 0)
+        return std::nullopt;
+    OpenRequest request;
+    request.kind = OpenerKind::BalanceBox;
+    request.key = balance.party;
+    request.presets.insert(QString::fromLatin1(Preset::DocumentKind), balance.mode);
+    return request;
+}
+
+std::optional<OpenRequest> DocumentOutputRequest(const QString& regim, long key, bool print)
+{
+    OpenRequest request;
+    if (regim == QLatin1String("Invoice") || regim == QLatin1String("Order")) {
+        request.kind = OpenerKind::SalesDocumentOutput;
+        request.presets.insert(QString::fromLatin1(Preset::DocumentKind), regim);
+    } else if (regim == QLatin1String("Receiver")) {
+        request.kind = OpenerKind::ReceiptOutput;
+    } else {
+        return std::nullopt;
+    }
+    request.key = key;
+    request.presets.insert(QString::fromLatin1(Preset::Print), print);
+    return request;
 }

@@ -20,3 +20,19 @@ std::optional<OpenRequest> DocumentEditorRequest(const QString& regim, long key,
 
 // The number the receipt editor takes as the mark of a new receipt.
 inline constexpr const char* NewReceiptMark = "wqmsjthvdyjgzrrls";
+
+class Connection;
+class Recordset;
+
+// The balance box of a master list's current row (rs stands on it): items ("ProductW" too)
+// with their stock and description in its labels, customers in mode "Customer", vendors in
+// "PaymentVen". nullopt for other kinds or a key below 1.
+std::optional<OpenRequest> MasterBalanceRequest(const QString& regim, const Recordset& rs);
+// The balance box of a document's customer or vendor (lists/documentlist.h, DocumentBalanceOf);
+// nullopt for kinds without a party or a document without one.
+std::optional<OpenRequest> DocumentBalanceRequest(Connection& db, const QString& regim, long documentKey);
+
+// A stored document printed (print) or previewed by its editor loaded unseen: invoices and
+// sales orders (OpenerKind::SalesDocumentOutput), receipts of goods (ReceiptOutput). nullopt for
+// the other kinds, which have none.
+std::optional<OpenRequest> DocumentOutputRequest(const QString& regim, long key, bool print);

@@ -5,6 +5,8 @@
 #include "core/base/apperror.h"
 #include "core/base/datetext.h"
 #include "core/base/presenter.h"
+#include "core/base/programfolder.h"
+#include "core/base/roundhalfeven.h"
 #include "core/base/twips.h"
 #include "core/connect.h"
 #include "core/data/connection.h"
@@ -14,7 +16,10 @@
 #include "core/ui/appprinter.h"
 #include "core/ui/calendar.h"
 #include "core/ui/combos.h"
+#include "core/ui/commondlg.h"
 #include "core/ui/mainwindowinterface.h"
+#include "core/ui/questions.h"
+#include "interop/csvwriter.h"
 #include "reports/reportrows.h"
 #include "reports/reportsettings.h"
 #include "reports/rptcommon.h"
@@ -23,7 +28,10 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -779,6 +787,7 @@ QString ReportListDin::BuildReportQuery()
         MsgBox("Report is empty");
         return QString();
     }
+    csvCaptions_ = csv.captions;
     ReportRecordset = db.query(csv.query.sql, csv.query.binds);
     if (!ReportRecordset) {
         ShowConnectionErrors(&db);
@@ -790,17 +799,141 @@ QString ReportListDin::BuildReportQuery()
 // ---------------------------------------------------------------------------------------------
 // Menu commands of the Report and Fonts menus
 
-void ReportListDin::notAvailable(const QString& what) { MsgBox(what + QStringLiteral(" is not available yet.")); }
+// A question box for one line of text: the answer, or "" when cancelled.
+QString ReportListDin::inputBox(const QString& prompt, const QString& title, const QString& answer)
+{
+    QInputDialog dlg(MainForm ? static_cast<QWidget*>(MainForm) : this);
+    dlg.setObjectName(QStringLiteral("InputBox"));
+    dlg.setInputMode(QInputDialog::TextInput);
+    dlg.setLabelText(prompt);
+    dlg.setWindowTitle(title);
+    dlg.setTextValue(answer);
+    return dlg.exec() == QDialog::Accepted ? dlg.textValue() : QString();
+}
 
-void ReportListDin::mnuSaveAs_Click() { notAvailable("Saving the report as csv"); }
-void ReportListDin::mnuRHeader_Click() { notAvailable("Editing the report header"); }
-void ReportListDin::mnuComments_Click() { notAvailable("Editing the report comments"); }
-void ReportListDin::mnuRHFont_Click() { notAvailable("The report header font"); }
-void ReportListDin::mnuRFfont_Click() { notAvailable("The report filter and comments font"); }
-void ReportListDin::mnuCHFont_Click() { notAvailable("The column header font"); }
-void ReportListDin::mnuGFont_Click() { notAvailable("The group font"); }
-void ReportListDin::mnuDFont_Click() { notAvailable("The data font"); }
-void ReportListDin::mnuTOFont_Click() { notAvailable("The total font"); }
+void ReportListDin::mnuSaveAs_Click()
+{
+    try {
+        CommonDlg& dlg = MainCommonDialog();
+        dlg.DialogTitle = QStringLiteral("Save Report As .csv file");
+        dlg.CancelError = false;
+        dlg.Filter = QStringLiteral("Excel Files (*.csv)|*.csv");
+        dlg.InitialDir = ProgramFolder();
+        dlg.FileName = QStringLiteral("Report");
+        dlg.FLAGS = 0;
+        dlg.ShowSave();
+        const QString path = dlg.FileName;
+        if (path.isEmpty() || dlg.FLAGS == 0)
+            return;
+        if (QFileInfo::exists(path)) {
+            QString title = QStringLiteral("Save");
+            if (!AskYesNo(QStringLiteral("Are you sure you want to replace existing file?"), title))
+                return;
+        }
+        if (BuildReportQuery().isEmpty()) {
+            ReportRecordset.reset();
+            return;
+        }
+        // Fields per RFC 4180 in UTF-8; the old file stays until the new one is whole.
+        CsvWriter writer(path);
+        bool written = writer.open();
+        if (written) {
+            writer.writeTexts(csvCaptions_);
+            writer.writeRows(*ReportRecordset);
+            writer.writeLineEnd();
+            written = writer.commit();
+        }
+        ReportRecordset.reset();
+        if (!written)
+            throw AppError(75, QStringLiteral("The report could not be saved as %1: %2")
+                                   .arg(QDir::toNativeSeparators(path), writer.errorString()));
+    } catch (const AppError& e) {
+        ReportRecordset.reset();
+        errorMessage(e.description());
+    } catch (const std::exception& e) {
+        ReportRecordset.reset();
+        errorMessage(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void ReportListDin::mnuRHeader_Click()
+{
+    try {
+        const QString answer =
+            inputBox(QStringLiteral("Your can Edit the Report Header"), QStringLiteral("EditBox Report header"), ReportTitle);
+        if (!answer.isEmpty())
+            ReportTitle = answer;
+    } catch (const std::exception& e) {
+        errorMessage(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void ReportListDin::mnuComments_Click()
+{
+    try {
+        const QString answer = inputBox(QStringLiteral("Your can Edit the Report Comments"),
+                                        QStringLiteral("EditBox Report comments"), ReportComments);
+        if (!answer.isEmpty())
+            ReportComments = answer;
+    } catch (const std::exception& e) {
+        errorMessage(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+bool ReportListDin::chooseFont(ReportFont& font, bool withCharset)
+{
+    try {
+        CommonDlg& dlg = MainCommonDialog();
+        dlg.CancelError = true;
+        dlg.FLAGS = 3;
+        dlg.FontBold = font.Bold;
+        dlg.FontItalic = font.Italic;
+        dlg.FontName = font.Name;
+        dlg.FontSize = int(RoundHalfEven(font.Size, 0));
+        dlg.FontStrikethru = font.Strikethrough;
+        dlg.FontUnderline = font.Underline;
+        if (withCharset)
+            dlg.FontCharSet = int(font.Charset);
+        if (!dlg.ShowFont() || dlg.FLAGS == 0)
+            return false;
+        font.Bold = dlg.FontBold;
+        font.Italic = dlg.FontItalic;
+        font.Name = dlg.FontName;
+        font.Size = dlg.FontSize;
+        font.Strikethrough = dlg.FontStrikethru;
+        font.Underline = dlg.FontUnderline;
+        if (withCharset)
+            font.Charset = dlg.FontCharSet;
+        return true;
+    } catch (const AppError& e) {
+        errorMessage(e.description());
+    } catch (const std::exception& e) {
+        errorMessage(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+void ReportListDin::mnuRHFont_Click() { chooseFont(Fonts.ReportHeaderFont, false); }
+void ReportListDin::mnuRFfont_Click() { chooseFont(Fonts.ReportFilterFont, false); }
+
+void ReportListDin::mnuCHFont_Click()
+{
+    if (!chooseFont(Fonts.ColumnHeaderFont, false))
+        return;
+    // "Page" and its number in the headings' face and size, never bold.
+    ReportFont& page = Fonts.PageNumberFont;
+    const ReportFont& chosen = Fonts.ColumnHeaderFont;
+    page.Bold = false;
+    page.Italic = chosen.Italic;
+    page.Name = chosen.Name;
+    page.Size = chosen.Size;
+    page.Strikethrough = chosen.Strikethrough;
+    page.Underline = chosen.Underline;
+}
+
+void ReportListDin::mnuGFont_Click() { chooseFont(Fonts.GroupFont, false); }
+void ReportListDin::mnuDFont_Click() { chooseFont(Fonts.DataFont, true); }
+void ReportListDin::mnuTOFont_Click() { chooseFont(Fonts.TotalFont, false); }
 
 void ReportListDin::errorMessage(const QString& description)
 {

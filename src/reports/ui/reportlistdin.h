@@ -7,8 +7,12 @@
 // "Print Report" fills a fresh rptCommon2 or rptCommon (reports/rptcommon.h) from the shown rows
 // and shows it in the report window (reportviewer.h) on the run's own printer.
 //
+// The Report menu saves the report's rows as CSV (reports/reportquery.h's query, the caption
+// line first, through interop/csvwriter.h) and edits the title and the comment; the Fonts menu
+// changes the seven report fonts until another report is chosen. Their dialogs are the main
+// window's (MainCommonDialog()).
+//
 // Setting a control by code runs its handler as the user's choice does; clearing runs nothing.
-// Not here yet: the Report and Fonts menu commands say that they are not available yet.
 #include "core/ui/tabpane.h"
 #include "printercontrol.h"
 #include "reports/reportconditions.h"
@@ -134,7 +138,9 @@ private:
     // The chosen location entry: the list index when the shown text is that entry's; -1 when
     // none is chosen or another text was typed.
     int chosenLocation() const;
-    void notAvailable(const QString& what);
+    QString inputBox(const QString& prompt, const QString& title, const QString& answer);
+    // The font dialog on font (its character set only withCharset); true when confirmed.
+    bool chooseFont(ReportFont& font, bool withCharset);
     void errorMessage(const QString& description);
     // Runs a binding procedure; its failure shows "Error Message" and the run goes on.
     void bindStep(const std::function<void()>& bind);
@@ -143,4 +149,5 @@ private:
     QButtonGroup* groupButtons_ = nullptr;
     QButtonGroup* sortButtons_ = nullptr;
     bool landscape_ = false; // the orientation the report layout chose for the run
+    QStringList csvCaptions_; // the captions of the CSV export under way
 };

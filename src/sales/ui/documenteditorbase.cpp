@@ -20,6 +20,7 @@
 #include "core/userrights.h"
 #include "database/ui/commandsteps.h"
 #include "fixedprint/printoptionsection.h"
+#include "fixedprint/ui/frmproperties.h"
 #include "lists/ui/listwindowtools.h"
 
 #include <QAbstractButton>
@@ -541,7 +542,23 @@ void DocumentEditorBase::cmdPrint_Click() { NotAvailable(QStringLiteral("Print")
 void DocumentEditorBase::cmdPreview_Click() { NotAvailable(QStringLiteral("Preview")); }
 void DocumentEditorBase::cmdEmail_Click() { NotAvailable(QStringLiteral("E-mail")); }
 void DocumentEditorBase::cmdTemplate_Click() { NotAvailable(QStringLiteral("Template")); }
-void DocumentEditorBase::mnuPageOptions_Click() { NotAvailable(QStringLiteral("Page Options")); }
+
+void DocumentEditorBase::mnuPageOptions_Click()
+{
+    try {
+        SaveLayoutSettings();
+        frmProperties& options = frmProperties::Default();
+        options.pbRegim = pbRegim;
+        options.Show(this);
+        // The window keeps its captions; a changed tax default applies to the document shown.
+        LoadTaxDefaults();
+        afterPageOptions();
+        RecalcTotals();
+        SetDirty(true);
+    } catch (const std::exception& e) {
+        ShowErrorBox(errorText(e));
+    }
+}
 
 // --- closing
 

@@ -17,6 +17,8 @@
 //   close box all ask before discarding changes, then save the captions and tax keys of the
 //   kind's section, the grid layout and the placement (not while minimised);
 // - the kind's print-option section: SaveLayoutSettings, LoadTaxDefaults, LoadLabelCaptions;
+// - Page Options: the captions and tax keys stored, the kind's print options (frmProperties)
+//   shown, the stored tax defaults taken into the document, which then counts as changed;
 // - the template combo (choice, focus colours, typed text put back) and the Options button
 //   through the openers registry;
 // - ApplyScreenTemplate: the document's screen template through the window's item table, then
@@ -150,6 +152,9 @@ protected:
     // The tax keys the kind's section keeps (rates read as numbers, switches as Booleans).
     virtual QStringList taxRateKeys() const;
     virtual QStringList taxSwitchKeys() const;
+    // Page Options: what the window does after the print options closed, before the totals are
+    // recomputed and the document counts as changed.
+    virtual void afterPageOptions() {}
     // Whether the placement is kept in the per-user settings.
     virtual bool keepsPlacement() const { return true; }
     // The buttons the changed state disables (those the window has).

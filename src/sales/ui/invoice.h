@@ -12,8 +12,8 @@
 // The totals (SalesTotals), the line commands (LineCommands over the sales columns) and the save
 // (SalesDocumentSave, then a reload) are the plain classes'; the window hands them its values.
 // Commands that later parts fill say "<command> is not available yet." and change nothing:
-// Products, Customer List, the calendar buttons, Print, Preview, E-mail, Save As Html, Template
-// and Page Options; the stock check does nothing yet.
+// Products, Customer List, the calendar buttons, Print, Preview, E-mail, Save As Html and
+// Template; the stock check does nothing yet. Page Options is the base's.
 //
 // "&Paste Invoice" (cmdEstimate_Click) copies a stored invoice chosen in the document picker into
 // the document: its header's gaps, shipping and discount added, its number appended to OrdNomer
@@ -91,6 +91,7 @@ protected:
     const QList<ScreenItemRule>& screenItems() const override;
     void fixedGridSetup() override;
     void headerSwitchChanged(const QString& field) override;
+    void afterPageOptions() override { chkFields_Click(2); } // the Serial switch's reaction
 
 private:
     void buildControls();

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
@@ -219,6 +220,55 @@ TEST(FontDialog, BoldItalicChangedToBoldComesBackNotItalic)
     EXPECT_EQ(dlg.FontCharSet, 204);  // passed through
     EXPECT_EQ(dlg.FontColor, 0x0000FF);
     EXPECT_EQ(dlg.FLAGS, 74051);
+}
+
+TEST(FontDialog, TheColourButtonComesOnlyWithItsOption)
+{
+    CommonDlg dlg;
+    dlg.FontColor = 0x0000FF;
+    const struct {
+        bool option;
+        int colourAnswer;  // 0 no click, 1 a colour chosen, -1 the colour dialog cancelled
+        bool acceptFont;
+        long colourAfter;
+    } cases[] = {
+        {false, 0, true, 0x0000FF},
+        {true, 0, true, 0x0000FF},
+        {true, -1, true, 0x0000FF},
+        {true, 1, false, 0x0000FF}, // a cancelled font dialog keeps everything
+        {true, 1, true, 0x563412},  // red in the low byte
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.option << c.colourAnswer << c.acceptFont);
+        dlg.FontColor = 0x0000FF;
+        dlg.FontColorButton = c.option;
+        bool hasButton = true;
+        QColor offered;
+        WhenModalIs<QFontDialog>([&](QFontDialog* fd) {
+            QPushButton* button = fd->findChild<QPushButton*>("cmdFontColor");
+            hasButton = button != nullptr;
+            if (button && c.colourAnswer != 0) {
+                WhenModalIs<QColorDialog>([&](QColorDialog* cd) {
+                    offered = cd->currentColor();
+                    cd->setCurrentColor(QColor(0x12, 0x34, 0x56));
+                    if (c.colourAnswer > 0)
+                        cd->accept();
+                    else
+                        cd->reject();
+                });
+                button->click();
+            }
+            if (c.acceptFont)
+                static_cast<QDialog*>(fd)->accept();
+            else
+                fd->reject();
+        });
+        EXPECT_EQ(dlg.ShowFont(), c.acceptFont);
+        EXPECT_EQ(hasButton, c.option);
+        if (c.colourAnswer != 0)
+            EXPECT_EQ(offered, QColor(255, 0, 0)); // started from FontColor
+        EXPECT_EQ(dlg.FontColor, c.colourAfter);
+    }
 }
 
 TEST(ColorDialog, ReturnsLongWithWhiteCustomColours)

@@ -13,6 +13,7 @@
 #include "core/ui/commondlg.h"
 #include "core/ui/openers.h"
 #include "fixedprint/ui/frmpreview.h"
+#include "fixedprint/ui/openfixedpreview.h"
 #include "fixedprint/ui/printjobs.h"
 #include "fixedprint/ui/touchpreview.h"
 #include "printing/ui/frmpreviewnew.h"
@@ -20,6 +21,7 @@
 #include "support/recordingpresenter.h"
 #include "support/whenmodal.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -151,6 +153,36 @@ TEST_P(PreviewWindow, StatementsOfTwoCustomers)
     EXPECT_FALSE(second.contains("A-010"));
     EXPECT_FALSE(w->cmdExport->isHidden());
     EXPECT_FALSE(w->cmdEmail->isHidden());
+}
+
+// The list panes' statements reach the window through the registry: the keys and names replace
+// PrintKeys and PrintNames, an open end of the period takes the first records or today, and a
+// kind without a layout shows its error and opens nothing.
+TEST_P(PreviewWindow, TheRegistrysOpenerShowsStatementsModeless)
+{
+    OpenRequest request{OpenerKind::FixedPreview};
+    request.presets[Preset::DocumentKind] = "Customer";
+    request.presets[Preset::Keys] = QVariantList{2};
+    request.presets[Preset::Names] = QStringList{"Cedar Person"};
+    request.presets[Preset::DateTo] = march31();
+    OpenFixedPreviewFor(request);
+    frmPreview* shown = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<frmPreview*>(top); p && p->isVisible())
+            shown = p;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(PrintKeys, QVector<long>{2});
+    EXPECT_EQ(PrintNames, QVector<QString>{"Cedar Person"});
+    EXPECT_EQ(shown->pbDateFrom, QDate(1900, 1, 1));
+    EXPECT_EQ(shown->pbDateTo, march31());
+    EXPECT_TRUE(pageTexts(*shown, 1).contains("Customer :  Cedar Person"));
+    delete shown;
+
+    request.presets[Preset::DocumentKind] = "Transfer";
+    OpenFixedPreviewFor(request);
+    EXPECT_EQ(TestPresenter().shown.size(), 1);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<frmPreview*>(top) && top->isVisible());
 }
 
 TEST_P(PreviewWindow, ZoomPageBoxAndFitPage)

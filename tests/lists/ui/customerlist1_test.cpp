@@ -347,10 +347,6 @@ TEST_P(MasterListPaneTest, RefreshKeepsTheRowAndWidthsSurviveTheTab)
     open("Customer");
     EXPECT_EQ(pane->DataGrid1()->columns()[2].widthTwips, 3210);
 
-    // Commands of later parts say so.
-    pane->cmdPrint_Click();
-    ASSERT_EQ(TestPresenter().shown.size(), 1);
-    EXPECT_EQ(TestPresenter().shown[0].prompt, "Printing the list is not available yet.");
 }
 
 STOCKLANE_BOTH_ENGINES(MasterListPaneTest);

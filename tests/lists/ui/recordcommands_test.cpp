@@ -14,6 +14,8 @@
 #include "lists/ui/invoicelist.h"
 #include "lists/ui/invoicelist1.h"
 
+#include "support/whenmodal.h"
+
 #include <QComboBox>
 #include <functional>
 
@@ -240,8 +242,11 @@ TEST_P(RecordCommandsTest, LookupsLocationsSelectBalanceAndKeys)
     customers.cmdSelect_Click();
     EXPECT_EQ(g->currentRow(), 2);
     EXPECT_EQ(g->selBookmarks().size(), 1);
+    // F3 is the statement: its period window cancelled, nothing more.
+    WhenModalIs<Filter>([](Filter* f) { f->cmdCancel_Click(); });
     customers.KeyDown(Qt::Key_F3);
-    EXPECT_EQ(prompts(), QStringList{"The statement is not available yet."});
+    EXPECT_TRUE(prompts().isEmpty());
+    EXPECT_TRUE(requests.isEmpty());
 
     // Balance: the customer's; an item's with its own captions.
     g->setCurrentRow(1);

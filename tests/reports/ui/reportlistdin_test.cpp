@@ -9,16 +9,24 @@
 #include "core/base/values.h"
 #include "core/ui/appprinter.h"
 #include "core/ui/calendar.h"
+#include "core/ui/commondlg.h"
 #include "reports/ui/reportlistdin.h"
 #include "reports/ui/reportviewer.h"
 #include "reports/ui/reporttexts.h"
+#include "support/filemodes.h"
 #include "support/whenmodal.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QGroupBox>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -562,11 +570,241 @@ TEST_P(ReportWizardTest, EscUnloadsAndDeletesTheWizard)
     EXPECT_EQ(ReadIniString(ReportSettingsPath(), "Current", "Report", ""), "7");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
+}
 
-    // The report menus' commands are not built yet.
-    ReportListDin& pane = open();
-    pane.mnuSaveAs_Click();
-    EXPECT_EQ(prompts(), QStringList{"Saving the report as csv is not available yet."});
+namespace {
+
+// Records of a file read strictly per RFC 4180: every record ends with CR LF, a field is plain
+// (no quote, CR or LF) or quoted with its quotes doubled. nullopt at the first fault.
+std::optional<QVector<QStringList>> ReadStrictCsv(const QByteArray& bytes)
+{
+    const QString text = QString::fromUtf8(bytes);
+    QVector<QStringList> records;
+    QStringList record;
+    QString field;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text[i] == '"') {
+            for (++i;; ++i) {
+                if (i >= text.size())
+                    return std::nullopt;
+                if (text[i] == '"') {
+                    if (i + 1 < text.size() && text[i + 1] == '"') {
+                        field += '"';
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += text[i];
+            }
+        } else {
+            while (i < text.size() && text[i] != ',' && text[i] != '\r') {
+                if (text[i] == '"' || text[i] == '\n')
+                    return std::nullopt;
+                field += text[i++];
+            }
+        }
+        record << field;
+        field.clear();
+        if (i < text.size() && text[i] == ',') {
+            ++i;
+            continue;
+        }
+        if (text.mid(i, 2) != "\r\n")
+            return std::nullopt;
+        i += 2;
+        records << record;
+        record.clear();
+    }
+    return records;
+}
+
+} // namespace
+
+TEST_P(ReportWizardTest, SaveAsCsvWritesGroupedRowsAStrictReaderTakesBack)
+{
+    exec("insert into Product (ProductKey, ProductCode, FullName, InvDescription, ProdType, KeyCode, YourCost, "
+         "SalesPrice) values "
+         "(20, 'N-1', 'Nut, hex \"big\"', 'Nut', 2, 'Hard,ware', 0.25, 1), "
+         "(21, 'F-1', '=SUM(A1)', 'Formula', 2, 'Tools', -1.5, 1), "
+         "(22, 'L-1', 'Line one\r\nLine two', 'Lines', 2, 'Tools', 4, 1), "
+         "(23, 'R-1', 'Гайка', 'Cyrillic', 2, 'Инструмент', 7, 1)");
+    ReportListDin& w = open();
+    w.chkReport[1]->setChecked(true); // Product Name
+    w.chkReport[2]->setChecked(true); // Category, the group
+    w.chkReport[6]->setChecked(true); // Cost
+    w.grpReport[2]->setChecked(true);
+    w.srtReport[1]->setChecked(true);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("stock.csv");
+    // The save dialog, which asks itself before it takes a file that exists.
+    auto choose = [&] {
+        WhenModalIs<QFileDialog>([&](QFileDialog* fd) {
+            if (QFile::exists(path))
+                WhenModalIs<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+            fd->selectFile(path);
+            static_cast<QDialog*>(fd)->accept();
+        });
+    };
+    auto save = [&](bool replace) {
+        choose();
+        if (replace)
+            TestPresenter().answers << Vb::Yes;
+        w.mnuSaveAs_Click();
+    };
+    save(false);
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join('|').toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    EXPECT_TRUE(bytes.startsWith("Category,Product Name,Cost\r\n"));
+    EXPECT_TRUE(bytes.endsWith("\r\n\r\n")); // the last row's end and the final one
+    // The final line end reads as one empty record at the end.
+    const auto records = ReadStrictCsv(bytes.left(bytes.size() - 2));
+    ASSERT_TRUE(records) << bytes.toStdString();
+    QStringList rows;
+    for (const QStringList& r : *records) {
+        EXPECT_EQ(r.size(), 3) << r.join('|').toStdString();
+        rows << r.join('|');
+    }
+    for (const char* expected : {"Hard,ware|Nut, hex \"big\"|0.25", "Tools|'=SUM(A1)|-1.5", "Tools|Line one\r\nLine two|4",
+                                 "Инструмент|Гайка|7", "Tools|O'Brien clamp|12", "Tools|\"a\"\"b\"|2"})
+        EXPECT_TRUE(rows.contains(QString::fromUtf8(expected))) << expected << "\n" << rows.join('\n').toStdString();
+    EXPECT_EQ(rows.size(), 1 + 11); // the caption line and the inventory items
+    EXPECT_FALSE(w.ReportRecordset); // released
+
+    // Replacing: the second question; No keeps the file.
+    TestPresenter().clear();
+    TestPresenter().answers << Vb::No;
+    choose();
+    w.chkReport[6]->setChecked(false);
+    w.mnuSaveAs_Click();
+    EXPECT_EQ(prompts(), QStringList{"Are you sure you want to replace existing file?"});
+    EXPECT_EQ(TestPresenter().shown.value(0).title, "Save");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+    f.close();
+
+    // Nothing shown: "Report is empty" after Yes, and the file stays.
+    TestPresenter().clear();
+    for (int row = 1; row < 12; ++row)
+        w.chkReport[row]->setChecked(false);
+    save(true);
+    EXPECT_EQ(prompts(), (QStringList{"Are you sure you want to replace existing file?", "Report is empty"}));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+    f.close();
+
+    // A folder that cannot be written: the message, the old file kept.
+    TestPresenter().clear();
+    w.chkReport[1]->setChecked(true);
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    {
+        FileModesObeyed obeyed;
+        save(true);
+    }
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_EQ(prompts().size(), 2);
+    EXPECT_TRUE(prompts()[1].startsWith("The report could not be saved as")) << prompts()[1].toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+}
+
+TEST_P(ReportWizardTest, TitleCommentAndFontCommandsReachTheNextPrint)
+{
+    ReportListDin& w = open();
+    w.chkReport[1]->setChecked(true);
+    auto answer = [](const QString& text, bool ok, QString* prompt = nullptr) {
+        WhenModalIs<QInputDialog>([=](QInputDialog* d) {
+            if (prompt)
+                *prompt = d->windowTitle() + "|" + d->labelText() + "|" + d->textValue();
+            d->setTextValue(text);
+            if (ok)
+                d->accept();
+            else
+                d->reject();
+        });
+    };
+    QString shown;
+    answer("Stock list", true, &shown);
+    w.mnuRHeader_Click();
+    EXPECT_EQ(shown, "EditBox Report header|Your can Edit the Report Header|Inventory Report");
+    answer("", true); // an empty answer keeps the title
+    w.mnuRHeader_Click();
+    answer("Other", false); // so does Cancel
+    w.mnuRHeader_Click();
+    EXPECT_EQ(w.ReportTitle, "Stock list");
+    answer("Counted on Friday", true, &shown);
+    w.mnuComments_Click();
+    EXPECT_EQ(shown, "EditBox Report comments|Your can Edit the Report Comments|");
+    answer("", true);
+    w.mnuComments_Click();
+    EXPECT_EQ(w.ReportComments, "Counted on Friday");
+
+    // Fonts: a cancelled dialog changes nothing; a bold column heading leaves "Page" not bold;
+    // sizes pass as whole points; only the data font carries its character set.
+    const QString face = QFontDatabase::families().contains("DejaVu Serif") ? "DejaVu Serif" : QFontDatabase::families().value(0);
+    auto chooseFont = [](std::optional<QFont> font) {
+        WhenModalIs<QFontDialog>([font](QFontDialog* fd) {
+            if (!font) {
+                fd->reject();
+                return;
+            }
+            fd->setCurrentFont(*font);
+            static_cast<QDialog*>(fd)->accept();
+        });
+    };
+    const ReportFonts before = w.Fonts;
+    chooseFont(std::nullopt);
+    w.mnuGFont_Click();
+    EXPECT_EQ(w.Fonts.GroupFont.Name, before.GroupFont.Name);
+    EXPECT_EQ(w.Fonts.GroupFont.Size, before.GroupFont.Size);
+    QFont heading(face, 11);
+    heading.setBold(true);
+    heading.setItalic(true);
+    chooseFont(heading);
+    w.mnuCHFont_Click();
+    EXPECT_TRUE(w.Fonts.ColumnHeaderFont.Bold);
+    EXPECT_FALSE(w.Fonts.PageNumberFont.Bold);
+    EXPECT_TRUE(w.Fonts.PageNumberFont.Italic);
+    EXPECT_EQ(w.Fonts.PageNumberFont.Name, face);
+    EXPECT_EQ(w.Fonts.PageNumberFont.Size, 11);
+    w.Fonts.TotalFont.Size = 8.4;
+    WhenModalIs<QFontDialog>([](QFontDialog* fd) { static_cast<QDialog*>(fd)->accept(); });
+    w.mnuTOFont_Click();
+    EXPECT_EQ(w.Fonts.TotalFont.Size, 8);
+    w.Fonts.DataFont.Charset = 204;
+    w.Fonts.GroupFont.Charset = 161;
+    MainCommonDialog().FontCharSet = 0;
+    chooseFont(QFont(face, 9));
+    w.mnuDFont_Click();
+    EXPECT_EQ(w.Fonts.DataFont.Charset, 204);
+    EXPECT_EQ(MainCommonDialog().FontCharSet, 204); // offered to the dialog
+    MainCommonDialog().FontCharSet = 0;
+    chooseFont(QFont(face, 9));
+    w.mnuGFont_Click();
+    EXPECT_EQ(w.Fonts.GroupFont.Charset, 161);
+    EXPECT_EQ(w.Fonts.GroupFont.Size, 9);
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join('|').toStdString();
+
+    print([&](ReportViewer& v) {
+        EXPECT_EQ(ControlTexts(v, "Section4", "lblHeaderReport"), QStringList{"Stock list"});
+        EXPECT_EQ(ControlTexts(v, "ReportFooter", "lblComment"), QStringList{"Counted on Friday"});
+        const ReportControl& label = v.design().control("PageHeader", "Label1");
+        EXPECT_TRUE(label.Font.Bold);
+        EXPECT_EQ(label.Font.Name, face);
+        const ReportControl& page = v.design().control("PageHeader", "lblPage");
+        EXPECT_FALSE(page.Font.Bold);
+        EXPECT_EQ(page.Font.Name, face);
+        EXPECT_EQ(ControlTexts(v, "PageHeader", "lblPageNom"), QStringList{"1"});
+        EXPECT_EQ(v.design().control("Detail", "Text1").Font.Size, 9);
+    });
+    // Another report brings the design's fonts back.
+    choose("Reorder Report");
+    EXPECT_FALSE(w.Fonts.ColumnHeaderFont.Bold && w.Fonts.ColumnHeaderFont.Name == face);
 }
 
 STOCKLANE_BOTH_ENGINES(ReportWizardTest);

@@ -8,12 +8,17 @@
 #include "core/base/twips.h"
 #include "core/settings.h"
 #include "fixedprint/printoptionsection.h"
+#include "fixedprint/ui/frmproperties.h"
 #include "support/localescope.h"
 #include "support/whenmodal.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -218,6 +223,54 @@ TEST_P(InvoiceLifeCycleTest, NewDocumentsTakeTheStoredTaxDefaults)
     auto stored = loadStored("Invoice", "40");
     EXPECT_DOUBLE_EQ(stored->rs()->value("TaxRate").toDouble(), 3);
     EXPECT_FALSE(stored->rs()->value("CalcTax").toBool());
+}
+
+// File > " &Page Options" in a stored invoice: the captions and tax keys stored first, the kind's
+// print options shown, what they store taken as the document's tax settings (the document then
+// counts as changed), the window's own captions kept; a new invoice starts from them.
+TEST_P(InvoiceLifeCycleTest, PageOptionsEditsTheKindsPrintOptions)
+{
+    exec("insert into Invoice (InvKey, InvNomer, TxnType, Status, TaxRate, CalcTax) values (40, '1040', 0, 0, 3, 1)");
+    QString title, rateShown, captionShown;
+    QString captionBefore, captionAfter;
+    bool dirtyAfter = false;
+    double rateAfter = 0;
+    bool calcTax2After = false;
+    WhenModalIs<Invoice>([&](Invoice* w) {
+        captionBefore = w->lblLabels(12)->text();
+        WhenModalIs<frmProperties>([&](frmProperties* d) {
+            title = d->windowTitle();
+            rateShown = d->TaxRate(1)->text();
+            captionShown = d->fieldText(12);
+            d->TaxRate(1)->setText("8.25");
+            d->CalcTax(2)->setChecked(true);
+            d->setFieldText(12, "Rebate");
+            d->findChild<QPushButton*>("cmdOk")->click();
+        });
+        w->findChild<QAction*>("mnuPageOptions")->trigger();
+        captionAfter = w->lblLabels(12)->text();
+        dirtyAfter = w->isDirty();
+        rateAfter = w->rs()->value("TaxRate").toDouble();
+        calcTax2After = w->rs()->value("CalcTax2").toBool();
+        TestPresenter().answers << Vb::Yes;
+        w->cmdClose_Click();
+    });
+    window = std::make_unique<Invoice>();
+    window->pbRegim = "Invoice";
+    window->pbInvKey = "40";
+    EXPECT_TRUE(window->Show());
+    EXPECT_EQ(title, "Invoice Options");
+    EXPECT_EQ(rateShown, "3"); // the document's rate, stored before the dialog opened
+    EXPECT_EQ(captionShown, captionBefore);
+    EXPECT_EQ(captionAfter, captionBefore);
+    EXPECT_TRUE(dirtyAfter);
+    EXPECT_DOUBLE_EQ(rateAfter, 8.25);
+    EXPECT_TRUE(calcTax2After);
+    EXPECT_EQ(count("select count(*) from Invoice where TaxRate = 3"), 1) << "the stored invoice is unchanged";
+
+    auto fresh = load("Invoice");
+    EXPECT_DOUBLE_EQ(fresh->rs()->value("TaxRate").toDouble(), 8.25);
+    EXPECT_TRUE(fresh->rs()->value("CalcTax2").toBool());
 }
 
 // The panels: the status line at the bottom, the grid down to the comments panel, the totals to

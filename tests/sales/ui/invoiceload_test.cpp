@@ -384,7 +384,7 @@ TEST_P(InvoiceLoadTest, CommandsNotBuiltYetSaySo)
         EXPECT_EQ(prompts().join('|'), QString::fromLatin1(what) + " is not available yet.") << name;
     }
     const std::pair<const char*, const char*> items[] = {
-        {"mnuPageOptions", "Page Options"}, {"mnuPreview", "Preview"}, {"mnuPrint", "Print"},
+        {"mnuPreview", "Preview"}, {"mnuPrint", "Print"},
         {"mnuSaveAsHtml", "Save As Html"},  {"mnuEmail", "E-mail"},
     };
     for (const auto& [name, what] : items) {
