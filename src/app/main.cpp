@@ -93,6 +93,7 @@ int main(int argc, char** argv)
         SetOpener(kind, &OpenSalesDocument);
     SetOpener(OpenerKind::ScreenOptions, &OpenScreenOptions);
     SetOpener(OpenerKind::Receiver, &OpenReceiver);
+    SetOpener(OpenerKind::ReceiptOutput, &OpenReceiptOutput);
     for (OpenerKind kind : {OpenerKind::PrintOptions, OpenerKind::StatementPrintOptions, OpenerKind::PaymentPrintOptions})
         SetOpener(kind, &OpenPrintOptions);
     SetOpener(OpenerKind::WorkOrder, &OpenStockDocument);

@@ -2,21 +2,30 @@
 
 #include "core/appstate.h"
 #include "core/base/apperror.h"
+#include "core/base/bgrcolor.h"
+#include "core/base/datetext.h"
+#include "core/base/inifile.h"
 #include "core/base/presenter.h"
 #include "core/base/twips.h"
 #include "core/base/values.h"
 #include "core/data/dberrors.h"
 #include "core/data/recordset.h"
+#include "core/connect.h"
 #include "core/lookups.h"
+#include "database/ui/commandsteps.h"
 #include "core/numbering.h"
 #include "core/shareddb.h"
 #include "core/ui/calendar.h"
 #include "core/ui/combos.h"
+#include "core/ui/dlgyesno.h"
 #include "core/ui/linegrid.h"
 #include "core/ui/listselect.h"
 #include "core/ui/mainwindowinterface.h"
 #include "core/ui/rowbinder.h"
 #include "core/ui/startup.h"
+#include "core/ui/statusline.h"
+#include "core/userrights.h"
+#include "core/settings.h"
 #include "fixedprint/printoptionsection.h"
 #include "lists/ui/customerlistn.h"
 #include "lists/ui/filter.h"
@@ -27,13 +36,16 @@
 #include "sales/ui/linecommands.h"
 #include "stock/receiptlayout.h"
 #include "stock/receiptqueries.h"
+#include "stock/receiptsave.h"
 #include "stock/receipttotals.h"
 #include "stock/receiptvendor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -77,6 +89,25 @@ std::optional<double> boxNumber(const QWidget* box)
     return std::nullopt;
 }
 
+constexpr long FocusColour = 0x00FFFFC0;
+
+// Keys that open the date picker in a date box: characters, Insert, Delete, function keys; not
+// Backspace, Tab, Enter, Esc, the space bar, the page keys, End, Home or the arrows.
+bool OpensDatePicker(int key)
+{
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
+        return true;
+    if (key == Qt::Key_Insert || key == Qt::Key_Delete)
+        return true;
+    return key > Qt::Key_Space && key <= Qt::Key_AsciiTilde;
+}
+
+// The typed text of an editable combo names none of its entries (or not the one selected).
+bool TypedOverSelection(const QComboBox* combo)
+{
+    return combo->currentIndex() < 0 || combo->itemText(combo->currentIndex()) != combo->currentText();
+}
+
 } // namespace
 
 Receiver::Receiver(QWidget* parent) : DocumentEditorBase(parent)
@@ -105,7 +136,11 @@ void Receiver::buildControls()
     DocumentPanelSizes sizes;
     sizes.headerHeight = 1900;
     sizes.commentsHeight = 2265;
-    setPanelSizes(sizes, DocumentPanelRules{});
+    DocumentPanelRules rules;
+    rules.headerLeft = 20;
+    rules.headerWidthLess = 40;
+    rules.gridBottomGap = 20;
+    setPanelSizes(sizes, rules);
     setHelpContext(1000);
     buildToolBar();
     buildHeader();
@@ -113,6 +148,7 @@ void Receiver::buildControls()
     buildComments();
     buildTotals();
     buildMenus();
+    connectHeaderReactions();
 
     LineGrid* grid = grdDataGrid();
     grid->setAllowAddNew(true);
@@ -385,9 +421,13 @@ void Receiver::buildMenus()
 {
     QMenu* file = addMenu("mnuFile", "&File");
     connect(addMenuItem(file, "mnuSave", "&Save"), &QAction::triggered, this, [this] { cmdSave_Click(); });
-    connect(addMenuItem(file, "mnuPrint", "&Print"), &QAction::triggered, this, [this] { cmdPrint_Click(); });
-    connect(addMenuItem(file, "mnuPageOptions", "Page Options"), &QAction::triggered, this,
+    connect(addMenuItem(file, "mnuPageOptions", "&Page Options"), &QAction::triggered, this,
             [this] { mnuPageOptions_Click(); });
+    // The File menu's output entries stay available while the receipt is changed: they output
+    // the stored receipt.
+    connect(addMenuItem(file, "mnuPreview", "Previe&w"), &QAction::triggered, this, [this] { cmdPreview_Click(); });
+    connect(addMenuItem(file, "mnuPrint", "P&rint"), &QAction::triggered, this, [this] { cmdPrint_Click(); });
+    connect(addMenuItem(file, "mnuEmail", "E&mail"), &QAction::triggered, this, [this] { cmdEmail_Click(); });
     connect(addMenuItem(file, "mnuClose", "&Close"), &QAction::triggered, this, [this] { cmdClose_Click(); });
 
     mnuEdit_ = addMenu("mnuEdit", "&Edit");
@@ -401,6 +441,10 @@ void Receiver::buildMenus()
             [this] { cmdDelete_Click(); });
     // An entry without a command: shown, disabled.
     addMenuItem(mnuEdit_, "mnuPaymentReceived", "Pa&yment under the Received")->setEnabled(false);
+
+    QMenu* help = addMenu("mnuHelp", "&Help");
+    // The help context stays the window's; no help file ships, so nothing opens.
+    addMenuItem(help, "mnuOverview", "Overview");
 }
 
 // --- loading
@@ -446,6 +490,11 @@ void Receiver::loadDocument()
 {
     // 1 to 3: the kind's section, the placement.
     mbWindowReady = false;
+    if (!loadedOnce_) {
+        openedNew_ = pbNew;
+        loadedOnce_ = true;
+    }
+    changedBoxes_.clear();
     restorePlacement();
 
     // 4: the header row.
@@ -503,6 +552,7 @@ void Receiver::loadDocument()
     FillStatusCombo(cmbStatus_, db);
     k = keyOf(rs_->value(QStringLiteral("Status")));
     SelectComboByKey(cmbStatus_, k);
+    statusColour();
 
     // 12: the vendor's number and name.
     txtVendorNomer_->clear();
@@ -522,7 +572,8 @@ void Receiver::loadDocument()
     pbReceiverNomer = stored.isNull() ? QString::fromLatin1(EmptyNumberPlaceholder) : stored.toString();
     if (pbNew) {
         pbReceiverNomer = QString::fromLatin1(NewNumberPlaceholder);
-        setHeaderValue(QStringLiteral("ReceiverNomer"), NextReceiverNumber(db));
+        proposedNumber_ = NextReceiverNumber(db);
+        setHeaderValue(QStringLiteral("ReceiverNomer"), proposedNumber_);
     }
 
     // 14, 15: the lines and the grid.
@@ -565,6 +616,8 @@ void Receiver::loadDocument()
     paidBinder_->setRecordset(paidRs_.get());
     paidBinder_->bind(txtPaid_, QStringLiteral("Paid"), AmountFormat);
     paidBinder_->load();
+    txtPaid_Change();
+    boxes_.value(15)->setEnabled(switches_.value(0)->isChecked());
 
     // 20, 21: the font, the screen template; unchanged and ready.
     ApplyMainFont(this);
@@ -692,6 +745,32 @@ bool Receiver::eventFilter(QObject* watched, QEvent* event)
     if (watched == txtCompanyName_ && event->type() == QEvent::MouseButtonDblClick) {
         cmdVendor_Click();
         return true;
+    }
+    if (watched == cmbPaymentTerms_ || watched == cmbWarehouse_) {
+        // A pop-up list takes the focus for a moment; that is no leaving.
+        const bool popup = (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+                           && static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
+        if (!popup && event->type() == QEvent::FocusIn && watched == cmbPaymentTerms_)
+            typedTerm_.clear();
+        if (!popup && event->type() == QEvent::FocusOut) {
+            if (watched == cmbPaymentTerms_)
+                cmbPaymentTerms_LostFocus();
+            else
+                cmbWarehouse_LostFocus();
+        }
+        return false;
+    }
+    for (int box : {3, 23}) {
+        if (watched != boxes_.value(box))
+            continue;
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            ShowDatePicker(box);
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && OpensDatePicker(static_cast<QKeyEvent*>(event)->key())) {
+            ShowDatePicker(box);
+            return true;
+        }
     }
     return DocumentEditorBase::eventFilter(watched, event);
 }
@@ -1031,13 +1110,500 @@ void Receiver::cmdFind_Click()
         lineCommands_->findLine();
 }
 
-void Receiver::CalendarButton_Click(int box)
+void Receiver::CalendarButton_Click(int box) { ShowDatePicker(box); }
+
+// --- header reactions
+
+void Receiver::connectHeaderReactions()
 {
-    Q_UNUSED(box);
-    NotAvailable(QStringLiteral("Calendar"));
+    connect(binder(), &RowBinder::edited, this, [this](const QString&, QWidget* control) {
+        if (auto* box = qobject_cast<QCheckBox*>(control)) {
+            for (auto it = switches_.cbegin(); it != switches_.cend(); ++it)
+                if (it.value() == box)
+                    chkFields_Click(it.key());
+            return;
+        }
+        if (control == cmbGroup_) {
+            SetSaveEnabled(true);
+            return;
+        }
+        if (mbTrackChanges)
+            changedBoxes_.insert(control);
+    });
+    connect(binder(), &RowBinder::left, this, [this](const QString&, QWidget* control) { headerBoxLeft(control); });
+    const QColor focus = BgrToColor(FocusColour);
+    for (auto it = boxes_.cbegin(); it != boxes_.cend(); ++it)
+        if (it.key() != 13 && it.key() != 17 && it.key() != 18)
+            ColourWhileFocused(it.value(), focus);
+    for (QComboBox* combo : {cmbPaymentTerms_, cmbWarehouse_, cmbGroup_})
+        ColourWhileFocused(combo, focus);
+    for (QWidget* w : {static_cast<QWidget*>(cmbPaymentTerms_), static_cast<QWidget*>(cmbWarehouse_), boxes_.value(3),
+                       boxes_.value(23)})
+        w->installEventFilter(this);
+    connect(cmbStatus_, &QComboBox::activated, this, [this] { cmbStatus_Click(); });
+    connect(cmbPaymentTerms_, &QComboBox::activated, this, [this] { cmbPaymentTerms_Click(); });
+    connect(cmbWarehouse_, &QComboBox::activated, this, [this] { cmbWarehouse_Click(); });
+    connect(txtPaid_, &QLineEdit::textChanged, this, [this] { txtPaid_Change(); });
+    for (QRadioButton* option : {optSimple_, optTemplate_})
+        connect(option, &QRadioButton::clicked, this, [this] { SetSaveEnabled(true); });
 }
 
-// --- the opener
+void Receiver::headerBoxLeft(QWidget* control)
+{
+    if (control == boxes_.value(1)) {
+        auto* number = qobject_cast<QLineEdit*>(control);
+        if (number && number->text() != number->text().trimmed())
+            setHeaderValue(QStringLiteral("ReceiverNomer"), number->text().trimmed());
+    }
+    if (!changedBoxes_.remove(control))
+        return;
+    const int index = boxes_.key(control, -1);
+    if (index == 11 || index == 14 || index == 15 || index == 16)
+        RecalcReceiptTotals();
+    SetSaveEnabled(true);
+}
+
+void Receiver::chkFields_Click(int index)
+{
+    if (!mbTrackChanges)
+        return;
+    boxes_.value(15)->setEnabled(switches_.value(0)->isChecked());
+    if (index == 0 || index == 1) {
+        // They move the totals, which closing would otherwise drop unasked.
+        RecalcReceiptTotals();
+        SetSaveEnabled(true);
+        return;
+    }
+    if (index == 2 || index == 3) {
+        LineGrid* grid = grdDataGrid();
+        const int column = index == 2 ? C::Serial : C::WarehouseName;
+        if (grid->model() && grid->model()->columnCount() >= 15) {
+            if (switches_.value(index)->isChecked()) {
+                grid->setColumnHidden(column, false);
+                SetGridLayout();
+            } else {
+                grid->setColumnHidden(column, true);
+            }
+        }
+    }
+    SetSaveEnabled(true);
+}
+
+void Receiver::statusColour()
+{
+    const long code = ToLong(NzZero(headerValue(QStringLiteral("Status"))));
+    QColor colour = QApplication::palette().color(QPalette::ToolTipBase);
+    if (code == 2)
+        colour = BgrToColor(0xC0FFC0);
+    else if (code == 3 || code == 4)
+        colour = BgrToColor(0xC0C0FF);
+    QPalette p = cmbStatus_->palette();
+    p.setColor(QPalette::Base, colour);
+    p.setColor(QPalette::Button, colour);
+    cmbStatus_->setPalette(p);
+}
+
+void Receiver::cmbStatus_Click()
+{
+    if (cmbStatus_->currentIndex() < 0)
+        return;
+    setHeaderValue(QStringLiteral("Status"), cmbStatus_->currentData());
+    statusColour();
+    SetSaveEnabled(true);
+}
+
+void Receiver::cmbPaymentTerms_Click()
+{
+    if (!mbWindowReady)
+        return;
+    try {
+        QVariant key = keyOf(headerValue(QStringLiteral("TermsKey")));
+        const long chosen = PaymentTermsComboClick(cmbPaymentTerms_, key, typedTerm_);
+        setHeaderValue(QStringLiteral("TermsKey"), qlonglong(chosen));
+    } catch (const std::exception& e) {
+        ShowErrorBox(errorText(e));
+    }
+    typedTerm_.clear();
+    SetSaveEnabled(true);
+}
+
+void Receiver::cmbPaymentTerms_LostFocus()
+{
+    const QString text = cmbPaymentTerms_->currentText();
+    if (!mbWindowReady || text.trimmed().isEmpty() || !TypedOverSelection(cmbPaymentTerms_))
+        return;
+    // A typed text equal to an entry (letter case aside) is that entry's click.
+    const int listed = FindComboText(cmbPaymentTerms_, text);
+    if (listed >= 2) {
+        cmbPaymentTerms_->setCurrentIndex(listed);
+    } else {
+        typedTerm_ = text.trimmed();
+        cmbPaymentTerms_->setCurrentIndex(0);
+    }
+    cmbPaymentTerms_Click();
+}
+
+void Receiver::cmbWarehouse_Click()
+{
+    if (!mbWindowReady)
+        return;
+    try {
+        const int chosen = cmbWarehouse_->currentIndex();
+        if (chosen >= 2) {
+            setHeaderValue(QStringLiteral("Warehouse"), cmbWarehouse_->itemData(chosen));
+            SetSaveEnabled(true);
+            return;
+        }
+        if (chosen == 0) {
+            OpenRequest request;
+            request.kind = OpenerKind::Location;
+            request.key = -1;
+            request.isNew = true;
+            const OpenResult result = OpenWindow(request);
+            if (result.saved && result.key > 0) {
+                setHeaderValue(QStringLiteral("Warehouse"), qlonglong(result.key));
+                FillLocationCombo(cmbWarehouse_, 0, false);
+            }
+        }
+        QVariant key = keyOf(headerValue(QStringLiteral("Warehouse")));
+        SelectComboByKey(cmbWarehouse_, key);
+    } catch (const std::exception& e) {
+        ShowErrorBox(errorText(e));
+    }
+    SetSaveEnabled(true);
+}
+
+void Receiver::cmbWarehouse_LostFocus()
+{
+    const QString text = cmbWarehouse_->currentText().trimmed();
+    if (text.isEmpty())
+        setHeaderValue(QStringLiteral("Warehouse"), 0);
+    if (text.isEmpty() || !mbWindowReady || !TypedOverSelection(cmbWarehouse_))
+        return;
+    try {
+        const int listed = FindComboText(cmbWarehouse_, text);
+        if (listed >= 2) {
+            cmbWarehouse_->setCurrentIndex(listed);
+            cmbWarehouse_Click();
+            return;
+        }
+        auto choose = [this](long key) {
+            FillLocationCombo(cmbWarehouse_, 0, false);
+            setHeaderValue(QStringLiteral("Warehouse"), qlonglong(key));
+            QVariant k = qlonglong(key);
+            SelectComboByKey(cmbWarehouse_, k);
+            SetSaveEnabled(true);
+        };
+        dlgYesNo question(this);
+        question.answ = false;
+        question.pbOnlyAdd = false;
+        question.pbCancel = false;
+        question.Msg->setText(QStringLiteral(
+            "Location is not in the Location list. To automatically add Location click Quick Add. To enter the "
+            "detailed Location information click New Location"));
+        question.YesButton->setText(QStringLiteral("New Location"));
+        question.cmdOnlyAddNew->setText(QStringLiteral("Quick Add"));
+        question.cmdOnlyAddNew->show();
+        question.NoButton->hide();
+        question.chkNotAsk->hide();
+        question.exec();
+        if (question.answ) {
+            OpenRequest request;
+            request.kind = OpenerKind::Location;
+            request.key = -1;
+            request.isNew = true;
+            request.presets.insert(QString::fromLatin1(Preset::Name), text);
+            const OpenResult result = OpenWindow(request);
+            if (result.saved && result.key > 0) {
+                choose(result.key);
+                return;
+            }
+        } else if (question.pbOnlyAdd) {
+            const long key = FindOrAddWarehouse(text);
+            if (key > 0) {
+                choose(key);
+                return;
+            }
+        }
+    } catch (const std::exception& e) {
+        ShowErrorBox(errorText(e));
+    }
+    // No unlisted name stays in the combo.
+    cmbWarehouse_->setEditText(QString());
+    cmbWarehouse_->setFocus();
+}
+
+void Receiver::txtPaid_Change()
+{
+    const QString text = txtPaid_->text().trimmed();
+    const bool paid = !text.isEmpty() && ParseNumber(text).value_or(0) != 0;
+    if (auto* vendor = findChild<QPushButton*>(QStringLiteral("cmdVendor")))
+        vendor->setEnabled(!paid);
+    txtVendorNomer_->setEnabled(!paid);
+    if (paid)
+        statusLine()->setStext(QStringLiteral("This Receiving List was already paid"));
+}
+
+void Receiver::ShowDatePicker(int box)
+{
+    auto* edit = qobject_cast<QLineEdit*>(boxes_.value(box));
+    if (!edit || !rs_ || !rs_->isOpen())
+        return;
+    const QString field = binder()->fieldOf(edit);
+    const int at = field.isEmpty() ? -1 : rs_->fieldIndex(field);
+    if (at < 0 || rs_->field(at).type != FieldType::Date)
+        return;
+    try {
+        Calendar calendar(this);
+        const QDate typed = ParseDateText(edit->text());
+        calendar.setTekDate(typed.isValid() ? QVariant(typed) : QVariant(QDate::currentDate()));
+        calendar.adjustSize();
+        // Below the box; left of it when it would reach past the window's right edge, above it
+        // when it would reach below the window's bottom.
+        const QPoint boxTop = edit->mapToGlobal(QPoint(0, 0));
+        const QPoint inWindow = edit->mapTo(this, QPoint(0, 0));
+        int left = boxTop.x();
+        if (inWindow.x() + calendar.width() > width())
+            left = boxTop.x() - calendar.width();
+        int top = boxTop.y() + edit->height();
+        if (inWindow.y() + edit->height() + calendar.height() > height())
+            top = boxTop.y() - calendar.height();
+        calendar.move(left, top);
+        calendar.exec();
+        if (!calendar.flag)
+            return;
+        setHeaderValue(field, QDateTime(calendar.TekDate(), QTime(0, 0)));
+        if (mbTrackChanges)
+            SetSaveEnabled(true);
+    } catch (const std::exception& e) {
+        ShowErrorBox(errorText(e));
+    }
+}
+
+// --- save
+
+void Receiver::cmdSave_Click()
+{
+    if (!rs_ || !rsD_ || loadFailed())
+        return;
+    // Checked again here: the rights may have changed since the window opened.
+    if (!CheckAreaRight(pbRegim, openedNew_ ? RightAction::Create : RightAction::Change))
+        return;
+    Connection& db = SharedDb();
+    LineGrid* grid = grdDataGrid();
+    if (grid->isEditing())
+        grid->setFocus(); // the open cell editor stores its text
+    ReceiptSave save(db);
+    QStringList margins;
+    try {
+        const QString number = NzText(headerValue(QStringLiteral("ReceiverNomer"))).toString();
+        const bool untouched = pbNew && number == proposedNumber_;
+        QList<SaveNumericBox> numeric;
+        for (const ReceiptHeaderBox& b : ReceiptHeaderBoxes()) {
+            auto* e = qobject_cast<QLineEdit*>(boxes_.value(b.index));
+            if (!e || b.index < 1 || b.index > 19)
+                continue;
+            const int f = rs_->fieldIndex(QString::fromLatin1(b.column));
+            const FieldType type = f >= 0 ? rs_->field(f).type : FieldType::Text;
+            numeric << SaveNumericBox{b.index, lblLabels(b.index) ? lblLabels(b.index)->text() : QString(), e->text(),
+                                      type == FieldType::Integer || type == FieldType::Double};
+        }
+        std::sort(numeric.begin(), numeric.end(),
+                  [](const SaveNumericBox& a, const SaveNumericBox& b) { return a.index < b.index; });
+        const long key = pbNew ? 0 : pbReceiverKey;
+        if (const auto refusal = save.check(number, pbNew || key <= 0, key, untouched, numeric)) {
+            MsgBox(refusal->prompt, Vb::OKOnly, refusal->title);
+            if (QWidget* w = boxes_.value(refusal->box))
+                w->setFocus();
+            return;
+        }
+        {
+            LineGrid::BulkChange hold(grid);
+            AddMissingItems(*rsD_, QStringLiteral("YourCost"), QStringLiteral("Costs"), db);
+        }
+        ReceiptSaveRequest request;
+        if (const auto payments =
+                save.orderPayments(headerValue(QStringLiteral("POrdKey")), headerValue(QStringLiteral("POrdNomer"))))
+            request.movePayments = MsgBox(ReceiptSave::paymentsQuestion(*payments, number.trimmed()),
+                                          Vb::YesNo | Vb::Question | Vb::DefaultButton2, QStringLiteral("Edit Payment  "),
+                                          1000)
+                                   == Vb::Yes;
+        request.header = rs_.get();
+        request.lines = rsD_.get();
+        request.isNew = pbNew || key <= 0;
+        request.key = key;
+        request.loadedNumber = pbReceiverNomer;
+        request.untouchedNumber = untouched;
+        request.userKey = CurrentUserKey;
+        WaitPointer wait;
+        const ReceiptSaveResult result = save.write(request);
+        if (!result.saved) {
+            if (result.refusal) {
+                MsgBox(result.refusal->prompt, Vb::OKOnly, result.refusal->title);
+                boxes_.value(1)->setFocus();
+            } else {
+                ShowConnectionErrors(&db);
+            }
+            return;
+        }
+        pbReceiverKey = result.key;
+        pbReceiverNomer = result.number;
+        margins = result.marginItems;
+    } catch (const std::exception& e) {
+        ShowErrorBox(errorText(e));
+        return;
+    }
+    pbNew = false;
+    mbRowAdded = false;
+    mbTrackChanges = false;
+    pbNeedSave = true;
+    mbRecalcAllowed = false;
+    WriteIniString(MainIniPath(), pbRegim, QStringLiteral("optTemplate"),
+                   optTemplate_->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    Form_Load();
+    WalkHeaderFocus(true);
+    SetSaveEnabled(false);
+    if (!margins.isEmpty())
+        MsgBox(MarginItemsMessage(margins), Vb::Information);
+}
+
+// --- output
+
+void Receiver::rememberLine()
+{
+    LineGrid* grid = grdDataGrid();
+    rememberedLine_ = grid->currentRow() >= 0 && grid->currentRow() < grid->lineCount() ? grid->currentRow() : -1;
+}
+
+void Receiver::restoreLine()
+{
+    LineGrid* grid = grdDataGrid();
+    if (rememberedLine_ >= 0 && rememberedLine_ < grid->lineCount())
+        grid->setCurrentCell(rememberedLine_, qMax(grid->currentColumn(), 0));
+}
+
+void Receiver::cmdPrint_Click()
+{
+    try {
+        const int chosen = cmbTemplate()->currentIndex();
+        if (chosen < 1) {
+            MsgBox(QStringLiteral("Select Template"), Vb::OKOnly, QStringLiteral("Print"));
+            return;
+        }
+        rememberLine();
+        const QString number = NzText(headerValue(QStringLiteral("ReceiverNomer"))).toString();
+        PrintKeys = {pbReceiverKey};
+        PrintNames = {number};
+        OpenRequest request;
+        request.kind = OpenerKind::Preview;
+        request.key = ToLong(NzZero(cmbTemplate()->itemData(chosen))); // the separator: 0, the preview chooses
+        request.presets.insert(QString::fromLatin1(Preset::DocumentKind), pbRegim);
+        request.presets.insert(QString::fromLatin1(Preset::Keys), QVariantList{qlonglong(pbReceiverKey)});
+        request.presets.insert(QString::fromLatin1(Preset::Names), QStringList{number});
+        OpenWindow(request);
+        restoreLine();
+    } catch (const std::exception& e) {
+        ShowErrorBox(errorText(e));
+    }
+}
+
+void Receiver::cmdPreview_Click()
+{
+    try {
+        if (ToLong(NzZero(headerValue(QStringLiteral("Vendor")))) == 0)
+            return;
+        rememberLine();
+        if (optTemplate_->isChecked()) {
+            PrintKeys = {pbReceiverKey};
+            OpenRequest request;
+            request.kind = OpenerKind::Preview;
+            request.key = 0; // the receipt's own template, else the kind's first
+            request.presets.insert(QString::fromLatin1(Preset::DocumentKind), pbRegim);
+            request.presets.insert(QString::fromLatin1(Preset::Keys), QVariantList{qlonglong(pbReceiverKey)});
+            OpenWindow(request);
+        }
+        restoreLine();
+    } catch (const std::exception& e) {
+        ShowErrorBox(errorText(e));
+    }
+}
+
+void Receiver::cmdEmail_Click()
+{
+    try {
+        PrintKeys = {pbReceiverKey};
+        PrintNames = {NzText(headerValue(QStringLiteral("ReceiverNomer"))).toString()};
+        OpenRequest request;
+        request.kind = OpenerKind::EmailDocument;
+        request.key = pbReceiverKey;
+        request.presets.insert(QString::fromLatin1(Preset::DocumentKind), pbRegim);
+        request.presets.insert(QString::fromLatin1(Preset::Keys), QVariantList{qlonglong(pbReceiverKey)});
+        request.presets.insert(QString::fromLatin1(Preset::Names), QStringList{PrintNames.value(0)});
+        request.presets.insert(QString::fromLatin1(Preset::DateFrom), QDate());
+        request.presets.insert(QString::fromLatin1(Preset::DateTo), QDate());
+        OpenWindow(request);
+    } catch (const std::exception& e) {
+        ShowErrorBox(errorText(e));
+    }
+}
+
+void Receiver::cmdTemplate_Click()
+{
+    try {
+        const int chosen = cmbTemplate()->currentIndex();
+        if (chosen < 1)
+            return;
+        OpenRequest request;
+        request.kind = OpenerKind::TemplateDesigner;
+        request.key = ToLong(NzZero(cmbTemplate()->itemData(chosen)));
+        request.presets.insert(QString::fromLatin1(Preset::DocumentKind), pbRegim);
+        request.presets.insert(QString::fromLatin1(Preset::StoredTemplateFile), true);
+        OpenWindow(request);
+        if (rs_ && rs_->isOpen() && rsD_ && rsD_->isOpen())
+            return;
+        // The record sets were closed meanwhile: the stored receipt again, unchanged.
+        releaseRecordsets();
+        pbNew = false;
+        mbTrackChanges = false;
+        Form_Load();
+        mbTrackChanges = true;
+        SetSaveEnabled(false);
+    } catch (const std::exception& e) {
+        ShowErrorBox(errorText(e));
+    }
+}
+
+void Receiver::mnuPageOptions_Click()
+{
+    // Each step goes on when the one before failed.
+    try {
+        SaveFormSettings();
+    } catch (const std::exception&) {
+    }
+    try {
+        OpenRequest request;
+        request.kind = OpenerKind::PrintOptions;
+        request.presets.insert(QString::fromLatin1(Preset::DocumentKind), pbRegim);
+        OpenWindow(request);
+    } catch (const std::exception& e) {
+        ShowErrorBox(errorText(e));
+    }
+    try {
+        LoadLabelCaptions();
+        if (QLabel* list = lblLabels(6))
+            list->setText(QStringLiteral("Receiving List"));
+        SetGridLayout();
+        LoadTaxDefaults();
+        boxes_.value(15)->setEnabled(switches_.value(0)->isChecked());
+        grdDataGrid()->setColumnHidden(C::Serial, !switches_.value(2)->isChecked());
+        SetSaveEnabled(true);
+        RecalcReceiptTotals();
+    } catch (const std::exception& e) {
+        ShowErrorBox(errorText(e));
+    }
+}
+
+// --- the openers
 
 OpenResult OpenReceiver(const OpenRequest& request)
 {
@@ -1055,4 +1621,21 @@ OpenResult OpenReceiver(const OpenRequest& request)
     result.key = window.pbReceiverKey;
     result.name = window.pbReceiverNomer;
     return result;
+}
+
+OpenResult OpenReceiptOutput(const OpenRequest& request)
+{
+    Receiver window(MainForm);
+    window.pbRegim = QStringLiteral("Receiver");
+    window.pbReceiverKey = request.key;
+    window.pbNew = false;
+    window.pbNeedSave = false;
+    window.pbVendor = -1;
+    if (request.key <= 0 || !window.Form_Load())
+        return {};
+    if (request.preset(Preset::Print).toBool())
+        window.cmdPrint_Click();
+    else
+        window.cmdPreview_Click();
+    return {};
 }

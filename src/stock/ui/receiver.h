@@ -12,15 +12,19 @@
 //
 // New row, Insert, Delete, Find, the group blocks and the new-line guard are the shared line
 // operations (sales/ui/linecommands.h) over the receipt's columns (ReceiptLineColumns).
-// Commands that later parts fill say "<command> is not available yet." and change nothing:
-// Save, Print, Preview, E-mail, Template, Page Options, the calendar buttons of the header.
-// The header boxes' own reactions (marking the receipt changed when left, the check boxes'
-// clicks, the combos' choices) are not here either.
-// Does not: write the receipt (the save does).
+// Save hands the receipt to ReceiptSave (stock/receiptsave.h: one transaction, item costs
+// included) and loads it again; a failed save leaves the window as it was, Save enabled.
+// Print, Preview, E-mail and Template go through the openers registry (Preview, EmailDocument,
+// TemplateDesigner) and output the stored receipt; Page Options opens PrintOptions.
+// The header reactions: a box changed and left marks the receipt changed (amount boxes
+// recompute the totals), the date boxes' picker, the check boxes, status, terms, location,
+// group and template combos, and the paid notice that locks the vendor.
+// Does not: write the receipt itself (ReceiptSave does).
 #include "sales/ui/documenteditorbase.h"
 #include "core/ui/openers.h"
 #include "stock/receiptlines.h"
 
+#include <QSet>
 #include <memory>
 
 class CustomerListN;
@@ -63,6 +67,32 @@ public:
     void RecalcTotals() override { RecalcReceiptTotals(); }
     // The default column layout of the line grid.
     void SetGridLayout();
+
+    // Commands.
+    void cmdSave_Click() override;
+    void cmdPrint_Click() override;
+    void cmdPreview_Click() override;
+    void cmdEmail_Click() override;
+    void cmdTemplate_Click() override;
+    void mnuPageOptions_Click() override;
+    // The window's label captions and tax values into the kind's section.
+    void SaveFormSettings() { SaveLayoutSettings(); }
+
+    // Header reactions.
+    void cmbStatus_Click();
+    void cmbPaymentTerms_Click();
+    void cmbPaymentTerms_LostFocus();
+    void cmbWarehouse_Click();
+    void cmbWarehouse_LostFocus();
+    void chkFields_Click(int index);
+    void txtPaid_Change();
+    // The date picker for a header box bound to a date column.
+    void ShowDatePicker(int box);
+    QComboBox* cmbStatus() const { return cmbStatus_; }
+    QComboBox* cmbPaymentTerms() const { return cmbPaymentTerms_; }
+    QComboBox* cmbWarehouse() const { return cmbWarehouse_; }
+    QComboBox* cmbGroup() const { return cmbGroup_; }
+    QRadioButton* optTemplate() const { return optTemplate_; }
 
     // The vendor picker and what the choice fills.
     void cmdVendor_Click();
@@ -109,6 +139,11 @@ private:
     void buildComments();
     void buildTotals();
     void buildMenus();
+    void connectHeaderReactions();
+    void headerBoxLeft(QWidget* control);
+    void statusColour();
+    void rememberLine();
+    void restoreLine();
     void releaseRecordsets();
     CustomerListN& picker(std::unique_ptr<CustomerListN>& kept);
     // Writes a fill into a line.
@@ -150,6 +185,12 @@ private:
     QRadioButton* optTemplate_ = nullptr;
     QMenu* mnuEdit_ = nullptr;
     QString editedText_; // the Item cell's text before the edit that ended
+    QSet<QWidget*> changedBoxes_; // header boxes changed since they got the focus
+    QString typedTerm_;           // a typed payment term that names no listed term
+    QString proposedNumber_;      // the number a new receipt was proposed
+    bool openedNew_ = false;      // the right checked at save: ReceiveNew, else ReceiveList
+    bool loadedOnce_ = false;
+    int rememberedLine_ = -1;
     bool restoreAfterEdit_ = true;
 };
 
@@ -157,3 +198,6 @@ private:
 // isNew, and Preset::Number for pbReceiverNomer. Reports pbNeedSave, the receipt's key and
 // number.
 OpenResult OpenReceiver(const OpenRequest& request);
+// The opener of kind ReceiptOutput: the stored receipt of key printed (Preset::Print true) or
+// previewed by a window loaded unseen. Nothing saved.
+OpenResult OpenReceiptOutput(const OpenRequest& request);

@@ -1,0 +1,350 @@
+#include "receiptsave.h"
+
+#include "core/base/values.h"
+#include "core/data/connection.h"
+#include "core/data/dberrors.h"
+#include "core/data/dialect.h"
+#include "core/data/recordset.h"
+#include "core/numbering.h"
+#include "masters/itemprices.h"
+
+#include <QDateTime>
+
+namespace {
+
+// The stored line columns, in the order the line statements bind them.
+const QStringList& lineColumns()
+{
+    static const QStringList c{"ProductKey", "ReceiverNomer", "ProductCode", "Description", "Taxable",
+                               "ToDayReceiv", "ReceivPrice", "Quantity", "Received", "POrdKey",
+                               "POrdDetKey", "UnitPrice", "Costs", "Extention", "Serial",
+                               "ItemType", "PrintItemsGroup", "Warehouse", "Customer", "Warranty", "Status"};
+    return c;
+}
+enum LineAt { KeyAt = 0, NumberAt = 1, CodeAt = 2, DescriptionAt = 3, TodayAt = 5, PriceAt = 6, CostsAt = 12,
+              TypeAt = 15, GroupAt = 16, LocationAt = 17, StatusAt = 20 };
+
+bool blankNumber(const QVariant& v) { return ToDouble(NzZero(v)) == 0; }
+QVariant locationOr1(const QVariant& v) { return blankNumber(v) ? QVariant(1) : v; }
+bool isBlankText(const QVariant& v) { return NzText(v).toString().trimmed().isEmpty(); }
+bool is(const QString& name, const char* n) { return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; }
+
+// Work orders and transfers keep their rows of ReceiverDetail under these numbers.
+bool reservedNumber(const QString& number)
+{
+    const QString n = number.trimmed().toLower();
+    return n == QLatin1String("m") || n == QLatin1String("t");
+}
+
+QVariant valueOf(const QVariantList& values, const QStringList& names, const char* name)
+{
+    for (int i = 0; i < names.size(); ++i)
+        if (is(names.at(i), name))
+            return values.at(i);
+    return {};
+}
+
+} // namespace
+
+QString MarginItemsMessage(const QStringList& items)
+{
+    return MarginRefusedText(QStringLiteral("Sales Price of ") + items.join(QStringLiteral(", ")));
+}
+
+bool UpdateProductCosts(const QList<ReceiptCostLine>& lines, long vendor, Connection& db, QStringList* marginItems)
+{
+    // Returned (2) and cancelled receipts are out of the purchase figures; an unpriced line
+    // would drag the average down. One read a line: the item and its sums.
+    const QString item = QStringLiteral(
+        "select p.FullName, p.ProductCode, p.SalesPrice, p.MethodSales, p.PercentSales, s.SumReceived, s.SumAmount "
+        "from Product p, (select sum(ToDayReceiv) as SumReceived, sum(ToDayReceiv * Costs) as SumAmount "
+        "from ReceiverDetail where Transfer = 0 and ProductKey = ? and (Status is null or Status < 2) "
+        "and Costs is not null and Costs <> 0) s where p.ProductKey = ?");
+    const QString update = QStringLiteral(
+        "update Product set YourCost = ?, ListPrice = ?, PrefVendorKey = ?, SalesPrice = ? where ProductKey = ?");
+    for (const ReceiptCostLine& line : lines) {
+        if (line.productKey <= 0 || blankNumber(line.receivPrice))
+            continue;
+        auto p = db.query(item, {qlonglong(line.productKey), qlonglong(line.productKey)});
+        if (!p)
+            return false;
+        if (p->eof())
+            continue;
+        const double q = ToDouble(NzZero(p->value(QStringLiteral("SumReceived"))));
+        const double average = q != 0 ? ToDouble(NzZero(p->value(QStringLiteral("SumAmount")))) / q : 0;
+        ItemPriceInput in;
+        in.cost = average;
+        in.listPrice = ToDouble(NzZero(line.receivPrice));
+        in.salesPrice = p->value(QStringLiteral("SalesPrice"));
+        in.percentSales = p->value(QStringLiteral("PercentSales"));
+        in.methodSales = NzText(p->value(QStringLiteral("MethodSales"))).toString();
+        const ItemPriceResult r = CalculateItemPrices(in);
+        QVariant sales = p->value(QStringLiteral("SalesPrice"));
+        if (r.salesChanged)
+            sales = r.salesPrice;
+        if (!r.refused.isEmpty() && marginItems) {
+            QString name = NzText(p->value(QStringLiteral("FullName"))).toString();
+            if (name.isEmpty())
+                name = NzText(p->value(QStringLiteral("ProductCode"))).toString();
+            if (!marginItems->contains(name))
+                *marginItems << name;
+        }
+        p.reset();
+        if (!db.executePrepared(update, {average, in.listPrice, qlonglong(vendor), sales, qlonglong(line.productKey)}))
+            return false;
+    }
+    return true;
+}
+
+ReceiptSave::ReceiptSave(Connection& db) : db_(db) {}
+
+SaveRefusal ReceiptSave::duplicateRefusal()
+{
+    return SaveRefusal{QStringLiteral("Sorry, but this Item Receipt Number already exists.\r Try to use a different Number."),
+                       QStringLiteral("Item Receipt Number"), 1};
+}
+
+std::optional<SaveRefusal> ReceiptSave::check(const QString& number, bool isNew, long key, bool untouchedNumber,
+                                              const QList<SaveNumericBox>& boxes) const
+{
+    if (number.trimmed().isEmpty())
+        return SaveRefusal{QStringLiteral("You must enter a Item Receipt Number"), QString(), 1};
+    if (reservedNumber(number))
+        return duplicateRefusal();
+    // ReceiverNomer compares without regard to letter case on both engines.
+    if (!(isNew && untouchedNumber)) {
+        auto rs = QueryOrThrow(db_, QStringLiteral("select ReceiverKey from Receiver where ReceiverNomer = ? "
+                                                   "order by ReceiverKey"),
+                               {number});
+        if (!rs->eof()) {
+            rs->moveLast();
+            if (isNew || ToLong(NzZero(rs->value(0))) != key)
+                return duplicateRefusal();
+        }
+    }
+    for (const SaveNumericBox& b : boxes)
+        if (b.numeric && !ParseNumber(b.text))
+            return SaveRefusal{QStringLiteral("The ") + b.caption + QStringLiteral("  must be numeric"), b.caption,
+                               b.index};
+    return std::nullopt;
+}
+
+std::optional<OrderPayments> ReceiptSave::orderPayments(const QVariant& poKey, const QVariant& poNumber) const
+{
+    if (poKey.isNull() || !poKey.isValid() || ToLong(NzZero(poKey)) <= 0)
+        return std::nullopt;
+    auto rs = QueryOrThrow(db_, QStringLiteral("select PaymentNomer from PaymentDetailVen where Payment = 'POrder' and "
+                                               "InvKey = ? order by PayDetKey"),
+                           {qlonglong(ToLong(poKey))});
+    if (rs->eof())
+        return std::nullopt;
+    OrderPayments p;
+    for (; !rs->eof(); rs->moveNext())
+        p.paymentNumbers << NzText(rs->value(0)).toString();
+    p.orderNumber = NzText(poNumber).toString();
+    return p;
+}
+
+QString ReceiptSave::paymentsQuestion(const OrderPayments& payments, const QString& receiptNumber)
+{
+    QString s = QStringLiteral("You have Payment # ");
+    for (const QString& n : payments.paymentNumbers)
+        s += n + QLatin1Char(';');
+    return s + QStringLiteral(" to Purchase Order number ") + payments.orderNumber
+           + QStringLiteral("\r Want to transfer it on Receiving List number") + receiptNumber + QStringLiteral(" ?");
+}
+
+ReceiptSaveResult ReceiptSave::write(const ReceiptSaveRequest& r)
+{
+    ReceiptSaveResult result;
+    Recordset& h = *r.header;
+    Recordset& l = *r.lines;
+    QString number = NzText(h.value(QStringLiteral("ReceiverNomer"))).toString();
+    long key = r.key;
+    enum class Outcome { Saved, Duplicate, HeaderFailed, Failed };
+    QList<DbError> errors; // the failure's, kept over the rollback
+    QStringList margins;
+    const Outcome outcome = [&] {
+        const auto failed = [&](Outcome o) {
+            errors = db_.errors();
+            return o;
+        };
+        Transaction tx(db_);
+        if (!tx.ok())
+            return failed(Outcome::Failed);
+        if (r.isNew) {
+            const NumberClaim claim = ClaimDocumentNumber(QStringLiteral("Receiver"), number, r.untouchedNumber, db_);
+            if (claim.status == ClaimStatus::Duplicate)
+                return Outcome::Duplicate;
+            if (claim.status == ClaimStatus::Failed)
+                return failed(Outcome::Failed);
+            number = claim.number;
+        }
+
+        // The header row.
+        QStringList names;
+        QVariantList values;
+        for (int i = 0; i < h.fieldCount(); ++i) {
+            const QString name = h.field(i).name;
+            if (is(name, "ReceiverKey"))
+                continue;
+            QVariant v = h.value(i);
+            if (is(name, "ReceiverNomer"))
+                v = number;
+            else if (is(name, "Warehouse"))
+                v = locationOr1(v);
+            else if (is(name, "UserKey"))
+                v = qlonglong(r.userKey);
+            else if (is(name, "DateEdit"))
+                v = QDateTime::currentDateTime();
+            if (r.isNew && !v.isValid())
+                continue; // the table's default
+            names << name;
+            values << v;
+        }
+        const Dialect& d = db_.dialect();
+        QStringList quoted;
+        for (const QString& n : names)
+            quoted << d.quoteIdentifier(n);
+        if (r.isNew) {
+            QStringList marks;
+            for (int i = 0; i < names.size(); ++i)
+                marks << QStringLiteral("?");
+            const QVariant k = db_.insertReturningKey(QStringLiteral("insert into Receiver (") + quoted.join(", ")
+                                                          + ") values (" + marks.join(", ") + ")",
+                                                      values, d.quoteIdentifier(QStringLiteral("ReceiverKey")));
+            if (!k.isValid())
+                return failed(Outcome::HeaderFailed);
+            key = long(k.toLongLong());
+        } else {
+            QStringList sets;
+            for (const QString& q : quoted)
+                sets << q + QStringLiteral(" = ?");
+            QVariantList binds = values;
+            binds << qlonglong(key);
+            if (!db_.execute(QStringLiteral("update Receiver set ") + sets.join(", ") + " where ReceiverKey = ?", binds))
+                return failed(Outcome::HeaderFailed);
+        }
+
+        // The lines, over those stored under the previous number.
+        const QStringList& cols = lineColumns();
+        QVector<int> fields;
+        for (const QString& c : cols)
+            fields << l.fieldIndex(c);
+        const QVariant headerLocation = locationOr1(valueOf(values, names, "Warehouse"));
+        const bool itemLocation = ToLong(NzZero(valueOf(values, names, "ItemLocation"))) != 0;
+        const QVariant status = valueOf(values, names, "Status");
+        QVector<QVariantList> rows;
+        for (int pos = 0; pos < l.recordCount(); ++pos) {
+            QVariantList v;
+            for (int i = 0; i < cols.size(); ++i)
+                v << (fields[i] >= 0 ? l.valueAt(pos, fields[i]) : QVariant());
+            rows << v;
+        }
+        // A trailing blank line (a new receipt's first, say) is not stored.
+        if (!rows.isEmpty()) {
+            const QVariantList& last = rows.last();
+            if (isBlankText(last[CodeAt]) && isBlankText(last[DescriptionAt]) && blankNumber(last[TodayAt])
+                && blankNumber(last[PriceAt]))
+                rows.removeLast();
+        }
+        QList<ReceiptCostLine> costLines;
+        for (QVariantList& v : rows) {
+            const long type = ToLong(NzZero(v[TypeAt]));
+            if (!itemLocation && (type == 2 || type == 4 || type == 12))
+                v[LocationAt] = headerLocation;
+            v[LocationAt] = locationOr1(v[LocationAt]);
+            v[NumberAt] = number;
+            if (type == 0 && !isBlankText(v[CodeAt]))
+                v[TypeAt] = 2;
+            v[GroupAt] = ToLong(NzZero(v[GroupAt])) != 0;
+            v[StatusAt] = status;
+            costLines << ReceiptCostLine{long(ToLong(NzZero(v[KeyAt]))), v[PriceAt]};
+        }
+        auto stored = db_.query(QStringLiteral("select RecDetKey from ReceiverDetail where ReceiverNomer = ? "
+                                               "order by RecDetKey"),
+                                {r.isNew ? number : r.loadedNumber});
+        if (!stored)
+            return failed(Outcome::Failed);
+        QVector<qlonglong> keys;
+        for (; !stored->eof(); stored->moveNext())
+            keys << stored->value(0).toLongLong();
+        stored.reset();
+        QStringList sets, marks;
+        for (const QString& c : cols) {
+            sets << c + QStringLiteral(" = ?");
+            marks << QStringLiteral("?");
+        }
+        const QString updateLine = QStringLiteral("update ReceiverDetail set ") + sets.join(", ")
+                                   + QStringLiteral(" where RecDetKey = ?");
+        const QString insertLine = QStringLiteral("insert into ReceiverDetail (") + cols.join(", ")
+                                   + QStringLiteral(") values (") + marks.join(", ") + QStringLiteral(")");
+        for (int i = 0; i < rows.size(); ++i) {
+            if (i < keys.size()) {
+                QVariantList binds = rows[i];
+                binds << keys[i];
+                if (!db_.executePrepared(updateLine, binds))
+                    return failed(Outcome::Failed);
+            } else if (!db_.executePrepared(insertLine, rows[i])) {
+                return failed(Outcome::Failed);
+            }
+        }
+        for (int i = int(rows.size()); i < keys.size(); ++i)
+            if (!db_.executePrepared(QStringLiteral("delete from ReceiverDetail where RecDetKey = ?"), {keys[i]}))
+                return failed(Outcome::Failed);
+
+        // The purchase order's payments.
+        const QVariant poKey = valueOf(values, names, "POrdKey");
+        if (r.movePayments && ToLong(NzZero(poKey)) > 0) {
+            auto pay = db_.query(QStringLiteral("select PayDetKey, PaidAmount from PaymentDetailVen where "
+                                                "Payment = 'POrder' and InvKey = ? order by PayDetKey"),
+                                 {qlonglong(ToLong(poKey))});
+            if (!pay)
+                return failed(Outcome::Failed);
+            double balance = ToDouble(NzZero(valueOf(values, names, "BalanceDue")));
+            const QVariant date = valueOf(values, names, "Date");
+            QList<QPair<QVariant, double>> moves;
+            for (; !pay->eof(); pay->moveNext())
+                moves << qMakePair(pay->value(0), ToDouble(NzZero(pay->value(1))));
+            pay.reset();
+            for (const auto& [payKey, paid] : moves) {
+                if (!db_.execute(QStringLiteral("update PaymentDetailVen set Payment = 'Receive', InvKey = ?, "
+                                                "InvNomer = ?, ") + d.quoteIdentifier(QStringLiteral("Date"))
+                                     + QStringLiteral(" = ?, BalanceDue = ? where PayDetKey = ?"),
+                                 {qlonglong(key), number, date, balance, payKey}))
+                    return failed(Outcome::Failed);
+                balance -= paid;
+            }
+        }
+
+        if (!UpdateProductCosts(costLines, long(ToLong(NzZero(valueOf(values, names, "Vendor")))), db_, &margins))
+            return failed(Outcome::Failed);
+        return tx.commit() ? Outcome::Saved : failed(Outcome::HeaderFailed);
+    }();
+
+    switch (outcome) {
+    case Outcome::Saved:
+        result.saved = true;
+        result.key = key;
+        result.number = number.trimmed();
+        result.marginItems = margins;
+        break;
+    case Outcome::Duplicate: result.refusal = duplicateRefusal(); break;
+    case Outcome::HeaderFailed: {
+        // A unique-number violation shows as the clash message.
+        auto other = db_.query(QStringLiteral("select ReceiverKey from Receiver where ReceiverNomer = ? and "
+                                              "ReceiverKey <> ?"),
+                               {number, qlonglong(r.isNew ? -1 : r.key)});
+        if (other && !other->eof())
+            result.refusal = duplicateRefusal();
+        break;
+    }
+    case Outcome::Failed: break;
+    }
+    if (!result.saved) {
+        db_.clearErrors();
+        for (const DbError& e : errors)
+            db_.addError(e.number, e.description);
+    }
+    return result;
+}
