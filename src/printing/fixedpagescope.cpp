@@ -24,9 +24,10 @@ FixedPageScope::~FixedPageScope()
 {
     PreviewLists& to = context_.lists;
     const PreviewLists& from = page_.Lists;
-    to.TextItems += from.TextItems;
-    to.LineItems += from.LineItems;
-    to.PictureItems += from.PictureItems;
+    // Each list begins with the empty record at index 0, which the context has already.
+    to.TextItems += from.TextItems.mid(1);
+    to.LineItems += from.LineItems.mid(1);
+    to.PictureItems += from.PictureItems.mid(1);
     context_.RecordFirstPage = page_.BuildPage;
     context_.RecordPageNumber = page_.DocPage;
     context_.DocumentNumber = page_.DocNumber;
