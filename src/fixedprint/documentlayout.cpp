@@ -1,5 +1,6 @@
 #include "documentlayout.h"
 
+#include "statementlayout.h"
 #include "core/base/values.h"
 #include "core/data/recordset.h"
 
@@ -105,8 +106,8 @@ void AddDocumentCaptions(FixedPageModel& page)
 {
     const LayoutOptions o(page.Section, page.SettingsPath);
     const QString& kind = page.Section;
-    const bool sales = kind == QLatin1String("Order") || kind == QLatin1String("Invoice");
     const bool purchaseOrder = kind == QLatin1String("POrder"), receipt = kind == QLatin1String("Receiver");
+    const bool sales = !purchaseOrder && !receipt;
 
     if (!o.isSet(7))
         page.addLogo(3675, 15);
@@ -140,7 +141,7 @@ void AddDocumentCaptions(FixedPageModel& page)
     page.RunningY = 4200;
 }
 
-void AddDocumentHeader(FixedPageModel& page, const DocumentQuery& query, Recordset& header)
+void AddDocumentHeader(FixedPageModel& page, const DocumentQuery& query, Recordset& header, const DocumentStyle& style)
 {
     const FixedDocumentKind& kind = query.kind();
     const LayoutOptions o(page.Section, page.SettingsPath);
@@ -164,7 +165,8 @@ void AddDocumentHeader(FixedPageModel& page, const DocumentQuery& query, Records
         page.addText(9500, 1185, textOf(header.value(QStringLiteral("POrdNomer"))), f2, true);
     }
 
-    if (const std::unique_ptr<Recordset> party = query.partyRow(header.value(kind.partyField)); party && !party->eof()) {
+    if (const std::unique_ptr<Recordset> party = kind.numberOnly ? nullptr : query.partyRow(header.value(kind.partyField));
+        party && !party->eof()) {
         page.addText(7605, 3180, textOf(party->value(QStringLiteral("CustomNomer"))), f2);
         page.addText(1445, 1845, textOf(party->value(QStringLiteral("CompanyName"))), bold(f2));
         if (kind.purchaseOrder)
@@ -181,13 +183,14 @@ void AddDocumentHeader(FixedPageModel& page, const DocumentQuery& query, Records
         page.addText(945, 1515, textOf(company->value(QStringLiteral("Phone1"))), f2);
     }
 
-    if (!page.DocNumber.isEmpty()) {
+    if (!page.DocNumber.isEmpty() && !kind.numberOnly) {
         const bool serialized = kind.serialized() && ToLong(header.value(QStringLiteral("Serialized"))) != 0;
-        AddDocumentLines(page, query, page.DocNumber, page.RunningY, serialized);
+        AddDocumentLines(page, query, page.DocNumber, page.RunningY, serialized, style);
     }
 }
 
-void AddDocumentLines(FixedPageModel& page, const DocumentQuery& query, const QString& number, double& y, bool serialized)
+void AddDocumentLines(FixedPageModel& page, const DocumentQuery& query, const QString& number, double& y, bool serialized,
+                      const DocumentStyle& style)
 {
     const std::unique_ptr<Recordset> lines = query.lines(number);
     if (lines->eof())
@@ -212,7 +215,18 @@ void AddDocumentLines(FixedPageModel& page, const DocumentQuery& query, const QS
                     text = comment;
             }
         }
-        const DescriptionWrap wrap = DescriptionRows(text, columnWidth, measure);
+        DescriptionWrap wrap;
+        if (style.singleDescriptionCut) {
+            const double width = page.textWidth(text, f6).value_or(0);
+            // The cut of a statement comment, for this column's width.
+            const int cut = width > columnWidth ? StatementCommentCut(text, width * 2700 / columnWidth) : int(text.size());
+            wrap.rows << text.left(cut);
+            if (width > columnWidth)
+                wrap.rows << text.mid(cut);
+            wrap.lastWhole = wrap.rows.size() > 1;
+        } else {
+            wrap = DescriptionRows(text, columnWidth, measure);
+        }
 
         list.breakIfDue();
         const double ty = list.textY();

@@ -17,13 +17,22 @@
 
 class Recordset;
 
+// Where the template preview's document layout differs from the fixed preview's.
+struct DocumentStyle {
+    // A description wider than its column is cut once (at the last ";" or blank not before "#"
+    // within the estimated fit, StatementCommentCut's rule for the column's width); the rest
+    // takes one more row, however long, with the row's rule and dividers below it.
+    bool singleDescriptionCut = false;
+};
+
 // Logo, title, header captions and the heading band of the first page; RunningY becomes 4200.
 void AddDocumentCaptions(FixedPageModel& page);
 // Number (DocNumber), header values, party and company blocks, then the lines when the number
 // is not empty.
-void AddDocumentHeader(FixedPageModel& page, const DocumentQuery& query, Recordset& header);
+void AddDocumentHeader(FixedPageModel& page, const DocumentQuery& query, Recordset& header, const DocumentStyle& style = {});
 // The lines of the document numbered so from offset y, which ends below the last row.
-void AddDocumentLines(FixedPageModel& page, const DocumentQuery& query, const QString& number, double& y, bool serialized);
+void AddDocumentLines(FixedPageModel& page, const DocumentQuery& query, const QString& number, double& y, bool serialized,
+                      const DocumentStyle& style = {});
 // The heading band and page caption of a continuation page of the lines (BuildPage already
 // raised): DocPage + 1, RunningY becomes 650.
 void AddLineHeadings(FixedPageModel& page);

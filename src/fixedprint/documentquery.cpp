@@ -5,6 +5,17 @@
 #include "core/data/dberrors.h"
 #include "core/data/recordset.h"
 
+std::optional<FixedDocumentKind> TemplatePreviewDocumentKindOf(const QString& kind)
+{
+    if (kind != QLatin1String("SaleReceipt"))
+        return FixedDocumentKindOf(kind);
+    std::optional<FixedDocumentKind> k = FixedDocumentKindOf(QStringLiteral("Invoice"));
+    k->kind = kind;
+    k->paidView = QStringLiteral("InvPay");
+    k->numberOnly = true;
+    return k;
+}
+
 std::optional<FixedDocumentKind> FixedDocumentKindOf(const QString& kind)
 {
     FixedDocumentKind k;

@@ -25,11 +25,14 @@ struct FixedDocumentKind {
     bool payment = false;       // "Payment", "PaymentVen"
     bool receipt = false;       // "Receiver"
     bool purchaseOrder = false; // "POrder"
+    bool numberOnly = false;    // number, captions and values only: no party, no lines
     bool serialized() const { return !payment && !purchaseOrder; } // reads the header's Serialized
 };
 
 // The kind's entry; nullopt for a kind without a document or payment layout.
 std::optional<FixedDocumentKind> FixedDocumentKindOf(const QString& kind);
+// The template preview's kinds: those above and "SaleReceipt" (numberOnly).
+std::optional<FixedDocumentKind> TemplatePreviewDocumentKindOf(const QString& kind);
 
 class DocumentQuery {
 public:

@@ -1,6 +1,7 @@
 #include "documenttotals.h"
 
 #include "documentlayout.h"
+#include "statementlayout.h"
 #include "core/base/numberformat.h"
 #include "core/base/values.h"
 #include "core/data/recordset.h"
@@ -63,7 +64,7 @@ QStringList TotalsCommentLines(const QString& text, int n)
     return lines;
 }
 
-void AddTotalsCaptions(FixedPageModel& page, Recordset& header, double& y)
+void AddTotalsCaptions(FixedPageModel& page, Recordset& header, double& y, const TotalsStyle& style)
 {
     const LayoutOptions o(page.Section, page.SettingsPath);
     if (page.TopMargin + y + 1940 >= page.pageLimit()) {
@@ -92,10 +93,10 @@ void AddTotalsCaptions(FixedPageModel& page, Recordset& header, double& y)
         caption(18, 7000, 1695, o.isSet(4));
     }
     page.addLine(0, y, 9750, y, 2);
-    page.addLine(7000, y + 1940, 9750, y + 1940, 2);
+    page.addLine(style.templatePreview ? 0 : 7000, y + 1940, 9750, y + 1940, 2);
 }
 
-void AddTotalsValues(FixedPageModel& page, Recordset& header, Recordset* paid, double y)
+void AddTotalsValues(FixedPageModel& page, Recordset& header, Recordset* paid, double y, const TotalsStyle& style)
 {
     const LayoutOptions o(page.Section, page.SettingsPath);
     const PrintOptionFont f = o.font(4);
@@ -105,7 +106,7 @@ void AddTotalsValues(FixedPageModel& page, Recordset& header, Recordset* paid, d
     const auto field = [&](const char* name) { return header.value(QString::fromLatin1(name)); };
 
     if (isReceipt(page)) {
-        value(9750, 285, page.amountText(field("Total")), o.isSet(9));
+        value(9750, 285, page.amountText(field("Total")), o.isSet(9) && !style.templatePreview);
     } else {
         const bool noTax = o.isSet(13), noTax2 = o.isSet(8);
         const QVariant discountProc = field("DiscountProc"), discount = field("Discount");
@@ -132,7 +133,19 @@ void AddTotalsValues(FixedPageModel& page, Recordset& header, Recordset* paid, d
     const QString text = BarControlCharacters(VariantText(NzText(field("Comments"))));
     const double h = page.textHeight(f5).value_or(350);
     double closing = y + 1940;
-    if (!text.contains(QLatin1Char('|')) && page.textWidth(text, f5, false).value_or(0) <= 4400) {
+    if (style.templatePreview) {
+        // Cut at the last blank, "," or ";" within the estimated fit; the lines stay on the page.
+        const QString comment = VariantText(NzText(field("Comments")));
+        const double width = page.textWidth(comment, f5, false).value_or(0);
+        if (width <= 4400) {
+            page.addText(0, y + 450, comment, f5);
+        } else {
+            // The statement foot's cut, scaled from its 3300 twips to these 4400.
+            const QStringList lines = StatementFootPieces(comment, width * 3300 / 4400);
+            for (qsizetype k = 1; k <= lines.size(); ++k)
+                page.addText(0, y + k * (h + 60), lines.at(k - 1), f5);
+        }
+    } else if (!text.contains(QLatin1Char('|')) && page.textWidth(text, f5, false).value_or(0) <= 4400) {
         page.addText(0, y + 450, text, f5);
     } else {
         const double al = std::round(page.textWidth(QStringLiteral("Al"), f5).value_or(0));

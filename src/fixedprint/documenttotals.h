@@ -14,12 +14,19 @@
 
 class Recordset;
 
+// Where the template preview's totals differ from the fixed preview's: the second rule runs from
+// x 0; the comment is cut into lines below the block's top (no flow onto further pages) and the
+// one closing rule stays at top + 1940; a receipt's total value shows even with Check9.
+struct TotalsStyle {
+    bool templatePreview = false;
+};
+
 // The block break, the captions and the block's two rules from offset y (300 on a new page).
-void AddTotalsCaptions(FixedPageModel& page, Recordset& header, double& y);
+void AddTotalsCaptions(FixedPageModel& page, Recordset& header, double& y, const TotalsStyle& style = {});
 // The values, the comment and the closing rule, from the block's top y; paid: the document's row
 // of its paid view, nullptr or at its end when there is none. A comment that goes on to further
 // pages ends with the closing rule below its last line.
-void AddTotalsValues(FixedPageModel& page, Recordset& header, Recordset* paid, double y);
+void AddTotalsValues(FixedPageModel& page, Recordset& header, Recordset* paid, double y, const TotalsStyle& style = {});
 
 // The lines of a document comment wrapped at n characters (n from the width of "Al": 8800 / it):
 // every "||" pair within the first n characters ends a line (both as blanks), else the last

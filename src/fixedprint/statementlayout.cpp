@@ -27,8 +27,79 @@ struct Dividers {
 };
 
 Dividers dividersOf(const LayoutOptions& o) { return {!o.isSet(0), !o.isSet(4), !o.isSet(1)}; }
+// The payment list's: number, comment and applied columns.
+Dividers paymentDividersOf(const LayoutOptions& o) { return {!o.isSet(3), !o.isSet(8), !o.isSet(9)}; }
+
+QString numberCaption(const LayoutOptions& o, const StatementStyle& style, bool continuationPage)
+{
+    if (!style.vendorNumberCaption.isEmpty())
+        return o.caption(31, o.kind() == QLatin1String("Vendor") ? style.vendorNumberCaption : QStringLiteral("Invoice #"));
+    return o.caption(31, continuationPage);
+}
+
+struct Cell {
+    double dx;
+    QString text;
+    bool rightEdge = false;
+};
+
+// One row of either list: its cells, the comment at 2500 (cut once at 2700 twips, the rest on
+// a second row at contX), the row rule and the dividers at 1250 (one row) and at 2450, 5160,
+// 6600, 8100 (the row's height; a hidden column's has none). Advances the list.
+void addListRow(FixedPageModel& page, RowList& list, const QList<Cell>& cells, const QString& comment, double contX,
+                const Dividers& d, bool noColumnDividers, bool noRowRules, const PrintOptionFont& f6)
+{
+    const double ty = list.textY();
+    // A comment wider than its cell continues on a second row, which no break test precedes.
+    const std::optional<double> commentWidth = page.textWidth(comment, f6);
+    const bool wrapped = commentWidth && *commentWidth > 2700;
+    const int cut = wrapped ? StatementCommentCut(comment, *commentWidth) : int(comment.size());
+    for (const Cell& cell : cells.mid(0, 2))
+        page.addText(cell.dx, ty, cell.text, f6, cell.rightEdge);
+    page.addText(2500, ty, comment.left(cut), f6);
+    for (const Cell& cell : cells.mid(2))
+        page.addText(cell.dx, ty, cell.text, f6, cell.rightEdge);
+    if (wrapped)
+        page.addText(contX, list.textY(1), comment.mid(cut), f6);
+    const int span = wrapped ? 2 : 1;
+    const double bottom = list.edge(span);
+    page.addLine(0, bottom, noRowRules ? 0 : 9750, bottom, 1);
+    if (!noColumnDividers) {
+        const double top = list.edge(0);
+        page.addLine(1250, top, 1250, list.edge(1), 1);
+        const struct {
+            double dx;
+            bool shown;
+        } dividers[] = {{2450, d.number}, {5160, d.comment}, {6600, true}, {8100, d.paid}};
+        for (const auto& div : dividers)
+            page.addLine(div.dx, top, div.dx, div.shown ? bottom : top, 1);
+    }
+    list.advance(span);
+}
+
+// The bold totals row at the list's next row; RunningY 400 below it.
+void addTotalsRow(FixedPageModel& page, RowList& list, const QString& first, const QString& second, const QString& third,
+                  const PrintOptionFont& f6)
+{
+    // No test before it; the test before the last row left it room.
+    const PrintOptionFont totals = bold(f6);
+    const double ty = list.textY();
+    page.addText(1500, ty, QStringLiteral("Total"), totals);
+    page.addText(6500, ty, first, totals, true);
+    page.addText(8000, ty, second, totals, true);
+    page.addText(9500, ty, third, totals, true);
+    page.RunningY = list.edge(1) + 400;
+}
 
 } // namespace
+
+StatementStyle TemplatePreviewStatementStyle()
+{
+    StatementStyle s;
+    s.partyNumber = true;
+    s.vendorNumberCaption = QStringLiteral("Receive #");
+    return s;
+}
 
 int StatementCommentCut(const QString& comment, double width)
 {
@@ -71,7 +142,8 @@ QStringList StatementFootPieces(const QString& text, double width)
     return pieces;
 }
 
-void AddStatementHeader(FixedPageModel& page, const StatementQuery& query, long printKey, Recordset& partyRow)
+void AddStatementHeader(FixedPageModel& page, const StatementQuery& query, long printKey, Recordset& partyRow,
+                        const StatementStyle& style)
 {
     const StatementBalances b = query.balances(printKey);
     const LayoutOptions o(page.Section, page.SettingsPath);
@@ -113,7 +185,9 @@ void AddStatementHeader(FixedPageModel& page, const StatementQuery& query, long 
     }
 
     QString name = textOf(partyRow.value(QStringLiteral("CompanyName")));
-    if (name.trimmed().isEmpty())
+    if (style.partyNumber)
+        name = textOf(partyRow.value(QStringLiteral("CustomNomer"))).trimmed() + QStringLiteral("   ") + name;
+    else if (name.trimmed().isEmpty())
         name += textOf(partyRow.value(QStringLiteral("FullName"))).trimmed();
     page.addText(3000, 1900, o.caption(4) + QStringLiteral(" :  ") + name, bold(f2));
     for (int i = 1; i <= 4; ++i)
@@ -126,7 +200,7 @@ void AddStatementHeader(FixedPageModel& page, const StatementQuery& query, long 
     const PrintOptionFont heading = bold(f3);
     const bool noNumber = o.isSet(0);
     page.addText(100, 3450, noNumber ? QString() : o.caption(30), heading);
-    page.addText(2200, 3450, noNumber ? QString() : o.caption(31), heading, true);
+    page.addText(2200, 3450, noNumber ? QString() : numberCaption(o, style, false), heading, true);
     page.addText(2550, 3450, o.isSet(4) ? QString() : o.caption(32), heading);
     page.addText(5260, 3450, o.caption(33), heading);
     page.addText(6750, 3450, o.isSet(1) ? QString() : o.caption(34), heading);
@@ -144,7 +218,8 @@ void AddStatementHeader(FixedPageModel& page, const StatementQuery& query, long 
     page.RunningY = 3800;
 }
 
-void AddStatementLines(FixedPageModel& page, const StatementQuery& query, long partyKey, double start)
+void AddStatementLines(FixedPageModel& page, const StatementQuery& query, long partyKey, double start,
+                       const StatementStyle& style)
 {
     const QList<StatementRow> rows = query.rows(partyKey);
     const LayoutOptions o(page.Section, page.SettingsPath);
@@ -153,60 +228,96 @@ void AddStatementLines(FixedPageModel& page, const StatementQuery& query, long p
     const bool noColumnDividers = o.isSet(5), noRowRules = o.isSet(6);
     const Dividers d = dividersOf(o);
 
-    RowList list(page, start, page.rowHeight(f6), [&page] { AddStatementHeadings(page); });
+    RowList list(page, start, page.rowHeight(f6), [&page, &style] { AddStatementHeadings(page, style); });
     double sumTotal = 0, sumPaid = 0;
     for (const StatementRow& row : rows) {
         list.breakIfDue();
-        const double ty = list.textY();
-        const QString comment = noComment ? QString() : textOf(row.notes).trimmed();
-        // A comment wider than its cell continues on a second row, which no break test precedes.
-        const std::optional<double> commentWidth = page.textWidth(comment, f6);
-        const bool wrapped = commentWidth && *commentWidth > 2700;
-        const int cut = wrapped ? StatementCommentCut(comment, *commentWidth) : int(comment.size());
-        page.addText(0, ty, textOf(row.date), f6);
-        page.addText(1300, ty, noNumber ? QString() : textOf(row.number), f6);
-        page.addText(2500, ty, comment.left(cut), f6);
-        page.addText(6500, ty, page.Amounts.format(row.total), f6, true);
-        page.addText(8000, ty, noPaid ? QString() : page.Amounts.format(row.paidAmount()), f6, true);
-        page.addText(9500, ty, noBalance ? QString() : page.Amounts.format(row.balance()), f6, true);
-        if (wrapped)
-            page.addText(noNumber ? 75 : 2500, list.textY(1), comment.mid(cut), f6);
-        const int span = wrapped ? 2 : 1;
-        const double bottom = list.edge(span);
-        page.addLine(0, bottom, noRowRules ? 0 : 9750, bottom, 1);
-        if (!noColumnDividers) {
-            const double top = list.edge(0);
-            page.addLine(1250, top, 1250, list.edge(1), 1);
-            const struct {
-                double dx;
-                bool shown;
-            } dividers[] = {{2450, d.number}, {5160, d.comment}, {6600, true}, {8100, d.paid}};
-            for (const auto& div : dividers)
-                page.addLine(div.dx, top, div.dx, div.shown ? bottom : top, 1);
-        }
-        list.advance(span);
+        const QList<Cell> cells = {
+            {0, textOf(row.date)},
+            {1300, noNumber ? QString() : textOf(row.number)},
+            {6500, page.Amounts.format(row.total), true},
+            {8000, noPaid ? QString() : page.Amounts.format(row.paidAmount()), true},
+            {9500, noBalance ? QString() : page.Amounts.format(row.balance()), true},
+        };
+        addListRow(page, list, cells, noComment ? QString() : textOf(row.notes).trimmed(), noNumber ? 75 : 2500, d,
+                   noColumnDividers, noRowRules, f6);
         sumTotal += row.total;
         sumPaid += row.paidAmount();
     }
-
-    // The totals row: no test before it; the test before the last row left it room.
-    const PrintOptionFont totals = bold(f6);
-    const double ty = list.textY();
-    page.addText(1500, ty, QStringLiteral("Total"), totals);
-    page.addText(6500, ty, page.Amounts.format(sumTotal), totals, true);
-    page.addText(8000, ty, noPaid ? QString() : page.Amounts.format(sumPaid), totals, true);
-    page.addText(9500, ty, noBalance ? QString() : page.Amounts.format(sumTotal - sumPaid), totals, true);
-    page.RunningY = list.edge(1) + 400;
+    addTotalsRow(page, list, page.Amounts.format(sumTotal), noPaid ? QString() : page.Amounts.format(sumPaid),
+                 noBalance ? QString() : page.Amounts.format(sumTotal - sumPaid), f6);
 }
 
-void AddStatementHeadings(FixedPageModel& page)
+void AddStatementPaymentHeadings(FixedPageModel& page, double top)
+{
+    const LayoutOptions o(page.Section, page.SettingsPath);
+    const PrintOptionFont heading = bold(o.font(3));
+    if (top < 300)
+        top = 350;
+    const auto caption = [&o](int index, bool hidden) {
+        return hidden ? QString() : o.caption(index, DialogCaptionDefault(o.kind(), index));
+    };
+    page.addText(100, top, caption(20, o.isSet(0)), heading);
+    page.addText(2200, top, caption(21, o.isSet(3)), heading, true);
+    page.addText(2550, top, caption(22, o.isSet(8)), heading);
+    page.addText(5260, top, caption(23, false), heading);
+    page.addText(6750, top, caption(24, o.isSet(9)), heading);
+    page.addText(8200, top, caption(25, o.isSet(10)), heading);
+    if (top == 350) {
+        page.DocPage += 1;
+        page.addPageCaption(FixedPageModel::PageCaptionText(QString(), QString(), page.DocPage, false), o.font(3));
+    }
+    page.addLine(0, top - 50, 9750, top - 50, 2);
+    page.addLine(0, top + 350, 9750, top + 350, 2);
+    const Dividers d = paymentDividersOf(o);
+    const struct {
+        double dx;
+        bool shown;
+    } dividers[] = {{1250, true}, {2450, d.number}, {5160, d.comment}, {6600, true}, {8100, d.paid}};
+    for (const auto& div : dividers)
+        if (div.shown)
+            page.addLine(div.dx, top - 50, div.dx, top + 350, 2);
+    page.RunningY = top + 350;
+}
+
+void AddStatementPayments(FixedPageModel& page, const StatementQuery& query, long partyKey, double top)
+{
+    const QList<StatementPayment> payments = query.payments(partyKey);
+    AddStatementPaymentHeadings(page, top);
+    const LayoutOptions o(page.Section, page.SettingsPath);
+    const PrintOptionFont f6 = o.font(6);
+    const bool noNumber = o.isSet(3), noComment = o.isSet(8), noApplied = o.isSet(9), noDeposit = o.isSet(10);
+    const bool noColumnDividers = o.isSet(5), noRowRules = o.isSet(6);
+    const Dividers d = paymentDividersOf(o);
+
+    RowList list(page, page.RunningY, page.rowHeight(f6), [&page] { AddStatementPaymentHeadings(page, 350); });
+    double sumTotal = 0, sumApplied = 0;
+    for (const StatementPayment& p : payments) {
+        list.breakIfDue();
+        const QList<Cell> cells = {
+            {0, textOf(p.date)},
+            {1300, noNumber ? QString() : textOf(p.number)},
+            {6500, page.Amounts.format(p.total), true},
+            {8000, noApplied ? QString() : page.Amounts.format(p.paidAmount), true},
+            {9500, noDeposit ? QString() : page.Amounts.format(p.deposit), true},
+        };
+        addListRow(page, list, cells, noComment ? QString() : textOf(p.comments).trimmed(), 2500, d, noColumnDividers,
+                   noRowRules, f6);
+        sumTotal += p.total;
+        sumApplied += p.paidAmount;
+    }
+    addTotalsRow(page, list, page.Amounts.format(sumTotal), noApplied ? QString() : page.Amounts.format(sumApplied),
+                 noDeposit ? QString() : page.Amounts.format(sumTotal - sumApplied), f6);
+}
+
+void AddStatementHeadings(FixedPageModel& page, const StatementStyle& style)
 {
     page.DocPage += 1;
     const LayoutOptions o(page.Section, page.SettingsPath);
     const PrintOptionFont f3 = o.font(3);
     const bool noNumber = o.isSet(0);
     page.addText(100, 300, o.caption(30, true).trimmed(), f3);
-    page.addText(2200, 300, noNumber ? QString() : o.caption(31, true), f3, true);
+    page.addText(2200, 300, noNumber ? QString() : numberCaption(o, style, true), f3, true);
     page.addText(2550, 300, o.isSet(4) ? QString() : o.caption(32, true), f3);
     page.addText(5260, 300, o.caption(33, true), f3);
     page.addText(6750, 300, o.isSet(1) ? QString() : o.caption(34, true), f3);

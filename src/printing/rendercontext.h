@@ -10,6 +10,8 @@
 #include "printing/render/previewitems.h"
 #include "printing/render/textmeasurer.h"
 
+#include <QDate>
+#include <QImage>
 #include <QString>
 #include <memory>
 
@@ -41,6 +43,15 @@ struct RenderContext {
     // Where the footer band begins: below the item rows.
     long NextTop = 0;
     double TotalWeight = 0;
+    // The built-in layouts' running offset below the top margin.
+    double CurrentTop = 0;
+    // The period of a statement ("Customer", "Vendor"), both days whole.
+    QDate pbDateFrom;
+    QDate pbDateTo;
+    // The logo the built-in layouts show; the settings file their sections are read from (empty:
+    // the main one).
+    QImage Logo;
+    QString SettingsPath;
 
     // The database the rendering opens its records on (party, company, document lines).
     Connection* db = nullptr;

@@ -35,6 +35,13 @@ bool countPage(RenderContext& c, long page)
     return c.RecordPageNumber >= 2;
 }
 
+QString barcodeValue(const TemplateElement& e, const std::optional<QVariant>& v, const TemplatePassRules& rules)
+{
+    if (rules.nullBarcodeKeepsConstant && v && v->isNull())
+        return BarcodeValue(e, std::nullopt);
+    return BarcodeValue(e, v);
+}
+
 // What a label prints, or a field whose code resolves ("w", the total weight, where weights
 // show); nullopt for a field that prints nothing.
 std::optional<QString> elementText(const RenderContext& c, const TemplateElement& e, bool weight)
@@ -67,7 +74,7 @@ void placeCounted(RenderContext& c, long page)
 }
 
 // A head-band element, moved to a later page when it runs past the usable height.
-void placeHeadElement(RenderContext& c, const TemplateElement& e)
+void placeHeadElement(RenderContext& c, const TemplateElement& e, const TemplatePassRules& rules)
 {
     ThrowIfFaulty(e);
     const long U = c.usableHeight();
@@ -98,7 +105,7 @@ void placeHeadElement(RenderContext& c, const TemplateElement& e)
         if (e.kind == ElementKind::Image)
             c.lists.PictureItems.append(PictureItemOf(c, e, x, y, page, 0));
         else
-            c.lists.BarcodeItems.append(BarcodeItemOf(e, x, y, page, 1, BarcodeValue(e, ResolveCode(c, e.code, kLetters))));
+            c.lists.BarcodeItems.append(BarcodeItemOf(e, x, y, page, 1, barcodeValue(e, ResolveCode(c, e.code, kLetters), rules)));
         placeCounted(c, page);
         return;
     case ElementKind::Shape:
@@ -121,12 +128,12 @@ void placeHeadElement(RenderContext& c, const TemplateElement& e)
     }
 }
 
-void openPartyAndCompany(RenderContext& c)
+void openPartyAndCompany(RenderContext& c, const TemplatePassRules& rules)
 {
     Connection& db = database(c);
     c.PartyRecordset.reset();
     if (c.HeaderRecordset)
-        if (const auto q = PartyQuery(c.pbRegim, *c.HeaderRecordset))
+        if (const auto q = rules.party(c.pbRegim, *c.HeaderRecordset))
             c.PartyRecordset = QueryOrThrow(db, q->sql, q->binds);
     c.CompanyRecordset = QueryOrThrow(db, CompanyQuery(true));
 }
@@ -149,9 +156,9 @@ void RenderTemplate(RenderContext& c, const QString& templateText)
     RenderTemplate(c, ParsePrintTemplate(templateText));
 }
 
-void RenderTemplate(RenderContext& c, const PrintTemplate& layout)
+void RenderTemplate(RenderContext& c, const PrintTemplate& layout, const TemplatePassRules& rules)
 {
-    openPartyAndCompany(c);
+    openPartyAndCompany(c, rules);
     c.DocumentNumber = documentNumberOf(c);
     if (c.PageCount < c.RecordFirstPage)
         c.PageCount = c.RecordFirstPage;
@@ -180,7 +187,7 @@ void RenderTemplate(RenderContext& c, const PrintTemplate& layout)
         if (e.band != TemplateBand::Head)
             continue;
         applyBandsBefore(e.line);
-        placeHeadElement(c, e);
+        placeHeadElement(c, e, rules);
     }
     applyBandsBefore(std::numeric_limits<int>::max());
 
@@ -198,8 +205,8 @@ void RenderTemplate(RenderContext& c, const PrintTemplate& layout)
     RenderItemHeadBand(c, top, page, layout);
     c.NextTop = top + c.ItemHeadBandHeight;
 
-    RenderItemBand(c, c.DocumentNumber, layout);
-    RenderFooterBand(c, layout);
+    RenderItemBand(c, c.DocumentNumber, layout, rules);
+    RenderFooterBand(c, layout, rules);
     c.RecordFirstPage = c.PageCount;
 }
 
@@ -208,13 +215,14 @@ void RenderItemBand(RenderContext& c, const QString& documentNumber, const QStri
     RenderItemBand(c, documentNumber, ParsePrintTemplate(templateText));
 }
 
-void RenderItemBand(RenderContext& c, const QString& documentNumber, const PrintTemplate& layout)
+void RenderItemBand(RenderContext& c, const QString& documentNumber, const PrintTemplate& layout,
+                    const TemplatePassRules& rules)
 {
     c.TotalWeight = 0;
     long rowTop = c.NextTop;
     bool rowBegun = false; // an element of the current row is placed
     try {
-        const BoundQuery q = DetailQuery(c.pbRegim, documentNumber, database(c).dialect());
+        const BoundQuery q = rules.detail(c.pbRegim, documentNumber, database(c).dialect());
         const std::unique_ptr<Recordset> rows = QueryOrThrow(database(c), q.sql, q.binds);
         if (rows->eof())
             return;
@@ -271,7 +279,7 @@ void RenderItemBand(RenderContext& c, const QString& documentNumber, const Print
                     const std::optional<QVariant> v =
                         detail ? (column >= 0 ? std::optional<QVariant>(rows->value(column)) : std::nullopt)
                                : ResolveCode(c, e.code, kLetters);
-                    c.lists.BarcodeItems.append(BarcodeItemOf(e, x, y, rowPage, 0, BarcodeValue(e, v)));
+                    c.lists.BarcodeItems.append(BarcodeItemOf(e, x, y, rowPage, 0, barcodeValue(e, v, rules)));
                     break;
                 }
                 case ElementKind::Shape:
@@ -300,7 +308,7 @@ void RenderFooterBand(RenderContext& c, const QString& templateText)
     RenderFooterBand(c, ParsePrintTemplate(templateText));
 }
 
-void RenderFooterBand(RenderContext& c, const PrintTemplate& layout)
+void RenderFooterBand(RenderContext& c, const PrintTemplate& layout, const TemplatePassRules& rules)
 {
     const bool label = IsLabelKind(c.pbRegim);
     if (label) {
@@ -351,7 +359,7 @@ void RenderFooterBand(RenderContext& c, const PrintTemplate& layout)
             if (e.kind == ElementKind::Image)
                 c.lists.PictureItems.append(PictureItemOf(c, e, x, y, page, 3));
             else
-                c.lists.BarcodeItems.append(BarcodeItemOf(e, x, y, page, 3, BarcodeValue(e, ResolveCode(c, e.code, kLetters))));
+                c.lists.BarcodeItems.append(BarcodeItemOf(e, x, y, page, 3, barcodeValue(e, ResolveCode(c, e.code, kLetters), rules)));
             placeCounted(c, page);
             break;
         case ElementKind::Shape:

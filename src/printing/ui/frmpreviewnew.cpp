@@ -12,7 +12,9 @@
 #include "core/ui/commondlg.h"
 #include "core/ui/openers.h"
 #include "printing/cjpeg.h"
+#include "fixedprint/printoptionkeys.h"
 #include "printing/previewcontrols.h"
+#include "printing/statementrender.h"
 #include "printing/render/pagedrawing.h"
 
 #include <QComboBox>
@@ -241,7 +243,14 @@ void frmPreviewNew::Form_Load()
     context_.priceFormat = PreparedNumberFormat(PriceFormat);
     context_.amountFormat = PreparedNumberFormat(AmountFormat);
     context_.db = &SharedDb();
-    records_ = RenderPreviewRecords(context_, pbKey, RecordKeys, RecordNames);
+    if (IsStatementKind(pbRegim)) {
+        context_.pbDateFrom = pbDateFrom;
+        context_.pbDateTo = pbDateTo;
+        context_.Logo = LoadPicture(LogoPath());
+        records_ = RenderStatementRecords(context_, RecordKeys, RecordNames);
+    } else {
+        records_ = RenderPreviewRecords(context_, pbKey, RecordKeys, RecordNames);
+    }
     picDoc->invalidate();
 
     UpdateNavigation();

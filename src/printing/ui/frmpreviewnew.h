@@ -22,6 +22,7 @@
 #include "printing/render/pagefonts.h"
 #include "printing/ui/frmprintoptions.h"
 
+#include <QDate>
 #include <QDialog>
 #include <QList>
 #include <QPixmap>
@@ -65,6 +66,10 @@ public:
     QString pbRegim; // "Invoice", ..., "Product", "CustomerLabel", "VendorLabel"
     long pbKey = 0;  // the template chosen; below 1: each record's own, else the kind's first
     bool pbPrint = false; // True: print at once without showing the window
+    // Kinds "Customer" and "Vendor" lay out statements of this period (both days whole); a
+    // period without both dates is refused by the load.
+    QDate pbDateFrom;
+    QDate pbDateTo;
 
     // Loads, then shows the window (or prints it, pbPrint). Throws AppError when loading fails.
     void Show(bool modal);

@@ -5,6 +5,7 @@
 #include "printing/jpegfile.h"
 #include "printing/renderfixture.h"
 #include "core/appstate.h"
+#include "core/base/apperror.h"
 #include "core/base/inifile.h"
 #include "core/base/programfolder.h"
 #include "core/base/twips.h"
@@ -658,6 +659,28 @@ TEST_P(PreviewWindow, EmailAsksTheMailServiceForTheWindowsRecords)
     }
     EXPECT_EQ(keysSeen, QVector<long>({2, 1}));
     EXPECT_EQ(namesSeen, QVector<QString>({"00'0124", "0000123"}));
+}
+
+TEST_P(PreviewWindow, StatementsOfAPeriodPageZoomAndPrint)
+{
+    PrintKeys = {1, 2};
+    PrintNames = {};
+    auto w = std::make_unique<frmPreviewNew>();
+    w->pbRegim = "Customer";
+    // Without a period the load is refused before anything is laid out.
+    EXPECT_THROW(w->Form_Load(), AppError);
+    w->pbDateFrom = QDate(2024, 3, 1);
+    w->pbDateTo = QDate(2024, 3, 31);
+    w->Form_Load();
+    w->show();
+    EXPECT_EQ(w->txtPage->text(), "1 / 2"); // a party a page
+    w->cboZoom_Click(5); // 50 %
+    WhenModalIs<QPrintDialog>([](QPrintDialog* d) { d->accept(); });
+    w->cmdPrint->click();
+    EXPECT_EQ(pdfPages(outPdf()), 2);
+    const QString words = pdfWords(outPdf()).join(' ');
+    for (const char* expected : {"Statement@", "C-1@", "Payment@", "Cedar@"})
+        EXPECT_TRUE(words.contains(expected)) << expected << " in " << words.toStdString();
 }
 
 STOCKLANE_BOTH_ENGINES(PreviewWindow);
