@@ -347,9 +347,9 @@ TEST(BarcodeElement, BarsFillTheBoxByTheDesignersRules)
     for (const Case& c : cases) {
         e.barcodeType = c.type;
         e.constant = c.value;
-        const BarcodeSpec spec = BarcodeElementSpec(e);
-        EXPECT_EQ(spec.left, 0) << "drawn in its own box";
-        const BarcodeGeometry g = LayOutBarcode(spec);
+        const BarcodeSpec barcode = BarcodeElementSpec(e);
+        EXPECT_EQ(barcode.left, 0) << "drawn in its own box";
+        const BarcodeGeometry g = LayOutBarcode(barcode);
         ASSERT_FALSE(g.bars.isEmpty()) << c.type;
         double shortest = 1e9, longest = 0;
         for (const QRectF& r : g.bars) {

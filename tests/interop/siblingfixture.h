@@ -8,11 +8,11 @@
 
 
 // "Name:Kind" separated by blanks: I whole number, R number, B Yes/No, D date, T text.
-inline QString SiblingColumnsDdl(const QString& spec)
+inline QString SiblingColumnsDdl(const QString& columns)
 {
     static const QHash<QString, QString> types{{"I", "INTEGER"}, {"R", "REAL"}, {"B", "BIT"}, {"D", "DATETIME"}, {"T", "VARCHAR(255)"}};
     QStringList out;
-    for (const QString& c : spec.split(' ', Qt::SkipEmptyParts)) {
+    for (const QString& c : columns.split(' ', Qt::SkipEmptyParts)) {
         const QStringList p = c.split(':');
         out << p[0] + ' ' + types.value(p.value(1, "T"));
     }
@@ -57,8 +57,8 @@ inline QStringList SiblingStandInDdl()
         {"PaymentDetail", paymentLine},
     };
     QStringList ddl;
-    for (const auto& [name, spec] : tables)
-        ddl << "create table " + name + " (" + SiblingColumnsDdl(spec) + ")";
+    for (const auto& [name, columns] : tables)
+        ddl << "create table " + name + " (" + SiblingColumnsDdl(columns) + ")";
     return ddl;
 }
 

@@ -370,8 +370,8 @@ void frmNewProperties::DrawBarcodeElement(int index)
     if (!el || el->kind != ElementKind::Barcode)
         return;
     auto* box = static_cast<BarcodeBox*>(elementWidgets_[index]);
-    const BarcodeSpec spec = BarcodeElementSpec(*el);
-    const BarcodeEncoding encoding = EncodeBarcodeItem(spec);
+    const BarcodeSpec barcode = BarcodeElementSpec(*el);
+    const BarcodeEncoding encoding = EncodeBarcodeItem(barcode);
     if (encoding.refused()) {
         // Told once, here; the box shows white until the code is one the symbology takes.
         ClearAppPointer();
@@ -383,7 +383,7 @@ void frmNewProperties::DrawBarcodeElement(int index)
         QPainter p(&drawing);
         p.setRenderHint(QPainter::TextAntialiasing, true);
         p.scale(double(box->width()) / el->width, double(box->height()) / el->height);
-        PaintBarcode(p, LayOutBarcode(spec, encoding));
+        PaintBarcode(p, LayOutBarcode(barcode, encoding));
     }
     box->setDrawing(drawing);
 }
