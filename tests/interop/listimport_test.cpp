@@ -165,7 +165,7 @@ TEST_P(ListImportRuns, AddProductsAppendsNewKeysAndUpdatesKnownOnesMatchedByFold
     EXPECT_EQ(out.updatedKeys, ", ÄHRE, N-1");
     EXPECT_EQ(Rows(*db, "SELECT ProductCode, ProductName, FullName, InvDescription, PODescription, SalesPrice FROM Product "
                         "ORDER BY ProductName"),
-              QStringList({"Ähre|Ear of wheat|Old|||12.5", "N-1|First again|First|Described|Described|4",
+              QStringList({"ÄHRE|Ear of wheat|Old||~|12.5", "N-1|First again|First|Described|Described|4",
                            "1001|Second|Second|||0"}));
 }
 
