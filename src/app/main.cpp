@@ -21,6 +21,7 @@
 #include "designer/ui/opentemplatedesigner.h"
 #include "fixedprint/ui/printoptionsdialog.h"
 #include "interop/jetsource.h"
+#include "interop/ui/frmimport.h"
 #include "interop/ui/olddatabasecommands.h"
 #include "interop/ui/siblingimportcommand.h"
 #include "lists/ui/customerlist1.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
 
     // Windows of the upper libraries that lower ones open by kind.
     SetOpener(OpenerKind::MailWindow, &OpenMailWindowFor);
+    SetOpener(OpenerKind::Import, &OpenImportWindowFor);
     SetOpener(OpenerKind::HtmlExport, &ExportHtmlFor);
     SetOpener(OpenerKind::EmailDocument, &EmailDocumentFor);
     SetOpener(OpenerKind::TemplateDesigner, &OpenTemplateDesigner);

@@ -1,0 +1,473 @@
+#include "listimport.h"
+
+#include "foldednames.h"
+#include "multirowinsert.h"
+
+#include "core/base/datetext.h"
+#include "core/base/values.h"
+#include "core/data/connection.h"
+#include "core/data/dialect.h"
+#include "core/data/recordset.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QMap>
+#include <cmath>
+#include <memory>
+
+int ImportTarget::fieldIndex(const QString& name) const
+{
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+std::optional<std::pair<QString, QString>> ImportTableOf(const QString& kind)
+{
+    if (kind == QLatin1String("Customer"))
+        return std::pair{QStringLiteral("Customer"), QStringLiteral("CustomerKey")};
+    if (kind == QLatin1String("Vendor"))
+        return std::pair{QStringLiteral("Vendor"), QStringLiteral("VendorKey")};
+    if (kind == QLatin1String("Product"))
+        return std::pair{QStringLiteral("Product"), QStringLiteral("ProductKey")};
+    if (kind == QLatin1String("Invoice") || kind == QLatin1String("Invoice0"))
+        return std::pair{QStringLiteral("Invoice"), QStringLiteral("InvKey")};
+    return std::nullopt;
+}
+
+static QString FirstError(Connection& db, const QString& fallback)
+{
+    const auto& errors = db.errors();
+    return errors.isEmpty() ? fallback : errors.first().description;
+}
+
+std::optional<ImportTarget> OpenImportTarget(Connection& db, const QString& kind, const QString& sql,
+                                             const QString& keyField, QString* error)
+{
+    const auto table = ImportTableOf(kind);
+    if (!table) {
+        *error = QStringLiteral("The list '%1' cannot be imported.").arg(kind);
+        return std::nullopt;
+    }
+    db.clearErrors();
+    auto rs = db.query(sql);
+    if (!rs) {
+        *error = FirstError(db, QStringLiteral("The destination query failed."));
+        return std::nullopt;
+    }
+    ImportTarget t;
+    t.kind = kind;
+    t.table = table->first;
+    t.rowKey = table->second;
+    const SchemaInfo* schema = CurrentSchemaInfo();
+    for (int i = 0; i < rs->fieldCount(); ++i) {
+        const FieldInfo f = rs->field(i);
+        ImportField out{f.name, f.type, f.type == FieldType::Text ? f.definedSize : 0};
+        if (const auto info = schema ? schema->column(t.table, f.name) : std::nullopt) {
+            out.type = info->type;
+            out.size = info->type == FieldType::Text ? info->definedSize : 0;
+        }
+        t.fields << out;
+    }
+    const int key = t.fieldIndex(keyField);
+    t.keyField = key >= 0 ? t.fields[key].name : keyField;
+    return t;
+}
+
+static bool IsNumericCell(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::LongLong:
+    case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::Long:
+        return true;
+    default:
+        return false;
+    }
+}
+
+static QString CellText(const QVariant& v)
+{
+    if (IsNumericCell(v))
+        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) {
+        const QDateTime dt = v.toDateTime();
+        if (dt.date() == QDate(1899, 12, 30) && dt.time() != QTime(0, 0))
+            return dt.time().toString(QStringLiteral("HH:mm:ss"));
+        QString text = ShortDateText(dt.date());
+        if (dt.time() != QTime(0, 0))
+            text += QLatin1Char(' ') + dt.time().toString(QStringLiteral("HH:mm:ss"));
+        return text;
+    }
+    return v.toString();
+}
+
+QVariant KeyText(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QVariant(QMetaType(QMetaType::QString));
+    return CellText(value);
+}
+
+static double NumberOf(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return 0;
+    if (IsNumericCell(v))
+        return v.toDouble();
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? 1 : 0;
+    if (v.typeId() == QMetaType::QString)
+        return ParseNumber(v.toString()).value_or(0);
+    return 0;
+}
+
+QVariant TransferValue(const ImportField& field, const QVariant& value, bool missingAsEmpty)
+{
+    const bool missing = !value.isValid() || value.isNull();
+    switch (field.type) {
+    case FieldType::Integer:
+        return qlonglong(std::nearbyint(NumberOf(value)));
+    case FieldType::Double:
+        return NumberOf(value);
+    case FieldType::Boolean:
+        return NumberOf(value) != 0 ? 1 : 0;
+    case FieldType::Date:
+        if (missing)
+            return QVariant(QMetaType(QMetaType::QDateTime));
+        if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate)
+            return value.toDateTime();
+        return CellText(value);
+    default:
+        break;
+    }
+    if (missing)
+        return missingAsEmpty ? QVariant(QString()) : QVariant(QMetaType(QMetaType::QString));
+    const QString text = CellText(value);
+    return field.size > 0 ? text.left(field.size) : text;
+}
+
+static bool IsEmptyValue(const QVariant& v)
+{
+    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
+}
+
+static QString TextOf(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toString() : QString(); }
+
+void ApplyNameDefaults(const ImportTarget& target, ImportCommand command, QVariantList& row)
+{
+    auto fill = [&](const char* to, const char* from) {
+        const int t = target.fieldIndex(QLatin1String(to)), f = target.fieldIndex(QLatin1String(from));
+        if (t >= 0 && f >= 0 && IsEmptyValue(row[t]))
+            row[t] = TransferValue(target.fields[t], TextOf(row[f]), true);
+    };
+    if (target.kind == QLatin1String("Product")) {
+        fill("PODescription", "InvDescription");
+        fill("InvDescription", "PODescription");
+        fill("FullName", "ProductName");
+    } else if (command == ImportCommand::Import && target.kind == QLatin1String("Customer")) {
+        fill("FullName", "CustomNomer");
+    } else if (command == ImportCommand::Import && target.kind == QLatin1String("Vendor")) {
+        fill("FullName", "VendorNomer");
+    }
+}
+
+std::optional<QString> NumberFromCandidate(Connection& db, const QString& kind, const QString& candidate, int& counter)
+{
+    QString sql;
+    if (kind == QLatin1String("Customer"))
+        sql = QStringLiteral("select CustomerKey, CustomNomer from Customer where FullName=?");
+    else if (kind == QLatin1String("Vendor"))
+        sql = QStringLiteral("select VendorKey, VendorNomer, FullName from Vendor where FullName=?");
+    else if (kind.startsWith(QLatin1String("Invoice")))
+        sql = QStringLiteral("select InvKey, InvNomer from Invoice where InvNomer=?");
+    else
+        return std::nullopt;
+    QString tried = candidate;
+    while (counter < 1000) {
+        auto rs = db.query(sql, {tried});
+        if (!rs)
+            return std::nullopt;
+        if (rs->eof())
+            return tried;
+        tried += kind.startsWith(QLatin1String("Invoice")) ? QStringLiteral("-qb") + QString::number(counter)
+                                                           : QString::number(counter);
+        ++counter;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// The target table's rows as the run sees them: stored rows read once, rows new in the run,
+// each indexed by its folded key.
+struct RunRows {
+    struct Row {
+        QVariant rowKey; // null for a new row
+        QVariantList values;
+        QVector<bool> touched;
+    };
+    std::vector<Row> rows;
+    FoldedNames index; // key -> position + 1
+
+    bool load(Connection& db, const ImportTarget& t, QString* error)
+    {
+        const Dialect& d = db.dialect();
+        QStringList columns{d.quoteIdentifier(t.rowKey)};
+        for (const ImportField& f : t.fields)
+            columns << d.quoteIdentifier(f.name);
+        auto rs = db.query(QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
+                           d.quoteIdentifier(t.table));
+        if (!rs) {
+            *error = FirstError(db, QStringLiteral("The table could not be read."));
+            return false;
+        }
+        const int key = t.fieldIndex(t.keyField);
+        for (; !rs->eof(); rs->moveNext()) {
+            Row r{rs->value(0), {}, QVector<bool>(t.fields.size(), false)};
+            for (int i = 0; i < t.fields.size(); ++i)
+                r.values << rs->value(i + 1);
+            if (key >= 0 && !r.values[key].isNull())
+                index.insert(r.values[key].toString(), long(rows.size() + 1));
+            rows.push_back(std::move(r));
+        }
+        return true;
+    }
+};
+
+// Writes the changed rows by key and the new rows through multi-row INSERTs, all in one
+// transaction; false with *error set when anything failed (nothing is then written).
+bool WriteRows(Connection& db, const ImportTarget& t, const std::vector<RunRows::Row>& rows, QString* error)
+{
+    const Dialect& d = db.dialect();
+    db.clearErrors();
+    Transaction tx(db);
+    if (!tx.ok()) {
+        *error = FirstError(db, QStringLiteral("The transaction could not be started."));
+        return false;
+    }
+    // New rows grouped by the fields they set, so that a field no row set keeps its default.
+    QMap<QVector<bool>, std::vector<const RunRows::Row*>> groups;
+    for (const RunRows::Row& r : rows) {
+        if (!r.touched.contains(true))
+            continue;
+        if (r.rowKey.isNull()) {
+            groups[r.touched].push_back(&r);
+            continue;
+        }
+        QStringList sets;
+        QVariantList binds;
+        for (int i = 0; i < t.fields.size(); ++i)
+            if (r.touched[i]) {
+                sets << d.quoteIdentifier(t.fields[i].name) + QStringLiteral("=?");
+                binds << r.values[i];
+            }
+        binds << r.rowKey;
+        const QString sql = QStringLiteral("UPDATE ") + d.quoteIdentifier(t.table) + QStringLiteral(" SET ") +
+                            sets.join(QLatin1Char(',')) + QStringLiteral(" WHERE ") + d.quoteIdentifier(t.rowKey) +
+                            QStringLiteral("=?");
+        if (!db.executePrepared(sql, binds)) {
+            *error = FirstError(db, QStringLiteral("A row could not be updated."));
+            return false;
+        }
+    }
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+        QStringList columns;
+        for (int i = 0; i < t.fields.size(); ++i)
+            if (it.key()[i])
+                columns << t.fields[i].name;
+        MultiRowInsert insert(db, t.table, columns);
+        for (const RunRows::Row* r : it.value()) {
+            QVariantList values;
+            for (int i = 0; i < t.fields.size(); ++i)
+                if (it.key()[i])
+                    values << r->values[i];
+            if (!insert.add(values)) {
+                *error = FirstError(db, QStringLiteral("A row could not be added."));
+                return false;
+            }
+        }
+        if (!insert.flush()) {
+            *error = FirstError(db, QStringLiteral("A row could not be added."));
+            return false;
+        }
+    }
+    if (!tx.commit()) {
+        *error = FirstError(db, QStringLiteral("The changes could not be committed."));
+        return false;
+    }
+    return true;
+}
+
+void Set(RunRows::Row& r, int field, const QVariant& v)
+{
+    r.values[field] = v;
+    r.touched[field] = true;
+}
+
+// Fills the number of a customer, vendor or invoice from its ListID when the kind asks it.
+bool FillNumber(Connection& db, const ImportTarget& t, RunRows::Row& r, int rowCount, int& counter)
+{
+    const bool invoice = t.kind.startsWith(QLatin1String("Invoice"));
+    const char* numberName = t.kind == QLatin1String("Customer") ? "CustomNomer"
+                             : t.kind == QLatin1String("Vendor") ? "VendorNomer"
+                             : invoice                           ? "InvNomer"
+                                                                 : nullptr;
+    const int number = numberName ? t.fieldIndex(QLatin1String(numberName)) : -1;
+    if (number < 0 || (!invoice && !IsEmptyValue(r.values[number])))
+        return true;
+    QString candidate;
+    if (invoice) {
+        candidate = TextOf(r.values[number]);
+        if (candidate.isEmpty())
+            candidate = QLatin1Char(' ') + QString::number(rowCount);
+    } else {
+        const int listId = t.fieldIndex(QStringLiteral("ListID"));
+        candidate = listId >= 0 ? TextOf(r.values[listId]) : QString();
+    }
+    const auto made = NumberFromCandidate(db, t.kind, candidate, counter);
+    if (!made)
+        return counter >= 1000;
+    Set(r, number, *made);
+    const int fullName = t.fieldIndex(QStringLiteral("FullName"));
+    if (!invoice && fullName >= 0)
+        Set(r, fullName, *made);
+    return true;
+}
+
+} // namespace
+
+ImportOutcome RunSheetImport(Connection& db, const ImportTarget& target, const QVector<QVariantList>& rows,
+                             const QStringList& columnMap, int keyColumn, bool addNew)
+{
+    ImportOutcome out;
+    RunRows run;
+    if (!run.load(db, target, &out.error))
+        return out;
+    QVector<int> feeds; // source column -> field, -1 for none
+    for (int c = 0; c < columnMap.size(); ++c)
+        feeds << target.fieldIndex(columnMap[c]);
+    const ImportCommand command = addNew ? ImportCommand::AddProducts : ImportCommand::Update;
+    const int keyField = target.fieldIndex(target.keyField);
+    int counter = 0;
+    for (const QVariantList& source : rows) {
+        const QVariant key = KeyText(keyColumn < source.size() ? source[keyColumn] : QVariant());
+        if (key.isNull() || key.toString().trimmed().isEmpty())
+            continue;
+        const long at = run.index.key(key.toString());
+        RunRows::Row* row = nullptr;
+        if (at > 0) {
+            row = &run.rows[size_t(at - 1)];
+            if (addNew) {
+                ++out.updated;
+                out.updatedKeys += QStringLiteral(", ") + key.toString();
+            } else {
+                ++out.added;
+            }
+        } else if (addNew) {
+            run.rows.push_back({QVariant(), QVariantList(target.fields.size()), QVector<bool>(target.fields.size(), false)});
+            row = &run.rows.back();
+            run.index.insert(key.toString(), long(run.rows.size()));
+            ++out.added;
+            if (keyField >= 0)
+                Set(*row, keyField, TransferValue(target.fields[keyField], key, true));
+        } else {
+            continue;
+        }
+        for (int c = 0; c < feeds.size() && c < source.size(); ++c)
+            if (feeds[c] >= 0)
+                Set(*row, feeds[c], TransferValue(target.fields[feeds[c]], source[c], addNew));
+        const QVariantList before = row->values;
+        ApplyNameDefaults(target, command, row->values);
+        for (int i = 0; i < before.size(); ++i)
+            if (before[i] != row->values[i])
+                row->touched[i] = true;
+        if (!FillNumber(db, target, *row, int(run.rows.size()), counter)) {
+            out.error = FirstError(db, QStringLiteral("The number could not be tested."));
+            return out;
+        }
+    }
+    if (!WriteRows(db, target, run.rows, &out.error)) {
+        out.added = out.updated = 0;
+        out.updatedKeys.clear();
+        return out;
+    }
+    out.ok = true;
+    return out;
+}
+
+ImportOutcome RunCsvAppend(Connection& db, const ImportTarget& target, const QVector<QVariantList>& rows,
+                           const QStringList& captions, int keyColumn)
+{
+    ImportOutcome out;
+    // The numbers in use, read once: no key enters SQL text.
+    FoldedNames inUse;
+    {
+        const Dialect& d = db.dialect();
+        db.clearErrors();
+        auto rs = db.query(QStringLiteral("SELECT ") + d.quoteIdentifier(target.keyField) + QStringLiteral(" FROM ") +
+                           d.quoteIdentifier(target.table));
+        if (!rs) {
+            out.error = FirstError(db, QStringLiteral("The table could not be read."));
+            return out;
+        }
+        for (; !rs->eof(); rs->moveNext())
+            if (!rs->value(0).isNull())
+                inUse.insert(rs->value(0).toString());
+    }
+    QVector<int> feeds;
+    for (const QString& caption : captions)
+        feeds << (caption.contains(QLatin1String("Nothing")) ? -1 : target.fieldIndex(caption));
+    std::vector<RunRows::Row> added;
+    for (int r = 0; r < rows.size(); ++r) {
+        const QVariantList& source = rows[r];
+        const QVariant key = keyColumn < source.size() ? source[keyColumn] : QVariant();
+        if (key.isNull() || key.toString().trimmed().isEmpty())
+            continue;
+        // A number in use, or one an earlier row of this run takes, keeps its row.
+        if (!inUse.insert(key.toString())) {
+            out.keptKeyedRows = true;
+            continue;
+        }
+        RunRows::Row row{QVariant(), QVariantList(target.fields.size()), QVector<bool>(target.fields.size(), false)};
+        for (int c = 0; c < feeds.size() && c < source.size(); ++c)
+            if (feeds[c] >= 0)
+                Set(row, feeds[c], TransferValue(target.fields[feeds[c]], source[c], false));
+        const QVariantList before = row.values;
+        ApplyNameDefaults(target, ImportCommand::Import, row.values);
+        for (int i = 0; i < before.size(); ++i)
+            if (before[i] != row.values[i])
+                row.touched[i] = true;
+        added.push_back(std::move(row));
+        out.appendedRows << r;
+    }
+    if (!WriteRows(db, target, added, &out.error)) {
+        out.appendedRows.clear();
+        return out;
+    }
+    out.added = long(out.appendedRows.size());
+    out.ok = true;
+    return out;
+}
+
+QVector<QVariantList> CsvGridRows(const QVector<QStringList>& records, int first, int columns,
+                                  const QVector<int>& maxLengths)
+{
+    QVector<QVariantList> out;
+    for (int r = std::max(first, 0); r < records.size(); ++r) {
+        QVariantList row;
+        for (int j = 0; j < columns; ++j) {
+            if (j >= records[r].size()) {
+                row << QVariant(QMetaType(QMetaType::QString));
+                continue;
+            }
+            const QString& v = records[r][j];
+            const int max = j < maxLengths.size() ? maxLengths[j] : 0;
+            row << (v.trimmed().isEmpty() ? QString(QLatin1String("")) : max > 0 ? v.left(max) : v);
+        }
+        out << row;
+    }
+    return out;
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The list import's runs over the company database: the destination of a kind (table, row key,
+// fields with their kinds and sizes), the transfer of a source value into a field, the name
+// defaults, and the three commands ("Update", "Add Products", "&Import"), each in one
+// transaction with every value bound. Keys are matched as the databases compare text (folded
+// letter case, untrimmed), against the table read once per run.
+// Does not: read files (csvreader.h, workbook.h), ask questions or show messages (the window
+// does), or touch the settings file (importcolumnmap.h).
+#include "core/data/schemainfo.h"
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+
+class Connection;
+
+struct ImportField {
+    QString name;
+    FieldType type = FieldType::Text;
+    int size = 0; // characters for text; 0 when unknown
+};
+
+// What a kind's import writes: "Customer", "Vendor", "Product" (and "Invoice0"/"Invoice").
+struct ImportTarget {
+    QString kind;
+    QString table;    // "Customer"
+    QString rowKey;   // "CustomerKey"
+    QString keyField; // pbKeyField, as the query spells it
+    QVector<ImportField> fields; // the destination query's columns, in order
+
+    // Position of a field named in any letter case; -1 when the query has none.
+    int fieldIndex(const QString& name) const;
+};
+
+// The table and row key of a kind; nullopt for a kind without one.
+std::optional<std::pair<QString, QString>> ImportTableOf(const QString& kind);
+
+// The destination of an opening: the fields of the query sql (pbSQLstring) with the schema's
+// kinds and sizes. nullopt with *error set when the kind has no table or the query fails.
+std::optional<ImportTarget> OpenImportTarget(Connection& db, const QString& kind, const QString& sql,
+                                             const QString& keyField, QString* error);
+
+// A source value as it goes into a field: numbers (Integer, Double) 0 when missing or not a
+// number, a number cell unchanged, text read by ParseNumber (the locale's decimal comma counts);
+// Yes/No 0 or 1; text cut to the field's size, a number as its shortest form, a date as the
+// short date; a missing text stays null unless missingAsEmpty.
+QVariant TransferValue(const ImportField& field, const QVariant& value, bool missingAsEmpty);
+
+// A key cell as text (a number in its shortest form); null for a missing cell.
+QVariant KeyText(const QVariant& value);
+
+enum class ImportCommand { Update, AddProducts, Import };
+
+// Fills empty descriptions and names of a row (values by field position of target) from its
+// other fields, as the kind and command ask.
+void ApplyNameDefaults(const ImportTarget& target, ImportCommand command, QVariantList& row);
+
+// The number made from a candidate (a ListID, or an invoice's number) when a stored row
+// already has it: tried as A, A0, A01, A012 ... (invoices A-qb0 ...), counter shared by the
+// run; nullopt when the counter reached 1000 or a query failed. Every value is bound.
+std::optional<QString> NumberFromCandidate(Connection& db, const QString& kind, const QString& candidate, int& counter);
+
+struct ImportOutcome {
+    bool ok = false;
+    QString error;        // the failure's description when !ok (nothing was written)
+    long added = 0;       // pbAdd: rows updated ("Update") or appended
+    long updated = 0;     // "Add Products": rows updated
+    QString updatedKeys;  // "Add Products": ", K1, K2"
+    QVector<int> appendedRows; // "&Import": source rows written (they leave the grid)
+    bool keptKeyedRows = false; // "&Import": a row with a key stayed in the grid
+};
+
+// "Update" (addNew false) and "Add Products" (true): rows of a sheet whose column i feeds the
+// field columnMap[i] (entries naming no field feed nothing); keyColumn is the sheet column of
+// the key field.
+ImportOutcome RunSheetImport(Connection& db, const ImportTarget& target, const QVector<QVariantList>& rows,
+                             const QStringList& columnMap, int keyColumn, bool addNew);
+
+// "&Import": rows whose column i feeds the field named captions[i] (a caption holding
+// "Nothing" feeds nothing); rows whose key is blank, in use or repeated in the file stay.
+ImportOutcome RunCsvAppend(Connection& db, const ImportTarget& target, const QVector<QVariantList>& rows,
+                           const QStringList& captions, int keyColumn);
+
+// The grid rows of the append mode from CSV records, from record `first` (0-based) on: column j
+// takes value j (a blank value as empty text, any other untrimmed, cut to maxLengths[j] when
+// above 0), values beyond the columns are dropped, missing ones null.
+QVector<QVariantList> CsvGridRows(const QVector<QStringList>& records, int first, int columns,
+                                  const QVector<int>& maxLengths);

@@ -1,0 +1,438 @@
+#include "frmimport.h"
+
+#include "core/appstate.h"
+#include "core/base/presenter.h"
+#include "core/base/twips.h"
+#include "core/base/values.h"
+#include "core/connect.h"
+#include "core/data/connection.h"
+#include "core/ui/statusline.h"
+#include "interop/csvreader.h"
+#include "interop/importcolumnmap.h"
+#include "interop/importrowsmodel.h"
+#include "interop/workbook.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <cmath>
+
+namespace {
+const QString Hint = QStringLiteral("Click on the grid header for change column titles.");
+const QString ErrorTitle = QStringLiteral("Error Message");
+
+void Place(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+}
+
+// The chooser reports leaving it (Combo1_Validate) before it hides.
+class FocusOutFilter : public QObject {
+public:
+    FocusOutFilter(QObject* parent, std::function<void()> onLeave) : QObject(parent), onLeave_(std::move(onLeave)) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusOut)
+            onLeave_();
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> onLeave_;
+};
+
+struct WaitPointer {
+    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
+};
+} // namespace
+
+frmImport::frmImport(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmImport"));
+    setWindowTitle(QStringLiteral("Import from csv File"));
+    resize(TwipsToPixels(9636), TwipsToPixels(3612));
+
+    QFont buttonFont(QStringLiteral("Arial"));
+    buttonFont.setPointSizeF(7.8);
+    buttonFont.setBold(true);
+    auto button = [&](const char* name, const QString& text, int l, int t, int w, int h) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setFont(buttonFont);
+        b->setAutoDefault(false);
+        Place(b, l, t, w, h);
+        return b;
+    };
+    auto label = [&](const char* name, const QString& text, int l, int t, int w, int h) {
+        auto* lb = new QLabel(text, this);
+        lb->setObjectName(QLatin1String(name));
+        Place(lb, l, t, w, h);
+        return lb;
+    };
+    Label1 = label("Label1", QStringLiteral("Begin from"), 72, 252, 768, 192);
+    txtBegin = new QLineEdit(QStringLiteral("2"), this);
+    txtBegin->setObjectName(QStringLiteral("txtBegin"));
+    txtBegin->setAlignment(Qt::AlignRight);
+    Place(txtBegin, 1116, 180, 588, 315);
+    Label2 = label("Label2", QStringLiteral("row"), 1872, 216, 528, 288);
+    cmdRefresh = button("cmdRefresh", QStringLiteral("&Refresh"), 2592, 60, 1095, 375);
+    Label3 = label("Label3", QStringLiteral("Excel page:"), 4128, 48, 852, 192);
+    Combo2 = new QComboBox(this);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Place(Combo2, 3744, 252, 2208, 288);
+    Combo2->hide();
+    Label3->hide();
+    cmdAdd = button("cmdAdd", QStringLiteral("Add Products"), 6072, 72, 1488, 372);
+    cmdAdd->hide();
+    cmdImport = button("cmdImport", QStringLiteral("&Import"), 7632, 72, 948, 372);
+    cmdClose = button("cmdClose", QStringLiteral("&Close"), 8640, 72, 912, 375);
+    grid_ = new ImportRowsModel(this);
+    DataGrid1 = new QTableView(this);
+    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    DataGrid1->setModel(grid_);
+    Place(DataGrid1, 48, 696, 9576, 2508);
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Place(Combo1, 3696, 744, 1245, 288);
+    Combo1->hide();
+    StatusBar1 = new StatusLine(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    Place(StatusBar1, 108, 3240, 9048, 372);
+
+    connect(Combo2, &QComboBox::currentIndexChanged, this, [this] { Combo2_Click(); });
+    connect(DataGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { DataGrid1_HeadClick(c); });
+    connect(DataGrid1, &QTableView::clicked, this, [this] { hideChooser(); });
+    connect(DataGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideChooser(); });
+    connect(DataGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideChooser(); });
+    connect(Combo1, &QComboBox::activated, this, [this] {
+        Combo1_Validate();
+        Combo1->hide();
+    });
+    Combo1->installEventFilter(new FocusOutFilter(this, [this] { hideChooser(); }));
+    connect(cmdImport, &QPushButton::clicked, this, [this] { cmdImport_Click(); });
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
+}
+
+frmImport::~frmImport() = default;
+
+void frmImport::SetMembers(const OpenRequest& request)
+{
+    pbRegim = request.preset(Preset::DocumentKind).toString();
+    pbUpdXls = long(request.preset(Preset::ImportMode, 0).toLongLong());
+    pbSQLstring = request.preset(Preset::ImportQuery).toString();
+    pbSQLseek = request.preset(Preset::ImportSeek).toString();
+    pbKeyField = request.preset(Preset::ImportKeyField).toString();
+    pbFileName = request.preset(Preset::ImportFile).toString();
+    const QString caption = request.preset(Preset::Caption).toString();
+    if (!caption.isEmpty())
+        setWindowTitle(caption);
+    if (updateMode()) {
+        txtBegin->hide();
+        Label2->hide();
+        cmdRefresh->hide();
+        Label1->clear();
+        cmdImport->setText(QStringLiteral("Update"));
+        cmdAdd->show();
+    }
+}
+
+void frmImport::Show()
+{
+    Form_Load();
+    exec();
+    Form_Unload();
+}
+
+void frmImport::hideChooser()
+{
+    if (Combo1->isVisible()) {
+        Combo1_Validate();
+        Combo1->hide();
+    }
+}
+
+QVector<int> frmImport::csvMaxLengths(const QStringList& names) const
+{
+    QVector<int> out;
+    for (const QString& n : names) {
+        const int f = target_ ? target_->fieldIndex(n) : -1;
+        out << (n.startsWith(QLatin1String("Nothing_")) ? 12 : f >= 0 ? target_->fields[f].size : 0);
+    }
+    return out;
+}
+
+void frmImport::Form_Load()
+{
+    pbAdd = 0;
+    QString error;
+    if (updateMode()) {
+        Combo2->show();
+        Label3->show();
+        workbook_ = Workbook::open(pbFileName, &error);
+        QSignalBlocker block(Combo2);
+        Combo2->clear();
+        if (!workbook_)
+            MsgBox(error);
+        else
+            Combo2->addItems(workbook_->tableNames());
+        Combo2->setCurrentIndex(-1);
+    } else if (pbUpdXls == 0) {
+        Combo2->hide();
+        Label3->hide();
+    }
+    if (pbUpdXls == 1 || pbUpdXls == 0) {
+        std::optional<QVector<QStringList>> records;
+        if (pbUpdXls == 0) {
+            records = ReadCsvFile(pbFileName, &error);
+            if (!records)
+                MsgBox(error);
+        }
+        if ((updateMode() || records) && ConnectDatabase() && DbConnection) {
+            target_ = OpenImportTarget(*DbConnection, pbRegim, pbSQLstring, pbKeyField, &error);
+            if (!target_)
+                MsgBox(error);
+        }
+        Combo1->clear();
+        if (target_) {
+            for (const ImportField& f : target_->fields)
+                if (updateMode() || f.name.compare(QLatin1String("FullName"), Qt::CaseInsensitive) != 0)
+                    Combo1->addItem(f.name);
+            Combo1->addItem(QStringLiteral("Nothing"));
+        }
+        if (pbUpdXls == 0 && records && target_) {
+            LastColumn = records->isEmpty() || records->first().isEmpty() ? 0 : int(records->first().size()) - 1;
+            LastColumn = std::min(LastColumn, int(target_->fields.size()) - 1);
+            QStringList names;
+            for (int i = 0; i <= LastColumn; ++i)
+                names << target_->fields[i].name;
+            const QVector<int> lengths = csvMaxLengths(names);
+            grid_->reset(names, CsvGridRows(*records, 1, LastColumn + 1, lengths), lengths);
+        }
+        if (updateMode() && Combo2->count() > 0)
+            Combo2->setCurrentIndex(0);
+    }
+    StatusBar1->setStext(Hint);
+}
+
+void frmImport::Combo2_Click()
+{
+    if (!workbook_ || Combo2->currentText().trimmed().isEmpty())
+        return;
+    QString error;
+    auto table = workbook_->readTable(Combo2->currentIndex(), &error);
+    if (!table) {
+        MsgBox(error);
+        return;
+    }
+    sheetColumns_ = table->columns;
+    ColumnMap = ReadColumnMap(MainIniPath(), pbRegim, sheetColumns_);
+    grid_->reset(sheetColumns_, table->rows);
+    DataGrid1->setPalette(QPalette());
+    for (int i = 0; i < ColumnMap.size(); ++i)
+        if ((target_ && target_->fieldIndex(ColumnMap[i]) >= 0) || ColumnMap[i] == QLatin1String("Nothing"))
+            grid_->setCaption(i, sheetColumns_[i] + QStringLiteral(" -> ") + ColumnMap[i]);
+    sheetOpened_ = true;
+}
+
+void frmImport::DataGrid1_HeadClick(int column)
+{
+    if (column < 0 || column >= grid_->columnCount())
+        return;
+    const int left = DataGrid1->columnViewportPosition(column) + DataGrid1->verticalHeader()->width();
+    Combo1->setGeometry(DataGrid1->x() + left, DataGrid1->y() + (updateMode() ? TwipsToPixels(50) : 0),
+                        DataGrid1->columnWidth(column), Combo1->height());
+    MappedColumn = column;
+    Combo1->show();
+    Combo1->raise();
+    Combo1->setFocus();
+}
+
+void frmImport::Combo1_Validate()
+{
+    const int c = MappedColumn;
+    const QString t = Combo1->currentText();
+    if (c < 0 || c >= grid_->columnCount() || t.isEmpty())
+        return;
+    if (updateMode()) {
+        if (c >= ColumnMap.size())
+            return;
+        for (int i = 0; i < ColumnMap.size(); ++i)
+            if (i != c && ColumnMap[i] == t) {
+                ColumnMap[i].clear();
+                grid_->setCaption(i, sheetColumns_[i]);
+            }
+        ColumnMap[c] = t;
+        grid_->setCaption(c, sheetColumns_[c] + QStringLiteral(" -> ") + t);
+    } else {
+        for (int i = 0; i < grid_->columnCount(); ++i)
+            if (i != c && grid_->captions()[i] == t)
+                grid_->setCaption(i, QStringLiteral("Nothing"));
+        grid_->setCaption(c, t);
+    }
+}
+
+bool frmImport::confirm(int& keyColumn)
+{
+    if (!target_) {
+        QApplication::beep();
+        MsgBox(QStringLiteral("The company database is not open: there is no table to import into."), Vb::OKOnly,
+               ErrorTitle);
+        return false;
+    }
+    const QStringList& names = updateMode() ? ColumnMap : grid_->captions();
+    QString list;
+    keyColumn = -1;
+    for (int i = 0; i < names.size(); ++i) {
+        if (!updateMode() && i > LastColumn)
+            break;
+        if (target_->fieldIndex(names[i]) < 0)
+            continue;
+        if (names[i].compare(pbKeyField, Qt::CaseInsensitive) == 0) {
+            if (updateMode() || keyColumn < 0)
+                keyColumn = i;
+            continue;
+        }
+        list += names[i] + QStringLiteral("; ");
+    }
+    const QString question = windowTitle() + QStringLiteral(" in the feilds: ") + QStringLiteral("\r\n") + list +
+                             QStringLiteral("\r\n") + QStringLiteral(" Continue?");
+    if (MsgBox(question, Vb::YesNo | Vb::Question | Vb::DefaultButton2, QStringLiteral("Update")) != Vb::Yes)
+        return false;
+    if (keyColumn < 0) {
+        MsgBox(updateMode() ? QStringLiteral("The update without destination column  '") + pbKeyField +
+                                  QStringLiteral("' is impossible")
+                            : QStringLiteral("The import without column '") + pbKeyField +
+                                  QStringLiteral("' is impossible"));
+        return false;
+    }
+    return true;
+}
+
+void frmImport::runSheet(bool addNew)
+{
+    pbAdd = 0;
+    int keyColumn = -1;
+    if (!confirm(keyColumn))
+        return;
+    ImportOutcome out;
+    {
+        WaitPointer wait;
+        out = RunSheetImport(*DbConnection, *target_, grid_->rows(), ColumnMap, keyColumn, addNew);
+    }
+    if (!out.ok) {
+        QApplication::beep();
+        MsgBox(out.error, Vb::OKOnly, ErrorTitle);
+        return;
+    }
+    pbAdd = out.added;
+    if (addNew)
+        MsgBox(QStringLiteral("Add %1 records. ").arg(out.added) + QStringLiteral("\r\n") +
+               QStringLiteral("Update %1 records: ").arg(out.updated) + out.updatedKeys);
+    else
+        MsgBox(QStringLiteral("Update %1 records. ").arg(out.added));
+}
+
+void frmImport::cmdImport_Click()
+{
+    if (updateMode()) {
+        runSheet(false);
+        return;
+    }
+    if (pbUpdXls != 0)
+        return;
+    int keyColumn = -1;
+    if (!confirm(keyColumn))
+        return;
+    pbAdd = 0;
+    ImportOutcome out;
+    {
+        WaitPointer wait;
+        out = RunCsvAppend(*DbConnection, *target_, grid_->rows(), grid_->captions(), keyColumn);
+    }
+    if (!out.ok) {
+        QApplication::beep();
+        MsgBox(out.error, Vb::OKOnly, ErrorTitle);
+        return;
+    }
+    pbAdd = out.added;
+    grid_->removeRowsAt(out.appendedRows);
+    QString warning;
+    if (out.keptKeyedRows) {
+        QPalette red = DataGrid1->palette();
+        red.setColor(QPalette::Text, QColor(255, 0, 0));
+        DataGrid1->setPalette(red);
+        warning = QStringLiteral("Some lines are not added in the table. They have nonunique numbers. Try change ") +
+                  pbKeyField + QStringLiteral(" and repeat import.");
+    }
+    MsgBox(QStringLiteral("Append %1 records. ").arg(out.added) + warning);
+}
+
+void frmImport::cmdAdd_Click()
+{
+    if (updateMode())
+        runSheet(true);
+}
+
+void frmImport::loadCsvRows(int first)
+{
+    QString error;
+    const auto records = ReadCsvFile(pbFileName, &error);
+    if (!records) {
+        MsgBox(error);
+        return;
+    }
+    QStringList names;
+    for (int i = 0; i <= LastColumn && i < grid_->columnCount(); ++i) {
+        const QString caption = grid_->captions()[i];
+        names << (caption.contains(QLatin1String("Nothing")) ? QStringLiteral("Nothing_") + QString::number(i) : caption);
+    }
+    const QVector<int> lengths = csvMaxLengths(names);
+    grid_->reset(names, CsvGridRows(*records, first - 1, int(names.size()), lengths), lengths);
+}
+
+void frmImport::cmdRefresh_Click()
+{
+    if (!target_) {
+        MsgBox(QStringLiteral("The company database is not open: there is no table to import into."));
+        return;
+    }
+    const auto begin = ParseNumber(txtBegin->text());
+    loadCsvRows(begin ? int(std::lround(*begin)) : 1);
+}
+
+void frmImport::Form_Unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    if (updateMode() && sheetOpened_)
+        WriteColumnMap(MainIniPath(), pbRegim, ColumnMap);
+}
+
+void frmImport::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    const int gap = TwipsToPixels(60), gridGap = TwipsToPixels(150), top = TwipsToPixels(750);
+    const int status = StatusBar1->height();
+    if (width() - gap > 0)
+        StatusBar1->setGeometry(0, height() - status, width() - gap, status);
+    if (width() - gridGap > 0 && height() - top - status > 0)
+        DataGrid1->resize(width() - gridGap, height() - top - status);
+}
+
+OpenResult OpenImportWindowFor(const OpenRequest& request)
+{
+    frmImport window(QApplication::activeWindow());
+    window.SetMembers(request);
+    window.Show();
+    return {};
+}
