@@ -86,6 +86,7 @@ int main(int argc, char** argv)
     SetOpener(OpenerKind::BalanceBox, &OpenBalanceBox);
     for (OpenerKind kind : {OpenerKind::Invoice, OpenerKind::SaleReceipt, OpenerKind::SalesOrder, OpenerKind::Estimate})
         SetOpener(kind, &OpenSalesDocument);
+    SetOpener(OpenerKind::SalesDocumentOutput, &PrintStoredSalesDocument);
     SetOpener(OpenerKind::ScreenOptions, &OpenScreenOptions);
     SetOpener(OpenerKind::Receiver, &OpenReceiver);
     for (OpenerKind kind : {OpenerKind::PrintOptions, OpenerKind::StatementPrintOptions, OpenerKind::PaymentPrintOptions})
