@@ -17,8 +17,10 @@
 #include "lists/ui/customerlistn.h"
 #include "lists/ui/filter.h"
 #include "sales/customerchoice.h"
+#include "sales/salesdocumentlayout.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -225,7 +227,7 @@ void Invoice::cmbWarehouse_Leave()
         if (key > 0) {
             FillLocationCombo(cmbWarehouse_, 0, false);
             setHeaderValue(QStringLiteral("Warehouse"), qlonglong(key));
-            selectQuietly(cmbWarehouse_, key);
+            selectQuietly(cmbWarehouse_, qlonglong(key));
             SetDirty(true);
             return;
         }

@@ -13,11 +13,11 @@
 #include "core/ui/openers.h"
 #include "database/ui/commandsteps.h"
 #include "designer/ui/opentemplatedesigner.h"
-#include "printing/ui/openpreview.h"
 #include "sales/documentoutput.h"
 #include "sales/salesdocumentkind.h"
 
 #include <QComboBox>
+#include <QDate>
 
 namespace {
 
@@ -43,6 +43,19 @@ QString writeDocumentPage(const QString& kind, long key, long templateKey, const
     return written.saved ? written.name : QString();
 }
 
+// The template preview of one stored document, through the registry (the list panes' batch
+// printing and the tests reach the same opener).
+void previewDocument(const QString& kind, long key, const QString& number, long templateKey)
+{
+    PrintKeys = {key};
+    PrintNames = {number};
+    OpenRequest request{OpenerKind::Preview, templateKey, false, {}};
+    request.presets.insert(QString::fromLatin1(Preset::DocumentKind), kind);
+    request.presets.insert(QString::fromLatin1(Preset::Keys), QVariantList{qlonglong(key)});
+    request.presets.insert(QString::fromLatin1(Preset::Names), QStringList{number});
+    OpenWindow(request);
+}
+
 } // namespace
 
 // Print and Preview: the chosen template's preview of the stored document, the current line
@@ -61,9 +74,7 @@ void Invoice::cmdPrint_Click()
     try {
         const long key = ParseDocumentKey(pbInvKey).value_or(-1);
         const StoredSalesHeader stored = ReadStoredSalesHeader(*kind_, key);
-        PrintKeys = {key};
-        PrintNames = {stored.number};
-        OpenTemplatePreview(pbRegim, ToLong(NzZero(cmbTemplate()->itemData(index))), true, this);
+        previewDocument(pbRegim, key, stored.number, ToLong(NzZero(cmbTemplate()->itemData(index))));
     } catch (const std::exception& e) {
         ShowErrorBox(errorText(e));
     }
@@ -82,10 +93,8 @@ void Invoice::cmdPreview_Click()
         const StoredSalesHeader stored = ReadStoredSalesHeader(*kind_, key);
         if (stored.customer == 0)
             return;
-        PrintKeys = {key};
-        PrintNames = {stored.number};
         const int index = cmbTemplate()->currentIndex();
-        OpenTemplatePreview(pbRegim, index >= 0 ? ToLong(NzZero(cmbTemplate()->itemData(index))) : 0, true, this);
+        previewDocument(pbRegim, key, stored.number, index >= 0 ? ToLong(NzZero(cmbTemplate()->itemData(index))) : 0);
     } catch (const std::exception& e) {
         ShowErrorBox(errorText(e));
     }
