@@ -93,6 +93,7 @@ int main(int argc, char** argv)
     SetOpener(OpenerKind::BalanceBox, &OpenBalanceBox);
     for (OpenerKind kind : {OpenerKind::Invoice, OpenerKind::SaleReceipt, OpenerKind::SalesOrder, OpenerKind::Estimate})
         SetOpener(kind, &OpenSalesDocument);
+    SetOpener(OpenerKind::SalesDocumentOutput, &PrintStoredSalesDocument);
     SetOpener(OpenerKind::ScreenOptions, &OpenScreenOptions);
     SetOpener(OpenerKind::Receiver, &OpenReceiver);
     SetOpener(OpenerKind::ReceiptOutput, &OpenReceiptOutput);

@@ -74,6 +74,16 @@ std::optional<LineItem> FindTypedItem(const QString& text, const QString& priceC
     return itemOf(*rs, checkedPriceColumn(priceColumn));
 }
 
+std::optional<LineItem> ReadItemByKey(long key, bool* inactive, const QString& priceColumn, Connection& db)
+{
+    auto rs = QueryOrThrow(db, QStringLiteral("select * from Product where ProductKey = ?"), {qlonglong(key)});
+    if (rs->eof())
+        return std::nullopt;
+    if (inactive)
+        *inactive = ToLong(NzZero(rs->value(QStringLiteral("HoldSales")))) != 0;
+    return itemOf(*rs, checkedPriceColumn(priceColumn));
+}
+
 QList<GroupComponent> ReadGroupComponents(long groupKey, const QString& priceColumn, Connection& db)
 {
     auto rs = QueryOrThrow(db,

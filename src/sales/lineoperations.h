@@ -59,6 +59,10 @@ struct GroupComponent {
 // text or no match. priceColumn: "SalesPrice" for sales. Database errors raise AppError.
 std::optional<LineItem> FindTypedItem(const QString& text, const QString& priceColumn = QStringLiteral("SalesPrice"),
                                       Connection& db = SharedDb());
+// The item of a key (the item picker's choice); inactive tells HoldSales. Nothing for an unknown
+// key. Database errors raise AppError.
+std::optional<LineItem> ReadItemByKey(long key, bool* inactive = nullptr,
+                                      const QString& priceColumn = QStringLiteral("SalesPrice"), Connection& db = SharedDb());
 // The components of a group item in ProductSet order (by its key).
 QList<GroupComponent> ReadGroupComponents(long groupKey, const QString& priceColumn = QStringLiteral("SalesPrice"),
                                           Connection& db = SharedDb());

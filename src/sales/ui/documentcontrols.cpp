@@ -1,6 +1,17 @@
 #include "documentcontrols.h"
 
+#include "core/base/datetext.h"
 #include "core/base/twips.h"
+#include "core/base/values.h"
+#include "core/lookups.h"
+#include "core/ui/calendar.h"
+#include "core/ui/combos.h"
+#include "core/ui/dlgyesno.h"
+#include "core/ui/openers.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -37,4 +48,102 @@ QLineEdit* MakeTextBox(QWidget* panel, const char* name, bool locked)
     e->setObjectName(QString::fromLatin1(name));
     e->setReadOnly(locked);
     return e;
+}
+
+bool OpensCalendar(const QKeyEvent& key)
+{
+    const int k = key.key();
+    switch (k) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Backspace:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Space:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_unknown: return false;
+    default: break;
+    }
+    if (k == Qt::Key_Insert || k == Qt::Key_Delete || (k >= Qt::Key_F1 && k <= Qt::Key_F35))
+        return true;
+    return k > Qt::Key_Space && k <= Qt::Key_ydiaeresis;
+}
+
+QPoint CalendarPlace(const QWidget* box, const QSize& calendar)
+{
+    const QWidget* window = box->window();
+    const QRect frame(window->mapToGlobal(QPoint(0, 0)), window->size());
+    QPoint at = box->mapToGlobal(QPoint(0, box->height()));
+    if (at.x() + calendar.width() > frame.right() + 1)
+        at.setX(frame.right() + 1 - calendar.width());
+    if (at.y() + calendar.height() > frame.bottom() + 1)
+        at.setY(box->mapToGlobal(QPoint(0, 0)).y() - calendar.height());
+    return at;
+}
+
+std::optional<QDate> PickDateFor(QLineEdit* box)
+{
+    Calendar calendar(box->window());
+    const QDate shown = ParseDateText(box->text().trimmed(), QDate::currentDate());
+    calendar.setTekDate(shown.isValid() ? shown : QDate::currentDate());
+    calendar.adjustSize();
+    calendar.move(CalendarPlace(box, calendar.size()));
+    calendar.exec();
+    if (!calendar.flag)
+        return std::nullopt;
+    return calendar.TekDate();
+}
+
+int MatchTypedEntry(QComboBox* combo)
+{
+    const QString typed = combo->currentText().trimmed();
+    if (typed.isEmpty())
+        return -1;
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString entry = combo->itemText(i);
+        if (entry == QLatin1String(AddNewEntry) || entry == SeparatorLine() || entry == LongSeparatorLine())
+            continue;
+        if (entry.trimmed().compare(typed, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+long AskForNewLocation(QWidget* parent, const QString& typed)
+{
+    dlgYesNo box(parent);
+    box.Msg->setText(QStringLiteral("Location is not in the Location list. To automatically add Location click Quick "
+                                    "Add. To enter the detailed Location information click New Location"));
+    box.YesButton->setText(QStringLiteral("New Location"));
+    box.cmdOnlyAddNew->setText(QStringLiteral("Quick Add"));
+    box.cmdOnlyAddNew->show();
+    box.NoButton->hide();
+    box.chkNotAsk->hide();
+    box.answ = false;
+    box.pbOnlyAdd = false;
+    box.exec();
+    if (box.pbOnlyAdd)
+        return FindOrAddWarehouse(typed);
+    if (!box.answ)
+        return 0;
+    OpenRequest request{OpenerKind::Location, -1, true, {}};
+    request.presets.insert(QString::fromLatin1(Preset::Name), typed);
+    const OpenResult editor = OpenWindow(request);
+    return editor.saved && editor.key > 0 ? editor.key : 0;
 }

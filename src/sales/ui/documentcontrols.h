@@ -1,6 +1,10 @@
 #pragma once
 // Small builders of the document windows' controls: named buttons, lookup combos and text
 // boxes on a panel, and their places in twips.
+#include <QDate>
+#include <QPoint>
+#include <optional>
+#include <QSize>
 #include <QString>
 
 class QComboBox;
@@ -17,3 +21,25 @@ QPushButton* MakeCommandButton(QWidget* panel, const char* name, const QString& 
 QComboBox* MakeLookupCombo(QWidget* panel, const char* name, bool editable = true);
 // A text box, read-only when locked.
 QLineEdit* MakeTextBox(QWidget* panel, const char* name, bool locked = false);
+
+// --- shared header rules of the document windows
+
+class QKeyEvent;
+// The date boxes open the calendar on a key above code 40: letters, digits, punctuation,
+// Insert, Delete and function keys; not modifiers, Backspace, Tab, Enter, Esc, space, the page
+// keys, Home, End or arrows.
+bool OpensCalendar(const QKeyEvent& key);
+// Where the calendar of a box opens (global pixels): just below the box, its left edge with the
+// box's; kept inside the window's right edge, and above the box when it would reach below the
+// window's bottom.
+QPoint CalendarPlace(const QWidget* box, const QSize& calendar);
+// The calendar for a date box: the box's date (today when it holds none), picked modally; the
+// date picked, nothing when the calendar was closed without one.
+std::optional<QDate> PickDateFor(QLineEdit* box);
+// An editable combo's typed text equal to one of its entries (letter case ignored, "<Add new>"
+// and the separator not counted) selects that entry; its index, or -1 when none.
+int MatchTypedEntry(QComboBox* combo);
+// The question about a typed location that is not in the list: "New Location" opens the
+// location editor with the name, "Quick Add" finds or adds a location of that name. The key
+// chosen; 0 when the box was closed or the editor cancelled (or gave no key).
+long AskForNewLocation(QWidget* parent, const QString& typed);

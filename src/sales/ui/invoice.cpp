@@ -17,6 +17,7 @@
 #include "core/ui/startup.h"
 #include "core/ui/statusline.h"
 #include "database/ui/commandsteps.h"
+#include "lists/ui/customerlistn.h"
 #include "lists/ui/filter.h"
 #include "lists/ui/invoicelist.h"
 #include "lists/ui/listwindowtools.h"
@@ -163,6 +164,7 @@ void Invoice::buildControls()
             changedBoxes_.insert(control);
     });
     connect(binder(), &RowBinder::left, this, [this](const QString&, QWidget* control) { headerBoxLeft(control); });
+    connectHeaderHandlers();
     resize(px(10000), px(8000));
 }
 
@@ -758,34 +760,12 @@ void Invoice::chkCalcPrice_Click()
     SetDirty(true);
 }
 
-void Invoice::headerBoxLeft(QWidget* control)
-{
-    if (!changedBoxes_.contains(control))
-        return;
-    SetDirty(true);
-    if (SalesTotalBoxes().contains(control->objectName()))
-        RecalcTotals();
-}
-
-// --- slots of later parts
+// --- line commands
 
 void Invoice::cmdNew_Click() { lineCommands_->newLine(); }
 void Invoice::cmdInsert_Click() { lineCommands_->insertLine(); }
 void Invoice::cmdDelete_Click() { lineCommands_->deleteLine(); }
 void Invoice::cmdFind_Click() { lineCommands_->findLine(); }
-void Invoice::CheckStock(int row, int column)
-{
-    Q_UNUSED(row);
-    Q_UNUSED(column);
-}
-void Invoice::cmdProduct_Click() { NotAvailable(QStringLiteral("Products")); }
-void Invoice::cmdCustomer_Click() { NotAvailable(QStringLiteral("Customer List")); }
-void Invoice::mnuSaveAsHtml_Click() { NotAvailable(QStringLiteral("Save As Html")); }
-void Invoice::CalendarButton_Click(int box)
-{
-    Q_UNUSED(box);
-    NotAvailable(QStringLiteral("Calendar"));
-}
 
 // --- copying from an invoice
 
@@ -1103,4 +1083,21 @@ OpenResult OpenSalesDocument(const OpenRequest& request)
     result.key = ParseDocumentKey(window.pbInvKey).value_or(0);
     result.name = window.pbInvNomer;
     return result;
+}
+
+OpenResult PrintStoredSalesDocument(const OpenRequest& request)
+{
+    Invoice window(MainForm);
+    window.pbRegim = request.preset(Preset::DocumentKind, QStringLiteral("Invoice")).toString();
+    window.pbInvKey = QString::number(request.key);
+    window.pbNew = false;
+    window.pbNeedSave = false;
+    window.pbCustomer = -1;
+    if (!window.Form_Load())
+        return {};
+    if (request.preset(Preset::Print, false).toBool())
+        window.cmdPrint_Click();
+    else
+        window.cmdPreview_Click();
+    return {};
 }

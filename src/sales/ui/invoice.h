@@ -11,9 +11,10 @@
 //
 // The totals (SalesTotals), the line commands (LineCommands over the sales columns) and the save
 // (SalesDocumentSave, then a reload) are the plain classes'; the window hands them its values.
-// Commands that later parts fill say "<command> is not available yet." and change nothing:
-// Products, Customer List, the calendar buttons, Print, Preview, E-mail, Save As Html and
-// Template; the stock check does nothing yet. Page Options is the base's.
+// The header's handlers (invoiceheader.cpp): the lookup combos with "<Add new>" and typed names,
+// the calendar of the date boxes, the customer picker and the customer by ID, the paid lock.
+// The item picker and the stock check: invoiceitems.cpp. Print, Preview, E-mail, Save As Html
+// and Template (invoiceoutput.cpp) work on the stored document. Page Options is the base's.
 //
 // "&Paste Invoice" (cmdEstimate_Click) copies a stored invoice chosen in the document picker into
 // the document: its header's gaps, shipping and discount added, its number appended to OrdNomer
@@ -24,6 +25,7 @@
 
 #include <memory>
 
+class CustomerListN;
 class LineCommands;
 
 class QCheckBox;
@@ -61,7 +63,8 @@ public:
     void RecalcTotals() override;
     void cmdSave_Click() override;
     LineCommands* lineCommands() const { return lineCommands_; }
-    // The stock check of a line (a slot the item picker's part fills; nothing until then).
+    // The stock check of a line: warns (an information box) when the quantity in column's
+    // cell asks for more of the line's stocked item than the company has on hand. Never blocks.
     virtual void CheckStock(int row, int column);
 
     // Line commands.
@@ -69,12 +72,30 @@ public:
     void cmdInsert_Click();
     void cmdDelete_Click();
     void cmdFind_Click();
-    // Slots of the commands that later parts fill.
+    // The item picker, the customer picker, paste, the calendar of date box 3, 32 or 33.
     void cmdProduct_Click();
     void cmdCustomer_Click();
     void cmdEstimate_Click(); // "&Paste Invoice"
-    void mnuSaveAsHtml_Click();
     void CalendarButton_Click(int box);
+    // Output of the stored document (public: list panes print documents through an unseen window).
+    void cmdPrint_Click() override;
+    void cmdPreview_Click() override;
+    void cmdEmail_Click() override;
+    void mnuSaveAsHtml_Click();
+    void cmdTemplate_Click() override;
+    // Header handlers.
+    void txtCustomNomer_Leave();
+    void cmbStatus_Click();
+    void cmbWarehouse_Click();
+    void cmbWarehouse_Leave();
+    void cmbPaymentTerms_Click();
+    void cmbPaymentTerms_Leave();
+    void cmbShipVia_Click();
+    void cmbShipVia_Leave();
+    void cmbComments_Click();
+    void cmdEditComments_Click();
+    void txtPaid_Change();
+    QString typedText() const { return typedText_; } // the remembered typed text
     // Grid events the line handlers take over: F4, and the cell buttons (Item and Description
     // open the item picker; the others are the line grid's).
     void grdDataGrid_KeyF4();
@@ -92,6 +113,7 @@ protected:
     void fixedGridSetup() override;
     void headerSwitchChanged(const QString& field) override;
     void afterPageOptions() override { chkFields_Click(2); } // the Serial switch's reaction
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
@@ -105,6 +127,18 @@ private:
     void lockCustomer();
     void releaseRecordsets();
     void headerBoxLeft(QWidget* control);
+    void connectHeaderHandlers();
+    CustomerListN& keptPicker(std::unique_ptr<CustomerListN>& kept);
+    void paintStatus();
+    // Selects key in a combo without its choice handler acting.
+    void selectQuietly(QComboBox* combo, const QVariant& key);
+    // A typed text equal to an entry (letter case ignored) chooses it; true then.
+    bool chooseTypedEntry(QComboBox* combo);
+    void termsAddNew();
+    bool outputRunning_ = false;
+    QString typedText_;
+    std::unique_ptr<CustomerListN> mbCustomerPicker;
+    std::unique_ptr<CustomerListN> mbItemPicker;
 
     const SalesDocumentKind* kind_ = nullptr;
     std::unique_ptr<Recordset> rs_;
@@ -143,3 +177,8 @@ private:
 // or Estimate (or Preset::DocumentKind), key -1 or the document's InvKey, isNew, and
 // Preset::Party for a customer to preset. Reports pbNeedSave, the document's key and number.
 OpenResult OpenSalesDocument(const OpenRequest& request);
+
+// The opener of OpenerKind::SalesDocumentOutput: the stored document of key and kind
+// Preset::DocumentKind ("Invoice", "Order") loaded into an unseen window, then Print
+// (Preset::Print true) or Preview. Nothing saved.
+OpenResult PrintStoredSalesDocument(const OpenRequest& request);

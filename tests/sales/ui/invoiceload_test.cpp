@@ -365,36 +365,11 @@ TEST_P(InvoiceLoadTest, TemplateCombo)
     EXPECT_FALSE(w->isDirty());
 }
 
-// The commands later parts bring say so and change nothing; entries without a command are there,
-// disabled.
-TEST_P(InvoiceLoadTest, CommandsNotBuiltYetSaySo)
+// Entries without a command are there, disabled.
+TEST_P(InvoiceLoadTest, EntriesWithoutACommandAreDisabled)
 {
     auto w = load("Invoice");
-    const std::pair<const char*, const char*> buttons[] = {
-        {"cmdProduct", "Products"},
-        {"cmdCustomer", "Customer List"}, {"cmdPrint", "Print"},
-        {"cmdEmail", "E-mail"},    {"cmdTemplate", "Template"}, {"Command1", "Calendar"},
-    };
-    w->SetDirty(true);
-    for (const auto& [name, what] : buttons) {
-        TestPresenter().clear();
-        QPushButton* b = child<QPushButton>(*w, name);
-        b->setEnabled(true);
-        b->click();
-        EXPECT_EQ(prompts().join('|'), QString::fromLatin1(what) + " is not available yet.") << name;
-    }
-    const std::pair<const char*, const char*> items[] = {
-        {"mnuPreview", "Preview"}, {"mnuPrint", "Print"},
-        {"mnuSaveAsHtml", "Save As Html"},  {"mnuEmail", "E-mail"},
-    };
-    for (const auto& [name, what] : items) {
-        TestPresenter().clear();
-        child<QAction>(*w, name)->trigger();
-        EXPECT_EQ(prompts().join('|'), QString::fromLatin1(what) + " is not available yet.") << name;
-    }
     EXPECT_FALSE(child<QAction>(*w, "mnuSaleOrder")->isEnabled());
     EXPECT_FALSE(child<QAction>(*w, "mnuPaymentInvoice")->isEnabled());
-    EXPECT_TRUE(w->isDirty());
-    EXPECT_EQ(w->rsD()->recordCount(), 1);
 }
 STOCKLANE_BOTH_ENGINES(InvoiceLoadTest);

@@ -1,0 +1,37 @@
+#include "stockcheck.h"
+
+#include "core/base/values.h"
+#include "core/data/dberrors.h"
+#include "core/data/recordset.h"
+
+double AskedQuantity(const QString& cellText)
+{
+    return ParseNumber(cellText).value_or(1);
+}
+
+QString StockShortageMessage(double onHand)
+{
+    QString figure = QString::number(onHand, 'g', 15);
+    if (onHand >= 0)
+        figure.prepend(QLatin1Char(' '));
+    return QStringLiteral("We have only  ") + figure + QStringLiteral(" units of this product");
+}
+
+std::optional<QString> StockShortage(const QString& fullName, const QString& quantityText, Connection& db)
+{
+    const QString name = fullName.trimmed();
+    if (name.isEmpty())
+        return std::nullopt;
+    auto item = QueryOrThrow(db, QStringLiteral("select NonStock, NonDepleting from Product where FullName = ?"), {name});
+    if (item->eof())
+        return std::nullopt;
+    if (ToLong(NzZero(item->value(0))) != 0 || ToLong(NzZero(item->value(1))) != 0)
+        return std::nullopt;
+    auto stock = QueryOrThrow(db, QStringLiteral("select On_Hand from Stock where FullName = ?"), {name});
+    if (stock->eof())
+        return std::nullopt;
+    const double onHand = ToDouble(NzZero(stock->value(0)));
+    if (AskedQuantity(quantityText) > onHand)
+        return StockShortageMessage(onHand);
+    return std::nullopt;
+}

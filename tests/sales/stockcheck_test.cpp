@@ -1,0 +1,62 @@
+// The stock check against the Stock view on both engines: the figure, the asked quantity and
+// the items that never warn.
+#include "salesdb.h"
+
+#include "sales/stockcheck.h"
+
+class StockCheckTest : public SalesDbTest {
+protected:
+    void SetUp() override
+    {
+        SalesDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        exec("insert into Product (ProductKey, ProductCode, ProductName, FullName, ProdType, NonStock, NonDepleting) "
+             "values (10, 'NS', 'NoStock', 'NoStock', 2, 1, 0), (11, 'ND', 'NoDeplete', 'NoDeplete', 2, 0, 1), "
+             "(12, 'O', 'O''Brien', 'O''Brien', 2, 0, 0)");
+        exec("update Product set NonStock = 0, NonDepleting = 0 where NonStock is null");
+        // 3 apples, 1 bolt received; 3 bolts sold: -2 bolts; 2.5 of O'Brien.
+        exec("insert into ReceiverDetail (ProductKey, ToDayReceiv, Status, Transfer) values (1, 3, 0, 0), (2, 1, 0, 0), "
+             "(12, 2.5, 0, 0), (10, 5, 0, 0), (11, 5, 0, 0)");
+        exec("insert into InvoiceDetail (InvKey, InvNomer, ProductKey, Quantity, Status) values (1, 'x', 2, 3, 0), "
+             "(1, 'x', 11, 9, 0)");
+    }
+};
+
+TEST_P(StockCheckTest, WarnsOnlyWhenMoreIsAskedThanIsOnHand)
+{
+    const struct {
+        const char* item;
+        const char* quantity;
+        const char* warning; // "" for none
+    } cases[] = {
+        {"Apple", "3", ""},
+        {"Apple", "4", "We have only   3 units of this product"},
+        {" Apple ", "abc", ""}, // not numeric: 1
+        {"Apple", "1,250.00", "We have only   3 units of this product"},
+        {"Bolt", "1", "We have only  -2 units of this product"},
+        {"Bolt", "", "We have only  -2 units of this product"},
+        {"O'Brien", "3", "We have only   2.5 units of this product"},
+        {"NoStock", "99", ""},
+        {"NoDeplete", "99", ""},
+        {"Unknown", "99", ""},
+        {"* Subtotal *", "99", ""},
+        {"  ", "99", ""},
+    };
+    for (const auto& t : cases) {
+        const auto warning = StockShortage(t.item, t.quantity, *conn);
+        EXPECT_EQ(warning.value_or(QString()), QString::fromLatin1(t.warning)) << t.item << " " << t.quantity;
+    }
+}
+
+TEST(StockCheckRules, AskedQuantityAndMessage)
+{
+    EXPECT_DOUBLE_EQ(AskedQuantity("4"), 4);
+    EXPECT_DOUBLE_EQ(AskedQuantity("abc"), 1);
+    EXPECT_DOUBLE_EQ(AskedQuantity(""), 1);
+    EXPECT_EQ(StockShortageMessage(3), "We have only   3 units of this product");
+    EXPECT_EQ(StockShortageMessage(2.5), "We have only   2.5 units of this product");
+    EXPECT_EQ(StockShortageMessage(-2), "We have only  -2 units of this product");
+}
+
+STOCKLANE_BOTH_ENGINES(StockCheckTest);
