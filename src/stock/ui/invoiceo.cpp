@@ -25,6 +25,7 @@
 #include "lists/ui/listwindowtools.h"
 #include "sales/lineoperations.h"
 #include "sales/salesdocumentkind.h"
+#include "sales/stockcheck.h"
 #include "sales/ui/documentcontrols.h"
 #include "sales/ui/linecommands.h"
 #include "stock/receiptlines.h"
@@ -147,7 +148,7 @@ void InvoiceO::buildControls()
     LineCommands::Hooks hooks;
     hooks.recalc = [this] { RecalcTotals(); };
     hooks.setDirty = [this](bool dirty) { SetDirty(dirty); };
-    hooks.checkStock = [this](int, int column) { CheckStock(column); };
+    hooks.checkStock = [this](int row, int column) { CheckStock(row, column); };
     hooks.findItem = [](const QString& text) { return FindTypedItem(text); };
     hooks.components = [](long group) { return ReadGroupComponents(group); };
     hooks.initNewLine = [this](int row) {
@@ -773,7 +774,22 @@ void InvoiceO::RecalcTotals()
     }
 }
 
-void InvoiceO::CheckStock(int column) { Q_UNUSED(column); }
+void InvoiceO::CheckStock(int row, int column)
+{
+    LineGrid* grid = grdDataGrid();
+    if (row < 0 || row >= grid->lineCount())
+        return;
+    try {
+        const QString item = NzText(grid->lineModel()->value(row, WorkOrderLineColumns().item)).toString().trimmed();
+        if (item.isEmpty())
+            return;
+        const QString quantity = grid->model()->index(row, column).data(Qt::DisplayRole).toString();
+        if (const std::optional<QString> warning = StockShortage(item, quantity))
+            MsgBox(*warning, Vb::Information, QString::fromLatin1(StockShortageTitle));
+    } catch (const std::exception& e) {
+        ShowErrorBox(errorText(e));
+    }
+}
 
 // --- lines
 
@@ -814,7 +830,7 @@ void InvoiceO::grdDataGrid_KeyF4()
         try {
             LineRecordsetModel* lines = grid->lineModel();
             lines->setValue(row, C::Quantity, ToDouble(NzZero(lines->value(row, C::Quantity))) + 1);
-            CheckStock(C::Quantity);
+            CheckStock(row, C::Quantity);
             RecalcTotals();
         } catch (const std::exception& e) {
             ShowErrorBox(errorText(e));
@@ -954,7 +970,7 @@ void InvoiceO::cmdProduct_Click()
         lineCommands_->mbLeftLineText = NzText(lines->value(row, C::ProductCode)).toString()
                                         + NzText(lines->value(row, C::Description)).toString();
         lineCommands_->mbLeftLinePos = row + 1;
-        CheckStock(C::Quantity);
+        CheckStock(row, C::Quantity);
         RecalcTotals();
         grid->setCurrentCell(row, qMax(grid->currentColumn(), int(C::ProductCode)));
         grid->restoreScroll(savedTop);

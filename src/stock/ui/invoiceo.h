@@ -12,7 +12,7 @@
 //
 // Typed items, groups, the Tax cell, group rescale, Insert, New row and the new-line guard are
 // the shared line operations (sales/ui/linecommands.h) over WorkOrderLineColumns. The stock
-// warning is CheckStock, a virtual the stock check of the sales lines fills.
+// warning is CheckStock (the sales lines' stock check), a virtual the tests can watch.
 // Commands that later parts fill say "<command> is not available yet." and change nothing:
 // Save, Print, Preview, E-mail, Template, Page Options, Find, Delete, Paste Transfer, the
 // assembly and customer pickers, the calendar buttons; the header boxes' own reactions and the
@@ -63,7 +63,7 @@ public:
     void RecalcTotals() override;
     // The stock warning of the current line for the quantity in a column (nothing until the
     // stock check of the sales lines is wired in).
-    virtual void CheckStock(int column);
+    virtual void CheckStock(int row, int column);
 
     // Line commands and events.
     void cmdProduct_Click();

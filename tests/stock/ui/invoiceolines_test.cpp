@@ -20,7 +20,7 @@ namespace {
 class RecordingInvoiceO : public InvoiceO {
 public:
     QList<int> checks;
-    void CheckStock(int column) override { checks << column; }
+    void CheckStock(int, int column) override { checks << column; }
 };
 
 } // namespace
@@ -321,3 +321,28 @@ TEST_P(InvoiceOLinesTest, TotalsHintAndCurrentLine)
 }
 
 STOCKLANE_BOTH_ENGINES(InvoiceOLinesTest);
+
+// The window's own stock check: a line asking for more of a stocked item than is on hand warns,
+// naming what there is; enough on hand says nothing.
+TEST_P(InvoiceOLinesTest, TheStockCheckWarnsWhenALineAsksForMoreThanIsOnHand)
+{
+    exec("update ReceiverDetail set Status = 0 where Status is null");
+    auto plain = std::make_unique<InvoiceO>();
+    plain->pbRegim = "WorkOrder";
+    plain->pbInvKey = "-1";
+    plain->pbNew = true;
+    plain->Form_Load();
+    ASSERT_FALSE(plain->loadFailed());
+    plain->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(plain.get()));
+    grid = plain->grdDataGrid();
+    TestPresenter().clear();
+    ASSERT_TRUE(type(0, C::ProductCode, "Widget"));
+    EXPECT_TRUE(TestPresenter().shown.isEmpty()) << "one is on hand";
+    ASSERT_TRUE(type(0, C::Quantity, "1000"));
+    ASSERT_EQ(TestPresenter().shown.size(), 1);
+    EXPECT_EQ(TestPresenter().shown.first().title, "Product is absent!");
+    EXPECT_TRUE(TestPresenter().shown.first().prompt.startsWith("We have only ")) << TestPresenter().shown.first().prompt.toStdString();
+    plain->SetDirty(false);
+    plain->close();
+}
