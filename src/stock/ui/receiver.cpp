@@ -17,7 +17,6 @@
 #include "core/shareddb.h"
 #include "core/ui/calendar.h"
 #include "core/ui/combos.h"
-#include "core/ui/dlgyesno.h"
 #include "core/ui/linegrid.h"
 #include "core/ui/listselect.h"
 #include "core/ui/mainwindowinterface.h"
@@ -90,17 +89,6 @@ std::optional<double> boxNumber(const QWidget* box)
 }
 
 constexpr long FocusColour = 0x00FFFFC0;
-
-// Keys that open the date picker in a date box: characters, Insert, Delete, function keys; not
-// Backspace, Tab, Enter, Esc, the space bar, the page keys, End, Home or the arrows.
-bool OpensDatePicker(int key)
-{
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
-        return true;
-    if (key == Qt::Key_Insert || key == Qt::Key_Delete)
-        return true;
-    return key > Qt::Key_Space && key <= Qt::Key_AsciiTilde;
-}
 
 // The typed text of an editable combo names none of its entries (or not the one selected).
 bool TypedOverSelection(const QComboBox* combo)
@@ -767,7 +755,7 @@ bool Receiver::eventFilter(QObject* watched, QEvent* event)
             ShowDatePicker(box);
             return true;
         }
-        if (event->type() == QEvent::KeyPress && OpensDatePicker(static_cast<QKeyEvent*>(event)->key())) {
+        if (event->type() == QEvent::KeyPress && OpensCalendar(*static_cast<QKeyEvent*>(event))) {
             ShowDatePicker(box);
             return true;
         }
@@ -1233,8 +1221,8 @@ void Receiver::cmbPaymentTerms_LostFocus()
     if (!mbWindowReady || text.trimmed().isEmpty() || !TypedOverSelection(cmbPaymentTerms_))
         return;
     // A typed text equal to an entry (letter case aside) is that entry's click.
-    const int listed = FindComboText(cmbPaymentTerms_, text);
-    if (listed >= 2) {
+    const int listed = MatchTypedEntry(cmbPaymentTerms_);
+    if (listed >= 0) {
         cmbPaymentTerms_->setCurrentIndex(listed);
     } else {
         typedTerm_ = text.trimmed();
@@ -1281,8 +1269,8 @@ void Receiver::cmbWarehouse_LostFocus()
     if (text.isEmpty() || !mbWindowReady || !TypedOverSelection(cmbWarehouse_))
         return;
     try {
-        const int listed = FindComboText(cmbWarehouse_, text);
-        if (listed >= 2) {
+        const int listed = MatchTypedEntry(cmbWarehouse_);
+        if (listed >= 0) {
             cmbWarehouse_->setCurrentIndex(listed);
             cmbWarehouse_Click();
             return;
@@ -1294,36 +1282,10 @@ void Receiver::cmbWarehouse_LostFocus()
             SelectComboByKey(cmbWarehouse_, k);
             SetSaveEnabled(true);
         };
-        dlgYesNo question(this);
-        question.answ = false;
-        question.pbOnlyAdd = false;
-        question.pbCancel = false;
-        question.Msg->setText(QStringLiteral(
-            "Location is not in the Location list. To automatically add Location click Quick Add. To enter the "
-            "detailed Location information click New Location"));
-        question.YesButton->setText(QStringLiteral("New Location"));
-        question.cmdOnlyAddNew->setText(QStringLiteral("Quick Add"));
-        question.cmdOnlyAddNew->show();
-        question.NoButton->hide();
-        question.chkNotAsk->hide();
-        question.exec();
-        if (question.answ) {
-            OpenRequest request;
-            request.kind = OpenerKind::Location;
-            request.key = -1;
-            request.isNew = true;
-            request.presets.insert(QString::fromLatin1(Preset::Name), text);
-            const OpenResult result = OpenWindow(request);
-            if (result.saved && result.key > 0) {
-                choose(result.key);
-                return;
-            }
-        } else if (question.pbOnlyAdd) {
-            const long key = FindOrAddWarehouse(text);
-            if (key > 0) {
-                choose(key);
-                return;
-            }
+        const long key = AskForNewLocation(this, text);
+        if (key > 0) {
+            choose(key);
+            return;
         }
     } catch (const std::exception& e) {
         ShowErrorBox(errorText(e));
@@ -1354,25 +1316,10 @@ void Receiver::ShowDatePicker(int box)
     if (at < 0 || rs_->field(at).type != FieldType::Date)
         return;
     try {
-        Calendar calendar(this);
-        const QDate typed = ParseDateText(edit->text());
-        calendar.setTekDate(typed.isValid() ? QVariant(typed) : QVariant(QDate::currentDate()));
-        calendar.adjustSize();
-        // Below the box; left of it when it would reach past the window's right edge, above it
-        // when it would reach below the window's bottom.
-        const QPoint boxTop = edit->mapToGlobal(QPoint(0, 0));
-        const QPoint inWindow = edit->mapTo(this, QPoint(0, 0));
-        int left = boxTop.x();
-        if (inWindow.x() + calendar.width() > width())
-            left = boxTop.x() - calendar.width();
-        int top = boxTop.y() + edit->height();
-        if (inWindow.y() + edit->height() + calendar.height() > height())
-            top = boxTop.y() - calendar.height();
-        calendar.move(left, top);
-        calendar.exec();
-        if (!calendar.flag)
+        const std::optional<QDate> picked = PickDateFor(edit);
+        if (!picked)
             return;
-        setHeaderValue(field, QDateTime(calendar.TekDate(), QTime(0, 0)));
+        setHeaderValue(field, QDateTime(*picked, QTime(0, 0)));
         if (mbTrackChanges)
             SetSaveEnabled(true);
     } catch (const std::exception& e) {
