@@ -3,12 +3,14 @@
 #include "core/appstate.h"
 #include "core/base/apperror.h"
 #include "core/base/bgrcolor.h"
+#include "core/base/inifile.h"
 #include "core/base/numberformat.h"
 #include "core/base/presenter.h"
 #include "core/base/twips.h"
 #include "core/base/values.h"
 #include "core/data/dberrors.h"
 #include "core/data/recordset.h"
+#include "core/connect.h"
 #include "core/lookups.h"
 #include "core/numbering.h"
 #include "core/shareddb.h"
@@ -18,17 +20,20 @@
 #include "core/ui/mainwindowinterface.h"
 #include "core/ui/rowbinder.h"
 #include "core/ui/startup.h"
+#include "core/userrights.h"
 #include "core/ui/statusline.h"
 #include "fixedprint/printoptionsection.h"
 #include "lists/ui/customerlistn.h"
 #include "lists/ui/filter.h"
 #include "lists/ui/listwindowtools.h"
+#include "database/ui/commandsteps.h"
 #include "sales/lineoperations.h"
 #include "sales/salesdocumentkind.h"
 #include "sales/stockcheck.h"
 #include "sales/ui/documentcontrols.h"
 #include "sales/ui/linecommands.h"
 #include "stock/receiptlines.h"
+#include "stock/workordersave.h"
 #include "stock/workordertotals.h"
 
 #include <QCheckBox>
@@ -501,6 +506,10 @@ void InvoiceO::loadDocument()
     Connection& db = SharedDb();
     // 1 to 3: the kind, its captions, the caption and help topic.
     mbWindowReady = false;
+    if (!loadedOnce_) {
+        openedNew_ = pbNew;
+        loadedOnce_ = true;
+    }
     kind_ = StockDocumentKindOf(pbRegim);
     LoadLabelCaptions();
     setWindowTitle(kind_->caption);
@@ -587,8 +596,8 @@ void InvoiceO::loadDocument()
     pbInvNomer = stored.isNull() ? QString::fromLatin1(EmptyNumberPlaceholder) : stored.toString();
     if (pbNew) {
         pbInvNomer = QString::fromLatin1(NewNumberPlaceholder);
-        setHeaderValue(QStringLiteral("InvNomer"),
-                       kind_->manufacture ? NextWorkOrderNumber(db) : NextTransferNumber(db));
+        proposedNumber_ = kind_->manufacture ? NextWorkOrderNumber(db) : NextTransferNumber(db);
+        setHeaderValue(QStringLiteral("InvNomer"), proposedNumber_);
     }
 
     // 20, 21: the lines and the grid.
@@ -1025,4 +1034,123 @@ OpenResult OpenStockDocument(const OpenRequest& request)
     result.name = window.pbInvNomer;
     window.pbNew = false;
     return result;
+}
+
+// --- save
+
+namespace {
+
+// The key of the entry whose text the combo shows (typed or chosen); 0 when none matches.
+long comboTextKey(const QComboBox* combo)
+{
+    const int at = combo->findText(combo->currentText().trimmed(), Qt::MatchFixedString);
+    return at >= 0 ? long(combo->itemData(at).toLongLong()) : 0;
+}
+
+} // namespace
+
+void InvoiceO::cmdSave_Click()
+{
+    if (!rs_ || !rsD_ || !kind_ || loadFailed())
+        return;
+    // Checked again here: the rights may have changed since the window opened.
+    if (!CheckAreaRight(pbRegim, openedNew_ ? RightAction::Create : RightAction::Change))
+        return;
+    Connection& db = SharedDb();
+    LineGrid* grid = grdDataGrid();
+    if (grid->isEditing())
+        grid->setFocus(); // the open cell editor stores its text
+    const int remembered = grid->currentRow();
+    WorkOrderSave save(*kind_, db);
+    try {
+        const QString number = NzText(headerValue(QStringLiteral("InvNomer"))).toString();
+        const std::optional<long> stored = ParseDocumentKey(pbInvKey);
+        const long key = pbNew ? 0 : stored.value_or(0);
+        WorkOrderCheck in;
+        in.number = number;
+        in.isNew = pbNew || key <= 0;
+        in.key = key;
+        in.untouchedNumber = pbNew && number == proposedNumber_;
+        in.assemblyCode = assemblyBox("txtProductNomer")->text();
+        in.assemblyKey = AssemblyKey;
+        in.sourceVisible = !cmbWarehouse_->isHidden();
+        in.sourceText = cmbWarehouse_->currentText();
+        in.destinationText = cmbWarehouseD_->currentText();
+        in.destinationKey = comboTextKey(cmbWarehouseD_);
+        for (const WorkOrderHeaderBox& b : WorkOrderHeaderBoxes()) {
+            auto* e = qobject_cast<QLineEdit*>(boxes_.value(b.index));
+            if (!e || !*b.column || b.index < 1 || b.index > 20)
+                continue;
+            const int f = rs_->fieldIndex(QString::fromLatin1(b.column));
+            const FieldType type = f >= 0 ? rs_->field(f).type : FieldType::Text;
+            in.boxes << SaveNumericBox{b.index, lblLabels(b.index) ? lblLabels(b.index)->text() : QString(), e->text(),
+                                       type == FieldType::Integer || type == FieldType::Double};
+        }
+        std::sort(in.boxes.begin(), in.boxes.end(),
+                  [](const SaveNumericBox& a, const SaveNumericBox& b) { return a.index < b.index; });
+        if (const auto refusal = save.check(in)) {
+            MsgBox(refusal->prompt, Vb::OKOnly, refusal->title);
+            QWidget* focus = refusal->box == WorkOrderBox::Assembly      ? assemblyBox("txtProductNomer")
+                             : refusal->box == WorkOrderBox::Source      ? static_cast<QWidget*>(cmbWarehouse_)
+                             : refusal->box == WorkOrderBox::Destination ? static_cast<QWidget*>(cmbWarehouseD_)
+                                                                         : boxes_.value(refusal->box);
+            if (focus)
+                focus->setFocus();
+            return;
+        }
+        // A location typed as an entry's text counts as that entry chosen.
+        if (const long source = comboTextKey(cmbWarehouse_); source > 0)
+            setHeaderValue(QStringLiteral("Warehouse"), qlonglong(source));
+        if (in.destinationKey > 0)
+            ProductLocationKey = in.destinationKey;
+        {
+            LineGrid::BulkChange hold(grid);
+            AddMissingItems(*rsD_, QStringLiteral("YourCost"), QStringLiteral("UnitPrice"), db);
+        }
+        WorkOrderSaveRequest request;
+        request.header = rs_.get();
+        request.lines = rsD_.get();
+        request.isNew = in.isNew;
+        request.key = key;
+        request.loadedNumber = pbInvNomer;
+        request.untouchedNumber = in.untouchedNumber;
+        request.userKey = CurrentUserKey;
+        request.priceDecimals = int(PriceDecimals);
+        request.assemblyKey = AssemblyKey;
+        request.assemblyCode = assemblyBox("txtProductNomer")->text();
+        request.assemblyName = assemblyBox("txtProductName")->text();
+        request.quantityText = assemblyBox("txtQuantity")->text();
+        request.priceText = assemblyBox("txtPrice")->text();
+        request.serial = assemblyBox("txtSerial")->text();
+        request.productLocation = ProductLocationKey;
+        WaitPointer wait;
+        const WorkOrderSaveResult result = save.write(request);
+        if (!result.saved) {
+            if (result.refusal) {
+                MsgBox(result.refusal->prompt, Vb::OKOnly, result.refusal->title);
+                boxes_.value(1)->setFocus();
+            } else {
+                ShowConnectionErrors(&db);
+            }
+            return;
+        }
+        pbInvKey = QString::number(result.key);
+        pbInvNomer = result.number;
+    } catch (const std::exception& e) {
+        ShowErrorBox(errorText(e));
+        return;
+    }
+    pbNew = false;
+    mbRowAdded = false;
+    mbTrackChanges = false;
+    pbNeedSave = true;
+    mbRecalcAllowed = false;
+    WriteIniString(MainIniPath(), pbRegim, QStringLiteral("optTemplate"),
+                   optTemplate_->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    if (!Form_Load())
+        return;
+    FocusFirstField(true);
+    if (remembered >= 0 && remembered < grid->lineCount())
+        grid->setCurrentCell(remembered, qMax(grid->currentColumn(), 0));
+    SetDirty(false);
 }

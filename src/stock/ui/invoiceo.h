@@ -14,10 +14,11 @@
 // the shared line operations (sales/ui/linecommands.h) over WorkOrderLineColumns. The stock
 // warning is CheckStock (the sales lines' stock check), a virtual the tests can watch.
 // Commands that later parts fill say "<command> is not available yet." and change nothing:
-// Save, Print, Preview, E-mail, Template, Page Options, Find, Delete, Paste Transfer, the
+// Print, Preview, E-mail, Template, Page Options, Find, Delete, Paste Transfer, the
 // assembly and customer pickers, the calendar buttons; the header boxes' own reactions and the
 // destination combo's choice are not here either.
-// Does not: write the document (the save does).
+// Save writes through WorkOrderSave (stock/workordersave.h) and reloads.
+// Does not: rewrite an assembly's composition.
 #include "sales/ui/documenteditorbase.h"
 #include "core/ui/openers.h"
 #include "stock/workorderlayout.h"
@@ -61,6 +62,8 @@ public:
     // activation).
     void Form_Activate();
     void RecalcTotals() override;
+    // Checks, writes the document in one transaction, reloads it; pbNeedSave True after.
+    void cmdSave_Click() override;
     // The stock warning of the current line for the quantity in a column (nothing until the
     // stock check of the sales lines is wired in).
     virtual void CheckStock(int row, int column);
@@ -110,6 +113,9 @@ private:
     void readIncomingRows();
 
     const StockDocumentKind* kind_ = nullptr;
+    bool loadedOnce_ = false;
+    bool openedNew_ = false;     // the save's right: New, else List
+    QString proposedNumber_;     // a new document's proposal, left to the claim when untouched
     std::unique_ptr<Recordset> rs_;
     std::unique_ptr<Recordset> rsD_;
     LineCommands* lineCommands_ = nullptr;

@@ -1,0 +1,343 @@
+#include "workordersave.h"
+
+#include "core/base/roundhalfeven.h"
+#include "core/base/values.h"
+#include "core/data/connection.h"
+#include "core/data/dberrors.h"
+#include "core/data/dialect.h"
+#include "core/data/recordset.h"
+#include "core/numbering.h"
+#include "workorderlayout.h"
+
+#include <QDateTime>
+
+namespace {
+
+// The stored line columns, in the order the line statements bind them.
+const QStringList& lineColumns()
+{
+    static const QStringList c{"ProductCode", "Description", "Taxable",  "Quantity", "UnitPrice",       "Extention",
+                               "ProductKey",  "InvNomer",    "Serial",   "OrdDetKey", "Warehouse",      "VendorK",
+                               "ItemType",    "PrintItemsGroup", "Warranty", "Status"};
+    return c;
+}
+enum LineAt { CodeAt = 0, DescriptionAt = 1, QuantityAt = 3, PriceAt = 4, KeyAt = 6, NumberAt = 7,
+              LocationAt = 10, TypeAt = 12, GroupAt = 13, StatusAt = 15 };
+
+bool blankNumber(const QVariant& v) { return ToDouble(NzZero(v)) == 0; }
+QVariant locationOr1(const QVariant& v) { return blankNumber(v) ? QVariant(1) : v; }
+bool isBlankText(const QVariant& v) { return NzText(v).toString().trimmed().isEmpty(); }
+bool is(const QString& name, const char* n) { return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; }
+double numberOf(const QString& text) { return ParseNumber(text).value_or(0); }
+
+QVariant valueOf(const QVariantList& values, const QStringList& names, const char* name)
+{
+    for (int i = 0; i < names.size(); ++i)
+        if (is(names.at(i), name))
+            return values.at(i);
+    return {};
+}
+
+// Rewrites the rows keys names with rows, in order: the first rows over the stored keys, the
+// rest inserted, stored rows left over deleted.
+bool rewriteRows(Connection& db, const QString& table, const QString& keyColumn, const QStringList& cols,
+                 const QVector<qlonglong>& keys, const QVector<QVariantList>& rows)
+{
+    QStringList sets, marks;
+    for (const QString& c : cols) {
+        sets << c + QStringLiteral(" = ?");
+        marks << QStringLiteral("?");
+    }
+    const QString update = QStringLiteral("update ") + table + QStringLiteral(" set ") + sets.join(", ")
+                           + QStringLiteral(" where ") + keyColumn + QStringLiteral(" = ?");
+    const QString insert = QStringLiteral("insert into ") + table + QStringLiteral(" (") + cols.join(", ")
+                           + QStringLiteral(") values (") + marks.join(", ") + QStringLiteral(")");
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i < keys.size()) {
+            QVariantList binds = rows[i];
+            binds << keys[i];
+            if (!db.executePrepared(update, binds))
+                return false;
+        } else if (!db.executePrepared(insert, rows[i])) {
+            return false;
+        }
+    }
+    for (int i = int(rows.size()); i < keys.size(); ++i)
+        if (!db.executePrepared(QStringLiteral("delete from ") + table + QStringLiteral(" where ") + keyColumn
+                                    + QStringLiteral(" = ?"),
+                                {keys[i]}))
+            return false;
+    return true;
+}
+
+std::optional<QVector<qlonglong>> storedKeys(Connection& db, const QString& sql, const QVariant& bind)
+{
+    auto rs = db.query(sql, {bind});
+    if (!rs)
+        return std::nullopt;
+    QVector<qlonglong> keys;
+    for (; !rs->eof(); rs->moveNext())
+        keys << rs->value(0).toLongLong();
+    return keys;
+}
+
+} // namespace
+
+WorkOrderSave::WorkOrderSave(const StockDocumentKind& kind, Connection& db) : kind_(kind), db_(db) {}
+
+bool WorkOrderSave::manufacture() const { return kind_.manufacture; }
+
+SaveRefusal WorkOrderSave::duplicateRefusal(bool isNew) const
+{
+    return SaveRefusal{(isNew ? QStringLiteral("Sorry, but this Number in use.") : QStringLiteral("Sorry, but this  Number in use."))
+                           + QStringLiteral("\r Try to use a different Number."),
+                       QStringLiteral("Invoice Number"), 1};
+}
+
+double WorkOrderSave::unitCost(double subTotal, double quantity, int decimals)
+{
+    return RoundHalfEven(subTotal / (quantity == 0 ? 1 : quantity), decimals);
+}
+
+std::optional<SaveRefusal> WorkOrderSave::check(const WorkOrderCheck& in) const
+{
+    if (in.number.trimmed().isEmpty())
+        return SaveRefusal{QStringLiteral("You must enter a ")
+                               + (manufacture() ? QStringLiteral("Work Order") : QStringLiteral("Transfer Order"))
+                               + QStringLiteral(" Number"),
+                           QString(), 1};
+    if (manufacture()) {
+        if (in.assemblyCode.trimmed().isEmpty() || in.assemblyKey < 1)
+            return SaveRefusal{QStringLiteral("You must enter the Inventory Assembly name"), QString(),
+                               WorkOrderBox::Assembly};
+    } else {
+        if (in.sourceVisible && in.sourceText.trimmed().isEmpty())
+            return SaveRefusal{QStringLiteral("You must enter the Source Location"), QString(), WorkOrderBox::Source};
+        // Rows without a destination key would go to location 0.
+        if (in.destinationText.trimmed().isEmpty() || in.destinationKey <= 0)
+            return SaveRefusal{QStringLiteral("You must enter the Destination Location"), QString(),
+                               WorkOrderBox::Destination};
+    }
+    if (!(in.isNew && in.untouchedNumber)) {
+        auto rs = QueryOrThrow(db_, QStringLiteral("select InvKey from Invoice where InvNomer = ? order by InvKey"),
+                               {in.number});
+        if (!rs->eof()) {
+            rs->moveLast();
+            if (in.isNew || ToLong(NzZero(rs->value(0))) != in.key)
+                return duplicateRefusal(in.isNew);
+        }
+    }
+    for (const SaveNumericBox& b : in.boxes)
+        if (b.numeric && !ParseNumber(b.text))
+            return SaveRefusal{QStringLiteral("The ") + b.caption + QStringLiteral("  must be numeric"), b.caption,
+                               b.index};
+    return std::nullopt;
+}
+
+WorkOrderSaveResult WorkOrderSave::write(const WorkOrderSaveRequest& r)
+{
+    WorkOrderSaveResult result;
+    Recordset& h = *r.header;
+    Recordset& l = *r.lines;
+    QString number = NzText(h.value(QStringLiteral("InvNomer"))).toString();
+    long key = r.key;
+    long produced = 0;
+    enum class Outcome { Saved, Duplicate, Failed };
+    QList<DbError> errors; // the failure's, kept over the rollback
+    const Outcome outcome = [&] {
+        const auto failed = [&] {
+            errors = db_.errors();
+            if (errors.isEmpty())
+                errors << DbError{0, QStringLiteral("The document could not be saved.")};
+            return Outcome::Failed;
+        };
+        Transaction tx(db_);
+        if (!tx.ok())
+            return failed();
+        if (r.isNew) {
+            const NumberClaim claim = ClaimDocumentNumber(kind_.regim, number, r.untouchedNumber, db_);
+            if (claim.status == ClaimStatus::Duplicate)
+                return Outcome::Duplicate;
+            if (claim.status == ClaimStatus::Failed)
+                return failed();
+            number = claim.number;
+        }
+        const QVariant status = qlonglong(ToLong(NzZero(h.value(QStringLiteral("Status")))));
+        const long destination = r.productLocation > 0 ? r.productLocation : 1;
+
+        // The produced row first: the header keeps its key in OrdKey.
+        if (manufacture()) {
+            const double price = numberOf(r.priceText);
+            const QStringList cols{"ProductKey", "ProductCode", "Description", "ToDayReceiv", "UnitPrice", "Costs",
+                                   "ReceivPrice", "ReceiverNomer", "Serial", "Warehouse", "Customer", "Status",
+                                   "ItemType"};
+            const QVariantList row{qlonglong(r.assemblyKey), r.assemblyCode, r.assemblyName, numberOf(r.quantityText),
+                                   price, price, price, QStringLiteral("m"), r.serial, qlonglong(destination),
+                                   h.value(QStringLiteral("Customer")), status, 12};
+            produced = r.isNew ? 0 : long(ToLong(NzZero(h.value(QStringLiteral("OrdKey")))));
+            int touched = 0;
+            if (produced > 0) {
+                QStringList sets;
+                for (const QString& c : cols)
+                    sets << c + QStringLiteral(" = ?");
+                QVariantList binds = row;
+                binds << qlonglong(produced);
+                if (!db_.execute(QStringLiteral("update ReceiverDetail set ") + sets.join(", ")
+                                     + QStringLiteral(" where RecDetKey = ?"),
+                                 binds, &touched))
+                    return failed();
+            }
+            if (touched == 0) { // new, or the row named is gone
+                QStringList marks;
+                for (int i = 0; i < cols.size(); ++i)
+                    marks << QStringLiteral("?");
+                const QVariant k = db_.insertReturningKey(QStringLiteral("insert into ReceiverDetail (")
+                                                              + cols.join(", ") + QStringLiteral(") values (")
+                                                              + marks.join(", ") + QStringLiteral(")"),
+                                                          row, db_.dialect().quoteIdentifier(QStringLiteral("RecDetKey")));
+                if (!k.isValid())
+                    return failed();
+                produced = long(k.toLongLong());
+            }
+        }
+
+        // The header row.
+        QStringList names;
+        QVariantList values;
+        for (int i = 0; i < h.fieldCount(); ++i) {
+            const QString name = h.field(i).name;
+            if (is(name, "InvKey"))
+                continue;
+            QVariant v = h.value(i);
+            if (is(name, "InvNomer"))
+                v = number;
+            else if (is(name, "TxnType"))
+                v = kind_.txnType;
+            else if (is(name, "Warehouse"))
+                v = locationOr1(v);
+            else if (is(name, "OrdKey") && manufacture())
+                v = qlonglong(produced);
+            else if (is(name, "UserKey"))
+                v = qlonglong(r.userKey);
+            else if (is(name, "DateEdit"))
+                v = QDateTime::currentDateTime();
+            if (r.isNew && !v.isValid())
+                continue; // the table's default
+            names << name;
+            values << v;
+        }
+        const Dialect& d = db_.dialect();
+        QStringList quoted;
+        for (const QString& n : names)
+            quoted << d.quoteIdentifier(n);
+        if (r.isNew) {
+            QStringList marks;
+            for (int i = 0; i < names.size(); ++i)
+                marks << QStringLiteral("?");
+            const QVariant k = db_.insertReturningKey(QStringLiteral("insert into Invoice (") + quoted.join(", ")
+                                                          + ") values (" + marks.join(", ") + ")",
+                                                      values, d.quoteIdentifier(QStringLiteral("InvKey")));
+            if (!k.isValid())
+                return failed();
+            key = long(k.toLongLong());
+        } else {
+            QStringList sets;
+            for (const QString& q : quoted)
+                sets << q + QStringLiteral(" = ?");
+            QVariantList binds = values;
+            binds << qlonglong(key);
+            if (!db_.execute(QStringLiteral("update Invoice set ") + sets.join(", ") + " where InvKey = ?", binds))
+                return failed();
+        }
+
+        // The lines, over those stored under the previous number.
+        const QStringList& cols = lineColumns();
+        QVector<int> fields;
+        for (const QString& c : cols)
+            fields << l.fieldIndex(c);
+        const QVariant headerLocation = locationOr1(valueOf(values, names, "Warehouse"));
+        const bool itemLocation = ToLong(NzZero(valueOf(values, names, "ItemLocation"))) != 0;
+        QVector<QVariantList> rows;
+        for (int pos = 0; pos < l.recordCount(); ++pos) {
+            QVariantList v;
+            for (int i = 0; i < cols.size(); ++i)
+                v << (fields[i] >= 0 ? l.valueAt(pos, fields[i]) : QVariant());
+            rows << v;
+        }
+        if (!rows.isEmpty()) { // a trailing blank line is not stored
+            const QVariantList& last = rows.last();
+            if (isBlankText(last[CodeAt]) && isBlankText(last[DescriptionAt]) && blankNumber(last[QuantityAt])
+                && blankNumber(last[PriceAt]))
+                rows.removeLast();
+        }
+        for (QVariantList& v : rows) {
+            v[NumberAt] = number;
+            long type = ToLong(NzZero(v[TypeAt]));
+            if (type == 0 && !isBlankText(v[CodeAt]))
+                { type = 2; v[TypeAt] = 2; }
+            if (!itemLocation && (type == 2 || type == 4 || type == 12))
+                v[LocationAt] = headerLocation;
+            v[LocationAt] = locationOr1(v[LocationAt]);
+            v[GroupAt] = ToLong(NzZero(v[GroupAt])) != 0; // a Yes/No column: never Null
+            v[StatusAt] = status;
+        }
+        const auto lineKeys = storedKeys(db_, QStringLiteral("select InvDetKey from InvoiceDetail where InvNomer = ? "
+                                                             "order by InvDetKey"),
+                                         r.isNew ? number : r.loadedNumber);
+        if (!lineKeys)
+            return failed();
+        QVector<QVariantList> lineRows = rows;
+        for (QVariantList& v : lineRows)
+            v.prepend(-3); // the stock views count these lines as issued, never as sold
+        if (!rewriteRows(db_, QStringLiteral("InvoiceDetail"), QStringLiteral("InvDetKey"),
+                         QStringList{"InvKey"} + cols, *lineKeys, lineRows))
+            return failed();
+
+        if (manufacture()) {
+            const double cost = unitCost(ToDouble(NzZero(valueOf(values, names, "SubTotal"))), numberOf(r.quantityText),
+                                         r.priceDecimals);
+            // An assembly removed meanwhile touches no row: nothing to price.
+            QString sql = QStringLiteral("update Product set YourCost = ?, ListPrice = ?, SalesPrice = ?");
+            QVariantList binds{cost, cost, numberOf(r.priceText)};
+            if (!r.assemblyName.isEmpty()) {
+                sql += QStringLiteral(", InvDescription = ?");
+                binds << r.assemblyName;
+            }
+            binds << qlonglong(r.assemblyKey);
+            if (!db_.execute(sql + QStringLiteral(" where ProductKey = ?"), binds))
+                return failed();
+        } else {
+            const auto incoming = storedKeys(db_, QStringLiteral("select RecDetKey from ReceiverDetail where Transfer = ? "
+                                                                 "order by RecDetKey"),
+                                             qlonglong(key));
+            if (!incoming)
+                return failed();
+            QVector<QVariantList> in;
+            for (const QVariantList& v : rows)
+                in << QVariantList{qlonglong(key), v[KeyAt], v[CodeAt], v[DescriptionAt], v[QuantityAt], v[PriceAt],
+                                   qlonglong(destination), QStringLiteral("t"), status};
+            if (!rewriteRows(db_, QStringLiteral("ReceiverDetail"), QStringLiteral("RecDetKey"),
+                             {"Transfer", "ProductKey", "ProductCode", "Description", "ToDayReceiv", "UnitPrice",
+                              "Warehouse", "ReceiverNomer", "Status"},
+                             *incoming, in))
+                return failed();
+        }
+        return tx.commit() ? Outcome::Saved : failed();
+    }();
+
+    switch (outcome) {
+    case Outcome::Saved:
+        result.saved = true;
+        result.key = key;
+        result.number = number.trimmed();
+        result.producedKey = produced;
+        break;
+    case Outcome::Duplicate: result.refusal = duplicateRefusal(r.isNew); break;
+    case Outcome::Failed:
+        db_.clearErrors();
+        for (const DbError& e : errors)
+            db_.addError(e.number, e.description);
+        break;
+    }
+    return result;
+}
