@@ -22,7 +22,7 @@ struct PlannedEntry {
 
 bool hasWildcard(const QString& s) { return s.contains(QLatin1Char('*')) || s.contains(QLatin1Char('?')); }
 
-// The folder part of a spec as an entry name prefix: "/" between parts, no root, no "." or "..".
+// The folder part of a file pattern as an entry name prefix: "/" between parts, no root, no "." or "..".
 QString namePrefix(const QString& specFolder)
 {
     QStringList parts;
@@ -71,9 +71,9 @@ bool cZip::unsupportedOption()
     return false;
 }
 
-QString cZip::absoluteSpec(const QString& spec) const
+QString cZip::absolutePattern(const QString& pattern) const
 {
-    const QString s = QDir::fromNativeSeparators(spec);
+    const QString s = QDir::fromNativeSeparators(pattern);
     if (QDir::isAbsolutePath(s) || BasePath.trimmed().isEmpty())
         return QDir::cleanPath(QDir::current().absoluteFilePath(s));
     return QDir::cleanPath(QDir(BasePath.trimmed()).absoluteFilePath(s));
@@ -90,10 +90,10 @@ bool cZip::Zip()
         return fail(QStringLiteral("Nothing to do: no file is named."));
 
     QVector<PlannedEntry> planned;
-    for (const QString& spec : specs_) {
-        const QString absolute = absoluteSpec(spec);
+    for (const QString& pattern : specs_) {
+        const QString absolute = absolutePattern(pattern);
         const QFileInfo target(absolute);
-        const QString written = QDir::fromNativeSeparators(spec);
+        const QString written = QDir::fromNativeSeparators(pattern);
         const int cut = int(written.lastIndexOf(QLatin1Char('/')));
         const QString prefix = StoreFolderNames ? namePrefix(cut < 0 ? QString() : written.left(cut)) : QString();
         const qsizetype before = planned.size();
@@ -137,7 +137,7 @@ bool cZip::Zip()
                 addTree(absolute, {}, folderName);
         }
         if (planned.size() == before)
-            return fail(QStringLiteral("Name not matched: ") + spec);
+            return fail(QStringLiteral("Name not matched: ") + pattern);
     }
 
     QSet<QString> names;
@@ -195,8 +195,8 @@ bool cZip::Delete()
     if (specs_.isEmpty())
         return fail(QStringLiteral("Nothing to do: no entry is named."));
     QVector<QRegularExpression> patterns;
-    for (const QString& spec : specs_)
-        patterns.append(ZipNamePattern(QDir::fromNativeSeparators(spec), true));
+    for (const QString& pattern : specs_)
+        patterns.append(ZipNamePattern(QDir::fromNativeSeparators(pattern), true));
 
     ZipArchive archive;
     if (!archive.open(ZipFile, 0))

@@ -62,7 +62,7 @@ public:
 private:
     bool fail(const QString& error);
     bool unsupportedOption();
-    QString absoluteSpec(const QString& spec) const;
+    QString absolutePattern(const QString& pattern) const;
 
     QStringList specs_;
     int messageLevel_ = 2;
