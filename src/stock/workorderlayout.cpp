@@ -129,7 +129,7 @@ const QList<WorkOrderHeaderBox>& WorkOrderHeaderBoxes()
         {26, "ShipTo2"},
         {27, "ShipTo3"},
         {28, "ShipTo4"},
-        {32, "DateRequired", false, false, false, true},
+        {32, "DateRequired", true, false, false, true},
     };
     return boxes;
 }

@@ -1,12 +1,16 @@
 #include "documentcontrols.h"
 
 #include "core/base/datetext.h"
+#include "core/base/apperror.h"
+#include "core/base/presenter.h"
+#include "core/data/linerecordsetmodel.h"
 #include "core/base/twips.h"
 #include "core/base/values.h"
 #include "core/lookups.h"
 #include "core/ui/calendar.h"
 #include "core/ui/combos.h"
 #include "core/ui/dlgyesno.h"
+#include "core/ui/listselect.h"
 #include "core/ui/openers.h"
 
 #include <QCheckBox>
@@ -15,6 +19,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 void PlaceTwips(QWidget* control, double left, double top, double width, double height)
@@ -146,4 +151,97 @@ long AskForNewLocation(QWidget* parent, const QString& typed)
     request.presets.insert(QString::fromLatin1(Preset::Name), typed);
     const OpenResult editor = OpenWindow(request);
     return editor.saved && editor.key > 0 ? editor.key : 0;
+}
+
+namespace {
+
+void selectLocation(QComboBox* combo, long key)
+{
+    QVariant k = qlonglong(key);
+    SelectComboByKey(combo, k);
+}
+
+long openNewLocation()
+{
+    OpenRequest request{OpenerKind::Location, -1, true, {}};
+    const OpenResult editor = OpenWindow(request);
+    if (!editor.saved)
+        return -1;
+    return editor.key;
+}
+
+} // namespace
+
+long LocationComboClick(QComboBox* combo, long current)
+{
+    const int chosen = combo->currentIndex();
+    long key = current;
+    if (chosen > 1) {
+        key = long(combo->itemData(chosen).toLongLong());
+    } else if (chosen == 0) {
+        const long added = openNewLocation();
+        if (added >= 0) {
+            FillLocationCombo(combo, 0, false);
+            if (added > 0)
+                key = added;
+        }
+    }
+    selectLocation(combo, key);
+    return key;
+}
+
+LocationLeave LeaveLocationCombo(QComboBox* combo, bool windowReady)
+{
+    const QString typed = combo->currentText().trimmed();
+    if (typed.isEmpty())
+        return {LocationLeave::Blank, 0};
+    const int shown = combo->currentIndex();
+    if (!windowReady || (shown >= 0 && combo->itemText(shown) == combo->currentText()))
+        return {};
+    try {
+        const int listed = MatchTypedEntry(combo);
+        if (listed >= 0) {
+            combo->setCurrentIndex(listed);
+            return {LocationLeave::Chosen, long(combo->itemData(listed).toLongLong())};
+        }
+        const long key = AskForNewLocation(combo->window(), typed);
+        if (key > 0) {
+            FillLocationCombo(combo, 0, false);
+            selectLocation(combo, key);
+            return {LocationLeave::Chosen, key};
+        }
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    } catch (const std::exception& e) {
+        ShowErrorBox(QString::fromLocal8Bit(e.what()));
+    }
+    // No unlisted name stays in the combo.
+    combo->setCurrentIndex(-1);
+    combo->setEditText(QString());
+    combo->setFocus();
+    return {LocationLeave::Refused, 0};
+}
+
+bool ChooseLineLocation(QListWidget* list, LineRecordsetModel& lines, int row, int keyColumn, int nameColumn)
+{
+    const int chosen = list->currentRow();
+    if (chosen < 0)
+        return false;
+    if (chosen == 0) {
+        const long added = openNewLocation();
+        if (added < 0)
+            return false;
+        FillWarehouseCombo(list);
+        if (added > 0)
+            lines.setValue(row, keyColumn, qlonglong(added));
+        const int at = SelectListByKey(list, ToLong(NzZero(lines.value(row, keyColumn))));
+        if (at >= 0 && list->item(at))
+            lines.setValue(row, nameColumn, list->item(at)->text());
+    } else if (chosen == 1) {
+        SelectListByKey(list, ToLong(NzZero(lines.value(row, keyColumn))));
+    } else {
+        lines.setValue(row, keyColumn, list->item(chosen)->data(Qt::UserRole));
+        lines.setValue(row, nameColumn, list->item(chosen)->text());
+    }
+    return true;
 }

@@ -7,8 +7,10 @@
 #include <QSize>
 #include <QString>
 
+class LineRecordsetModel;
 class QComboBox;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QWidget;
 
@@ -43,3 +45,24 @@ int MatchTypedEntry(QComboBox* combo);
 // location editor with the name, "Quick Add" finds or adds a location of that name. The key
 // chosen; 0 when the box was closed or the editor cancelled (or gave no key).
 long AskForNewLocation(QWidget* parent, const QString& typed);
+
+// A click on a location combo ("<Add new>", the separator, then the locations): the key the
+// header takes. "<Add new>" opens the location editor and, when it saved, refills the combo and
+// takes the new key; the separator, or an editor not saved, keeps current. The combo shows the
+// key's entry afterwards.
+long LocationComboClick(QComboBox* combo, long current);
+// Leaving a location combo. Blank: key 0. Nothing more while the window is not ready or the
+// text is the selected entry's. A text equal to an entry: that entry, as its click. Another
+// text: the new-location question; a location made refills the combo and is selected, else the
+// text is cleared and the combo keeps the focus (a failure is shown, and the same follows).
+struct LocationLeave {
+    enum Outcome { Kept, Blank, Chosen, Refused };
+    Outcome outcome = Kept;
+    long key = 0;
+};
+LocationLeave LeaveLocationCombo(QComboBox* combo, bool windowReady);
+// A choice in a line's floating location list ("<Add new>", the separator, then the locations)
+// for the line row: "<Add new>" opens the location editor and refills the list, the separator
+// keeps the line's location, a location goes into the line's key and name columns. False when
+// nothing was chosen or the editor was not saved (the list stays open).
+bool ChooseLineLocation(QListWidget* list, LineRecordsetModel& lines, int row, int keyColumn, int nameColumn);

@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDate>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QHeaderView>
@@ -533,6 +534,61 @@ void DocumentEditorBase::cmdSettingPro_Click()
     }
     mbWindowReady = true;
     SetDirty(true);
+}
+
+// --- output of the stored document
+
+int DocumentEditorBase::currentLine() const
+{
+    const int row = grid_->currentRow();
+    return row >= 0 && row < grid_->lineCount() ? row : -1;
+}
+
+void DocumentEditorBase::returnToLine(int line)
+{
+    if (line >= 0 && line < grid_->lineCount())
+        grid_->setCurrentCell(line, qMax(grid_->currentColumn(), 0));
+}
+
+void DocumentEditorBase::previewStoredDocument(const QString& kind, long key, long templateKey,
+                                               const QStringList& names)
+{
+    PrintKeys = {key};
+    if (!names.isEmpty())
+        PrintNames = names;
+    OpenRequest request{OpenerKind::Preview, templateKey, false, {}};
+    request.presets.insert(QString::fromLatin1(Preset::DocumentKind), kind);
+    request.presets.insert(QString::fromLatin1(Preset::Keys), QVariantList{qlonglong(key)});
+    if (!names.isEmpty())
+        request.presets.insert(QString::fromLatin1(Preset::Names), names);
+    OpenWindow(request);
+}
+
+void DocumentEditorBase::emailStoredDocument(const QString& kind, long key, const QStringList& names)
+{
+    PrintKeys = {key};
+    if (!names.isEmpty())
+        PrintNames = names;
+    OpenRequest request{OpenerKind::EmailDocument, key, false, {}};
+    request.presets.insert(QString::fromLatin1(Preset::DocumentKind), kind);
+    request.presets.insert(QString::fromLatin1(Preset::Keys), QVariantList{qlonglong(key)});
+    if (!names.isEmpty())
+        request.presets.insert(QString::fromLatin1(Preset::Names), names);
+    request.presets.insert(QString::fromLatin1(Preset::DateFrom), QDate());
+    request.presets.insert(QString::fromLatin1(Preset::DateTo), QDate());
+    OpenWindow(request);
+}
+
+bool DocumentEditorBase::designChosenTemplate()
+{
+    const int chosen = cmbTemplate_->currentIndex();
+    if (chosen < 1)
+        return false;
+    OpenRequest request{OpenerKind::TemplateDesigner, ToLong(NzZero(cmbTemplate_->itemData(chosen))), false, {}};
+    request.presets.insert(QString::fromLatin1(Preset::DocumentKind), pbRegim);
+    request.presets.insert(QString::fromLatin1(Preset::StoredTemplateFile), true);
+    OpenWindow(request);
+    return true;
 }
 
 // --- command slots

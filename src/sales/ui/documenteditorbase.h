@@ -187,6 +187,19 @@ protected:
     void fillTemplateCombo();
     // A header field written from code (shown in its controls; no change reported).
     void setHeaderValue(const QString& field, const QVariant& value);
+    // Output of the stored document (Print, Preview, E-mail, Template). The grid's current
+    // line (-1 on the new-line row or with none), and the way back to it.
+    int currentLine() const;
+    void returnToLine(int line);
+    // The template preview of the stored document key of kind; templateKey 0 lets the preview
+    // take the document's own template, else the kind's first. PrintKeys := {key}, PrintNames :=
+    // names when given.
+    void previewStoredDocument(const QString& kind, long key, long templateKey, const QStringList& names = {});
+    // The document e-mail service for the stored document key of kind (no period).
+    void emailStoredDocument(const QString& kind, long key, const QStringList& names = {});
+    // The designer on the template combo's choice (the separator gives key 0); false when
+    // "<Add new>" or nothing is chosen.
+    bool designChosenTemplate();
     // Menu entries.
     QMenu* addMenu(const QString& name, const QString& caption);
     QAction* addMenuItem(QMenu* menu, const QString& name, const QString& caption);

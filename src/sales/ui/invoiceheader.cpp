@@ -183,21 +183,8 @@ void Invoice::cmbWarehouse_Click()
     if (!mbWindowReady || !rs_)
         return;
     try {
-        const int index = cmbWarehouse_->currentIndex();
-        if (index == 0) {
-            OpenRequest request{OpenerKind::Location, -1, true, {}};
-            const OpenResult editor = OpenWindow(request);
-            if (editor.saved) {
-                FillLocationCombo(cmbWarehouse_, 0, false);
-                if (editor.key > 0)
-                    setHeaderValue(QStringLiteral("Warehouse"), qlonglong(editor.key));
-            }
-            selectQuietly(cmbWarehouse_, headerValue(QStringLiteral("Warehouse")));
-        } else if (index == 1) {
-            selectQuietly(cmbWarehouse_, headerValue(QStringLiteral("Warehouse")));
-        } else if (index > 1) {
-            setHeaderValue(QStringLiteral("Warehouse"), cmbWarehouse_->itemData(index));
-        }
+        const long key = LocationComboClick(cmbWarehouse_, ToLong(NzZero(headerValue(QStringLiteral("Warehouse")))));
+        setHeaderValue(QStringLiteral("Warehouse"), qlonglong(key));
         SetDirty(true);
     } catch (const std::exception& e) {
         ShowErrorBox(errorText(e));
@@ -208,35 +195,13 @@ void Invoice::cmbWarehouse_Leave()
 {
     if (!rs_)
         return;
-    const QString typed = cmbWarehouse_->currentText().trimmed();
-    if (typed.isEmpty()) {
+    const LocationLeave left = LeaveLocationCombo(cmbWarehouse_, mbWindowReady);
+    if (left.outcome == LocationLeave::Blank) {
         setHeaderValue(QStringLiteral("Warehouse"), 0);
-        return;
+    } else if (left.outcome == LocationLeave::Chosen) {
+        setHeaderValue(QStringLiteral("Warehouse"), qlonglong(left.key));
+        SetDirty(true);
     }
-    if (!mbWindowReady)
-        return;
-    const int shown = cmbWarehouse_->currentIndex();
-    if (shown > 1 && cmbWarehouse_->itemText(shown) == cmbWarehouse_->currentText())
-        return;
-    if (chooseTypedEntry(cmbWarehouse_)) {
-        cmbWarehouse_Click();
-        return;
-    }
-    try {
-        const long key = AskForNewLocation(this, typed);
-        if (key > 0) {
-            FillLocationCombo(cmbWarehouse_, 0, false);
-            setHeaderValue(QStringLiteral("Warehouse"), qlonglong(key));
-            selectQuietly(cmbWarehouse_, qlonglong(key));
-            SetDirty(true);
-            return;
-        }
-    } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
-    }
-    cmbWarehouse_->setCurrentIndex(-1);
-    cmbWarehouse_->setEditText(QString());
-    cmbWarehouse_->setFocus();
 }
 
 // --- terms and payment methods

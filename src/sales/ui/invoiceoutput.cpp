@@ -43,19 +43,6 @@ QString writeDocumentPage(const QString& kind, long key, long templateKey, const
     return written.saved ? written.name : QString();
 }
 
-// The template preview of one stored document, through the registry (the list panes' batch
-// printing and the tests reach the same opener).
-void previewDocument(const QString& kind, long key, const QString& number, long templateKey)
-{
-    PrintKeys = {key};
-    PrintNames = {number};
-    OpenRequest request{OpenerKind::Preview, templateKey, false, {}};
-    request.presets.insert(QString::fromLatin1(Preset::DocumentKind), kind);
-    request.presets.insert(QString::fromLatin1(Preset::Keys), QVariantList{qlonglong(key)});
-    request.presets.insert(QString::fromLatin1(Preset::Names), QStringList{number});
-    OpenWindow(request);
-}
-
 } // namespace
 
 // Print and Preview: the chosen template's preview of the stored document, the current line
@@ -74,7 +61,7 @@ void Invoice::cmdPrint_Click()
     try {
         const long key = ParseDocumentKey(pbInvKey).value_or(-1);
         const StoredSalesHeader stored = ReadStoredSalesHeader(*kind_, key);
-        previewDocument(pbRegim, key, stored.number, ToLong(NzZero(cmbTemplate()->itemData(index))));
+        previewStoredDocument(pbRegim, key, ToLong(NzZero(cmbTemplate()->itemData(index))), {stored.number});
     } catch (const std::exception& e) {
         ShowErrorBox(errorText(e));
     }
@@ -94,7 +81,8 @@ void Invoice::cmdPreview_Click()
         if (stored.customer == 0)
             return;
         const int index = cmbTemplate()->currentIndex();
-        previewDocument(pbRegim, key, stored.number, index >= 0 ? ToLong(NzZero(cmbTemplate()->itemData(index))) : 0);
+        previewStoredDocument(pbRegim, key, index >= 0 ? ToLong(NzZero(cmbTemplate()->itemData(index))) : 0,
+                              {stored.number});
     } catch (const std::exception& e) {
         ShowErrorBox(errorText(e));
     }

@@ -201,6 +201,7 @@ void InvoiceO::buildControls()
             ListWarehouse_DblClick();
     });
     connect(grid, &LineGrid::popupMenuRequested, this, [this](const QPoint& at) { mnuEdit_->popup(at); });
+    connectHeaderReactions();
     resize(px(10308), px(6912));
 }
 
@@ -292,7 +293,7 @@ void InvoiceO::buildHeader()
     } calendars[] = {{"Command1", 3}, {"Command2", 32}};
     for (const auto& c : calendars) {
         QPushButton* b = MakeCommandButton(f, c.name, "...", "Calendar");
-        connect(b, &QPushButton::clicked, this, [] { NotAvailable(QStringLiteral("Calendar")); });
+        connect(b, &QPushButton::clicked, this, [this, box = c.box] { CalendarButton_Click(box); });
         if (c.box == 32)
             b->hide();
     }
@@ -464,8 +465,8 @@ void InvoiceO::buildMenus()
     addMenuItem(mnuEdit_, "mnuPayment", "Pa&yment under the Invoice")->setVisible(false);
 
     QMenu* help = addMenu("mnuHelp", "&Help");
-    connect(addMenuItem(help, "mnuOverview", "&Overview"), &QAction::triggered, this,
-            [] { NotAvailable(QStringLiteral("Help")); });
+    // The help context stays the window's; no help file ships, so nothing opens.
+    addMenuItem(help, "mnuOverview", "&Overview");
 }
 
 // --- loading
@@ -578,6 +579,7 @@ void InvoiceO::loadDocument()
     FillStatusCombo(cmbStatus_, db);
     k = keyOf(rs_->value(QStringLiteral("Status")));
     SelectComboByKey(cmbStatus_, k);
+    paintStatus();
 
     // 17, 18: the produced row of a work order, the incoming rows of a transfer.
     AssemblyKey = 0;
@@ -864,33 +866,13 @@ void InvoiceO::ListWarehouse_DblClick()
 {
     LineGrid* grid = grdDataGrid();
     QListWidget* list = grid->popupList(QStringLiteral("ListWarehouse"));
-    const int chosen = list->currentRow();
     const int row = grid->currentRow();
-    if (chosen < 0 || row < 0 || row >= grid->lineCount())
+    if (row < 0 || row >= grid->lineCount())
         return;
-    LineRecordsetModel* lines = grid->lineModel();
     const int savedTop = grid->currentRowTop();
     try {
-        if (chosen == 0) {
-            OpenRequest request;
-            request.kind = OpenerKind::Location;
-            request.key = -1;
-            request.isNew = true;
-            const OpenResult result = OpenWindow(request);
-            if (!result.saved)
-                return; // the list stays open
-            FillWarehouseCombo(list);
-            if (result.key > 0)
-                lines->setValue(row, C::Warehouse, qlonglong(result.key));
-            const int at = SelectListByKey(list, ToLong(NzZero(lines->value(row, C::Warehouse))));
-            if (at >= 0 && list->item(at))
-                lines->setValue(row, C::Location, list->item(at)->text());
-        } else if (chosen == 1) {
-            SelectListByKey(list, ToLong(NzZero(lines->value(row, C::Warehouse))));
-        } else {
-            lines->setValue(row, C::Warehouse, list->item(chosen)->data(Qt::UserRole));
-            lines->setValue(row, C::Location, list->item(chosen)->text());
-        }
+        if (!ChooseLineLocation(list, *grid->lineModel(), row, C::Warehouse, C::Location))
+            return; // the list stays open
         SetDirty(true);
         {
             LineGrid::BulkChange hidden(grid);
@@ -1006,8 +988,6 @@ void InvoiceO::cmdInsert_Click()
         grdDataGrid()->setCurrentCell(0, C::ProductCode);
 }
 
-void InvoiceO::cmdDelete_Click() { NotAvailable(QStringLiteral("Delete")); }
-void InvoiceO::cmdFind_Click() { NotAvailable(QStringLiteral("Find")); }
 void InvoiceO::cmdEstimate_Click() { NotAvailable(QStringLiteral("Paste Transfer")); }
 void InvoiceO::cmdCustomer_Click() { NotAvailable(QStringLiteral("Customer List")); }
 void InvoiceO::cmdProductM_Click() { NotAvailable(QStringLiteral("Assembly List")); }

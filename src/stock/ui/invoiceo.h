@@ -13,10 +13,12 @@
 // Typed items, groups, the Tax cell, group rescale, Insert, New row and the new-line guard are
 // the shared line operations (sales/ui/linecommands.h) over WorkOrderLineColumns. The stock
 // warning is CheckStock (the sales lines' stock check), a virtual the tests can watch.
+// Find and Delete are the shared line operations too. The header reactions, Print, Preview,
+// E-mail and Template are in invoiceocommands.cpp; Page Options, Options, the template combo and
+// closing are the base's.
 // Commands that later parts fill say "<command> is not available yet." and change nothing:
-// Print, Preview, E-mail, Template, Page Options, Find, Delete, Paste Transfer, the
-// assembly and customer pickers, the calendar buttons; the header boxes' own reactions and the
-// destination combo's choice are not here either.
+// Paste Transfer, the assembly and customer pickers; the destination combo's choice is not
+// here either.
 // Save writes through WorkOrderSave (stock/workordersave.h) and reloads.
 // Does not: rewrite an assembly's composition.
 #include "sales/ui/documenteditorbase.h"
@@ -83,6 +85,39 @@ public:
     void grdDataGrid_BeforeColUpdate(int row, int column, const QString& text, bool* cancel);
     void ListWarehouse_DblClick();
     CustomerListN* itemPicker() const { return mbItemPicker.get(); }
+
+    // --- header reactions, settings and output (invoiceocommands.cpp)
+    // Output of the stored document: Print through the chosen template ("Select Template"
+    // without one), Preview through the document's own template (nothing without a customer),
+    // E-mail through the document e-mail service, Template through the designer.
+    void cmdPrint_Click() override;
+    void cmdPreview_Click() override;
+    void cmdEmail_Click() override;
+    void cmdTemplate_Click() override;
+    // Header reactions (the boxes' own are connected to the binder).
+    void chkFields_Click(int index);
+    void chkCalcPrice_Click();
+    void cmbWarehouse_Click();
+    void cmbWarehouse_LostFocus();
+    void cmbStatus_Click();
+    // The calendar of the date box 3 or 32.
+    void CalendarButton_Click(int box);
+    QCheckBox* chkCalcPrice() const { return chkCalcPrice_; }
+    QRadioButton* optTemplate() const { return optTemplate_; }
+
+protected:
+    // Page Options: the captions stored by the print options again, the Serial switch's reaction.
+    void afterPageOptions() override;
+
+private:
+    void connectHeaderReactions();
+    void headerEdited(QWidget* control);
+    void headerBoxLeft(QWidget* control);
+    bool headerEvent(QObject* watched, QEvent* event);
+    void paintStatus();
+    // Watches the date boxes, the location combo and the switches; a member, so it is gone
+    // before the base destroys the controls.
+    std::unique_ptr<QObject> headerHook_;
 
 protected:
     QString kindRefusal() const override;

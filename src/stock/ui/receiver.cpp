@@ -1013,33 +1013,13 @@ void Receiver::ListWarehouse_DblClick()
 {
     LineGrid* grid = grdDataGrid();
     QListWidget* list = grid->popupList(QStringLiteral("ListWarehouse"));
-    const int chosen = list->currentRow();
     const int row = grid->currentRow();
-    if (chosen < 0 || row < 0 || row >= grid->lineCount())
+    if (row < 0 || row >= grid->lineCount())
         return;
-    LineRecordsetModel* lines = grid->lineModel();
     const int savedTop = grid->currentRowTop();
     try {
-        if (chosen == 0) {
-            OpenRequest request;
-            request.kind = OpenerKind::Location;
-            request.key = -1;
-            request.isNew = true;
-            const OpenResult result = OpenWindow(request);
-            if (!result.saved)
-                return; // the list stays open
-            FillWarehouseCombo(list);
-            if (result.key > 0)
-                lines->setValue(row, C::Warehouse, qlonglong(result.key));
-            const int at = SelectListByKey(list, ToLong(NzZero(lines->value(row, C::Warehouse))));
-            if (at >= 0 && list->item(at))
-                lines->setValue(row, C::WarehouseName, list->item(at)->text());
-        } else if (chosen == 1) {
-            SelectListByKey(list, ToLong(NzZero(lines->value(row, C::Warehouse))));
-        } else {
-            lines->setValue(row, C::Warehouse, list->item(chosen)->data(Qt::UserRole));
-            lines->setValue(row, C::WarehouseName, list->item(chosen)->text());
-        }
+        if (!ChooseLineLocation(list, *grid->lineModel(), row, C::Warehouse, C::WarehouseName))
+            return; // the list stays open
     } catch (const std::exception& e) {
         ShowErrorBox(errorText(e));
     }
@@ -1236,25 +1216,8 @@ void Receiver::cmbWarehouse_Click()
     if (!mbWindowReady)
         return;
     try {
-        const int chosen = cmbWarehouse_->currentIndex();
-        if (chosen >= 2) {
-            setHeaderValue(QStringLiteral("Warehouse"), cmbWarehouse_->itemData(chosen));
-            SetSaveEnabled(true);
-            return;
-        }
-        if (chosen == 0) {
-            OpenRequest request;
-            request.kind = OpenerKind::Location;
-            request.key = -1;
-            request.isNew = true;
-            const OpenResult result = OpenWindow(request);
-            if (result.saved && result.key > 0) {
-                setHeaderValue(QStringLiteral("Warehouse"), qlonglong(result.key));
-                FillLocationCombo(cmbWarehouse_, 0, false);
-            }
-        }
-        QVariant key = keyOf(headerValue(QStringLiteral("Warehouse")));
-        SelectComboByKey(cmbWarehouse_, key);
+        const long key = LocationComboClick(cmbWarehouse_, ToLong(NzZero(headerValue(QStringLiteral("Warehouse")))));
+        setHeaderValue(QStringLiteral("Warehouse"), qlonglong(key));
     } catch (const std::exception& e) {
         ShowErrorBox(errorText(e));
     }
@@ -1263,36 +1226,13 @@ void Receiver::cmbWarehouse_Click()
 
 void Receiver::cmbWarehouse_LostFocus()
 {
-    const QString text = cmbWarehouse_->currentText().trimmed();
-    if (text.isEmpty())
+    const LocationLeave left = LeaveLocationCombo(cmbWarehouse_, mbWindowReady);
+    if (left.outcome == LocationLeave::Blank) {
         setHeaderValue(QStringLiteral("Warehouse"), 0);
-    if (text.isEmpty() || !mbWindowReady || !TypedOverSelection(cmbWarehouse_))
-        return;
-    try {
-        const int listed = MatchTypedEntry(cmbWarehouse_);
-        if (listed >= 0) {
-            cmbWarehouse_->setCurrentIndex(listed);
-            cmbWarehouse_Click();
-            return;
-        }
-        auto choose = [this](long key) {
-            FillLocationCombo(cmbWarehouse_, 0, false);
-            setHeaderValue(QStringLiteral("Warehouse"), qlonglong(key));
-            QVariant k = qlonglong(key);
-            SelectComboByKey(cmbWarehouse_, k);
-            SetSaveEnabled(true);
-        };
-        const long key = AskForNewLocation(this, text);
-        if (key > 0) {
-            choose(key);
-            return;
-        }
-    } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+    } else if (left.outcome == LocationLeave::Chosen) {
+        setHeaderValue(QStringLiteral("Warehouse"), qlonglong(left.key));
+        SetSaveEnabled(true);
     }
-    // No unlisted name stays in the combo.
-    cmbWarehouse_->setEditText(QString());
-    cmbWarehouse_->setFocus();
 }
 
 void Receiver::txtPaid_Change()
@@ -1416,19 +1356,6 @@ void Receiver::cmdSave_Click()
 
 // --- output
 
-void Receiver::rememberLine()
-{
-    LineGrid* grid = grdDataGrid();
-    rememberedLine_ = grid->currentRow() >= 0 && grid->currentRow() < grid->lineCount() ? grid->currentRow() : -1;
-}
-
-void Receiver::restoreLine()
-{
-    LineGrid* grid = grdDataGrid();
-    if (rememberedLine_ >= 0 && rememberedLine_ < grid->lineCount())
-        grid->setCurrentCell(rememberedLine_, qMax(grid->currentColumn(), 0));
-}
-
 void Receiver::cmdPrint_Click()
 {
     try {
@@ -1437,18 +1364,11 @@ void Receiver::cmdPrint_Click()
             MsgBox(QStringLiteral("Select Template"), Vb::OKOnly, QStringLiteral("Print"));
             return;
         }
-        rememberLine();
+        const int line = currentLine();
         const QString number = NzText(headerValue(QStringLiteral("ReceiverNomer"))).toString();
-        PrintKeys = {pbReceiverKey};
-        PrintNames = {number};
-        OpenRequest request;
-        request.kind = OpenerKind::Preview;
-        request.key = ToLong(NzZero(cmbTemplate()->itemData(chosen))); // the separator: 0, the preview chooses
-        request.presets.insert(QString::fromLatin1(Preset::DocumentKind), pbRegim);
-        request.presets.insert(QString::fromLatin1(Preset::Keys), QVariantList{qlonglong(pbReceiverKey)});
-        request.presets.insert(QString::fromLatin1(Preset::Names), QStringList{number});
-        OpenWindow(request);
-        restoreLine();
+        // The separator gives 0: the preview chooses.
+        previewStoredDocument(pbRegim, pbReceiverKey, ToLong(NzZero(cmbTemplate()->itemData(chosen))), {number});
+        returnToLine(line);
     } catch (const std::exception& e) {
         ShowErrorBox(errorText(e));
     }
@@ -1459,17 +1379,10 @@ void Receiver::cmdPreview_Click()
     try {
         if (ToLong(NzZero(headerValue(QStringLiteral("Vendor")))) == 0)
             return;
-        rememberLine();
-        if (optTemplate_->isChecked()) {
-            PrintKeys = {pbReceiverKey};
-            OpenRequest request;
-            request.kind = OpenerKind::Preview;
-            request.key = 0; // the receipt's own template, else the kind's first
-            request.presets.insert(QString::fromLatin1(Preset::DocumentKind), pbRegim);
-            request.presets.insert(QString::fromLatin1(Preset::Keys), QVariantList{qlonglong(pbReceiverKey)});
-            OpenWindow(request);
-        }
-        restoreLine();
+        const int line = currentLine();
+        if (optTemplate_->isChecked())
+            previewStoredDocument(pbRegim, pbReceiverKey, 0); // the receipt's own template, else the kind's first
+        returnToLine(line);
     } catch (const std::exception& e) {
         ShowErrorBox(errorText(e));
     }
@@ -1478,17 +1391,7 @@ void Receiver::cmdPreview_Click()
 void Receiver::cmdEmail_Click()
 {
     try {
-        PrintKeys = {pbReceiverKey};
-        PrintNames = {NzText(headerValue(QStringLiteral("ReceiverNomer"))).toString()};
-        OpenRequest request;
-        request.kind = OpenerKind::EmailDocument;
-        request.key = pbReceiverKey;
-        request.presets.insert(QString::fromLatin1(Preset::DocumentKind), pbRegim);
-        request.presets.insert(QString::fromLatin1(Preset::Keys), QVariantList{qlonglong(pbReceiverKey)});
-        request.presets.insert(QString::fromLatin1(Preset::Names), QStringList{PrintNames.value(0)});
-        request.presets.insert(QString::fromLatin1(Preset::DateFrom), QDate());
-        request.presets.insert(QString::fromLatin1(Preset::DateTo), QDate());
-        OpenWindow(request);
+        emailStoredDocument(pbRegim, pbReceiverKey, {NzText(headerValue(QStringLiteral("ReceiverNomer"))).toString()});
     } catch (const std::exception& e) {
         ShowErrorBox(errorText(e));
     }
@@ -1497,15 +1400,8 @@ void Receiver::cmdEmail_Click()
 void Receiver::cmdTemplate_Click()
 {
     try {
-        const int chosen = cmbTemplate()->currentIndex();
-        if (chosen < 1)
+        if (!designChosenTemplate())
             return;
-        OpenRequest request;
-        request.kind = OpenerKind::TemplateDesigner;
-        request.key = ToLong(NzZero(cmbTemplate()->itemData(chosen)));
-        request.presets.insert(QString::fromLatin1(Preset::DocumentKind), pbRegim);
-        request.presets.insert(QString::fromLatin1(Preset::StoredTemplateFile), true);
-        OpenWindow(request);
         if (rs_ && rs_->isOpen() && rsD_ && rsD_->isOpen())
             return;
         // The record sets were closed meanwhile: the stored receipt again, unchanged.

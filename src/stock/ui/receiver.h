@@ -142,8 +142,6 @@ private:
     void connectHeaderReactions();
     void headerBoxLeft(QWidget* control);
     void statusColour();
-    void rememberLine();
-    void restoreLine();
     void releaseRecordsets();
     CustomerListN& picker(std::unique_ptr<CustomerListN>& kept);
     // Writes a fill into a line.
@@ -190,7 +188,6 @@ private:
     QString proposedNumber_;      // the number a new receipt was proposed
     bool openedNew_ = false;      // the right checked at save: ReceiveNew, else ReceiveList
     bool loadedOnce_ = false;
-    int rememberedLine_ = -1;
     bool restoreAfterEdit_ = true;
 };
 
