@@ -8,6 +8,7 @@
 #include "core/defaulttemplates.h"
 #include "core/ui/openers.h"
 #include "core/ui/statusline.h"
+#include "lists/ui/find.h"
 #include "support/whenmodal.h"
 
 #include <QDate>
@@ -268,8 +269,14 @@ TEST_P(InvoiceOLoadTest, MenusAndHiddenCommands)
         EXPECT_FALSE(shown(*w, name)) << name;
     EXPECT_FALSE(w->findChild<QAction*>("mnuSOrder")->isVisible());
     TestPresenter().clear();
+    bool found = false;
+    WhenModalIs<Find>([&found](Find* f) {
+        found = true;
+        f->close();
+    });
     child<QPushButton>(*w, "cmdFind")->click();
-    EXPECT_EQ(prompts().join('|'), "Find is not available yet.");
+    EXPECT_TRUE(found) << "the button opens the search box";
+    EXPECT_EQ(prompts(), QStringList());
 }
 
 // Through the registry: New of each kind; a stored work order; no TransferNew, no window.
