@@ -55,6 +55,14 @@ QLineEdit* MakeTextBox(QWidget* panel, const char* name, bool locked)
     return e;
 }
 
+void PaintComboBackground(QComboBox* combo, const QColor& colour)
+{
+    QPalette p = combo->palette();
+    p.setColor(QPalette::Base, colour);
+    p.setColor(QPalette::Button, colour);
+    combo->setPalette(p);
+}
+
 bool OpensCalendar(const QKeyEvent& key)
 {
     const int k = key.key();

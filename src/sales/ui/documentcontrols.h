@@ -8,6 +8,7 @@
 #include <QString>
 
 class LineRecordsetModel;
+class QColor;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -23,6 +24,8 @@ QPushButton* MakeCommandButton(QWidget* panel, const char* name, const QString& 
 QComboBox* MakeLookupCombo(QWidget* panel, const char* name, bool editable = true);
 // A text box, read-only when locked.
 QLineEdit* MakeTextBox(QWidget* panel, const char* name, bool locked = false);
+// A combo's background (its box and button), as the status combos show their code.
+void PaintComboBackground(QComboBox* combo, const QColor& colour);
 
 // --- shared header rules of the document windows
 

@@ -161,10 +161,7 @@ void Invoice::CalendarButton_Click(int box)
 
 void Invoice::paintStatus()
 {
-    QPalette p = cmbStatus_->palette();
-    p.setColor(QPalette::Button, statusColour(ToLong(NzZero(headerValue(QStringLiteral("Status"))))));
-    p.setColor(QPalette::Base, p.color(QPalette::Button));
-    cmbStatus_->setPalette(p);
+    PaintComboBackground(cmbStatus_, statusColour(ToLong(NzZero(headerValue(QStringLiteral("Status"))))));
 }
 
 void Invoice::cmbStatus_Click()

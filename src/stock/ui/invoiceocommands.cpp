@@ -213,10 +213,7 @@ void InvoiceO::paintStatus()
         colour = BgrToColor(0xC0C0FF);
     else
         return; // other codes keep the colour they find
-    QPalette p = cmbStatus_->palette();
-    p.setColor(QPalette::Base, colour);
-    p.setColor(QPalette::Button, colour);
-    cmbStatus_->setPalette(p);
+    PaintComboBackground(cmbStatus_, colour);
 }
 
 void InvoiceO::cmbStatus_Click()

@@ -1165,10 +1165,7 @@ void Receiver::statusColour()
         colour = BgrToColor(0xC0FFC0);
     else if (code == 3 || code == 4)
         colour = BgrToColor(0xC0C0FF);
-    QPalette p = cmbStatus_->palette();
-    p.setColor(QPalette::Base, colour);
-    p.setColor(QPalette::Button, colour);
-    cmbStatus_->setPalette(p);
+    PaintComboBackground(cmbStatus_, colour);
 }
 
 void Receiver::cmbStatus_Click()

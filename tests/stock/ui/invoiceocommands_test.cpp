@@ -16,6 +16,7 @@
 #include "fixedprint/ui/frmproperties.h"
 #include "lists/ui/find.h"
 #include "support/whenmodal.h"
+#include "windowinput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,7 +26,7 @@
 
 namespace C = WorkOrderColumn;
 
-class InvoiceOCommandsTest : public InvoiceOWindowTest {
+class InvoiceOCommandsTest : public InvoiceOWindowTest, public OpenerRecorder {
 protected:
     void SetUp() override
     {
@@ -59,43 +60,6 @@ protected:
         QApplication::setActiveWindow(window.get());
         TestPresenter().clear();
     }
-    // Records the requests of a kind; answers saved with key (0: not saved).
-    void record(OpenerKind kind, long key = 0, std::function<void(const OpenRequest&)> also = {})
-    {
-        SetOpener(kind, [this, key, also](const OpenRequest& r) {
-            requests << r;
-            if (also)
-                also(r);
-            OpenResult result;
-            result.saved = key > 0;
-            result.key = key;
-            return result;
-        });
-    }
-    // Types into a header box and leaves it, as a user does.
-    static void typeInto(QWidget* box, const QString& text)
-    {
-        auto* e = qobject_cast<QLineEdit*>(box);
-        ASSERT_NE(e, nullptr);
-        e->selectAll();
-        QTest::keyClicks(e, text);
-        leave(e);
-    }
-    static void leave(QWidget* w)
-    {
-        // A box that holds the focus (the number box after loading) really loses it.
-        if (w->hasFocus()) {
-            w->clearFocus();
-            return;
-        }
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(w, &out);
-    }
-    static void typeCombo(QComboBox* combo, const QString& text)
-    {
-        combo->setEditText(text);
-        leave(combo);
-    }
     // A line appended to the grid.
     void addLine(const QString& code, const QString& description, double quantity, double price, int type = 2,
                  long key = 1)
@@ -115,7 +79,6 @@ protected:
     QColor statusColour() const { return window->cmbStatus()->palette().color(QPalette::Base); }
 
     std::unique_ptr<InvoiceO> window;
-    QList<OpenRequest> requests;
 };
 
 // A change marks the document changed (amount boxes recompute the totals first), nothing while
@@ -141,7 +104,7 @@ TEST_P(InvoiceOCommandsTest, HeaderBoxes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
         window->SetDirty(false);
-        typeInto(window->txtFields(c.box), c.typed);
+        TypeInto(window->txtFields(c.box), c.typed);
         EXPECT_EQ(boxText(*window, c.box), c.shown);
         EXPECT_EQ(boxText(*window, 16), c.tax);
         EXPECT_EQ(window->rs()->value("InvNomer").toString(), c.number);
@@ -150,7 +113,7 @@ TEST_P(InvoiceOCommandsTest, HeaderBoxes)
 
     window->SetDirty(false);
     window->mbTrackChanges = false;
-    typeInto(window->txtFields(9), "Ref 3");
+    TypeInto(window->txtFields(9), "Ref 3");
     window->chkFields(2)->click();
     EXPECT_FALSE(dirty()) << "not tracked while loading";
     window->mbTrackChanges = true;
@@ -213,26 +176,26 @@ TEST_P(InvoiceOCommandsTest, TypedAndAddedLocations)
     open();
     QComboBox* combo = window->cmbWarehouse();
     window->SetDirty(false);
-    typeCombo(combo, "BACK");
+    TypeIntoCombo(combo, "BACK");
     EXPECT_EQ(ToLong(window->rs()->value("Warehouse")), 2);
     EXPECT_EQ(combo->currentText(), "Back");
     EXPECT_TRUE(dirty());
 
-    typeCombo(combo, "");
+    TypeIntoCombo(combo, "");
     EXPECT_EQ(ToLong(window->rs()->value("Warehouse")), 0);
 
     WhenModalIs<dlgYesNo>([](dlgYesNo* d) {
         EXPECT_EQ(d->cmdOnlyAddNew->text(), "Quick Add");
         d->cmdOnlyAddNew->click();
     });
-    typeCombo(combo, "Garage");
+    TypeIntoCombo(combo, "Garage");
     const long garage = conn->scalar("select PKey from Warehouse where FullName = 'Garage'").toLongLong();
     ASSERT_GT(garage, 2);
     EXPECT_EQ(ToLong(window->rs()->value("Warehouse")), garage);
     EXPECT_EQ(combo->currentText(), "Garage");
 
     WhenModalIs<dlgYesNo>([](dlgYesNo* d) { d->reject(); });
-    typeCombo(combo, "Cellar");
+    TypeIntoCombo(combo, "Cellar");
     EXPECT_EQ(combo->currentText(), "");
     EXPECT_EQ(count("select count(*) from Warehouse where FullName = 'Cellar'"), 0);
 
@@ -334,7 +297,7 @@ TEST_P(InvoiceOCommandsTest, ClosingAndTheKindsSection)
 {
     open();
     const QString itemsLocation = window->lblLabels(25)->text();
-    typeInto(window->txtFields(9), "Unsaved");
+    TypeInto(window->txtFields(9), "Unsaved");
     TestPresenter().answers = {Vb::No};
     window->cmdClose_Click();
     EXPECT_TRUE(window->isVisible());
@@ -451,7 +414,7 @@ TEST_P(InvoiceOCommandsTest, OutputCommands)
     window->cmdTemplate_Click();
     EXPECT_TRUE(requests.isEmpty());
     templates->setCurrentIndex(1);
-    typeInto(window->txtFields(9), "Pending");
+    TypeInto(window->txtFields(9), "Pending");
     window->cmdTemplate_Click();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].key, 0);

@@ -15,6 +15,7 @@
 #include "printing/ui/frmpreviewnew.h"
 #include "printing/ui/openpreview.h"
 #include "support/whenmodal.h"
+#include "windowinput.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -25,7 +26,7 @@
 
 namespace C = ReceiptColumn;
 
-class ReceiverSaveTest : public ReceiverWindowTest {
+class ReceiverSaveTest : public ReceiverWindowTest, public OpenerRecorder {
 protected:
     void SetUp() override
     {
@@ -61,38 +62,6 @@ protected:
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
-    // Records the requests of a kind; answers saved with key (0: not saved).
-    void record(OpenerKind kind, long key = 0, std::function<void(const OpenRequest&)> also = {})
-    {
-        SetOpener(kind, [this, key, also](const OpenRequest& r) {
-            requests << r;
-            if (also)
-                also(r);
-            OpenResult result;
-            result.saved = key > 0;
-            result.key = key;
-            return result;
-        });
-    }
-    // Types into a header box and leaves it, as a user does.
-    static void typeInto(QWidget* box, const QString& text)
-    {
-        auto* e = qobject_cast<QLineEdit*>(box);
-        ASSERT_NE(e, nullptr);
-        e->selectAll();
-        QTest::keyClicks(e, text);
-        leave(e);
-    }
-    static void leave(QWidget* w)
-    {
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(w, &out);
-    }
-    static void typeCombo(QComboBox* combo, const QString& text)
-    {
-        combo->setEditText(text);
-        leave(combo);
-    }
     // A line appended to the grid: item, quantity, price.
     void addLine(long key, const QString& code, double quantity, double price)
     {
@@ -117,7 +86,6 @@ protected:
     bool saveEnabled() const { return window->cmdSave()->isEnabled(); }
 
     std::unique_ptr<Receiver> window;
-    QList<OpenRequest> requests;
 };
 
 // A newcomer's receipt: vendor, shipping, a location added by Quick Add, one line; saved, found
@@ -132,13 +100,13 @@ TEST_P(ReceiverSaveTest, SavesANewReceiptWithItemCosts)
         EXPECT_EQ(q->cmdOnlyAddNew->text(), "Quick Add");
         q->cmdOnlyAddNew->click();
     });
-    typeCombo(window->cmbWarehouse(), "Shelf");
+    TypeIntoCombo(window->cmbWarehouse(), "Shelf");
     const long shelf = conn->scalar("select PKey from Warehouse where FullName = 'Shelf'").toLongLong();
     ASSERT_GT(shelf, 2);
     EXPECT_EQ(ToLong(window->rs()->value("Warehouse")), shelf);
     window->grdDataGrid()->lineModel()->removeLine(0);
     addLine(1, "W-1", 10, 2);
-    typeInto(window->txtFields(14), "0");
+    TypeInto(window->txtFields(14), "0");
     ASSERT_TRUE(saveEnabled());
 
     window->cmdSave_Click();
@@ -179,7 +147,7 @@ TEST_P(ReceiverSaveTest, SaveRefusals)
         SCOPED_TRACE(c.name);
         AdminMode = true;
         open(c.key);
-        typeInto(window->txtFields(1), c.number);
+        TypeInto(window->txtFields(1), c.number);
         window->SetSaveEnabled(true);
         if (!c.rights) {
             AdminMode = false;
@@ -233,26 +201,26 @@ TEST_P(ReceiverSaveTest, HeaderReactions)
     open(20);
     EXPECT_FALSE(window->findChild<QPushButton*>("cmdVendor")->isEnabled()) << "30 paid";
     EXPECT_FALSE(window->txtVendorNomer()->isEnabled());
-    typeInto(window->txtFields(14), "abc");
+    TypeInto(window->txtFields(14), "abc");
     EXPECT_EQ(boxText(*window, 14), "0");
     EXPECT_TRUE(saveEnabled());
     EXPECT_EQ(boxText(*window, 17), "100.00");
 
     window->SetSaveEnabled(false);
     record(OpenerKind::PaymentTerms);
-    typeCombo(window->cmbPaymentTerms(), "Net 99");
+    TypeIntoCombo(window->cmbPaymentTerms(), "Net 99");
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].preset(Preset::Name).toString(), "Net 99");
     EXPECT_EQ(window->cmbPaymentTerms()->currentText(), "Net 30");
     EXPECT_EQ(ToLong(window->rs()->value("TermsKey")), 1);
 
-    typeCombo(window->cmbWarehouse(), "");
+    TypeIntoCombo(window->cmbWarehouse(), "");
     EXPECT_EQ(ToLong(window->rs()->value("Warehouse")), 0);
     window->SetSaveEnabled(true);
     window->cmdSave_Click();
     EXPECT_EQ(count("select Warehouse from Receiver where ReceiverKey = 20"), 1);
 
-    typeCombo(window->cmbWarehouse(), "back");
+    TypeIntoCombo(window->cmbWarehouse(), "back");
     EXPECT_EQ(ToLong(window->rs()->value("Warehouse")), 2);
     EXPECT_TRUE(saveEnabled());
 
@@ -303,7 +271,7 @@ TEST_P(ReceiverSaveTest, ClosingAndEsc)
     window->cmdClose_Click();
     EXPECT_TRUE(window->isVisible());
     window->SetSaveEnabled(false);
-    typeInto(window->txtFields(9), "Ref 2");
+    TypeInto(window->txtFields(9), "Ref 2");
     EXPECT_TRUE(saveEnabled()) << "still tracking";
     window->rs()->setValue("TaxRate", 6.5);
     TestPresenter().answers = {Vb::Yes};
