@@ -19,6 +19,7 @@
 #include "core/ui/statusline.h"
 #include "core/userrights.h"
 #include "database/ui/commandsteps.h"
+#include "documentcontrols.h"
 #include "fixedprint/printoptionsection.h"
 #include "fixedprint/ui/frmproperties.h"
 #include "lists/ui/listwindowtools.h"
@@ -534,6 +535,33 @@ void DocumentEditorBase::cmdSettingPro_Click()
     }
     mbWindowReady = true;
     SetDirty(true);
+}
+
+// --- header location combos
+
+void DocumentEditorBase::locationComboClicked(QComboBox* combo, const QString& field)
+{
+    if (!mbWindowReady || !headerRecordset())
+        return;
+    try {
+        setHeaderValue(field, qlonglong(LocationComboClick(combo, ToLong(NzZero(headerValue(field))))));
+    } catch (const std::exception& e) {
+        ShowErrorBox(errorText(e));
+    }
+    SetDirty(true);
+}
+
+void DocumentEditorBase::locationComboLeft(QComboBox* combo, const QString& field)
+{
+    if (!headerRecordset())
+        return;
+    const LocationLeave left = LeaveLocationCombo(combo, mbWindowReady);
+    if (left.outcome == LocationLeave::Blank) {
+        setHeaderValue(field, 0);
+    } else if (left.outcome == LocationLeave::Chosen) {
+        setHeaderValue(field, qlonglong(left.key));
+        SetDirty(true);
+    }
 }
 
 // --- output of the stored document

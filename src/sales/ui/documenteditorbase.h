@@ -187,6 +187,12 @@ protected:
     void fillTemplateCombo();
     // A header field written from code (shown in its controls; no change reported).
     void setHeaderValue(const QString& field, const QVariant& value);
+    // A header location combo bound to field by key: a click ("<Add new>", the separator, a
+    // location) and the leaving of a typed text (LocationComboClick, LeaveLocationCombo), the
+    // field written and the document marked changed. Nothing while the window is not ready
+    // (but a blank text still sets 0).
+    void locationComboClicked(QComboBox* combo, const QString& field);
+    void locationComboLeft(QComboBox* combo, const QString& field);
     // Output of the stored document (Print, Preview, E-mail, Template). The grid's current
     // line (-1 on the new-line row or with none), and the way back to it.
     int currentLine() const;

@@ -175,31 +175,9 @@ void Invoice::cmbStatus_Click()
 
 // --- location
 
-void Invoice::cmbWarehouse_Click()
-{
-    if (!mbWindowReady || !rs_)
-        return;
-    try {
-        const long key = LocationComboClick(cmbWarehouse_, ToLong(NzZero(headerValue(QStringLiteral("Warehouse")))));
-        setHeaderValue(QStringLiteral("Warehouse"), qlonglong(key));
-        SetDirty(true);
-    } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
-    }
-}
+void Invoice::cmbWarehouse_Click() { locationComboClicked(cmbWarehouse_, QStringLiteral("Warehouse")); }
 
-void Invoice::cmbWarehouse_Leave()
-{
-    if (!rs_)
-        return;
-    const LocationLeave left = LeaveLocationCombo(cmbWarehouse_, mbWindowReady);
-    if (left.outcome == LocationLeave::Blank) {
-        setHeaderValue(QStringLiteral("Warehouse"), 0);
-    } else if (left.outcome == LocationLeave::Chosen) {
-        setHeaderValue(QStringLiteral("Warehouse"), qlonglong(left.key));
-        SetDirty(true);
-    }
-}
+void Invoice::cmbWarehouse_Leave() { locationComboLeft(cmbWarehouse_, QStringLiteral("Warehouse")); }
 
 // --- terms and payment methods
 

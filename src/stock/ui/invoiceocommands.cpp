@@ -175,31 +175,9 @@ void InvoiceO::chkCalcPrice_Click()
     SetDirty(true);
 }
 
-void InvoiceO::cmbWarehouse_Click()
-{
-    if (!mbWindowReady || !rs_)
-        return;
-    try {
-        const long key = LocationComboClick(cmbWarehouse_, ToLong(NzZero(headerValue(QStringLiteral("Warehouse")))));
-        setHeaderValue(QStringLiteral("Warehouse"), qlonglong(key));
-    } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
-    }
-    SetDirty(true);
-}
+void InvoiceO::cmbWarehouse_Click() { locationComboClicked(cmbWarehouse_, QStringLiteral("Warehouse")); }
 
-void InvoiceO::cmbWarehouse_LostFocus()
-{
-    if (!rs_)
-        return;
-    const LocationLeave left = LeaveLocationCombo(cmbWarehouse_, mbWindowReady);
-    if (left.outcome == LocationLeave::Blank) {
-        setHeaderValue(QStringLiteral("Warehouse"), 0);
-    } else if (left.outcome == LocationLeave::Chosen) {
-        setHeaderValue(QStringLiteral("Warehouse"), qlonglong(left.key));
-        SetDirty(true);
-    }
-}
+void InvoiceO::cmbWarehouse_LostFocus() { locationComboLeft(cmbWarehouse_, QStringLiteral("Warehouse")); }
 
 void InvoiceO::paintStatus()
 {

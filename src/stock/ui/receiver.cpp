@@ -1208,29 +1208,9 @@ void Receiver::cmbPaymentTerms_LostFocus()
     cmbPaymentTerms_Click();
 }
 
-void Receiver::cmbWarehouse_Click()
-{
-    if (!mbWindowReady)
-        return;
-    try {
-        const long key = LocationComboClick(cmbWarehouse_, ToLong(NzZero(headerValue(QStringLiteral("Warehouse")))));
-        setHeaderValue(QStringLiteral("Warehouse"), qlonglong(key));
-    } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
-    }
-    SetSaveEnabled(true);
-}
+void Receiver::cmbWarehouse_Click() { locationComboClicked(cmbWarehouse_, QStringLiteral("Warehouse")); }
 
-void Receiver::cmbWarehouse_LostFocus()
-{
-    const LocationLeave left = LeaveLocationCombo(cmbWarehouse_, mbWindowReady);
-    if (left.outcome == LocationLeave::Blank) {
-        setHeaderValue(QStringLiteral("Warehouse"), 0);
-    } else if (left.outcome == LocationLeave::Chosen) {
-        setHeaderValue(QStringLiteral("Warehouse"), qlonglong(left.key));
-        SetSaveEnabled(true);
-    }
-}
+void Receiver::cmbWarehouse_LostFocus() { locationComboLeft(cmbWarehouse_, QStringLiteral("Warehouse")); }
 
 void Receiver::txtPaid_Change()
 {

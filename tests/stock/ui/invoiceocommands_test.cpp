@@ -291,8 +291,8 @@ TEST_P(InvoiceOCommandsTest, DeleteLinesAndGroups)
 }
 
 // Close with changes asks: No keeps the window and its changes; Yes closes it, writes the
-// captions, tax keys and grid layout of the kind, and stores nothing in the database. A
-// transfer stores its own captions.
+// captions, tax keys and grid layout of the kind, and stores nothing in the database. Esc
+// closes, not after New row. A transfer stores its own captions.
 TEST_P(InvoiceOCommandsTest, ClosingAndTheKindsSection)
 {
     open();
@@ -315,8 +315,15 @@ TEST_P(InvoiceOCommandsTest, ClosingAndTheKindsSection)
     window.reset();
 
     open("31", "Transfer");
-    window->cmdClose_Click();
+    window->cmdAdd_Click();
+    QTest::keyClick(window->txtFields(9), Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible()) << "Esc after New row";
+    window->mbRowAdded = false;
+    window->SetDirty(false);
+    TestPresenter().clear();
+    QTest::keyClick(window->txtFields(9), Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible()) << "unchanged: no question";
+    EXPECT_EQ(prompts(), QStringList());
     const PrintOptionSection transfer("Transfer");
     EXPECT_EQ(transfer.label(25, "-"), "Source Location");
     EXPECT_EQ(transfer.label(2, "-"), "Destination Location");
