@@ -110,6 +110,7 @@ InvoiceO::InvoiceO(QWidget* parent) : DocumentEditorBase(parent)
 
 InvoiceO::~InvoiceO()
 {
+    delete assemblyEvents_; // hiding the boxes sends them focus events
     // The grid and the binder read the recordsets: they let go first.
     grdDataGrid()->setRecordset(nullptr);
     binder()->setRecordset(nullptr);

@@ -135,6 +135,7 @@ private:
     std::unique_ptr<CustomerListN> mbAssemblyPicker;
     std::unique_ptr<CustomerListN> mbCustomerPicker;
     QString oldQuantity_; // the build quantity when its box took the focus
+    QObject* assemblyEvents_ = nullptr; // the boxes' event filter, gone before the window
 
     const StockDocumentKind* kind_ = nullptr;
     bool loadedOnce_ = false;

@@ -62,6 +62,7 @@ private:
 void InvoiceO::connectAssemblyControls()
 {
     auto* events = new InvoiceOAssemblyEvents(this);
+    assemblyEvents_ = events;
     // The assembly boxes' focus colour, RGB 192, 255, 255.
     for (const char* name : {"txtProductNomer", "txtProductName", "txtQuantity", "txtPrice", "txtSerial"})
         ColourWhileFocused(assemblyBox(name), QColor(192, 255, 255));
