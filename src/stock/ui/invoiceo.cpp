@@ -110,6 +110,7 @@ InvoiceO::InvoiceO(QWidget* parent) : DocumentEditorBase(parent)
 
 InvoiceO::~InvoiceO()
 {
+    delete assemblyEvents_; // hiding the boxes sends them focus events
     // The grid and the binder read the recordsets: they let go first.
     grdDataGrid()->setRecordset(nullptr);
     binder()->setRecordset(nullptr);
@@ -201,6 +202,7 @@ void InvoiceO::buildControls()
             ListWarehouse_DblClick();
     });
     connect(grid, &LineGrid::popupMenuRequested, this, [this](const QPoint& at) { mnuEdit_->popup(at); });
+    connectAssemblyControls();
     resize(px(10308), px(6912));
 }
 
@@ -688,6 +690,7 @@ void InvoiceO::unloadDocument()
 {
     pbCustomer = -1;
     releaseRecordsets();
+    releaseAssemblyPickers();
     grdDataGrid()->hidePopupLists();
     if (mbItemPicker) {
         if (mbItemPicker->IsLoaded())
@@ -1008,9 +1011,6 @@ void InvoiceO::cmdInsert_Click()
 
 void InvoiceO::cmdDelete_Click() { NotAvailable(QStringLiteral("Delete")); }
 void InvoiceO::cmdFind_Click() { NotAvailable(QStringLiteral("Find")); }
-void InvoiceO::cmdEstimate_Click() { NotAvailable(QStringLiteral("Paste Transfer")); }
-void InvoiceO::cmdCustomer_Click() { NotAvailable(QStringLiteral("Customer List")); }
-void InvoiceO::cmdProductM_Click() { NotAvailable(QStringLiteral("Assembly List")); }
 
 // --- the opener
 
@@ -1123,6 +1123,7 @@ void InvoiceO::cmdSave_Click()
         request.priceText = assemblyBox("txtPrice")->text();
         request.serial = assemblyBox("txtSerial")->text();
         request.productLocation = ProductLocationKey;
+        request.writeComposition = kind_->manufacture && askCompositionSave();
         WaitPointer wait;
         const WorkOrderSaveResult result = save.write(request);
         if (!result.saved) {

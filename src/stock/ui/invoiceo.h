@@ -13,12 +13,12 @@
 // Typed items, groups, the Tax cell, group rescale, Insert, New row and the new-line guard are
 // the shared line operations (sales/ui/linecommands.h) over WorkOrderLineColumns. The stock
 // warning is CheckStock (the sales lines' stock check), a virtual the tests can watch.
+// The assembly, destination, customer and Paste Transfer live in invoiceoassembly.cpp.
 // Commands that later parts fill say "<command> is not available yet." and change nothing:
-// Print, Preview, E-mail, Template, Page Options, Find, Delete, Paste Transfer, the
-// assembly and customer pickers, the calendar buttons; the header boxes' own reactions and the
-// destination combo's choice are not here either.
-// Save writes through WorkOrderSave (stock/workordersave.h) and reloads.
-// Does not: rewrite an assembly's composition.
+// Print, Preview, E-mail, Template, Page Options, Find, Delete, the calendar buttons; the
+// other header boxes' own reactions are not here either.
+// Save writes through WorkOrderSave (stock/workordersave.h), the assembly's composition with it
+// when the user agrees, and reloads.
 #include "sales/ui/documenteditorbase.h"
 #include "core/ui/openers.h"
 #include "stock/workorderlayout.h"
@@ -84,6 +84,16 @@ public:
     void ListWarehouse_DblClick();
     CustomerListN* itemPicker() const { return mbItemPicker.get(); }
 
+    // --- assembly, destination, customer and Paste Transfer (invoiceoassembly.cpp)
+    // Offers the assembly's stored composition as the lines (times the build quantity); the
+    // number of lines, 0 when there is none or the user keeps the lines.
+    int LoadAssemblyComposition(long assemblyKey, double buildQuantity);
+    void txtProductNomer_LostFocus(); // the assembly by the code typed
+    void txtQuantity_GotFocus();
+    void txtQuantity_LostFocus();     // the lines rescaled to the new build quantity
+    void cmbWarehouseD_Click();       // the destination chosen
+    void cmbWarehouseD_LostFocus();   // the destination typed
+
 protected:
     QString kindRefusal() const override;
     void loadDocument() override;
@@ -111,6 +121,21 @@ private:
     void releaseRecordsets();
     void readProducedRow();
     void readIncomingRows();
+
+    // --- assembly, destination, customer (invoiceoassembly.cpp)
+    friend class InvoiceOAssemblyEvents;
+    void connectAssemblyControls();
+    bool assemblyEvent(QObject* watched, QEvent* event);
+    void fillAssemblyBoxes(long key, const QString& code, const QString& name, double cost);
+    void showDestination();
+    void takeDestinationAddress(long location);
+    // Whether the save stores the lines as the assembly's composition (asked when they differ).
+    bool askCompositionSave();
+    void releaseAssemblyPickers();
+    std::unique_ptr<CustomerListN> mbAssemblyPicker;
+    std::unique_ptr<CustomerListN> mbCustomerPicker;
+    QString oldQuantity_; // the build quantity when its box took the focus
+    QObject* assemblyEvents_ = nullptr; // the boxes' event filter, gone before the window
 
     const StockDocumentKind* kind_ = nullptr;
     bool loadedOnce_ = false;
