@@ -249,5 +249,5 @@ QString ProducedRowQuery() { return QStringLiteral("Select * from ReceiverDetail
 
 QString IncomingRowsQuery()
 {
-    return QStringLiteral("Select * from ReceiverDetail Where Transfer = ? ORDER BY RecDetKey");
+    return QStringLiteral("Select * from ReceiverDetail Where Transfer = ? And Transfer > 0 ORDER BY RecDetKey");
 }

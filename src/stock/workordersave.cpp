@@ -311,8 +311,9 @@ WorkOrderSaveResult WorkOrderSave::write(const WorkOrderSaveRequest& r)
                 && !WriteAssemblyComposition(r.assemblyKey, l, numberOf(r.quantityText), db_))
                 return failed();
         } else {
+            // "Transfer > 0" lets the incoming rows' partial index serve.
             const auto incoming = storedKeys(db_, QStringLiteral("select RecDetKey from ReceiverDetail where Transfer = ? "
-                                                                 "order by RecDetKey"),
+                                                                 "and Transfer > 0 order by RecDetKey"),
                                              qlonglong(key));
             if (!incoming)
                 return failed();
