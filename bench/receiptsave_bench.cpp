@@ -3,6 +3,7 @@
 // writes and item averages through the engine's C API with prepared statements, in one
 // transaction, in the same run. Targets: at most 3x on SQLite and 1.5x on PostgreSQL.
 #include "benchsupport.h"
+#include "capiwriter.h"
 
 #include "core/data/dialect.h"
 #include "database/schema.h"
@@ -12,8 +13,6 @@
 #include "stock/receiptsave.h"
 
 #include <QCoreApplication>
-#include <QSqlDriver>
-#include <libpq-fe.h>
 
 namespace {
 
@@ -37,69 +36,7 @@ QStringList lineValues(const QString& number, int i, int salt)
             QString::number((i % 7 + 1 + salt) * price), "", "2", "0", "1", "0", "", "0"};
 }
 
-struct Bare {
-    Connection& c;
-    bool server;
-
-    void exec(const char* sql)
-    {
-        const QVariant h = c.database().driver()->handle();
-        if (server)
-            PQclear(PQexec(*static_cast<PGconn* const*>(h.constData()), sql));
-        else
-            sqlite3_exec(*static_cast<sqlite3* const*>(h.constData()), sql, nullptr, nullptr, nullptr);
-    }
-    static QString numbered(QString sql)
-    {
-        for (int n = 1; sql.contains('?'); ++n)
-            sql.replace(sql.indexOf('?'), 1, "$" + QString::number(n));
-        return sql;
-    }
-    // Runs sql once per row of values with one prepared statement; the first column of each
-    // result row goes to out (when given).
-    void runAll(const QString& sql, const std::vector<QStringList>& rows, std::vector<QStringList>* out = nullptr)
-    {
-        const QVariant h = c.database().driver()->handle();
-        if (server) {
-            PGconn* pg = *static_cast<PGconn* const*>(h.constData());
-            PQclear(PQprepare(pg, "bench", numbered(sql).toUtf8().constData(), 0, nullptr));
-            for (const QStringList& row : rows) {
-                std::vector<QByteArray> bytes;
-                std::vector<const char*> params;
-                for (const QString& v : row)
-                    bytes.push_back(v.toUtf8());
-                for (const QByteArray& b : bytes)
-                    params.push_back(b.constData());
-                PGresult* r = PQexecPrepared(pg, "bench", int(params.size()), params.data(), nullptr, nullptr, 0);
-                if (out) {
-                    QStringList got;
-                    for (int f = 0; PQntuples(r) > 0 && f < PQnfields(r); ++f)
-                        got << QString::fromUtf8(PQgetvalue(r, 0, f));
-                    out->push_back(got);
-                }
-                PQclear(r);
-            }
-            PQclear(PQexec(pg, "DEALLOCATE bench"));
-        } else {
-            sqlite3* db = *static_cast<sqlite3* const*>(h.constData());
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
-            for (const QStringList& row : rows) {
-                for (int i = 0; i < row.size(); ++i) {
-                    const QByteArray b = row[i].toUtf8();
-                    sqlite3_bind_text(st, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
-                }
-                QStringList got;
-                if (sqlite3_step(st) == SQLITE_ROW && out)
-                    for (int f = 0; f < sqlite3_column_count(st); ++f)
-                        got << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, f)));
-                if (out)
-                    out->push_back(got);
-                sqlite3_reset(st);
-            }
-            sqlite3_finalize(st);
-        }
-    }
+struct Bare : bench::CApiWriter {
     // The averages and prices of the items of lines (key, price), as the save computes them.
     void costs(const std::vector<QStringList>& lines)
     {
@@ -139,7 +76,7 @@ bool measure(const char* engine, Connection& c, int stored, int lines)
     for (const char* table : {"ReceiverDetail", "Product"})
         c.execute(QStringLiteral("analyze ") + c.dialect().quoteIdentifier(QString::fromLatin1(table)));
     std::vector<double> saveNew, saveAgain, bareNew, bareAgain;
-    Bare bare{c, bench::isServer(engine)};
+    Bare bare{{c, bench::isServer(engine)}};
     const QStringList names = QString(LineColumns).split(", ");
     for (int round = 0; round < 5; ++round) {
         const QString number = QString("B%1").arg(round);
@@ -214,13 +151,10 @@ bool measure(const char* engine, Connection& c, int stored, int lines)
             updates.push_back(v);
         }
         keys.reset();
-        QStringList sets = names;
-        for (QString& s : sets)
-            s += " = ?";
         t.restart();
         bare.exec("BEGIN");
         bare.runAll("update Receiver set Vendor = 1 where ReceiverNomer = ?", {{bareNumber}});
-        bare.runAll("update ReceiverDetail set " + sets.join(", ") + " where RecDetKey = ?", updates);
+        bare.runAll("update ReceiverDetail set " + bench::CApiWriter::assignments(LineColumns) + " where RecDetKey = ?", updates);
         bare.costs(changed);
         bare.exec("COMMIT");
         bareAgain.push_back(t.nsecsElapsed() / 1e6);

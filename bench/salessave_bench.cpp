@@ -3,6 +3,7 @@
 // API with one prepared statement each, in one transaction. Targets: at most 3x on SQLite and
 // 1.5x on PostgreSQL.
 #include "benchsupport.h"
+#include "capiwriter.h"
 
 #include "core/data/dialect.h"
 #include "database/schema.h"
@@ -10,8 +11,6 @@
 #include "sales/salessave.h"
 
 #include <QCoreApplication>
-#include <QSqlDriver>
-#include <libpq-fe.h>
 
 namespace {
 
@@ -27,63 +26,13 @@ QStringList lineValues(const QString& number, int i, int salt)
             QString::number(i % 3 + 1), "", "0", "1", "0", "2", "0", "", "0"};
 }
 
-struct Bare {
-    Connection& c;
-    bool server;
-
-    void exec(const char* sql)
-    {
-        const QVariant h = c.database().driver()->handle();
-        if (server)
-            PQclear(PQexec(*static_cast<PGconn* const*>(h.constData()), sql));
-        else
-            sqlite3_exec(*static_cast<sqlite3* const*>(h.constData()), sql, nullptr, nullptr, nullptr);
-    }
-    // Runs sql once per row of values with one prepared statement (inside the caller's
-    // transaction).
-    void runAll(const QString& sql, const std::vector<QStringList>& rows)
-    {
-        const QVariant h = c.database().driver()->handle();
-        if (server) {
-            PGconn* pg = *static_cast<PGconn* const*>(h.constData());
-            QString numbered = sql;
-            for (int n = 1; numbered.contains('?'); ++n)
-                numbered.replace(numbered.indexOf('?'), 1, "$" + QString::number(n));
-            PQclear(PQprepare(pg, "bench", numbered.toUtf8().constData(), 0, nullptr));
-            for (const QStringList& row : rows) {
-                std::vector<QByteArray> bytes;
-                std::vector<const char*> params;
-                for (const QString& v : row)
-                    bytes.push_back(v.toUtf8());
-                for (const QByteArray& b : bytes)
-                    params.push_back(b.constData());
-                PQclear(PQexecPrepared(pg, "bench", int(params.size()), params.data(), nullptr, nullptr, 0));
-            }
-            PQclear(PQexec(pg, "DEALLOCATE bench"));
-        } else {
-            sqlite3* db = *static_cast<sqlite3* const*>(h.constData());
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
-            for (const QStringList& row : rows) {
-                for (int i = 0; i < row.size(); ++i) {
-                    const QByteArray b = row[i].toUtf8();
-                    sqlite3_bind_text(st, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
-                }
-                sqlite3_step(st);
-                sqlite3_reset(st);
-            }
-            sqlite3_finalize(st);
-        }
-    }
-};
-
 bool measure(const char* engine, Connection& c, int lines)
 {
     if (!CreateDatabaseObjects(c) || !bench::run(c, "insert into LastNum (InvNomer) values ('0000001')"))
         return false;
     const SalesDocumentKind& kind = *SalesKindOf("Invoice");
     std::vector<double> saveNew, saveAgain, bareInsert, bareUpdate;
-    Bare bare{c, bench::isServer(engine)};
+    bench::CApiWriter bare{c, bench::isServer(engine)};
     for (int round = 0; round < 5; ++round) {
         const QString number = QString("B%1").arg(round);
         Recordset header, rows;

@@ -80,11 +80,14 @@ QVector<TableDef> tableDefs(TableVariant variant)
              + "KeyCode:T50 Notes:T255 Comments:M Statement:M ShipTo4:T100 ItemLocation:B Serialized:B Status:I "
                "TemplateKey:I UserKey:I DateEdit:D Payment:T10 signature:M DateRequired:D ReceivedOn:D",
          "!Receiver_ReceiverNomer:ReceiverNomer Receiver_Vendor:Vendor,Status,Total Receiver_POrdKey:POrdKey"},
+        // A transfer's incoming rows are read by key; the index holds only those rows (a query
+        // naming "Transfer > 0"), so the sums over receipts (Transfer = 0) keep their index.
         {"ReceiverDetail",
          "RecDetKey:K ReceiverNomer:T30 ProductKey:I ProductCode:T50 Description:T255 Taxable:T1 ToDayReceiv:N "
          "Quantity:N Received:N ReceivPrice:N UnitPrice:N Costs:N Extention:N POrdKey:I POrdDetKey:I "
          "Serial:T50 Warranty:T50 Warehouse:I Customer:I ItemType:I Transfer:I=0 Status:I PrintItemsGroup:B",
          "ReceiverDetail_ReceiverNomer:ReceiverNomer ReceiverDetail_POrdDetKey:POrdDetKey "
+         "ReceiverDetail_Transfer:Transfer|Transfer>0 "
          "ReceiverDetail_Stock:ProductKey,Warehouse,Status,Transfer,ToDayReceiv,Costs"},
         {"POrder",
          "POrdKey:K POrdNomer:T30 Vendor:I Date:D DateRequired:D DateReceived:D ShipTo#1-4:T100 TermPKey:I "
@@ -207,6 +210,8 @@ QVector<CatalogIndex> parseIndexes(const QString& text)
         ix.unique = part.startsWith('!');
         if (ix.unique)
             part.remove(0, 1);
+        ix.where = part.section('|', 1);
+        part = part.section('|', 0, 0);
         ix.name = part.section(':', 0, 0);
         ix.columns = part.section(':', 1).split(',');
         out.append(ix);
@@ -403,7 +408,8 @@ QStringList TableStatements(const Dialect& dialect, TableVariant variant)
         tables.append("CREATE TABLE " + t.name + " (\n  " + cols.join(",\n  ") + "\n)");
         for (const CatalogIndex& ix : t.indexes)
             indexes.append(QString("CREATE %1INDEX %2 ON %3 (%4)")
-                               .arg(ix.unique ? "UNIQUE " : "", ix.name, t.name, ix.columns.join(", ")));
+                               .arg(ix.unique ? "UNIQUE " : "", ix.name, t.name, ix.columns.join(", "))
+                           + (ix.where.isEmpty() ? QString() : " WHERE " + ix.where));
     }
     return tables + indexes;
 }

@@ -27,6 +27,7 @@ struct CatalogIndex {
     QString name;
     QStringList columns;
     bool unique = false;
+    QString where; // a partial index's condition; empty for a whole one
 };
 
 struct CatalogTable {

@@ -249,7 +249,7 @@ void runStatements(Connection& db, const RecordDeleteRule& rule, long key)
                 run(db, QStringLiteral("delete from ReceiverDetail where RecDetKey=? and ReceiverNomer='m'"),
                     {qlonglong(output)});
         } else if (rule.extra == DeleteExtra::TransferIncoming) {
-            run(db, QStringLiteral("delete from ReceiverDetail where Transfer=?"), {k});
+            run(db, QStringLiteral("delete from ReceiverDetail where Transfer=? and Transfer>0"), {k});
         }
         auto header = QueryOrThrow(
             db, QStringLiteral("select %1 from %2 where %3=?").arg(rule.numberColumn, rule.table, rule.keyColumn), {k});

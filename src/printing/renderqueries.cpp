@@ -50,7 +50,7 @@ std::optional<BoundQuery> PartyQuery(const QString& kind, const Recordset& heade
         sql = QStringLiteral("select * from ReceiverDetail where RecDetKey=?");
         keyColumn = QStringLiteral("OrdKey");
     } else if (kind == QLatin1String("Transfer")) {
-        sql = QStringLiteral("select * from ReceiverDetail where Transfer=? Order by RecDetKey");
+        sql = QStringLiteral("select * from ReceiverDetail where Transfer=? and Transfer>0 Order by RecDetKey");
         keyColumn = QStringLiteral("InvKey");
     } else if (kind == QLatin1String("PaymentVen")) {
         sql = QStringLiteral("select VendorNomer as CustomNomer,CompanyName,BillingAddress1,BillingAddress2,"

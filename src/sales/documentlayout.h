@@ -48,3 +48,21 @@ struct LineColumnSetup {
     std::optional<bool> locked;
     std::optional<bool> button;
 };
+
+// Builders the windows' tables are written with: the names of the control arrays and the
+// usual shapes of a rule or a set-up step.
+namespace LayoutRules {
+QString box(int i);   // "txtFields_<i>"
+QString label(int i); // "lblLabels_<i>"
+QString sw(int i);    // "chkFields_<i>"
+// An item whose label (captioned) and controls show together.
+ScreenItemRule header(int item, int labelIndex, QStringList controls);
+ScreenItemRule column(int item, int gridColumn, bool locked = false);
+// Two labels (the amount's and the rate's, the second captioned with "%") and their boxes.
+ScreenItemRule pair(int item, int amountLabel, int rateLabel, QStringList controls);
+// A check box shown with the item and captioned by it.
+ScreenItemRule switchItem(int item, int index);
+LineColumnSetup step(int c);
+LineColumnSetup hidden(int c);
+LineColumnSetup width(int c, int w);
+} // namespace LayoutRules

@@ -83,7 +83,7 @@ bool IsBlankDocumentLine(const LineRecordsetModel& lines, int row)
            && ToDouble(NzZero(lines.value(row, rs->fieldIndex(QStringLiteral("UnitPrice"))))) == 0;
 }
 
-int PasteDocumentLines(LineRecordsetModel& lines, Recordset& source, const QVariant& number)
+int PasteDocumentLines(LineRecordsetModel& lines, Recordset& source, const QVariant& number, bool copyGroupFlag)
 {
     Recordset* rs = lines.recordset();
     if (!rs)
@@ -106,9 +106,10 @@ int PasteDocumentLines(LineRecordsetModel& lines, Recordset& source, const QVari
         put(row, "Taxable", src("Taxable"));
         put(row, "Quantity", ToDouble(NzZero(src("Quantity"))));
         put(row, "UnitPrice", ToDouble(NzZero(src("UnitPrice"))));
-        for (const char* field : {"ProductKey", "Serial", "Warehouse", "VendorK", "PrintItemsGroup", "ItemType",
-                                  "Warranty"})
+        for (const char* field : {"ProductKey", "Serial", "Warehouse", "VendorK", "ItemType", "Warranty"})
             put(row, field, src(field));
+        if (copyGroupFlag)
+            put(row, "PrintItemsGroup", src("PrintItemsGroup"));
         put(row, "InvNomer", number);
         // The grid's names of the location and the vendor (joined columns, not stored) come with
         // the next load.

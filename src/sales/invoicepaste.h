@@ -39,7 +39,8 @@ bool IsBlankDocumentLine(const LineRecordsetModel& lines, int row);
 // Copies each source line (source from its first row on) onto the lines: onto the current line
 // when it is blank, else onto a line added at the end, which becomes current. The line takes
 // the source's item, description, tax flag, quantity and price (Null as empty or 0), item key,
-// serial, location, vendor, group flag, item type and warranty, and the document's number;
-// the shown names of its location and vendor are not written (they are read at the next load).
-// Returns the number of lines copied.
-int PasteDocumentLines(LineRecordsetModel& lines, Recordset& source, const QVariant& number);
+// serial, location, vendor, group flag (unless copyGroupFlag is false), item type and warranty,
+// and the document's number; the shown names of its location and vendor are not written (they
+// are read at the next load). Returns the number of lines copied.
+int PasteDocumentLines(LineRecordsetModel& lines, Recordset& source, const QVariant& number,
+                       bool copyGroupFlag = true);

@@ -1,10 +1,8 @@
 #include "salesdocumentlayout.h"
 
-namespace {
+using namespace LayoutRules;
 
-QString box(int i) { return QStringLiteral("txtFields_") + QString::number(i); }
-QString label(int i) { return QStringLiteral("lblLabels_") + QString::number(i); }
-QString sw(int i) { return QStringLiteral("chkFields_") + QString::number(i); }
+namespace {
 
 QStringList boxes(std::initializer_list<int> indexes)
 {
@@ -14,42 +12,6 @@ QStringList boxes(std::initializer_list<int> indexes)
     return out;
 }
 
-ScreenItemRule header(int item, int labelIndex, QStringList controls)
-{
-    ScreenItemRule r;
-    r.item = item;
-    r.controls = QStringList{label(labelIndex)} + controls;
-    r.captions = {{label(labelIndex), QString()}};
-    return r;
-}
-
-ScreenItemRule column(int item, int gridColumn)
-{
-    ScreenItemRule r;
-    r.item = item;
-    r.gridColumn = gridColumn;
-    return r;
-}
-
-// Two labels (the amount's and the rate's, the second captioned with "%") and their boxes.
-ScreenItemRule pair(int item, int amountLabel, int rateLabel, QStringList controls)
-{
-    ScreenItemRule r;
-    r.item = item;
-    r.controls = QStringList{label(amountLabel), label(rateLabel)} + controls;
-    r.captions = {{label(amountLabel), QString()}, {label(rateLabel), QStringLiteral("%")}};
-    return r;
-}
-
-ScreenItemRule switchItem(int item, int index)
-{
-    ScreenItemRule r;
-    r.item = item;
-    r.controls = {sw(index)};
-    r.captions = {{sw(index), QString()}};
-    return r;
-}
-
 LineColumnSetup shown(int c, const char* caption, int width)
 {
     LineColumnSetup s;
@@ -57,22 +19,6 @@ LineColumnSetup shown(int c, const char* caption, int width)
     s.caption = QString::fromLatin1(caption);
     s.widthTwips = width;
     s.hidden = false;
-    return s;
-}
-
-LineColumnSetup hidden(int c)
-{
-    LineColumnSetup s;
-    s.column = c;
-    s.hidden = true;
-    return s;
-}
-
-LineColumnSetup width(int c, int w)
-{
-    LineColumnSetup s;
-    s.column = c;
-    s.widthTwips = w;
     return s;
 }
 

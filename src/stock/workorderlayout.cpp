@@ -2,35 +2,9 @@
 
 #include "sales/salesdocumentkind.h"
 
+using namespace LayoutRules;
+
 namespace {
-
-QString box(int i) { return QStringLiteral("txtFields_") + QString::number(i); }
-QString label(int i) { return QStringLiteral("lblLabels_") + QString::number(i); }
-
-ScreenItemRule header(int item, int labelIndex, QStringList controls)
-{
-    ScreenItemRule r;
-    r.item = item;
-    r.controls = QStringList{label(labelIndex)} + controls;
-    r.captions = {{label(labelIndex), QString()}};
-    return r;
-}
-
-ScreenItemRule column(int item, int gridColumn, bool locked = false)
-{
-    ScreenItemRule r;
-    r.item = item;
-    r.gridColumn = gridColumn;
-    r.lockColumn = locked;
-    return r;
-}
-
-LineColumnSetup step(int c)
-{
-    LineColumnSetup s;
-    s.column = c;
-    return s;
-}
 
 QList<ScreenItemRule> itemsOf(bool workOrder)
 {
@@ -275,5 +249,5 @@ QString ProducedRowQuery() { return QStringLiteral("Select * from ReceiverDetail
 
 QString IncomingRowsQuery()
 {
-    return QStringLiteral("Select * from ReceiverDetail Where Transfer = ? ORDER BY RecDetKey");
+    return QStringLiteral("Select * from ReceiverDetail Where Transfer = ? And Transfer > 0 ORDER BY RecDetKey");
 }

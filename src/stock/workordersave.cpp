@@ -7,6 +7,7 @@
 #include "core/data/dialect.h"
 #include "core/data/recordset.h"
 #include "core/numbering.h"
+#include "assemblycomposition.h"
 #include "workorderlayout.h"
 
 #include <QDateTime>
@@ -306,9 +307,13 @@ WorkOrderSaveResult WorkOrderSave::write(const WorkOrderSaveRequest& r)
             binds << qlonglong(r.assemblyKey);
             if (!db_.execute(sql + QStringLiteral(" where ProductKey = ?"), binds))
                 return failed();
+            if (r.writeComposition
+                && !WriteAssemblyComposition(r.assemblyKey, l, numberOf(r.quantityText), db_))
+                return failed();
         } else {
+            // "Transfer > 0" lets the incoming rows' partial index serve.
             const auto incoming = storedKeys(db_, QStringLiteral("select RecDetKey from ReceiverDetail where Transfer = ? "
-                                                                 "order by RecDetKey"),
+                                                                 "and Transfer > 0 order by RecDetKey"),
                                              qlonglong(key));
             if (!incoming)
                 return failed();

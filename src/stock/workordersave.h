@@ -9,8 +9,8 @@
 // by the window before write(), fills item keys): a save that fails leaves the window's edits
 // as they were, and a retry writes once.
 //
-// Does not: ask questions, show messages, reload the window, or rewrite the assembly's
-// composition (the window does, with what the checks and write() return).
+// Does not: ask questions, show messages or reload the window; the assembly's composition is
+// rewritten only when the request says so (the window asks first).
 #include "core/shareddb.h"
 #include "sales/salessave.h"
 
@@ -56,6 +56,8 @@ struct WorkOrderSaveRequest {
     QString priceText;
     QString serial;
     long productLocation = 0;
+    // The lines stored as the assembly's composition too (asked before the save).
+    bool writeComposition = false;
 };
 
 struct WorkOrderSaveResult {

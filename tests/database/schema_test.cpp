@@ -191,6 +191,9 @@ TEST_P(SqlitePlans, StockSumsUseTheCoveringIndexes)
     EXPECT_TRUE(one.contains("COVERING INDEX ReceiverDetail_Stock (ProductKey=?)")) << one.toStdString();
     EXPECT_TRUE(one.contains("COVERING INDEX InvoiceDetail_Stock (ProductKey=?)")) << one.toStdString();
     EXPECT_FALSE(one.contains("SCAN")) << one.toStdString();
+    // A transfer's incoming rows, read by every save of it, without a pass over all received rows.
+    const QString incoming = plan("SELECT RecDetKey FROM ReceiverDetail WHERE Transfer = 5 AND Transfer > 0 ORDER BY RecDetKey");
+    EXPECT_TRUE(incoming.contains("INDEX ReceiverDetail_Transfer (Transfer=?)")) << incoming.toStdString();
 }
 
 STOCKLANE_BOTH_ENGINES(SchemaBuild);

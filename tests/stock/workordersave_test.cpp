@@ -303,4 +303,42 @@ TEST_P(WorkOrderSaveTest, ProposalTakenMovesOnTypedNumberRefused)
     EXPECT_EQ(stored("000014wo"), "LEG:1:2:-3");
 }
 
+// The composition stored with the save when asked: rows per assembly from the item lines; a
+// failure while writing it rolls the whole save back.
+TEST_P(WorkOrderSaveTest, CompositionWrittenInsideTheSave)
+{
+    exec("insert into ProductSet (ProductGroup, Component, Quantity) values (1, 3, 9)");
+    if (engine() == Engine::SQLite) {
+        exec("create trigger reject_set before insert on ProductSet when new.Quantity = 7 "
+             "begin select raise(abort, 'set rejected'); end");
+    } else {
+        exec("create function reject_set() returns trigger language plpgsql as $$ begin if new.Quantity = 7 "
+             "then raise exception 'set rejected'; end if; return new; end $$");
+        exec("create trigger reject_set before insert on ProductSet for each row execute function reject_set()");
+    }
+    open(-1, "000013wo");
+    addLine(2, "LEG", 16, 5);
+    addLine(3, "TOP", 28, 30);
+    header->setValue("SubTotal", 200);
+    WorkOrderSave save(*StockDocumentKindOf("WorkOrder"), *conn);
+    WorkOrderSaveRequest req = request(true);
+    req.writeComposition = true;
+    WorkOrderSaveResult r = save.write(req);
+    EXPECT_FALSE(r.saved);
+    EXPECT_TRUE(ErrorsText(*conn).contains("set rejected")) << ErrorsText(*conn).toStdString();
+    EXPECT_EQ(conn->scalar("select count(*) from Invoice").toInt(), 1);
+    EXPECT_EQ(conn->scalar("select count(*) from ReceiverDetail").toInt(), 0);
+    EXPECT_EQ(conn->scalar("select YourCost from Product where ProductKey = 1").toDouble(), 0);
+    EXPECT_EQ(conn->scalar("select count(*) from ProductSet where Component = 3 and Quantity = 9").toInt(), 1);
+
+    model.setValue(1, C::Quantity, 4.0);
+    r = save.write(req);
+    ASSERT_TRUE(r.saved) << ErrorsText(*conn).toStdString();
+    auto set = conn->query("select Component, Quantity from ProductSet where ProductGroup = 1 order by Pkey");
+    QStringList rows;
+    for (; !set->eof(); set->moveNext())
+        rows << set->value(0).toString() + "x" + QString::number(set->value(1).toDouble());
+    EXPECT_EQ(rows.join(' '), "2x4 3x1");
+}
+
 STOCKLANE_BOTH_ENGINES(WorkOrderSaveTest);

@@ -18,53 +18,28 @@
 // then and the period to the registry's HtmlExport and EmailDocument kinds.
 #include "fixedprint/pagemodel.h"
 #include "printing/render/pagefonts.h"
+#include "printing/ui/previewwindowbase.h"
 
 #include <QDate>
-#include <QDialog>
 
-class PreviewPageBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QScrollBar;
-
-class frmPreview : public QDialog {
+class frmPreview : public PreviewWindowBase {
     Q_OBJECT
 public:
     explicit frmPreview(QWidget* parent = nullptr);
     ~frmPreview() override;
 
-    // Set by the opener before Show.
+    // Set by the opener before Show (pbPrint is the frame's).
     QString pbRegim;
-    bool pbPrint = false;
     QDate pbDateFrom; // the statement period, both days counting whole
     QDate pbDateTo;
 
-    // Loads, then shows the window (or prints at once). Throws AppError when loading fails.
-    void Show(bool modal);
-
-    // The window's steps and commands, public for the openers and the tests.
-    void Form_Load();
-    void Form_Activate();
-    void Form_Resize();
-    void Form_Unload();
-    void ApplyZoom();
-    void CenterPage();
+    // The window's steps and commands, public for the openers and the tests (zoom, navigation
+    // and scrolling are the frame's).
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload() override;
     void RenderPreviewPage(long page);
-    void UpdateNavigation();
-    void ShowPageNumber();
-    void ShowPageSize();
-    double FitWidthZoom() const;
-    double FitHeightZoom() const;
-    double FitPageZoom() const;
-    void cboZoom_Click(int index);
-    void cboZoom_Enter();
-    void cmdNavigate_Click(int index);
-    void txtPage_Enter();
-    void hs_Change(int value);
-    void vs_Change(int value);
-    void cmdPrint_Click();
+    void cmdPrint_Click() override;
     // The print command after its dialog: the dialog's flags, pages and copies.
     void PrintChosen(long flags, long fromPage, long toPage, int copies);
     // Pages from..to in copies jobs; false (reported) when a job could not start or failed.
@@ -74,44 +49,21 @@ public:
 
     // Window state.
     double Zoom = 1;
-    long CurrentPage = 1;
     long PageCount = 0;
     bool FirstActivate = true;
     bool LabelMode() const { return pbRegim == QLatin1String("Label"); }
     const FixedPageModel& pages() const { return model_; }
 
-    // Controls.
-    QWidget* picControl = nullptr;
-    QPushButton* cmdExport = nullptr;
     QLabel* lblZoom = nullptr;
-    QComboBox* cboZoom = nullptr;
-    QPushButton* cmdNavigate[4] = {};
-    QLineEdit* txtPage = nullptr;
-    QPushButton* cmdPrint = nullptr;
-    QPushButton* cmdEmail = nullptr;
-    QPushButton* cmdClose = nullptr;
-    QWidget* picCont = nullptr;
-    PreviewPageBox* picDoc = nullptr;
-    QScrollBar* vs = nullptr;
-    QScrollBar* hs = nullptr;
-    QPushButton* cmdDummy = nullptr;
-    QWidget* picCmd = nullptr;
-    QLabel* lblRecord = nullptr;
-    QLabel* lblPageSize = nullptr;
-
-public slots:
-    // Closing unloads: the lists are emptied and the logo released.
-    void done(int result) override;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    long pageTotal() const override { return PageCount; }
+    PageFrame pageFrame() const override;
+    double zoom() const override { return Zoom; }
+    void storeZoom(double zoom) override { Zoom = zoom; }
+    void drawPage(long page) override;
 
 private:
-    void setZoom(double zoom);
-    QSize pageBoxSize() const;
-
     FixedPageModel model_;
     PageFontMeasurer measurer_;
 };

@@ -621,19 +621,8 @@ void CustomerList1::cmdEdit_Click()
             if (mbNeedSave) {
                 ListWaitPointer wait;
                 Form_Load();
-                rs = listRecordset_.get();
-                if (rs && rs->recordCount() > 0) {
-                    // The record by its key, else the row that stood where it stood.
-                    rs->moveFirst();
-                    if (!rs->find(QStringLiteral("CustomerKey=") + QString::number(tekzap))) {
-                        try {
-                            rs->setBookmark(mark);
-                        } catch (const AppError&) {
-                        }
-                    }
-                    if (rs->bof() || rs->eof())
-                        rs->moveFirst();
-                }
+                // The record by its key, else the row that stood where it stood.
+                FindOrKeepRow(listRecordset_.get(), QStringLiteral("CustomerKey=") + QString::number(tekzap), mark);
                 mbNeedSave = false;
             }
         }

@@ -407,14 +407,8 @@ void CustomerListN::cmdNew_Click()
         Recordset* rs = listRecordset_.get();
         if (mbNeedSave && !pbInvNomer.trimmed().isEmpty() && rs && rs->recordCount() > 0) {
             // From the first row: the new record may sort above the row the refresh kept.
-            const Bookmark mark = OnListRow(rs) ? rs->bookmark() : -1;
-            rs->moveFirst();
-            if (!rs->find(QStringLiteral("FullName='") + SqlQuote(pbInvNomer) + QStringLiteral("'"))) {
-                if (mark >= 0)
-                    rs->setBookmark(mark);
-                else
-                    rs->moveFirst();
-            }
+            FindOrKeepRow(rs, QStringLiteral("FullName='") + SqlQuote(pbInvNomer) + QStringLiteral("'"),
+                          OnListRow(rs) ? rs->bookmark() : -1);
             grid_->followRecordset();
         }
         grid_->setFocus();
@@ -445,19 +439,8 @@ void CustomerListN::cmdEdit_Click()
             if (mbNeedSave) {
                 ListWaitPointer wait;
                 Form_Load();
-                rs = listRecordset_.get();
-                if (rs && rs->recordCount() > 0) {
-                    // The record by its key; when it left the list, the row that stood where it stood.
-                    rs->moveFirst();
-                    if (!rs->find(QStringLiteral("CustomerKey=") + QString::number(tekzap))) {
-                        try {
-                            rs->setBookmark(mark);
-                        } catch (const AppError&) {
-                        }
-                    }
-                    if (rs->bof() || rs->eof())
-                        rs->moveFirst();
-                }
+                // The record by its key; when it left the list, the row that stood where it stood.
+                FindOrKeepRow(listRecordset_.get(), QStringLiteral("CustomerKey=") + QString::number(tekzap), mark);
                 grid_->followRecordset();
                 mbNeedSave = false;
             }

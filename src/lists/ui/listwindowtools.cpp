@@ -75,6 +75,23 @@ void ReloadKeepingRow(ListGrid* grid, const std::unique_ptr<Recordset>& rs, cons
     }
 }
 
+void FindOrKeepRow(Recordset* rs, const QString& criterion, Bookmark mark)
+{
+    if (!rs || rs->recordCount() <= 0)
+        return;
+    rs->moveFirst();
+    if (rs->find(criterion))
+        return;
+    if (mark >= 0) {
+        try {
+            rs->setBookmark(mark);
+        } catch (const AppError&) {
+        }
+    }
+    if (rs->bof() || rs->eof())
+        rs->moveFirst();
+}
+
 void ReleaseListRecordset(ListGrid* grid, std::unique_ptr<Recordset>& rs)
 {
     grid->setRecordset(nullptr, {});

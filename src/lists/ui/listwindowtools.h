@@ -39,6 +39,9 @@ void NotAvailable(const QString& what);
 // Reloads a list (load replaces rs when it succeeds) and puts the row position that was
 // current back on the new rows.
 void ReloadKeepingRow(ListGrid* grid, const std::unique_ptr<Recordset>& rs, const std::function<void()>& load);
+// After a reload: the row that matches criterion (searched from the first row); when none
+// does, the row at mark (-1: none); failing that the first row. Nothing on an empty list.
+void FindOrKeepRow(Recordset* rs, const QString& criterion, qint64 mark);
 // Unbinds the grid, then closes and releases the recordset.
 void ReleaseListRecordset(ListGrid* grid, std::unique_ptr<Recordset>& rs);
 // Writes a window's placement in twips to the per-user settings, name followed by "Left" and

@@ -21,77 +21,33 @@
 #include "printing/rendercontext.h"
 #include "printing/render/pagefonts.h"
 #include "printing/ui/frmprintoptions.h"
+#include "printing/ui/previewwindowbase.h"
 
 #include <QDate>
-#include <QDialog>
 #include <QList>
-#include <QPixmap>
 #include <QVector>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QScrollBar;
-
-// The page box: paints one page of the lists at a zoom, cached as a picture per page and zoom.
-class PreviewPageBox : public QWidget {
-    Q_OBJECT
-public:
-    explicit PreviewPageBox(QWidget* parent = nullptr);
-    void setLists(const PreviewLists* lists);
-    void showPage(long page, double zoom);
-    // Drops the cached picture (the lists changed).
-    void invalidate();
-    long page() const { return page_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    const PreviewLists* lists_ = nullptr;
-    long page_ = 0;
-    double zoom_ = 1;
-    QPixmap cache_;
-    bool cached_ = false;
-};
-
-class frmPreviewNew : public QDialog {
+class frmPreviewNew : public PreviewWindowBase {
     Q_OBJECT
 public:
     explicit frmPreviewNew(QWidget* parent = nullptr);
     ~frmPreviewNew() override;
 
-    // Set by the opener before Show.
+    // Set by the opener before Show (pbPrint is the frame's).
     QString pbRegim; // "Invoice", ..., "Product", "CustomerLabel", "VendorLabel"
     long pbKey = 0;  // the template chosen; below 1: each record's own, else the kind's first
-    bool pbPrint = false; // True: print at once without showing the window
     // Kinds "Customer" and "Vendor" lay out statements of this period (both days whole); a
     // period without both dates is refused by the load.
     QDate pbDateFrom;
     QDate pbDateTo;
 
-    // Loads, then shows the window (or prints it, pbPrint). Throws AppError when loading fails.
-    void Show(bool modal);
-
-    // The window's steps and commands, public for the openers and the tests.
-    void Form_Load();
-    void Form_Activate();
-    void Form_Resize();
-    void Form_Unload();
-    void ApplyZoom();
-    void CenterPage();
+    // The window's steps and commands, public for the openers and the tests (zoom, navigation
+    // and scrolling are the frame's).
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload() override;
     void DrawPage(long page);
-    void UpdateNavigation();
-    void ShowPageNumber();
-    void ShowPageSize();
-    void cboZoom_Click(int index);
-    void cboZoom_Enter();
-    void cmdNavigate_Click(int index);
-    void txtPage_Enter();
-    void hs_Change(int value);
-    void vs_Change(int value);
-    void cmdPrint_Click();
+    void cmdPrint_Click() override;
     // The print command after its dialog: the dialog's flags, pages and copies.
     void PrintChosen(long flags, long fromPage, long toPage, int copies);
     void PrintPages(long fromPage, long toPage);
@@ -103,7 +59,6 @@ public:
 
     // Window state.
     double ZoomFactor = 1;
-    long CurrentPage = 1;
     long PageWidth = 0;
     long PageHeight = 0;
     bool FirstActivation = false;
@@ -115,39 +70,20 @@ public:
     const RenderContext& context() const { return context_; }
     const QList<PreviewRecord>& records() const { return records_; }
 
-    // Controls.
-    QWidget* picControl = nullptr;
+    // Controls besides the frame's.
     QLabel* lblView = nullptr;
-    QComboBox* cboZoom = nullptr;
-    QPushButton* cmdNavigate[4] = {};
-    QLineEdit* txtPage = nullptr;
-    QPushButton* cmdExport = nullptr;
     QPushButton* cmdPrintOptions = nullptr;
-    QPushButton* cmdPrint = nullptr;
-    QPushButton* cmdEmail = nullptr;
-    QPushButton* cmdClose = nullptr;
-    QWidget* picCont = nullptr;
-    PreviewPageBox* picDoc = nullptr;
-    QScrollBar* hs = nullptr;
-    QScrollBar* vs = nullptr;
-    QPushButton* cmdDummy = nullptr;
-    QWidget* picCmd = nullptr;
-    QLabel* lblRecord = nullptr;
-    QLabel* lblPageSize = nullptr;
     frmPrintOptions* optionsFrame = nullptr; // objectName "frmPrintOptions"
 
-public slots:
-    void done(int result) override;
-
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    long pageTotal() const override { return PageCount(); }
+    PageFrame pageFrame() const override { return {PageWidth, PageHeight, settings.LeftMargin, settings.TopMargin}; }
+    double zoom() const override { return ZoomFactor; }
+    void storeZoom(double zoom) override { ZoomFactor = zoom; }
+    void drawPage(long page) override { DrawPage(page); }
 
 private:
-    void setZoom(double zoom);
     void updatePrintButton();
-    QSize pageBoxSize() const;
     void hideOptions();
 
     RenderContext context_;

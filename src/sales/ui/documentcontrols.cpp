@@ -138,12 +138,11 @@ int MatchTypedEntry(QComboBox* combo)
     return -1;
 }
 
-long AskForNewLocation(QWidget* parent, const QString& typed)
+MissingNameAnswer AskAboutMissingName(QWidget* parent, const QString& prompt, const QString& detailedCaption)
 {
     dlgYesNo box(parent);
-    box.Msg->setText(QStringLiteral("Location is not in the Location list. To automatically add Location click Quick "
-                                    "Add. To enter the detailed Location information click New Location"));
-    box.YesButton->setText(QStringLiteral("New Location"));
+    box.Msg->setText(prompt);
+    box.YesButton->setText(detailedCaption);
     box.cmdOnlyAddNew->setText(QStringLiteral("Quick Add"));
     box.cmdOnlyAddNew->show();
     box.NoButton->hide();
@@ -152,8 +151,20 @@ long AskForNewLocation(QWidget* parent, const QString& typed)
     box.pbOnlyAdd = false;
     box.exec();
     if (box.pbOnlyAdd)
+        return MissingNameAnswer::QuickAdd;
+    return box.answ ? MissingNameAnswer::Detailed : MissingNameAnswer::Closed;
+}
+
+long AskForNewLocation(QWidget* parent, const QString& typed)
+{
+    const MissingNameAnswer answer = AskAboutMissingName(
+        parent,
+        QStringLiteral("Location is not in the Location list. To automatically add Location click Quick "
+                       "Add. To enter the detailed Location information click New Location"),
+        QStringLiteral("New Location"));
+    if (answer == MissingNameAnswer::QuickAdd)
         return FindOrAddWarehouse(typed);
-    if (!box.answ)
+    if (answer == MissingNameAnswer::Closed)
         return 0;
     OpenRequest request{OpenerKind::Location, -1, true, {}};
     request.presets.insert(QString::fromLatin1(Preset::Name), typed);

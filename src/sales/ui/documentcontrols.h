@@ -44,6 +44,10 @@ std::optional<QDate> PickDateFor(QLineEdit* box);
 // An editable combo's typed text equal to one of its entries (letter case ignored, "<Add new>"
 // and the separator not counted) selects that entry; its index, or -1 when none.
 int MatchTypedEntry(QComboBox* combo);
+// The question about a typed master name that is not in its list (prompt): its Yes button reads
+// detailedCaption, "Quick Add" is shown, No and the check box are hidden.
+enum class MissingNameAnswer { Closed, Detailed, QuickAdd };
+MissingNameAnswer AskAboutMissingName(QWidget* parent, const QString& prompt, const QString& detailedCaption);
 // The question about a typed location that is not in the list: "New Location" opens the
 // location editor with the name, "Quick Add" finds or adds a location of that name. The key
 // chosen; 0 when the box was closed or the editor cancelled (or gave no key).

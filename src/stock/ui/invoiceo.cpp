@@ -110,6 +110,7 @@ InvoiceO::InvoiceO(QWidget* parent) : DocumentEditorBase(parent)
 
 InvoiceO::~InvoiceO()
 {
+    delete assemblyEvents_; // hiding the boxes sends them focus events
     // The grid and the binder read the recordsets: they let go first.
     grdDataGrid()->setRecordset(nullptr);
     binder()->setRecordset(nullptr);
@@ -202,6 +203,7 @@ void InvoiceO::buildControls()
     });
     connect(grid, &LineGrid::popupMenuRequested, this, [this](const QPoint& at) { mnuEdit_->popup(at); });
     connectHeaderReactions();
+    connectAssemblyControls();
     resize(px(10308), px(6912));
 }
 
@@ -690,6 +692,7 @@ void InvoiceO::unloadDocument()
 {
     pbCustomer = -1;
     releaseRecordsets();
+    releaseAssemblyPickers();
     grdDataGrid()->hidePopupLists();
     if (mbItemPicker) {
         if (mbItemPicker->IsLoaded())
@@ -988,10 +991,6 @@ void InvoiceO::cmdInsert_Click()
         grdDataGrid()->setCurrentCell(0, C::ProductCode);
 }
 
-void InvoiceO::cmdEstimate_Click() { NotAvailable(QStringLiteral("Paste Transfer")); }
-void InvoiceO::cmdCustomer_Click() { NotAvailable(QStringLiteral("Customer List")); }
-void InvoiceO::cmdProductM_Click() { NotAvailable(QStringLiteral("Assembly List")); }
-
 // --- the opener
 
 OpenResult OpenStockDocument(const OpenRequest& request)
@@ -1103,6 +1102,7 @@ void InvoiceO::cmdSave_Click()
         request.priceText = assemblyBox("txtPrice")->text();
         request.serial = assemblyBox("txtSerial")->text();
         request.productLocation = ProductLocationKey;
+        request.writeComposition = kind_->manufacture && askCompositionSave();
         WaitPointer wait;
         const WorkOrderSaveResult result = save.write(request);
         if (!result.saved) {

@@ -13,14 +13,12 @@
 // Typed items, groups, the Tax cell, group rescale, Insert, New row and the new-line guard are
 // the shared line operations (sales/ui/linecommands.h) over WorkOrderLineColumns. The stock
 // warning is CheckStock (the sales lines' stock check), a virtual the tests can watch.
-// Find and Delete are the shared line operations too. The header reactions, Print, Preview,
-// E-mail and Template are in invoiceocommands.cpp; Page Options, Options, the template combo and
-// closing are the base's.
-// Commands that later parts fill say "<command> is not available yet." and change nothing:
-// Paste Transfer, the assembly and customer pickers; the destination combo's choice is not
-// here either.
-// Save writes through WorkOrderSave (stock/workordersave.h) and reloads.
-// Does not: rewrite an assembly's composition.
+// Find and Delete are the shared line operations too. The assembly, destination, customer and
+// Paste Transfer live in invoiceoassembly.cpp; the header reactions, Print, Preview, E-mail and
+// Template in invoiceocommands.cpp; Page Options, Options, the template combo and closing are
+// the base's.
+// Save writes through WorkOrderSave (stock/workordersave.h), the assembly's composition with it
+// when the user agrees, and reloads.
 #include "sales/ui/documenteditorbase.h"
 #include "core/ui/openers.h"
 #include "stock/workorderlayout.h"
@@ -86,6 +84,16 @@ public:
     void ListWarehouse_DblClick();
     CustomerListN* itemPicker() const { return mbItemPicker.get(); }
 
+    // --- assembly, destination, customer and Paste Transfer (invoiceoassembly.cpp)
+    // Offers the assembly's stored composition as the lines (times the build quantity); the
+    // number of lines, 0 when there is none or the user keeps the lines.
+    int LoadAssemblyComposition(long assemblyKey, double buildQuantity);
+    void txtProductNomer_LostFocus(); // the assembly by the code typed
+    void txtQuantity_GotFocus();
+    void txtQuantity_LostFocus();     // the lines rescaled to the new build quantity
+    void cmbWarehouseD_Click();       // the destination chosen
+    void cmbWarehouseD_LostFocus();   // the destination typed
+
     // --- header reactions, settings and output (invoiceocommands.cpp)
     // Output of the stored document: Print through the chosen template ("Select Template"
     // without one), Preview through the document's own template (nothing without a customer),
@@ -146,6 +154,21 @@ private:
     void releaseRecordsets();
     void readProducedRow();
     void readIncomingRows();
+
+    // --- assembly, destination, customer (invoiceoassembly.cpp)
+    friend class InvoiceOAssemblyEvents;
+    void connectAssemblyControls();
+    bool assemblyEvent(QObject* watched, QEvent* event);
+    void fillAssemblyBoxes(long key, const QString& code, const QString& name, double cost);
+    void showDestination();
+    void takeDestinationAddress(long location);
+    // Whether the save stores the lines as the assembly's composition (asked when they differ).
+    bool askCompositionSave();
+    void releaseAssemblyPickers();
+    std::unique_ptr<CustomerListN> mbAssemblyPicker;
+    std::unique_ptr<CustomerListN> mbCustomerPicker;
+    QString oldQuantity_; // the build quantity when its box took the focus
+    QObject* assemblyEvents_ = nullptr; // the boxes' event filter, gone before the window
 
     const StockDocumentKind* kind_ = nullptr;
     bool loadedOnce_ = false;

@@ -39,7 +39,9 @@ TEST_P(InvoiceOSaveTest, NewWorkOrderSavedAndReloaded)
     w->assemblyBox("txtPrice")->setText("30");
     w->cmbWarehouseD()->setEditText("back"); // typed as an entry's text
     w->cmdSave_Click();
-    EXPECT_EQ(prompts().join('|'), "");
+    // The lines differ from the kit's composition: offered, kept on the default No.
+    const QString offer = "Do you want to save composition of the inventory assembly?";
+    EXPECT_EQ(prompts().join('|'), offer);
     ASSERT_TRUE(w->pbNeedSave);
     EXPECT_FALSE(w->pbNew);
     EXPECT_EQ(w->pbInvNomer, number);
@@ -64,7 +66,8 @@ TEST_P(InvoiceOSaveTest, NewWorkOrderSavedAndReloaded)
 
     // Saved again: nothing added.
     w->cmdSave_Click();
-    EXPECT_EQ(prompts().join('|'), "");
+    EXPECT_EQ(prompts().join('|'), offer + "|" + offer);
+    EXPECT_EQ(count("select count(*) from ProductSet where ProductGroup = 5"), 3);
     EXPECT_EQ(count("select count(*) from Invoice"), 4);
     EXPECT_EQ(count("select count(*) from ReceiverDetail where ReceiverNomer = 'm'"), 2);
     EXPECT_EQ(count("select count(*) from InvoiceDetail where InvNomer = '" + number + "'"), 2);
