@@ -316,23 +316,13 @@ void InvoiceO::cmbWarehouseD_Click()
     if (index < 0)
         return;
     try {
-        if (index == 0) {
-            const OpenResult editor = OpenWindow(OpenRequest{OpenerKind::Location, -1, true, {}});
-            if (editor.saved) {
-                setHeaderValue(QStringLiteral("TermPkey"), qlonglong(editor.key));
-                FillLocationCombo(cmbWarehouseD_, 0, false);
-                if (editor.key > 0) {
-                    ProductLocationKey = editor.key;
-                    takeDestinationAddress(editor.key);
-                }
-            }
-            showDestination();
-        } else if (index == 1) {
-            showDestination();
-        } else {
-            ProductLocationKey = long(cmbWarehouseD_->itemData(index).toLongLong());
-            takeDestinationAddress(ProductLocationKey);
+        const long key = LocationComboClick(cmbWarehouseD_, ProductLocationKey);
+        if (key != ProductLocationKey || index > 1) {
+            ProductLocationKey = key;
+            if (key > 0)
+                takeDestinationAddress(key);
         }
+        showDestination();
         setHeaderValue(QStringLiteral("TermPkey"), qlonglong(ProductLocationKey));
         SetDirty(true);
     } catch (const std::exception& e) {
@@ -344,38 +334,11 @@ void InvoiceO::cmbWarehouseD_LostFocus()
 {
     if (!rs_ || loadFailed())
         return;
-    const QString typed = cmbWarehouseD_->currentText().trimmed();
-    if (typed.isEmpty()) {
+    const LocationLeave leave = LeaveLocationCombo(cmbWarehouseD_, mbWindowReady);
+    if (leave.outcome == LocationLeave::Blank)
         setHeaderValue(QStringLiteral("TermPkey"), 0);
-        return;
-    }
-    const int shown = cmbWarehouseD_->currentIndex();
-    if (!mbWindowReady || (shown > 1 && cmbWarehouseD_->itemText(shown) == cmbWarehouseD_->currentText()))
-        return;
-    try {
-        // A typed text equal to an entry (letter case aside) is that entry's choice.
-        int listed = MatchTypedEntry(cmbWarehouseD_);
-        if (listed < 0) {
-            const long key = AskForNewLocation(this, typed);
-            if (key > 0) {
-                FillLocationCombo(cmbWarehouseD_, 0, false);
-                setHeaderValue(QStringLiteral("TermPkey"), qlonglong(key));
-                QVariant k = qlonglong(key);
-                listed = SelectComboByKey(cmbWarehouseD_, k);
-            }
-        }
-        if (listed > 1) {
-            cmbWarehouseD_->setCurrentIndex(listed);
-            cmbWarehouseD_->setEditText(cmbWarehouseD_->itemText(listed));
-            cmbWarehouseD_Click();
-            return;
-        }
-    } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
-    }
-    cmbWarehouseD_->setCurrentIndex(-1);
-    cmbWarehouseD_->setEditText(QString());
-    cmbWarehouseD_->setFocus();
+    else if (leave.outcome == LocationLeave::Chosen)
+        cmbWarehouseD_Click(); // the entry it selected, as its click
 }
 
 // --- the customer
