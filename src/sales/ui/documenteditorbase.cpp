@@ -22,6 +22,8 @@
 #include "documentcontrols.h"
 #include "fixedprint/printoptionsection.h"
 #include "fixedprint/ui/frmproperties.h"
+#include "lists/ui/filter.h"
+#include "lists/ui/invoicelist.h"
 #include "lists/ui/listwindowtools.h"
 
 #include <QAbstractButton>
@@ -721,4 +723,20 @@ bool DocumentEditorBase::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+long DocumentEditorBase::pickDocumentToCopy(const QString& kind)
+{
+    InvoiceList picker(this);
+    picker.regim = kind;
+    const QVariant customer = headerValue(QStringLiteral("Customer"));
+    picker.pbCustomer = customer.isNull() ? -1 : ToLong(customer);
+    picker.pbSelect = true;
+    Filter::Default().pbFilterIni = false;
+    const QPoint below = picture1()->mapToGlobal(QPoint(0, picture1()->height()));
+    picker.setTop(PixelsToTwips(below.y()));
+    picker.setLeft(PixelsToTwips(frameGeometry().x() + frameGeometry().width()) - picker.Width());
+    picker.Show();
+    picker.pbCustomer = -1;
+    return picker.pbInvKey;
 }

@@ -206,6 +206,10 @@ protected:
     // The designer on the template combo's choice (the separator gives key 0); false when
     // "<Add new>" or nothing is chosen.
     bool designChosenTemplate();
+    // The document list of kind as a picker for copying lines: the documents of the header's
+    // customer (any, without one), under the grid's tool bar, right-aligned with the window. The
+    // key chosen; below 1 when none was.
+    long pickDocumentToCopy(const QString& kind);
     // Menu entries.
     QMenu* addMenu(const QString& name, const QString& caption);
     QAction* addMenuItem(QMenu* menu, const QString& name, const QString& caption);

@@ -19,7 +19,6 @@
 #include "database/ui/commandsteps.h"
 #include "lists/ui/customerlistn.h"
 #include "lists/ui/filter.h"
-#include "lists/ui/invoicelist.h"
 #include "lists/ui/listwindowtools.h"
 #include "core/base/inifile.h"
 #include "core/base/presenter.h"
@@ -774,23 +773,8 @@ void Invoice::cmdEstimate_Click()
     if (!rs_ || !rsD_ || loadFailed())
         return;
     try {
-        // 1: an invoice of the document's customer (any invoice without one), under the grid's tool
-        // bar, right-aligned with the window.
-        long chosen = -1;
-        {
-            InvoiceList picker(this);
-            picker.regim = QStringLiteral("Invoice");
-            const QVariant customer = rs_->value(QStringLiteral("Customer"));
-            picker.pbCustomer = customer.isNull() ? -1 : ToLong(customer);
-            picker.pbSelect = true;
-            Filter::Default().pbFilterIni = false;
-            const QPoint below = picture1()->mapToGlobal(QPoint(0, picture1()->height()));
-            picker.setTop(PixelsToTwips(below.y()));
-            picker.setLeft(PixelsToTwips(frameGeometry().x() + frameGeometry().width()) - picker.Width());
-            picker.Show();
-            picker.pbCustomer = -1;
-            chosen = picker.pbInvKey;
-        }
+        // 1: an invoice of the document's customer.
+        const long chosen = pickDocumentToCopy(QStringLiteral("Invoice"));
         if (chosen < 1)
             return;
         // 2: the question.

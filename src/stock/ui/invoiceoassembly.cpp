@@ -20,7 +20,6 @@
 #include "database/ui/commandsteps.h"
 #include "lists/ui/customerlistn.h"
 #include "lists/ui/filter.h"
-#include "lists/ui/invoicelist.h"
 #include "sales/lineoperations.h"
 #include "sales/ui/documentcontrols.h"
 #include "stock/assemblycomposition.h"
@@ -380,22 +379,7 @@ void InvoiceO::cmdEstimate_Click()
     if (!rs_ || !rsD_ || loadFailed())
         return;
     try {
-        long chosen = -1;
-        {
-            InvoiceList picker(this);
-            picker.regim = QStringLiteral("Transfer");
-            const QVariant customer = rs_->value(QStringLiteral("Customer"));
-            picker.pbCustomer = customer.isNull() ? -1 : ToLong(customer);
-            picker.pbSelect = true;
-            Filter::Default().pbFilterIni = false;
-            // Under the grid's tool bar, its right edge with the window's.
-            const QPoint below = picture1()->mapToGlobal(QPoint(0, picture1()->height()));
-            picker.setTop(PixelsToTwips(below.y()));
-            picker.setLeft(PixelsToTwips(frameGeometry().x() + frameGeometry().width()) - picker.Width());
-            picker.Show();
-            picker.pbCustomer = -1;
-            chosen = picker.pbInvKey;
-        }
+        const long chosen = pickDocumentToCopy(QStringLiteral("Transfer"));
         if (chosen < 1)
             return;
         QString title = QStringLiteral("Add  Order  ");
