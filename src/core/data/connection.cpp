@@ -17,6 +17,7 @@
 #include <QSqlRecord>
 #include <atomic>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <libpq-fe.h>
@@ -326,7 +327,18 @@ void appendCopyValue(QByteArray& out, const QVariant& v)
     case QMetaType::LongLong: out += QByteArray::number(v.toLongLong()); return;
     case QMetaType::UInt: case QMetaType::UShort: case QMetaType::ULong:
     case QMetaType::ULongLong: out += QByteArray::number(v.toULongLong()); return;
-    case QMetaType::Double: case QMetaType::Float: out += QByteArray::number(v.toDouble(), 'g', 17); return;
+    case QMetaType::Double: case QMetaType::Float: {
+        // the shortest text that reads back as the same double (17 digits cost a bignum each)
+        const double d = v.toDouble();
+        if (!std::isfinite(d)) {
+            out += QByteArray::number(d, 'g', 17);
+            return;
+        }
+        char digits[32];
+        const auto r = std::to_chars(digits, digits + sizeof digits, d);
+        out.append(digits, r.ptr - digits);
+        return;
+    }
     case QMetaType::QDate: out += v.toDate().toString(Qt::ISODate).toLatin1(); return;
     case QMetaType::QDateTime:
         out += v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
