@@ -26,7 +26,7 @@ MultiRowInsert::MultiRowInsert(Connection& db, const QString& table, const QStri
         perStatement_ = std::clamp(MaxValues / std::max(1, int(columns.size())), 1, MaxRows);
         fullStatement_ = statement(perStatement_);
     }
-    pending_.reserve(perStatement_ * columns.size());
+    pending_.reserve(std::min(perStatement_, MaxRows) * columns.size()); // a copy's rows grow as they come
 }
 
 MultiRowInsert::~MultiRowInsert()
