@@ -1,7 +1,8 @@
 // The list import: 100,000 new items appended from a CSV file through the "&Import" run
 // (reader, grid rows, RunCsvAppend) and added from an ".xlsx" the bench writes through the
 // "Add Products" run (workbook reader, RunSheetImport), each against psql's \copy of the same
-// rows from the same CSV (PostgreSQL). SQLite's times are printed for information. Five turns.
+// rows from the same CSV (PostgreSQL). SQLite's times are printed for information, and so are the
+// ratios against \copy of the rows as the import stores them (FullName filled). Five turns.
 // Usage: bench_listimport_bench [scale]
 #include "benchsupport.h"
 #include "core/data/dialect.h"
@@ -39,16 +40,20 @@ QString CellOf(int row, int column)
     }
 }
 
-bool writeCsv(const QString& path)
+// With withFullName, each row also holds the FullName the import fills from ProductName: the
+// rows as the import stores them.
+bool writeCsv(const QString& path, bool withFullName = false)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    QByteArray out = Columns.join(',').toUtf8() + "\n";
+    QByteArray out = Columns.join(',').toUtf8() + (withFullName ? ",FullName\n" : "\n");
     for (int r = 0; r < Rows; ++r) {
         QStringList cells;
         for (int c = 0; c < Columns.size(); ++c)
             cells << (c == 1 ? '"' + CellOf(r, c) + '"' : CellOf(r, c));
+        if (withFullName)
+            cells << CellOf(r, 0);
         out += cells.join(',').toUtf8() + "\n";
     }
     return f.write(out) == out.size();
@@ -125,8 +130,9 @@ int main(int argc, char** argv)
     Rows = bench::scaledBy(argc, argv, 100)(Rows);
     InstallSchemaInfo();
     QTemporaryDir dir;
-    const QString csv = dir.filePath("items.csv"), xlsx = dir.filePath("items.xlsx");
-    if (!writeCsv(csv) || !writeXlsx(xlsx))
+    const QString csv = dir.filePath("items.csv"), xlsx = dir.filePath("items.xlsx"),
+                  stored = dir.filePath("stored.csv");
+    if (!writeCsv(csv) || !writeCsv(stored, true) || !writeXlsx(xlsx))
         fail("writing the sources", dir.path());
     std::printf("%d items; throughput ratio target: \\copy time / import time >= 0.3\n", Rows);
 
@@ -168,7 +174,7 @@ int main(int argc, char** argv)
             return true;
         }
         const QString dbName = c.connectionString().section("Initial Catalog= '", 1).section('\'', 0, 0);
-        auto copy = [&] {
+        auto copyOf = [&](const QString& file, const QStringList& columns) {
             clear();
             QProcess psql;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -177,13 +183,18 @@ int main(int argc, char** argv)
             psql.start("psql", {"-q", "-h", qEnvironmentVariable("STOCKLANE_PG_HOST"), "-p",
                                 qEnvironmentVariable("STOCKLANE_PG_PORT", "5432"), "-U",
                                 qEnvironmentVariable("STOCKLANE_PG_USER"), "-d", dbName, "-c",
-                                "\\copy Product(" + Columns.join(',') + ") FROM '" + csv + "' WITH (FORMAT csv, HEADER true)"});
+                                "\\copy Product(" + columns.join(',') + ") FROM '" + file + "' WITH (FORMAT csv, HEADER true)"});
             if (!psql.waitForFinished(600000) || psql.exitCode() != 0)
                 fail("psql \\copy", QString::fromUtf8(psql.readAllStandardError()));
         };
-        const auto ms = bench::takeTurns(5, {append, addProducts, copy});
+        auto copy = [&] { copyOf(csv, Columns); };
+        // The same rows with the FullName the import fills: its index is most of the server's work.
+        auto copyStored = [&] { copyOf(stored, Columns + QStringList{"FullName"}); };
+        const auto ms = bench::takeTurns(5, {append, addProducts, copy, copyStored});
         const bool a = bench::reportTurns(engine, "\"&Import\" from CSV vs \\copy", ms[0], ms[2], Target);
         const bool b = bench::reportTurns(engine, "\"Add Products\" from xlsx vs \\copy", ms[1], ms[2], Target);
+        bench::reportTurns(engine, "  (information) vs \\copy with FullName", ms[0], ms[3], 0);
+        bench::reportTurns(engine, "  (information) vs \\copy with FullName", ms[1], ms[3], 0);
         return a && b;
     });
 }

@@ -149,19 +149,35 @@ QVariant TransferValue(const ImportField& field, const QVariant& value, bool mis
     return field.size > 0 ? text.left(field.size) : text;
 }
 
+// Whether a text is empty or only blanks, without making the trimmed copy.
+static bool IsBlankText(const QString& text)
+{
+    for (const QChar c : text)
+        if (!c.isSpace())
+            return false;
+    return true;
+}
+
 static bool IsEmptyValue(const QVariant& v)
 {
-    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
+    if (!v.isValid() || v.isNull())
+        return true;
+    return v.typeId() == QMetaType::QString ? IsBlankText(v.toString()) : v.toString().trimmed().isEmpty();
 }
 
 static QString TextOf(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toString() : QString(); }
 
-void ApplyNameDefaults(const ImportTarget& target, ImportCommand command, QVariantList& row)
+namespace {
+
+// The name defaults of a kind and command as field positions (filled, source), in the order
+// they apply; found once for a whole run.
+QVector<std::pair<int, int>> NameDefaultFields(const ImportTarget& target, ImportCommand command)
 {
+    QVector<std::pair<int, int>> out;
     auto fill = [&](const char* to, const char* from) {
         const int t = target.fieldIndex(QLatin1String(to)), f = target.fieldIndex(QLatin1String(from));
-        if (t >= 0 && f >= 0 && IsEmptyValue(row[t]))
-            row[t] = TransferValue(target.fields[t], TextOf(row[f]), true);
+        if (t >= 0 && f >= 0)
+            out.append({t, f});
     };
     if (target.kind == QLatin1String("Product")) {
         fill("PODescription", "InvDescription");
@@ -172,6 +188,28 @@ void ApplyNameDefaults(const ImportTarget& target, ImportCommand command, QVaria
     } else if (command == ImportCommand::Import && target.kind == QLatin1String("Vendor")) {
         fill("FullName", "VendorNomer");
     }
+    return out;
+}
+
+// Fills the empty fields of the pairs; a field whose value changed is marked in *touched.
+void FillNameDefaults(const ImportTarget& target, const QVector<std::pair<int, int>>& pairs, QVariantList& row,
+                      QVector<bool>* touched)
+{
+    for (const auto& [t, f] : pairs) {
+        if (!IsEmptyValue(row[t]))
+            continue;
+        QVariant v = TransferValue(target.fields[t], TextOf(row[f]), true);
+        if (touched && v != row[t])
+            (*touched)[t] = true;
+        row[t] = std::move(v);
+    }
+}
+
+} // namespace
+
+void ApplyNameDefaults(const ImportTarget& target, ImportCommand command, QVariantList& row)
+{
+    FillNameDefaults(target, NameDefaultFields(target, command), row, nullptr);
 }
 
 std::optional<QString> NumberFromCandidate(Connection& db, const QString& kind, const QString& candidate, int& counter)
@@ -350,11 +388,12 @@ ImportOutcome RunSheetImport(Connection& db, const ImportTarget& target, const Q
     for (int c = 0; c < columnMap.size(); ++c)
         feeds << target.fieldIndex(columnMap[c]);
     const ImportCommand command = addNew ? ImportCommand::AddProducts : ImportCommand::Update;
+    const auto defaults = NameDefaultFields(target, command);
     const int keyField = target.fieldIndex(target.keyField);
     int counter = 0;
     for (const QVariantList& source : rows) {
         const QVariant key = KeyText(keyColumn < source.size() ? source[keyColumn] : QVariant());
-        if (key.isNull() || key.toString().trimmed().isEmpty())
+        if (IsEmptyValue(key))
             continue;
         const long at = run.index.key(key.toString());
         RunRows::Row* row = nullptr;
@@ -379,11 +418,7 @@ ImportOutcome RunSheetImport(Connection& db, const ImportTarget& target, const Q
         for (int c = 0; c < feeds.size() && c < source.size(); ++c)
             if (feeds[c] >= 0)
                 Set(*row, feeds[c], TransferValue(target.fields[feeds[c]], source[c], addNew));
-        const QVariantList before = row->values;
-        ApplyNameDefaults(target, command, row->values);
-        for (int i = 0; i < before.size(); ++i)
-            if (before[i] != row->values[i])
-                row->touched[i] = true;
+        FillNameDefaults(target, defaults, row->values, &row->touched);
         if (!FillNumber(db, target, *row, int(run.rows.size()), counter)) {
             out.error = FirstError(db, QStringLiteral("The number could not be tested."));
             return out;
@@ -420,11 +455,13 @@ ImportOutcome RunCsvAppend(Connection& db, const ImportTarget& target, const QVe
     QVector<int> feeds;
     for (const QString& caption : captions)
         feeds << (caption.contains(QLatin1String("Nothing")) ? -1 : target.fieldIndex(caption));
+    const auto defaults = NameDefaultFields(target, ImportCommand::Import);
     std::vector<RunRows::Row> added;
+    added.reserve(size_t(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
         const QVariantList& source = rows[r];
         const QVariant key = keyColumn < source.size() ? source[keyColumn] : QVariant();
-        if (key.isNull() || key.toString().trimmed().isEmpty())
+        if (IsEmptyValue(key))
             continue;
         // A number in use, or one an earlier row of this run takes, keeps its row.
         if (!inUse.insert(key.toString())) {
@@ -435,11 +472,7 @@ ImportOutcome RunCsvAppend(Connection& db, const ImportTarget& target, const QVe
         for (int c = 0; c < feeds.size() && c < source.size(); ++c)
             if (feeds[c] >= 0)
                 Set(row, feeds[c], TransferValue(target.fields[feeds[c]], source[c], false));
-        const QVariantList before = row.values;
-        ApplyNameDefaults(target, ImportCommand::Import, row.values);
-        for (int i = 0; i < before.size(); ++i)
-            if (before[i] != row.values[i])
-                row.touched[i] = true;
+        FillNameDefaults(target, defaults, row.values, &row.touched);
         added.push_back(std::move(row));
         out.appendedRows << r;
     }
@@ -465,7 +498,7 @@ QVector<QVariantList> CsvGridRows(const QVector<QStringList>& records, int first
             }
             const QString& v = records[r][j];
             const int max = j < maxLengths.size() ? maxLengths[j] : 0;
-            row << (v.trimmed().isEmpty() ? QString(QLatin1String("")) : max > 0 ? v.left(max) : v);
+            row << (IsBlankText(v) ? QString(QLatin1String("")) : max > 0 ? v.left(max) : v);
         }
         out << row;
     }

@@ -8,22 +8,32 @@
 namespace {
 constexpr int MaxRows = 500;
 constexpr int MaxValues = 16000;
+constexpr int MaxCopiedValues = 1000000;
 } // namespace
 
 MultiRowInsert::MultiRowInsert(Connection& db, const QString& table, const QStringList& columns)
     : db_(db), table_(table), columns_(columns)
 {
-    QStringList quoted;
     for (const QString& c : columns)
-        quoted << db.dialect().quoteIdentifier(c);
-    head_ = QStringLiteral("insert into ") + table + QStringLiteral(" (") + quoted.join(',') + QStringLiteral(") values ");
-    rowText_ = QLatin1Char('(') + QStringLiteral("?,").repeated(int(columns.size())).chopped(1) + QLatin1Char(')');
-    perStatement_ = std::clamp(MaxValues / std::max(1, int(columns.size())), 1, MaxRows);
-    fullStatement_ = statement(perStatement_);
-    pending_.reserve(perStatement_ * columns.size());
+        quoted_ << db.dialect().quoteIdentifier(c);
+    copy_ = !columns.isEmpty() && db.canCopyRows();
+    if (copy_) {
+        perStatement_ = std::max(1, MaxCopiedValues / int(columns.size()));
+    } else {
+        head_ = QStringLiteral("insert into ") + table + QStringLiteral(" (") + quoted_.join(',') +
+                QStringLiteral(") values ");
+        rowText_ = QLatin1Char('(') + QStringLiteral("?,").repeated(int(columns.size())).chopped(1) + QLatin1Char(')');
+        perStatement_ = std::clamp(MaxValues / std::max(1, int(columns.size())), 1, MaxRows);
+        fullStatement_ = statement(perStatement_);
+    }
+    pending_.reserve(std::min(perStatement_, MaxRows) * columns.size()); // a copy's rows grow as they come
 }
 
-MultiRowInsert::~MultiRowInsert() { db_.forgetPrepared(fullStatement_); }
+MultiRowInsert::~MultiRowInsert()
+{
+    if (!copy_)
+        db_.forgetPrepared(fullStatement_);
+}
 
 QString MultiRowInsert::statement(int rows) const
 {
@@ -52,6 +62,8 @@ bool MultiRowInsert::flush()
     if (columns_.isEmpty()) { // rows of nothing but defaults
         for (int i = 0; ok && i < pendingRows_; ++i)
             ok = db_.execute(QStringLiteral("insert into ") + table_ + QStringLiteral(" default values"));
+    } else if (copy_) {
+        ok = db_.copyRows(table_, quoted_, pending_);
     } else {
         ok = pendingRows_ == perStatement_ ? db_.executePrepared(fullStatement_, pending_)
                                            : db_.execute(statement(pendingRows_), pending_);

@@ -1,6 +1,8 @@
 #pragma once
 // Rows added to one table through INSERT statements of many rows each, every value bound.
 // A statement holds at most 500 rows and about 16,000 values (both engines take more).
+// Where the connection can copy rows (PostgreSQL) they go through COPY instead, about
+// a million values a statement.
 // Does not: open a transaction (the caller's), or report keys of the rows it wrote.
 #include <QString>
 #include <QStringList>
@@ -34,6 +36,8 @@ private:
     QString head_;
     QString rowText_;
     QStringList columns_;
+    QStringList quoted_;
+    bool copy_ = false;
     int perStatement_ = 1;
     QString fullStatement_; // of perStatement_ rows, made once
     QVariantList pending_;

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QUrl>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -27,6 +28,35 @@ bool isBlank(const QVariant& v) { return isEmpty(v) || TrimBlanks(VariantText(v)
 // read as the decimal point.
 bool parseLocaleNumber(const QString& text, const QLocale& locale, double& out)
 {
+    // Imports read most numbers as plain "-12.5": those go straight to the converter when the
+    // point is the locale's decimal sign (it cannot then be a group separator).
+    {
+        const qsizetype n = text.size();
+        const QChar* c = text.constData();
+        qsizetype i = n > 0 && c[0] == QLatin1Char('-') ? 1 : 0;
+        const qsizetype first = i;
+        while (i < n && c[i].unicode() >= '0' && c[i].unicode() <= '9')
+            ++i;
+        const qsizetype integerDigits = i - first;
+        const bool point = i < n && c[i] == QLatin1Char('.');
+        if (point)
+            for (++i; i < n && c[i].unicode() >= '0' && c[i].unicode() <= '9';)
+                ++i;
+        if (i == n && integerDigits > 0 && integerDigits <= 300
+            && (!point || locale.decimalPoint() == QLatin1String("."))) {
+            char plain[400];
+            if (n < qsizetype(sizeof plain)) {
+                for (qsizetype k = 0; k < n; ++k)
+                    plain[k] = char(c[k].unicode());
+                double d = 0;
+                const auto r = std::from_chars(plain, plain + n, d);
+                if (r.ec == std::errc() && r.ptr == plain + n && std::isfinite(d)) {
+                    out = d;
+                    return true;
+                }
+            }
+        }
+    }
     const QString t = text.trimmed();
     const QString group = locale.groupSeparator();
     const QString decimal = locale.decimalPoint();

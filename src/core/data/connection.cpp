@@ -17,6 +17,7 @@
 #include <QSqlRecord>
 #include <atomic>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <libpq-fe.h>
@@ -311,6 +312,74 @@ struct PgParams {
     QVector<int> lengths, formats;
 };
 
+// One value in PostgreSQL's COPY text form, appended to out: the text execute() would bind for
+// it (PgParams), with backslash, tab, line feed and carriage return escaped; Null as \N. Text
+// ends at a zero character, as a bound text value does.
+void appendCopyValue(QByteArray& out, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        out += "\\N";
+        return;
+    }
+    switch (v.metaType().id()) {
+    case QMetaType::Bool: out += v.toBool() ? '1' : '0'; return;
+    case QMetaType::Int: case QMetaType::Short: case QMetaType::Long:
+    case QMetaType::LongLong: out += QByteArray::number(v.toLongLong()); return;
+    case QMetaType::UInt: case QMetaType::UShort: case QMetaType::ULong:
+    case QMetaType::ULongLong: out += QByteArray::number(v.toULongLong()); return;
+    case QMetaType::Double: case QMetaType::Float: {
+        // the shortest text that reads back as the same double (17 digits cost a bignum each)
+        const double d = v.toDouble();
+        if (!std::isfinite(d)) {
+            out += QByteArray::number(d, 'g', 17);
+            return;
+        }
+        char digits[32];
+        const auto r = std::to_chars(digits, digits + sizeof digits, d);
+        out.append(digits, r.ptr - digits);
+        return;
+    }
+    case QMetaType::QDate: out += v.toDate().toString(Qt::ISODate).toLatin1(); return;
+    case QMetaType::QDateTime:
+        out += v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+        return;
+    case QMetaType::QByteArray: // bytea's hex form, its backslash doubled for COPY
+        out += "\\\\x";
+        out += v.toByteArray().toHex();
+        return;
+    default: break;
+    }
+    const QString text = v.toString();
+    const QChar* p = text.constData();
+    const QChar* const end = p + text.size();
+    // Most texts hold no character to escape: those go over whole.
+    const QChar* plainEnd = p;
+    for (; plainEnd != end; ++plainEnd) {
+        const char16_t c = plainEnd->unicode();
+        if (c < 0x20 || c == u'\\')
+            break;
+    }
+    out += QStringView(p, plainEnd).toUtf8();
+    for (p = plainEnd; p != end; ++p) {
+        const char16_t c = p->unicode();
+        switch (c) {
+        case u'\0': return;
+        case u'\\': out += "\\\\"; break;
+        case u'\t': out += "\\t"; break;
+        case u'\n': out += "\\n"; break;
+        case u'\r': out += "\\r"; break;
+        default: {
+            // up to the next character to escape
+            const QChar* run = p + 1;
+            while (run != end && run->unicode() >= 0x20 && run->unicode() != u'\\')
+                ++run;
+            out += QStringView(p, run).toUtf8();
+            p = run - 1;
+        }
+        }
+    }
+}
+
 std::atomic<int> g_connectionCounter{0};
 
 } // namespace
@@ -485,6 +554,54 @@ struct Connection::Impl {
             *rowsAffected = QByteArray(PQcmdTuples(r)).toInt();
         PQclear(r);
         return true;
+    }
+
+    // COPY ... FROM STDIN of rows given value after value; the whole text goes in pieces
+    // of about a megabyte. One statement: on failure nothing of it is written.
+    bool pgCopy(const QString& table, const QStringList& columns, const QVariantList& values)
+    {
+        const int width = int(columns.size());
+        if (width == 0 || values.size() % width != 0) {
+            errors.append({GenericError, QStringLiteral("The rows to copy do not fill the %1 columns.").arg(width)});
+            return false;
+        }
+        const QByteArray statement = (QStringLiteral("COPY ") + table + QStringLiteral(" (") +
+                                      columns.join(QLatin1Char(',')) + QStringLiteral(") FROM STDIN")).toUtf8();
+        PGresult* r = PQexec(pg, statement.constData());
+        if (!r || PQresultStatus(r) != PGRES_COPY_IN) {
+            pgError(r);
+            PQclear(r);
+            return false;
+        }
+        PQclear(r);
+        constexpr qsizetype Piece = 1 << 20;
+        QByteArray buffer;
+        buffer.reserve(Piece + 4096);
+        bool sent = true;
+        for (qsizetype i = 0; sent && i < values.size(); ++i) {
+            appendCopyValue(buffer, values[i]);
+            buffer += (i + 1) % width == 0 ? '\n' : '\t';
+            if (buffer.size() >= Piece || i + 1 == values.size()) {
+                sent = PQputCopyData(pg, buffer.constData(), int(buffer.size())) == 1;
+                buffer.clear();
+            }
+        }
+        // A failed send ends the copy with a message; the server then fails the statement.
+        const bool ended = PQputCopyEnd(pg, sent ? nullptr : "the rows could not be sent") == 1;
+        bool ok = sent && ended;
+        bool reported = false;
+        while (PGresult* res = PQgetResult(pg)) {
+            if (PQresultStatus(res) != PGRES_COMMAND_OK) {
+                if (!reported)
+                    pgError(res);
+                reported = true;
+                ok = false;
+            }
+            PQclear(res);
+        }
+        if (!ok && !reported)
+            pgError(nullptr);
+        return ok;
     }
 
     // pgExec with the rows it affected.
@@ -1036,6 +1153,20 @@ bool Connection::executePrepared(const QString& sql, const QVariantList& binds, 
     case Impl::Engine::None: break;
     }
     return false;
+}
+
+bool Connection::canCopyRows() const { return d->engine == Impl::Engine::Postgres; }
+
+bool Connection::copyRows(const QString& table, const QStringList& columns, const QVariantList& values)
+{
+    clearErrors();
+    if (!checkOpen())
+        return false;
+    if (!canCopyRows()) {
+        addError(GenericError, QStringLiteral("This database takes rows only through INSERT statements."));
+        return false;
+    }
+    return d->pgCopy(table, columns, values);
 }
 
 QVariant Connection::insertReturningKey(const QString& insertSql, const QVariantList& binds, const QString& keyColumn)

@@ -62,6 +62,13 @@ public:
     bool executePrepared(const QString& sql, const QVariantList& binds, int* rowsAffected = nullptr);
     // Releases what executePrepared keeps for the text; errors() stays as it was.
     void forgetPrepared(const QString& sql);
+    // Whether copyRows can run here: PostgreSQL's COPY, many times faster than INSERTs.
+    bool canCopyRows() const;
+    // Adds rows to table through COPY, inside the open transaction if any: columns spelled
+    // as for an INSERT (quoted by the caller), values row after row (columns.size() each),
+    // written as execute() binds them. One statement: on failure (errors() filled) no row
+    // is written, and an open transaction must roll back.
+    bool copyRows(const QString& table, const QStringList& columns, const QVariantList& values);
     // Runs an INSERT and gives the new key of keyColumn (RETURNING on PostgreSQL, the last
     // row id on SQLite); an invalid QVariant on failure.
     QVariant insertReturningKey(const QString& insertSql, const QVariantList& binds, const QString& keyColumn);

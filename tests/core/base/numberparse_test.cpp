@@ -38,7 +38,8 @@ TEST(ParseNumbers, TellNotANumberFromZero)
         std::optional<double> expected;
     } cases[] = {{"1,250.00", 1250}, {"-12.5", -12.5}, {" 12.5 ", 12.5}, {"0", 0.0}, {"+3", 3},
                  {"1e3", 1000}, {".5", 0.5}, {"", std::nullopt}, {"  ", std::nullopt}, {"12a", std::nullopt},
-                 {"12.5.1", std::nullopt}, {"-", std::nullopt}, {"abc", std::nullopt}};
+                 {"12.5.1", std::nullopt}, {"-", std::nullopt}, {"abc", std::nullopt}, {"5.", 5}, {"007", 7},
+                 {"-0.25", -0.25}, {"1e400", std::nullopt}, {"-.", std::nullopt}, {"1-2", std::nullopt}};
     for (const auto& c : cases)
         EXPECT_EQ(ParseNumber(QString::fromUtf8(c.text)), c.expected) << c.text;
 
@@ -46,5 +47,8 @@ TEST(ParseNumbers, TellNotANumberFromZero)
     EXPECT_EQ(ParseNumber("1.250,75"), 1250.75);
     EXPECT_EQ(ParseNumber("-12,5"), -12.5);
     EXPECT_EQ(ParseNumber("12,5a"), std::nullopt);
+    // the point is a group separator here, plain digits stay plain
+    EXPECT_EQ(ParseNumber("12.50"), 1250);
+    EXPECT_EQ(ParseNumber("-1250"), -1250);
     EXPECT_EQ(ParseNumber("12.5", QLocale(QLocale::English, QLocale::UnitedStates)), 12.5);
 }

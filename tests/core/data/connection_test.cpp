@@ -328,6 +328,70 @@ TEST_P(ConnectionTest, ValuesBindAndReadInTheirKinds)
     }
 }
 
+// Rows copied in bulk read back as the same rows inserted one by one with bound values; a row
+// the table refuses leaves nothing of the copy. SQLite has no bulk path and says so.
+TEST_P(ConnectionTest, CopiedRowsMatchInsertedOnesAndAFailedCopyWritesNothing)
+{
+    const Dialect& dl = conn->dialect();
+    const QString columns = "(k integer NOT NULL, s " + dl.memoType() + ", n " + dl.doubleType() + ", i " +
+                            dl.integerType() + ", b " + dl.yesNoType() + ", d " + dl.dateType() + ", x " +
+                            dl.binaryType() + ")";
+    ASSERT_TRUE(conn->execute("create table copied " + columns));
+    ASSERT_TRUE(conn->execute("create table bound " + columns));
+    const QStringList names{"k", "s", "n", "i", "b", "d", "x"};
+    const QVariantList rows[] = {
+        {1, "tab\there", 2.5, 7, true, QDateTime(QDate(2025, 1, 5), QTime(14, 30, 15)), QByteArray("\x00\x5c\xff", 3)},
+        {2, "line\nbreak\r\nand CR", -0.125, qlonglong(-2147483647), false, QDate(2024, 2, 29), QByteArray()},
+        {3, "back\\slash \\N \\. \\t", 1e-300, -3, 0, QVariant(), QVariant()},
+        {4, "\\N", QVariant(), QVariant(), 1, QVariant(), QByteArray("\\x41")},
+        {5, "Ünïcödé Ωμέγα 日本語 😀", 0.1, 0, 0, QVariant(), QVariant()},
+        {6, "", 1e300, 0, 0, QVariant(), QVariant()},
+        {7, QVariant(QMetaType(QMetaType::QString)), 3, 0, 0, QVariant(), QVariant()},
+    };
+    QVariantList values;
+    for (const QVariantList& row : rows) {
+        values += row;
+        ASSERT_TRUE(conn->execute("insert into bound values (?, ?, ?, ?, ?, ?, ?)", row)) << ErrorsText(*conn).toStdString();
+    }
+    if (engine() == Engine::SQLite) {
+        EXPECT_FALSE(conn->canCopyRows());
+        EXPECT_FALSE(conn->copyRows("copied", names, values));
+        EXPECT_FALSE(conn->errors().isEmpty());
+        return;
+    }
+    ASSERT_TRUE(conn->canCopyRows());
+    ASSERT_TRUE(conn->copyRows("copied", names, values)) << ErrorsText(*conn).toStdString();
+    auto copied = conn->query("select * from copied order by k");
+    auto bound = conn->query("select * from bound order by k");
+    ASSERT_TRUE(copied && bound);
+    int count = 0;
+    for (; !bound->eof(); bound->moveNext(), copied->moveNext(), ++count) {
+        ASSERT_FALSE(copied->eof());
+        for (const QString& name : names) {
+            const QVariant a = copied->value(name), b = bound->value(name);
+            EXPECT_EQ(a.isNull(), b.isNull()) << name.toStdString() << " of row " << count + 1;
+            EXPECT_EQ(a, b) << name.toStdString() << " of row " << count + 1;
+        }
+    }
+    EXPECT_EQ(count, 7);
+    EXPECT_TRUE(copied->eof());
+
+    // A row of the wrong width, a Null in a NOT NULL column, an unknown column: nothing written,
+    // inside a transaction or not.
+    const int before = conn->scalar("select count(*) from copied").toInt();
+    EXPECT_FALSE(conn->copyRows("copied", {"k", "s"}, {8, "a", 9}));
+    ASSERT_TRUE(conn->beginTrans());
+    EXPECT_FALSE(conn->copyRows("copied", {"k", "s"}, {8, "first", QVariant(), "refused", 10, "last"}));
+    EXPECT_TRUE(ErrorsText(*conn).contains("null", Qt::CaseInsensitive)) << ErrorsText(*conn).toStdString();
+    ASSERT_TRUE(conn->rollbackTrans());
+    EXPECT_FALSE(conn->copyRows("copied", {"k", "nosuch"}, {8, "a"}));
+    EXPECT_FALSE(conn->errors().isEmpty());
+    EXPECT_EQ(conn->scalar("select count(*) from copied").toInt(), before);
+    // the connection goes on working after a failed copy
+    EXPECT_TRUE(conn->copyRows("copied", {"k"}, {11}));
+    EXPECT_EQ(conn->scalar("select count(*) from copied").toInt(), before + 1);
+}
+
 TEST_P(ConnectionTest, TransactionsCommitRollBackAndNest)
 {
     ASSERT_TRUE(conn->execute("create table t (k integer)"));
