@@ -1,5 +1,6 @@
 #include "invoice.h"
 
+#include "documentcontrols.h"
 #include "core/appstate.h"
 #include "core/base/apperror.h"
 #include "core/base/bgrcolor.h"
@@ -46,31 +47,6 @@
 namespace {
 
 int px(double twips) { return TwipsToPixels(twips); }
-
-void place(QWidget* w, double left, double top, double width, double height = 285)
-{
-    w->setGeometry(px(left), px(top), px(width), px(height));
-}
-
-QPushButton* makeButton(QWidget* panel, const char* name, const QString& caption, const QString& tip = QString())
-{
-    auto* b = new QPushButton(caption, panel);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    if (!tip.isEmpty())
-        b->setToolTip(tip);
-    return b;
-}
-
-QComboBox* makeCombo(QWidget* panel, const char* name, bool editable = true)
-{
-    auto* c = new QComboBox(panel);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setEditable(editable);
-    if (editable)
-        c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
 
 void hideNamed(QWidget* window, const QStringList& names)
 {
@@ -170,18 +146,18 @@ void Invoice::buildControls()
 void Invoice::buildToolBar()
 {
     QWidget* bar = picture3();
-    place(makeButton(bar, "cmdEmail", "E&mail", "To send by Email"), 60, 60, 900, 330);
-    place(makeButton(bar, "cmdPrint", "&Print", "To send by printer"), 1000, 60, 900, 330);
-    place(makeButton(bar, "cmdTemplate", "Template", "Edit invoice template"), 1940, 60, 900, 330);
-    place(cmdSettingPro(), 2880, 60, 900, 330);
-    place(cmbTemplate(), 3840, 60, 2000, 330);
+    PlaceTwips(MakeCommandButton(bar, "cmdEmail", "E&mail", "To send by Email"), 60, 60, 900, 330);
+    PlaceTwips(MakeCommandButton(bar, "cmdPrint", "&Print", "To send by printer"), 1000, 60, 900, 330);
+    PlaceTwips(MakeCommandButton(bar, "cmdTemplate", "Template", "Edit invoice template"), 1940, 60, 900, 330);
+    PlaceTwips(cmdSettingPro(), 2880, 60, 900, 330);
+    PlaceTwips(cmbTemplate(), 3840, 60, 2000, 330);
     auto* status = new QLabel("Status", bar);
     status->setObjectName("Label2");
-    place(status, 5920, 100, 560);
-    cmbStatus_ = makeCombo(bar, "cmbStatus", false);
-    place(cmbStatus_, 6500, 60, 1300, 330);
-    place(cmdSave(), 7900, 60, 900, 330);
-    place(cmdClose(), 8860, 60, 900, 330);
+    PlaceTwips(status, 5920, 100, 560);
+    cmbStatus_ = MakeLookupCombo(bar, "cmbStatus", false);
+    PlaceTwips(cmbStatus_, 6500, 60, 1300, 330);
+    PlaceTwips(cmdSave(), 7900, 60, 900, 330);
+    PlaceTwips(cmdClose(), 8860, 60, 900, 330);
     optSimple_ = new QRadioButton("Simple", bar);
     optSimple_->setObjectName("optSimple");
     optTemplate_ = new QRadioButton("Template", bar);
@@ -212,7 +188,7 @@ void Invoice::buildHeader()
 
     lblCaption_ = new QLabel("Invoice ", f);
     lblCaption_->setObjectName("lblCaption");
-    place(lblCaption_, 120, 60, 3000, 400);
+    PlaceTwips(lblCaption_, 120, 60, 3000, 400);
 
     // Text boxes bound to the header row.
     for (const SalesHeaderBox& b : SalesHeaderBoxes()) {
@@ -232,38 +208,38 @@ void Invoice::buildHeader()
     boxes_[10]->setEnabled(false);
 
     // Column A: customer, bill-to.
-    place(lblLabels(60), 120, 500, 850);
+    PlaceTwips(lblLabels(60), 120, 500, 850);
     txtCustomNomer_ = new QLineEdit(f);
     txtCustomNomer_->setObjectName("txtCustomNomer");
     txtCustomNomer_->setReadOnly(true);
-    place(txtCustomNomer_, 1000, 480, 1800);
-    place(makeButton(f, "cmdCustomer", "...", "Customer list"), 2820, 480, 300);
+    PlaceTwips(txtCustomNomer_, 1000, 480, 1800);
+    PlaceTwips(MakeCommandButton(f, "cmdCustomer", "...", "Customer list"), 2820, 480, 300);
     connect(findChild<QPushButton*>("cmdCustomer"), &QPushButton::clicked, this, [this] { cmdCustomer_Click(); });
     txtCompanyName_ = new QLineEdit(f);
     txtCompanyName_->setObjectName("txtCompanyName");
     txtCompanyName_->hide();
-    place(lblLabels(10), 120, 1060, 1500);
+    PlaceTwips(lblLabels(10), 120, 1060, 1500);
     int row = 0;
     for (int i : {28, 27, 26, 25, 30})
-        place(boxes_[i], 120, 1300 + 285 * row++, 3000);
+        PlaceTwips(boxes_[i], 120, 1300 + 285 * row++, 3000);
 
     // Column B: reference, sales person, FOB, ship-to.
-    place(lblLabels(9), 3300, 120, 1050);
-    place(boxes_[9], 4400, 100, 1900);
-    place(lblLabels(2), 3300, 440, 1050);
-    place(boxes_[2], 4400, 420, 1900);
-    place(lblLabels(87), 3300, 760, 1050);
-    place(boxes_[34], 4400, 740, 1900);
-    place(lblLabels(5), 3300, 1060, 1500);
+    PlaceTwips(lblLabels(9), 3300, 120, 1050);
+    PlaceTwips(boxes_[9], 4400, 100, 1900);
+    PlaceTwips(lblLabels(2), 3300, 440, 1050);
+    PlaceTwips(boxes_[2], 4400, 420, 1900);
+    PlaceTwips(lblLabels(87), 3300, 760, 1050);
+    PlaceTwips(boxes_[34], 4400, 740, 1900);
+    PlaceTwips(lblLabels(5), 3300, 1060, 1500);
     row = 0;
     for (int i : {5, 6, 7, 8, 31})
-        place(boxes_[i], 3300, 1300 + 285 * row++, 3000);
+        PlaceTwips(boxes_[i], 3300, 1300 + 285 * row++, 3000);
 
     // Column C: number, dates, numbers of other documents, terms and shipping.
     auto line = [&](int labelIndex, QWidget* box, int rowIndex, double width = 1600) {
         const double top = 100 + 320 * rowIndex;
-        place(lblLabels(labelIndex), 6500, top + 20, 1400);
-        place(box, 7950, top, width);
+        PlaceTwips(lblLabels(labelIndex), 6500, top + 20, 1400);
+        PlaceTwips(box, 7950, top, width);
     };
     line(1, boxes_[1], 0);
     line(3, boxes_[3], 1, 1300);
@@ -271,23 +247,23 @@ void Invoice::buildHeader()
     line(56, boxes_[33], 3, 1300);
     line(27, boxes_[29], 4);
     line(25, boxes_[22], 5);
-    cmbPaymentTerms_ = makeCombo(f, "cmbPaymentTerms");
+    cmbPaymentTerms_ = MakeLookupCombo(f, "cmbPaymentTerms");
     line(4, cmbPaymentTerms_, 6);
-    cmbShipVia_ = makeCombo(f, "cmbShipVia");
+    cmbShipVia_ = MakeLookupCombo(f, "cmbShipVia");
     line(44, cmbShipVia_, 7);
     const char* calendars[] = {"Command1", "Command2", "Command3"};
     const int calendarBoxes[] = {3, 32, 33};
     for (int i = 0; i < 3; ++i) {
-        QPushButton* b = makeButton(f, calendars[i], "...", "Calendar");
-        place(b, 9260, 100 + 320 * (i + 1), 290);
+        QPushButton* b = MakeCommandButton(f, calendars[i], "...", "Calendar");
+        PlaceTwips(b, 9260, 100 + 320 * (i + 1), 290);
         const int box = calendarBoxes[i];
         connect(b, &QPushButton::clicked, this, [this, box] { CalendarButton_Click(box); });
     }
 
     // Hidden: the sales-tax combos, the Serial and Location switches, the grid's fixed headings.
-    cmbTaxCustomer_ = makeCombo(f, "cmbTaxCustomer");
-    cmbTax1_ = makeCombo(f, "cmbTax_1");
-    cmbTax2_ = makeCombo(f, "cmbTax_2");
+    cmbTaxCustomer_ = MakeLookupCombo(f, "cmbTaxCustomer");
+    cmbTax1_ = MakeLookupCombo(f, "cmbTax_1");
+    cmbTax2_ = MakeLookupCombo(f, "cmbTax_2");
     for (QWidget* w : {static_cast<QWidget*>(cmbTaxCustomer_), static_cast<QWidget*>(cmbTax1_),
                        static_cast<QWidget*>(cmbTax2_), static_cast<QWidget*>(lblLabels(80))})
         w->hide();
@@ -322,7 +298,7 @@ void Invoice::buildGridToolBar()
         {"cmdInsert", "&Insert", "Insert row", 4620, 1100},     {"cmdEstimate", "&Paste Invoice", "Paste Invoice", 5760, 1400},
     };
     for (const Command& c : commands)
-        place(makeButton(bar, c.name, c.caption, c.tip), c.left, 30, c.width, 315);
+        PlaceTwips(MakeCommandButton(bar, c.name, c.caption, c.tip), c.left, 30, c.width, 315);
     connect(findChild<QPushButton*>("cmdNew"), &QPushButton::clicked, this, [this] { cmdNew_Click(); });
     connect(findChild<QPushButton*>("cmdProduct"), &QPushButton::clicked, this, [this] { cmdProduct_Click(); });
     connect(findChild<QPushButton*>("cmdFind"), &QPushButton::clicked, this, [this] { cmdFind_Click(); });
@@ -331,7 +307,7 @@ void Invoice::buildGridToolBar()
     connect(findChild<QPushButton*>("cmdEstimate"), &QPushButton::clicked, this, [this] { cmdEstimate_Click(); });
     chkCalcPrice_ = new QCheckBox("Calculate Price", bar);
     chkCalcPrice_->setObjectName("chkCalcPrice");
-    place(chkCalcPrice_, 7300, 45, 2200);
+    PlaceTwips(chkCalcPrice_, 7300, 45, 2200);
     chkCalcPrice_->hide();
     connect(chkCalcPrice_, &QCheckBox::clicked, this, [this] { chkCalcPrice_Click(); });
 }
@@ -339,29 +315,29 @@ void Invoice::buildGridToolBar()
 void Invoice::buildComments()
 {
     QWidget* f = frame4();
-    place(lblLabels(20), 60, 60, 1100);
-    cmbComments_ = makeCombo(f, "cmbComments");
-    place(cmbComments_, 1200, 40, 2900);
-    place(makeButton(f, "cmdEditComments", "Edit"), 4150, 40, 650);
-    place(boxes_[19], 60, 380, 4740, 700);
-    place(lblLabels(21), 60, 1160, 1100);
-    cmbGroup_ = makeCombo(f, "cmbGroup");
-    place(cmbGroup_, 1200, 1140, 1850);
-    place(lblLabels(70), 60, 1480, 1100);
-    cmbWarehouse_ = makeCombo(f, "cmbWarehouse");
-    place(cmbWarehouse_, 1200, 1460, 1850);
-    place(lblLabels(22), 60, 1800, 1100);
-    place(boxes_[21], 1200, 1780, 3600, 440);
-    place(switches_[3], 3150, 1140, 1650);
-    place(switches_[4], 3150, 1460, 1650);
+    PlaceTwips(lblLabels(20), 60, 60, 1100);
+    cmbComments_ = MakeLookupCombo(f, "cmbComments");
+    PlaceTwips(cmbComments_, 1200, 40, 2900);
+    PlaceTwips(MakeCommandButton(f, "cmdEditComments", "Edit"), 4150, 40, 650);
+    PlaceTwips(boxes_[19], 60, 380, 4740, 700);
+    PlaceTwips(lblLabels(21), 60, 1160, 1100);
+    cmbGroup_ = MakeLookupCombo(f, "cmbGroup");
+    PlaceTwips(cmbGroup_, 1200, 1140, 1850);
+    PlaceTwips(lblLabels(70), 60, 1480, 1100);
+    cmbWarehouse_ = MakeLookupCombo(f, "cmbWarehouse");
+    PlaceTwips(cmbWarehouse_, 1200, 1460, 1850);
+    PlaceTwips(lblLabels(22), 60, 1800, 1100);
+    PlaceTwips(boxes_[21], 1200, 1780, 3600, 440);
+    PlaceTwips(switches_[3], 3150, 1140, 1650);
+    PlaceTwips(switches_[4], 3150, 1460, 1650);
 }
 
 void Invoice::buildTotals()
 {
     QWidget* f = frame3();
     auto pairAt = [&](int labelIndex, int boxIndex, double left, double top, double labelWidth, double boxWidth) {
-        place(lblLabels(labelIndex), left, top + 20, labelWidth);
-        place(boxes_[boxIndex], left + labelWidth + 40, top, boxWidth);
+        PlaceTwips(lblLabels(labelIndex), left, top + 20, labelWidth);
+        PlaceTwips(boxes_[boxIndex], left + labelWidth + 40, top, boxWidth);
     };
     pairAt(11, 11, 60, 40, 1000, 700);
     pairAt(15, 15, 60, 940, 1000, 700);
@@ -373,29 +349,29 @@ void Invoice::buildTotals()
     pairAt(23, 23, 1900, 1240, 800, 1100);
     pairAt(17, 17, 1900, 1540, 800, 1100);
     pairAt(18, 18, 1900, 1840, 800, 1100);
-    place(switches_[0], 60, 1560, 900);
-    place(switches_[1], 60, 1840, 900);
-    place(switches_[5], 960, 1560, 900);
-    place(switches_[6], 960, 1840, 900);
+    PlaceTwips(switches_[0], 60, 1560, 900);
+    PlaceTwips(switches_[1], 60, 1840, 900);
+    PlaceTwips(switches_[5], 960, 1560, 900);
+    PlaceTwips(switches_[6], 960, 1840, 900);
 
-    QPushButton* paid = makeButton(f, "cmdPaid", "Paid Amount", "Paid Amount");
-    place(paid, 3900, 40, 1000);
+    QPushButton* paid = MakeCommandButton(f, "cmdPaid", "Paid Amount", "Paid Amount");
+    PlaceTwips(paid, 3900, 40, 1000);
     txtPaid_ = new QLineEdit(f);
     txtPaid_->setObjectName("txtPaid");
     txtPaid_->setReadOnly(true);
     txtPaid_->setEnabled(false);
     txtPaid_->hide();
-    place(txtPaid_, 3900, 340, 1000);
+    PlaceTwips(txtPaid_, 3900, 340, 1000);
     lblLabels(19)->hide();
-    place(lblLabels(40), 3900, 660, 1000);
+    PlaceTwips(lblLabels(40), 3900, 660, 1000);
     lblLabels(40)->hide();
     txtReceived_ = new QLineEdit(f);
     txtReceived_->setObjectName("txtReceived");
     txtReceived_->setReadOnly(true);
     txtReceived_->hide();
-    place(txtReceived_, 3900, 940, 1000);
-    QPushButton* shipped = makeButton(f, "cmdShipped", "S&hipped");
-    place(shipped, 3900, 1240, 1000);
+    PlaceTwips(txtReceived_, 3900, 940, 1000);
+    QPushButton* shipped = MakeCommandButton(f, "cmdShipped", "S&hipped");
+    PlaceTwips(shipped, 3900, 1240, 1000);
     shipped->setEnabled(false); // the command has no action
     shipped->hide();
 }
