@@ -198,6 +198,30 @@ QAction* DocumentEditorBase::addMenuItem(QMenu* menu, const QString& name, const
     return a;
 }
 
+QMenu* DocumentEditorBase::addMenuEntries(const QString& name, const QString& caption, const QList<MenuEntry>& entries)
+{
+    QMenu* menu = addMenu(name, caption);
+    for (const MenuEntry& e : entries) {
+        QAction* a = addMenuItem(menu, QString::fromLatin1(e.name), QString::fromLatin1(e.caption));
+        if (e.run)
+            connect(a, &QAction::triggered, this, e.run);
+        else if (e.hidden)
+            a->setVisible(false);
+        else
+            a->setEnabled(false);
+    }
+    return menu;
+}
+
+void DocumentEditorBase::addToolButtons(const QList<ToolButton>& buttons)
+{
+    for (const ToolButton& b : buttons) {
+        QPushButton* button = MakeCommandButton(picture1(), b.name, QString::fromLatin1(b.caption), QString::fromLatin1(b.tip));
+        PlaceTwips(button, b.left, 30, b.width, 315);
+        connect(button, &QPushButton::clicked, this, b.click);
+    }
+}
+
 void DocumentEditorBase::restorePlacement()
 {
     const QWidget* main = MainForm;

@@ -31,6 +31,7 @@
 #include "sales/screentemplate.h"
 
 #include <QDialog>
+#include <functional>
 #include <QMap>
 #include <QRect>
 #include <QString>
@@ -210,6 +211,26 @@ protected:
     // customer (any, without one), under the grid's tool bar, right-aligned with the window. The
     // key chosen; below 1 when none was.
     long pickDocumentToCopy(const QString& kind);
+    // A button of the grid's tool bar (30 twips down, 315 high): name, caption, tip, left and
+    // width in twips, and its command.
+    struct ToolButton {
+        const char* name;
+        const char* caption;
+        const char* tip;
+        double left;
+        double width;
+        std::function<void()> click;
+    };
+    void addToolButtons(const QList<ToolButton>& buttons);
+    // A menu's entries: name, caption and command; an entry without one is shown disabled, or
+    // not at all when hidden.
+    struct MenuEntry {
+        const char* name;
+        const char* caption;
+        std::function<void()> run;
+        bool hidden = false;
+    };
+    QMenu* addMenuEntries(const QString& name, const QString& caption, const QList<MenuEntry>& entries);
     // Menu entries.
     QMenu* addMenu(const QString& name, const QString& caption);
     QAction* addMenuItem(QMenu* menu, const QString& name, const QString& caption);

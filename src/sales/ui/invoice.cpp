@@ -285,26 +285,12 @@ void Invoice::buildHeader()
 void Invoice::buildGridToolBar()
 {
     QWidget* bar = picture1();
-    struct Command {
-        const char* name;
-        const char* caption;
-        const char* tip;
-        double left;
-        double width;
-    };
-    const Command commands[] = {
-        {"cmdNew", "&New item", "New item, F2", 60, 1100},     {"cmdProduct", "P&roducts", "Product list, F4", 1200, 1100},
-        {"cmdFind", "&Find", "Find, F7", 2340, 1100},          {"cmdDelete", "&Delete", "Delete current row", 3480, 1100},
-        {"cmdInsert", "&Insert", "Insert row", 4620, 1100},     {"cmdEstimate", "&Paste Invoice", "Paste Invoice", 5760, 1400},
-    };
-    for (const Command& c : commands)
-        PlaceTwips(MakeCommandButton(bar, c.name, c.caption, c.tip), c.left, 30, c.width, 315);
-    connect(findChild<QPushButton*>("cmdNew"), &QPushButton::clicked, this, [this] { cmdNew_Click(); });
-    connect(findChild<QPushButton*>("cmdProduct"), &QPushButton::clicked, this, [this] { cmdProduct_Click(); });
-    connect(findChild<QPushButton*>("cmdFind"), &QPushButton::clicked, this, [this] { cmdFind_Click(); });
-    connect(findChild<QPushButton*>("cmdDelete"), &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
-    connect(findChild<QPushButton*>("cmdInsert"), &QPushButton::clicked, this, [this] { cmdInsert_Click(); });
-    connect(findChild<QPushButton*>("cmdEstimate"), &QPushButton::clicked, this, [this] { cmdEstimate_Click(); });
+    addToolButtons({{"cmdNew", "&New item", "New item, F2", 60, 1100, [this] { cmdNew_Click(); }},
+                    {"cmdProduct", "P&roducts", "Product list, F4", 1200, 1100, [this] { cmdProduct_Click(); }},
+                    {"cmdFind", "&Find", "Find, F7", 2340, 1100, [this] { cmdFind_Click(); }},
+                    {"cmdDelete", "&Delete", "Delete current row", 3480, 1100, [this] { cmdDelete_Click(); }},
+                    {"cmdInsert", "&Insert", "Insert row", 4620, 1100, [this] { cmdInsert_Click(); }},
+                    {"cmdEstimate", "&Paste Invoice", "Paste Invoice", 5760, 1400, [this] { cmdEstimate_Click(); }}});
     chkCalcPrice_ = new QCheckBox("Calculate Price", bar);
     chkCalcPrice_->setObjectName("chkCalcPrice");
     PlaceTwips(chkCalcPrice_, 7300, 45, 2200);
@@ -378,33 +364,25 @@ void Invoice::buildTotals()
 
 void Invoice::buildMenus()
 {
-    QMenu* file = addMenu("mnuFile", "&File");
-    connect(addMenuItem(file, "mnuSave", "&Save"), &QAction::triggered, this, [this] { cmdSave_Click(); });
-    connect(addMenuItem(file, "mnuPageOptions", " &Page Options"), &QAction::triggered, this,
-            [this] { mnuPageOptions_Click(); });
-    connect(addMenuItem(file, "mnuPreview", "Pre&view"), &QAction::triggered, this, [this] { cmdPreview_Click(); });
-    connect(addMenuItem(file, "mnuPrint", "P&rint"), &QAction::triggered, this, [this] { cmdPrint_Click(); });
-    connect(addMenuItem(file, "mnuEmail", "E&mail"), &QAction::triggered, this, [this] { cmdEmail_Click(); });
-    connect(addMenuItem(file, "mnuSaveAsHtml", "Save As Html"), &QAction::triggered, this,
-            [this] { mnuSaveAsHtml_Click(); });
-    connect(addMenuItem(file, "mnuClose", "&Close"), &QAction::triggered, this, [this] { cmdClose_Click(); });
-
-    mnuEdit_ = addMenu("mnuEdit", "&Edit");
-    connect(addMenuItem(mnuEdit_, "mnuCustomerList", "&Customer List"), &QAction::triggered, this,
-            [this] { cmdCustomer_Click(); });
-    connect(addMenuItem(mnuEdit_, "mnuNewItem", "&New Item"), &QAction::triggered, this, [this] { cmdNew_Click(); });
-    connect(addMenuItem(mnuEdit_, "mnuProductList", "&Product List"), &QAction::triggered, this,
-            [this] { cmdProduct_Click(); });
-    connect(addMenuItem(mnuEdit_, "mnuFindItem", "&Find Item"), &QAction::triggered, this, [this] { cmdFind_Click(); });
-    connect(addMenuItem(mnuEdit_, "mnuDeleteItem", "&Delete Item"), &QAction::triggered, this,
-            [this] { cmdDelete_Click(); });
+    addMenuEntries("mnuFile", "&File",
+                   {{"mnuSave", "&Save", [this] { cmdSave_Click(); }},
+                    {"mnuPageOptions", " &Page Options", [this] { mnuPageOptions_Click(); }},
+                    {"mnuPreview", "Pre&view", [this] { cmdPreview_Click(); }},
+                    {"mnuPrint", "P&rint", [this] { cmdPrint_Click(); }},
+                    {"mnuEmail", "E&mail", [this] { cmdEmail_Click(); }},
+                    {"mnuSaveAsHtml", "Save As Html", [this] { mnuSaveAsHtml_Click(); }},
+                    {"mnuClose", "&Close", [this] { cmdClose_Click(); }}});
     // Entries without a command: shown, disabled.
-    addMenuItem(mnuEdit_, "mnuSaleOrder", "Corresponding Sale &Order")->setEnabled(false);
-    addMenuItem(mnuEdit_, "mnuPaymentInvoice", "Pa&yment under the Invoice")->setEnabled(false);
-
-    QMenu* help = addMenu("mnuHelp", "&Help");
+    mnuEdit_ = addMenuEntries("mnuEdit", "&Edit",
+                              {{"mnuCustomerList", "&Customer List", [this] { cmdCustomer_Click(); }},
+                               {"mnuNewItem", "&New Item", [this] { cmdNew_Click(); }},
+                               {"mnuProductList", "&Product List", [this] { cmdProduct_Click(); }},
+                               {"mnuFindItem", "&Find Item", [this] { cmdFind_Click(); }},
+                               {"mnuDeleteItem", "&Delete Item", [this] { cmdDelete_Click(); }},
+                               {"mnuSaleOrder", "Corresponding Sale &Order", {}},
+                               {"mnuPaymentInvoice", "Pa&yment under the Invoice", {}}});
     // The help context stays the window's; no help file ships, so nothing opens.
-    addMenuItem(help, "mnuOverview", "&Overview");
+    addMenuEntries("mnuHelp", "&Help", {{"mnuOverview", "&Overview", [] {}}});
 }
 
 // --- loading

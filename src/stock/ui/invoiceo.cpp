@@ -372,27 +372,12 @@ void InvoiceO::arrangeForTransfer()
 void InvoiceO::buildGridToolBar()
 {
     QWidget* bar = picture1();
-    const struct {
-        const char* name;
-        const char* caption;
-        const char* tip;
-    } buttons[] = {{"cmdAdd", "&New row", "Add row,F2"},
-                   {"cmdProduct", "&Items", "Product list, F4"},
-                   {"cmdFind", "&Find", "Find, F7"},
-                   {"cmdDelete", "&Delete", "Delete current row"},
-                   {"cmdInsert", "&Insert", ""},
-                   {"cmdEstimate", "Paste &Transfer", ""}};
-    double left = 60;
-    for (const auto& b : buttons) {
-        PlaceTwips(MakeCommandButton(bar, b.name, b.caption, b.tip), left, 30, 1000, 315);
-        left += 1040;
-    }
-    connect(findChild<QPushButton*>("cmdAdd"), &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
-    connect(findChild<QPushButton*>("cmdProduct"), &QPushButton::clicked, this, [this] { cmdProduct_Click(); });
-    connect(findChild<QPushButton*>("cmdFind"), &QPushButton::clicked, this, [this] { cmdFind_Click(); });
-    connect(findChild<QPushButton*>("cmdDelete"), &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
-    connect(findChild<QPushButton*>("cmdInsert"), &QPushButton::clicked, this, [this] { cmdInsert_Click(); });
-    connect(findChild<QPushButton*>("cmdEstimate"), &QPushButton::clicked, this, [this] { cmdEstimate_Click(); });
+    addToolButtons({{"cmdAdd", "&New row", "Add row,F2", 60, 1000, [this] { cmdAdd_Click(); }},
+                    {"cmdProduct", "&Items", "Product list, F4", 1100, 1000, [this] { cmdProduct_Click(); }},
+                    {"cmdFind", "&Find", "Find, F7", 2140, 1000, [this] { cmdFind_Click(); }},
+                    {"cmdDelete", "&Delete", "Delete current row", 3180, 1000, [this] { cmdDelete_Click(); }},
+                    {"cmdInsert", "&Insert", "", 4220, 1000, [this] { cmdInsert_Click(); }},
+                    {"cmdEstimate", "Paste &Transfer", "", 5260, 1000, [this] { cmdEstimate_Click(); }}});
 
     for (const WorkOrderHeaderSwitch& s : WorkOrderHeaderSwitches()) {
         auto* box = new QCheckBox(QString::fromLatin1(s.caption), s.index >= 2 ? bar : frame3());
@@ -444,31 +429,24 @@ void InvoiceO::buildTotals()
 
 void InvoiceO::buildMenus()
 {
-    QMenu* file = addMenu("mnuFile", "&File");
-    connect(addMenuItem(file, "mnuSave", "&Save"), &QAction::triggered, this, [this] { cmdSave_Click(); });
-    connect(addMenuItem(file, "mnuPageOptions", " &Page Options"), &QAction::triggered, this,
-            [this] { mnuPageOptions_Click(); });
-    connect(addMenuItem(file, "mnuPreview", "Pre&view"), &QAction::triggered, this, [this] { cmdPreview_Click(); });
-    // No command behind it: shown, disabled.
-    addMenuItem(file, "mnuPrint", "P&rint")->setEnabled(false);
-    connect(addMenuItem(file, "mnuEmail", "E&mail"), &QAction::triggered, this, [this] { cmdEmail_Click(); });
-    connect(addMenuItem(file, "mnuClose", "&Close"), &QAction::triggered, this, [this] { cmdClose_Click(); });
-
-    mnuEdit_ = addMenu("mnuCustomer", "&Edit");
-    connect(addMenuItem(mnuEdit_, "mnuCustomerList", "&Customer List"), &QAction::triggered, this,
-            [this] { cmdCustomer_Click(); });
-    connect(addMenuItem(mnuEdit_, "mnuNewItem", "&New Item"), &QAction::triggered, this, [this] { cmdAdd_Click(); });
-    connect(addMenuItem(mnuEdit_, "mnuProductList", "&Product List"), &QAction::triggered, this,
-            [this] { cmdProduct_Click(); });
-    connect(addMenuItem(mnuEdit_, "mnuFindItem", "&Find Item"), &QAction::triggered, this, [this] { cmdFind_Click(); });
-    connect(addMenuItem(mnuEdit_, "mnuDeleteItem", "&Delete Item"), &QAction::triggered, this,
-            [this] { cmdDelete_Click(); });
-    addMenuItem(mnuEdit_, "mnuSOrder", "Corresponding Sale &Order")->setVisible(false);
-    addMenuItem(mnuEdit_, "mnuPayment", "Pa&yment under the Invoice")->setVisible(false);
-
-    QMenu* help = addMenu("mnuHelp", "&Help");
+    // Print has no command behind it here: shown, disabled.
+    addMenuEntries("mnuFile", "&File",
+                   {{"mnuSave", "&Save", [this] { cmdSave_Click(); }},
+                    {"mnuPageOptions", " &Page Options", [this] { mnuPageOptions_Click(); }},
+                    {"mnuPreview", "Pre&view", [this] { cmdPreview_Click(); }},
+                    {"mnuPrint", "P&rint", {}},
+                    {"mnuEmail", "E&mail", [this] { cmdEmail_Click(); }},
+                    {"mnuClose", "&Close", [this] { cmdClose_Click(); }}});
+    mnuEdit_ = addMenuEntries("mnuCustomer", "&Edit",
+                              {{"mnuCustomerList", "&Customer List", [this] { cmdCustomer_Click(); }},
+                               {"mnuNewItem", "&New Item", [this] { cmdAdd_Click(); }},
+                               {"mnuProductList", "&Product List", [this] { cmdProduct_Click(); }},
+                               {"mnuFindItem", "&Find Item", [this] { cmdFind_Click(); }},
+                               {"mnuDeleteItem", "&Delete Item", [this] { cmdDelete_Click(); }},
+                               {"mnuSOrder", "Corresponding Sale &Order", {}, true},
+                               {"mnuPayment", "Pa&yment under the Invoice", {}, true}});
     // The help context stays the window's; no help file ships, so nothing opens.
-    addMenuItem(help, "mnuOverview", "&Overview");
+    addMenuEntries("mnuHelp", "&Help", {{"mnuOverview", "&Overview", [] {}}});
 }
 
 // --- loading

@@ -320,25 +320,11 @@ void Receiver::buildHeader()
 void Receiver::buildGridToolBar()
 {
     QWidget* bar = picture1();
-    const struct {
-        const char* name;
-        const char* caption;
-        const char* tip;
-    } buttons[] = {{"cmdAdd", "&New row", "Add row, F2"},
-                   {"cmdProduct", "P&roducts", "Products list, F4"},
-                   {"cmdFind", "&Find", "Find, F7"},
-                   {"cmdDelete", "&Delete", "Delete row"},
-                   {"cmdInsert", "&Insert", ""}};
-    double left = 60;
-    for (const auto& b : buttons) {
-        PlaceTwips(MakeCommandButton(bar, b.name, b.caption, b.tip), left, 30, 1000, 315);
-        left += 1040;
-    }
-    connect(findChild<QPushButton*>("cmdAdd"), &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
-    connect(findChild<QPushButton*>("cmdProduct"), &QPushButton::clicked, this, [this] { cmdProduct_Click(); });
-    connect(findChild<QPushButton*>("cmdFind"), &QPushButton::clicked, this, [this] { cmdFind_Click(); });
-    connect(findChild<QPushButton*>("cmdDelete"), &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
-    connect(findChild<QPushButton*>("cmdInsert"), &QPushButton::clicked, this, [this] { cmdInsert_Click(); });
+    addToolButtons({{"cmdAdd", "&New row", "Add row, F2", 60, 1000, [this] { cmdAdd_Click(); }},
+                    {"cmdProduct", "P&roducts", "Products list, F4", 1100, 1000, [this] { cmdProduct_Click(); }},
+                    {"cmdFind", "&Find", "Find, F7", 2140, 1000, [this] { cmdFind_Click(); }},
+                    {"cmdDelete", "&Delete", "Delete row", 3180, 1000, [this] { cmdDelete_Click(); }},
+                    {"cmdInsert", "&Insert", "", 4220, 1000, [this] { cmdInsert_Click(); }}});
 
     for (const ReceiptHeaderSwitch& s : ReceiptHeaderSwitches()) {
         auto* box = new QCheckBox(QString::fromLatin1(s.caption), s.index >= 2 ? bar : frame3());
@@ -407,32 +393,25 @@ void Receiver::buildTotals()
 
 void Receiver::buildMenus()
 {
-    QMenu* file = addMenu("mnuFile", "&File");
-    connect(addMenuItem(file, "mnuSave", "&Save"), &QAction::triggered, this, [this] { cmdSave_Click(); });
-    connect(addMenuItem(file, "mnuPageOptions", "&Page Options"), &QAction::triggered, this,
-            [this] { mnuPageOptions_Click(); });
     // The File menu's output entries stay available while the receipt is changed: they output
     // the stored receipt.
-    connect(addMenuItem(file, "mnuPreview", "Previe&w"), &QAction::triggered, this, [this] { cmdPreview_Click(); });
-    connect(addMenuItem(file, "mnuPrint", "P&rint"), &QAction::triggered, this, [this] { cmdPrint_Click(); });
-    connect(addMenuItem(file, "mnuEmail", "E&mail"), &QAction::triggered, this, [this] { cmdEmail_Click(); });
-    connect(addMenuItem(file, "mnuClose", "&Close"), &QAction::triggered, this, [this] { cmdClose_Click(); });
-
-    mnuEdit_ = addMenu("mnuEdit", "&Edit");
-    connect(addMenuItem(mnuEdit_, "mnuVendorList", "Vendor List"), &QAction::triggered, this,
-            [this] { cmdVendor_Click(); });
-    connect(addMenuItem(mnuEdit_, "mnuNewItem", "&New Item"), &QAction::triggered, this, [this] { cmdAdd_Click(); });
-    connect(addMenuItem(mnuEdit_, "mnuProductList", "&Product List"), &QAction::triggered, this,
-            [this] { cmdProduct_Click(); });
-    connect(addMenuItem(mnuEdit_, "mnuFindItem", "&Find Item"), &QAction::triggered, this, [this] { cmdFind_Click(); });
-    connect(addMenuItem(mnuEdit_, "mnuDeleteItem", "&Delete Item"), &QAction::triggered, this,
-            [this] { cmdDelete_Click(); });
+    addMenuEntries("mnuFile", "&File",
+                   {{"mnuSave", "&Save", [this] { cmdSave_Click(); }},
+                    {"mnuPageOptions", "&Page Options", [this] { mnuPageOptions_Click(); }},
+                    {"mnuPreview", "Previe&w", [this] { cmdPreview_Click(); }},
+                    {"mnuPrint", "P&rint", [this] { cmdPrint_Click(); }},
+                    {"mnuEmail", "E&mail", [this] { cmdEmail_Click(); }},
+                    {"mnuClose", "&Close", [this] { cmdClose_Click(); }}});
     // An entry without a command: shown, disabled.
-    addMenuItem(mnuEdit_, "mnuPaymentReceived", "Pa&yment under the Received")->setEnabled(false);
-
-    QMenu* help = addMenu("mnuHelp", "&Help");
+    mnuEdit_ = addMenuEntries("mnuEdit", "&Edit",
+                              {{"mnuVendorList", "Vendor List", [this] { cmdVendor_Click(); }},
+                               {"mnuNewItem", "&New Item", [this] { cmdAdd_Click(); }},
+                               {"mnuProductList", "&Product List", [this] { cmdProduct_Click(); }},
+                               {"mnuFindItem", "&Find Item", [this] { cmdFind_Click(); }},
+                               {"mnuDeleteItem", "&Delete Item", [this] { cmdDelete_Click(); }},
+                               {"mnuPaymentReceived", "Pa&yment under the Received", {}}});
     // The help context stays the window's; no help file ships, so nothing opens.
-    addMenuItem(help, "mnuOverview", "Overview");
+    addMenuEntries("mnuHelp", "&Help", {{"mnuOverview", "Overview", [] {}}});
 }
 
 // --- loading
