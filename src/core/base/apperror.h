@@ -15,3 +15,11 @@ private:
     long number_;
     QString description_;
 };
+
+// What an error box shows for any exception: an AppError's description, else its text.
+inline QString ErrorDescription(const std::exception& e)
+{
+    if (auto* app = dynamic_cast<const AppError*>(&e))
+        return app->description();
+    return QString::fromUtf8(e.what()); // std::string texts here are UTF-8
+}

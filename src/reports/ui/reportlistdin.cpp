@@ -734,8 +734,7 @@ void ReportListDin::cmdOk_Click()
         ReportRecordset.reset();
         ReportGroups.clear();
     } catch (const std::exception& e) {
-        const QString description =
-            dynamic_cast<const AppError*>(&e) ? static_cast<const AppError&>(e).description() : QString::fromLocal8Bit(e.what());
+        const QString description = ErrorDescription(e);
         ReportRecordset.reset();
         ReportGroups.clear();
         if (ReportPrinterControl)

@@ -55,13 +55,6 @@ QRect toPixels(const QRectF& twips)
 // The focus colour of the template combo: &H00FFFFC0&.
 constexpr long TemplateFocusColour = 0x00FFFFC0;
 
-QString errorText(const std::exception& e)
-{
-    if (auto* app = dynamic_cast<const AppError*>(&e))
-        return app->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 } // namespace
 
 DocumentPanelPlaces ArrangeDocumentPanels(double innerWidth, double innerHeight, const DocumentPanelSizes& sizes,
@@ -269,7 +262,7 @@ bool DocumentEditorBase::Form_Load()
                 throw AppError(5, refusal);
             loadDocument();
         } catch (const std::exception& e) {
-            failure = errorText(e);
+            failure = ErrorDescription(e);
             if (failure.isEmpty())
                 failure = QStringLiteral("The document could not be loaded.");
         }
@@ -312,7 +305,7 @@ void DocumentEditorBase::SetDirty(bool dirty)
             if (auto* b = findChild<QAbstractButton*>(name))
                 b->setEnabled(!dirty);
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -390,7 +383,7 @@ void DocumentEditorBase::SaveLayoutSettings()
         if (!section.save())
             ReportSettingsNotSaved(section.path());
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -516,7 +509,7 @@ void DocumentEditorBase::cmbTemplate_Click()
         ApplyScreenTemplate();
         RecalcTotals();
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
     mbWindowReady = true;
     SetDirty(true);
@@ -557,7 +550,7 @@ void DocumentEditorBase::cmdSettingPro_Click()
         ApplyScreenTemplate();
         RecalcTotals();
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
     mbWindowReady = true;
     SetDirty(true);
@@ -572,7 +565,7 @@ void DocumentEditorBase::locationComboClicked(QComboBox* combo, const QString& f
     try {
         setHeaderValue(field, qlonglong(LocationComboClick(combo, ToLong(NzZero(headerValue(field))))));
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
     SetDirty(true);
 }
@@ -666,7 +659,7 @@ void DocumentEditorBase::mnuPageOptions_Click()
         RecalcTotals();
         SetDirty(true);
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -677,7 +670,7 @@ void DocumentEditorBase::cmdClose_Click()
     try {
         close();
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -707,7 +700,7 @@ void DocumentEditorBase::closeEvent(QCloseEvent* event)
         mbRecalcAllowed = false;
         unloadDocument();
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
     if (keepsPlacement())
         SaveListPlacement(this, pbRegim, QStringLiteral("Width"), QStringLiteral("Height"));

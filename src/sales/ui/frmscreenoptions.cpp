@@ -32,13 +32,6 @@ void place(QWidget* w, double left, double top, double width, double height = 28
     w->setGeometry(px(left), px(top), px(width), px(height));
 }
 
-QString errorText(const std::exception& e)
-{
-    if (auto* app = dynamic_cast<const AppError*>(&e))
-        return app->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 const char* const FileFilter = "Template Files (*.dts)|*.dts|All Files (*.*)|*.*";
 
 constexpr double WindowWidth = 10032;
@@ -219,7 +212,7 @@ bool frmScreenOptions::Form_Load()
     try {
         load = LoadScreenOptions(SharedDb(), pbRegim, pbKey, pbNew);
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
         return false;
     }
     view_ = *view;
@@ -313,7 +306,7 @@ void frmScreenOptions::OKButton_Click()
             return;
         }
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
         return;
     }
     Text3->setText(row_.name);

@@ -779,8 +779,7 @@ void Invoice::cmdEstimate_Click()
         RecalcTotals();
     } catch (const std::exception& e) {
         // What was copied before the failure stays in the document.
-        auto* app = dynamic_cast<const AppError*>(&e);
-        ShowErrorBox(app ? app->description() : QString::fromLocal8Bit(e.what()));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 

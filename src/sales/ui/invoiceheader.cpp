@@ -31,13 +31,6 @@ namespace {
 
 constexpr long HighlightColour = 0xFFFFC0;
 
-QString errorText(const std::exception& e)
-{
-    if (auto* app = dynamic_cast<const AppError*>(&e))
-        return app->description();
-    return QString::fromUtf8(e.what());
-}
-
 // The status colours: Approved and Rental the tooltip base, Returned green, Waiting and Cancel red.
 QColor statusColour(long code)
 {
@@ -221,7 +214,7 @@ void Invoice::cmbPaymentTerms_Click()
         selectQuietly(cmbPaymentTerms_, headerValue(QStringLiteral("TermPkey")));
         SetDirty(true);
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -261,7 +254,7 @@ void Invoice::cmbShipVia_Click()
         SetDirty(true);
     } catch (const std::exception& e) {
         mbWindowReady = true;
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -308,7 +301,7 @@ void Invoice::cmbComments_Click()
         cmbComments_->setEditText(editor.name);
         SetDirty(true);
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -324,7 +317,7 @@ void Invoice::cmdEditComments_Click()
         FillCommentsCombo(cmbComments_);
         SetDirty(true);
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -375,7 +368,7 @@ void Invoice::cmdCustomer_Click()
         RecalcTotals();
         SetDirty(true);
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -394,7 +387,7 @@ void Invoice::txtCustomNomer_Leave()
         else
             txtCustomNomer_->setText(QStringLiteral(" "));
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 

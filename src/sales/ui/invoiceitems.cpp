@@ -12,17 +12,6 @@
 #include "sales/lineoperations.h"
 #include "sales/stockcheck.h"
 
-namespace {
-
-QString errorText(const std::exception& e)
-{
-    if (auto* app = dynamic_cast<const AppError*>(&e))
-        return app->description();
-    return QString::fromUtf8(e.what());
-}
-
-} // namespace
-
 void Invoice::cmdProduct_Click()
 {
     if (!rs_ || !rsD_ || loadFailed())
@@ -79,7 +68,7 @@ void Invoice::cmdProduct_Click()
         if (row >= 0 && row < grid->lineCount())
             grid->setCurrentCell(row, c.quantity);
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
     if (mbItemPicker)
         mbItemPicker.reset();
@@ -103,6 +92,6 @@ void Invoice::CheckStock(int row, int column)
         if (const std::optional<QString> warning = StockShortage(item, quantity))
             MsgBox(*warning, Vb::Information, QString::fromLatin1(StockShortageTitle));
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }

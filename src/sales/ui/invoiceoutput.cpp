@@ -21,13 +21,6 @@
 
 namespace {
 
-QString errorText(const std::exception& e)
-{
-    if (auto* app = dynamic_cast<const AppError*>(&e))
-        return app->description();
-    return QString::fromUtf8(e.what());
-}
-
 // The HTML page of a stored document written through the registry's export: to path, or to a
 // new private mail file when path is empty. The file written; empty when nothing was.
 QString writeDocumentPage(const QString& kind, long key, long templateKey, const QString& path)
@@ -63,7 +56,7 @@ void Invoice::cmdPrint_Click()
         const StoredSalesHeader stored = ReadStoredSalesHeader(*kind_, key);
         previewStoredDocument(pbRegim, key, ToLong(NzZero(cmbTemplate()->itemData(index))), {stored.number});
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
     if (cmbTemplate()->currentIndex() > 0 && line >= 0 && line < grid->lineCount())
         grid->setCurrentCell(line, std::max(grid->currentColumn(), 0));
@@ -84,7 +77,7 @@ void Invoice::cmdPreview_Click()
         previewStoredDocument(pbRegim, key, index >= 0 ? ToLong(NzZero(cmbTemplate()->itemData(index))) : 0,
                               {stored.number});
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
     if (line >= 0 && line < grid->lineCount())
         grid->setCurrentCell(line, std::max(grid->currentColumn(), 0));
@@ -112,7 +105,7 @@ void Invoice::cmdEmail_Click()
         request.presets.insert(QString::fromLatin1(Preset::Attachment), page);
         OpenWindow(request);
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -141,7 +134,7 @@ void Invoice::mnuSaveAsHtml_Click()
             return;
         writeDocumentPage(pbRegim, key, stored.templateKey, dlg.FileName);
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -158,7 +151,7 @@ void Invoice::cmdTemplate_Click()
         request.presets.insert(QString::fromLatin1(Preset::StoredTemplateFile), true);
         OpenTemplateDesigner(request);
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
     if (rs_ && rs_->isOpen() && rsD_ && rsD_->isOpen())
         return;

@@ -64,13 +64,6 @@ void openOrThrow(Recordset& rs, const QString& sql, CursorType cursor, LockType 
         ThrowFirstError(&db, QStringLiteral("The document could not be read."));
 }
 
-QString errorText(const std::exception& e)
-{
-    if (auto* app = dynamic_cast<const AppError*>(&e))
-        return app->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 const char* const NoCurrentRecord = "Either BOF or EOF is True, or the current record has been deleted. Requested "
                                     "operation requires a current record.";
 
@@ -762,7 +755,7 @@ void InvoiceO::RecalcTotals()
         setHeaderValue(QStringLiteral("BalanceDue"), r.balanceDue);
         SetDirty(true);
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -779,7 +772,7 @@ void InvoiceO::CheckStock(int row, int column)
         if (const std::optional<QString> warning = StockShortage(item, quantity))
             MsgBox(*warning, Vb::Information, QString::fromLatin1(StockShortageTitle));
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -825,7 +818,7 @@ void InvoiceO::grdDataGrid_KeyF4()
             CheckStock(row, C::Quantity);
             RecalcTotals();
         } catch (const std::exception& e) {
-            ShowErrorBox(errorText(e));
+            ShowErrorBox(ErrorDescription(e));
         }
         grid->setFocus();
     }
@@ -861,7 +854,7 @@ void InvoiceO::ListWarehouse_DblClick()
         }
         grid->restoreScroll(savedTop);
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
     list->hide();
 }
@@ -948,7 +941,7 @@ void InvoiceO::cmdProduct_Click()
         grid->restoreScroll(savedTop);
     } catch (const std::exception& e) {
         mbWindowReady = true;
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -1095,7 +1088,7 @@ void InvoiceO::cmdSave_Click()
         pbInvKey = QString::number(result.key);
         pbInvNomer = result.number;
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
         return;
     }
     pbNew = false;

@@ -35,13 +35,6 @@
 
 namespace {
 
-QString errorText(const std::exception& e)
-{
-    if (auto* app = dynamic_cast<const AppError*>(&e))
-        return app->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 double numberOf(const QString& text) { return ParseNumber(text).value_or(0); }
 
 const char* const CompositionTitle = "Composition of the product";
@@ -164,7 +157,7 @@ void InvoiceO::cmdProductM_Click()
         LoadAssemblyComposition(AssemblyKey, 1);
         SetDirty(true);
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -218,7 +211,7 @@ void InvoiceO::txtProductNomer_LostFocus()
         code->setFocus();
     } catch (const std::exception& e) {
         pbNeedSave = false;
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -273,7 +266,7 @@ void InvoiceO::txtQuantity_LostFocus()
         }
         grid->restoreScroll(savedTop);
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -325,7 +318,7 @@ void InvoiceO::cmbWarehouseD_Click()
         setHeaderValue(QStringLiteral("TermPkey"), qlonglong(ProductLocationKey));
         SetDirty(true);
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -368,7 +361,7 @@ void InvoiceO::cmdCustomer_Click()
         // On a transfer the box is hidden: the choice itself is the change.
         SetDirty(true);
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -395,6 +388,6 @@ void InvoiceO::cmdEstimate_Click()
         RecalcTotals();
     } catch (const std::exception& e) {
         // What was copied before the failure stays in the document.
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }

@@ -28,13 +28,6 @@ namespace {
 
 constexpr long FocusColour = 0x00FFFFC0;
 
-QString errorText(const std::exception& e)
-{
-    if (auto* app = dynamic_cast<const AppError*>(&e))
-        return app->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 // Hands a watched control's events to a function of the window (the window's own filter stays
 // with the grid and the base).
 class EventHook : public QObject {
@@ -119,7 +112,7 @@ void InvoiceO::headerEdited(QWidget* control)
             RecalcTotals();
         SetDirty(true);
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -147,7 +140,7 @@ void InvoiceO::CalendarButton_Click(int box)
         if (mbTrackChanges)
             SetDirty(true);
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -165,7 +158,7 @@ void InvoiceO::chkFields_Click(int index)
                 SetDirty(true);
         }
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -242,7 +235,7 @@ void InvoiceO::cmdPrint_Click()
                               ToLong(NzZero(cmbTemplate()->itemData(chosen))));
         returnToLine(line);
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -257,7 +250,7 @@ void InvoiceO::cmdPreview_Click()
         previewStoredDocument(pbRegim, ParseDocumentKey(pbInvKey).value_or(-1), 0);
         returnToLine(line);
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -266,7 +259,7 @@ void InvoiceO::cmdEmail_Click()
     try {
         emailStoredDocument(pbRegim, ParseDocumentKey(pbInvKey).value_or(-1));
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -287,6 +280,6 @@ void InvoiceO::cmdTemplate_Click()
         mbTrackChanges = true;
         SetDirty(false);
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }

@@ -71,13 +71,6 @@ void openOrThrow(Recordset& rs, const QString& sql, CursorType cursor, LockType 
         ThrowFirstError(&db, QStringLiteral("The receipt could not be read."));
 }
 
-QString errorText(const std::exception& e)
-{
-    if (auto* app = dynamic_cast<const AppError*>(&e))
-        return app->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 const char* const NoCurrentRecord = "Either BOF or EOF is True, or the current record has been deleted. Requested "
                                     "operation requires a current record.";
 
@@ -703,7 +696,7 @@ void Receiver::cmdVendor_Click()
         // The vendor's box is hidden: the choice itself marks the receipt changed.
         SetSaveEnabled(true);
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -850,7 +843,7 @@ void Receiver::grdDataGrid_AfterColEdit(int row, int column)
         if (restoreAfterEdit_)
             afterLineChange(grid->currentRow(), savedTop);
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -897,7 +890,7 @@ void Receiver::cmdProduct_Click()
             }
         }
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
     afterLineChange(grid->currentRow(), savedTop);
     grid->show();
@@ -966,7 +959,7 @@ void Receiver::grdDataGrid_ButtonClick(int row, int column)
         default: break;
         }
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
     SetSaveEnabled(true);
 }
@@ -1000,7 +993,7 @@ void Receiver::ListWarehouse_DblClick()
         if (!ChooseLineLocation(list, *grid->lineModel(), row, C::Warehouse, C::WarehouseName))
             return; // the list stays open
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
     SetSaveEnabled(true);
     RecalcReceiptTotals();
@@ -1165,7 +1158,7 @@ void Receiver::cmbPaymentTerms_Click()
         const long chosen = PaymentTermsComboClick(cmbPaymentTerms_, key, typedTerm_);
         setHeaderValue(QStringLiteral("TermsKey"), qlonglong(chosen));
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
     typedTerm_.clear();
     SetSaveEnabled(true);
@@ -1219,7 +1212,7 @@ void Receiver::ShowDatePicker(int box)
         if (mbTrackChanges)
             SetSaveEnabled(true);
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -1293,7 +1286,7 @@ void Receiver::cmdSave_Click()
         pbReceiverNomer = result.number;
         margins = result.marginItems;
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
         return;
     }
     pbNew = false;
@@ -1326,7 +1319,7 @@ void Receiver::cmdPrint_Click()
         previewStoredDocument(pbRegim, pbReceiverKey, ToLong(NzZero(cmbTemplate()->itemData(chosen))), {number});
         returnToLine(line);
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -1340,7 +1333,7 @@ void Receiver::cmdPreview_Click()
             previewStoredDocument(pbRegim, pbReceiverKey, 0); // the receipt's own template, else the kind's first
         returnToLine(line);
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -1349,7 +1342,7 @@ void Receiver::cmdEmail_Click()
     try {
         emailStoredDocument(pbRegim, pbReceiverKey, {NzText(headerValue(QStringLiteral("ReceiverNomer"))).toString()});
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -1368,7 +1361,7 @@ void Receiver::cmdTemplate_Click()
         mbTrackChanges = true;
         SetSaveEnabled(false);
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -1385,7 +1378,7 @@ void Receiver::mnuPageOptions_Click()
         request.presets.insert(QString::fromLatin1(Preset::DocumentKind), pbRegim);
         OpenWindow(request);
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
     try {
         LoadLabelCaptions();
@@ -1398,7 +1391,7 @@ void Receiver::mnuPageOptions_Click()
         SetSaveEnabled(true);
         RecalcReceiptTotals();
     } catch (const std::exception& e) {
-        ShowErrorBox(errorText(e));
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
