@@ -2,6 +2,7 @@
 
 #include "core/base/apperror.h"
 #include "core/base/values.h"
+#include "core/data/keyedrow.h"
 #include "core/data/connection.h"
 #include "core/data/dberrors.h"
 #include "core/data/dialect.h"
@@ -259,31 +260,11 @@ SaveResult SalesDocumentSave::write(const SaveRequest& r)
         }
         QStringList names;
         const QVariantList values = headerRow(r, number, &names);
-        const Dialect& d = db_.dialect();
-        QStringList quoted;
-        for (const QString& n : names)
-            quoted << d.quoteIdentifier(n);
-        if (r.isNew) {
-            QStringList marks;
-            for (int i = 0; i < names.size(); ++i)
-                marks << QStringLiteral("?");
-            const QVariant k = db_.insertReturningKey(QStringLiteral("insert into ") + kind_.headerTable + " ("
-                                                          + quoted.join(", ") + ") values (" + marks.join(", ") + ")",
-                                                      values, d.quoteIdentifier(QStringLiteral("InvKey")));
-            if (!k.isValid())
-                return failed(Outcome::HeaderFailed);
-            key = long(k.toLongLong());
-        } else {
-            QStringList sets;
-            for (const QString& q : quoted)
-                sets << q + QStringLiteral(" = ?");
-            QVariantList binds = values;
-            binds << qlonglong(key);
-            if (!db_.execute(QStringLiteral("update ") + kind_.headerTable + " set " + sets.join(", ")
-                                 + QStringLiteral(" where InvKey = ?"),
-                             binds))
-                return failed(Outcome::HeaderFailed);
-        }
+        const std::optional<long> written =
+            WriteKeyedRow(db_, kind_.headerTable, QStringLiteral("InvKey"), names, values, r.isNew, key);
+        if (!written)
+            return failed(Outcome::HeaderFailed);
+        key = *written;
         if (!writeLines(r, number, key, values, names) || !movePayments(r, key, number, values, names))
             return failed(Outcome::Failed);
         return tx.commit() ? Outcome::Saved : failed(Outcome::HeaderFailed);

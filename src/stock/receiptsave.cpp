@@ -1,6 +1,7 @@
 #include "receiptsave.h"
 
 #include "core/base/values.h"
+#include "core/data/keyedrow.h"
 #include "core/data/connection.h"
 #include "core/data/dberrors.h"
 #include "core/data/dialect.h"
@@ -202,29 +203,11 @@ ReceiptSaveResult ReceiptSave::write(const ReceiptSaveRequest& r)
             names << name;
             values << v;
         }
-        const Dialect& d = db_.dialect();
-        QStringList quoted;
-        for (const QString& n : names)
-            quoted << d.quoteIdentifier(n);
-        if (r.isNew) {
-            QStringList marks;
-            for (int i = 0; i < names.size(); ++i)
-                marks << QStringLiteral("?");
-            const QVariant k = db_.insertReturningKey(QStringLiteral("insert into Receiver (") + quoted.join(", ")
-                                                          + ") values (" + marks.join(", ") + ")",
-                                                      values, d.quoteIdentifier(QStringLiteral("ReceiverKey")));
-            if (!k.isValid())
-                return failed(Outcome::HeaderFailed);
-            key = long(k.toLongLong());
-        } else {
-            QStringList sets;
-            for (const QString& q : quoted)
-                sets << q + QStringLiteral(" = ?");
-            QVariantList binds = values;
-            binds << qlonglong(key);
-            if (!db_.execute(QStringLiteral("update Receiver set ") + sets.join(", ") + " where ReceiverKey = ?", binds))
-                return failed(Outcome::HeaderFailed);
-        }
+        const std::optional<long> written =
+            WriteKeyedRow(db_, QStringLiteral("Receiver"), QStringLiteral("ReceiverKey"), names, values, r.isNew, key);
+        if (!written)
+            return failed(Outcome::HeaderFailed);
+        key = *written;
 
         // The lines, over those stored under the previous number.
         const QStringList& cols = lineColumns();
@@ -309,7 +292,7 @@ ReceiptSaveResult ReceiptSave::write(const ReceiptSaveRequest& r)
             pay.reset();
             for (const auto& [payKey, paid] : moves) {
                 if (!db_.execute(QStringLiteral("update PaymentDetailVen set Payment = 'Receive', InvKey = ?, "
-                                                "InvNomer = ?, ") + d.quoteIdentifier(QStringLiteral("Date"))
+                                                "InvNomer = ?, ") + db_.dialect().quoteIdentifier(QStringLiteral("Date"))
                                      + QStringLiteral(" = ?, BalanceDue = ? where PayDetKey = ?"),
                                  {qlonglong(key), number, date, balance, payKey}))
                     return failed(Outcome::Failed);

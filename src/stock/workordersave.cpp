@@ -2,6 +2,7 @@
 
 #include "core/base/roundhalfeven.h"
 #include "core/base/values.h"
+#include "core/data/keyedrow.h"
 #include "core/data/connection.h"
 #include "core/data/dberrors.h"
 #include "core/data/dialect.h"
@@ -227,29 +228,11 @@ WorkOrderSaveResult WorkOrderSave::write(const WorkOrderSaveRequest& r)
             names << name;
             values << v;
         }
-        const Dialect& d = db_.dialect();
-        QStringList quoted;
-        for (const QString& n : names)
-            quoted << d.quoteIdentifier(n);
-        if (r.isNew) {
-            QStringList marks;
-            for (int i = 0; i < names.size(); ++i)
-                marks << QStringLiteral("?");
-            const QVariant k = db_.insertReturningKey(QStringLiteral("insert into Invoice (") + quoted.join(", ")
-                                                          + ") values (" + marks.join(", ") + ")",
-                                                      values, d.quoteIdentifier(QStringLiteral("InvKey")));
-            if (!k.isValid())
-                return failed();
-            key = long(k.toLongLong());
-        } else {
-            QStringList sets;
-            for (const QString& q : quoted)
-                sets << q + QStringLiteral(" = ?");
-            QVariantList binds = values;
-            binds << qlonglong(key);
-            if (!db_.execute(QStringLiteral("update Invoice set ") + sets.join(", ") + " where InvKey = ?", binds))
-                return failed();
-        }
+        const std::optional<long> written =
+            WriteKeyedRow(db_, QStringLiteral("Invoice"), QStringLiteral("InvKey"), names, values, r.isNew, key);
+        if (!written)
+            return failed();
+        key = *written;
 
         // The lines, over those stored under the previous number.
         const QStringList& cols = lineColumns();
