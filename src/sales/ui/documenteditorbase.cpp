@@ -32,6 +32,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QDateTime>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QHeaderView>
@@ -756,4 +757,29 @@ long DocumentEditorBase::pickDocumentToCopy(const QString& kind)
     picker.Show();
     picker.pbCustomer = -1;
     return picker.pbInvKey;
+}
+
+void DocumentEditorBase::startNewHeaderRow(const QStringList& dateColumns)
+{
+    Recordset* rs = headerRecordset();
+    rs->addNew();
+    for (int i = 1; i < rs->fieldCount(); ++i) {
+        const FieldType type = rs->field(i).type;
+        if (type == FieldType::Integer || type == FieldType::Double)
+            rs->setValue(i, 0);
+        else if (type == FieldType::Boolean)
+            rs->setValue(i, false);
+    }
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    for (const QString& column : dateColumns)
+        rs->setValue(column, today);
+}
+
+SaveNumericBox DocumentEditorBase::saveCheckBox(int index, const QString& column, const QString& text) const
+{
+    const Recordset* rs = headerRecordset();
+    const int f = rs && !column.isEmpty() ? rs->fieldIndex(column) : -1;
+    const FieldType type = f >= 0 ? rs->field(f).type : FieldType::Text;
+    return {index, lblLabels(index) ? lblLabels(index)->text() : QString(), text,
+            type == FieldType::Integer || type == FieldType::Double};
 }

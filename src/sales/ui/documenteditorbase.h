@@ -28,6 +28,7 @@
 // Does not: read or write the document itself (each window's load and save do), or know its
 // kind's tables and controls beyond the common ones it makes.
 #include "sales/documentlayout.h"
+#include "sales/salessave.h"
 #include "sales/screentemplate.h"
 
 #include <QDialog>
@@ -207,6 +208,11 @@ protected:
     // The designer on the template combo's choice (the separator gives key 0); false when
     // "<Add new>" or nothing is chosen.
     bool designChosenTemplate();
+    // A new row on the header recordset: numbers 0, switches off, each of dateColumns today.
+    void startNewHeaderRow(const QStringList& dateColumns);
+    // A header box as the save's numeric check sees it: its label's caption, its text, and
+    // whether column holds numbers on the header recordset.
+    SaveNumericBox saveCheckBox(int index, const QString& column, const QString& text) const;
     // The document list of kind as a picker for copying lines: the documents of the header's
     // customer (any, without one), under the grid's tool bar, right-aligned with the window. The
     // key chosen; below 1 when none was.

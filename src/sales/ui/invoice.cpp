@@ -461,15 +461,7 @@ void Invoice::loadDocument()
 
     // 6: a new document: numbers and switches 0, today, the kind's tax defaults.
     if (pbNew) {
-        rs_->addNew();
-        for (int i = 1; i < rs_->fieldCount(); ++i) {
-            const FieldType type = rs_->field(i).type;
-            if (type == FieldType::Integer || type == FieldType::Double)
-                rs_->setValue(i, 0);
-            else if (type == FieldType::Boolean)
-                rs_->setValue(i, false);
-        }
-        rs_->setValue(QStringLiteral("Date"), QDateTime(QDate::currentDate(), QTime(0, 0)));
+        startNewHeaderRow({QStringLiteral("Date")});
         LoadTaxDefaults();
     } else if (rs_->eof()) {
         throw AppError(3021, QString::fromLatin1(NoCurrentRecord));
@@ -926,10 +918,7 @@ void Invoice::cmdSave_Click()
             for (const SalesHeaderBox& x : SalesHeaderBoxes())
                 if (x.index == i)
                     b = &x;
-            const int f = b ? rs_->fieldIndex(QString::fromLatin1(b->column)) : -1;
-            const FieldType type = f >= 0 ? rs_->field(f).type : FieldType::Text;
-            boxes << SaveNumericBox{i, lblLabels(i) ? lblLabels(i)->text() : QString(), e->text(),
-                                    type == FieldType::Integer || type == FieldType::Double};
+            boxes << saveCheckBox(i, b ? QString::fromLatin1(b->column) : QString(), e->text());
         }
         const long key = ParseDocumentKey(pbInvKey).value_or(0);
         if (const auto refusal = save.check(number, pbNew || key <= 0, key, untouched, boxes)) {

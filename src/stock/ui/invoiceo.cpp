@@ -502,15 +502,7 @@ void InvoiceO::loadDocument()
 
     // 6: a new document: numbers and switches 0, today.
     if (pbNew) {
-        rs_->addNew();
-        for (int i = 1; i < rs_->fieldCount(); ++i) {
-            const FieldType type = rs_->field(i).type;
-            if (type == FieldType::Integer || type == FieldType::Double)
-                rs_->setValue(i, 0);
-            else if (type == FieldType::Boolean)
-                rs_->setValue(i, false);
-        }
-        rs_->setValue(QStringLiteral("Date"), QDateTime(QDate::currentDate(), QTime(0, 0)));
+        startNewHeaderRow({QStringLiteral("Date")});
     } else if (rs_->eof()) {
         throw AppError(3021, QString::fromLatin1(NoCurrentRecord));
     }
@@ -1031,10 +1023,7 @@ void InvoiceO::cmdSave_Click()
             auto* e = qobject_cast<QLineEdit*>(boxes_.value(b.index));
             if (!e || !*b.column || b.index < 1 || b.index > 20)
                 continue;
-            const int f = rs_->fieldIndex(QString::fromLatin1(b.column));
-            const FieldType type = f >= 0 ? rs_->field(f).type : FieldType::Text;
-            in.boxes << SaveNumericBox{b.index, lblLabels(b.index) ? lblLabels(b.index)->text() : QString(), e->text(),
-                                       type == FieldType::Integer || type == FieldType::Double};
+            in.boxes << saveCheckBox(b.index, QString::fromLatin1(b.column), e->text());
         }
         std::sort(in.boxes.begin(), in.boxes.end(),
                   [](const SaveNumericBox& a, const SaveNumericBox& b) { return a.index < b.index; });

@@ -467,17 +467,7 @@ void Receiver::loadDocument()
 
     // 5: a new receipt: numbers and switches 0, today in both dates, the kind's tax defaults.
     if (pbNew) {
-        rs_->addNew();
-        for (int i = 1; i < rs_->fieldCount(); ++i) {
-            const FieldType type = rs_->field(i).type;
-            if (type == FieldType::Integer || type == FieldType::Double)
-                rs_->setValue(i, 0);
-            else if (type == FieldType::Boolean)
-                rs_->setValue(i, false);
-        }
-        const QDateTime today(QDate::currentDate(), QTime(0, 0));
-        rs_->setValue(QStringLiteral("Date"), today);
-        rs_->setValue(QStringLiteral("DateReceived"), today);
+        startNewHeaderRow({QStringLiteral("Date"), QStringLiteral("DateReceived")});
         LoadTaxDefaults();
     } else if (rs_->eof()) {
         throw AppError(3021, QString::fromLatin1(NoCurrentRecord));
@@ -1239,10 +1229,7 @@ void Receiver::cmdSave_Click()
             auto* e = qobject_cast<QLineEdit*>(boxes_.value(b.index));
             if (!e || b.index < 1 || b.index > 19)
                 continue;
-            const int f = rs_->fieldIndex(QString::fromLatin1(b.column));
-            const FieldType type = f >= 0 ? rs_->field(f).type : FieldType::Text;
-            numeric << SaveNumericBox{b.index, lblLabels(b.index) ? lblLabels(b.index)->text() : QString(), e->text(),
-                                      type == FieldType::Integer || type == FieldType::Double};
+            numeric << saveCheckBox(b.index, QString::fromLatin1(b.column), e->text());
         }
         std::sort(numeric.begin(), numeric.end(),
                   [](const SaveNumericBox& a, const SaveNumericBox& b) { return a.index < b.index; });
