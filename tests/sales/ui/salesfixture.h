@@ -11,33 +11,20 @@
 #include "core/userrights.h"
 #include "printing/defaulttemplatetexts.h"
 #include "support/recordingpresenter.h"
-#include "support/schematest.h"
+#include "support/documentwindowtest.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QSettings>
 #include <memory>
 
-class SalesWindowTest : public SchemaTest {
+class SalesWindowTest : public DocumentWindowTest {
 protected:
     void SetUp() override
     {
-        SchemaTest::SetUp();
+        DocumentWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        QFile::remove(MainIniPath());
-        QFile::remove(GridIniPath());
-        clearUserSettings();
-        DbConnection = db->connect();
-        ASSERT_TRUE(DbConnection);
-        DbProviderKind = db->kind();
-        PriceFormat = "###,##0.00";
-        AmountFormat = "###,##0.00";
-        PriceDecimals = 2;
-        AmountDecimals = 2;
-        AdminMode = true;
-        SetCurrentUserRights(UserRights{});
-        TestPresenter().clear();
         exec("insert into Status (StatusCode, StatusName) values (0, 'Approved'), (1, 'Rental'), (2, 'Returned'), "
              "(3, 'Waiting'), (4, 'Cancel')");
         exec("insert into LastNum (InvNomer, SOrdNomer, EstimateNomer) values ('0000122', '0000040', '0000007')");
@@ -57,29 +44,9 @@ protected:
         addTemplate(5, "Estimate", "Estimate A", DefaultScreenTemplateText("Estimate"));
     }
 
-    void TearDown() override
-    {
-        DbConnection.reset();
-        AdminMode = true;
-        SetCurrentUserRights(UserRights{});
-        QFile::remove(MainIniPath());
-        QFile::remove(GridIniPath());
-        clearUserSettings();
-        SchemaTest::TearDown();
-    }
-
-    static void clearUserSettings()
-    {
-        QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Stocklane"), AppTitle);
-        s.clear();
-        s.sync();
-    }
-
     void addTemplate(int key, const QString& kind, const QString& name, const QString& screen)
     {
-        exec("insert into Template (PKey, FormName, TemplateName, TemplateScreen, TemplatePrint, Inactive) values "
-             "(?, ?, ?, ?, '', 0)",
-             {key, kind, name, screen});
+        addTemplateRow(key, kind, name, screen);
     }
     void setTemplateText(int key, const QString& screen)
     {
@@ -100,34 +67,4 @@ protected:
     }
     std::unique_ptr<Invoice> loadStored(const QString& regim, const QString& key) { return load(regim, key, false); }
 
-    static bool shown(const QWidget& window, const char* name)
-    {
-        const QWidget* w = window.findChild<QWidget*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w && !w->isHidden();
-    }
-    template <class T>
-    static T* child(const QWidget& window, const char* name)
-    {
-        T* w = window.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    // The visible grid columns as "index:caption".
-    static QString Headings(const LineGrid* grid)
-    {
-        QStringList out;
-        for (int c = 0; c < grid->model()->columnCount(); ++c)
-            if (!grid->isColumnHidden(c))
-                out << QStringLiteral("%1:%2").arg(c).arg(grid->columnCaption(c));
-        return out.join(' ');
-    }
-    int count(const QString& sql) { return conn->scalar(sql).toInt(); }
-    QStringList prompts() const
-    {
-        QStringList out;
-        for (const ShownBox& b : TestPresenter().shown)
-            out << b.prompt;
-        return out;
-    }
 };

@@ -15,7 +15,7 @@
 #include "stock/workorderlayout.h"
 #include "support/localescope.h"
 #include "support/recordingpresenter.h"
-#include "support/schematest.h"
+#include "support/documentwindowtest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,26 +28,13 @@
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
-class InvoiceOWindowTest : public SchemaTest {
+class InvoiceOWindowTest : public DocumentWindowTest {
 protected:
     void SetUp() override
     {
-        SchemaTest::SetUp();
+        DocumentWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        QFile::remove(MainIniPath());
-        QFile::remove(GridIniPath());
-        clearUserSettings();
-        DbConnection = db->connect();
-        ASSERT_TRUE(DbConnection);
-        DbProviderKind = db->kind();
-        PriceFormat = "###,##0.00";
-        AmountFormat = "###,##0.00";
-        PriceDecimals = 2;
-        AmountDecimals = 2;
-        AdminMode = true;
-        SetCurrentUserRights(UserRights{});
-        TestPresenter().clear();
         exec("insert into Status (StatusCode, StatusName) values (0, 'Approved'), (1, 'Rental'), (3, 'Waiting')");
         exec("insert into Warehouse (PKey, WarehouseName, FullName, Inactive) values (1, '_Own', '_Own', 0), "
              "(2, 'Back', 'Back', 0)");
@@ -85,29 +72,9 @@ protected:
              "(-3, '000002tr', 2, 'Gadget', 'Gadget sold', 'N', 1, 12, 12, 2, 1)");
     }
 
-    void TearDown() override
-    {
-        DbConnection.reset();
-        AdminMode = true;
-        SetCurrentUserRights(UserRights{});
-        QFile::remove(MainIniPath());
-        QFile::remove(GridIniPath());
-        clearUserSettings();
-        SchemaTest::TearDown();
-    }
-
-    static void clearUserSettings()
-    {
-        QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Stocklane"), AppTitle);
-        s.clear();
-        s.sync();
-    }
-
     void addTemplate(int key, const char* kind, const QString& name, const QString& screen)
     {
-        exec("insert into Template (PKey, FormName, TemplateName, TemplateScreen, TemplatePrint, Inactive) values "
-             "(?, ?, ?, ?, '', 0)",
-             {key, QString::fromLatin1(kind), name, screen});
+        addTemplateRow(key, QString::fromLatin1(kind), name, screen);
     }
 
     // A window loaded unseen: a new document of a kind, or a stored one by key text.
@@ -122,56 +89,6 @@ protected:
         w->pbManufacture = manufacture;
         w->Form_Load();
         return w;
-    }
-
-    static bool shown(const QWidget& window, const char* name)
-    {
-        const QWidget* w = window.findChild<QWidget*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w && !w->isHidden();
-    }
-    template <class T>
-    static T* child(const QWidget& window, const char* name)
-    {
-        T* w = window.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    static QString boxText(const InvoiceO& w, int index)
-    {
-        auto* e = qobject_cast<QLineEdit*>(w.txtFields(index));
-        return e ? e->text() : QString();
-    }
-    // The visible grid columns as "index:caption".
-    static QString Headings(const LineGrid* grid)
-    {
-        QStringList out;
-        for (int c = 0; c < grid->model()->columnCount(); ++c)
-            if (!grid->isColumnHidden(c))
-                out << QStringLiteral("%1:%2").arg(c).arg(grid->columnCaption(c));
-        return out.join(' ');
-    }
-    // Fields of every line, "|" between lines and "," between fields.
-    static QString Lines(const Recordset* rs, const QStringList& fields)
-    {
-        QStringList out;
-        for (int r = 0; r < rs->recordCount(); ++r) {
-            QStringList line;
-            for (const QString& f : fields) {
-                const QVariant v = rs->valueAt(r, rs->fieldIndex(f));
-                line << (v.isNull() ? QStringLiteral("null") : VariantText(v));
-            }
-            out << line.join(',');
-        }
-        return out.join('|');
-    }
-    int count(const QString& sql) { return conn->scalar(sql).toInt(); }
-    QStringList prompts() const
-    {
-        QStringList out;
-        for (const ShownBox& b : TestPresenter().shown)
-            out << b.prompt;
-        return out;
     }
 
     LocaleScope english{QLocale(QLocale::English, QLocale::UnitedStates)};

@@ -14,7 +14,7 @@
 #include "stock/receiptlayout.h"
 #include "support/localescope.h"
 #include "support/recordingpresenter.h"
-#include "support/schematest.h"
+#include "support/documentwindowtest.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -26,26 +26,13 @@
 // Texts in failure messages as texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
-class ReceiverWindowTest : public SchemaTest {
+class ReceiverWindowTest : public DocumentWindowTest {
 protected:
     void SetUp() override
     {
-        SchemaTest::SetUp();
+        DocumentWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        QFile::remove(MainIniPath());
-        QFile::remove(GridIniPath());
-        clearUserSettings();
-        DbConnection = db->connect();
-        ASSERT_TRUE(DbConnection);
-        DbProviderKind = db->kind();
-        PriceFormat = "###,##0.00";
-        AmountFormat = "###,##0.00";
-        PriceDecimals = 2;
-        AmountDecimals = 2;
-        AdminMode = true;
-        SetCurrentUserRights(UserRights{});
-        TestPresenter().clear();
         exec("insert into Status (StatusCode, StatusName) values (0, 'Approved'), (1, 'Rental'), (2, 'Returned'), "
              "(3, 'Waiting'), (4, 'Cancel')");
         exec("insert into LastNum (InvNomer, ReceiverNomer) values ('0000001', '0000007')");
@@ -80,29 +67,9 @@ protected:
              "('Receive', 20, '0000008', 30, 0)");
     }
 
-    void TearDown() override
-    {
-        DbConnection.reset();
-        AdminMode = true;
-        SetCurrentUserRights(UserRights{});
-        QFile::remove(MainIniPath());
-        QFile::remove(GridIniPath());
-        clearUserSettings();
-        SchemaTest::TearDown();
-    }
-
-    static void clearUserSettings()
-    {
-        QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Stocklane"), AppTitle);
-        s.clear();
-        s.sync();
-    }
-
     void addTemplate(int key, const QString& name, const QString& screen, int inactive = 0)
     {
-        exec("insert into Template (PKey, FormName, TemplateName, TemplateScreen, TemplatePrint, Inactive) values "
-             "(?, 'Receiver', ?, ?, '', ?)",
-             {key, name, screen, inactive});
+        addTemplateRow(key, QStringLiteral("Receiver"), name, screen, inactive);
     }
 
     // A window loaded unseen: a new receipt, or the stored one of a key.
@@ -118,56 +85,6 @@ protected:
         return w;
     }
     std::unique_ptr<Receiver> loadStored(long key) { return load(key, false); }
-
-    static bool shown(const QWidget& window, const char* name)
-    {
-        const QWidget* w = window.findChild<QWidget*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w && !w->isHidden();
-    }
-    template <class T>
-    static T* child(const QWidget& window, const char* name)
-    {
-        T* w = window.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    static QString boxText(const Receiver& w, int index)
-    {
-        auto* e = qobject_cast<QLineEdit*>(w.txtFields(index));
-        return e ? e->text() : QString();
-    }
-    // The visible grid columns as "index:caption".
-    static QString Headings(const LineGrid* grid)
-    {
-        QStringList out;
-        for (int c = 0; c < grid->model()->columnCount(); ++c)
-            if (!grid->isColumnHidden(c))
-                out << QStringLiteral("%1:%2").arg(c).arg(grid->columnCaption(c));
-        return out.join(' ');
-    }
-    // Fields of every line, "|" between lines and "," between fields.
-    static QString Lines(const Recordset* rs, const QStringList& fields)
-    {
-        QStringList out;
-        for (int r = 0; r < rs->recordCount(); ++r) {
-            QStringList line;
-            for (const QString& f : fields) {
-                const QVariant v = rs->valueAt(r, rs->fieldIndex(f));
-                line << (v.isNull() ? QStringLiteral("null") : VariantText(v));
-            }
-            out << line.join(',');
-        }
-        return out.join('|');
-    }
-    int count(const QString& sql) { return conn->scalar(sql).toInt(); }
-    QStringList prompts() const
-    {
-        QStringList out;
-        for (const ShownBox& b : TestPresenter().shown)
-            out << b.prompt;
-        return out;
-    }
 
     LocaleScope english{QLocale(QLocale::English, QLocale::UnitedStates)};
 };
