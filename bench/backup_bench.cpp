@@ -143,12 +143,8 @@ int main(int argc, char** argv)
     const QString database = dir.filePath("Company.idb"), work = dir.filePath("TMP");
     QDir().mkpath(work);
     {
-        sqlite3* bare = nullptr;
-        sqlite3_open(QFile::encodeName(database).constData(), &bare);
-        sqlite3_exec(bare, "create table x_(a); drop table x_;", nullptr, nullptr, nullptr);
-        sqlite3_close(bare);
         Connection c;
-        if (!c.open("Provider= 'SQLite';Data Source= '" + database + "'", 5) || !CreateDatabaseObjects(c)
+        if (!bench::openNewSqlite(c, database) || !CreateDatabaseObjects(c)
             || !c.execute("INSERT INTO Company (CompanyNomer, CompanyName) VALUES ('01', 'Bench')")) {
             std::fprintf(stderr, "set-up failed: %s\n", qPrintable(c.errors().value(0).description));
             return 1;

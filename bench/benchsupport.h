@@ -144,18 +144,23 @@ inline std::function<int(int)> scaledBy(int argc, char** argv, int minimum)
 // Runs measure on a fresh SQLite database, then on a fresh PostgreSQL one when a server is
 // named (engine: "SQLite" or "PostgreSQL", see isServer). Returns the exit code: 0 when every
 // run reported success.
+// A new SQLite database file at path, opened on c (the connection refuses an empty file).
+inline bool openNewSqlite(Connection& c, const QString& path)
+{
+    sqlite3* bare = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &bare);
+    sqlite3_exec(bare, "create table x_(a); drop table x_;", nullptr, nullptr, nullptr);
+    sqlite3_close(bare);
+    return c.open("Provider= 'SQLite';Data Source= '" + path + "'", 5);
+}
+
 inline int onBothEngines(const std::function<bool(const char* engine, Connection& c)>& measure)
 {
     int rc = 0;
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath("bench.sqlite");
-        sqlite3* bare = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &bare);
-        sqlite3_exec(bare, "create table x_(a); drop table x_;", nullptr, nullptr, nullptr);
-        sqlite3_close(bare);
         Connection c;
-        if (!c.open("Provider= 'SQLite';Data Source= '" + path + "'", 5) || !measure("SQLite", c))
+        if (!openNewSqlite(c, dir.filePath("bench.sqlite")) || !measure("SQLite", c))
             rc = 1;
     }
     if (qEnvironmentVariableIsEmpty("STOCKLANE_PG_HOST")) {

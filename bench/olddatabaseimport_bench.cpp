@@ -347,12 +347,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     SourcePath = dir.filePath("old.idb");
     {
-        sqlite3* bare = nullptr;
-        sqlite3_open(SourcePath.toUtf8().constData(), &bare);
-        sqlite3_exec(bare, "create table x_(a); drop table x_;", nullptr, nullptr, nullptr);
-        sqlite3_close(bare);
         Connection c;
-        if (!c.open("Provider= 'SQLite';Data Source= '" + SourcePath + "'", 5) || !fillSource(c)
+        if (!bench::openNewSqlite(c, SourcePath) || !fillSource(c)
             || !bench::run(c, "drop table N")) {
             std::fprintf(stderr, "source not made: %s\n", qPrintable(c.errors().value(0).description));
             return 1;

@@ -54,13 +54,8 @@ int main(int argc, char** argv)
     InstallSchemaInfo();
     const int lines = bench::scaledBy(argc, argv, 100)(5000);
     QTemporaryDir dir;
-    const QString path = dir.filePath("bench.sqlite");
-    sqlite3* bare = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &bare);
-    sqlite3_exec(bare, "create table x_(a); drop table x_;", nullptr, nullptr, nullptr);
-    sqlite3_close(bare);
     DbConnection = std::make_unique<Connection>();
-    if (!DbConnection->open("Provider= 'SQLite';Data Source= '" + path + "'", 5) || !storeWorkOrder(*DbConnection, lines))
+    if (!bench::openNewSqlite(*DbConnection, dir.filePath("bench.sqlite")) || !storeWorkOrder(*DbConnection, lines))
         return 1;
     DbProviderKind = 5;
     AmountFormat = PriceFormat = "###,##0.00";
