@@ -17,6 +17,7 @@
 #include "fixedprint/ui/printjobs.h"
 #include "fixedprint/ui/touchpreview.h"
 #include "printing/ui/frmpreviewnew.h"
+#include "support/pdfprobe.h"
 #include "support/localescope.h"
 #include "support/recordingpresenter.h"
 #include "support/whenmodal.h"
@@ -39,32 +40,6 @@
 #include <cmath>
 
 namespace {
-
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(30000)) << program.toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString& path)
-{
-    const auto m = QRegularExpression("Pages:\\s+(\\d+)").match(run("pdfinfo", {path}));
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
-}
-
-// The words of a PDF with their left edge and top, in points: "word@x,y".
-QStringList pdfWords(const QString& path)
-{
-    QStringList out;
-    const QRegularExpression word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]+)</word>");
-    for (auto it = word.globalMatch(run("pdftotext", {"-bbox", path, "-"})); it.hasNext();) {
-        const auto m = it.next();
-        out << QString("%1@%2,%3").arg(m.captured(3)).arg(std::lround(m.captured(1).toDouble())).arg(std::lround(m.captured(2).toDouble()));
-    }
-    return out;
-}
 
 class PreviewWindow : public StatementFixture {
 protected:
@@ -240,13 +215,13 @@ TEST_P(PreviewWindow, PrintsARangeAtFullSize)
     for (const auto& range : {std::pair{2L, 3L}, std::pair{3L, 2L}}) {
         QFile::remove(outPdf());
         w->PrintChosen(PrintFlags::PageNums | PrintFlags::NoSelection, range.first, range.second, 2);
-        EXPECT_EQ(pdfPages(outPdf()), 2) << range.first;
+        EXPECT_EQ(PdfPages(outPdf()), 2) << range.first;
         // The number cell at 700 + 1300 across and 700 + 3850 down: 100 and 227.5 points, not half.
-        const QStringList words = pdfWords(outPdf());
+        const QStringList words = PdfWords(outPdf());
         EXPECT_EQ(words.filter(QRegularExpression("^B-001@100,22[78]$")).size(), 1) << words.join(' ').toStdString();
         EXPECT_TRUE(words.filter(QRegularExpression("^A-0")).isEmpty());
     }
-    EXPECT_TRUE(run("pdfinfo", {outPdf()}).contains("(A4)")) << run("pdfinfo", {outPdf()}).toStdString();
+    EXPECT_TRUE(RunTool("pdfinfo", {outPdf()}).contains("(A4)")) << RunTool("pdfinfo", {outPdf()}).toStdString();
     EXPECT_DOUBLE_EQ(w->Zoom, 0.5);
     EXPECT_EQ(AppPrinter().copyCount(), 1);
     EXPECT_FALSE(AppPrinter().fullPage());
@@ -261,7 +236,7 @@ TEST_P(PreviewWindow, PrintsARangeAtFullSize)
     });
     w->cmdPrint->click();
     EXPECT_EQ(maxPage, 4);
-    EXPECT_EQ(pdfPages(outPdf()), 4);
+    EXPECT_EQ(PdfPages(outPdf()), 4);
 }
 
 // Each copy is one job of a single copy on a copy of the application's printer, full page and
@@ -419,7 +394,7 @@ TEST_P(PreviewWindow, PrintAtOnce)
     w->Show(true);
     EXPECT_FALSE(shown);
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(pdfPages(outPdf()), 2);
+    EXPECT_EQ(PdfPages(outPdf()), 2);
     delete w;
 }
 
@@ -517,8 +492,8 @@ TEST_P(DocumentWindow, InvoiceShowsAndPrints)
     EXPECT_TRUE(pageTexts(*w, 3).contains("64.50"));
 
     w->PrintChosen(PrintFlags::NoSelection, 1, 3, 1);
-    EXPECT_EQ(pdfPages(dir.filePath("out.pdf")), 3);
-    const QStringList words = pdfWords(dir.filePath("out.pdf"));
+    EXPECT_EQ(PdfPages(dir.filePath("out.pdf")), 3);
+    const QStringList words = PdfWords(dir.filePath("out.pdf"));
     for (const char* word : {"0001234", "Birch", "Page", "114.50"})
         EXPECT_FALSE(words.filter(QRegularExpression(QString("^%1@").arg(QRegularExpression::escape(word)))).isEmpty()) << word;
 }
@@ -532,8 +507,8 @@ TEST_P(DocumentWindow, VendorPaymentShowsItsApplicationsAndPrints)
                                  "25.00", "Deposit:"})
         EXPECT_TRUE(texts.contains(expected)) << expected << "\n" << texts.join('|').toStdString();
     w->PrintChosen(PrintFlags::NoSelection, 1, 1, 1);
-    EXPECT_EQ(pdfPages(dir.filePath("out.pdf")), 1);
-    EXPECT_FALSE(pdfWords(dir.filePath("out.pdf")).filter(QRegularExpression("^VP-1@")).isEmpty());
+    EXPECT_EQ(PdfPages(dir.filePath("out.pdf")), 1);
+    EXPECT_FALSE(PdfWords(dir.filePath("out.pdf")).filter(QRegularExpression("^VP-1@")).isEmpty());
 }
 
 STOCKLANE_BOTH_ENGINES(DocumentWindow);

@@ -4,6 +4,7 @@
 #include "barcodeimage.h"
 #include "printing/render/pagedrawing.h"
 #include "printing/render/pagefonts.h"
+#include "support/pdfprobe.h"
 
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -90,14 +91,6 @@ PreviewBarcodeItem barcodeItem(const char* type, const QString& value, int orien
     b.FontSize = 10;
     b.Page = 1;
     return b;
-}
-
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(30000)) << program.toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
@@ -351,10 +344,10 @@ TEST(PageDrawing, PrintJobHoldsExactlyTheRange)
             pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
             ASSERT_TRUE(PrintPreviewPages(pdf, lists, c.from, c.to));
         }
-        const QString info = run("pdfinfo", {path});
+        const QString info = RunTool("pdfinfo", {path});
         EXPECT_TRUE(info.contains(QRegularExpression(QString("Pages:\\s+%1\\n").arg(c.to - c.from + 1)))) << info.toStdString();
         EXPECT_TRUE(info.contains("612 x 792 pts")) << info.toStdString();
-        const QString bbox = run("pdftotext", {"-bbox", path, "-"});
+        const QString bbox = RunTool("pdftotext", {"-bbox", path, "-"});
         QStringList words;
         const QRegularExpression word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]+)</word>");
         for (auto it = word.globalMatch(bbox); it.hasNext();) {

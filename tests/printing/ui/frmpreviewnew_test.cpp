@@ -14,6 +14,7 @@
 #include "printing/render/pagedrawing.h"
 #include "printing/ui/frmpreviewnew.h"
 #include "printing/ui/openpreview.h"
+#include "support/pdfprobe.h"
 #include "support/filemodes.h"
 #include "support/recordingpresenter.h"
 #include "support/whenmodal.h"
@@ -41,32 +42,6 @@
 using namespace templatelines;
 
 namespace {
-
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(30000)) << program.toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString& path)
-{
-    const auto m = QRegularExpression("Pages:\\s+(\\d+)").match(run("pdfinfo", {path}));
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
-}
-
-// The words of a PDF with their left edge and top, in points: "word@x,y".
-QStringList pdfWords(const QString& path)
-{
-    QStringList out;
-    const QRegularExpression word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]+)</word>");
-    for (auto it = word.globalMatch(run("pdftotext", {"-bbox", path, "-"})); it.hasNext();) {
-        const auto m = it.next();
-        out << QString("%1@%2,%3").arg(m.captured(3)).arg(std::lround(m.captured(1).toDouble())).arg(std::lround(m.captured(2).toDouble()));
-    }
-    return out;
-}
 
 class PreviewWindow : public RenderFixtureTest {
 protected:
@@ -275,9 +250,9 @@ TEST_P(PreviewWindow, PrintsOnceAtFullSize)
     EXPECT_TRUE(w->pn);
     EXPECT_FALSE(w->cmdPrint->isEnabled());
     EXPECT_DOUBLE_EQ(w->ZoomFactor, 0.5);
-    EXPECT_EQ(pdfPages(outPdf()), 3);
+    EXPECT_EQ(PdfPages(outPdf()), 3);
     // The number field at 700 + 0 across and 700 + 300 down: 35 and 50 points, not half.
-    EXPECT_TRUE(pdfWords(outPdf()).contains("0000123@35,50")) << pdfWords(outPdf()).join(' ').toStdString();
+    EXPECT_TRUE(PdfWords(outPdf()).contains("0000123@35,50")) << PdfWords(outPdf()).join(' ').toStdString();
     EXPECT_FALSE(AppPrinter().fullPage()); // the printer's own setting is back
 
     // A second Print shows no dialog and prints nothing.
@@ -307,7 +282,7 @@ TEST_P(PreviewWindow, PrintRanges)
         QFile::remove(outPdf());
         const auto w = open("Invoice", {1, 2});
         w->PrintChosen(c.flags, c.from, c.to, c.copies);
-        EXPECT_EQ(pdfPages(outPdf()), c.pages) << c.flags << " " << c.from << ".." << c.to;
+        EXPECT_EQ(PdfPages(outPdf()), c.pages) << c.flags << " " << c.from << ".." << c.to;
         EXPECT_EQ(AppPrinter().copyCount(), c.copies == 0 ? 1 : c.copies);
     }
     AppPrinter().setCopyCount(1);
@@ -329,7 +304,7 @@ TEST_P(PreviewWindow, PageSetupPaperReachesTheJob)
     const auto w = open("Invoice", {2});
     EXPECT_EQ(w->PageWidth, std::lround(QPageSize(QPageSize::A5).sizePoints().width() * 20));
     w->PrintChosen(0, 1, 1, 1);
-    const QString info = run("pdfinfo", {outPdf()});
+    const QString info = RunTool("pdfinfo", {outPdf()});
     EXPECT_TRUE(info.contains("(A5)")) << info.toStdString();
 }
 
@@ -345,7 +320,7 @@ TEST_P(PreviewWindow, RefusedBarcodesAreToldOnceWhenItOpens)
     w->picDoc->grab();
     w->PrintChosen(0, 1, 2, 1);
     EXPECT_EQ(TestPresenter().shown.size(), 1);
-    EXPECT_EQ(pdfPages(outPdf()), 2);
+    EXPECT_EQ(PdfPages(outPdf()), 2);
 }
 
 TEST_P(PreviewWindow, OpenedByKindThroughTheRegistry)
@@ -677,8 +652,8 @@ TEST_P(PreviewWindow, StatementsOfAPeriodPageZoomAndPrint)
     w->cboZoom_Click(5); // 50 %
     WhenModalIs<QPrintDialog>([](QPrintDialog* d) { d->accept(); });
     w->cmdPrint->click();
-    EXPECT_EQ(pdfPages(outPdf()), 2);
-    const QString words = pdfWords(outPdf()).join(' ');
+    EXPECT_EQ(PdfPages(outPdf()), 2);
+    const QString words = PdfWords(outPdf()).join(' ');
     for (const char* expected : {"Statement@", "C-1@", "Payment@", "Cedar@"})
         EXPECT_TRUE(words.contains(expected)) << expected << " in " << words.toStdString();
 }
