@@ -4,6 +4,7 @@
 #include "core/base/apperror.h"
 #include "core/base/bgrcolor.h"
 #include "core/base/presenter.h"
+#include "core/connect.h"
 #include "core/base/twips.h"
 #include "core/base/values.h"
 #include "core/data/recordset.h"
@@ -782,4 +783,19 @@ SaveNumericBox DocumentEditorBase::saveCheckBox(int index, const QString& column
     const FieldType type = f >= 0 ? rs->field(f).type : FieldType::Text;
     return {index, lblLabels(index) ? lblLabels(index)->text() : QString(), text,
             type == FieldType::Integer || type == FieldType::Double};
+}
+
+void DocumentEditorBase::showSaveRefusal(const SaveRefusal& refusal, QWidget* focus)
+{
+    MsgBox(refusal.prompt, Vb::OKOnly, refusal.title);
+    if (focus)
+        focus->setFocus();
+}
+
+void DocumentEditorBase::reportUnsaved(const std::optional<SaveRefusal>& refusal, Connection& db)
+{
+    if (refusal)
+        showSaveRefusal(*refusal, numberBox());
+    else
+        ShowConnectionErrors(&db);
 }

@@ -208,6 +208,11 @@ protected:
     // The designer on the template combo's choice (the separator gives key 0); false when
     // "<Add new>" or nothing is chosen.
     bool designChosenTemplate();
+    // A save's refusal: its message, then the focus in focus (when there is one).
+    void showSaveRefusal(const SaveRefusal& refusal, QWidget* focus);
+    // A write that did not save: the number refused while writing (focus in the number box),
+    // else the connection's errors.
+    void reportUnsaved(const std::optional<SaveRefusal>& refusal, Connection& db);
     // A new row on the header recordset: numbers 0, switches off, each of dateColumns today.
     void startNewHeaderRow(const QStringList& dateColumns);
     // A header box as the save's numeric check sees it: its label's caption, its text, and

@@ -922,9 +922,7 @@ void Invoice::cmdSave_Click()
         }
         const long key = ParseDocumentKey(pbInvKey).value_or(0);
         if (const auto refusal = save.check(number, pbNew || key <= 0, key, untouched, boxes)) {
-            MsgBox(refusal->prompt, Vb::OKOnly, refusal->title);
-            if (QWidget* w = boxes_.value(refusal->box))
-                w->setFocus();
+            showSaveRefusal(*refusal, boxes_.value(refusal->box));
             return;
         }
         {
@@ -949,12 +947,7 @@ void Invoice::cmdSave_Click()
         request.userKey = CurrentUserKey;
         const SaveResult result = save.write(request);
         if (!result.saved) {
-            if (result.refusal) {
-                MsgBox(result.refusal->prompt, Vb::OKOnly, result.refusal->title);
-                boxes_.value(1)->setFocus();
-            } else {
-                ShowConnectionErrors(&db);
-            }
+            reportUnsaved(result.refusal, db);
             return;
         }
         pbInvKey = QString::number(result.key);

@@ -1028,13 +1028,10 @@ void InvoiceO::cmdSave_Click()
         std::sort(in.boxes.begin(), in.boxes.end(),
                   [](const SaveNumericBox& a, const SaveNumericBox& b) { return a.index < b.index; });
         if (const auto refusal = save.check(in)) {
-            MsgBox(refusal->prompt, Vb::OKOnly, refusal->title);
-            QWidget* focus = refusal->box == WorkOrderBox::Assembly      ? assemblyBox("txtProductNomer")
-                             : refusal->box == WorkOrderBox::Source      ? static_cast<QWidget*>(cmbWarehouse_)
-                             : refusal->box == WorkOrderBox::Destination ? static_cast<QWidget*>(cmbWarehouseD_)
-                                                                         : boxes_.value(refusal->box);
-            if (focus)
-                focus->setFocus();
+            showSaveRefusal(*refusal, refusal->box == WorkOrderBox::Assembly ? assemblyBox("txtProductNomer")
+                                      : refusal->box == WorkOrderBox::Source ? static_cast<QWidget*>(cmbWarehouse_)
+                                      : refusal->box == WorkOrderBox::Destination ? static_cast<QWidget*>(cmbWarehouseD_)
+                                                                                  : boxes_.value(refusal->box));
             return;
         }
         // A location typed as an entry's text counts as that entry chosen.
@@ -1066,12 +1063,7 @@ void InvoiceO::cmdSave_Click()
         WaitPointer wait;
         const WorkOrderSaveResult result = save.write(request);
         if (!result.saved) {
-            if (result.refusal) {
-                MsgBox(result.refusal->prompt, Vb::OKOnly, result.refusal->title);
-                boxes_.value(1)->setFocus();
-            } else {
-                ShowConnectionErrors(&db);
-            }
+            reportUnsaved(result.refusal, db);
             return;
         }
         pbInvKey = QString::number(result.key);

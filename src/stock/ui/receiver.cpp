@@ -1235,9 +1235,7 @@ void Receiver::cmdSave_Click()
                   [](const SaveNumericBox& a, const SaveNumericBox& b) { return a.index < b.index; });
         const long key = pbNew ? 0 : pbReceiverKey;
         if (const auto refusal = save.check(number, pbNew || key <= 0, key, untouched, numeric)) {
-            MsgBox(refusal->prompt, Vb::OKOnly, refusal->title);
-            if (QWidget* w = boxes_.value(refusal->box))
-                w->setFocus();
+            showSaveRefusal(*refusal, boxes_.value(refusal->box));
             return;
         }
         {
@@ -1261,12 +1259,7 @@ void Receiver::cmdSave_Click()
         WaitPointer wait;
         const ReceiptSaveResult result = save.write(request);
         if (!result.saved) {
-            if (result.refusal) {
-                MsgBox(result.refusal->prompt, Vb::OKOnly, result.refusal->title);
-                boxes_.value(1)->setFocus();
-            } else {
-                ShowConnectionErrors(&db);
-            }
+            reportUnsaved(result.refusal, db);
             return;
         }
         pbReceiverKey = result.key;
