@@ -1,5 +1,6 @@
 #include "salessave.h"
 
+#include "documentrows.h"
 #include "core/base/apperror.h"
 #include "core/base/values.h"
 #include "core/data/keyedrow.h"
@@ -10,33 +11,6 @@
 #include "core/numbering.h"
 
 #include <QDateTime>
-
-namespace {
-
-// The stored line columns, in the order the line statements bind them.
-const QStringList& lineColumns()
-{
-    static const QStringList c{"ProductCode", "Description", "Taxable",  "Quantity", "UnitPrice",       "Extention",
-                               "ProductKey",  "InvNomer",    "Serial",   "OrdDetKey", "Warehouse",      "VendorK",
-                               "ItemType",    "PrintItemsGroup", "Warranty", "Status"};
-    return c;
-}
-
-bool blankNumber(const QVariant& v) { return ToDouble(NzZero(v)) == 0; }
-
-QVariant locationOr1(const QVariant& v) { return blankNumber(v) ? QVariant(1) : v; }
-
-bool isBlankText(const QVariant& v) { return NzText(v).toString().trimmed().isEmpty(); }
-
-QVariant valueOf(const QVariantList& values, const QStringList& names, const QString& name)
-{
-    for (int i = 0; i < names.size(); ++i)
-        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return values.at(i);
-    return {};
-}
-
-} // namespace
 
 SalesDocumentSave::SalesDocumentSave(const SalesDocumentKind& kind, Connection& db) : kind_(kind), db_(db) {}
 
@@ -118,9 +92,9 @@ QVariantList SalesDocumentSave::headerRow(const SaveRequest& r, const QString& n
         if (is("InvNomer"))
             v = number;
         else if (is("Warehouse"))
-            v = r.locationBlank ? QVariant(1) : locationOr1(v);
+            v = r.locationBlank ? QVariant(1) : LocationOr1(v);
         else if (is("OrdKey") && kind_.regim == QLatin1String("Invoice")
-                 && h.fieldIndex(QStringLiteral("OrdNomer")) >= 0 && isBlankText(h.value(QStringLiteral("OrdNomer"))))
+                 && h.fieldIndex(QStringLiteral("OrdNomer")) >= 0 && IsBlankText(h.value(QStringLiteral("OrdNomer"))))
             v = -1;
         else if (is("UserKey"))
             v = qlonglong(r.userKey);
@@ -142,12 +116,12 @@ bool SalesDocumentSave::writeLines(const SaveRequest& r, const QString& number, 
 {
     Q_UNUSED(key);
     Recordset& l = *r.lines;
-    const QStringList& cols = lineColumns();
+    const QStringList& cols = InvoiceLineColumns();
     QVector<int> fields;
     for (const QString& c : cols)
         fields << l.fieldIndex(c);
-    const QVariant status = qlonglong(ToLong(NzZero(valueOf(header, headerNames, QStringLiteral("Status")))));
-    const QVariant headerLocation = locationOr1(valueOf(header, headerNames, QStringLiteral("Warehouse")));
+    const QVariant status = qlonglong(ToLong(NzZero(ValueOfColumn(header, headerNames, QStringLiteral("Status")))));
+    const QVariant headerLocation = LocationOr1(ValueOfColumn(header, headerNames, QStringLiteral("Warehouse")));
 
     QVector<QVariantList> rows;
     const int count = l.recordCount();
@@ -160,7 +134,7 @@ bool SalesDocumentSave::writeLines(const SaveRequest& r, const QString& number, 
     // A trailing blank line is not stored.
     if (!rows.isEmpty()) {
         const QVariantList& last = rows.last();
-        if (isBlankText(last[0]) && isBlankText(last[1]) && blankNumber(last[3]) && blankNumber(last[4]))
+        if (IsBlankText(last[0]) && IsBlankText(last[1]) && IsBlankNumber(last[3]) && IsBlankNumber(last[4]))
             rows.removeLast();
     }
     for (QVariantList& v : rows) {
@@ -168,53 +142,24 @@ bool SalesDocumentSave::writeLines(const SaveRequest& r, const QString& number, 
         const long type = ToLong(NzZero(v[12]));
         if (!r.itemLocation && (type == 2 || type == 4 || type == 12))
             v[10] = headerLocation;
-        v[10] = locationOr1(v[10]);
+        v[10] = LocationOr1(v[10]);
         v[13] = ToLong(NzZero(v[13])) != 0; // a Yes/No column: never Null
         v[15] = status;
     }
 
-    auto stored = db_.query(QStringLiteral("select InvDetKey from ") + kind_.lineTable
-                                + QStringLiteral(" where InvNomer = ? order by InvDetKey"),
-                            {r.isNew ? number : r.loadedNumber});
-    if (!stored)
-        return false;
-    QVector<qlonglong> keys;
-    for (; !stored->eof(); stored->moveNext())
-        keys << stored->value(0).toLongLong();
-    stored.reset();
-
-    QStringList sets, marks;
-    for (const QString& c : cols) {
-        sets << c + QStringLiteral(" = ?");
-        marks << QStringLiteral("?");
-    }
+    const auto keys = StoredKeys(db_, QStringLiteral("select InvDetKey from ") + kind_.lineTable
+                                          + QStringLiteral(" where InvNomer = ? order by InvDetKey"),
+                                 r.isNew ? number : r.loadedNumber);
     // New stored lines get InvKey 0, the table's old default: the stock views count sales
     // lines by InvKey >= 0.
-    const QString update = QStringLiteral("update ") + kind_.lineTable + QStringLiteral(" set ") + sets.join(", ")
-                           + QStringLiteral(" where InvDetKey = ?");
-    const QString insert = QStringLiteral("insert into ") + kind_.lineTable + QStringLiteral(" (InvKey, ")
-                           + cols.join(", ") + QStringLiteral(") values (0, ") + marks.join(", ") + QStringLiteral(")");
-    for (int i = 0; i < rows.size(); ++i) {
-        if (i < keys.size()) {
-            QVariantList binds = rows[i];
-            binds << keys[i];
-            if (!db_.executePrepared(update, binds))
-                return false;
-        } else if (!db_.executePrepared(insert, rows[i])) {
-            return false;
-        }
-    }
-    for (int i = int(rows.size()); i < keys.size(); ++i)
-        if (!db_.executePrepared(QStringLiteral("delete from ") + kind_.lineTable + QStringLiteral(" where InvDetKey = ?"),
-                                 {keys[i]}))
-            return false;
-    return true;
+    return keys && RewriteRows(db_, kind_.lineTable, QStringLiteral("InvDetKey"), cols, *keys, rows,
+                               {QStringLiteral("InvKey")}, {0});
 }
 
 bool SalesDocumentSave::movePayments(const SaveRequest& r, long key, const QString& number, const QVariantList& header,
                                      const QStringList& headerNames)
 {
-    const QVariant ordKey = valueOf(header, headerNames, QStringLiteral("OrdKey"));
+    const QVariant ordKey = ValueOfColumn(header, headerNames, QStringLiteral("OrdKey"));
     if (!r.movePayments || kind_.regim != QLatin1String("Invoice") || ToLong(NzZero(ordKey)) <= 0)
         return true;
     auto rs = db_.query(QStringLiteral("select PayDetKey, PaidAmount from PaymentDetail where Payment = 'Order' and "
@@ -222,8 +167,8 @@ bool SalesDocumentSave::movePayments(const SaveRequest& r, long key, const QStri
                         {qlonglong(ToLong(ordKey))});
     if (!rs)
         return false;
-    double balance = ToDouble(NzZero(valueOf(header, headerNames, QStringLiteral("BalanceDue"))));
-    const QVariant date = valueOf(header, headerNames, QStringLiteral("Date"));
+    double balance = ToDouble(NzZero(ValueOfColumn(header, headerNames, QStringLiteral("BalanceDue"))));
+    const QVariant date = ValueOfColumn(header, headerNames, QStringLiteral("Date"));
     for (; !rs->eof(); rs->moveNext()) {
         if (!db_.execute(QStringLiteral("update PaymentDetail set Payment = 'Invoice', InvKey = ?, InvNomer = ?, "
                                         "Date = ?, BalanceDue = ? where PayDetKey = ?"),

@@ -1,5 +1,6 @@
 #include "receiptsave.h"
 
+#include "sales/documentrows.h"
 #include "core/base/values.h"
 #include "core/data/keyedrow.h"
 #include "core/data/connection.h"
@@ -25,9 +26,6 @@ const QStringList& lineColumns()
 enum LineAt { KeyAt = 0, NumberAt = 1, CodeAt = 2, DescriptionAt = 3, TodayAt = 5, PriceAt = 6, CostsAt = 12,
               TypeAt = 15, GroupAt = 16, LocationAt = 17, StatusAt = 20 };
 
-bool blankNumber(const QVariant& v) { return ToDouble(NzZero(v)) == 0; }
-QVariant locationOr1(const QVariant& v) { return blankNumber(v) ? QVariant(1) : v; }
-bool isBlankText(const QVariant& v) { return NzText(v).toString().trimmed().isEmpty(); }
 bool is(const QString& name, const char* n) { return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; }
 
 // Work orders and transfers keep their rows of ReceiverDetail under these numbers.
@@ -39,10 +37,7 @@ bool reservedNumber(const QString& number)
 
 QVariant valueOf(const QVariantList& values, const QStringList& names, const char* name)
 {
-    for (int i = 0; i < names.size(); ++i)
-        if (is(names.at(i), name))
-            return values.at(i);
-    return {};
+    return ValueOfColumn(values, names, QString::fromLatin1(name));
 }
 
 } // namespace
@@ -64,7 +59,7 @@ bool UpdateProductCosts(const QList<ReceiptCostLine>& lines, long vendor, Connec
     const QString update = QStringLiteral(
         "update Product set YourCost = ?, ListPrice = ?, PrefVendorKey = ?, SalesPrice = ? where ProductKey = ?");
     for (const ReceiptCostLine& line : lines) {
-        if (line.productKey <= 0 || blankNumber(line.receivPrice))
+        if (line.productKey <= 0 || IsBlankNumber(line.receivPrice))
             continue;
         auto p = db.query(item, {qlonglong(line.productKey), qlonglong(line.productKey)});
         if (!p)
@@ -193,7 +188,7 @@ ReceiptSaveResult ReceiptSave::write(const ReceiptSaveRequest& r)
             if (is(name, "ReceiverNomer"))
                 v = number;
             else if (is(name, "Warehouse"))
-                v = locationOr1(v);
+                v = LocationOr1(v);
             else if (is(name, "UserKey"))
                 v = qlonglong(r.userKey);
             else if (is(name, "DateEdit"))
@@ -214,7 +209,7 @@ ReceiptSaveResult ReceiptSave::write(const ReceiptSaveRequest& r)
         QVector<int> fields;
         for (const QString& c : cols)
             fields << l.fieldIndex(c);
-        const QVariant headerLocation = locationOr1(valueOf(values, names, "Warehouse"));
+        const QVariant headerLocation = LocationOr1(valueOf(values, names, "Warehouse"));
         const bool itemLocation = ToLong(NzZero(valueOf(values, names, "ItemLocation"))) != 0;
         const QVariant status = valueOf(values, names, "Status");
         QVector<QVariantList> rows;
@@ -227,8 +222,8 @@ ReceiptSaveResult ReceiptSave::write(const ReceiptSaveRequest& r)
         // A trailing blank line (a new receipt's first, say) is not stored.
         if (!rows.isEmpty()) {
             const QVariantList& last = rows.last();
-            if (isBlankText(last[CodeAt]) && isBlankText(last[DescriptionAt]) && blankNumber(last[TodayAt])
-                && blankNumber(last[PriceAt]))
+            if (IsBlankText(last[CodeAt]) && IsBlankText(last[DescriptionAt]) && IsBlankNumber(last[TodayAt])
+                && IsBlankNumber(last[PriceAt]))
                 rows.removeLast();
         }
         QList<ReceiptCostLine> costLines;
@@ -236,45 +231,19 @@ ReceiptSaveResult ReceiptSave::write(const ReceiptSaveRequest& r)
             const long type = ToLong(NzZero(v[TypeAt]));
             if (!itemLocation && (type == 2 || type == 4 || type == 12))
                 v[LocationAt] = headerLocation;
-            v[LocationAt] = locationOr1(v[LocationAt]);
+            v[LocationAt] = LocationOr1(v[LocationAt]);
             v[NumberAt] = number;
-            if (type == 0 && !isBlankText(v[CodeAt]))
+            if (type == 0 && !IsBlankText(v[CodeAt]))
                 v[TypeAt] = 2;
             v[GroupAt] = ToLong(NzZero(v[GroupAt])) != 0;
             v[StatusAt] = status;
             costLines << ReceiptCostLine{long(ToLong(NzZero(v[KeyAt]))), v[PriceAt]};
         }
-        auto stored = db_.query(QStringLiteral("select RecDetKey from ReceiverDetail where ReceiverNomer = ? "
-                                               "order by RecDetKey"),
-                                {r.isNew ? number : r.loadedNumber});
-        if (!stored)
+        const auto keys = StoredKeys(db_, QStringLiteral("select RecDetKey from ReceiverDetail where ReceiverNomer = ? "
+                                                         "order by RecDetKey"),
+                                     r.isNew ? number : r.loadedNumber);
+        if (!keys || !RewriteRows(db_, QStringLiteral("ReceiverDetail"), QStringLiteral("RecDetKey"), cols, *keys, rows))
             return failed(Outcome::Failed);
-        QVector<qlonglong> keys;
-        for (; !stored->eof(); stored->moveNext())
-            keys << stored->value(0).toLongLong();
-        stored.reset();
-        QStringList sets, marks;
-        for (const QString& c : cols) {
-            sets << c + QStringLiteral(" = ?");
-            marks << QStringLiteral("?");
-        }
-        const QString updateLine = QStringLiteral("update ReceiverDetail set ") + sets.join(", ")
-                                   + QStringLiteral(" where RecDetKey = ?");
-        const QString insertLine = QStringLiteral("insert into ReceiverDetail (") + cols.join(", ")
-                                   + QStringLiteral(") values (") + marks.join(", ") + QStringLiteral(")");
-        for (int i = 0; i < rows.size(); ++i) {
-            if (i < keys.size()) {
-                QVariantList binds = rows[i];
-                binds << keys[i];
-                if (!db_.executePrepared(updateLine, binds))
-                    return failed(Outcome::Failed);
-            } else if (!db_.executePrepared(insertLine, rows[i])) {
-                return failed(Outcome::Failed);
-            }
-        }
-        for (int i = int(rows.size()); i < keys.size(); ++i)
-            if (!db_.executePrepared(QStringLiteral("delete from ReceiverDetail where RecDetKey = ?"), {keys[i]}))
-                return failed(Outcome::Failed);
 
         // The purchase order's payments.
         const QVariant poKey = valueOf(values, names, "POrdKey");

@@ -1,5 +1,6 @@
 #include "workordersave.h"
 
+#include "sales/documentrows.h"
 #include "core/base/roundhalfeven.h"
 #include "core/base/values.h"
 #include "core/data/keyedrow.h"
@@ -15,72 +16,15 @@
 
 namespace {
 
-// The stored line columns, in the order the line statements bind them.
-const QStringList& lineColumns()
-{
-    static const QStringList c{"ProductCode", "Description", "Taxable",  "Quantity", "UnitPrice",       "Extention",
-                               "ProductKey",  "InvNomer",    "Serial",   "OrdDetKey", "Warehouse",      "VendorK",
-                               "ItemType",    "PrintItemsGroup", "Warranty", "Status"};
-    return c;
-}
 enum LineAt { CodeAt = 0, DescriptionAt = 1, QuantityAt = 3, PriceAt = 4, KeyAt = 6, NumberAt = 7,
               LocationAt = 10, TypeAt = 12, GroupAt = 13, StatusAt = 15 };
 
-bool blankNumber(const QVariant& v) { return ToDouble(NzZero(v)) == 0; }
-QVariant locationOr1(const QVariant& v) { return blankNumber(v) ? QVariant(1) : v; }
-bool isBlankText(const QVariant& v) { return NzText(v).toString().trimmed().isEmpty(); }
 bool is(const QString& name, const char* n) { return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; }
 double numberOf(const QString& text) { return ParseNumber(text).value_or(0); }
 
 QVariant valueOf(const QVariantList& values, const QStringList& names, const char* name)
 {
-    for (int i = 0; i < names.size(); ++i)
-        if (is(names.at(i), name))
-            return values.at(i);
-    return {};
-}
-
-// Rewrites the rows keys names with rows, in order: the first rows over the stored keys, the
-// rest inserted, stored rows left over deleted.
-bool rewriteRows(Connection& db, const QString& table, const QString& keyColumn, const QStringList& cols,
-                 const QVector<qlonglong>& keys, const QVector<QVariantList>& rows)
-{
-    QStringList sets, marks;
-    for (const QString& c : cols) {
-        sets << c + QStringLiteral(" = ?");
-        marks << QStringLiteral("?");
-    }
-    const QString update = QStringLiteral("update ") + table + QStringLiteral(" set ") + sets.join(", ")
-                           + QStringLiteral(" where ") + keyColumn + QStringLiteral(" = ?");
-    const QString insert = QStringLiteral("insert into ") + table + QStringLiteral(" (") + cols.join(", ")
-                           + QStringLiteral(") values (") + marks.join(", ") + QStringLiteral(")");
-    for (int i = 0; i < rows.size(); ++i) {
-        if (i < keys.size()) {
-            QVariantList binds = rows[i];
-            binds << keys[i];
-            if (!db.executePrepared(update, binds))
-                return false;
-        } else if (!db.executePrepared(insert, rows[i])) {
-            return false;
-        }
-    }
-    for (int i = int(rows.size()); i < keys.size(); ++i)
-        if (!db.executePrepared(QStringLiteral("delete from ") + table + QStringLiteral(" where ") + keyColumn
-                                    + QStringLiteral(" = ?"),
-                                {keys[i]}))
-            return false;
-    return true;
-}
-
-std::optional<QVector<qlonglong>> storedKeys(Connection& db, const QString& sql, const QVariant& bind)
-{
-    auto rs = db.query(sql, {bind});
-    if (!rs)
-        return std::nullopt;
-    QVector<qlonglong> keys;
-    for (; !rs->eof(); rs->moveNext())
-        keys << rs->value(0).toLongLong();
-    return keys;
+    return ValueOfColumn(values, names, QString::fromLatin1(name));
 }
 
 } // namespace
@@ -216,7 +160,7 @@ WorkOrderSaveResult WorkOrderSave::write(const WorkOrderSaveRequest& r)
             else if (is(name, "TxnType"))
                 v = kind_.txnType;
             else if (is(name, "Warehouse"))
-                v = locationOr1(v);
+                v = LocationOr1(v);
             else if (is(name, "OrdKey") && manufacture())
                 v = qlonglong(produced);
             else if (is(name, "UserKey"))
@@ -235,11 +179,11 @@ WorkOrderSaveResult WorkOrderSave::write(const WorkOrderSaveRequest& r)
         key = *written;
 
         // The lines, over those stored under the previous number.
-        const QStringList& cols = lineColumns();
+        const QStringList& cols = InvoiceLineColumns();
         QVector<int> fields;
         for (const QString& c : cols)
             fields << l.fieldIndex(c);
-        const QVariant headerLocation = locationOr1(valueOf(values, names, "Warehouse"));
+        const QVariant headerLocation = LocationOr1(valueOf(values, names, "Warehouse"));
         const bool itemLocation = ToLong(NzZero(valueOf(values, names, "ItemLocation"))) != 0;
         QVector<QVariantList> rows;
         for (int pos = 0; pos < l.recordCount(); ++pos) {
@@ -250,22 +194,22 @@ WorkOrderSaveResult WorkOrderSave::write(const WorkOrderSaveRequest& r)
         }
         if (!rows.isEmpty()) { // a trailing blank line is not stored
             const QVariantList& last = rows.last();
-            if (isBlankText(last[CodeAt]) && isBlankText(last[DescriptionAt]) && blankNumber(last[QuantityAt])
-                && blankNumber(last[PriceAt]))
+            if (IsBlankText(last[CodeAt]) && IsBlankText(last[DescriptionAt]) && IsBlankNumber(last[QuantityAt])
+                && IsBlankNumber(last[PriceAt]))
                 rows.removeLast();
         }
         for (QVariantList& v : rows) {
             v[NumberAt] = number;
             long type = ToLong(NzZero(v[TypeAt]));
-            if (type == 0 && !isBlankText(v[CodeAt]))
+            if (type == 0 && !IsBlankText(v[CodeAt]))
                 { type = 2; v[TypeAt] = 2; }
             if (!itemLocation && (type == 2 || type == 4 || type == 12))
                 v[LocationAt] = headerLocation;
-            v[LocationAt] = locationOr1(v[LocationAt]);
+            v[LocationAt] = LocationOr1(v[LocationAt]);
             v[GroupAt] = ToLong(NzZero(v[GroupAt])) != 0; // a Yes/No column: never Null
             v[StatusAt] = status;
         }
-        const auto lineKeys = storedKeys(db_, QStringLiteral("select InvDetKey from InvoiceDetail where InvNomer = ? "
+        const auto lineKeys = StoredKeys(db_, QStringLiteral("select InvDetKey from InvoiceDetail where InvNomer = ? "
                                                              "order by InvDetKey"),
                                          r.isNew ? number : r.loadedNumber);
         if (!lineKeys)
@@ -273,7 +217,7 @@ WorkOrderSaveResult WorkOrderSave::write(const WorkOrderSaveRequest& r)
         QVector<QVariantList> lineRows = rows;
         for (QVariantList& v : lineRows)
             v.prepend(-3); // the stock views count these lines as issued, never as sold
-        if (!rewriteRows(db_, QStringLiteral("InvoiceDetail"), QStringLiteral("InvDetKey"),
+        if (!RewriteRows(db_, QStringLiteral("InvoiceDetail"), QStringLiteral("InvDetKey"),
                          QStringList{"InvKey"} + cols, *lineKeys, lineRows))
             return failed();
 
@@ -295,7 +239,7 @@ WorkOrderSaveResult WorkOrderSave::write(const WorkOrderSaveRequest& r)
                 return failed();
         } else {
             // "Transfer > 0" lets the incoming rows' partial index serve.
-            const auto incoming = storedKeys(db_, QStringLiteral("select RecDetKey from ReceiverDetail where Transfer = ? "
+            const auto incoming = StoredKeys(db_, QStringLiteral("select RecDetKey from ReceiverDetail where Transfer = ? "
                                                                  "and Transfer > 0 order by RecDetKey"),
                                              qlonglong(key));
             if (!incoming)
@@ -304,7 +248,7 @@ WorkOrderSaveResult WorkOrderSave::write(const WorkOrderSaveRequest& r)
             for (const QVariantList& v : rows)
                 in << QVariantList{qlonglong(key), v[KeyAt], v[CodeAt], v[DescriptionAt], v[QuantityAt], v[PriceAt],
                                    qlonglong(destination), QStringLiteral("t"), status};
-            if (!rewriteRows(db_, QStringLiteral("ReceiverDetail"), QStringLiteral("RecDetKey"),
+            if (!RewriteRows(db_, QStringLiteral("ReceiverDetail"), QStringLiteral("RecDetKey"),
                              {"Transfer", "ProductKey", "ProductCode", "Description", "ToDayReceiv", "UnitPrice",
                               "Warehouse", "ReceiverNomer", "Status"},
                              *incoming, in))

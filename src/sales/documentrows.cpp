@@ -1,0 +1,69 @@
+#include "documentrows.h"
+
+#include "core/base/values.h"
+#include "core/data/connection.h"
+#include "core/data/recordset.h"
+
+const QStringList& InvoiceLineColumns()
+{
+    static const QStringList c{"ProductCode", "Description", "Taxable",  "Quantity", "UnitPrice",       "Extention",
+                               "ProductKey",  "InvNomer",    "Serial",   "OrdDetKey", "Warehouse",      "VendorK",
+                               "ItemType",    "PrintItemsGroup", "Warranty", "Status"};
+    return c;
+}
+
+bool IsBlankNumber(const QVariant& v) { return ToDouble(NzZero(v)) == 0; }
+
+bool IsBlankText(const QVariant& v) { return NzText(v).toString().trimmed().isEmpty(); }
+
+QVariant LocationOr1(const QVariant& v) { return IsBlankNumber(v) ? QVariant(1) : v; }
+
+QVariant ValueOfColumn(const QVariantList& values, const QStringList& names, const QString& name)
+{
+    for (int i = 0; i < names.size(); ++i)
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return values.at(i);
+    return {};
+}
+
+std::optional<QVector<qlonglong>> StoredKeys(Connection& db, const QString& sql, const QVariant& bind)
+{
+    auto rs = db.query(sql, {bind});
+    if (!rs)
+        return std::nullopt;
+    QVector<qlonglong> keys;
+    for (; !rs->eof(); rs->moveNext())
+        keys << rs->value(0).toLongLong();
+    return keys;
+}
+
+bool RewriteRows(Connection& db, const QString& table, const QString& keyColumn, const QStringList& cols,
+                 const QVector<qlonglong>& keys, const QVector<QVariantList>& rows,
+                 const QStringList& insertOnlyColumns, const QVariantList& insertOnlyValues)
+{
+    QStringList sets;
+    for (const QString& c : cols)
+        sets << c + QStringLiteral(" = ?");
+    const QStringList inserted = insertOnlyColumns + cols;
+    const QString update = QStringLiteral("update ") + table + QStringLiteral(" set ") + sets.join(", ")
+                           + QStringLiteral(" where ") + keyColumn + QStringLiteral(" = ?");
+    const QString insert = QStringLiteral("insert into ") + table + QStringLiteral(" (") + inserted.join(", ")
+                           + QStringLiteral(") values (")
+                           + QStringLiteral("?, ").repeated(int(inserted.size())).chopped(2) + QStringLiteral(")");
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i < keys.size()) {
+            QVariantList binds = rows[i];
+            binds << keys[i];
+            if (!db.executePrepared(update, binds))
+                return false;
+        } else if (!db.executePrepared(insert, insertOnlyValues + rows[i])) {
+            return false;
+        }
+    }
+    const QString remove = QStringLiteral("delete from ") + table + QStringLiteral(" where ") + keyColumn
+                           + QStringLiteral(" = ?");
+    for (int i = int(rows.size()); i < keys.size(); ++i)
+        if (!db.executePrepared(remove, {keys[i]}))
+            return false;
+    return true;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Pieces the document saves share when they write a header and its lines: blank tests of
+// stored values, the location a line or header falls back to, a value of a header row by
+// column name, the keys of stored rows, and the rewrite of stored rows in place.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVector>
+#include <optional>
+
+class Connection;
+
+// The stored columns of an InvoiceDetail line as the saves bind them, in this order.
+const QStringList& InvoiceLineColumns();
+
+// Null, blank or 0 as a number.
+bool IsBlankNumber(const QVariant& v);
+// Null or blank after trimming as a text.
+bool IsBlankText(const QVariant& v);
+// A location key, 1 (the own location) when it is blank or 0.
+QVariant LocationOr1(const QVariant& v);
+// The value of column name (letter case aside) among names; invalid when it is not there.
+QVariant ValueOfColumn(const QVariantList& values, const QStringList& names, const QString& name);
+
+// The first column of every row sql gives for bind, as keys; nullopt on a database error.
+std::optional<QVector<qlonglong>> StoredKeys(Connection& db, const QString& sql, const QVariant& bind);
+// Rewrites the stored rows keys of table with rows, in order (cols bound in order): the first
+// rows over the stored keys (keyColumn), the rest inserted, stored rows left over deleted. An
+// inserted row also takes insertOnlyValues in insertOnlyColumns. False on a database error.
+bool RewriteRows(Connection& db, const QString& table, const QString& keyColumn, const QStringList& cols,
+                 const QVector<qlonglong>& keys, const QVector<QVariantList>& rows,
+                 const QStringList& insertOnlyColumns = {}, const QVariantList& insertOnlyValues = {});
