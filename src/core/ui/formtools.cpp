@@ -1,6 +1,10 @@
 #include "formtools.h"
 
+#include "core/base/presenter.h"
 #include "core/base/twips.h"
+#include "core/connect.h"
+#include "core/appstate.h"
+#include "core/data/connection.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -36,4 +40,14 @@ void ShrinkWindow(QWidget* w)
         place(w->width(), h);
     for (int wd = w->width() - step; wd >= minW; wd -= step)
         place(wd, w->height());
+}
+
+void ReportFailure(const QString& text, bool databaseErrors)
+{
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+    if (databaseErrors && DbConnection && !DbConnection->errors().isEmpty())
+        ShowDbErrors();
+    else
+        ShowErrorBox(text);
 }

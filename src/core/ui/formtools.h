@@ -12,3 +12,6 @@ void PlaceRightOf(QWidget* anchor, QWidget* control, long gap);
 // Shrinks a window's height by 200 twips a step down to 500 twips, then its width down to
 // 2000 twips, keeping its centre; a closing effect.
 void ShrinkWindow(QWidget* w);
+// A failed command of an editor: the normal pointer back, then the connection's error list
+// when databaseErrors and it holds errors, else text in an error box.
+void ReportFailure(const QString& text, bool databaseErrors = true);

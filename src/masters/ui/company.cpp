@@ -1,5 +1,6 @@
 #include "company.h"
 
+#include "core/ui/formtools.h"
 #include "core/appstate.h"
 #include "core/base/apperror.h"
 #include "core/base/presenter.h"
@@ -194,15 +195,7 @@ void Company::buildControls()
     connect(cmdDefault, &QPushButton::clicked, this, &Company::cmdDefault_Click);
 }
 
-void Company::reportFailure(const QString& text, bool databaseErrors)
-{
-    while (QGuiApplication::overrideCursor())
-        QGuiApplication::restoreOverrideCursor();
-    if (databaseErrors && DbConnection && !DbConnection->errors().isEmpty())
-        ShowDbErrors();
-    else
-        ShowErrorBox(text);
-}
+void Company::reportFailure(const QString& text, bool databaseErrors) { ReportFailure(text, databaseErrors); }
 
 bool Company::Load()
 {

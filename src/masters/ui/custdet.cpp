@@ -1,6 +1,7 @@
 #include "custdet.h"
 
 #include "lookupeditor.h"
+#include "core/ui/formtools.h"
 #include "core/appstate.h"
 #include "core/base/apperror.h"
 #include "core/base/bgrcolor.h"
@@ -344,15 +345,7 @@ QWidget* CustDet::boxOf(const QString& field) const { return boxes_.value(field.
 
 void CustDet::setChanged(bool changed) { cmdOK->setEnabled(changed); }
 
-void CustDet::reportFailure(const QString& text)
-{
-    while (QGuiApplication::overrideCursor())
-        QGuiApplication::restoreOverrideCursor();
-    if (DbConnection && !DbConnection->errors().isEmpty())
-        ShowDbErrors();
-    else
-        ShowErrorBox(text);
-}
+void CustDet::reportFailure(const QString& text) { ReportFailure(text); }
 
 bool CustDet::Form_Load()
 {

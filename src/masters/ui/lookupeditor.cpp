@@ -1,5 +1,6 @@
 #include "lookupeditor.h"
 
+#include "core/ui/formtools.h"
 #include "core/appstate.h"
 #include "core/base/apperror.h"
 #include "core/base/presenter.h"
@@ -211,15 +212,7 @@ void LookupEditor::buildControls()
             ColourWhileFocused(w);
 }
 
-void LookupEditor::reportFailure(const QString& text)
-{
-    while (QGuiApplication::overrideCursor())
-        QGuiApplication::restoreOverrideCursor();
-    if (DbConnection && !DbConnection->errors().isEmpty())
-        ShowDbErrors();
-    else
-        ShowErrorBox(text);
-}
+void LookupEditor::reportFailure(const QString& text) { ReportFailure(text); }
 
 bool LookupEditor::Form_Load()
 {

@@ -1,5 +1,6 @@
 #include "produdet.h"
 
+#include "core/ui/formtools.h"
 #include "core/appstate.h"
 #include "core/base/apperror.h"
 #include "core/base/presenter.h"
@@ -427,15 +428,7 @@ void ProduDet::setLeft(double twips) { move(px(twips), y()); }
 
 void ProduDet::setChanged(bool changed) { cmdOK->setEnabled(changed); }
 
-void ProduDet::reportFailure(const QString& text)
-{
-    while (QGuiApplication::overrideCursor())
-        QGuiApplication::restoreOverrideCursor();
-    if (DbConnection && !DbConnection->errors().isEmpty())
-        ShowDbErrors();
-    else
-        ShowErrorBox(text);
-}
+void ProduDet::reportFailure(const QString& text) { ReportFailure(text); }
 
 bool ProduDet::Form_Load()
 {
