@@ -26,6 +26,29 @@ QVariant ValueOfColumn(const QVariantList& values, const QStringList& names, con
     return {};
 }
 
+void HeaderRowValues(const Recordset& header, const QString& keyColumn, bool isNew,
+                     const std::function<QVariant(const QString& name, const QVariant& value)>& adjust,
+                     QStringList* names, QVariantList* values)
+{
+    for (int i = 0; i < header.fieldCount(); ++i) {
+        const QString name = header.field(i).name;
+        if (name.compare(keyColumn, Qt::CaseInsensitive) == 0)
+            continue;
+        const QVariant v = adjust(name, header.value(i));
+        if (isNew && !v.isValid())
+            continue;
+        *names << name;
+        *values << v;
+    }
+}
+
+void RestoreErrors(Connection& db, const QList<DbError>& errors)
+{
+    db.clearErrors();
+    for (const DbError& e : errors)
+        db.addError(e.number, e.description);
+}
+
 std::optional<QVector<qlonglong>> StoredKeys(Connection& db, const QString& sql, const QVariant& bind)
 {
     auto rs = db.query(sql, {bind});

@@ -9,7 +9,11 @@
 #include <QVector>
 #include <optional>
 
+#include <functional>
+
 class Connection;
+class Recordset;
+struct DbError;
 
 // The stored columns of an InvoiceDetail line as the saves bind them, in this order.
 const QStringList& InvoiceLineColumns();
@@ -22,6 +26,15 @@ bool IsBlankText(const QVariant& v);
 QVariant LocationOr1(const QVariant& v);
 // The value of column name (letter case aside) among names; invalid when it is not there.
 QVariant ValueOfColumn(const QVariantList& values, const QStringList& names, const QString& name);
+
+// The columns and values of the current row of header to write, all but keyColumn, each value
+// as adjust gives it (from its column name, letter case aside, and stored value); on a new row
+// a column left without a valid value is left out, so the table's default applies.
+void HeaderRowValues(const Recordset& header, const QString& keyColumn, bool isNew,
+                     const std::function<QVariant(const QString& name, const QVariant& value)>& adjust,
+                     QStringList* names, QVariantList* values);
+// Puts errors (kept over a rollback) back as the connection's only errors.
+void RestoreErrors(Connection& db, const QList<DbError>& errors);
 
 // The first column of every row sql gives for bind, as keys; nullopt on a database error.
 std::optional<QVector<qlonglong>> StoredKeys(Connection& db, const QString& sql, const QVariant& bind);

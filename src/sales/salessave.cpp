@@ -83,31 +83,23 @@ QVariantList SalesDocumentSave::headerRow(const SaveRequest& r, const QString& n
 {
     Recordset& h = *r.header;
     QVariantList values;
-    for (int i = 0; i < h.fieldCount(); ++i) {
-        const QString name = h.field(i).name;
-        if (name.compare(QLatin1String("InvKey"), Qt::CaseInsensitive) == 0)
-            continue;
-        QVariant v = h.value(i);
+    HeaderRowValues(h, QStringLiteral("InvKey"), r.isNew, [&](const QString& name, const QVariant& v) -> QVariant {
         const auto is = [&](const char* n) { return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; };
         if (is("InvNomer"))
-            v = number;
-        else if (is("Warehouse"))
-            v = r.locationBlank ? QVariant(1) : LocationOr1(v);
-        else if (is("OrdKey") && kind_.regim == QLatin1String("Invoice")
-                 && h.fieldIndex(QStringLiteral("OrdNomer")) >= 0 && IsBlankText(h.value(QStringLiteral("OrdNomer"))))
-            v = -1;
-        else if (is("UserKey"))
-            v = qlonglong(r.userKey);
-        else if (is("DateEdit"))
-            v = QDateTime::currentDateTime();
-        else if (is("Payment"))
-            v = r.calcPrice ? QStringLiteral("Y") : QStringLiteral(" ");
-        // A new row's unset fields take the table's defaults.
-        if (r.isNew && !v.isValid())
-            continue;
-        *names << name;
-        values << v;
-    }
+            return number;
+        if (is("Warehouse"))
+            return r.locationBlank ? QVariant(1) : LocationOr1(v);
+        if (is("OrdKey") && kind_.regim == QLatin1String("Invoice") && h.fieldIndex(QStringLiteral("OrdNomer")) >= 0
+            && IsBlankText(h.value(QStringLiteral("OrdNomer"))))
+            return -1;
+        if (is("UserKey"))
+            return qlonglong(r.userKey);
+        if (is("DateEdit"))
+            return QDateTime::currentDateTime();
+        if (is("Payment"))
+            return r.calcPrice ? QStringLiteral("Y") : QStringLiteral(" ");
+        return v;
+    }, names, &values);
     return values;
 }
 
@@ -233,10 +225,7 @@ SaveResult SalesDocumentSave::write(const SaveRequest& r)
     }
     case Outcome::Failed: break;
     }
-    if (!result.saved) {
-        db_.clearErrors();
-        for (const DbError& e : errors)
-            db_.addError(e.number, e.description);
-    }
+    if (!result.saved)
+        RestoreErrors(db_, errors);
     return result;
 }

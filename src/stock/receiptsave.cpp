@@ -180,24 +180,17 @@ ReceiptSaveResult ReceiptSave::write(const ReceiptSaveRequest& r)
         // The header row.
         QStringList names;
         QVariantList values;
-        for (int i = 0; i < h.fieldCount(); ++i) {
-            const QString name = h.field(i).name;
-            if (is(name, "ReceiverKey"))
-                continue;
-            QVariant v = h.value(i);
+        HeaderRowValues(h, QStringLiteral("ReceiverKey"), r.isNew, [&](const QString& name, const QVariant& v) -> QVariant {
             if (is(name, "ReceiverNomer"))
-                v = number;
-            else if (is(name, "Warehouse"))
-                v = LocationOr1(v);
-            else if (is(name, "UserKey"))
-                v = qlonglong(r.userKey);
-            else if (is(name, "DateEdit"))
-                v = QDateTime::currentDateTime();
-            if (r.isNew && !v.isValid())
-                continue; // the table's default
-            names << name;
-            values << v;
-        }
+                return number;
+            if (is(name, "Warehouse"))
+                return LocationOr1(v);
+            if (is(name, "UserKey"))
+                return qlonglong(r.userKey);
+            if (is(name, "DateEdit"))
+                return QDateTime::currentDateTime();
+            return v;
+        }, &names, &values);
         const std::optional<long> written =
             WriteKeyedRow(db_, QStringLiteral("Receiver"), QStringLiteral("ReceiverKey"), names, values, r.isNew, key);
         if (!written)
@@ -293,10 +286,7 @@ ReceiptSaveResult ReceiptSave::write(const ReceiptSaveRequest& r)
     }
     case Outcome::Failed: break;
     }
-    if (!result.saved) {
-        db_.clearErrors();
-        for (const DbError& e : errors)
-            db_.addError(e.number, e.description);
-    }
+    if (!result.saved)
+        RestoreErrors(db_, errors);
     return result;
 }

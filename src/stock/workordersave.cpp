@@ -150,28 +150,21 @@ WorkOrderSaveResult WorkOrderSave::write(const WorkOrderSaveRequest& r)
         // The header row.
         QStringList names;
         QVariantList values;
-        for (int i = 0; i < h.fieldCount(); ++i) {
-            const QString name = h.field(i).name;
-            if (is(name, "InvKey"))
-                continue;
-            QVariant v = h.value(i);
+        HeaderRowValues(h, QStringLiteral("InvKey"), r.isNew, [&](const QString& name, const QVariant& v) -> QVariant {
             if (is(name, "InvNomer"))
-                v = number;
-            else if (is(name, "TxnType"))
-                v = kind_.txnType;
-            else if (is(name, "Warehouse"))
-                v = LocationOr1(v);
-            else if (is(name, "OrdKey") && manufacture())
-                v = qlonglong(produced);
-            else if (is(name, "UserKey"))
-                v = qlonglong(r.userKey);
-            else if (is(name, "DateEdit"))
-                v = QDateTime::currentDateTime();
-            if (r.isNew && !v.isValid())
-                continue; // the table's default
-            names << name;
-            values << v;
-        }
+                return number;
+            if (is(name, "TxnType"))
+                return kind_.txnType;
+            if (is(name, "Warehouse"))
+                return LocationOr1(v);
+            if (is(name, "OrdKey") && manufacture())
+                return qlonglong(produced);
+            if (is(name, "UserKey"))
+                return qlonglong(r.userKey);
+            if (is(name, "DateEdit"))
+                return QDateTime::currentDateTime();
+            return v;
+        }, &names, &values);
         const std::optional<long> written =
             WriteKeyedRow(db_, QStringLiteral("Invoice"), QStringLiteral("InvKey"), names, values, r.isNew, key);
         if (!written)
@@ -265,11 +258,7 @@ WorkOrderSaveResult WorkOrderSave::write(const WorkOrderSaveRequest& r)
         result.producedKey = produced;
         break;
     case Outcome::Duplicate: result.refusal = duplicateRefusal(r.isNew); break;
-    case Outcome::Failed:
-        db_.clearErrors();
-        for (const DbError& e : errors)
-            db_.addError(e.number, e.description);
-        break;
+    case Outcome::Failed: RestoreErrors(db_, errors); break;
     }
     return result;
 }
