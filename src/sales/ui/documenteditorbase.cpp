@@ -43,6 +43,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -798,4 +799,36 @@ void DocumentEditorBase::reportUnsaved(const std::optional<SaveRefusal>& refusal
         showSaveRefusal(*refusal, numberBox());
     else
         ShowConnectionErrors(&db);
+}
+
+QComboBox* DocumentEditorBase::makeStatusCombo(QWidget* bar, double left)
+{
+    auto* status = new QLabel(QStringLiteral("Status"), bar);
+    status->setObjectName(QStringLiteral("Label2"));
+    PlaceTwips(status, left, 100, 560);
+    QComboBox* combo = MakeLookupCombo(bar, "cmbStatus", false);
+    PlaceTwips(combo, left + 580, 60, 1300, 330);
+    return combo;
+}
+
+void DocumentEditorBase::makeTemplateOptions(QWidget* bar)
+{
+    optSimple_ = new QRadioButton(QStringLiteral("Simple"), bar);
+    optSimple_->setObjectName(QStringLiteral("optSimple"));
+    optTemplate_ = new QRadioButton(QStringLiteral("Template"), bar);
+    optTemplate_->setObjectName(QStringLiteral("optTemplate"));
+    optSimple_->hide();
+    optTemplate_->hide();
+}
+
+void DocumentEditorBase::loadTemplateOption()
+{
+    optSimple_->setChecked(true);
+    optTemplate_->setChecked(PrintOptionSection(pbRegim).boolean(QStringLiteral("optTemplate"), false));
+}
+
+void DocumentEditorBase::storeTemplateOption()
+{
+    WriteIniString(MainIniPath(), pbRegim, QStringLiteral("optTemplate"),
+                   optTemplate_->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
 }

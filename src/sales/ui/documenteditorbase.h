@@ -46,6 +46,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QRadioButton;
 class Recordset;
 class RowBinder;
 class StatusLine;
@@ -242,6 +243,15 @@ protected:
         bool hidden = false;
     };
     QMenu* addMenuEntries(const QString& name, const QString& caption, const QList<MenuEntry>& entries);
+    // The tool bar's "Status" caption (Label2) at left (twips) and the status combo after it.
+    QComboBox* makeStatusCombo(QWidget* bar, double left);
+    // The tool bar's hidden options "Simple" and "Template" (optSimple_, optTemplate_); the
+    // Template option's state is the kind's "optTemplate" setting, read and stored here.
+    void makeTemplateOptions(QWidget* bar);
+    void loadTemplateOption();
+    void storeTemplateOption();
+    QRadioButton* optSimple_ = nullptr;
+    QRadioButton* optTemplate_ = nullptr;
     // Menu entries.
     QMenu* addMenu(const QString& name, const QString& caption);
     QAction* addMenuItem(QMenu* menu, const QString& name, const QString& caption);

@@ -151,19 +151,10 @@ void Invoice::buildToolBar()
     PlaceTwips(MakeCommandButton(bar, "cmdTemplate", "Template", "Edit invoice template"), 1940, 60, 900, 330);
     PlaceTwips(cmdSettingPro(), 2880, 60, 900, 330);
     PlaceTwips(cmbTemplate(), 3840, 60, 2000, 330);
-    auto* status = new QLabel("Status", bar);
-    status->setObjectName("Label2");
-    PlaceTwips(status, 5920, 100, 560);
-    cmbStatus_ = MakeLookupCombo(bar, "cmbStatus", false);
-    PlaceTwips(cmbStatus_, 6500, 60, 1300, 330);
+    cmbStatus_ = makeStatusCombo(bar, 5920);
     PlaceTwips(cmdSave(), 7900, 60, 900, 330);
     PlaceTwips(cmdClose(), 8860, 60, 900, 330);
-    optSimple_ = new QRadioButton("Simple", bar);
-    optSimple_->setObjectName("optSimple");
-    optTemplate_ = new QRadioButton("Template", bar);
-    optTemplate_->setObjectName("optTemplate");
-    optSimple_->hide();
-    optTemplate_->hide();
+    makeTemplateOptions(bar);
 
     connect(findChild<QPushButton*>("cmdEmail"), &QPushButton::clicked, this, [this] { cmdEmail_Click(); });
     connect(findChild<QPushButton*>("cmdPrint"), &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
@@ -962,8 +953,7 @@ void Invoice::cmdSave_Click()
     mbTrackChanges = false;
     pbNeedSave = true;
     mbRecalcAllowed = false;
-    WriteIniString(MainIniPath(), pbRegim, QStringLiteral("optTemplate"),
-                   optTemplate_->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    storeTemplateOption();
     Form_Load();
     // After the reload nothing interrupts any more.
     if (currentLine >= 0 && currentLine < grid->lineCount()) {

@@ -165,8 +165,6 @@ private:
     QComboBox* cmbTax1_ = nullptr;
     QComboBox* cmbTax2_ = nullptr;
     QCheckBox* chkCalcPrice_ = nullptr;
-    QRadioButton* optSimple_ = nullptr;
-    QRadioButton* optTemplate_ = nullptr;
     QMenu* mnuEdit_ = nullptr;
     QSet<QWidget*> changedBoxes_;
     LineCommands* lineCommands_ = nullptr;

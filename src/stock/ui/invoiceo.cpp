@@ -214,20 +214,11 @@ void InvoiceO::buildToolBar()
     PlaceTwips(cmbTemplate(), 1840, 60, 2000, 330);
     cmdSettingPro()->setToolTip(QStringLiteral("Customize your document"));
     PlaceTwips(cmdSettingPro(), 3880, 60, 900, 330);
-    auto* status = new QLabel("Status", bar);
-    status->setObjectName("Label2");
-    PlaceTwips(status, 4840, 100, 560);
-    cmbStatus_ = MakeLookupCombo(bar, "cmbStatus", false);
-    PlaceTwips(cmbStatus_, 5420, 60, 1300, 330);
+    cmbStatus_ = makeStatusCombo(bar, 4840);
     cmdSave()->setToolTip(QStringLiteral("Save document in the database"));
     PlaceTwips(cmdSave(), 6780, 60, 900, 330);
     PlaceTwips(cmdClose(), 7720, 60, 900, 330);
-    optSimple_ = new QRadioButton("Simple", bar);
-    optSimple_->setObjectName("optSimple");
-    optTemplate_ = new QRadioButton("Template", bar);
-    optTemplate_->setObjectName("optTemplate");
-    optSimple_->hide();
-    optTemplate_->hide();
+    makeTemplateOptions(bar);
 
     connect(findChild<QPushButton*>("cmdPrint"), &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(email, &QPushButton::clicked, this, [this] { cmdEmail_Click(); });
@@ -589,8 +580,7 @@ void InvoiceO::loadDocument()
     }
 
     // 23, 24: the print mode; the totals of a stored document.
-    optSimple_->setChecked(true);
-    optTemplate_->setChecked(PrintOptionSection(pbRegim).boolean(QStringLiteral("optTemplate"), false));
+    loadTemplateOption();
     mbRecalcAllowed = true;
     if (pbNew)
         SetDirty(false);
@@ -1077,8 +1067,7 @@ void InvoiceO::cmdSave_Click()
     mbTrackChanges = false;
     pbNeedSave = true;
     mbRecalcAllowed = false;
-    WriteIniString(MainIniPath(), pbRegim, QStringLiteral("optTemplate"),
-                   optTemplate_->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    storeTemplateOption();
     if (!Form_Load())
         return;
     FocusFirstField(true);

@@ -190,8 +190,6 @@ private:
     QComboBox* cmbStatus_ = nullptr;
     QCheckBox* chkCalcPrice_ = nullptr;
     QLineEdit* txtPaid_ = nullptr;
-    QRadioButton* optSimple_ = nullptr;
-    QRadioButton* optTemplate_ = nullptr;
     QMenu* mnuEdit_ = nullptr;
 };
 

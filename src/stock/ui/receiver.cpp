@@ -203,20 +203,11 @@ void Receiver::buildToolBar()
     PlaceTwips(cmbTemplate(), 2680, 60, 2000, 330);
     cmdSettingPro()->setToolTip(QStringLiteral("Customize your document"));
     PlaceTwips(cmdSettingPro(), 4720, 60, 900, 330);
-    auto* status = new QLabel("Status", bar);
-    status->setObjectName("Label2");
-    PlaceTwips(status, 5680, 100, 560);
-    cmbStatus_ = MakeLookupCombo(bar, "cmbStatus", false);
-    PlaceTwips(cmbStatus_, 6260, 60, 1300, 330);
+    cmbStatus_ = makeStatusCombo(bar, 5680);
     cmdSave()->setToolTip(QStringLiteral("Save document in the database"));
     PlaceTwips(cmdSave(), 7620, 60, 900, 330);
     PlaceTwips(cmdClose(), 8560, 60, 900, 330);
-    optSimple_ = new QRadioButton("Simple", bar);
-    optSimple_->setObjectName("optSimple");
-    optTemplate_ = new QRadioButton("Template", bar);
-    optTemplate_->setObjectName("optTemplate");
-    optSimple_->hide();
-    optTemplate_->hide();
+    makeTemplateOptions(bar);
 
     connect(findChild<QPushButton*>("cmdEmail"), &QPushButton::clicked, this, [this] { cmdEmail_Click(); });
     connect(findChild<QPushButton*>("cmdPrint"), &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
@@ -543,8 +534,7 @@ void Receiver::loadDocument()
     SetGridLayout();
 
     // 16, 17: the print mode; the tax column's Yes/No list.
-    optSimple_->setChecked(true);
-    optTemplate_->setChecked(PrintOptionSection(pbRegim).boolean(QStringLiteral("optTemplate"), false));
+    loadTemplateOption();
     QListWidget* yesNo = grid->popupList(QStringLiteral("List1"));
     yesNo->clear();
     yesNo->addItems({QStringLiteral("Yes"), QStringLiteral("No")});
@@ -1274,8 +1264,7 @@ void Receiver::cmdSave_Click()
     mbTrackChanges = false;
     pbNeedSave = true;
     mbRecalcAllowed = false;
-    WriteIniString(MainIniPath(), pbRegim, QStringLiteral("optTemplate"),
-                   optTemplate_->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    storeTemplateOption();
     Form_Load();
     WalkHeaderFocus(true);
     SetSaveEnabled(false);

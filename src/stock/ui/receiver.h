@@ -179,8 +179,6 @@ private:
     QComboBox* cmbWarehouse_ = nullptr;
     QComboBox* cmbGroup_ = nullptr;
     QComboBox* cmbStatus_ = nullptr;
-    QRadioButton* optSimple_ = nullptr;
-    QRadioButton* optTemplate_ = nullptr;
     QMenu* mnuEdit_ = nullptr;
     QString editedText_; // the Item cell's text before the edit that ended
     QSet<QWidget*> changedBoxes_; // header boxes changed since they got the focus
