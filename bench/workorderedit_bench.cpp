@@ -4,7 +4,7 @@
 // view attached, taken in turns in the same run. The window's pass should take at most 1.5 times
 // the bare one.
 // Usage: bench_workorderedit_bench [scale]
-#include "benchsupport.h"
+#include "benchwindow.h"
 #include "core/appstate.h"
 #include "core/data/recordset.h"
 #include "core/ui/linegrid.h"
@@ -48,18 +48,13 @@ bool storeWorkOrder(Connection& c, int lines)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenUnlessSet();
     QApplication app(argc, argv);
     InstallSchemaInfo();
     const int lines = bench::scaledBy(argc, argv, 100)(5000);
     QTemporaryDir dir;
-    DbConnection = std::make_unique<Connection>();
-    if (!bench::openNewSqlite(*DbConnection, dir.filePath("bench.sqlite")) || !storeWorkOrder(*DbConnection, lines))
+    if (!bench::openSharedSqlite(dir.filePath("bench.sqlite"), [&](Connection& c) { return storeWorkOrder(c, lines); }))
         return 1;
-    DbProviderKind = 5;
-    AmountFormat = PriceFormat = "###,##0.00";
-    AmountDecimals = PriceDecimals = 2;
 
     InvoiceO window;
     window.pbRegim = "WorkOrder";
@@ -67,9 +62,7 @@ int main(int argc, char** argv)
     window.pbNew = false;
     if (!window.Form_Load())
         return 1;
-    window.show();
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents();
+    bench::showSettled(window);
     LineGrid* grid = window.grdDataGrid();
     const int row = lines / 2 + 3; // a member line
     grid->setCurrentCell(row, WorkOrderColumn::Quantity);
