@@ -92,12 +92,11 @@ bool measure(const char* engine, Connection& c, int lines)
             v << keys->value(0).toString();
             updates.push_back(v);
         }
-        QStringList sets = QString(LineColumns).split(", ").mid(1);
-        for (QString& s : sets)
-            s += " = ?";
+        // Every column but InvKey, which an update leaves as it is.
+        const QString sets = bench::CApiWriter::assignments(QString(LineColumns).section(", ", 1));
         t.restart();
         bare.exec("BEGIN");
-        bare.runAll("update InvoiceDetail set " + sets.join(", ") + " where InvDetKey = ?", updates);
+        bare.runAll("update InvoiceDetail set " + sets + " where InvDetKey = ?", updates);
         bare.exec("COMMIT");
         bareUpdate.push_back(t.nsecsElapsed() / 1e6);
     }
