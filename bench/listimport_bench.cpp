@@ -1,8 +1,10 @@
 // The list import: 100,000 new items appended from a CSV file through the "&Import" run
 // (reader, grid rows, RunCsvAppend) and added from an ".xlsx" the bench writes through the
 // "Add Products" run (workbook reader, RunSheetImport), each against psql's \copy of the same
-// rows from the same CSV (PostgreSQL). SQLite's times are printed for information, and so are the
-// ratios against \copy of the rows as the import stores them (FullName filled). Five turns.
+// rows from the same CSV (PostgreSQL): every column, FullName included, so both store the same
+// rows and fill the same index. SQLite's times are printed for information, and so are the
+// ratios against \copy of the rows without FullName (its index then holds only empty names).
+// Each turn starts from an empty table. Five turns.
 // Usage: bench_listimport_bench [scale]
 #include "benchsupport.h"
 #include "core/data/dialect.h"
@@ -22,7 +24,8 @@ namespace {
 constexpr double Target = 1 / 0.3; // at least 0.3x of \copy's throughput
 int Rows = 100000;
 const QStringList Columns{"ProductName", "InvDescription", "ProductCode", "PODescription", "YourCost", "ListPrice",
-                          "SalesPrice", "Weight", "KeyCode", "Comments"};
+                          "SalesPrice", "Weight", "KeyCode", "Comments", "FullName"};
+const QStringList WithoutFullName = Columns.mid(0, Columns.size() - 1);
 
 QString CellOf(int row, int column)
 {
@@ -36,24 +39,21 @@ QString CellOf(int row, int column)
     case 6: return QString::number(row % 80 + 2.75);
     case 7: return QString::number(row % 7);
     case 8: return QStringLiteral("K%1").arg(row % 13);
-    default: return QStringLiteral("note");
+    case 9: return QStringLiteral("note");
+    default: return QStringLiteral("Item %1").arg(row);
     }
 }
 
-// With withFullName, each row also holds the FullName the import fills from ProductName: the
-// rows as the import stores them.
-bool writeCsv(const QString& path, bool withFullName = false)
+bool writeCsv(const QString& path, const QStringList& columns)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    QByteArray out = Columns.join(',').toUtf8() + (withFullName ? ",FullName\n" : "\n");
+    QByteArray out = columns.join(',').toUtf8() + "\n";
     for (int r = 0; r < Rows; ++r) {
         QStringList cells;
-        for (int c = 0; c < Columns.size(); ++c)
+        for (int c = 0; c < columns.size(); ++c)
             cells << (c == 1 ? '"' + CellOf(r, c) + '"' : CellOf(r, c));
-        if (withFullName)
-            cells << CellOf(r, 0);
         out += cells.join(',').toUtf8() + "\n";
     }
     return f.write(out) == out.size();
@@ -131,8 +131,8 @@ int main(int argc, char** argv)
     InstallSchemaInfo();
     QTemporaryDir dir;
     const QString csv = dir.filePath("items.csv"), xlsx = dir.filePath("items.xlsx"),
-                  stored = dir.filePath("stored.csv");
-    if (!writeCsv(csv) || !writeCsv(stored, true) || !writeXlsx(xlsx))
+                  unnamed = dir.filePath("unnamed.csv");
+    if (!writeCsv(csv, Columns) || !writeCsv(unnamed, WithoutFullName) || !writeXlsx(xlsx))
         fail("writing the sources", dir.path());
     std::printf("%d items; throughput ratio target: \\copy time / import time >= 0.3\n", Rows);
 
@@ -140,11 +140,11 @@ int main(int argc, char** argv)
         if (!CreateTables(c))
             fail("schema", c.errors().value(0).description);
         QString error;
-        const QString sql = "SELECT " + Columns.join(", ") + ", FullName FROM Product";
+        const QString sql = "SELECT " + Columns.join(", ") + " FROM Product";
         auto target = OpenImportTarget(c, "Product", sql, "ProductCode", &error);
         if (!target)
             fail("destination", error);
-        auto clear = [&] { bench::run(c, "DELETE FROM Product"); };
+        auto clear = [&] { bench::run(c, bench::isServer(engine) ? "TRUNCATE Product" : "DELETE FROM Product"); };
         auto append = [&] {
             clear();
             auto records = ReadCsvFile(csv, &error);
@@ -188,13 +188,13 @@ int main(int argc, char** argv)
                 fail("psql \\copy", QString::fromUtf8(psql.readAllStandardError()));
         };
         auto copy = [&] { copyOf(csv, Columns); };
-        // The same rows with the FullName the import fills: its index is most of the server's work.
-        auto copyStored = [&] { copyOf(stored, Columns + QStringList{"FullName"}); };
-        const auto ms = bench::takeTurns(5, {append, addProducts, copy, copyStored});
+        // Without FullName, its index takes only empty names: most of the server's work is gone.
+        auto copyUnnamed = [&] { copyOf(unnamed, WithoutFullName); };
+        const auto ms = bench::takeTurns(5, {append, addProducts, copy, copyUnnamed});
         const bool a = bench::reportTurns(engine, "\"&Import\" from CSV vs \\copy", ms[0], ms[2], Target);
         const bool b = bench::reportTurns(engine, "\"Add Products\" from xlsx vs \\copy", ms[1], ms[2], Target);
-        bench::reportTurns(engine, "  (information) vs \\copy with FullName", ms[0], ms[3], 0);
-        bench::reportTurns(engine, "  (information) vs \\copy with FullName", ms[1], ms[3], 0);
+        bench::reportTurns(engine, "  (information) vs \\copy without FullName", ms[0], ms[3], 0);
+        bench::reportTurns(engine, "  (information) vs \\copy without FullName", ms[1], ms[3], 0);
         return a && b;
     });
 }

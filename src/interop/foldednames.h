@@ -14,6 +14,7 @@ public:
     // The key of the name; 0 when it is not held.
     long key(const QString& name) const;
     int size() const { return int(keys_.size()); }
+    void reserve(int count);
 
     // The folded form the comparisons use.
     static std::u32string fold(const QString& name);

@@ -382,6 +382,7 @@ ImportOutcome RunSheetImport(Connection& db, const ImportTarget& target, const Q
 {
     ImportOutcome out;
     RunRows run;
+    run.index.reserve(int(rows.size()));
     if (!run.load(db, target, &out.error))
         return out;
     QVector<int> feeds; // source column -> field, -1 for none
@@ -439,6 +440,7 @@ ImportOutcome RunCsvAppend(Connection& db, const ImportTarget& target, const QVe
     ImportOutcome out;
     // The numbers in use, read once: no key enters SQL text.
     FoldedNames inUse;
+    inUse.reserve(int(rows.size()));
     {
         const Dialect& d = db.dialect();
         db.clearErrors();

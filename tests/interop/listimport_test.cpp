@@ -2,12 +2,14 @@
 // by folded case, the counts of the three commands, the number made from a ListID, the column
 // map in the settings file, and a failure that writes nothing.
 #include "interop/importcolumnmap.h"
+#include "interop/foldednames.h"
 #include "interop/importrowsmodel.h"
 #include "interop/listimport.h"
 
 #include "interop/importfixture.h"
 
 #include "core/base/datetext.h"
+#include "core/data/sqlitefolding.h"
 #include "core/base/inifile.h"
 #include "support/localescope.h"
 #include "support/modeltester.h"
@@ -57,6 +59,27 @@ TEST(ListImportTransfer, DecimalCommaOfTheLocaleCounts)
 {
     LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(TransferValue({"SalesPrice", FieldType::Double, 0}, "12,50", false).toDouble(), 12.5);
+}
+
+TEST(ListImportKeys, PlainAndAccentedKeysFoldAsTheDatabasesCompare)
+{
+    // The plain-ASCII shortcut must agree with the general fold, and keys differing in case meet.
+    const QStringList names{"", "B12", "O'Brien", "50% off", "a_b", " Tools ", "Ähre", "ÄHRE", "İstanbul", "x\u00e9Z"};
+    for (const QString& name : names) {
+        std::u32string general;
+        const QByteArray utf8 = name.toUtf8();
+        FoldedCodePoints(utf8.constData(), int(utf8.size()), general);
+        EXPECT_EQ(FoldedNames::fold(name), general) << name.toStdString();
+    }
+    FoldedNames held;
+    EXPECT_TRUE(held.insert("Tools", 1));
+    EXPECT_FALSE(held.insert("TOOLS", 2));
+    EXPECT_TRUE(held.insert(" tools", 3)); // blanks count
+    EXPECT_TRUE(held.insert("Ähre", 4));
+    EXPECT_EQ(held.key("tools"), 1);
+    EXPECT_EQ(held.key("ähre"), 4);
+    EXPECT_EQ(held.key("ÄHRE"), 4);
+    EXPECT_EQ(held.key("Tool"), 0);
 }
 
 TEST(ListImportCsvRows, ValuesAreCutBlankedAndPadded)
