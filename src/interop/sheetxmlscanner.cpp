@@ -8,6 +8,18 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool isNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool isNameChar(char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
+// Names are short: a loop beats a call of memcmp.
+bool sameBytes(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
 bool isXmlChar(char32_t c)
 {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
@@ -161,12 +173,6 @@ void appendDecoded(QByteArrayView raw, bool plain, QString* out)
     *out += QString::fromUtf8(bytes);
 }
 
-QByteArrayView localOf(QByteArrayView qualified)
-{
-    const qsizetype colon = qualified.indexOf(':');
-    return colon < 0 ? qualified : qualified.sliced(colon + 1);
-}
-
 } // namespace
 
 SheetXmlScanner::SheetXmlScanner(QByteArrayView xml)
@@ -192,35 +198,49 @@ bool SheetXmlScanner::readDeclaration()
             ++q;
         return q > from;
     };
+    // A pseudo-attribute: absent (nothing read), read, or bad.
+    enum { Absent, Read, Bad };
     auto pseudo = [&](QByteArrayView key, QByteArrayView* value) {
         const char* const from = q;
         if (!spaces() || !QByteArrayView(q, end_ - q).startsWith(key)) {
             q = from;
-            return false;
+            return Absent;
         }
         q += key.size();
         spaces();
         if (q == end_ || *q != '=')
-            return false;
+            return Bad;
         ++q;
         spaces();
         if (q == end_ || (*q != '"' && *q != '\''))
-            return false;
+            return Bad;
         const char quote = *q++;
         const char* const close = static_cast<const char*>(std::memchr(q, quote, size_t(end_ - q)));
         if (!close)
-            return false;
+            return Bad;
         *value = QByteArrayView(q, close - q);
         q = close + 1;
-        return true;
+        return Read;
     };
     QByteArrayView value;
-    if (!pseudo("version", &value) || value != "1.0")
+    if (pseudo("version", &value) != Read || value != "1.0")
         return false;
-    if (pseudo("encoding", &value) && value.compare("UTF-8", Qt::CaseInsensitive) != 0)
-        return false;
-    if (pseudo("standalone", &value) && value != "yes" && value != "no")
-        return false;
+    switch (pseudo("encoding", &value)) {
+    case Bad: return false;
+    case Read:
+        if (value.compare("UTF-8", Qt::CaseInsensitive) != 0)
+            return false;
+        break;
+    default: break;
+    }
+    switch (pseudo("standalone", &value)) {
+    case Bad: return false;
+    case Read:
+        if (value != "yes" && value != "no")
+            return false;
+        break;
+    default: break;
+    }
     spaces();
     if (!QByteArrayView(q, end_ - q).startsWith("?>"))
         return false;
@@ -264,9 +284,10 @@ SheetXmlScanner::Token SheetXmlScanner::readText()
     return token_ = Characters;
 }
 
-bool SheetXmlScanner::readName(QByteArrayView* name)
+bool SheetXmlScanner::readName(Name* name)
 {
     const char* const from = p_;
+    const char* local = p_;
     auto ncName = [&] {
         if (p_ == end_ || !isNameStart(*p_))
             return false;
@@ -278,11 +299,11 @@ bool SheetXmlScanner::readName(QByteArrayView* name)
     if (!ncName())
         return false;
     if (p_ < end_ && *p_ == ':') {
-        ++p_;
+        local = ++p_;
         if (!ncName())
             return false;
     }
-    *name = QByteArrayView(from, p_ - from);
+    *name = {QByteArrayView(from, p_ - from), QByteArrayView(local, p_ - local)};
     return true;
 }
 
@@ -313,7 +334,7 @@ SheetXmlScanner::Token SheetXmlScanner::readStartTag()
             empty = true;
             break;
         }
-        QByteArrayView name;
+        Name name;
         if (p_ == from || !readName(&name))
             return giveUp();
         while (p_ < end_ && isSpace(*p_))
@@ -334,17 +355,17 @@ SheetXmlScanner::Token SheetXmlScanner::readStartTag()
         bool plain = true;
         if (!checkContent(value, true, &plain))
             return giveUp();
-        if (name == "xmlns" || name.startsWith("xmlns:")) {
+        if (name.qualified == "xmlns" || (name.prefixed() && name.prefix() == "xmlns")) {
             // the namespaces the XML recommendation reserves are left to QXmlStreamReader
             if (!plain || value == "http://www.w3.org/XML/1998/namespace" || value == "http://www.w3.org/2000/xmlns/")
                 return giveUp();
-            if (name == "xmlns") {
+            if (!name.prefixed()) {
                 if (defaultDeclared)
                     return giveUp();
                 defaultDeclared = true;
                 continue;
             }
-            const QByteArrayView prefix = name.sliced(6);
+            const QByteArrayView prefix = name.local;
             if (value.isEmpty() || prefix == "xml" || prefix == "xmlns")
                 return giveUp();
             for (auto d = prefixes_.rbegin(); d != prefixes_.rend() && d->depth == depth; ++d) {
@@ -357,7 +378,7 @@ SheetXmlScanner::Token SheetXmlScanner::readStartTag()
         // Two attributes of one local name are either the same name twice or, through two
         // prefixes, perhaps the same namespace: both are errors, or too close to tell here.
         for (const Attribute& a : attributes_) {
-            if (localOf(a.name) == localOf(name))
+            if (a.name.local == name.local)
                 return giveUp();
         }
         attributes_.push_back({name, value});
@@ -368,7 +389,7 @@ SheetXmlScanner::Token SheetXmlScanner::readStartTag()
         if (!prefixDeclared(a.name, false))
             return giveUp();
     }
-    open_.push_back(name_);
+    open_.push_back(name_.qualified);
     rootSeen_ = true;
     pendingEnd_ = empty;
     return token_ = StartElement;
@@ -377,12 +398,12 @@ SheetXmlScanner::Token SheetXmlScanner::readStartTag()
 SheetXmlScanner::Token SheetXmlScanner::readEndTag()
 {
     p_ += 2;
-    QByteArrayView name;
+    Name name;
     if (!readName(&name))
         return giveUp();
     while (p_ < end_ && isSpace(*p_))
         ++p_;
-    if (p_ == end_ || *p_ != '>' || open_.empty() || open_.back() != name)
+    if (p_ == end_ || *p_ != '>' || open_.empty() || !sameBytes(open_.back(), name.qualified))
         return giveUp();
     ++p_;
     name_ = name;
@@ -390,12 +411,11 @@ SheetXmlScanner::Token SheetXmlScanner::readEndTag()
     return token_ = EndElement;
 }
 
-bool SheetXmlScanner::prefixDeclared(QByteArrayView qualifiedName, bool element) const
+bool SheetXmlScanner::prefixDeclared(const Name& name, bool element) const
 {
-    const qsizetype colon = qualifiedName.indexOf(':');
-    if (colon < 0)
+    if (!name.prefixed())
         return true;
-    const QByteArrayView prefix = qualifiedName.first(colon);
+    const QByteArrayView prefix = name.prefix();
     if (prefix == "xml")
         return !element;
     for (const Declaration& d : prefixes_) {
@@ -414,21 +434,23 @@ void SheetXmlScanner::endElement()
 
 bool SheetXmlScanner::nameIs(QLatin1StringView local) const
 {
-    return localOf(name_) == QByteArrayView(local.data(), local.size());
+    return sameBytes(name_.local, QByteArrayView(local.data(), local.size()));
 }
 
 void SheetXmlScanner::attribute(QLatin1StringView qualifiedName, QString* value) const
 {
     const QByteArrayView wanted(qualifiedName.data(), qualifiedName.size());
     for (const Attribute& a : attributes_) {
-        if (a.name != wanted)
+        if (!sameBytes(a.name.qualified, wanted))
             continue;
-        bool ascii = true;
-        for (const char c : a.value)
-            ascii = ascii && c != '&' && uchar(c) < 0x80;
-        if (!ascii) {
+        bool ascii = true, plain = true;
+        for (const char c : a.value) {
+            ascii = ascii && uchar(c) < 0x80;
+            plain = plain && c != '&';
+        }
+        if (!ascii || !plain) {
             value->resize(0);
-            appendDecoded(a.value, a.value.indexOf('&') < 0, value);
+            appendDecoded(a.value, plain, value);
             return;
         }
         // short ASCII values (cell references, types, styles) reuse the caller's buffer

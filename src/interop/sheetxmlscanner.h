@@ -46,8 +46,15 @@ public:
     void skipCurrentElement();
 
 private:
+    // A name as written, and its part after the prefix.
+    struct Name {
+        QByteArrayView qualified, local;
+        QByteArrayView prefix() const { return qualified.first(qualified.size() - local.size() - 1); }
+        bool prefixed() const { return local.size() < qualified.size(); }
+    };
     struct Attribute {
-        QByteArrayView name, value;  // as written: the qualified name, the value between its quotes
+        Name name;
+        QByteArrayView value;  // between its quotes
     };
     struct Declaration {
         QByteArrayView prefix;
@@ -59,8 +66,8 @@ private:
     Token readStartTag();
     Token readEndTag();
     Token readText();
-    bool readName(QByteArrayView* name);
-    bool prefixDeclared(QByteArrayView qualifiedName, bool element) const;
+    bool readName(Name* name);
+    bool prefixDeclared(const Name& name, bool element) const;
     void endElement();
     void appendText(QString* out) const;
 
@@ -70,7 +77,7 @@ private:
     Token token_ = NoToken;
     bool rootSeen_ = false;
     bool pendingEnd_ = false;  // the current start tag was an empty element
-    QByteArrayView name_;      // qualified name of the current start or end tag
+    Name name_;                // of the current start or end tag
     QByteArrayView text_;      // the current character data as written
     bool textPlain_ = true;    // ... without references or carriage returns
     std::vector<Attribute> attributes_;

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <charconv>
 #include <functional>
 #include <zip.h>
 
@@ -122,7 +123,7 @@ bool parseCellReference(QStringView ref, int* row, int* column)
     qsizetype i = 0;
     qint64 c = 0, r = 0;
     while (i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 128) {
-        c = c * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
+        c = c * 26 + ((ref[i].unicode() & ~0x20) - 'A' + 1);  // an ASCII letter in upper case
         if (c > MaxColumns)
             return false;
         ++i;
@@ -398,6 +399,36 @@ bool isType(const QString& type, QLatin1StringView last) { return type.endsWith(
 
 bool trueText(QStringView v) { return v == u"1" || v == u"true"; }
 
+// QString::toDouble of a trimmed text. Most cells hold short plain decimals ("-12.25"): those
+// std::from_chars converts, rounding as correctly and several times faster; anything else (signs,
+// exponents, zeros, long digit runs) goes to QString::toDouble.
+std::optional<double> numberOf(const QString& text)
+{
+    char digits[40];
+    const qsizetype n = text.size();
+    bool plain = n > 0 && n < qsizetype(sizeof digits);
+    int count = 0, points = 0;
+    for (qsizetype i = 0; plain && i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= u'0' && c <= u'9')
+            ++count;
+        else if (c == u'.' && i > 0 && text.at(i - 1).isDigit() && i + 1 < n)
+            ++points;
+        else if (!(c == u'-' && i == 0))
+            plain = false;
+        digits[i] = char(c);
+    }
+    if (plain && points <= 1 && count > 0 && count <= 15) {
+        double d = 0;
+        const auto [end, failure] = std::from_chars(digits, digits + n, d);
+        if (failure == std::errc() && end == digits + n && d != 0)
+            return d;
+    }
+    bool ok = false;
+    const double d = text.toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
+
 } // namespace
 
 bool XlsxWorkbook::Impl::readWorkbook(const QString& workbookPart, QString* error)
@@ -591,15 +622,14 @@ bool XlsxWorkbook::Impl::cellValue(const QString& ref, QStringView type, int sty
     } else if (type == u"e") {
         // an error value (#DIV/0! ...) reads as an empty cell
     } else if (v && !text.trimmed().isEmpty()) {
-        bool ok = false;
-        const double number = text.trimmed().toDouble(&ok);
-        if (!ok) {
+        const auto number = numberOf(text.trimmed());
+        if (!number) {
             *detail = QStringLiteral("cell %1 holds \"%2\", which is no number").arg(ref, text);
             return false;
         }
-        *value = number;
+        *value = *number;
         if (style >= 0 && style < dateStyles.size() && dateStyles.at(style)) {
-            if (const auto date = ExcelSerialDateTime(number, date1904))
+            if (const auto date = ExcelSerialDateTime(*number, date1904))
                 *value = *date;
         }
     }

@@ -367,6 +367,8 @@ TEST(Workbook, ScannerReadsSheetsAsQXmlStreamReaderDoes)
          "is not well-formed XML"},
         {"text after the root", inSheet(a1) + "x", true, "is not well-formed XML"},
         {"two roots", inSheet(a1) + "<worksheet/>", true, "is not well-formed XML"},
+        {"a bad XML declaration", "<?xml version=\"1.0\" standalone=?>" + inSheet(a1).mid(56), true,
+         "is not well-formed XML"},
         {"]]> in text", inSheet("<row><c t=\"inlineStr\"><is><t>a]]>b</t></is></c></row>"), true,
          "is not well-formed XML"},
         // outside the scanner's subset: read by QXmlStreamReader
@@ -397,7 +399,8 @@ TEST(Workbook, ScannerReadsSheetsAsQXmlStreamReaderDoes)
 TEST(Workbook, ScannerAgreesOnDamagedSheets)
 {
     const QByteArray sheet =
-        "<?xml version=\"1.0\"?><worksheet xmlns=\"urn:m\" xmlns:x=\"urn:x\"><sheetData><row r=\"1\" x:h=\"1\">"
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><worksheet xmlns=\"urn:m\" xmlns:x=\"urn:x\">"
+        "<sheetData><row r=\"1\" x:h=\"1\">"
         "<c r=\"A1\" t=\"inlineStr\"><is><r><t>K&amp;y&#65;</t></r></is></c><c r=\"B1\" t=\"s\"><v>1</v></c></row>"
         "<row r=\"2\"><c r=\"A2\" s=\"1\"><f>B2</f><v>45365</v></c><c r=\"B2\"/></row></sheetData></worksheet>";
     QTemporaryDir dir;
