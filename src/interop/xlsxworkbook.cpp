@@ -18,6 +18,8 @@ namespace {
 
 constexpr int MaxRows = 1048576;
 constexpr int MaxColumns = 16384;
+// Bytes a cell with a value takes in a sheet's XML, on the short side ("<c r=\"B7\" s=\"1\"><v>12</v></c>").
+constexpr int CellBytes = 32;
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
@@ -320,9 +322,9 @@ struct XlsxWorkbook::Impl {
         return readPartBytes(part, &bytes, error) && parseXml(part, bytes, fn, error);
     }
 
-    // As readPart for the big parts: walk(reader, error) runs over SheetXmlScanner and, when that
-    // gives up, once more from the start over QXmlStreamReader (see QtXmlReader), so it must
-    // start its results afresh each time.
+    // As readPart for the big parts: walk(reader, part's size in bytes, error) runs over
+    // SheetXmlScanner and, when that gives up, once more from the start over QXmlStreamReader (see
+    // QtXmlReader), so it must start its results afresh each time.
     template <typename Walk>
     bool readScannedPart(const QString& part, const Walk& walk, QString* error) const
     {
@@ -332,7 +334,7 @@ struct XlsxWorkbook::Impl {
         if (scannerUsed) {
             SheetXmlScanner scanner(bytes);
             QString failure;
-            const bool done = walk(scanner, &failure);
+            const bool done = walk(scanner, bytes.size(), &failure);
             if (!scanner.gaveUp()) {
                 if (!done)
                     *error = failure;
@@ -343,7 +345,7 @@ struct XlsxWorkbook::Impl {
             part, bytes,
             [&](QXmlStreamReader& xml, QString* failure) {
                 QtXmlReader reader(xml);
-                if (walk(reader, failure))
+                if (walk(reader, bytes.size(), failure))
                     return true;
                 xml.raiseError(*failure);
                 return false;
@@ -531,7 +533,7 @@ bool XlsxWorkbook::Impl::readSharedParts(QString* error)
     if (!sharedStringsPart.isEmpty() && hasPart(sharedStringsPart)) {
         const bool ok = readScannedPart(
             sharedStringsPart,
-            [&](auto& xml, QString*) {
+            [&](auto& xml, qint64, QString*) {
                 sharedStrings.clear();
                 while (!xml.atEnd()) {
                     if (xml.readNext() == std::decay_t<decltype(xml)>::StartElement && xml.nameIs(QLatin1StringView("si")))
@@ -582,8 +584,9 @@ bool XlsxWorkbook::Impl::readCells(int sheet, WorkbookCells* cells, QString* err
         return false;
     return readScannedPart(
         sheets[sheet].part,
-        [&](auto& xml, QString* failure) {
+        [&](auto& xml, qint64 bytes, QString* failure) {
             *cells = WorkbookCells();
+            cells->reserve(bytes / CellBytes);
             QString detail;
             if (readCellsOf(xml, cells, &detail))
                 return true;
