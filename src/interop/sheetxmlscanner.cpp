@@ -383,10 +383,10 @@ SheetXmlScanner::Token SheetXmlScanner::readStartTag()
         }
         attributes_.push_back({name, value});
     }
-    if (!prefixDeclared(name_, true))
+    if (name_.prefixed() && !prefixDeclared(name_, true))
         return giveUp();
     for (const Attribute& a : attributes_) {
-        if (!prefixDeclared(a.name, false))
+        if (a.name.prefixed() && !prefixDeclared(a.name, false))
             return giveUp();
     }
     open_.push_back(name_.qualified);

@@ -624,8 +624,8 @@ bool XlsxWorkbook::Impl::cellValue(const QString& ref, QStringView type, int sty
             *value = QDateTime(d.date(), d.time());
     } else if (type == u"e") {
         // an error value (#DIV/0! ...) reads as an empty cell
-    } else if (v && !text.trimmed().isEmpty()) {
-        const auto number = numberOf(text.trimmed());
+    } else if (const QString trimmed = text.trimmed(); v && !trimmed.isEmpty()) {
+        const auto number = numberOf(trimmed);
         if (!number) {
             *detail = QStringLiteral("cell %1 holds \"%2\", which is no number").arg(ref, text);
             return false;
@@ -648,7 +648,7 @@ bool XlsxWorkbook::Impl::readCellsOf(Reader& xml, WorkbookCells* cells, QString*
     };
     const QLatin1StringView rowName("row"), cellName("c"), valueName("v"), inlineName("is");
     int row = -1, column = -1;
-    QString ref, type, style, v, inlineText;  // kept between cells: their buffers are reused
+    QString ref, type, style, v, inlineText;  // kept between cells: the attributes' buffers are reused
     while (!xml.atEnd()) {
         if (xml.readNext() != Reader::StartElement)
             continue;
@@ -675,8 +675,8 @@ bool XlsxWorkbook::Impl::readCellsOf(Reader& xml, WorkbookCells* cells, QString*
         }
         xml.attribute(QLatin1StringView("t"), &type);
         xml.attribute(QLatin1StringView("s"), &style);
-        v.resize(0);
-        inlineText.resize(0);
+        v.clear();  // not resize(0): the last cell's value may share its text
+        inlineText.clear();
         bool hasValue = false, hasInline = false;
         while (!xml.atEnd()) {
             const auto token = xml.readNext();
@@ -698,7 +698,7 @@ bool XlsxWorkbook::Impl::readCellsOf(Reader& xml, WorkbookCells* cells, QString*
         if (!cellValue(ref, type, style.toInt(), hasValue ? &v : nullptr, hasInline ? &inlineText : nullptr, &value,
                        detail))
             return false;
-        if (value.metaType().id() == QMetaType::QString && value.toString().isEmpty())
+        if (value.metaType().id() == QMetaType::QString && static_cast<const QString*>(value.constData())->isEmpty())
             continue;
         cells->add(row, column, value);
     }
