@@ -7,9 +7,11 @@
 //
 // Anything outside that subset (a DOCTYPE, CDATA, comments, processing instructions, another
 // encoding or byte-order mark, control characters, bad UTF-8, names that are not ASCII, elements
-// nested deeper than MaxDepth) and anything that is not well-formed makes it give up: gaveUp()
-// turns true and the caller reads the part with QXmlStreamReader from the start, which then reads
-// it (or fails on it) exactly as it always did. So the scanner needs no error messages of its own.
+// nested deeper than MaxDepth, carriage returns in character data, tabs or line breaks in
+// attribute values, two attributes of one local name, declarations of the reserved namespaces)
+// and anything that is not well-formed makes it give up: gaveUp() turns true and the caller reads
+// the part with QXmlStreamReader from the start, which then reads it (or fails on it) exactly as
+// it always did. So the scanner needs no error messages of its own.
 //
 // Its calls mirror the few of QXmlStreamReader the workbook reader uses, with the same meaning:
 // elements are told by local name, attributes by qualified name (namespace declarations are not
