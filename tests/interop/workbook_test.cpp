@@ -8,6 +8,7 @@
 #include "interop/xlsxworkbook.h"
 #include "support/sourcerows.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -394,8 +395,9 @@ TEST(Workbook, ScannerReadsSheetsAsQXmlStreamReaderDoes)
     }
 }
 
-// Every prefix of a sheet, and the sheet with each byte changed into one that matters to XML,
-// read both ways: the same cells or the same failure, never a crash or a read out of bounds.
+// Damaged sheets read both ways: the same cells or the same failure, never a crash or a read out
+// of bounds. Every prefix of a sheet, the sheet with each byte turned into "<" or "&", and a fixed
+// series of random edits (bytes changed, cut out, copied in) of one to three places each.
 TEST(Workbook, ScannerAgreesOnDamagedSheets)
 {
     const QByteArray sheet =
@@ -403,24 +405,35 @@ TEST(Workbook, ScannerAgreesOnDamagedSheets)
         "<sheetData><row r=\"1\" x:h=\"1\">"
         "<c r=\"A1\" t=\"inlineStr\"><is><r><t>K&amp;y&#65;</t></r></is></c><c r=\"B1\" t=\"s\"><v>1</v></c></row>"
         "<row r=\"2\"><c r=\"A2\" s=\"1\"><f>B2</f><v>45365</v></c><c r=\"B2\"/></row></sheetData></worksheet>";
-    QTemporaryDir dir;
-    const QString path = dir.filePath("damaged.xlsx");
-    const char replacements[] = {'<', '&', '"', '/', ':'};
-    int cases = 0;
-    for (qsizetype i = 0; i < sheet.size(); i += 1) {
-        QList<QByteArray> variants{sheet.left(i)};
-        for (const char r : replacements) {
-            if (sheet[i] != r)
-                variants << QByteArray(sheet).replace(i, 1, QByteArray(1, r));
-        }
-        for (const QByteArray& xml : variants) {
-            ASSERT_TRUE(writeSheetBook(path, xml));
-            const auto [scanned, parsed] = readBothWays(path);
-            ASSERT_EQ(scanned, parsed) << xml.toStdString();
-            ++cases;
+    QList<QByteArray> variants;
+    for (qsizetype i = 0; i < sheet.size(); ++i) {
+        variants << sheet.left(i);
+        for (const char c : {'<', '&'}) {
+            if (sheet[i] != c)
+                variants << QByteArray(sheet).replace(i, 1, QByteArray(1, c));
         }
     }
-    EXPECT_GT(cases, 1500);
+    const QByteArray bytes = QByteArray("<>&;#x\"'/=: \r]?!-\x80\xC3" "019.eErvts") + '\0';
+    QRandomGenerator random(46);
+    for (int n = 0; n < 600; ++n) {
+        QByteArray xml = sheet;
+        for (int edits = 1 + random.bounded(3); edits > 0 && !xml.isEmpty(); --edits) {
+            const int at = random.bounded(int(xml.size()));
+            switch (random.bounded(3)) {
+            case 0: xml[at] = bytes[random.bounded(int(bytes.size()))]; break;
+            case 1: xml.remove(at, 1 + random.bounded(5)); break;
+            default: xml.insert(at, xml.mid(random.bounded(int(xml.size())), 1 + random.bounded(10)));
+            }
+        }
+        variants << xml;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("damaged.xlsx");
+    for (const QByteArray& xml : std::as_const(variants)) {
+        ASSERT_TRUE(writeSheetBook(path, xml));
+        const auto [scanned, parsed] = readBothWays(path);
+        ASSERT_EQ(scanned, parsed) << xml.toStdString();
+    }
 }
 
 TEST(ExcelDates, TellsDateFormats)
