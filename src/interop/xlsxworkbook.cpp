@@ -402,8 +402,8 @@ bool isType(const QString& type, QLatin1StringView last) { return type.endsWith(
 bool trueText(QStringView v) { return v == u"1" || v == u"true"; }
 
 // QString::toDouble of a trimmed text. Most cells hold short plain decimals ("-12.25"): those
-// std::from_chars converts, rounding as correctly and several times faster; anything else (signs,
-// exponents, zeros, long digit runs) goes to QString::toDouble.
+// std::from_chars converts, rounding as correctly and several times faster; anything else (a plus
+// sign, exponents, zeros, long digit runs) goes to QString::toDouble.
 std::optional<double> numberOf(const QString& text)
 {
     char digits[40];
