@@ -176,9 +176,9 @@ void appendDecoded(QByteArrayView raw, bool plain, QString* out)
 } // namespace
 
 SheetXmlScanner::SheetXmlScanner(QByteArrayView xml)
-    : begin_(xml.data()), p_(xml.data()), end_(xml.data() + xml.size())
+    : p_(xml.data()), end_(xml.data() + xml.size())
 {
-    if (!begin_ || !validCharacters(xml)) {
+    if (!p_ || !validCharacters(xml)) {
         token_ = GaveUp;
         return;
     }

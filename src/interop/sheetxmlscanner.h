@@ -73,7 +73,6 @@ private:
     void endElement();
     void appendText(QString* out) const;
 
-    const char* begin_;
     const char* p_;
     const char* end_;
     Token token_ = NoToken;
