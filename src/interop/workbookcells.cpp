@@ -13,6 +13,8 @@ void WorkbookCells::add(int row, int column, const QVariant& value)
         cells_.push_back({row, column, value});
 }
 
+void WorkbookCells::reserve(qint64 cells) { cells_.reserve(size_t(std::clamp<qint64>(cells, 0, Workbook::MaxCells))); }
+
 std::optional<CellArea> WorkbookCells::usedArea() const
 {
     if (cells_.empty())

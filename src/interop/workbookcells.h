@@ -19,6 +19,8 @@ class WorkbookCells {
 public:
     // A cell with a value; null values are not kept (they read as empty anyway).
     void add(int row, int column, const QVariant& value);
+    // Room for about that many cells, so that a big sheet is not copied as it grows.
+    void reserve(qint64 cells);
     // The smallest area holding every cell added; nullopt when none was.
     std::optional<CellArea> usedArea() const;
     // The table of an area: its first row names the columns. nullopt with *error set when the

@@ -2,13 +2,15 @@
 
 #include "database/ziparchive.h"
 #include "exceldates.h"
+#include "sheetxmlscanner.h"
 #include "workbookcells.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QHash>
-#include <QIODevice>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <charconv>
 #include <functional>
 #include <zip.h>
 
@@ -16,43 +18,38 @@ namespace {
 
 constexpr int MaxRows = 1048576;
 constexpr int MaxColumns = 16384;
+// Bytes a cell with a value takes in a sheet's XML, on the short side ("<c r=\"B7\" s=\"1\"><v>12</v></c>").
+constexpr int CellBytes = 32;
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 QStringView attr(const QXmlStreamAttributes& a, const char* name) { return a.value(QLatin1StringView(name)); }
 
-// One entry of the archive as a sequential device, stopping at a byte limit. libzip checks the
-// entry's CRC when the last byte is read, so damaged data ends in an error, not short text.
-class ZipEntryDevice : public QIODevice {
-public:
-    explicit ZipEntryDevice(zip_file_t* file) : file_(file) { open(QIODevice::ReadOnly); }
-    ~ZipEntryDevice() override { zip_fclose(file_); }
-    bool isSequential() const override { return true; }
-    QString failure() const { return failure_; }
+bool scannerUsed = true;
 
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
+// QXmlStreamReader seen through the calls SheetXmlScanner offers, so that one template reads the
+// cells and strings of a part through either.
+class QtXmlReader {
+public:
+    static constexpr auto StartElement = QXmlStreamReader::StartElement;
+    static constexpr auto EndElement = QXmlStreamReader::EndElement;
+    explicit QtXmlReader(QXmlStreamReader& xml) : xml_(xml) {}
+    QXmlStreamReader::TokenType readNext() { return xml_.readNext(); }
+    bool atEnd() const { return xml_.atEnd(); }
+    bool nameIs(QLatin1StringView local) const { return xml_.name() == local; }
+    void attribute(QLatin1StringView qualifiedName, QString* value) const
     {
-        if (!failure_.isEmpty())
-            return -1;
-        if (read_ > XlsxWorkbook::MaxPartBytes) {
-            failure_ = QStringLiteral("it unpacks to more than %1 bytes").arg(XlsxWorkbook::MaxPartBytes);
-            return -1;
-        }
-        const zip_int64_t n = zip_fread(file_, data, zip_uint64_t(maxSize));
-        if (n < 0) {
-            failure_ = QString::fromLocal8Bit(zip_file_strerror(file_));
-            return -1;
-        }
-        read_ += n;
-        return n;
+        *value = xml_.attributes().value(qualifiedName).toString();
     }
-    qint64 writeData(const char*, qint64) override { return -1; }
+    QString readElementText(bool includeChildElements)
+    {
+        return xml_.readElementText(includeChildElements ? QXmlStreamReader::IncludeChildElements
+                                                         : QXmlStreamReader::SkipChildElements);
+    }
+    void skipCurrentElement() { xml_.skipCurrentElement(); }
 
 private:
-    zip_file_t* file_;
-    qint64 read_ = 0;
-    QString failure_;
+    QXmlStreamReader& xml_;
 };
 
 // "xl/" + "worksheets/sheet1.xml", "/xl/styles.xml" and "../media/x" resolved to an entry name.
@@ -101,22 +98,22 @@ QString decodeEscapes(QString text)
 
 // The text of a shared or inline string (the reader stands on its start element): the "t"
 // elements joined, phonetic runs ("rPh") left out.
-QString readStringItem(QXmlStreamReader& xml)
+template <typename Reader>
+QString readStringItem(Reader& xml)
 {
     QString text;
     int depth = 1;
     while (depth > 0 && !xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement:
-            if (xml.name() == u"rPh")
+        const auto token = xml.readNext();
+        if (token == Reader::StartElement) {
+            if (xml.nameIs(QLatin1StringView("rPh")))
                 xml.skipCurrentElement();
-            else if (xml.name() == u"t")
-                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            else if (xml.nameIs(QLatin1StringView("t")))
+                text += xml.readElementText(true);
             else
                 ++depth;
-            break;
-        case QXmlStreamReader::EndElement: --depth; break;
-        default: break;
+        } else if (token == Reader::EndElement) {
+            --depth;
         }
     }
     return decodeEscapes(text);
@@ -128,7 +125,7 @@ bool parseCellReference(QStringView ref, int* row, int* column)
     qsizetype i = 0;
     qint64 c = 0, r = 0;
     while (i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 128) {
-        c = c * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
+        c = c * 26 + ((ref[i].unicode() & ~0x20) - 'A' + 1);  // an ASCII letter in upper case
         if (c > MaxColumns)
             return false;
         ++i;
@@ -247,9 +244,10 @@ struct XlsxWorkbook::Impl {
         return zip_name_locate(archive.handle(), part.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
     }
 
-    // Runs fn over the XML of a part. False with *error set when the part is missing or cannot be
-    // unpacked, its XML is not well-formed, or fn fails (fn sets *error then).
-    bool readPart(const QString& part, const std::function<bool(QXmlStreamReader&, QString*)>& fn, QString* error) const
+    // The bytes of a part, read whole (libzip checks the CRC once the last byte is read). False
+    // with *error set when the part is missing, cannot be unpacked or unpacks to more than
+    // MaxPartBytes.
+    bool readPartBytes(const QString& part, QByteArray* bytes, QString* error) const
     {
         const zip_int64_t index = zip_name_locate(archive.handle(), part.toUtf8().constData(), ZIP_FL_NOCASE);
         if (index < 0) {
@@ -261,19 +259,51 @@ struct XlsxWorkbook::Impl {
             *error = damaged(QStringLiteral("its part \"%1\" cannot be unpacked: %2").arg(part, archive.libraryError()));
             return false;
         }
-        ZipEntryDevice device(file);
-        QXmlStreamReader xml(&device);
-        const bool done = fn(xml, error);
-        if (xml.hasError() && device.failure().isEmpty()) {
-            // Damaged packed data often shows as bad XML first: read on to the CRC check.
-            char skipped[16384];
-            while (device.read(skipped, sizeof skipped) > 0) {
+        // The size the directory states is only a first guess: the data may unpack to more.
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        qint64 size = 1 << 16;
+        if (zip_stat_index(archive.handle(), zip_uint64_t(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
+            size = std::clamp<qint64>(qint64(stat.size) + 1, size, MaxPartBytes + 1);
+        bytes->resize(size);
+        qint64 read = 0;
+        QString failure;
+        for (;;) {
+            if (read > MaxPartBytes) {
+                failure = QStringLiteral("it unpacks to more than %1 bytes").arg(MaxPartBytes);
+                break;
             }
+            if (read == bytes->size())
+                bytes->resize(std::min<qint64>(bytes->size() * 2, MaxPartBytes + 1));
+            const zip_int64_t n = zip_fread(file, bytes->data() + read, zip_uint64_t(bytes->size() - read));
+            if (n < 0) {
+                failure = QString::fromLocal8Bit(zip_file_strerror(file));
+                break;
+            }
+            if (n == 0)
+                break;
+            read += n;
         }
-        if (!device.failure().isEmpty()) {
-            *error = damaged(QStringLiteral("its part \"%1\" cannot be unpacked: %2").arg(part, device.failure()));
+        zip_fclose(file);
+        if (!failure.isEmpty()) {
+            bytes->clear();
+            *error = damaged(QStringLiteral("its part \"%1\" cannot be unpacked: %2").arg(part, failure));
             return false;
         }
+        bytes->resize(read);
+        return true;
+    }
+
+    // Runs fn over the XML of a part's bytes. False with *error set when the XML is not
+    // well-formed or fn fails (fn sets *error then and raises an error on the reader).
+    bool parseXml(const QString& part, const QByteArray& bytes, const std::function<bool(QXmlStreamReader&, QString*)>& fn,
+                  QString* error) const
+    {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QXmlStreamReader xml(&buffer);
+        const bool done = fn(xml, error);
         if (xml.hasError() && xml.error() != QXmlStreamReader::CustomError) {
             *error = damaged(QStringLiteral("its part \"%1\" is not well-formed XML (line %2: %3)")
                                  .arg(part)
@@ -282,6 +312,45 @@ struct XlsxWorkbook::Impl {
             return false;
         }
         return done;
+    }
+
+    // Runs fn over the XML of a part. False with *error set when the part is missing or cannot be
+    // unpacked, its XML is not well-formed, or fn fails (fn sets *error then).
+    bool readPart(const QString& part, const std::function<bool(QXmlStreamReader&, QString*)>& fn, QString* error) const
+    {
+        QByteArray bytes;
+        return readPartBytes(part, &bytes, error) && parseXml(part, bytes, fn, error);
+    }
+
+    // As readPart for the big parts: walk(reader, part's size in bytes, error) runs over
+    // SheetXmlScanner and, when that gives up, once more from the start over QXmlStreamReader (see
+    // QtXmlReader), so it must start its results afresh each time.
+    template <typename Walk>
+    bool readScannedPart(const QString& part, const Walk& walk, QString* error) const
+    {
+        QByteArray bytes;
+        if (!readPartBytes(part, &bytes, error))
+            return false;
+        if (scannerUsed) {
+            SheetXmlScanner scanner(bytes);
+            QString failure;
+            const bool done = walk(scanner, bytes.size(), &failure);
+            if (!scanner.gaveUp()) {
+                if (!done)
+                    *error = failure;
+                return done;
+            }
+        }
+        return parseXml(
+            part, bytes,
+            [&](QXmlStreamReader& xml, QString* failure) {
+                QtXmlReader reader(xml);
+                if (walk(reader, bytes.size(), failure))
+                    return true;
+                xml.raiseError(*failure);
+                return false;
+            },
+            error);
     }
 
     // The relationships of a part: id -> (type, target entry). A missing file gives none.
@@ -316,6 +385,14 @@ struct XlsxWorkbook::Impl {
     bool readWorkbook(const QString& workbookPart, QString* error);
     bool readSharedParts(QString* error);
     bool readCells(int sheet, WorkbookCells* cells, QString* error);
+    // The cells of a sheet's XML, through SheetXmlScanner or QtXmlReader; false with *detail set.
+    template <typename Reader>
+    bool readCellsOf(Reader& xml, WorkbookCells* cells, QString* detail) const;
+    // The value a cell's type, style and text give (v, inlineText: nullptr when the cell has no
+    // <v> or <is>); false with *detail set when it names a missing shared string or holds no
+    // number. A cell without value leaves *value invalid.
+    bool cellValue(const QString& ref, QStringView type, int style, const QString* v, const QString* inlineText,
+                   QVariant* value, QString* detail) const;
 };
 
 namespace {
@@ -323,6 +400,36 @@ namespace {
 bool isType(const QString& type, QLatin1StringView last) { return type.endsWith(QLatin1Char('/') + last); }
 
 bool trueText(QStringView v) { return v == u"1" || v == u"true"; }
+
+// QString::toDouble of a trimmed text. Most cells hold short plain decimals ("-12.25"): those
+// std::from_chars converts, rounding as correctly and several times faster; anything else (a plus
+// sign, exponents, zeros, long digit runs) goes to QString::toDouble.
+std::optional<double> numberOf(const QString& text)
+{
+    char digits[40];
+    const qsizetype n = text.size();
+    bool plain = n > 0 && n < qsizetype(sizeof digits);
+    int count = 0, points = 0;
+    for (qsizetype i = 0; plain && i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= u'0' && c <= u'9')
+            ++count;
+        else if (c == u'.' && i > 0 && text.at(i - 1).isDigit() && i + 1 < n)
+            ++points;
+        else if (!(c == u'-' && i == 0))
+            plain = false;
+        digits[i] = char(c);
+    }
+    if (plain && points <= 1 && count > 0 && count <= 15) {
+        double d = 0;
+        const auto [end, failure] = std::from_chars(digits, digits + n, d);
+        if (failure == std::errc() && end == digits + n && d != 0)
+            return d;
+    }
+    bool ok = false;
+    const double d = text.toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
 
 } // namespace
 
@@ -424,11 +531,12 @@ bool XlsxWorkbook::Impl::readSharedParts(QString* error)
     if (partsRead)
         return true;
     if (!sharedStringsPart.isEmpty() && hasPart(sharedStringsPart)) {
-        const bool ok = readPart(
+        const bool ok = readScannedPart(
             sharedStringsPart,
-            [&](QXmlStreamReader& xml, QString*) {
+            [&](auto& xml, qint64, QString*) {
+                sharedStrings.clear();
                 while (!xml.atEnd()) {
-                    if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
+                    if (xml.readNext() == std::decay_t<decltype(xml)>::StartElement && xml.nameIs(QLatin1StringView("si")))
                         sharedStrings << readStringItem(xml);
                 }
                 return true;
@@ -474,101 +582,127 @@ bool XlsxWorkbook::Impl::readCells(int sheet, WorkbookCells* cells, QString* err
 {
     if (!readSharedParts(error))
         return false;
-    const QString part = sheets[sheet].part;
-    return readPart(
-        part,
-        [&](QXmlStreamReader& xml, QString* failure) {
-            auto fail = [&](const QString& detail) {
-                *failure = damaged(QStringLiteral("sheet \"%1\": %2").arg(sheets[sheet].name, detail));
-                xml.raiseError(detail);
-                return false;
-            };
-            int row = -1, column = -1;
-            while (!xml.atEnd()) {
-                if (xml.readNext() != QXmlStreamReader::StartElement)
-                    continue;
-                if (xml.name() == u"row") {
-                    bool ok = false;
-                    const int r = attr(xml.attributes(), "r").toInt(&ok);
-                    if (ok && (r < 1 || r > MaxRows))
-                        return fail(QStringLiteral("row %1 is beyond the last row of a sheet").arg(r));
-                    row = ok ? r - 1 : row + 1;
-                    column = -1;
-                    continue;
-                }
-                if (xml.name() != u"c")
-                    continue;
-                const auto a = xml.attributes();
-                const QStringView ref = attr(a, "r");
-                if (!ref.isEmpty()) {
-                    if (!parseCellReference(ref, &row, &column))
-                        return fail(QStringLiteral("\"%1\" is no cell reference").arg(ref));
-                } else {
-                    row = std::max(row, 0);
-                    if (++column >= MaxColumns)
-                        return fail(QStringLiteral("a row has more than %1 cells").arg(MaxColumns));
-                }
-                const QStringView type = attr(a, "t");
-                const int style = attr(a, "s").toInt();
-                QString v, inlineText;
-                bool hasValue = false, hasInline = false;
-                while (!xml.atEnd()) {
-                    const auto token = xml.readNext();
-                    if (token == QXmlStreamReader::EndElement && xml.name() == u"c")
-                        break;
-                    if (token != QXmlStreamReader::StartElement)
-                        continue;
-                    if (xml.name() == u"v") {
-                        v = xml.readElementText(QXmlStreamReader::SkipChildElements);
-                        hasValue = true;
-                    } else if (xml.name() == u"is") {
-                        inlineText = readStringItem(xml);
-                        hasInline = true;
-                    } else {
-                        xml.skipCurrentElement();
-                    }
-                }
-                QVariant value;
-                if (type == u"s") {
-                    if (!hasValue)
-                        continue;
-                    bool ok = false;
-                    const int i = v.toInt(&ok);
-                    if (!ok || i < 0 || i >= sharedStrings.size())
-                        return fail(QStringLiteral("cell %1 names shared string %2, which is missing")
-                                        .arg(ref.toString(), v));
-                    value = sharedStrings.at(i);
-                } else if (type == u"inlineStr") {
-                    value = hasInline ? inlineText : (hasValue ? decodeEscapes(v) : QString());
-                } else if (type == u"str") {
-                    value = decodeEscapes(v);
-                } else if (type == u"b") {
-                    if (hasValue)
-                        value = trueText(v.trimmed());
-                } else if (type == u"d") {
-                    const QDateTime d = QDateTime::fromString(v.trimmed(), Qt::ISODate);
-                    if (d.isValid())
-                        value = QDateTime(d.date(), d.time());
-                } else if (type == u"e") {
-                    // an error value (#DIV/0! ...) reads as an empty cell
-                } else if (hasValue && !v.trimmed().isEmpty()) {
-                    bool ok = false;
-                    const double number = v.trimmed().toDouble(&ok);
-                    if (!ok)
-                        return fail(QStringLiteral("cell %1 holds \"%2\", which is no number").arg(ref.toString(), v));
-                    value = number;
-                    if (style >= 0 && style < dateStyles.size() && dateStyles.at(style)) {
-                        if (const auto date = ExcelSerialDateTime(number, date1904))
-                            value = *date;
-                    }
-                }
-                if (value.metaType().id() == QMetaType::QString && value.toString().isEmpty())
-                    continue;
-                cells->add(row, column, value);
-            }
-            return true;
+    return readScannedPart(
+        sheets[sheet].part,
+        [&](auto& xml, qint64 bytes, QString* failure) {
+            *cells = WorkbookCells();
+            cells->reserve(bytes / CellBytes);
+            QString detail;
+            if (readCellsOf(xml, cells, &detail))
+                return true;
+            *failure = damaged(QStringLiteral("sheet \"%1\": %2").arg(sheets[sheet].name, detail));
+            return false;
         },
         error);
+}
+
+bool XlsxWorkbook::Impl::cellValue(const QString& ref, QStringView type, int style, const QString* v,
+                                   const QString* inlineText, QVariant* value, QString* detail) const
+{
+    const QString none;
+    const QString& text = v ? *v : none;
+    if (type == u"s") {
+        if (!v)
+            return true;
+        bool ok = false;
+        const int i = text.toInt(&ok);
+        if (!ok || i < 0 || i >= sharedStrings.size()) {
+            *detail = QStringLiteral("cell %1 names shared string %2, which is missing").arg(ref, text);
+            return false;
+        }
+        *value = sharedStrings.at(i);
+    } else if (type == u"inlineStr") {
+        *value = inlineText ? *inlineText : (v ? decodeEscapes(text) : QString());
+    } else if (type == u"str") {
+        *value = decodeEscapes(text);
+    } else if (type == u"b") {
+        if (v)
+            *value = trueText(text.trimmed());
+    } else if (type == u"d") {
+        const QDateTime d = QDateTime::fromString(text.trimmed(), Qt::ISODate);
+        if (d.isValid())
+            *value = QDateTime(d.date(), d.time());
+    } else if (type == u"e") {
+        // an error value (#DIV/0! ...) reads as an empty cell
+    } else if (const QString trimmed = text.trimmed(); v && !trimmed.isEmpty()) {
+        const auto number = numberOf(trimmed);
+        if (!number) {
+            *detail = QStringLiteral("cell %1 holds \"%2\", which is no number").arg(ref, text);
+            return false;
+        }
+        *value = *number;
+        if (style >= 0 && style < dateStyles.size() && dateStyles.at(style)) {
+            if (const auto date = ExcelSerialDateTime(*number, date1904))
+                *value = *date;
+        }
+    }
+    return true;
+}
+
+template <typename Reader>
+bool XlsxWorkbook::Impl::readCellsOf(Reader& xml, WorkbookCells* cells, QString* detail) const
+{
+    auto fail = [&](const QString& why) {
+        *detail = why;
+        return false;
+    };
+    const QLatin1StringView rowName("row"), cellName("c"), valueName("v"), inlineName("is");
+    int row = -1, column = -1;
+    QString ref, type, style, v, inlineText;  // kept between cells: the attributes' buffers are reused
+    while (!xml.atEnd()) {
+        if (xml.readNext() != Reader::StartElement)
+            continue;
+        if (xml.nameIs(rowName)) {
+            xml.attribute(QLatin1StringView("r"), &ref);
+            bool ok = false;
+            const int r = ref.toInt(&ok);
+            if (ok && (r < 1 || r > MaxRows))
+                return fail(QStringLiteral("row %1 is beyond the last row of a sheet").arg(r));
+            row = ok ? r - 1 : row + 1;
+            column = -1;
+            continue;
+        }
+        if (!xml.nameIs(cellName))
+            continue;
+        xml.attribute(QLatin1StringView("r"), &ref);
+        if (!ref.isEmpty()) {
+            if (!parseCellReference(ref, &row, &column))
+                return fail(QStringLiteral("\"%1\" is no cell reference").arg(ref));
+        } else {
+            row = std::max(row, 0);
+            if (++column >= MaxColumns)
+                return fail(QStringLiteral("a row has more than %1 cells").arg(MaxColumns));
+        }
+        xml.attribute(QLatin1StringView("t"), &type);
+        xml.attribute(QLatin1StringView("s"), &style);
+        v.clear();  // not resize(0): the last cell's value may share its text
+        inlineText.clear();
+        bool hasValue = false, hasInline = false;
+        while (!xml.atEnd()) {
+            const auto token = xml.readNext();
+            if (token == Reader::EndElement && xml.nameIs(cellName))
+                break;
+            if (token != Reader::StartElement)
+                continue;
+            if (xml.nameIs(valueName)) {
+                v = xml.readElementText(false);
+                hasValue = true;
+            } else if (xml.nameIs(inlineName)) {
+                inlineText = readStringItem(xml);
+                hasInline = true;
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+        QVariant value;
+        if (!cellValue(ref, type, style.toInt(), hasValue ? &v : nullptr, hasInline ? &inlineText : nullptr, &value,
+                       detail))
+            return false;
+        if (value.metaType().id() == QMetaType::QString && static_cast<const QString*>(value.constData())->isEmpty())
+            continue;
+        cells->add(row, column, value);
+    }
+    return true;
 }
 
 std::unique_ptr<XlsxWorkbook> XlsxWorkbook::open(const QString& path, QString* error)
@@ -613,6 +747,8 @@ XlsxWorkbook::XlsxWorkbook(const QString& path, std::unique_ptr<Impl> impl, cons
 }
 
 XlsxWorkbook::~XlsxWorkbook() = default;
+
+void XlsxWorkbook::useScanner(bool used) { scannerUsed = used; }
 
 bool XlsxWorkbook::date1904() const { return d->date1904; }
 

@@ -7,8 +7,10 @@
 // inline strings, formula strings, Booleans, numbers, ISO dates and errors (read as empty);
 // a number whose cell style has a date format (see exceldates.h) reads as a date, in the
 // workbook's 1900 or 1904 date system.
-// Every part is read with a byte limit and an XML parser that expands no external entities;
-// a part that is missing, too large, fails its CRC or is not well-formed is reported as damage.
+// Every part is read whole with a byte limit, then by an XML parser that expands no external
+// entities; a part that is missing, too large, fails its CRC or is not well-formed is reported as
+// damage. Worksheets and shared strings are read by SheetXmlScanner, or by QXmlStreamReader when
+// the scanner gives up on them (with the same cells either way).
 #include "workbook.h"
 
 class XlsxWorkbook : public Workbook {
@@ -19,6 +21,9 @@ public:
 
     std::optional<WorkbookTable> readTable(int index, QString* error) override;
     bool date1904() const;
+    // Whether worksheets and shared strings are read by SheetXmlScanner first (the default), for
+    // every workbook: tests compare both ways of reading.
+    static void useScanner(bool used);
 
     // The most bytes one part of the workbook may unpack to.
     static constexpr qint64 MaxPartBytes = 256LL * 1024 * 1024;

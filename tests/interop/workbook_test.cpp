@@ -3,9 +3,12 @@
 // ".xlsx" with the parts LibreOffice does not write (inline and rich strings, ISO dates, the
 // 1904 date system, cells without references, sheet-local and whole-column names).
 #include "interop/exceldates.h"
+#include "interop/sheetxmlscanner.h"
 #include "interop/workbook.h"
+#include "interop/xlsxworkbook.h"
 #include "support/sourcerows.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -259,6 +262,178 @@ TEST(Workbook, ReadsThePartsOfAHandWrittenWorkbook)
     ASSERT_TRUE(second) << error.toStdString();
     EXPECT_EQ(second->columns, QStringList({"5"}));
     EXPECT_TRUE(second->rows.isEmpty());
+}
+
+// A workbook of one sheet of that XML, with two shared strings (the second a rich text with a
+// phonetic run) and a date style (1).
+bool writeSheetBook(const QString& path, const QByteArray& sheet)
+{
+    return writeZip(path, {
+        {"_rels/.rels", relationships({{{"rId1", "officeDocument", "xl/workbook.xml"}}})},
+        {"xl/workbook.xml", QByteArray("<workbook xmlns=\"") + Main + "\" xmlns:r=\"" + Rels
+                                + "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         relationships({{{"rId1", "worksheet", "sheet.xml"}}, {{"rId2", "sharedStrings", "strings.xml"}},
+                        {{"rId3", "styles", "styles.xml"}}})},
+        {"xl/sheet.xml", sheet},
+        {"xl/strings.xml", QByteArray("<sst xmlns=\"") + Main
+                               + "\"><si><t>zero</t></si><si><r><t>o</t></r><r><t>ne</t></r><rPh><t>X</t></rPh></si></sst>"},
+        {"xl/styles.xml", QByteArray("<styleSheet xmlns=\"") + Main
+                              + "\"><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>"},
+    });
+}
+
+// The first sheet of a workbook as one line: its columns and rows, or its error.
+QString readSheetText(const QString& path)
+{
+    QString error;
+    const auto book = Workbook::open(path, &error);
+    const auto table = book ? book->readTable(0, &error) : std::nullopt;
+    if (!table)
+        return "error: " + error;
+    const Shown s = shownTable(*table);
+    return s.columns + " / " + s.rows.join(" / ");
+}
+
+// Both ways of reading one sheet: with the scanner and with QXmlStreamReader alone.
+std::pair<QString, QString> readBothWays(const QString& path)
+{
+    XlsxWorkbook::useScanner(true);
+    const QString scanned = readSheetText(path);
+    XlsxWorkbook::useScanner(false);
+    const QString parsed = readSheetText(path);
+    XlsxWorkbook::useScanner(true);
+    return {scanned, parsed};
+}
+
+bool scannerGivesUp(const QByteArray& xml)
+{
+    SheetXmlScanner scanner(xml);
+    while (!scanner.atEnd())
+        scanner.readNext();
+    return scanner.gaveUp();
+}
+
+QByteArray inSheet(const QByteArray& rows)
+{
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet xmlns=\"") + Main
+        + "\" xmlns:r=\"" + Rels + "\"><sheetData>" + rows + "</sheetData></worksheet>";
+}
+
+TEST(Workbook, ScannerReadsSheetsAsQXmlStreamReaderDoes)
+{
+    const QByteArray a1 = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Key</t></is></c></row>";
+    const struct {
+        const char* what;
+        QByteArray xml;
+        bool givesUp;      // the scanner leaves the part to QXmlStreamReader
+        QString expected;  // in what both read
+    } cases[] = {
+        {"every kind of cell",
+         inSheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>A&amp;B &lt;&gt;&quot;&apos;"
+                 " &#233;&#x20AC; \xC3\xA4</t></is></c><c r=\"C1\" s=\"1\"><v>45365</v></c><c r=\"D1\" t=\"b\"><v>1</v></c>"
+                 "<c r=\"E1\" t=\"str\"><f>x</f><v>a_x000D_b</v></c><c r=\"F1\" t=\"e\"><v>#N/A</v></c><c r=\"G1\">"
+                 "<v> 2.5 </v></c><c r=\"H1\" t=\"d\"><v>2024-02-29T10:30:00</v></c></row>"
+                 "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c><c r=\"B2\"/><c r=\"C2\"><v/></c></row>"),
+         false,
+         "one | A&B <>\"' \u00E9\u20AC \u00E4 | 2024-03-14 | TRUE | a\rb | F6 | 2.5 | 2024-02-29 10:30:00 / s:zero | s:null"},
+        {"cells without references, unknown elements skipped by depth, rich and nested text",
+         inSheet("<row><c t=\"inlineStr\"><is><r><rPr><b/></rPr><t>in</t></r><rPh><t>P</t></rPh><r><t>li<x>n</x>e</t></r>"
+                 "</is></c><c><extLst><v>9</v></extLst><v>3</v></c></row><row><c><v>4</v></c></row>"),
+         false, "inline | 3 / d:4 | s:null"},
+        {"declared prefixes, xml:space, a byte-order mark, CRLF outside the root",
+         "\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8'?>\r\n<x:worksheet xmlns:x=\"" + QByteArray(Main)
+             + "\" xmlns:mc=\"urn:mc\" mc:Ignorable=\"x14ac\" xmlns:x14ac=\"urn:ac\"><x:sheetData>"
+               "<x:row r=\"1\" x14ac:dyDescent=\"0.25\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t xml:space=\"preserve\">"
+               " a </x:t></x:is></x:c><x:c r=\"B1\" x:t=\"s\"><x:v>7</x:v></x:c></x:row></x:sheetData></x:worksheet>\r\n",
+         false, " a  | 7"},
+        {"a missing shared string", inSheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>7</v></c></row>"), false,
+         "sheet \"S\": cell A1 names shared string 7, which is missing."},
+        {"a bad reference", inSheet("<row><c r=\"1A\"><v>1</v></c></row>"), false, "\"1A\" is no cell reference"},
+        {"no number", inSheet("<row><c r=\"A1\"><v>1,5</v></c></row>"), false, "cell A1 holds \"1,5\", which is no number"},
+        {"a row too far", inSheet("<row r=\"1048577\"><c><v>1</v></c></row>"), false,
+         "row 1048577 is beyond the last row"},
+        // not well-formed: QXmlStreamReader reports it
+        {"mismatched tags", inSheet("<row><c><v>1</c></v></row>"), true, "is not well-formed XML"},
+        {"an unclosed tag", inSheet(a1).replace("</worksheet>", ""), true, "is not well-formed XML"},
+        {"an unknown entity", inSheet("<row><c t=\"inlineStr\"><is><t>&nbsp;</t></is></c></row>"), true,
+         "is not well-formed XML"},
+        {"a bad character reference", inSheet("<row><c t=\"inlineStr\"><is><t>&#0;</t></is></c></row>"), true,
+         "is not well-formed XML"},
+        {"< in text", inSheet("<row><c><v>1<2</v></c></row>"), true, "is not well-formed XML"},
+        {"truncated in a tag", inSheet(a1).left(150), true, "is not well-formed XML"},
+        {"an unquoted attribute", inSheet("<row><c r=A1><v>1</v></c></row>"), true, "is not well-formed XML"},
+        {"an attribute twice", inSheet("<row><c r=\"A1\" r=\"B1\"><v>1</v></c></row>"), true, "is not well-formed XML"},
+        {"an undeclared prefix", inSheet("<row><c r=\"A1\" q:x=\"1\"><v>1</v></c></row>"), true,
+         "is not well-formed XML"},
+        {"text after the root", inSheet(a1) + "x", true, "is not well-formed XML"},
+        {"two roots", inSheet(a1) + "<worksheet/>", true, "is not well-formed XML"},
+        {"a bad XML declaration", "<?xml version=\"1.0\" standalone=?>" + inSheet(a1).mid(56), true,
+         "is not well-formed XML"},
+        {"]]> in text", inSheet("<row><c t=\"inlineStr\"><is><t>a]]>b</t></is></c></row>"), true,
+         "is not well-formed XML"},
+        // outside the scanner's subset: read by QXmlStreamReader
+        {"CDATA", inSheet("<row><c t=\"inlineStr\"><is><t><![CDATA[a<b]]></t></is></c></row>"), true, "a<b"},
+        {"a comment", inSheet("<row><!-- note --><c><v>5</v></c></row>"), true, "5"},
+        {"a DOCTYPE", "<!DOCTYPE worksheet>" + inSheet(a1).mid(56), true, "Key"},
+        {"a processing instruction", inSheet("<?pi x?>" + a1), true, "Key"},
+        {"a carriage return in text", inSheet("<row><c t=\"inlineStr\"><is><t>a\r\nb</t></is></c></row>"), true,
+         "a\nb"},
+        {"another encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + inSheet(
+             "<row><c t=\"inlineStr\"><is><t>\xE4</t></is></c></row>").mid(56), true, "\u00E4"},
+        {"bad UTF-8", inSheet("<row><c t=\"inlineStr\"><is><t>\xC3(</t></is></c></row>"), true, ""},
+    };
+    QTemporaryDir dir;
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QString("s%1.xlsx").arg(n++));
+        ASSERT_TRUE(writeSheetBook(path, c.xml)) << c.what;
+        EXPECT_EQ(scannerGivesUp(c.xml), c.givesUp) << c.what;
+        const auto [scanned, parsed] = readBothWays(path);
+        EXPECT_EQ(scanned, parsed) << c.what;
+        EXPECT_TRUE(scanned.contains(c.expected)) << c.what << ": " << scanned.toStdString();
+    }
+}
+
+// Damaged sheets read both ways: the same cells or the same failure, never a crash or a read out
+// of bounds. Every prefix of a sheet, the sheet with each byte turned into "<" or "&", and a fixed
+// series of random edits (bytes changed, cut out, copied in) of one to three places each.
+TEST(Workbook, ScannerAgreesOnDamagedSheets)
+{
+    const QByteArray sheet =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><worksheet xmlns=\"urn:m\" xmlns:x=\"urn:x\">"
+        "<sheetData><row r=\"1\" x:h=\"1\">"
+        "<c r=\"A1\" t=\"inlineStr\"><is><r><t>K&amp;y&#65;</t></r></is></c><c r=\"B1\" t=\"s\"><v>1</v></c></row>"
+        "<row r=\"2\"><c r=\"A2\" s=\"1\"><f>B2</f><v>45365</v></c><c r=\"B2\"/></row></sheetData></worksheet>";
+    QList<QByteArray> variants;
+    for (qsizetype i = 0; i < sheet.size(); ++i) {
+        variants << sheet.left(i);
+        for (const char c : {'<', '&'}) {
+            if (sheet[i] != c)
+                variants << QByteArray(sheet).replace(i, 1, QByteArray(1, c));
+        }
+    }
+    const QByteArray bytes = QByteArray("<>&;#x\"'/=: \r]?!-\x80\xC3" "019.eErvts") + '\0';
+    QRandomGenerator random(46);
+    for (int n = 0; n < 600; ++n) {
+        QByteArray xml = sheet;
+        for (int edits = 1 + random.bounded(3); edits > 0 && !xml.isEmpty(); --edits) {
+            const int at = random.bounded(int(xml.size()));
+            switch (random.bounded(3)) {
+            case 0: xml[at] = bytes[random.bounded(int(bytes.size()))]; break;
+            case 1: xml.remove(at, 1 + random.bounded(5)); break;
+            default: xml.insert(at, xml.mid(random.bounded(int(xml.size())), 1 + random.bounded(10)));
+            }
+        }
+        variants << xml;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("damaged.xlsx");
+    for (const QByteArray& xml : std::as_const(variants)) {
+        ASSERT_TRUE(writeSheetBook(path, xml));
+        const auto [scanned, parsed] = readBothWays(path);
+        ASSERT_EQ(scanned, parsed) << xml.toStdString();
+    }
 }
 
 TEST(ExcelDates, TellsDateFormats)

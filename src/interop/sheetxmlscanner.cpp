@@ -1,0 +1,501 @@
+#include "sheetxmlscanner.h"
+
+#include <cstring>
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool isNameChar(char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+// Names are short: a loop beats a call of memcmp.
+bool sameBytes(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+bool isXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Every byte belongs to a well-formed UTF-8 sequence of a character XML allows.
+bool validCharacters(QByteArrayView bytes)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const e = s + bytes.size();
+    auto continuation = [&](int n) {
+        if (e - s <= n)
+            return false;
+        for (int i = 1; i <= n; ++i) {
+            if ((s[i] & 0xC0) != 0x80)
+                return false;
+        }
+        return true;
+    };
+    while (s < e) {
+        if (e - s >= 8) {  // eight ASCII characters, none a control character, at once
+            quint64 w;
+            std::memcpy(&w, s, 8);
+            constexpr quint64 high = 0x8080808080808080ULL, spaces = 0x2020202020202020ULL;
+            if (!(w & high) && !((w - spaces) & ~w & high)) {
+                s += 8;
+                continue;
+            }
+        }
+        const unsigned char c = *s;
+        char32_t cp;
+        if (c < 0x80) {
+            cp = c;
+            s += 1;
+        } else if (c >= 0xC2 && c < 0xE0 && continuation(1)) {
+            cp = char32_t(c & 0x1F) << 6 | (s[1] & 0x3F);
+            s += 2;
+        } else if (c >= 0xE0 && c < 0xF0 && continuation(2)) {
+            cp = char32_t(c & 0x0F) << 12 | char32_t(s[1] & 0x3F) << 6 | (s[2] & 0x3F);
+            if (cp < 0x800)
+                return false;
+            s += 3;
+        } else if (c >= 0xF0 && c < 0xF5 && continuation(3)) {
+            cp = char32_t(c & 0x07) << 18 | char32_t(s[1] & 0x3F) << 12 | char32_t(s[2] & 0x3F) << 6 | (s[3] & 0x3F);
+            if (cp < 0x10000)
+                return false;
+            s += 4;
+        } else {
+            return false;
+        }
+        if (!isXmlChar(cp))
+            return false;
+    }
+    return true;
+}
+
+// The reference at q ("&...;"): the character it stands for and the position after it; nullptr
+// for an unknown entity, a malformed reference or a character XML does not allow.
+const char* reference(const char* q, const char* e, char32_t* cp)
+{
+    ++q;
+    if (q < e && *q == '#') {
+        ++q;
+        const bool hex = q < e && *q == 'x';
+        q += hex ? 1 : 0;
+        const char* const digits = q;
+        char32_t v = 0;
+        for (; q < e && *q != ';'; ++q) {
+            int d;
+            if (*q >= '0' && *q <= '9')
+                d = *q - '0';
+            else if (hex && *q >= 'a' && *q <= 'f')
+                d = *q - 'a' + 10;
+            else if (hex && *q >= 'A' && *q <= 'F')
+                d = *q - 'A' + 10;
+            else
+                return nullptr;
+            v = v * (hex ? 16 : 10) + char32_t(d);
+            if (v > 0x10FFFF)
+                return nullptr;
+        }
+        if (q == digits || q == e || !isXmlChar(v))
+            return nullptr;
+        *cp = v;
+        return q + 1;
+    }
+    static const struct {
+        QByteArrayView name;
+        char c;
+    } entities[] = {{"lt;", '<'}, {"gt;", '>'}, {"amp;", '&'}, {"quot;", '"'}, {"apos;", '\''}};
+    for (const auto& entity : entities) {
+        if (e - q >= entity.name.size() && QByteArrayView(q, entity.name.size()) == entity.name) {
+            *cp = char32_t(entity.c);
+            return q + entity.name.size();
+        }
+    }
+    return nullptr;
+}
+
+// Character data or an attribute value as written is well-formed and holds nothing whose
+// meaning needs white-space normalisation (carriage returns; in attribute values any white space
+// but blanks, written or referenced). *plain: it holds no reference.
+bool checkContent(QByteArrayView raw, bool attribute, bool* plain)
+{
+    *plain = true;
+    const char* const e = raw.data() + raw.size();
+    for (const char* q = raw.data(); q < e;) {
+        const char c = *q;
+        if (c == '&') {
+            char32_t cp = 0;
+            q = reference(q, e, &cp);
+            if (!q || (attribute && (cp == '\t' || cp == '\n' || cp == '\r')))
+                return false;
+            *plain = false;
+        } else if (c == '\r' || c == '<' || (attribute && (c == '\t' || c == '\n'))
+                   || (c == ']' && !attribute && e - q >= 3 && q[1] == ']' && q[2] == '>')) {
+            return false;
+        } else {
+            ++q;
+        }
+    }
+    return true;
+}
+
+// Appends checked content with its references replaced.
+void appendDecoded(QByteArrayView raw, bool plain, QString* out)
+{
+    if (plain) {
+        if (out->isEmpty())
+            *out = QString::fromUtf8(raw);
+        else
+            *out += QString::fromUtf8(raw);
+        return;
+    }
+    QByteArray bytes;
+    bytes.reserve(raw.size());
+    const char* const e = raw.data() + raw.size();
+    for (const char* q = raw.data(); q < e;) {
+        if (*q != '&') {
+            bytes += *q++;
+            continue;
+        }
+        char32_t cp = 0;
+        q = reference(q, e, &cp);
+        if (!q)  // checked before: cannot happen
+            return;
+        const char32_t one[1] = {cp};
+        bytes += QString::fromUcs4(one, 1).toUtf8();
+    }
+    *out += QString::fromUtf8(bytes);
+}
+
+} // namespace
+
+SheetXmlScanner::SheetXmlScanner(QByteArrayView xml)
+    : p_(xml.data()), end_(xml.data() + xml.size())
+{
+    if (!p_ || !validCharacters(xml)) {
+        token_ = GaveUp;
+        return;
+    }
+    if (xml.startsWith("\xEF\xBB\xBF"))
+        p_ += 3;
+    if (QByteArrayView(p_, end_ - p_).startsWith("<?xml") && !readDeclaration())
+        token_ = GaveUp;
+}
+
+// <?xml version="1.0" encoding="UTF-8" standalone="yes"?>, encoding and standalone optional.
+bool SheetXmlScanner::readDeclaration()
+{
+    const char* q = p_ + 5;
+    auto spaces = [&] {
+        const char* const from = q;
+        while (q < end_ && isSpace(*q))
+            ++q;
+        return q > from;
+    };
+    // A pseudo-attribute: absent (nothing read), read, or bad.
+    enum { Absent, Read, Bad };
+    auto pseudo = [&](QByteArrayView key, QByteArrayView* value) {
+        const char* const from = q;
+        if (!spaces() || !QByteArrayView(q, end_ - q).startsWith(key)) {
+            q = from;
+            return Absent;
+        }
+        q += key.size();
+        spaces();
+        if (q == end_ || *q != '=')
+            return Bad;
+        ++q;
+        spaces();
+        if (q == end_ || (*q != '"' && *q != '\''))
+            return Bad;
+        const char quote = *q++;
+        const char* const close = static_cast<const char*>(std::memchr(q, quote, size_t(end_ - q)));
+        if (!close)
+            return Bad;
+        *value = QByteArrayView(q, close - q);
+        q = close + 1;
+        return Read;
+    };
+    QByteArrayView value;
+    if (pseudo("version", &value) != Read || value != "1.0")
+        return false;
+    switch (pseudo("encoding", &value)) {
+    case Bad: return false;
+    case Read:
+        if (value.compare("UTF-8", Qt::CaseInsensitive) != 0)
+            return false;
+        break;
+    default: break;
+    }
+    switch (pseudo("standalone", &value)) {
+    case Bad: return false;
+    case Read:
+        if (value != "yes" && value != "no")
+            return false;
+        break;
+    default: break;
+    }
+    spaces();
+    if (!QByteArrayView(q, end_ - q).startsWith("?>"))
+        return false;
+    p_ = q + 2;
+    return true;
+}
+
+SheetXmlScanner::Token SheetXmlScanner::readNext()
+{
+    if (atEnd())
+        return token_;
+    if (pendingEnd_) {
+        pendingEnd_ = false;
+        endElement();
+        return token_ = EndElement;
+    }
+    if (p_ == end_)
+        return open_.empty() && rootSeen_ ? token_ = EndDocument : giveUp();
+    if (*p_ != '<')
+        return readText();
+    if (end_ - p_ >= 2 && p_[1] == '/')
+        return readEndTag();
+    return readStartTag();
+}
+
+SheetXmlScanner::Token SheetXmlScanner::readText()
+{
+    const auto* lt = static_cast<const char*>(std::memchr(p_, '<', size_t(end_ - p_)));
+    text_ = QByteArrayView(p_, (lt ? lt : end_) - p_);
+    p_ = lt ? lt : end_;
+    if (open_.empty()) {  // before or after the root: white space only
+        for (const char c : text_) {
+            if (!isSpace(c))
+                return giveUp();
+        }
+        textPlain_ = true;
+        return token_ = Characters;
+    }
+    if (!checkContent(text_, false, &textPlain_))
+        return giveUp();
+    return token_ = Characters;
+}
+
+bool SheetXmlScanner::readName(Name* name)
+{
+    const char* const from = p_;
+    const char* local = p_;
+    auto ncName = [&] {
+        if (p_ == end_ || !isNameStart(*p_))
+            return false;
+        ++p_;
+        while (p_ < end_ && isNameChar(*p_))
+            ++p_;
+        return true;
+    };
+    if (!ncName())
+        return false;
+    if (p_ < end_ && *p_ == ':') {
+        local = ++p_;
+        if (!ncName())
+            return false;
+    }
+    *name = {QByteArrayView(from, p_ - from), QByteArrayView(local, p_ - local)};
+    return true;
+}
+
+SheetXmlScanner::Token SheetXmlScanner::readStartTag()
+{
+    if ((rootSeen_ && open_.empty()) || open_.size() >= size_t(MaxDepth))
+        return giveUp();
+    ++p_;
+    if (!readName(&name_))  // also "<!" and "<?": comments, CDATA, DOCTYPE, instructions
+        return giveUp();
+    attributes_.clear();
+    const int depth = int(open_.size()) + 1;
+    bool defaultDeclared = false, empty = false;
+    for (;;) {
+        const char* const from = p_;
+        while (p_ < end_ && isSpace(*p_))
+            ++p_;
+        if (p_ == end_)
+            return giveUp();
+        if (*p_ == '>') {
+            ++p_;
+            break;
+        }
+        if (*p_ == '/') {
+            if (end_ - p_ < 2 || p_[1] != '>')
+                return giveUp();
+            p_ += 2;
+            empty = true;
+            break;
+        }
+        Name name;
+        if (p_ == from || !readName(&name))
+            return giveUp();
+        while (p_ < end_ && isSpace(*p_))
+            ++p_;
+        if (p_ == end_ || *p_ != '=')
+            return giveUp();
+        ++p_;
+        while (p_ < end_ && isSpace(*p_))
+            ++p_;
+        if (p_ == end_ || (*p_ != '"' && *p_ != '\''))
+            return giveUp();
+        const char quote = *p_++;
+        const auto* close = static_cast<const char*>(std::memchr(p_, quote, size_t(end_ - p_)));
+        if (!close)
+            return giveUp();
+        const QByteArrayView value(p_, close - p_);
+        p_ = close + 1;
+        bool plain = true;
+        if (!checkContent(value, true, &plain))
+            return giveUp();
+        if (name.qualified == "xmlns" || (name.prefixed() && name.prefix() == "xmlns")) {
+            // the namespaces the XML recommendation reserves are left to QXmlStreamReader
+            if (!plain || value == "http://www.w3.org/XML/1998/namespace" || value == "http://www.w3.org/2000/xmlns/")
+                return giveUp();
+            if (!name.prefixed()) {
+                if (defaultDeclared)
+                    return giveUp();
+                defaultDeclared = true;
+                continue;
+            }
+            const QByteArrayView prefix = name.local;
+            if (value.isEmpty() || prefix == "xml" || prefix == "xmlns")
+                return giveUp();
+            for (auto d = prefixes_.rbegin(); d != prefixes_.rend() && d->depth == depth; ++d) {
+                if (d->prefix == prefix)
+                    return giveUp();
+            }
+            prefixes_.push_back({prefix, depth});
+            continue;
+        }
+        // Two attributes of one local name are either the same name twice or, through two
+        // prefixes, perhaps the same namespace: both are errors, or too close to tell here.
+        for (const Attribute& a : attributes_) {
+            if (a.name.local == name.local)
+                return giveUp();
+        }
+        attributes_.push_back({name, value});
+    }
+    if (name_.prefixed() && !prefixDeclared(name_, true))
+        return giveUp();
+    for (const Attribute& a : attributes_) {
+        if (a.name.prefixed() && !prefixDeclared(a.name, false))
+            return giveUp();
+    }
+    open_.push_back(name_.qualified);
+    rootSeen_ = true;
+    pendingEnd_ = empty;
+    return token_ = StartElement;
+}
+
+SheetXmlScanner::Token SheetXmlScanner::readEndTag()
+{
+    p_ += 2;
+    Name name;
+    if (!readName(&name))
+        return giveUp();
+    while (p_ < end_ && isSpace(*p_))
+        ++p_;
+    if (p_ == end_ || *p_ != '>' || open_.empty() || !sameBytes(open_.back(), name.qualified))
+        return giveUp();
+    ++p_;
+    name_ = name;
+    endElement();
+    return token_ = EndElement;
+}
+
+bool SheetXmlScanner::prefixDeclared(const Name& name, bool element) const
+{
+    if (!name.prefixed())
+        return true;
+    const QByteArrayView prefix = name.prefix();
+    if (prefix == "xml")
+        return !element;
+    for (const Declaration& d : prefixes_) {
+        if (d.prefix == prefix)
+            return true;
+    }
+    return false;
+}
+
+void SheetXmlScanner::endElement()
+{
+    open_.pop_back();
+    while (!prefixes_.empty() && prefixes_.back().depth > int(open_.size()))
+        prefixes_.pop_back();
+}
+
+bool SheetXmlScanner::nameIs(QLatin1StringView local) const
+{
+    return sameBytes(name_.local, QByteArrayView(local.data(), local.size()));
+}
+
+void SheetXmlScanner::attribute(QLatin1StringView qualifiedName, QString* value) const
+{
+    const QByteArrayView wanted(qualifiedName.data(), qualifiedName.size());
+    for (const Attribute& a : attributes_) {
+        if (!sameBytes(a.name.qualified, wanted))
+            continue;
+        bool ascii = true, plain = true;
+        for (const char c : a.value) {
+            ascii = ascii && uchar(c) < 0x80;
+            plain = plain && c != '&';
+        }
+        if (!ascii || !plain) {
+            value->resize(0);
+            appendDecoded(a.value, plain, value);
+            return;
+        }
+        // short ASCII values (cell references, types, styles) reuse the caller's buffer
+        value->resize(a.value.size());
+        QChar* out = value->data();
+        for (qsizetype i = 0; i < a.value.size(); ++i)
+            out[i] = QLatin1Char(a.value[i]);
+        return;
+    }
+    value->resize(0);
+}
+
+void SheetXmlScanner::appendText(QString* out) const { appendDecoded(text_, textPlain_, out); }
+
+QString SheetXmlScanner::readElementText(bool includeChildElements)
+{
+    QString text;
+    int depth = 0;
+    for (;;) {
+        switch (readNext()) {
+        case Characters: appendText(&text); break;
+        case StartElement:
+            if (includeChildElements)
+                ++depth;
+            else
+                skipCurrentElement();
+            break;
+        case EndElement:
+            if (depth == 0)
+                return text;
+            --depth;
+            break;
+        default: return text;
+        }
+    }
+}
+
+void SheetXmlScanner::skipCurrentElement()
+{
+    int depth = 1;
+    while (depth > 0 && !atEnd()) {
+        const Token t = readNext();
+        if (t == EndElement)
+            --depth;
+        else if (t == StartElement)
+            ++depth;
+    }
+}
