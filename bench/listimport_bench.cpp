@@ -7,6 +7,7 @@
 // Each turn starts from an empty table. Five turns.
 // Usage: bench_listimport_bench [scale]
 #include "benchsupport.h"
+#include "itemsheet.h"
 #include "core/data/dialect.h"
 #include "database/schema.h"
 #include "database/schemacatalog.h"
@@ -15,106 +16,14 @@
 #include "interop/workbook.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QProcess>
-#include <zip.h>
 
 namespace {
 
 constexpr double Target = 1 / 0.3; // at least 0.3x of \copy's throughput
 int Rows = 100000;
-const QStringList Columns{"ProductName", "InvDescription", "ProductCode", "PODescription", "YourCost", "ListPrice",
-                          "SalesPrice", "Weight", "KeyCode", "Comments", "FullName"};
+const QStringList& Columns = bench::ItemColumns;
 const QStringList WithoutFullName = Columns.mid(0, Columns.size() - 1);
-
-QString CellOf(int row, int column)
-{
-    switch (column) {
-    case 0: return QStringLiteral("Item %1").arg(row);
-    case 1: return QStringLiteral("Described, item %1").arg(row);
-    case 2: return QStringLiteral("B%1").arg(row);
-    case 3: return QStringLiteral("PO text %1").arg(row);
-    case 4: return QString::number(row % 100 + 0.25);
-    case 5: return QString::number(row % 90 + 1.5);
-    case 6: return QString::number(row % 80 + 2.75);
-    case 7: return QString::number(row % 7);
-    case 8: return QStringLiteral("K%1").arg(row % 13);
-    case 9: return QStringLiteral("note");
-    default: return QStringLiteral("Item %1").arg(row);
-    }
-}
-
-bool writeCsv(const QString& path, const QStringList& columns)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray out = columns.join(',').toUtf8() + "\n";
-    for (int r = 0; r < Rows; ++r) {
-        QStringList cells;
-        for (int c = 0; c < columns.size(); ++c)
-            cells << (c == 1 ? '"' + CellOf(r, c) + '"' : CellOf(r, c));
-        out += cells.join(',').toUtf8() + "\n";
-    }
-    return f.write(out) == out.size();
-}
-
-bool addPart(zip_t* z, const char* name, const QByteArray& data)
-{
-    auto* copy = static_cast<char*>(malloc(size_t(data.size())));
-    memcpy(copy, data.constData(), size_t(data.size()));
-    zip_source_t* s = zip_source_buffer(z, copy, zip_uint64_t(data.size()), 1);
-    return s && zip_file_add(z, name, s, ZIP_FL_OVERWRITE) >= 0;
-}
-
-bool writeXlsx(const QString& path)
-{
-    int err = 0;
-    zip_t* z = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    if (!z)
-        return false;
-    QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/"
-                       "spreadsheetml/2006/main\"><sheetData>";
-    auto cell = [](int r, int c, const QString& text, bool number) {
-        const QByteArray ref = QByteArray(1, char('A' + c)) + QByteArray::number(r + 1);
-        if (number)
-            return "<c r=\"" + ref + "\"><v>" + text.toUtf8() + "</v></c>";
-        return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + text.toHtmlEscaped().toUtf8() + "</t></is></c>";
-    };
-    sheet += "<row r=\"1\">";
-    for (int c = 0; c < Columns.size(); ++c)
-        sheet += cell(0, c, Columns[c], false);
-    sheet += "</row>";
-    for (int r = 0; r < Rows; ++r) {
-        sheet += "<row r=\"" + QByteArray::number(r + 2) + "\">";
-        for (int c = 0; c < Columns.size(); ++c)
-            sheet += cell(r + 1, c, CellOf(r, c), c >= 4 && c <= 7);
-        sheet += "</row>";
-    }
-    sheet += "</sheetData></worksheet>";
-    const bool ok =
-        addPart(z, "[Content_Types].xml",
-                "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument."
-                "spreadsheetml.sheet.main+xml\"/><Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\""
-                "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/></Types>")
-        && addPart(z, "_rels/.rels",
-                   "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-                   "relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
-                   "2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>")
-        && addPart(z, "xl/workbook.xml",
-                   "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                   "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
-                   "<sheet name=\"Items\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>")
-        && addPart(z, "xl/_rels/workbook.xml.rels",
-                   "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-                   "relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
-                   "2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>")
-        && addPart(z, "xl/worksheets/sheet1.xml", sheet);
-    return zip_close(z) == 0 && ok;
-}
 
 void fail(const char* what, const QString& why)
 {
@@ -132,7 +41,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString csv = dir.filePath("items.csv"), xlsx = dir.filePath("items.xlsx"),
                   unnamed = dir.filePath("unnamed.csv");
-    if (!writeCsv(csv, Columns) || !writeCsv(unnamed, WithoutFullName) || !writeXlsx(xlsx))
+    if (!bench::writeItemsCsv(csv, Rows, int(Columns.size()))
+        || !bench::writeItemsCsv(unnamed, Rows, int(WithoutFullName.size())) || !bench::writeItemsXlsx(xlsx, Rows))
         fail("writing the sources", dir.path());
     std::printf("%d items; throughput ratio target: \\copy time / import time >= 0.3\n", Rows);
 
