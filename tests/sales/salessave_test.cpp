@@ -229,14 +229,7 @@ TEST_P(SalesSaveTest, MovesTheOrdersPayments)
 // A line the database refuses rolls the header, the lines and LastNum back; a retry writes once.
 TEST_P(SalesSaveTest, FailureRollsBackAndRetrySavesOnce)
 {
-    if (engine() == Engine::SQLite) {
-        exec("create trigger reject_bad before insert on InvoiceDetail when new.ProductCode = 'BAD' "
-             "begin select raise(abort, 'line rejected'); end");
-    } else {
-        exec("create function reject_bad() returns trigger language plpgsql as $$ begin if new.ProductCode = 'BAD' "
-             "then raise exception 'line rejected'; end if; return new; end $$");
-        exec("create trigger reject_bad before insert on InvoiceDetail for each row execute function reject_bad()");
-    }
+    refuseInserts("InvoiceDetail", "new.ProductCode = 'BAD'", "line rejected");
     openHeader("Invoice", -1);
     header->setValue("InvNomer", "0000123");
     openLines("Invoice", "0000123");

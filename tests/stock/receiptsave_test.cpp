@@ -247,14 +247,7 @@ TEST_P(ReceiptSaveTest, ClaimsTheNumber)
 // writes once.
 TEST_P(ReceiptSaveTest, FailureRollsBackAndRetrySavesOnce)
 {
-    if (engine() == Engine::SQLite) {
-        exec("create trigger reject_bad before insert on ReceiverDetail when new.ProductCode = 'BAD' "
-             "begin select raise(abort, 'line rejected'); end");
-    } else {
-        exec("create function reject_bad() returns trigger language plpgsql as $$ begin if new.ProductCode = 'BAD' "
-             "then raise exception 'line rejected'; end if; return new; end $$");
-        exec("create trigger reject_bad before insert on ReceiverDetail for each row execute function reject_bad()");
-    }
+    refuseInserts("ReceiverDetail", "new.ProductCode = 'BAD'", "line rejected");
     openHeader(-1);
     openLines("0000008");
     addLine(1, "A1", 2, 3.0);

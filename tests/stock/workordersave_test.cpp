@@ -248,14 +248,7 @@ TEST_P(WorkOrderSaveTest, TransferIncomingRowsThreeThenTwo)
 
 TEST_P(WorkOrderSaveTest, FailureRollsBackAndRetrySavesOnce)
 {
-    if (engine() == Engine::SQLite) {
-        exec("create trigger reject_bad before insert on ReceiverDetail when new.ProductCode = 'BAD' "
-             "begin select raise(abort, 'row rejected'); end");
-    } else {
-        exec("create function reject_bad() returns trigger language plpgsql as $$ begin if new.ProductCode = 'BAD' "
-             "then raise exception 'row rejected'; end if; return new; end $$");
-        exec("create trigger reject_bad before insert on ReceiverDetail for each row execute function reject_bad()");
-    }
+    refuseInserts("ReceiverDetail", "new.ProductCode = 'BAD'", "row rejected");
     open(-1, "000005tr");
     addLine(2, "LEG", 1, 5);
     addLine(0, "BAD", 1, 1);
@@ -308,14 +301,7 @@ TEST_P(WorkOrderSaveTest, ProposalTakenMovesOnTypedNumberRefused)
 TEST_P(WorkOrderSaveTest, CompositionWrittenInsideTheSave)
 {
     exec("insert into ProductSet (ProductGroup, Component, Quantity) values (1, 3, 9)");
-    if (engine() == Engine::SQLite) {
-        exec("create trigger reject_set before insert on ProductSet when new.Quantity = 7 "
-             "begin select raise(abort, 'set rejected'); end");
-    } else {
-        exec("create function reject_set() returns trigger language plpgsql as $$ begin if new.Quantity = 7 "
-             "then raise exception 'set rejected'; end if; return new; end $$");
-        exec("create trigger reject_set before insert on ProductSet for each row execute function reject_set()");
-    }
+    refuseInserts("ProductSet", "new.Quantity = 7", "set rejected");
     open(-1, "000013wo");
     addLine(2, "LEG", 16, 5);
     addLine(3, "TOP", 28, 30);

@@ -156,14 +156,7 @@ TEST_P(InvoiceLinesTest, DeleteNewRowAndFootLocking)
 // following number; a refused line leaves the window as it was and a retry saves once.
 TEST_P(InvoiceLinesTest, SavesReloadsAndRetries)
 {
-    if (engine() == Engine::SQLite) {
-        exec("create trigger reject_bad before insert on InvoiceDetail when new.ProductCode = 'BAD' "
-             "begin select raise(abort, 'line rejected'); end");
-    } else {
-        exec("create function reject_bad() returns trigger language plpgsql as $$ begin if new.ProductCode = 'BAD' "
-             "then raise exception 'line rejected'; end if; return new; end $$");
-        exec("create trigger reject_bad before insert on InvoiceDetail for each row execute function reject_bad()");
-    }
+    refuseInserts("InvoiceDetail", "new.ProductCode = 'BAD'", "line rejected");
     EXPECT_EQ(box(1), "0000123");
     type(0, c.item, "A1");
     w->cmdNew_Click();

@@ -75,14 +75,7 @@ TEST_P(InvoiceOSaveTest, NewWorkOrderSavedAndReloaded)
 
 TEST_P(InvoiceOSaveTest, RefusedAndFailedSavesLeaveTheWindowAsItWas)
 {
-    if (engine() == Engine::SQLite) {
-        exec("create trigger reject_bad before insert on ReceiverDetail when new.ProductCode = 'BAD' "
-             "begin select raise(abort, 'row rejected'); end");
-    } else {
-        exec("create function reject_bad() returns trigger language plpgsql as $$ begin if new.ProductCode = 'BAD' "
-             "then raise exception 'row rejected'; end if; return new; end $$");
-        exec("create trigger reject_bad before insert on ReceiverDetail for each row execute function reject_bad()");
-    }
+    refuseInserts("ReceiverDetail", "new.ProductCode = 'BAD'", "row rejected");
     auto w = load("Transfer");
     ASSERT_FALSE(w->loadFailed());
     const QString number = w->rs()->value("InvNomer").toString();

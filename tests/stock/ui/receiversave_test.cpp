@@ -169,14 +169,7 @@ TEST_P(ReceiverSaveTest, SaveRefusals)
 // they were; the retry writes once.
 TEST_P(ReceiverSaveTest, FailedSaveKeepsTheWindow)
 {
-    if (engine() == Engine::SQLite) {
-        exec("create trigger reject_bad before insert on ReceiverDetail when new.ProductCode = 'BAD' "
-             "begin select raise(abort, 'line rejected'); end");
-    } else {
-        exec("create function reject_bad() returns trigger language plpgsql as $$ begin if new.ProductCode = 'BAD' "
-             "then raise exception 'line rejected'; end if; return new; end $$");
-        exec("create trigger reject_bad before insert on ReceiverDetail for each row execute function reject_bad()");
-    }
+    refuseInserts("ReceiverDetail", "new.ProductCode = 'BAD'", "line rejected");
     open(20);
     addLine(3, "BAD", 1, 1);
     window->cmdSave_Click();
