@@ -15,6 +15,7 @@
 #include "lists/ui/customerlistn.h"
 #include "masters/ui/company.h"
 #include "masters/ui/custdet.h"
+#include "support/pickerchoice.h"
 #include "support/recordingpresenter.h"
 #include "support/schematest.h"
 #include "support/whenmodal.h"
@@ -114,13 +115,7 @@ TEST_P(MasterWindowsTest, CreateNewCustomerMakesACustomerAndAJob)
     WhenModalIs<CustDet>([smith](CustDet* d) {
         typeName(d, "Kitchen");
         d->findChild<QCheckBox*>("chkJob")->click();
-        WhenModalIs<CustomerListN>([smith](CustomerListN* p) {
-            Recordset* rs = p->ListRecordset();
-            ASSERT_NE(rs, nullptr);
-            rs->moveFirst();
-            ASSERT_TRUE(rs->find("CustomerKey=" + QString::number(smith)));
-            p->cmdSelect_Click();
-        });
+        ChooseInMasterPicker(smith);
         d->cmdCustomer_Click();
         d->cmdOK_Click();
     });

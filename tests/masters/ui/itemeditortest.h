@@ -16,6 +16,7 @@
 #include "lists/ui/customerlistn.h"
 #include "lists/ui/filter.h"
 #include "support/localescope.h"
+#include "support/pickerchoice.h"
 #include "support/recordingpresenter.h"
 #include "support/schematest.h"
 #include "support/whenmodal.h"
@@ -108,16 +109,7 @@ protected:
             window->Binder()->leave(b);
     }
     // Picks a row by key in the master picker the next Show() opens.
-    static void pickInPicker(long key)
-    {
-        WhenModalIs<CustomerListN>([key](CustomerListN* p) {
-            Recordset* rs = p->ListRecordset();
-            ASSERT_NE(rs, nullptr);
-            rs->moveFirst();
-            ASSERT_TRUE(rs->find("CustomerKey=" + QString::number(key)));
-            p->cmdSelect_Click();
-        });
-    }
+    static void pickInPicker(long key) { ChooseInMasterPicker(key); }
     QStringList rows(const QString& sql, const QVariantList& binds = {}) { return RowTexts(*conn, sql, binds); }
     QStringList prompts() const
     {

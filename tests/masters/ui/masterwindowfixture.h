@@ -9,6 +9,7 @@
 #include "database/rowtext.h"
 #include "lists/ui/customerlistn.h"
 #include "lists/ui/filter.h"
+#include "support/pickerchoice.h"
 #include "support/recordingpresenter.h"
 #include "support/schematest.h"
 #include "support/whenmodal.h"
@@ -80,18 +81,5 @@ protected:
     }
 
     // Chooses the row with key in the master picker the next Show() opens; 0 closes it unchosen.
-    static void pickInPicker(long key)
-    {
-        WhenModalIs<CustomerListN>([key](CustomerListN* p) {
-            if (key <= 0) {
-                p->cmdClose_Click();
-                return;
-            }
-            Recordset* rs = p->ListRecordset();
-            ASSERT_NE(rs, nullptr);
-            rs->moveFirst();
-            ASSERT_TRUE(rs->find("CustomerKey=" + QString::number(key))) << "no row " << key;
-            p->cmdSelect_Click();
-        });
-    }
+    static void pickInPicker(long key) { ChooseInMasterPicker(key); }
 };

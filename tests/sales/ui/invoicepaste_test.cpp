@@ -6,6 +6,7 @@
 
 #include "lists/ui/invoicelist.h"
 #include "support/localescope.h"
+#include "support/pickerchoice.h"
 #include "support/whenmodal.h"
 
 #include <QComboBox>
@@ -51,23 +52,7 @@ protected:
     }
 
     // Picks the invoice of key in the picker (-1: closes it), noting the numbers it lists.
-    void pick(long key)
-    {
-        WhenModalIs<InvoiceList>([this, key](InvoiceList* p) {
-            listed.clear();
-            Recordset* rs = p->ListRecordset();
-            for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-                listed << NzText(rs->value("InvNomer")).toString();
-            listed.sort();
-            if (key < 0) {
-                p->cmdClose_Click();
-                return;
-            }
-            for (rs->moveFirst(); !rs->eof() && ToLong(rs->value("InvKey")) != key;)
-                rs->moveNext();
-            p->cmdSelect_Click();
-        });
-    }
+    void pick(long key) { ChooseInDocumentPicker(key, listed); }
     void paste(Invoice& w, long key, int answer = Vb::Yes)
     {
         pick(key);

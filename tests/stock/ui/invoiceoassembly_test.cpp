@@ -9,6 +9,7 @@
 #include "lists/ui/customerlistn.h"
 #include "lists/ui/invoicelist.h"
 #include "masters/itemstock.h"
+#include "support/pickerchoice.h"
 #include "support/whenmodal.h"
 
 #include <QApplication>
@@ -115,18 +116,9 @@ protected:
     // Picks a row of the master picker by key (0: closes it), noting its regim and type.
     void answerPicker(long key)
     {
-        WhenModalIs<CustomerListN>([this, key](CustomerListN* p) {
-            pickerRegim = p->regim;
-            pickerType = p->pbType;
-            if (key <= 0) {
-                p->cmdClose_Click();
-                return;
-            }
-            Recordset* rs = p->ListRecordset();
-            ASSERT_NE(rs, nullptr);
-            rs->moveFirst();
-            ASSERT_TRUE(rs->find("CustomerKey=" + QString::number(key)));
-            p->cmdSelect_Click();
+        ChooseInMasterPicker(key, [this](const CustomerListN& p) {
+            pickerRegim = p.regim;
+            pickerType = p.pbType;
         });
     }
     void pickAssembly(long key, QList<int> answers = {})
@@ -138,20 +130,7 @@ protected:
     // Picks a transfer by key (-1: closes the picker), noting the numbers listed.
     void pasteTransfer(long key, int answer = Vb::Yes)
     {
-        WhenModalIs<InvoiceList>([this, key](InvoiceList* p) {
-            listed.clear();
-            Recordset* rs = p->ListRecordset();
-            for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-                listed << NzText(rs->value("InvNomer")).toString();
-            listed.sort();
-            if (key < 0) {
-                p->cmdClose_Click();
-                return;
-            }
-            for (rs->moveFirst(); !rs->eof() && ToLong(rs->value("InvKey")) != key;)
-                rs->moveNext();
-            p->cmdSelect_Click();
-        });
+        ChooseInDocumentPicker(key, listed);
         TestPresenter().answers = {answer};
         window->cmdEstimate_Click();
     }

@@ -8,6 +8,7 @@
 #include "core/ui/statusline.h"
 #include "lists/ui/customerlistn.h"
 #include "sales/ui/linecommands.h"
+#include "support/pickerchoice.h"
 #include "support/whenmodal.h"
 
 #include <QListWidget>
@@ -71,20 +72,11 @@ protected:
 
     static void answerPicker(long key, QString* regim = nullptr, long* location = nullptr)
     {
-        WhenModalIs<CustomerListN>([=](CustomerListN* p) {
+        ChooseInMasterPicker(key, [=](const CustomerListN& p) {
             if (regim)
-                *regim = p->regim;
+                *regim = p.regim;
             if (location)
-                *location = p->pbLocation;
-            if (key <= 0) {
-                p->cmdClose_Click();
-                return;
-            }
-            Recordset* rs = p->ListRecordset();
-            ASSERT_NE(rs, nullptr);
-            rs->moveFirst();
-            ASSERT_TRUE(rs->find("CustomerKey=" + QString::number(key)));
-            p->cmdSelect_Click();
+                *location = p.pbLocation;
         });
     }
 

@@ -7,6 +7,7 @@
 #include "core/ui/openers.h"
 #include "lists/ui/customerlistn.h"
 #include "lists/ui/find.h"
+#include "support/pickerchoice.h"
 #include "support/whenmodal.h"
 
 #include <QComboBox>
@@ -52,20 +53,7 @@ protected:
     }
 
     // Answers the next picker with the row of a key, or closes it (key 0).
-    static void answerPicker(long key)
-    {
-        WhenModalIs<CustomerListN>([key](CustomerListN* p) {
-            if (key <= 0) {
-                p->cmdClose_Click();
-                return;
-            }
-            Recordset* rs = p->ListRecordset();
-            ASSERT_NE(rs, nullptr);
-            rs->moveFirst();
-            ASSERT_TRUE(rs->find("CustomerKey=" + QString::number(key)));
-            p->cmdSelect_Click();
-        });
-    }
+    static void answerPicker(long key) { ChooseInMasterPicker(key); }
 
     QVariant cell(int row, int column) const { return window->rsD()->valueAt(row, column); }
 
