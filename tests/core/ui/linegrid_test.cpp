@@ -8,6 +8,7 @@
 #include "core/data/recordset.h"
 #include "core/doclines.h"
 #include "support/localescope.h"
+#include "support/celltyping.h"
 #include "support/modeltester.h"
 #include "support/testdb.h"
 
@@ -58,22 +59,10 @@ protected:
     }
 
     // Opens the editor of a cell, types text and leaves with a key.
-    QLineEdit* startEdit(int row, int column)
-    {
-        grid->setCurrentCell(row, column);
-        grid->edit(grid->model()->index(row, column));
-        for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
-            if (e->isVisible())
-                return e;
-        return nullptr;
-    }
+    QLineEdit* startEdit(int row, int column) { return OpenCellEditor(grid, row, column); }
     void type(int row, int column, const QString& text, int key = Qt::Key_Return)
     {
-        QLineEdit* editor = startEdit(row, column);
-        ASSERT_NE(editor, nullptr);
-        editor->setText(text);
-        QTest::keyClick(editor, Qt::Key(key));
-        QCoreApplication::processEvents(); // the item views close an editor on Return by a queued call
+        ASSERT_TRUE(TypeInCell(grid, row, column, text, key));
     }
 
     LocaleScope english{QLocale(QLocale::English, QLocale::UnitedStates)};

@@ -5,6 +5,7 @@
 
 #include "sales/lineoperations.h"
 #include "sales/ui/linecommands.h"
+#include "support/celltyping.h"
 #include "support/localescope.h"
 
 #include <QLineEdit>
@@ -38,16 +39,7 @@ protected:
 
     void type(int row, int column, const QString& text)
     {
-        grid->setCurrentCell(row, column);
-        grid->edit(grid->model()->index(row, column));
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
-            if (e->isVisible())
-                editor = e;
-        ASSERT_NE(editor, nullptr) << row << "," << column;
-        editor->setText(text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(TypeInCell(grid, row, column, text)) << row << "," << column;
     }
     QString column(int c) const
     {

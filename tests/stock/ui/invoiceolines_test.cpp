@@ -8,6 +8,7 @@
 #include "core/ui/statusline.h"
 #include "lists/ui/customerlistn.h"
 #include "sales/ui/linecommands.h"
+#include "support/celltyping.h"
 #include "support/pickerchoice.h"
 #include "support/whenmodal.h"
 
@@ -54,21 +55,7 @@ protected:
     }
 
     // Types into a cell as a user does and leaves it with Return; false when no editor opened.
-    bool type(int row, int column, const QString& text)
-    {
-        grid->setCurrentCell(row, column);
-        grid->edit(grid->model()->index(row, column));
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
-            if (e->isVisible())
-                editor = e;
-        if (!editor)
-            return false;
-        editor->setText(text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        return true;
-    }
+    bool type(int row, int column, const QString& text) { return TypeInCell(grid, row, column, text); }
 
     static void answerPicker(long key, QString* regim = nullptr, long* location = nullptr)
     {

@@ -7,6 +7,7 @@
 #include "core/ui/openers.h"
 #include "lists/ui/customerlistn.h"
 #include "lists/ui/find.h"
+#include "support/celltyping.h"
 #include "support/pickerchoice.h"
 #include "support/whenmodal.h"
 
@@ -40,16 +41,7 @@ protected:
     // Types into a cell as a user does and leaves it with Return.
     void type(int row, int column, const QString& text)
     {
-        grid->setCurrentCell(row, column);
-        grid->edit(grid->model()->index(row, column));
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
-            if (e->isVisible())
-                editor = e;
-        ASSERT_NE(editor, nullptr) << "no editor on " << row << "," << column;
-        editor->setText(text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(TypeInCell(grid, row, column, text)) << "no editor on " << row << "," << column;
     }
 
     // Answers the next picker with the row of a key, or closes it (key 0).
