@@ -58,11 +58,7 @@ protected:
     }
     void TearDown() override
     {
-        if (window) {
-            window->SetDirty(false);
-            window->close();
-            window.reset();
-        }
+        discard(window);
         for (OpenerKind k : {OpenerKind::Item, OpenerKind::Location})
             SetOpener(k, {});
         InvoiceOWindowTest::TearDown();
@@ -70,14 +66,7 @@ protected:
 
     void open(const QString& key = "-1", const QString& regim = "WorkOrder")
     {
-        window = std::make_unique<InvoiceO>();
-        window->pbRegim = regim;
-        window->pbInvKey = key;
-        window->pbNew = key == "-1";
-        window->Form_Load();
-        ASSERT_FALSE(window->loadFailed());
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_NO_FATAL_FAILURE(openShown(window, regim, key));
         TestPresenter().clear();
     }
 

@@ -40,11 +40,7 @@ protected:
     }
     void TearDown() override
     {
-        if (window) {
-            window->SetDirty(false);
-            window->close();
-            window.reset();
-        }
+        discard(window);
         for (OpenerKind kind : {OpenerKind::Location, OpenerKind::ScreenOptions, OpenerKind::Preview,
                                 OpenerKind::EmailDocument, OpenerKind::TemplateDesigner})
             SetOpener(kind, {});
@@ -53,10 +49,7 @@ protected:
 
     void open(const QString& key = "30", const QString& regim = "WorkOrder")
     {
-        window = load(regim, key);
-        ASSERT_FALSE(window->loadFailed());
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_NO_FATAL_FAILURE(openShown(window, regim, key));
         QApplication::setActiveWindow(window.get());
         TestPresenter().clear();
     }

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QTest>
 #include <memory>
 #include <ostream>
 
@@ -78,9 +79,10 @@ protected:
     }
 
     // A window loaded unseen: a new document of a kind, or a stored one by key text.
-    static std::unique_ptr<InvoiceO> load(const QString& regim, const QString& key = "-1", bool manufacture = false)
+    template <class Window = InvoiceO>
+    static std::unique_ptr<Window> load(const QString& regim, const QString& key = "-1", bool manufacture = false)
     {
-        auto w = std::make_unique<InvoiceO>();
+        auto w = std::make_unique<Window>();
         w->pbRegim = regim;
         w->pbInvKey = key;
         w->pbNew = key == "-1";
@@ -89,6 +91,25 @@ protected:
         w->pbManufacture = manufacture;
         w->Form_Load();
         return w;
+    }
+    // A window loaded and shown on screen; fails the test when it did not load or show.
+    template <class Window>
+    static void openShown(std::unique_ptr<Window>& w, const QString& regim, const QString& key = "-1")
+    {
+        w = load<Window>(regim, key);
+        ASSERT_FALSE(w->loadFailed());
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    }
+    // Closes a window, if any, without the question about unsaved changes.
+    template <class Window>
+    static void discard(std::unique_ptr<Window>& w)
+    {
+        if (!w)
+            return;
+        w->SetDirty(false);
+        w->close();
+        w.reset();
     }
 
     LocaleScope english{QLocale(QLocale::English, QLocale::UnitedStates)};

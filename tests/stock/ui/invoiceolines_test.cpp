@@ -31,25 +31,14 @@ class InvoiceOLinesTest : public InvoiceOWindowTest {
 protected:
     void TearDown() override
     {
-        if (window) {
-            window->SetDirty(false);
-            window->close();
-            window.reset();
-        }
+        discard(window);
         SetOpener(OpenerKind::Location, {});
         InvoiceOWindowTest::TearDown();
     }
 
     void open(const QString& key = "-1", const QString& regim = "WorkOrder")
     {
-        window = std::make_unique<RecordingInvoiceO>();
-        window->pbRegim = regim;
-        window->pbInvKey = key;
-        window->pbNew = key == "-1";
-        window->Form_Load();
-        ASSERT_FALSE(window->loadFailed());
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_NO_FATAL_FAILURE(openShown(window, regim, key));
         grid = window->grdDataGrid();
         TestPresenter().clear();
     }
@@ -306,14 +295,8 @@ STOCKLANE_BOTH_ENGINES(InvoiceOLinesTest);
 TEST_P(InvoiceOLinesTest, TheStockCheckWarnsWhenALineAsksForMoreThanIsOnHand)
 {
     exec("update ReceiverDetail set Status = 0 where Status is null");
-    auto plain = std::make_unique<InvoiceO>();
-    plain->pbRegim = "WorkOrder";
-    plain->pbInvKey = "-1";
-    plain->pbNew = true;
-    plain->Form_Load();
-    ASSERT_FALSE(plain->loadFailed());
-    plain->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(plain.get()));
+    std::unique_ptr<InvoiceO> plain;
+    ASSERT_NO_FATAL_FAILURE(openShown(plain, "WorkOrder"));
     grid = plain->grdDataGrid();
     TestPresenter().clear();
     ASSERT_TRUE(type(0, C::ProductCode, "Widget"));

@@ -46,10 +46,8 @@ TEST_P(InvoiceOLoadTest, NewDocumentOfEachKind)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.regim);
-        auto w = load(c.regim);
-        ASSERT_FALSE(w->loadFailed());
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        std::unique_ptr<InvoiceO> w;
+        ASSERT_NO_FATAL_FAILURE(openShown(w, c.regim));
         EXPECT_EQ(boxText(*w, 1), c.number);
         EXPECT_EQ(w->pbInvNomer, "novayanakladnaya");
         EXPECT_EQ(w->headerValue("Date").toDate(), QDate::currentDate());

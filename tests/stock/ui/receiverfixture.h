@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QSettings>
+#include <QTest>
 #include <memory>
 #include <ostream>
 
@@ -85,6 +86,24 @@ protected:
         return w;
     }
     std::unique_ptr<Receiver> loadStored(long key) { return load(key, false); }
+    // The window of a key (-1: a new receipt) loaded and shown on screen; fails the test when it
+    // did not load or show.
+    void openShown(std::unique_ptr<Receiver>& w, long key)
+    {
+        w = load(key, key < 0);
+        ASSERT_FALSE(w->loadFailed());
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    }
+    // Closes a window, if any, without the question about unsaved changes.
+    static void discard(std::unique_ptr<Receiver>& w)
+    {
+        if (!w)
+            return;
+        w->SetSaveEnabled(false);
+        w->close();
+        w.reset();
+    }
 
     LocaleScope english{QLocale(QLocale::English, QLocale::UnitedStates)};
 };

@@ -20,21 +20,14 @@ class ReceiverLinesTest : public ReceiverWindowTest {
 protected:
     void TearDown() override
     {
-        if (window) {
-            window->SetSaveEnabled(false);
-            window->close();
-            window.reset();
-        }
+        discard(window);
         SetOpener(OpenerKind::Location, {});
         ReceiverWindowTest::TearDown();
     }
 
     void open(long key = -1)
     {
-        window = load(key, key < 0);
-        ASSERT_FALSE(window->loadFailed());
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_NO_FATAL_FAILURE(openShown(window, key));
         grid = window->grdDataGrid();
     }
 

@@ -43,11 +43,7 @@ protected:
     }
     void TearDown() override
     {
-        if (window) {
-            window->SetSaveEnabled(false);
-            window->close();
-            window.reset();
-        }
+        discard(window);
         for (OpenerKind kind : {OpenerKind::Location, OpenerKind::PaymentTerms, OpenerKind::ScreenOptions,
                                 OpenerKind::Preview, OpenerKind::EmailDocument, OpenerKind::TemplateDesigner,
                                 OpenerKind::PrintOptions, OpenerKind::ReceiptOutput})
@@ -57,10 +53,7 @@ protected:
 
     void open(long key = -1)
     {
-        window = load(key, key < 0);
-        ASSERT_FALSE(window->loadFailed());
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_NO_FATAL_FAILURE(openShown(window, key));
     }
     // A line appended to the grid: item, quantity, price.
     void addLine(long key, const QString& code, double quantity, double price)
@@ -159,9 +152,7 @@ TEST_P(ReceiverSaveTest, SaveRefusals)
         EXPECT_TRUE(saveEnabled());
         EXPECT_EQ(count("select count(*) from Receiver"), 1);
         EXPECT_EQ(count("select count(*) from ReceiverDetail where ReceiverNomer = '0000008'"), 2);
-        window->SetSaveEnabled(false);
-        window->close();
-        window.reset();
+        discard(window);
     }
 }
 
