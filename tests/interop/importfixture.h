@@ -44,6 +44,23 @@ inline std::unique_ptr<TestDatabase> MakeCompanyDatabase(Engine engine)
     return db;
 }
 
+// A test on both engines over a company database that SetUp makes (PostgreSQL skipped when its
+// server is not configured): database, and db a connection to it.
+class CompanyDatabaseTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Engine::PostgreSQL && !PostgresAvailable())
+            GTEST_SKIP() << "PostgreSQL test server not configured (STOCKLANE_PG_* unset)";
+        database = MakeCompanyDatabase(GetParam());
+        ASSERT_TRUE(database);
+        db = database->connect();
+    }
+
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<Connection> db;
+};
+
 // Runs a statement of a test's set-up, failing the test with the engine's errors.
 inline void Exec(Connection& c, const QString& sql, const QVariantList& binds = {})
 {

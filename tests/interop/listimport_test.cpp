@@ -130,17 +130,8 @@ TEST(ListImportRowsModel, EditsRemovalsAndCaptionsPassTheModelTester)
     EXPECT_EQ(model.data(model.index(0, 0), Qt::DisplayRole).toString(), "3");
 }
 
-class ListImportRuns : public ::testing::TestWithParam<Engine> {
+class ListImportRuns : public CompanyDatabaseTest {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() == Engine::PostgreSQL && !PostgresAvailable())
-            GTEST_SKIP() << "PostgreSQL test server not configured (STOCKLANE_PG_* unset)";
-        database = MakeCompanyDatabase(GetParam());
-        ASSERT_TRUE(database);
-        db = database->connect();
-    }
-
     ImportTarget target(const QString& kind, const QString& columns, const QString& key)
     {
         const QString table = kind == "Product" ? "Product" : kind;
@@ -162,9 +153,6 @@ protected:
     {
         Exec(*db, "INSERT INTO Customer (CustomNomer, FullName) VALUES (?, ?)", {number, fullName.isNull() ? number : fullName});
     }
-
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<Connection> db;
 };
 INSTANTIATE_TEST_SUITE_P(Engines, ListImportRuns, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          [](const ::testing::TestParamInfo<Engine>& i) { return EngineName(i.param); });

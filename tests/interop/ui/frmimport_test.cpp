@@ -20,15 +20,13 @@ namespace {
 
 QString dataFile(const QString& name) { return QStringLiteral(STOCKLANE_TEST_DATA "/") + name; }
 
-class ImportWindowTest : public ::testing::TestWithParam<Engine> {
+class ImportWindowTest : public CompanyDatabaseTest {
 protected:
     void SetUp() override
     {
-        if (GetParam() == Engine::PostgreSQL && !PostgresAvailable())
-            GTEST_SKIP() << "PostgreSQL test server not configured (STOCKLANE_PG_* unset)";
-        database = MakeCompanyDatabase(GetParam());
-        ASSERT_TRUE(database);
-        db = database->connect();
+        CompanyDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         folder = std::make_unique<DataFolderScope>(dir.path());
         DbConnection.reset();
         DbConnectionString = database->connectionString();
@@ -60,8 +58,6 @@ protected:
 
     QTemporaryDir dir;
     std::unique_ptr<DataFolderScope> folder;
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<Connection> db;
 };
 INSTANTIATE_TEST_SUITE_P(Engines, ImportWindowTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          [](const ::testing::TestParamInfo<Engine>& i) { return EngineName(i.param); });
