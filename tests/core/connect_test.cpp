@@ -165,13 +165,7 @@ protected:
         PriceFormat = AmountFormat = QStringLiteral("<earlier>");
         AppTitle = QString::fromLatin1(DefaultAppTitle);
     }
-    QStringList prompts() const
-    {
-        QStringList out;
-        for (const ShownBox& b : TestPresenter().shown)
-            out << b.prompt;
-        return out;
-    }
+    QStringList prompts() const { return TestPresenter().prompts(); }
     // The Company table with one row whose administrator is name / pwd.
     bool makeAdminCompany(const QString& name, const QString& pwd)
     {

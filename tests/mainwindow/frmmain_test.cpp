@@ -457,9 +457,7 @@ TEST_P(MainWindowTest, AFailedFirstConnectionIsReportedOnce)
     WriteIniString(MainIniPath(), "InventoryMain", "Database", "'" + junk + "'");
     WriteIniString(MainIniPath(), "InventoryMain", "Action", "0");
     open();
-    QStringList prompts;
-    for (const ShownBox& b : TestPresenter().shown)
-        prompts << b.prompt;
+    const QStringList prompts = TestPresenter().prompts();
     ASSERT_EQ(prompts.size(), 2) << prompts.join(" | ").toStdString();
     EXPECT_EQ(prompts[0].trimmed(), QString("26 - %1: file is not a database").arg(junk));
     EXPECT_EQ(prompts[1], "Not connect with Database");

@@ -148,9 +148,7 @@ TEST_P(PreviewLoad, RecordWithoutTemplateIsToldAndTakesNoPage)
     const QList<PreviewRecord> records =
         RenderPreviewRecords(c, 0, {1, 3, 404, 32, 2}, {"0000123", "0000125", "none", "0000126"});
     EXPECT_EQ(pages(records), "1:1-2 2:3-3");
-    QStringList shown;
-    for (const ShownBox& b : TestPresenter().shown)
-        shown << b.prompt;
+    const QStringList shown = TestPresenter().prompts();
     EXPECT_EQ(shown, QStringList({"You should select or create template for Invoice #0000125 before print or "
                                   "preview.Use button <Template>",
                                   "You should select or create template for Invoice #0000126 before print or "

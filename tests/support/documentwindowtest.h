@@ -105,11 +105,5 @@ protected:
         return out.join('|');
     }
     int count(const QString& sql) { return conn->scalar(sql).toInt(); }
-    QStringList prompts() const
-    {
-        QStringList out;
-        for (const ShownBox& b : TestPresenter().shown)
-            out << b.prompt;
-        return out;
-    }
+    QStringList prompts() const { return TestPresenter().prompts(); }
 };

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 struct ShownBox {
     QString prompt;
@@ -19,6 +20,14 @@ public:
     QList<ShownBox> shown;
     QList<int> answers; // taken from the front
     void clear() { shown.clear(); answers.clear(); }
+    // The prompts of the boxes shown, in order.
+    QStringList prompts() const
+    {
+        QStringList out;
+        for (const ShownBox& b : shown)
+            out << b.prompt;
+        return out;
+    }
 };
 
 // The recording presenter the test main installs.

@@ -137,13 +137,7 @@ public:
             QFile::remove(ProgramPath(QString::fromLatin1(name)));
     }
     const QStringList& calls() const { return window.calls; }
-    QStringList prompts() const
-    {
-        QStringList out;
-        for (const ShownBox& b : TestPresenter().shown)
-            out << b.prompt;
-        return out;
-    }
+    QStringList prompts() const { return TestPresenter().prompts(); }
     QMainWindow* savedMain = MainForm;
     RecordingMainWindow window;
     QString chosen, startFile;

@@ -60,13 +60,7 @@ protected:
         return dialog.Show();
     }
     static QPushButton* button(QWidget& w, const QString& name) { return w.findChild<QPushButton*>(name); }
-    static QStringList prompts()
-    {
-        QStringList out;
-        for (const ShownBox& b : TestPresenter().shown)
-            out << b.prompt;
-        return out;
-    }
+    static QStringList prompts() { return TestPresenter().prompts(); }
     // Answers the next font dialog: nothing (cancel), or a font, and a colour through its button.
     static void answerFont(std::optional<QFont> font, std::optional<QColor> colour = std::nullopt,
                            QFont* shown = nullptr)

@@ -58,13 +58,7 @@ public:
     QStringList calls;
 };
 
-QStringList prompts()
-{
-    QStringList out;
-    for (const ShownBox& b : TestPresenter().shown)
-        out << b.prompt;
-    return out;
-}
+QStringList prompts() { return TestPresenter().prompts(); }
 
 const QString Question = "System imported the Customers,Vendors and Items. Do you want create a receiving item "
                          "receipt with 'On Hand' amounts?";

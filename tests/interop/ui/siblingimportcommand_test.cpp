@@ -65,13 +65,7 @@ public:
     QStringList calls;
 };
 
-QStringList prompts()
-{
-    QStringList out;
-    for (const ShownBox& b : TestPresenter().shown)
-        out << b.prompt;
-    return out;
-}
+QStringList prompts() { return TestPresenter().prompts(); }
 
 QString dataSource() { return ConnectionString::parse(DbConnection->connectionString()).value("Data Source"); }
 

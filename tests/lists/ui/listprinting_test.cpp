@@ -151,13 +151,7 @@ protected:
             out << QString::number(PrintKeys[i]) + ':' + PrintNames.value(i);
         return out.join(' ');
     }
-    QStringList prompts() const
-    {
-        QStringList out;
-        for (const ShownBox& b : TestPresenter().shown)
-            out << b.prompt;
-        return out;
-    }
+    QStringList prompts() const { return TestPresenter().prompts(); }
 
     QList<OpenerKind> registered;
     QStringList requests;

@@ -110,13 +110,7 @@ protected:
     {
         return g->recordset() && g->currentRow() >= 0 ? g->recordset()->value(field).toString() : "<none>";
     }
-    QStringList prompts() const
-    {
-        QStringList out;
-        for (const ShownBox& b : TestPresenter().shown)
-            out << b.prompt;
-        return out;
-    }
+    QStringList prompts() const { return TestPresenter().prompts(); }
     QString count(const QString& sql) { return conn->scalar(sql).toString(); }
 
     QList<OpenerKind> registered;

@@ -111,13 +111,7 @@ protected:
     // Picks a row by key in the master picker the next Show() opens.
     static void pickInPicker(long key) { ChooseInMasterPicker(key); }
     QStringList rows(const QString& sql, const QVariantList& binds = {}) { return RowTexts(*conn, sql, binds); }
-    QStringList prompts() const
-    {
-        QStringList out;
-        for (const ShownBox& b : TestPresenter().shown)
-            out << b.prompt;
-        return out;
-    }
+    QStringList prompts() const { return TestPresenter().prompts(); }
 
     LocaleScope english{QLocale(QLocale::English, QLocale::UnitedStates)};
     std::unique_ptr<ProduDet> window;

@@ -61,13 +61,7 @@ protected:
 
     QStringList rows(const QString& sql, const QVariantList& binds = {}) { return RowTexts(*conn, sql, binds); }
 
-    static QStringList prompts()
-    {
-        QStringList out;
-        for (const ShownBox& b : TestPresenter().shown)
-            out << b.prompt;
-        return out;
-    }
+    static QStringList prompts() { return TestPresenter().prompts(); }
 
     // Types into a bound box as the user does, and leaves it.
     static void typeInto(RowBinder* binder, QLineEdit* box, const QString& text)

@@ -54,13 +54,7 @@ protected:
         printer.setOutputFileName(dir.filePath("printed.pdf"));
         printer.setPageSize(QPageSize(QPageSize::A4));
     }
-    QStringList prompts() const
-    {
-        QStringList out;
-        for (const ShownBox& b : TestPresenter().shown)
-            out << b.prompt;
-        return out;
-    }
+    QStringList prompts() const { return TestPresenter().prompts(); }
 
     QTemporaryDir dir;
     QPrinter printer{QPrinter::HighResolution};
