@@ -2,24 +2,22 @@
 // lines in one transaction (stored lines reused in order, renumbering, status on the lines,
 // LastNum, the number claim); a failure rolled back whole; the purchase order's payments; and
 // the items' average cost, list and sales prices.
-#include "core/data/linerecordsetmodel.h"
-#include "core/data/recordset.h"
+#include "stockdocumentsavetest.h"
+
 #include "stock/receiptlayout.h"
 #include "stock/receiptqueries.h"
 #include "stock/receiptsave.h"
-#include "support/localescope.h"
-#include "support/schematest.h"
 
 #include <QDateTime>
 #include <memory>
 
 namespace C = ReceiptColumn;
 
-class ReceiptSaveTest : public SchemaTest {
+class ReceiptSaveTest : public StockDocumentSaveTest {
 protected:
     void SetUp() override
     {
-        SchemaTest::SetUp();
+        StockDocumentSaveTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         exec("insert into Product (ProductKey, ProductCode, ProductName, FullName, ProdType, SalesPrice, ListPrice, "
@@ -34,14 +32,6 @@ protected:
         exec("insert into Warehouse (PKey, WarehouseName, FullName, Inactive) values (1, '_Own', '_Own', 0), "
              "(2, 'Back', 'Back', 0)");
     }
-    void TearDown() override
-    {
-        model.setRecordset(nullptr);
-        lines.reset();
-        header.reset();
-        SchemaTest::TearDown();
-    }
-
     void openHeader(long key)
     {
         header = std::make_unique<Recordset>();
@@ -57,12 +47,7 @@ protected:
     }
     void openLines(const QString& number)
     {
-        model.setRecordset(nullptr);
-        lines = std::make_unique<Recordset>();
-        ASSERT_TRUE(lines->open(ReceiptLineQuery(), *conn, CursorType::Keyset, LockType::BatchOptimistic, {number}))
-            << ErrorsText(*conn).toStdString();
-        lines->setUpdateTable("ReceiverDetail", "RecDetKey");
-        model.setRecordset(lines.get());
+        StockDocumentSaveTest::openLines(ReceiptLineQuery(), number, "ReceiverDetail", "RecDetKey");
     }
     // A line: item key and code, quantity received, receipt price, landed cost.
     void addLine(long key, const QString& code, double today, QVariant price, QVariant costs = {})
@@ -132,11 +117,6 @@ protected:
                  {number, qlonglong(product), q, cost, cost, qlonglong(status)});
     }
     QString lastNum() { return conn->scalar("select ReceiverNomer from LastNum").toString(); }
-
-    std::unique_ptr<Recordset> header;
-    std::unique_ptr<Recordset> lines;
-    LineRecordsetModel model;
-    LocaleScope english{QLocale(QLocale::English, QLocale::UnitedStates)};
 };
 
 TEST_P(ReceiptSaveTest, ChecksBeforeWriting)

@@ -1,22 +1,20 @@
 // The save of work orders and transfers on both engines: the checks before anything is
 // written; a new work order with its lines and produced row, saved again in place; a transfer's
 // incoming rows rewritten; a failure rolled back whole with the window's recordsets as they were.
-#include "core/data/linerecordsetmodel.h"
-#include "core/data/recordset.h"
+#include "stockdocumentsavetest.h"
+
 #include "stock/workorderlayout.h"
 #include "stock/workordersave.h"
-#include "support/localescope.h"
-#include "support/schematest.h"
 
 #include <memory>
 
 namespace C = WorkOrderColumn;
 
-class WorkOrderSaveTest : public SchemaTest {
+class WorkOrderSaveTest : public StockDocumentSaveTest {
 protected:
     void SetUp() override
     {
-        SchemaTest::SetUp();
+        StockDocumentSaveTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         exec("insert into Product (ProductKey, ProductCode, ProductName, FullName, ProdType, SalesPrice, ListPrice, "
@@ -27,14 +25,6 @@ protected:
              "(2, 'Back', 'Back', 0), (3, 'Shop', 'Shop', 0)");
         exec("insert into Invoice (InvKey, InvNomer, TxnType) values (50, 'INV-1', 0)");
     }
-    void TearDown() override
-    {
-        model.setRecordset(nullptr);
-        lines.reset();
-        header.reset();
-        SchemaTest::TearDown();
-    }
-
     void open(long key, const QString& number)
     {
         model.setRecordset(nullptr);
@@ -49,10 +39,7 @@ protected:
             header->setValue("OrdKey", 0);
             header->setValue("InvNomer", number);
         }
-        lines = std::make_unique<Recordset>();
-        ASSERT_TRUE(lines->open(WorkOrderLineQuery(), *conn, CursorType::Keyset, LockType::BatchOptimistic, {number}));
-        lines->setUpdateTable("InvoiceDetail", "InvDetKey");
-        model.setRecordset(lines.get());
+        openLines(WorkOrderLineQuery(), number, "InvoiceDetail", "InvDetKey");
     }
     void addLine(long key, const QString& code, double q, double price)
     {
@@ -107,11 +94,6 @@ protected:
                        .join(':');
         return out.join(' ');
     }
-
-    std::unique_ptr<Recordset> header;
-    std::unique_ptr<Recordset> lines;
-    LineRecordsetModel model;
-    LocaleScope english{QLocale(QLocale::English, QLocale::UnitedStates)};
 };
 
 TEST_P(WorkOrderSaveTest, ChecksRefuseBeforeWriting)
