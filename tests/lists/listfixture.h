@@ -8,7 +8,7 @@
 #include "lists/columnrules.h"
 #include "support/localescope.h"
 #include "support/recordingpresenter.h"
-#include "support/schematest.h"
+#include "support/sessiondbtest.h"
 
 #include <QFile>
 #include <QStringList>
@@ -23,29 +23,16 @@ inline QString VisibleCaptions(const QVector<ListColumn>& columns, bool widths =
     return out.join(" | ");
 }
 
-class ListDbTest : public SchemaTest {
+class ListDbTest : public SessionDbTest {
 protected:
     void SetUp() override
     {
-        SchemaTest::SetUp();
+        SessionDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        QFile::remove(MainIniPath());
-        QFile::remove(GridIniPath());
-        DbConnection = db->connect();
-        ASSERT_TRUE(DbConnection) << "no shared connection";
-        DbProviderKind = db->kind();
         PriceFormat = "###,##0.00";
         AmountFormat = "###,##0.00";
         TestPresenter().clear();
-    }
-
-    void TearDown() override
-    {
-        DbConnection.reset();
-        QFile::remove(MainIniPath());
-        QFile::remove(GridIniPath());
-        SchemaTest::TearDown();
     }
 
     // Customers and vendors with types and totals, items with a category, type and stock,

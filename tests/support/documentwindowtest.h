@@ -8,25 +8,20 @@
 #include "core/ui/linegrid.h"
 #include "core/userrights.h"
 #include "support/recordingpresenter.h"
-#include "support/schematest.h"
+#include "support/sessiondbtest.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QSettings>
 
-class DocumentWindowTest : public SchemaTest {
+class DocumentWindowTest : public SessionDbTest {
 protected:
     void SetUp() override
     {
-        SchemaTest::SetUp();
+        SessionDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        QFile::remove(MainIniPath());
-        QFile::remove(GridIniPath());
         clearUserSettings();
-        DbConnection = db->connect();
-        ASSERT_TRUE(DbConnection);
-        DbProviderKind = db->kind();
         PriceFormat = "###,##0.00";
         AmountFormat = "###,##0.00";
         PriceDecimals = 2;
@@ -38,13 +33,10 @@ protected:
 
     void TearDown() override
     {
-        DbConnection.reset();
         AdminMode = true;
         SetCurrentUserRights(UserRights{});
-        QFile::remove(MainIniPath());
-        QFile::remove(GridIniPath());
         clearUserSettings();
-        SchemaTest::TearDown();
+        SessionDbTest::TearDown();
     }
 
     static void clearUserSettings()

@@ -11,25 +11,20 @@
 #include "lists/ui/filter.h"
 #include "support/pickerchoice.h"
 #include "support/recordingpresenter.h"
-#include "support/schematest.h"
+#include "support/sessiondbtest.h"
 #include "support/whenmodal.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QStringList>
 
-class MasterWindowTest : public SchemaTest {
+class MasterWindowTest : public SessionDbTest {
 protected:
     void SetUp() override
     {
-        SchemaTest::SetUp();
+        SessionDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        QFile::remove(MainIniPath());
-        QFile::remove(GridIniPath());
-        DbConnection = db->connect();
-        ASSERT_TRUE(DbConnection);
-        DbProviderKind = db->kind();
         AdminMode = true;
         CurrentUserKey = 7;
         SetCurrentUserRights(UserRights{});
@@ -39,13 +34,10 @@ protected:
 
     void TearDown() override
     {
-        DbConnection.reset();
         AdminMode = true;
         CurrentUserKey = 0;
         SetCurrentUserRights(UserRights{});
-        QFile::remove(MainIniPath());
-        QFile::remove(GridIniPath());
-        SchemaTest::TearDown();
+        SessionDbTest::TearDown();
     }
 
     // The user logged in has only these rights.
