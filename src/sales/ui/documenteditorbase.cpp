@@ -26,6 +26,7 @@
 #include "lists/ui/filter.h"
 #include "lists/ui/invoicelist.h"
 #include "lists/ui/listwindowtools.h"
+#include "sales/lineoperations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -784,6 +785,18 @@ SaveNumericBox DocumentEditorBase::saveCheckBox(int index, const QString& column
     const FieldType type = f >= 0 ? rs->field(f).type : FieldType::Text;
     return {index, lblLabels(index) ? lblLabels(index)->text() : QString(), text,
             type == FieldType::Integer || type == FieldType::Double};
+}
+
+LineCommands::Hooks DocumentEditorBase::documentLineHooks()
+{
+    LineCommands::Hooks hooks;
+    hooks.recalc = [this] { RecalcTotals(); };
+    hooks.setDirty = [this](bool dirty) { SetDirty(dirty); };
+    hooks.findItem = [](const QString& text) { return FindTypedItem(text); };
+    hooks.components = [](long group) { return ReadGroupComponents(group); };
+    hooks.windowReady = &mbWindowReady;
+    hooks.rowAdded = &mbRowAdded;
+    return hooks;
 }
 
 void DocumentEditorBase::showSaveRefusal(const SaveRefusal& refusal, QWidget* focus)

@@ -27,6 +27,7 @@
 //
 // Does not: read or write the document itself (each window's load and save do), or know its
 // kind's tables and controls beyond the common ones it makes.
+#include "linecommands.h"
 #include "sales/documentlayout.h"
 #include "sales/salessave.h"
 #include "sales/screentemplate.h"
@@ -209,6 +210,10 @@ protected:
     // The designer on the template combo's choice (the separator gives key 0); false when
     // "<Add new>" or nothing is chosen.
     bool designChosenTemplate();
+    // The line commands' hooks every document window gives: its totals (RecalcTotals), its
+    // changed state (SetDirty), typed items and group components at sales prices, the window's
+    // ready and row-added switches. Stock checks and a new line's fields are the window's own.
+    LineCommands::Hooks documentLineHooks();
     // A save's refusal: its message, then the focus in focus (when there is one).
     void showSaveRefusal(const SaveRefusal& refusal, QWidget* focus);
     // A write that did not save: the number refused while writing (focus in the number box),

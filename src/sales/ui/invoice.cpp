@@ -103,18 +103,12 @@ void Invoice::buildControls()
 
     LineGrid* grid = grdDataGrid();
     grid->setAllowAddNew(true);
-    LineCommands::Hooks hooks;
-    hooks.recalc = [this] { RecalcTotals(); };
-    hooks.setDirty = [this](bool dirty) { SetDirty(dirty); };
+    LineCommands::Hooks hooks = documentLineHooks();
     hooks.checkStock = [this](int row, int column) { CheckStock(row, column); };
-    hooks.findItem = [](const QString& text) { return FindTypedItem(text); };
-    hooks.components = [](long key) { return ReadGroupComponents(key); };
     hooks.initNewLine = [this](int row) {
         grdDataGrid()->lineModel()->setValue(row, rsD_->fieldIndex(QStringLiteral("InvNomer")),
                                              headerValue(QStringLiteral("InvNomer")));
     };
-    hooks.windowReady = &mbWindowReady;
-    hooks.rowAdded = &mbRowAdded;
     lineCommands_ = new LineCommands(grid, SalesLineColumns(), hooks, this);
     lineCommands_->connectGrid();
     connect(grid, &LineGrid::popupListChosen, this, [this](const QString& name, int index) {

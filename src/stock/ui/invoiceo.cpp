@@ -144,17 +144,11 @@ void InvoiceO::buildControls()
     LineGrid* grid = grdDataGrid();
     grid->setAllowAddNew(true);
     grid->installEventFilter(this);
-    LineCommands::Hooks hooks;
-    hooks.recalc = [this] { RecalcTotals(); };
-    hooks.setDirty = [this](bool dirty) { SetDirty(dirty); };
+    LineCommands::Hooks hooks = documentLineHooks();
     hooks.checkStock = [this](int row, int column) { CheckStock(row, column); };
-    hooks.findItem = [](const QString& text) { return FindTypedItem(text); };
-    hooks.components = [](long group) { return ReadGroupComponents(group); };
     hooks.initNewLine = [this](int row) {
         grdDataGrid()->lineModel()->setValue(row, C::InvNomer, headerValue(QStringLiteral("InvNomer")));
     };
-    hooks.windowReady = &mbWindowReady;
-    hooks.rowAdded = &mbRowAdded;
     lineCommands_ = new LineCommands(grid, WorkOrderLineColumns(), hooks, this);
 
     connect(grid, &LineGrid::beforeColEdit, this,

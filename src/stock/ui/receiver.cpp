@@ -133,16 +133,10 @@ void Receiver::buildControls()
 
     LineGrid* grid = grdDataGrid();
     grid->setAllowAddNew(true);
-    LineCommands::Hooks hooks;
-    hooks.recalc = [this] { RecalcReceiptTotals(); };
-    hooks.setDirty = [this](bool dirty) { SetSaveEnabled(dirty); };
-    hooks.findItem = [](const QString& text) { return FindTypedItem(text); };
-    hooks.components = [](long group) { return ReadGroupComponents(group); };
+    LineCommands::Hooks hooks = documentLineHooks(); // RecalcTotals is the receipt's totals
     hooks.initNewLine = [this](int row) {
         grdDataGrid()->lineModel()->setValue(row, C::ReceiverNomer, headerValue(QStringLiteral("ReceiverNomer")));
     };
-    hooks.windowReady = &mbWindowReady;
-    hooks.rowAdded = &mbRowAdded;
     lineCommands_ = new LineCommands(grid, ReceiptLineColumns(), hooks, this);
     connect(grid, &LineGrid::addNew, this, [this] {
         lineCommands_->mbLeftLineText = mbLeftLineText;
