@@ -7,6 +7,7 @@
 #include "core/connect.h"
 #include "core/base/twips.h"
 #include "core/base/values.h"
+#include "core/data/linerecordsetmodel.h"
 #include "core/data/recordset.h"
 #include "core/settings.h"
 #include "core/shareddb.h"
@@ -797,6 +798,17 @@ LineCommands::Hooks DocumentEditorBase::documentLineHooks()
     hooks.windowReady = &mbWindowReady;
     hooks.rowAdded = &mbRowAdded;
     return hooks;
+}
+
+void DocumentEditorBase::appendBlankLine(const LineColumns& c, int numberColumn, const QVariant& number)
+{
+    LineRecordsetModel* lines = grid_->lineModel();
+    const int row = lines->appendLine();
+    lines->setValue(row, c.item, QStringLiteral(" "));
+    lines->setValue(row, c.description, QStringLiteral(" "));
+    lines->setValue(row, c.taxable, QStringLiteral(" "));
+    lines->setValue(row, numberColumn, number);
+    grid_->setCurrentCell(row, c.item);
 }
 
 void DocumentEditorBase::showSaveRefusal(const SaveRefusal& refusal, QWidget* focus)

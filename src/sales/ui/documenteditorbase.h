@@ -214,6 +214,9 @@ protected:
     // changed state (SetDirty), typed items and group components at sales prices, the window's
     // ready and row-added switches. Stock checks and a new line's fields are the window's own.
     LineCommands::Hooks documentLineHooks();
+    // A new document's one blank line: item, description and tax " ", the document's number in
+    // numberColumn; the item cell current.
+    void appendBlankLine(const LineColumns& c, int numberColumn, const QVariant& number);
     // A save's refusal: its message, then the focus in focus (when there is one).
     void showSaveRefusal(const SaveRefusal& refusal, QWidget* focus);
     // A write that did not save: the number refused while writing (focus in the number box),

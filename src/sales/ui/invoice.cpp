@@ -566,15 +566,8 @@ void Invoice::loadDocument()
     grid->setRowHeightTwips(250);
     applyColumnSetup(SalesLineColumnsAtLoad());
     cmbWarehouse_->setEnabled(ToLong(rs_->value(QStringLiteral("ItemLocation"))) == 0);
-    if (pbNew) {
-        LineRecordsetModel* lines = grid->lineModel();
-        const int row = lines->appendLine();
-        lines->setValue(row, rsD_->fieldIndex(QStringLiteral("ProductCode")), QStringLiteral(" "));
-        lines->setValue(row, rsD_->fieldIndex(QStringLiteral("Description")), QStringLiteral(" "));
-        lines->setValue(row, rsD_->fieldIndex(QStringLiteral("Taxable")), QStringLiteral(" "));
-        lines->setValue(row, rsD_->fieldIndex(QStringLiteral("InvNomer")), newNumber);
-        grid->setCurrentCell(row, 2);
-    }
+    if (pbNew)
+        appendBlankLine(SalesLineColumns(), rsD_->fieldIndex(QStringLiteral("InvNomer")), newNumber);
 
     // 28: what was sold under a stored order.
     for (const char* name : {"txtReceived", "lblLabels_40", "cmdShipped"})

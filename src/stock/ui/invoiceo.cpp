@@ -563,15 +563,8 @@ void InvoiceO::loadDocument()
     applyColumnSetup(WorkOrderLineColumnsAtLoad());
 
     // 22: a new document's one blank line.
-    if (pbNew) {
-        LineRecordsetModel* lines = grid->lineModel();
-        const int row = lines->appendLine();
-        lines->setValue(row, C::ProductCode, QStringLiteral(" "));
-        lines->setValue(row, C::Description, QStringLiteral(" "));
-        lines->setValue(row, C::Taxable, QStringLiteral(" "));
-        lines->setValue(row, C::InvNomer, rs_->value(QStringLiteral("InvNomer")));
-        grid->setCurrentCell(row, C::ProductCode);
-    }
+    if (pbNew)
+        appendBlankLine(WorkOrderLineColumns(), C::InvNomer, rs_->value(QStringLiteral("InvNomer")));
 
     // 23, 24: the print mode; the totals of a stored document.
     loadTemplateOption();

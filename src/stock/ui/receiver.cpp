@@ -534,15 +534,8 @@ void Receiver::loadDocument()
     yesNo->addItems({QStringLiteral("Yes"), QStringLiteral("No")});
 
     // 18: a new receipt's one empty line.
-    if (pbNew) {
-        LineRecordsetModel* lines = grid->lineModel();
-        const int row = lines->appendLine();
-        lines->setValue(row, C::ProductCode, QStringLiteral(" "));
-        lines->setValue(row, C::Description, QStringLiteral(" "));
-        lines->setValue(row, C::Taxable, QStringLiteral(" "));
-        lines->setValue(row, C::ReceiverNomer, rs_->value(QStringLiteral("ReceiverNomer")));
-        grid->setCurrentCell(row, C::ProductCode);
-    }
+    if (pbNew)
+        appendBlankLine(ReceiptLineColumns(), C::ReceiverNomer, rs_->value(QStringLiteral("ReceiverNomer")));
 
     // 19: what was paid.
     paidRs_ = std::make_unique<Recordset>();
