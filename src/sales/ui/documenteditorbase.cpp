@@ -28,6 +28,7 @@
 #include "lists/ui/invoicelist.h"
 #include "lists/ui/listwindowtools.h"
 #include "sales/lineoperations.h"
+#include "sales/stockcheck.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -809,6 +810,22 @@ void DocumentEditorBase::appendBlankLine(const LineColumns& c, int numberColumn,
     lines->setValue(row, c.taxable, QStringLiteral(" "));
     lines->setValue(row, numberColumn, number);
     grid_->setCurrentCell(row, c.item);
+}
+
+void DocumentEditorBase::warnStockShortage(int row, int column, int itemColumn)
+{
+    if (row < 0 || row >= grid_->lineCount())
+        return;
+    try {
+        const QString item = NzText(grid_->lineModel()->value(row, itemColumn)).toString().trimmed();
+        if (item.isEmpty())
+            return;
+        const QString quantity = grid_->model()->index(row, column).data(Qt::DisplayRole).toString();
+        if (const std::optional<QString> warning = StockShortage(item, quantity))
+            MsgBox(*warning, Vb::Information, QString::fromLatin1(StockShortageTitle));
+    } catch (const std::exception& e) {
+        ShowErrorBox(ErrorDescription(e));
+    }
 }
 
 void DocumentEditorBase::showSaveRefusal(const SaveRefusal& refusal, QWidget* focus)

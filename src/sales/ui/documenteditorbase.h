@@ -217,6 +217,8 @@ protected:
     // A new document's one blank line: item, description and tax " ", the document's number in
     // numberColumn; the item cell current.
     void appendBlankLine(const LineColumns& c, int numberColumn, const QVariant& number);
+    // The stock warning for line row's item after its quantity (column) changed.
+    void warnStockShortage(int row, int column, int itemColumn);
     // A save's refusal: its message, then the focus in focus (when there is one).
     void showSaveRefusal(const SaveRefusal& refusal, QWidget* focus);
     // A write that did not save: the number refused while writing (focus in the number box),

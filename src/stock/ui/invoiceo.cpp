@@ -730,19 +730,7 @@ void InvoiceO::RecalcTotals()
 
 void InvoiceO::CheckStock(int row, int column)
 {
-    LineGrid* grid = grdDataGrid();
-    if (row < 0 || row >= grid->lineCount())
-        return;
-    try {
-        const QString item = NzText(grid->lineModel()->value(row, WorkOrderLineColumns().item)).toString().trimmed();
-        if (item.isEmpty())
-            return;
-        const QString quantity = grid->model()->index(row, column).data(Qt::DisplayRole).toString();
-        if (const std::optional<QString> warning = StockShortage(item, quantity))
-            MsgBox(*warning, Vb::Information, QString::fromLatin1(StockShortageTitle));
-    } catch (const std::exception& e) {
-        ShowErrorBox(ErrorDescription(e));
-    }
+    warnStockShortage(row, column, WorkOrderLineColumns().item);
 }
 
 // --- lines
