@@ -828,6 +828,13 @@ void DocumentEditorBase::warnStockShortage(int row, int column, int itemColumn)
     }
 }
 
+void DocumentEditorBase::keepLineAfterDelete()
+{
+    const int row = qMin(qMax(grid_->currentRow(), 0), grid_->lineCount() - 1);
+    if (row >= 0)
+        grid_->setCurrentCell(row, qMax(grid_->currentColumn(), 0));
+}
+
 void DocumentEditorBase::showSaveRefusal(const SaveRefusal& refusal, QWidget* focus)
 {
     MsgBox(refusal.prompt, Vb::OKOnly, refusal.title);

@@ -219,6 +219,8 @@ protected:
     void appendBlankLine(const LineColumns& c, int numberColumn, const QVariant& number);
     // The stock warning for line row's item after its quantity (column) changed.
     void warnStockShortage(int row, int column, int itemColumn);
+    // The grid removed a line itself: the line now in its place current, else the last.
+    void keepLineAfterDelete();
     // A save's refusal: its message, then the focus in focus (when there is one).
     void showSaveRefusal(const SaveRefusal& refusal, QWidget* focus);
     // A write that did not save: the number refused while writing (focus in the number box),

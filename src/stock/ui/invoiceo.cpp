@@ -160,10 +160,7 @@ void InvoiceO::buildControls()
     connect(grid, &LineGrid::addNew, this, [this] { lineCommands_->onAddNew(); });
     connect(grid, &LineGrid::rowColChanged, this, [this](int, int) { lineCommands_->onRowColChanged(); });
     connect(grid, &LineGrid::afterDelete, this, [this] {
-        LineGrid* g = grdDataGrid();
-        const int row = qMin(qMax(g->currentRow(), 0), g->lineCount() - 1);
-        if (row >= 0)
-            g->setCurrentCell(row, qMax(g->currentColumn(), 0));
+        keepLineAfterDelete();
         RecalcTotals();
     });
     connect(grid, &LineGrid::functionKey, this, [this](int key) {

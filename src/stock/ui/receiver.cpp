@@ -168,11 +168,7 @@ void Receiver::buildControls()
         }
     });
     connect(grid, &LineGrid::afterDelete, this, [this] {
-        // The grid removed a line itself: the next line, else the last, and the totals.
-        LineGrid* g = grdDataGrid();
-        const int row = qMin(qMax(g->currentRow(), 0), g->lineCount() - 1);
-        if (row >= 0)
-            g->setCurrentCell(row, qMax(g->currentColumn(), 0));
+        keepLineAfterDelete();
         RecalcReceiptTotals();
     });
     connect(grid, &LineGrid::popupListChosen, this, [this](const QString& name, int) {
