@@ -42,9 +42,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -833,6 +835,21 @@ void DocumentEditorBase::keepLineAfterDelete()
     const int row = qMin(qMax(grid_->currentRow(), 0), grid_->lineCount() - 1);
     if (row >= 0)
         grid_->setCurrentCell(row, qMax(grid_->currentColumn(), 0));
+}
+
+QWidget* DocumentEditorBase::makeHeaderBox(int index, bool multiLine, bool locked, bool hidden, bool onTotals)
+{
+    QWidget* w = nullptr;
+    if (multiLine)
+        w = new QPlainTextEdit(frame4_);
+    else
+        w = new QLineEdit(onTotals ? frame3_ : frame1_);
+    w->setObjectName(QStringLiteral("txtFields_") + QString::number(index));
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setReadOnly(locked);
+    if (hidden)
+        w->hide();
+    return w;
 }
 
 void DocumentEditorBase::showSaveRefusal(const SaveRefusal& refusal, QWidget* focus)

@@ -221,6 +221,9 @@ protected:
     void warnStockShortage(int row, int column, int itemColumn);
     // The grid removed a line itself: the line now in its place current, else the last.
     void keepLineAfterDelete();
+    // A header box txtFields_<index>: a multi-line box on the comments panel, else a line box
+    // (read-only when locked) on the totals panel or the header; hidden when asked.
+    QWidget* makeHeaderBox(int index, bool multiLine, bool locked, bool hidden, bool onTotals);
     // A save's refusal: its message, then the focus in focus (when there is one).
     void showSaveRefusal(const SaveRefusal& refusal, QWidget* focus);
     // A write that did not save: the number refused while writing (focus in the number box),

@@ -177,18 +177,8 @@ void Invoice::buildHeader()
 
     // Text boxes bound to the header row.
     for (const SalesHeaderBox& b : SalesHeaderBoxes()) {
-        QWidget* w = nullptr;
         const bool totals = (b.index >= 11 && b.index <= 18) || b.index == 23 || b.index == 24;
-        if (b.multiLine)
-            w = new QPlainTextEdit(frame4());
-        else
-            w = new QLineEdit(totals ? frame3() : f);
-        w->setObjectName(QStringLiteral("txtFields_") + QString::number(b.index));
-        if (auto* e = qobject_cast<QLineEdit*>(w))
-            e->setReadOnly(b.locked);
-        if (b.hidden)
-            w->hide();
-        boxes_.insert(b.index, w);
+        boxes_.insert(b.index, makeHeaderBox(b.index, b.multiLine, b.locked, b.hidden, totals));
     }
     boxes_[10]->setEnabled(false);
 

@@ -229,17 +229,8 @@ void InvoiceO::buildHeader()
         addLabel(index, panel, caption, 0, 0, 1200);
     }
     for (const WorkOrderHeaderBox& b : WorkOrderHeaderBoxes()) {
-        QWidget* w = nullptr;
-        if (b.multiLine)
-            w = new QPlainTextEdit(frame4());
-        else
-            w = new QLineEdit((b.index >= 11 && b.index <= 18) || b.index == 23 || b.index == 24 ? frame3() : f);
-        w->setObjectName(QStringLiteral("txtFields_") + QString::number(b.index));
-        if (auto* e = qobject_cast<QLineEdit*>(w))
-            e->setReadOnly(b.locked);
-        if (b.hidden)
-            w->hide();
-        boxes_.insert(b.index, w);
+        const bool totals = (b.index >= 11 && b.index <= 18) || b.index == 23 || b.index == 24;
+        boxes_.insert(b.index, makeHeaderBox(b.index, b.multiLine, b.locked, b.hidden, totals));
     }
     boxes_[1]->setToolTip(QStringLiteral("Unique number"));
 

@@ -227,20 +227,8 @@ void Receiver::buildHeader()
     label1_->setObjectName("Label1");
     PlaceTwips(label1_, 120, 60, 3000, 400);
 
-    for (const ReceiptHeaderBox& b : ReceiptHeaderBoxes()) {
-        QWidget* w = nullptr;
-        const bool totals = b.index >= 11 && b.index <= 18;
-        if (b.multiLine)
-            w = new QPlainTextEdit(frame4());
-        else
-            w = new QLineEdit(totals ? frame3() : f);
-        w->setObjectName(QStringLiteral("txtFields_") + QString::number(b.index));
-        if (auto* e = qobject_cast<QLineEdit*>(w))
-            e->setReadOnly(b.locked);
-        if (b.hidden)
-            w->hide();
-        boxes_.insert(b.index, w);
-    }
+    for (const ReceiptHeaderBox& b : ReceiptHeaderBoxes())
+        boxes_.insert(b.index, makeHeaderBox(b.index, b.multiLine, b.locked, b.hidden, b.index >= 11 && b.index <= 18));
     boxes_[10]->setEnabled(false);
     boxes_[1]->setToolTip(QStringLiteral("Unique number"));
     boxes_[21]->setToolTip(QStringLiteral("Its not for print"));
