@@ -791,6 +791,22 @@ SaveNumericBox DocumentEditorBase::saveCheckBox(int index, const QString& column
             type == FieldType::Integer || type == FieldType::Double};
 }
 
+void DocumentEditorBase::printChosenTemplate(long key, const QStringList& names)
+{
+    try {
+        const int chosen = cmbTemplate_->currentIndex();
+        if (chosen < 1) {
+            MsgBox(QStringLiteral("Select Template"), Vb::OKOnly, QStringLiteral("Print"));
+            return;
+        }
+        const int line = currentLine();
+        previewStoredDocument(pbRegim, key, ToLong(NzZero(cmbTemplate_->itemData(chosen))), names);
+        returnToLine(line);
+    } catch (const std::exception& e) {
+        ShowErrorBox(ErrorDescription(e));
+    }
+}
+
 LineCommands::Hooks DocumentEditorBase::documentLineHooks()
 {
     LineCommands::Hooks hooks;

@@ -210,6 +210,9 @@ protected:
     // The designer on the template combo's choice (the separator gives key 0); false when
     // "<Add new>" or nothing is chosen.
     bool designChosenTemplate();
+    // Print: the template combo's choice (the separator gives 0: the preview chooses) previewed
+    // for the stored document key, the current line kept; "Select Template" without a choice.
+    void printChosenTemplate(long key, const QStringList& names = {});
     // The line commands' hooks every document window gives: its totals (RecalcTotals), its
     // changed state (SetDirty), typed items and group components at sales prices, the window's
     // ready and row-added switches. Stock checks and a new line's fields are the window's own.

@@ -1247,20 +1247,7 @@ void Receiver::cmdSave_Click()
 
 void Receiver::cmdPrint_Click()
 {
-    try {
-        const int chosen = cmbTemplate()->currentIndex();
-        if (chosen < 1) {
-            MsgBox(QStringLiteral("Select Template"), Vb::OKOnly, QStringLiteral("Print"));
-            return;
-        }
-        const int line = currentLine();
-        const QString number = NzText(headerValue(QStringLiteral("ReceiverNomer"))).toString();
-        // The separator gives 0: the preview chooses.
-        previewStoredDocument(pbRegim, pbReceiverKey, ToLong(NzZero(cmbTemplate()->itemData(chosen))), {number});
-        returnToLine(line);
-    } catch (const std::exception& e) {
-        ShowErrorBox(ErrorDescription(e));
-    }
+    printChosenTemplate(pbReceiverKey, {NzText(headerValue(QStringLiteral("ReceiverNomer"))).toString()});
 }
 
 void Receiver::cmdPreview_Click()
