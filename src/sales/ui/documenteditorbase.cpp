@@ -807,6 +807,16 @@ void DocumentEditorBase::printChosenTemplate(long key, const QStringList& names)
     }
 }
 
+void DocumentEditorBase::markSaved()
+{
+    pbNew = false;
+    mbRowAdded = false;
+    mbTrackChanges = false;
+    pbNeedSave = true;
+    mbRecalcAllowed = false;
+    storeTemplateOption();
+}
+
 LineCommands::Hooks DocumentEditorBase::documentLineHooks()
 {
     LineCommands::Hooks hooks;
@@ -817,6 +827,16 @@ LineCommands::Hooks DocumentEditorBase::documentLineHooks()
     hooks.windowReady = &mbWindowReady;
     hooks.rowAdded = &mbRowAdded;
     return hooks;
+}
+
+void DocumentEditorBase::reloadUnchanged()
+{
+    mbRecalcAllowed = false;
+    pbNew = false;
+    Form_Load();
+    mbRecalcAllowed = true;
+    mbTrackChanges = true;
+    SetDirty(false);
 }
 
 void DocumentEditorBase::appendBlankLine(const LineColumns& c, int numberColumn, const QVariant& number)

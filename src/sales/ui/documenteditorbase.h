@@ -213,10 +213,16 @@ protected:
     // Print: the template combo's choice (the separator gives 0: the preview chooses) previewed
     // for the stored document key, the current line kept; "Select Template" without a choice.
     void printChosenTemplate(long key, const QStringList& names = {});
+    // After a save wrote the document, before the reload: no longer new, no line added,
+    // changes not tracked and the totals held until the reload allows them, pbNeedSave set,
+    // the Template option stored.
+    void markSaved();
     // The line commands' hooks every document window gives: its totals (RecalcTotals), its
     // changed state (SetDirty), typed items and group components at sales prices, the window's
     // ready and row-added switches. Stock checks and a new line's fields are the window's own.
     LineCommands::Hooks documentLineHooks();
+    // The stored document loaded again (no longer new) and shown unchanged, changes tracked.
+    void reloadUnchanged();
     // A new document's one blank line: item, description and tax " ", the document's number in
     // numberColumn; the item cell current.
     void appendBlankLine(const LineColumns& c, int numberColumn, const QVariant& number);

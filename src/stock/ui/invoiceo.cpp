@@ -1025,12 +1025,7 @@ void InvoiceO::cmdSave_Click()
         ShowErrorBox(ErrorDescription(e));
         return;
     }
-    pbNew = false;
-    mbRowAdded = false;
-    mbTrackChanges = false;
-    pbNeedSave = true;
-    mbRecalcAllowed = false;
-    storeTemplateOption();
+    markSaved();
     if (!Form_Load())
         return;
     FocusFirstField(true);

@@ -257,12 +257,7 @@ void InvoiceO::cmdTemplate_Click()
         // The recordsets were closed meanwhile (the connection opened anew): the stored document
         // again, unchanged.
         releaseRecordsets();
-        mbRecalcAllowed = false;
-        pbNew = false;
-        Form_Load();
-        mbRecalcAllowed = true;
-        mbTrackChanges = true;
-        SetDirty(false);
+        reloadUnchanged();
     } catch (const std::exception& e) {
         ShowErrorBox(ErrorDescription(e));
     }

@@ -1230,12 +1230,7 @@ void Receiver::cmdSave_Click()
         ShowErrorBox(ErrorDescription(e));
         return;
     }
-    pbNew = false;
-    mbRowAdded = false;
-    mbTrackChanges = false;
-    pbNeedSave = true;
-    mbRecalcAllowed = false;
-    storeTemplateOption();
+    markSaved();
     Form_Load();
     WalkHeaderFocus(true);
     SetSaveEnabled(false);
