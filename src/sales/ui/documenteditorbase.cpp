@@ -7,6 +7,7 @@
 #include "core/connect.h"
 #include "core/base/twips.h"
 #include "core/base/values.h"
+#include "core/data/linerecordsetmodel.h"
 #include "core/data/recordset.h"
 #include "core/settings.h"
 #include "core/shareddb.h"
@@ -26,6 +27,8 @@
 #include "lists/ui/filter.h"
 #include "lists/ui/invoicelist.h"
 #include "lists/ui/listwindowtools.h"
+#include "sales/lineoperations.h"
+#include "sales/stockcheck.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -39,9 +42,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -784,6 +789,103 @@ SaveNumericBox DocumentEditorBase::saveCheckBox(int index, const QString& column
     const FieldType type = f >= 0 ? rs->field(f).type : FieldType::Text;
     return {index, lblLabels(index) ? lblLabels(index)->text() : QString(), text,
             type == FieldType::Integer || type == FieldType::Double};
+}
+
+void DocumentEditorBase::printChosenTemplate(long key, const QStringList& names)
+{
+    try {
+        const int chosen = cmbTemplate_->currentIndex();
+        if (chosen < 1) {
+            MsgBox(QStringLiteral("Select Template"), Vb::OKOnly, QStringLiteral("Print"));
+            return;
+        }
+        const int line = currentLine();
+        previewStoredDocument(pbRegim, key, ToLong(NzZero(cmbTemplate_->itemData(chosen))), names);
+        returnToLine(line);
+    } catch (const std::exception& e) {
+        ShowErrorBox(ErrorDescription(e));
+    }
+}
+
+void DocumentEditorBase::markSaved()
+{
+    pbNew = false;
+    mbRowAdded = false;
+    mbTrackChanges = false;
+    pbNeedSave = true;
+    mbRecalcAllowed = false;
+    storeTemplateOption();
+}
+
+LineCommands::Hooks DocumentEditorBase::documentLineHooks()
+{
+    LineCommands::Hooks hooks;
+    hooks.recalc = [this] { RecalcTotals(); };
+    hooks.setDirty = [this](bool dirty) { SetDirty(dirty); };
+    hooks.findItem = [](const QString& text) { return FindTypedItem(text); };
+    hooks.components = [](long group) { return ReadGroupComponents(group); };
+    hooks.windowReady = &mbWindowReady;
+    hooks.rowAdded = &mbRowAdded;
+    return hooks;
+}
+
+void DocumentEditorBase::reloadUnchanged()
+{
+    mbRecalcAllowed = false;
+    pbNew = false;
+    Form_Load();
+    mbRecalcAllowed = true;
+    mbTrackChanges = true;
+    SetDirty(false);
+}
+
+void DocumentEditorBase::appendBlankLine(const LineColumns& c, int numberColumn, const QVariant& number)
+{
+    LineRecordsetModel* lines = grid_->lineModel();
+    const int row = lines->appendLine();
+    lines->setValue(row, c.item, QStringLiteral(" "));
+    lines->setValue(row, c.description, QStringLiteral(" "));
+    lines->setValue(row, c.taxable, QStringLiteral(" "));
+    lines->setValue(row, numberColumn, number);
+    grid_->setCurrentCell(row, c.item);
+}
+
+void DocumentEditorBase::warnStockShortage(int row, int column, int itemColumn)
+{
+    if (row < 0 || row >= grid_->lineCount())
+        return;
+    try {
+        const QString item = NzText(grid_->lineModel()->value(row, itemColumn)).toString().trimmed();
+        if (item.isEmpty())
+            return;
+        const QString quantity = grid_->model()->index(row, column).data(Qt::DisplayRole).toString();
+        if (const std::optional<QString> warning = StockShortage(item, quantity))
+            MsgBox(*warning, Vb::Information, QString::fromLatin1(StockShortageTitle));
+    } catch (const std::exception& e) {
+        ShowErrorBox(ErrorDescription(e));
+    }
+}
+
+void DocumentEditorBase::keepLineAfterDelete()
+{
+    const int row = qMin(qMax(grid_->currentRow(), 0), grid_->lineCount() - 1);
+    if (row >= 0)
+        grid_->setCurrentCell(row, qMax(grid_->currentColumn(), 0));
+}
+
+QWidget* DocumentEditorBase::makeHeaderBox(int index, bool multiLine, bool locked, bool hidden, bool onTotals)
+{
+    QWidget* w = nullptr;
+    if (multiLine)
+        w = new QPlainTextEdit(frame4_);
+    else
+        w = new QLineEdit(onTotals ? frame3_ : frame1_);
+    w->setObjectName(QStringLiteral("txtFields_") + QString::number(index));
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setReadOnly(locked);
+    if (hidden)
+        w->hide();
+    return w;
 }
 
 void DocumentEditorBase::showSaveRefusal(const SaveRefusal& refusal, QWidget* focus)

@@ -27,6 +27,7 @@
 //
 // Does not: read or write the document itself (each window's load and save do), or know its
 // kind's tables and controls beyond the common ones it makes.
+#include "linecommands.h"
 #include "sales/documentlayout.h"
 #include "sales/salessave.h"
 #include "sales/screentemplate.h"
@@ -209,6 +210,29 @@ protected:
     // The designer on the template combo's choice (the separator gives key 0); false when
     // "<Add new>" or nothing is chosen.
     bool designChosenTemplate();
+    // Print: the template combo's choice (the separator gives 0: the preview chooses) previewed
+    // for the stored document key, the current line kept; "Select Template" without a choice.
+    void printChosenTemplate(long key, const QStringList& names = {});
+    // After a save wrote the document, before the reload: no longer new, no line added,
+    // changes not tracked and the totals held until the reload allows them, pbNeedSave set,
+    // the Template option stored.
+    void markSaved();
+    // The line commands' hooks every document window gives: its totals (RecalcTotals), its
+    // changed state (SetDirty), typed items and group components at sales prices, the window's
+    // ready and row-added switches. Stock checks and a new line's fields are the window's own.
+    LineCommands::Hooks documentLineHooks();
+    // The stored document loaded again (no longer new) and shown unchanged, changes tracked.
+    void reloadUnchanged();
+    // A new document's one blank line: item, description and tax " ", the document's number in
+    // numberColumn; the item cell current.
+    void appendBlankLine(const LineColumns& c, int numberColumn, const QVariant& number);
+    // The stock warning for line row's item after its quantity (column) changed.
+    void warnStockShortage(int row, int column, int itemColumn);
+    // The grid removed a line itself: the line now in its place current, else the last.
+    void keepLineAfterDelete();
+    // A header box txtFields_<index>: a multi-line box on the comments panel, else a line box
+    // (read-only when locked) on the totals panel or the header; hidden when asked.
+    QWidget* makeHeaderBox(int index, bool multiLine, bool locked, bool hidden, bool onTotals);
     // A save's refusal: its message, then the focus in focus (when there is one).
     void showSaveRefusal(const SaveRefusal& refusal, QWidget* focus);
     // A write that did not save: the number refused while writing (focus in the number box),

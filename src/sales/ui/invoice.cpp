@@ -103,18 +103,12 @@ void Invoice::buildControls()
 
     LineGrid* grid = grdDataGrid();
     grid->setAllowAddNew(true);
-    LineCommands::Hooks hooks;
-    hooks.recalc = [this] { RecalcTotals(); };
-    hooks.setDirty = [this](bool dirty) { SetDirty(dirty); };
+    LineCommands::Hooks hooks = documentLineHooks();
     hooks.checkStock = [this](int row, int column) { CheckStock(row, column); };
-    hooks.findItem = [](const QString& text) { return FindTypedItem(text); };
-    hooks.components = [](long key) { return ReadGroupComponents(key); };
     hooks.initNewLine = [this](int row) {
         grdDataGrid()->lineModel()->setValue(row, rsD_->fieldIndex(QStringLiteral("InvNomer")),
                                              headerValue(QStringLiteral("InvNomer")));
     };
-    hooks.windowReady = &mbWindowReady;
-    hooks.rowAdded = &mbRowAdded;
     lineCommands_ = new LineCommands(grid, SalesLineColumns(), hooks, this);
     lineCommands_->connectGrid();
     connect(grid, &LineGrid::popupListChosen, this, [this](const QString& name, int index) {
@@ -183,18 +177,8 @@ void Invoice::buildHeader()
 
     // Text boxes bound to the header row.
     for (const SalesHeaderBox& b : SalesHeaderBoxes()) {
-        QWidget* w = nullptr;
         const bool totals = (b.index >= 11 && b.index <= 18) || b.index == 23 || b.index == 24;
-        if (b.multiLine)
-            w = new QPlainTextEdit(frame4());
-        else
-            w = new QLineEdit(totals ? frame3() : f);
-        w->setObjectName(QStringLiteral("txtFields_") + QString::number(b.index));
-        if (auto* e = qobject_cast<QLineEdit*>(w))
-            e->setReadOnly(b.locked);
-        if (b.hidden)
-            w->hide();
-        boxes_.insert(b.index, w);
+        boxes_.insert(b.index, makeHeaderBox(b.index, b.multiLine, b.locked, b.hidden, totals));
     }
     boxes_[10]->setEnabled(false);
 
@@ -572,15 +556,8 @@ void Invoice::loadDocument()
     grid->setRowHeightTwips(250);
     applyColumnSetup(SalesLineColumnsAtLoad());
     cmbWarehouse_->setEnabled(ToLong(rs_->value(QStringLiteral("ItemLocation"))) == 0);
-    if (pbNew) {
-        LineRecordsetModel* lines = grid->lineModel();
-        const int row = lines->appendLine();
-        lines->setValue(row, rsD_->fieldIndex(QStringLiteral("ProductCode")), QStringLiteral(" "));
-        lines->setValue(row, rsD_->fieldIndex(QStringLiteral("Description")), QStringLiteral(" "));
-        lines->setValue(row, rsD_->fieldIndex(QStringLiteral("Taxable")), QStringLiteral(" "));
-        lines->setValue(row, rsD_->fieldIndex(QStringLiteral("InvNomer")), newNumber);
-        grid->setCurrentCell(row, 2);
-    }
+    if (pbNew)
+        appendBlankLine(SalesLineColumns(), rsD_->fieldIndex(QStringLiteral("InvNomer")), newNumber);
 
     // 28: what was sold under a stored order.
     for (const char* name : {"txtReceived", "lblLabels_40", "cmdShipped"})

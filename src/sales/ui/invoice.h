@@ -134,6 +134,9 @@ private:
     void selectQuietly(QComboBox* combo, const QVariant& key);
     // A typed text equal to an entry (letter case ignored) chooses it; true then.
     bool chooseTypedEntry(QComboBox* combo);
+    // Leaving the terms or ship-via combo: nothing for the shown entry or a blank text; a typed
+    // entry's name chooses it; another text goes to "<Add new>" (entry 0), kept for it.
+    void leaveTypedCombo(QComboBox* combo, void (Invoice::*click)());
     void termsAddNew();
     bool outputRunning_ = false;
     QString typedText_;

@@ -218,23 +218,25 @@ void Invoice::cmbPaymentTerms_Click()
     }
 }
 
-void Invoice::cmbPaymentTerms_Leave()
+void Invoice::leaveTypedCombo(QComboBox* combo, void (Invoice::*click)())
 {
     if (!mbWindowReady || !rs_)
         return;
-    const int shown = cmbPaymentTerms_->currentIndex();
-    if (shown >= 0 && cmbPaymentTerms_->itemText(shown) == cmbPaymentTerms_->currentText())
+    const int shown = combo->currentIndex();
+    if (shown >= 0 && combo->itemText(shown) == combo->currentText())
         return;
-    if (cmbPaymentTerms_->currentText().isEmpty())
+    if (combo->currentText().isEmpty())
         return;
-    if (chooseTypedEntry(cmbPaymentTerms_)) {
-        cmbPaymentTerms_Click();
+    if (chooseTypedEntry(combo)) {
+        (this->*click)();
         return;
     }
-    typedText_ = cmbPaymentTerms_->currentText();
-    cmbPaymentTerms_->setCurrentIndex(0);
-    cmbPaymentTerms_Click();
+    typedText_ = combo->currentText();
+    combo->setCurrentIndex(0);
+    (this->*click)();
 }
+
+void Invoice::cmbPaymentTerms_Leave() { leaveTypedCombo(cmbPaymentTerms_, &Invoice::cmbPaymentTerms_Click); }
 
 // --- ship via
 
@@ -258,23 +260,7 @@ void Invoice::cmbShipVia_Click()
     }
 }
 
-void Invoice::cmbShipVia_Leave()
-{
-    if (!mbWindowReady || !rs_)
-        return;
-    const int shown = cmbShipVia_->currentIndex();
-    if (shown >= 0 && cmbShipVia_->itemText(shown) == cmbShipVia_->currentText())
-        return;
-    if (cmbShipVia_->currentText().isEmpty())
-        return;
-    if (chooseTypedEntry(cmbShipVia_)) {
-        cmbShipVia_Click();
-        return;
-    }
-    typedText_ = cmbShipVia_->currentText();
-    cmbShipVia_->setCurrentIndex(0);
-    cmbShipVia_Click();
-}
+void Invoice::cmbShipVia_Leave() { leaveTypedCombo(cmbShipVia_, &Invoice::cmbShipVia_Click); }
 
 // --- comments
 

@@ -79,19 +79,6 @@ void Invoice::cmdProduct_Click()
 
 void Invoice::CheckStock(int row, int column)
 {
-    LineGrid* grid = grdDataGrid();
-    if (!rsD_ || row < 0 || row >= grid->lineCount())
-        return;
-    const LineColumns c = SalesLineColumns();
-    LineRecordsetModel* lines = grid->lineModel();
-    try {
-        const QString item = NzText(lines->value(row, c.item)).toString().trimmed();
-        if (item.isEmpty())
-            return;
-        const QString quantity = grid->model()->index(row, column).data(Qt::DisplayRole).toString();
-        if (const std::optional<QString> warning = StockShortage(item, quantity))
-            MsgBox(*warning, Vb::Information, QString::fromLatin1(StockShortageTitle));
-    } catch (const std::exception& e) {
-        ShowErrorBox(ErrorDescription(e));
-    }
+    if (rsD_)
+        warnStockShortage(row, column, SalesLineColumns().item);
 }

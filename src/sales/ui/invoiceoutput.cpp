@@ -156,10 +156,5 @@ void Invoice::cmdTemplate_Click()
     if (rs_ && rs_->isOpen() && rsD_ && rsD_->isOpen())
         return;
     // A recordset was closed meanwhile: the stored document is loaded again.
-    mbRecalcAllowed = false;
-    pbNew = false;
-    Form_Load();
-    mbRecalcAllowed = true;
-    mbTrackChanges = true;
-    SetDirty(false);
+    reloadUnchanged();
 }

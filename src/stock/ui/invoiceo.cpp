@@ -144,17 +144,11 @@ void InvoiceO::buildControls()
     LineGrid* grid = grdDataGrid();
     grid->setAllowAddNew(true);
     grid->installEventFilter(this);
-    LineCommands::Hooks hooks;
-    hooks.recalc = [this] { RecalcTotals(); };
-    hooks.setDirty = [this](bool dirty) { SetDirty(dirty); };
+    LineCommands::Hooks hooks = documentLineHooks();
     hooks.checkStock = [this](int row, int column) { CheckStock(row, column); };
-    hooks.findItem = [](const QString& text) { return FindTypedItem(text); };
-    hooks.components = [](long group) { return ReadGroupComponents(group); };
     hooks.initNewLine = [this](int row) {
         grdDataGrid()->lineModel()->setValue(row, C::InvNomer, headerValue(QStringLiteral("InvNomer")));
     };
-    hooks.windowReady = &mbWindowReady;
-    hooks.rowAdded = &mbRowAdded;
     lineCommands_ = new LineCommands(grid, WorkOrderLineColumns(), hooks, this);
 
     connect(grid, &LineGrid::beforeColEdit, this,
@@ -166,10 +160,7 @@ void InvoiceO::buildControls()
     connect(grid, &LineGrid::addNew, this, [this] { lineCommands_->onAddNew(); });
     connect(grid, &LineGrid::rowColChanged, this, [this](int, int) { lineCommands_->onRowColChanged(); });
     connect(grid, &LineGrid::afterDelete, this, [this] {
-        LineGrid* g = grdDataGrid();
-        const int row = qMin(qMax(g->currentRow(), 0), g->lineCount() - 1);
-        if (row >= 0)
-            g->setCurrentCell(row, qMax(g->currentColumn(), 0));
+        keepLineAfterDelete();
         RecalcTotals();
     });
     connect(grid, &LineGrid::functionKey, this, [this](int key) {
@@ -238,17 +229,8 @@ void InvoiceO::buildHeader()
         addLabel(index, panel, caption, 0, 0, 1200);
     }
     for (const WorkOrderHeaderBox& b : WorkOrderHeaderBoxes()) {
-        QWidget* w = nullptr;
-        if (b.multiLine)
-            w = new QPlainTextEdit(frame4());
-        else
-            w = new QLineEdit((b.index >= 11 && b.index <= 18) || b.index == 23 || b.index == 24 ? frame3() : f);
-        w->setObjectName(QStringLiteral("txtFields_") + QString::number(b.index));
-        if (auto* e = qobject_cast<QLineEdit*>(w))
-            e->setReadOnly(b.locked);
-        if (b.hidden)
-            w->hide();
-        boxes_.insert(b.index, w);
+        const bool totals = (b.index >= 11 && b.index <= 18) || b.index == 23 || b.index == 24;
+        boxes_.insert(b.index, makeHeaderBox(b.index, b.multiLine, b.locked, b.hidden, totals));
     }
     boxes_[1]->setToolTip(QStringLiteral("Unique number"));
 
@@ -569,15 +551,8 @@ void InvoiceO::loadDocument()
     applyColumnSetup(WorkOrderLineColumnsAtLoad());
 
     // 22: a new document's one blank line.
-    if (pbNew) {
-        LineRecordsetModel* lines = grid->lineModel();
-        const int row = lines->appendLine();
-        lines->setValue(row, C::ProductCode, QStringLiteral(" "));
-        lines->setValue(row, C::Description, QStringLiteral(" "));
-        lines->setValue(row, C::Taxable, QStringLiteral(" "));
-        lines->setValue(row, C::InvNomer, rs_->value(QStringLiteral("InvNomer")));
-        grid->setCurrentCell(row, C::ProductCode);
-    }
+    if (pbNew)
+        appendBlankLine(WorkOrderLineColumns(), C::InvNomer, rs_->value(QStringLiteral("InvNomer")));
 
     // 23, 24: the print mode; the totals of a stored document.
     loadTemplateOption();
@@ -743,19 +718,7 @@ void InvoiceO::RecalcTotals()
 
 void InvoiceO::CheckStock(int row, int column)
 {
-    LineGrid* grid = grdDataGrid();
-    if (row < 0 || row >= grid->lineCount())
-        return;
-    try {
-        const QString item = NzText(grid->lineModel()->value(row, WorkOrderLineColumns().item)).toString().trimmed();
-        if (item.isEmpty())
-            return;
-        const QString quantity = grid->model()->index(row, column).data(Qt::DisplayRole).toString();
-        if (const std::optional<QString> warning = StockShortage(item, quantity))
-            MsgBox(*warning, Vb::Information, QString::fromLatin1(StockShortageTitle));
-    } catch (const std::exception& e) {
-        ShowErrorBox(ErrorDescription(e));
-    }
+    warnStockShortage(row, column, WorkOrderLineColumns().item);
 }
 
 // --- lines
@@ -1062,12 +1025,7 @@ void InvoiceO::cmdSave_Click()
         ShowErrorBox(ErrorDescription(e));
         return;
     }
-    pbNew = false;
-    mbRowAdded = false;
-    mbTrackChanges = false;
-    pbNeedSave = true;
-    mbRecalcAllowed = false;
-    storeTemplateOption();
+    markSaved();
     if (!Form_Load())
         return;
     FocusFirstField(true);

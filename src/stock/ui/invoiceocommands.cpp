@@ -221,23 +221,7 @@ void InvoiceO::afterPageOptions()
 
 // --- output of the stored document
 
-void InvoiceO::cmdPrint_Click()
-{
-    try {
-        const int chosen = cmbTemplate()->currentIndex();
-        if (chosen < 1) {
-            MsgBox(QStringLiteral("Select Template"), Vb::OKOnly, QStringLiteral("Print"));
-            return;
-        }
-        const int line = currentLine();
-        // The separator gives 0: the preview chooses.
-        previewStoredDocument(pbRegim, ParseDocumentKey(pbInvKey).value_or(-1),
-                              ToLong(NzZero(cmbTemplate()->itemData(chosen))));
-        returnToLine(line);
-    } catch (const std::exception& e) {
-        ShowErrorBox(ErrorDescription(e));
-    }
-}
+void InvoiceO::cmdPrint_Click() { printChosenTemplate(ParseDocumentKey(pbInvKey).value_or(-1)); }
 
 void InvoiceO::cmdPreview_Click()
 {
@@ -273,12 +257,7 @@ void InvoiceO::cmdTemplate_Click()
         // The recordsets were closed meanwhile (the connection opened anew): the stored document
         // again, unchanged.
         releaseRecordsets();
-        mbRecalcAllowed = false;
-        pbNew = false;
-        Form_Load();
-        mbRecalcAllowed = true;
-        mbTrackChanges = true;
-        SetDirty(false);
+        reloadUnchanged();
     } catch (const std::exception& e) {
         ShowErrorBox(ErrorDescription(e));
     }

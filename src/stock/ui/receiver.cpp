@@ -133,16 +133,10 @@ void Receiver::buildControls()
 
     LineGrid* grid = grdDataGrid();
     grid->setAllowAddNew(true);
-    LineCommands::Hooks hooks;
-    hooks.recalc = [this] { RecalcReceiptTotals(); };
-    hooks.setDirty = [this](bool dirty) { SetSaveEnabled(dirty); };
-    hooks.findItem = [](const QString& text) { return FindTypedItem(text); };
-    hooks.components = [](long group) { return ReadGroupComponents(group); };
+    LineCommands::Hooks hooks = documentLineHooks(); // RecalcTotals is the receipt's totals
     hooks.initNewLine = [this](int row) {
         grdDataGrid()->lineModel()->setValue(row, C::ReceiverNomer, headerValue(QStringLiteral("ReceiverNomer")));
     };
-    hooks.windowReady = &mbWindowReady;
-    hooks.rowAdded = &mbRowAdded;
     lineCommands_ = new LineCommands(grid, ReceiptLineColumns(), hooks, this);
     connect(grid, &LineGrid::addNew, this, [this] {
         lineCommands_->mbLeftLineText = mbLeftLineText;
@@ -174,11 +168,7 @@ void Receiver::buildControls()
         }
     });
     connect(grid, &LineGrid::afterDelete, this, [this] {
-        // The grid removed a line itself: the next line, else the last, and the totals.
-        LineGrid* g = grdDataGrid();
-        const int row = qMin(qMax(g->currentRow(), 0), g->lineCount() - 1);
-        if (row >= 0)
-            g->setCurrentCell(row, qMax(g->currentColumn(), 0));
+        keepLineAfterDelete();
         RecalcReceiptTotals();
     });
     connect(grid, &LineGrid::popupListChosen, this, [this](const QString& name, int) {
@@ -237,20 +227,8 @@ void Receiver::buildHeader()
     label1_->setObjectName("Label1");
     PlaceTwips(label1_, 120, 60, 3000, 400);
 
-    for (const ReceiptHeaderBox& b : ReceiptHeaderBoxes()) {
-        QWidget* w = nullptr;
-        const bool totals = b.index >= 11 && b.index <= 18;
-        if (b.multiLine)
-            w = new QPlainTextEdit(frame4());
-        else
-            w = new QLineEdit(totals ? frame3() : f);
-        w->setObjectName(QStringLiteral("txtFields_") + QString::number(b.index));
-        if (auto* e = qobject_cast<QLineEdit*>(w))
-            e->setReadOnly(b.locked);
-        if (b.hidden)
-            w->hide();
-        boxes_.insert(b.index, w);
-    }
+    for (const ReceiptHeaderBox& b : ReceiptHeaderBoxes())
+        boxes_.insert(b.index, makeHeaderBox(b.index, b.multiLine, b.locked, b.hidden, b.index >= 11 && b.index <= 18));
     boxes_[10]->setEnabled(false);
     boxes_[1]->setToolTip(QStringLiteral("Unique number"));
     boxes_[21]->setToolTip(QStringLiteral("Its not for print"));
@@ -540,15 +518,8 @@ void Receiver::loadDocument()
     yesNo->addItems({QStringLiteral("Yes"), QStringLiteral("No")});
 
     // 18: a new receipt's one empty line.
-    if (pbNew) {
-        LineRecordsetModel* lines = grid->lineModel();
-        const int row = lines->appendLine();
-        lines->setValue(row, C::ProductCode, QStringLiteral(" "));
-        lines->setValue(row, C::Description, QStringLiteral(" "));
-        lines->setValue(row, C::Taxable, QStringLiteral(" "));
-        lines->setValue(row, C::ReceiverNomer, rs_->value(QStringLiteral("ReceiverNomer")));
-        grid->setCurrentCell(row, C::ProductCode);
-    }
+    if (pbNew)
+        appendBlankLine(ReceiptLineColumns(), C::ReceiverNomer, rs_->value(QStringLiteral("ReceiverNomer")));
 
     // 19: what was paid.
     paidRs_ = std::make_unique<Recordset>();
@@ -1259,12 +1230,7 @@ void Receiver::cmdSave_Click()
         ShowErrorBox(ErrorDescription(e));
         return;
     }
-    pbNew = false;
-    mbRowAdded = false;
-    mbTrackChanges = false;
-    pbNeedSave = true;
-    mbRecalcAllowed = false;
-    storeTemplateOption();
+    markSaved();
     Form_Load();
     WalkHeaderFocus(true);
     SetSaveEnabled(false);
@@ -1276,20 +1242,7 @@ void Receiver::cmdSave_Click()
 
 void Receiver::cmdPrint_Click()
 {
-    try {
-        const int chosen = cmbTemplate()->currentIndex();
-        if (chosen < 1) {
-            MsgBox(QStringLiteral("Select Template"), Vb::OKOnly, QStringLiteral("Print"));
-            return;
-        }
-        const int line = currentLine();
-        const QString number = NzText(headerValue(QStringLiteral("ReceiverNomer"))).toString();
-        // The separator gives 0: the preview chooses.
-        previewStoredDocument(pbRegim, pbReceiverKey, ToLong(NzZero(cmbTemplate()->itemData(chosen))), {number});
-        returnToLine(line);
-    } catch (const std::exception& e) {
-        ShowErrorBox(ErrorDescription(e));
-    }
+    printChosenTemplate(pbReceiverKey, {NzText(headerValue(QStringLiteral("ReceiverNomer"))).toString()});
 }
 
 void Receiver::cmdPreview_Click()
