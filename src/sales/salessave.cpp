@@ -107,28 +107,11 @@ bool SalesDocumentSave::writeLines(const SaveRequest& r, const QString& number, 
                                    const QStringList& headerNames)
 {
     Q_UNUSED(key);
-    Recordset& l = *r.lines;
     const QStringList& cols = InvoiceLineColumns();
-    QVector<int> fields;
-    for (const QString& c : cols)
-        fields << l.fieldIndex(c);
     const QVariant status = qlonglong(ToLong(NzZero(ValueOfColumn(header, headerNames, QStringLiteral("Status")))));
     const QVariant headerLocation = LocationOr1(ValueOfColumn(header, headerNames, QStringLiteral("Warehouse")));
 
-    QVector<QVariantList> rows;
-    const int count = l.recordCount();
-    for (int pos = 0; pos < count; ++pos) {
-        QVariantList v;
-        for (int i = 0; i < cols.size(); ++i)
-            v << (fields[i] >= 0 ? l.valueAt(pos, fields[i]) : QVariant());
-        rows << v;
-    }
-    // A trailing blank line is not stored.
-    if (!rows.isEmpty()) {
-        const QVariantList& last = rows.last();
-        if (IsBlankText(last[0]) && IsBlankText(last[1]) && IsBlankNumber(last[3]) && IsBlankNumber(last[4]))
-            rows.removeLast();
-    }
+    QVector<QVariantList> rows = LineRowsToStore(*r.lines, cols, {0, 1, 3, 4});
     for (QVariantList& v : rows) {
         v[7] = number;
         const long type = ToLong(NzZero(v[12]));

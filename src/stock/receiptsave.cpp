@@ -154,7 +154,6 @@ ReceiptSaveResult ReceiptSave::write(const ReceiptSaveRequest& r)
 {
     ReceiptSaveResult result;
     Recordset& h = *r.header;
-    Recordset& l = *r.lines;
     QString number = NzText(h.value(QStringLiteral("ReceiverNomer"))).toString();
     long key = r.key;
     enum class Outcome { Saved, Duplicate, HeaderFailed, Failed };
@@ -199,26 +198,10 @@ ReceiptSaveResult ReceiptSave::write(const ReceiptSaveRequest& r)
 
         // The lines, over those stored under the previous number.
         const QStringList& cols = lineColumns();
-        QVector<int> fields;
-        for (const QString& c : cols)
-            fields << l.fieldIndex(c);
         const QVariant headerLocation = LocationOr1(valueOf(values, names, "Warehouse"));
         const bool itemLocation = ToLong(NzZero(valueOf(values, names, "ItemLocation"))) != 0;
         const QVariant status = valueOf(values, names, "Status");
-        QVector<QVariantList> rows;
-        for (int pos = 0; pos < l.recordCount(); ++pos) {
-            QVariantList v;
-            for (int i = 0; i < cols.size(); ++i)
-                v << (fields[i] >= 0 ? l.valueAt(pos, fields[i]) : QVariant());
-            rows << v;
-        }
-        // A trailing blank line (a new receipt's first, say) is not stored.
-        if (!rows.isEmpty()) {
-            const QVariantList& last = rows.last();
-            if (IsBlankText(last[CodeAt]) && IsBlankText(last[DescriptionAt]) && IsBlankNumber(last[TodayAt])
-                && IsBlankNumber(last[PriceAt]))
-                rows.removeLast();
-        }
+        QVector<QVariantList> rows = LineRowsToStore(*r.lines, cols, {CodeAt, DescriptionAt, TodayAt, PriceAt});
         QList<ReceiptCostLine> costLines;
         for (QVariantList& v : rows) {
             const long type = ToLong(NzZero(v[TypeAt]));

@@ -173,24 +173,9 @@ WorkOrderSaveResult WorkOrderSave::write(const WorkOrderSaveRequest& r)
 
         // The lines, over those stored under the previous number.
         const QStringList& cols = InvoiceLineColumns();
-        QVector<int> fields;
-        for (const QString& c : cols)
-            fields << l.fieldIndex(c);
         const QVariant headerLocation = LocationOr1(valueOf(values, names, "Warehouse"));
         const bool itemLocation = ToLong(NzZero(valueOf(values, names, "ItemLocation"))) != 0;
-        QVector<QVariantList> rows;
-        for (int pos = 0; pos < l.recordCount(); ++pos) {
-            QVariantList v;
-            for (int i = 0; i < cols.size(); ++i)
-                v << (fields[i] >= 0 ? l.valueAt(pos, fields[i]) : QVariant());
-            rows << v;
-        }
-        if (!rows.isEmpty()) { // a trailing blank line is not stored
-            const QVariantList& last = rows.last();
-            if (IsBlankText(last[CodeAt]) && IsBlankText(last[DescriptionAt]) && IsBlankNumber(last[QuantityAt])
-                && IsBlankNumber(last[PriceAt]))
-                rows.removeLast();
-        }
+        QVector<QVariantList> rows = LineRowsToStore(l, cols, {CodeAt, DescriptionAt, QuantityAt, PriceAt});
         for (QVariantList& v : rows) {
             v[NumberAt] = number;
             long type = ToLong(NzZero(v[TypeAt]));
