@@ -12,6 +12,28 @@
 
 #include <QDateTime>
 
+bool DocumentNumberTaken(Connection& db, const QString& table, const QString& numberColumn, const QString& keyColumn,
+                         const QString& number, bool isNew, long key)
+{
+    auto rs = QueryOrThrow(db, QStringLiteral("select ") + keyColumn + QStringLiteral(" from ") + table
+                                   + QStringLiteral(" where ") + numberColumn + QStringLiteral(" = ? order by ")
+                                   + keyColumn,
+                           {number});
+    if (rs->eof())
+        return false;
+    rs->moveLast();
+    return isNew || ToLong(NzZero(rs->value(0))) != key;
+}
+
+std::optional<SaveRefusal> NumericBoxRefusal(const QList<SaveNumericBox>& boxes)
+{
+    for (const SaveNumericBox& b : boxes)
+        if (b.numeric && !ParseNumber(b.text))
+            return SaveRefusal{QStringLiteral("The ") + b.caption + QStringLiteral("  must be numeric"), b.caption,
+                               b.index};
+    return std::nullopt;
+}
+
 SalesDocumentSave::SalesDocumentSave(const SalesDocumentKind& kind, Connection& db) : kind_(kind), db_(db) {}
 
 QString SalesDocumentSave::kindWord() const
@@ -36,21 +58,11 @@ std::optional<SaveRefusal> SalesDocumentSave::check(const QString& number, bool 
     if (number.trimmed().isEmpty())
         return SaveRefusal{QStringLiteral("You must enter a ") + kindWord() + QStringLiteral(" Number"), QString(), 1};
     // The table's text columns compare without regard to letter case on both engines.
-    if (!(isNew && untouchedNumber)) {
-        auto rs = QueryOrThrow(db_, QStringLiteral("select InvKey from ") + kind_.headerTable
-                                        + QStringLiteral(" where InvNomer = ? order by InvKey"),
-                               {number});
-        if (!rs->eof()) {
-            rs->moveLast();
-            if (isNew || ToLong(NzZero(rs->value(0))) != key)
-                return duplicateRefusal();
-        }
-    }
-    for (const SaveNumericBox& b : boxes)
-        if (b.numeric && !ParseNumber(b.text))
-            return SaveRefusal{QStringLiteral("The ") + b.caption + QStringLiteral("  must be numeric"), b.caption,
-                               b.index};
-    return std::nullopt;
+    if (!(isNew && untouchedNumber)
+        && DocumentNumberTaken(db_, kind_.headerTable, QStringLiteral("InvNomer"), QStringLiteral("InvKey"), number,
+                               isNew, key))
+        return duplicateRefusal();
+    return NumericBoxRefusal(boxes);
 }
 
 std::optional<OrderPayments> SalesDocumentSave::orderPayments(const QVariant& ordKey) const

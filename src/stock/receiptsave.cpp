@@ -108,21 +108,11 @@ std::optional<SaveRefusal> ReceiptSave::check(const QString& number, bool isNew,
     if (reservedNumber(number))
         return duplicateRefusal();
     // ReceiverNomer compares without regard to letter case on both engines.
-    if (!(isNew && untouchedNumber)) {
-        auto rs = QueryOrThrow(db_, QStringLiteral("select ReceiverKey from Receiver where ReceiverNomer = ? "
-                                                   "order by ReceiverKey"),
-                               {number});
-        if (!rs->eof()) {
-            rs->moveLast();
-            if (isNew || ToLong(NzZero(rs->value(0))) != key)
-                return duplicateRefusal();
-        }
-    }
-    for (const SaveNumericBox& b : boxes)
-        if (b.numeric && !ParseNumber(b.text))
-            return SaveRefusal{QStringLiteral("The ") + b.caption + QStringLiteral("  must be numeric"), b.caption,
-                               b.index};
-    return std::nullopt;
+    if (!(isNew && untouchedNumber)
+        && DocumentNumberTaken(db_, QStringLiteral("Receiver"), QStringLiteral("ReceiverNomer"),
+                               QStringLiteral("ReceiverKey"), number, isNew, key))
+        return duplicateRefusal();
+    return NumericBoxRefusal(boxes);
 }
 
 std::optional<OrderPayments> ReceiptSave::orderPayments(const QVariant& poKey, const QVariant& poNumber) const

@@ -64,20 +64,11 @@ std::optional<SaveRefusal> WorkOrderSave::check(const WorkOrderCheck& in) const
             return SaveRefusal{QStringLiteral("You must enter the Destination Location"), QString(),
                                WorkOrderBox::Destination};
     }
-    if (!(in.isNew && in.untouchedNumber)) {
-        auto rs = QueryOrThrow(db_, QStringLiteral("select InvKey from Invoice where InvNomer = ? order by InvKey"),
-                               {in.number});
-        if (!rs->eof()) {
-            rs->moveLast();
-            if (in.isNew || ToLong(NzZero(rs->value(0))) != in.key)
-                return duplicateRefusal(in.isNew);
-        }
-    }
-    for (const SaveNumericBox& b : in.boxes)
-        if (b.numeric && !ParseNumber(b.text))
-            return SaveRefusal{QStringLiteral("The ") + b.caption + QStringLiteral("  must be numeric"), b.caption,
-                               b.index};
-    return std::nullopt;
+    if (!(in.isNew && in.untouchedNumber)
+        && DocumentNumberTaken(db_, QStringLiteral("Invoice"), QStringLiteral("InvNomer"), QStringLiteral("InvKey"),
+                               in.number, in.isNew, in.key))
+        return duplicateRefusal(in.isNew);
+    return NumericBoxRefusal(in.boxes);
 }
 
 WorkOrderSaveResult WorkOrderSave::write(const WorkOrderSaveRequest& r)
