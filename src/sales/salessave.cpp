@@ -82,13 +82,20 @@ std::optional<OrderPayments> SalesDocumentSave::orderPayments(const QVariant& or
     return p;
 }
 
-QString SalesDocumentSave::paymentsQuestion(const OrderPayments& payments, const QString& invoiceNumber)
+QString MovePaymentsQuestion(const OrderPayments& payments, const QString& orderWords, const QString& documentWords,
+                             const QString& documentNumber)
 {
     QString s = QStringLiteral("You have Payment # ");
     for (const QString& n : payments.paymentNumbers)
         s += n + QLatin1Char(';');
-    return s + QStringLiteral(" to Order number ") + payments.orderNumber
-           + QStringLiteral("\r Want to transfer it on Invoice number") + invoiceNumber + QStringLiteral(" ?");
+    return s + QStringLiteral(" to ") + orderWords + QLatin1Char(' ') + payments.orderNumber
+           + QStringLiteral("\r Want to transfer it on ") + documentWords + documentNumber + QStringLiteral(" ?");
+}
+
+QString SalesDocumentSave::paymentsQuestion(const OrderPayments& payments, const QString& invoiceNumber)
+{
+    return MovePaymentsQuestion(payments, QStringLiteral("Order number"), QStringLiteral("Invoice number"),
+                                invoiceNumber);
 }
 
 QVariantList SalesDocumentSave::headerRow(const SaveRequest& r, const QString& number, QStringList* names) const

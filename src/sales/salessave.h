@@ -49,6 +49,10 @@ struct OrderPayments {
     QString orderNumber;
     QStringList paymentNumbers;
 };
+// Whether to move the payments onto the document being saved: orderWords and documentWords name
+// the two ("Order number", "Invoice number").
+QString MovePaymentsQuestion(const OrderPayments& payments, const QString& orderWords, const QString& documentWords,
+                             const QString& documentNumber);
 
 struct SaveRequest {
     Recordset* header = nullptr; // the window's header row (select * of the kind's table)

@@ -133,11 +133,8 @@ std::optional<OrderPayments> ReceiptSave::orderPayments(const QVariant& poKey, c
 
 QString ReceiptSave::paymentsQuestion(const OrderPayments& payments, const QString& receiptNumber)
 {
-    QString s = QStringLiteral("You have Payment # ");
-    for (const QString& n : payments.paymentNumbers)
-        s += n + QLatin1Char(';');
-    return s + QStringLiteral(" to Purchase Order number ") + payments.orderNumber
-           + QStringLiteral("\r Want to transfer it on Receiving List number") + receiptNumber + QStringLiteral(" ?");
+    return MovePaymentsQuestion(payments, QStringLiteral("Purchase Order number"),
+                                QStringLiteral("Receiving List number"), receiptNumber);
 }
 
 ReceiptSaveResult ReceiptSave::write(const ReceiptSaveRequest& r)
