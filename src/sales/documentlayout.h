@@ -83,4 +83,7 @@ ScreenItemRule switchItem(int item, int index);
 LineColumnSetup step(int c);
 LineColumnSetup hidden(int c);
 LineColumnSetup width(int c, int w);
+// The figure columns: each of rightAligned aligned right, then price in the PriceFormat and
+// amount in the AmountFormat.
+QList<LineColumnSetup> figures(const QList<int>& rightAligned, int price, int amount);
 } // namespace LayoutRules
