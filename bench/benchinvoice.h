@@ -13,7 +13,7 @@ inline bool storeInvoice(Connection& c, int lines)
     if (!makeNumbers(c, lines))
         return false;
     Transaction t(c);
-    const QString statements[] = {
+    const QStringList statements = {
         "INSERT INTO Company (CompanyKey, CompanyName, BillingAddress1, BillingAddress2) "
         "VALUES (1, 'Bench Company', 'Street 1', 'Town')",
         "INSERT INTO Customer (CustomerKey, CustomNomer, CompanyName, FullName) VALUES (1, 'C1', 'Customer Ltd', 'Customer')",
@@ -28,9 +28,8 @@ inline bool storeInvoice(Connection& c, int lines)
                      "CASE WHEN i % 10 = 0 THEN 'SN' || i ELSE '' END, i % 7 + 1, 1.25, (i % 7 + 1) * 1.25, 1",
                      lines),
     };
-    for (const QString& sql : statements)
-        if (!run(c, sql))
-            return false;
+    if (!runEach(c, statements))
+        return false;
     if (!c.execute("INSERT INTO Template (PKey, FormName, TemplateName, TemplatePrint, Inactive) VALUES (1, 'Invoice', "
                    "'Invoice Template', ?, 0)",
                    {DefaultPrintTemplateText("Invoice")}))

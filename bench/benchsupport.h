@@ -102,6 +102,15 @@ inline bool run(Connection& c, const QString& sql)
     return false;
 }
 
+// Runs each statement in order; false at the first that fails (printed).
+inline bool runEach(Connection& c, const QStringList& statements)
+{
+    for (const QString& sql : statements)
+        if (!run(c, sql))
+            return false;
+    return true;
+}
+
 // A numbers table N(i) of 1..count, for filling tables with portable SQL.
 inline bool makeNumbers(Connection& c, int count)
 {

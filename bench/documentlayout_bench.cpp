@@ -22,7 +22,7 @@ bool storeInvoice(Connection& c, int lines)
     if (!bench::makeNumbers(c, lines))
         return false;
     Transaction t(c);
-    const QString statements[] = {
+    const QStringList statements = {
         "INSERT INTO Company (CompanyKey, CompanyName, BillingAddress1) VALUES (1, 'Bench Company', 'Street 1')",
         "INSERT INTO Customer (CustomerKey, CustomNomer, CompanyName) VALUES (1, 'C1', 'Customer Ltd')",
         "INSERT INTO Invoice (InvKey, InvNomer, TxnType, Customer, Terms, SubTotal, Tax, Total, BalanceDue) "
@@ -33,9 +33,8 @@ bool storeInvoice(Connection& c, int lines)
                             "'', 'Y', i % 7 + 1, 1.25, (i % 7 + 1) * 1.25",
                             lines),
     };
-    for (const QString& sql : statements)
-        if (!bench::run(c, sql))
-            return false;
+    if (!bench::runEach(c, statements))
+        return false;
     return t.commit() && bench::run(c, "DROP TABLE N");
 }
 

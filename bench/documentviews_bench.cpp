@@ -25,7 +25,7 @@ bool fill(Connection& c, const Sizes& s)
     if (!bench::makeNumbers(c, std::max(s.invoices, s.payments)))
         return false;
     Transaction t(c);
-    const QString statements[] = {
+    const QStringList statements = {
         bench::numberedRows("Customer (CustomerKey, CustomNomer, FullName, CompanyName, CustomerType, Hold)",
                             "i, 'C' || i, 'Customer ' || i, 'Company ' || i, i % 5, 0", s.customers),
         bench::numberedRows("Vendor (VendorKey, VendorNomer, FullName, CompanyName, CustomerType, Hold)",
@@ -58,9 +58,8 @@ bool fill(Connection& c, const Sizes& s)
         bench::numberedRows("PaymentVen (PaymentKey, PaymentNomer, Customer, Status, PaidAmount)",
                             QString("i, 'PV-' || i, i % %1 + 1, 0, 50").arg(s.vendors), s.vendorPayments),
     };
-    for (const QString& sql : statements)
-        if (!bench::run(c, sql))
-            return false;
+    if (!bench::runEach(c, statements))
+        return false;
     return t.commit() && bench::run(c, "DROP TABLE N");
 }
 

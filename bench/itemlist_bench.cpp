@@ -37,7 +37,7 @@ bool fill(Connection& c, int items, int lines, int invoices)
     if (!CreateDatabaseObjects(c) || !SeedLookupTables(c) || !bench::makeNumbers(c, std::max({items, lines, invoices})))
         return false;
     Transaction t(c);
-    const QString statements[] = {
+    const QStringList statements = {
         bench::numberedRows("Product (ProductKey, ProductCode, FullName, InvDescription, ProdType, SalesPrice, "
                             "ListPrice, YourCost, KeyCode, TaxInv, NonStock, NonDepleting)",
                             "i, 'C-' || i, 'Item ' || i, 'Description of item ' || i, CASE WHEN i % 10 = 0 THEN 1 "
@@ -59,9 +59,8 @@ bool fill(Connection& c, int items, int lines, int invoices)
                             "'Group ' || (i % 11), i % 3",
                             invoices),
     };
-    for (const QString& sql : statements)
-        if (!bench::run(c, sql))
-            return false;
+    if (!bench::runEach(c, statements))
+        return false;
     return t.commit() && bench::run(c, "DROP TABLE N");
 }
 

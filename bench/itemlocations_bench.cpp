@@ -36,7 +36,7 @@ bool fill(Connection& c, int lines)
     if (!bench::makeNumbers(c, std::max(lines, Items)))
         return false;
     Transaction t(c);
-    const QString statements[] = {
+    const QStringList statements = {
         bench::numberedRows("Warehouse (PKey, WarehouseName, FullName)", "i, 'Location ' || i, 'Location ' || i",
                             Locations),
         bench::numberedRows("Product (ProductKey, ProductName, FullName, ProdType)", "i, 'Item ' || i, 'Item ' || i, 2",
@@ -46,9 +46,8 @@ bool fill(Connection& c, int lines)
         bench::numberedRows("InvoiceDetail (InvNomer, InvKey, ProductKey, Quantity, Status, Warehouse)",
                             "'I-' || (i / 8), i / 8 + 1, " + lineValues("i % 5 + 0.5"), lines),
     };
-    for (const QString& sql : statements)
-        if (!bench::run(c, sql))
-            return false;
+    if (!bench::runEach(c, statements))
+        return false;
     return t.commit() && bench::run(c, "DROP TABLE N");
 }
 

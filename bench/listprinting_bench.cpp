@@ -42,7 +42,7 @@ bool fill(Connection& c, const Sizes& s, bool server)
     if (!SeedLookupTables(c) || !bench::makeNumbers(c, std::max({s.items, s.receipts, s.issues, s.customers})))
         return false;
     Transaction t(c);
-    const QString statements[] = {
+    const QStringList statements = {
         bench::numberedRows("Product (ProductKey, FullName, InvDescription, ProdType, NonStock, NonDepleting, TaxInv, "
                             "SalesPrice, YourCost, KeyCode)",
                             "i, 'Item ' || i, 'Description ' || i, 2, 0, 0, i % 2, i % 90 + 1, i % 40 + 1, 'G' || (i % 7)",
@@ -73,9 +73,8 @@ bool fill(Connection& c, const Sizes& s, bool server)
                                 .arg(statusOf("i")),
                             s.issues),
     };
-    for (const QString& sql : statements)
-        if (!bench::run(c, sql))
-            return false;
+    if (!bench::runEach(c, statements))
+        return false;
     return t.commit() && bench::run(c, "DROP TABLE N");
 }
 

@@ -9,7 +9,6 @@
 #include "core/ui/linegrid.h"
 #include "database/schema.h"
 #include "database/schemacatalog.h"
-#include "printing/defaulttemplatetexts.h"
 #include "stock/receiptlayout.h"
 #include "stock/receiptqueries.h"
 #include "stock/receipttotals.h"
@@ -23,7 +22,7 @@ bool storeReceipt(Connection& c, int lines)
 {
     if (!CreateDatabaseObjects(c) || !bench::makeNumbers(c, lines))
         return false;
-    const QString statements[] = {
+    const QStringList statements = {
         "INSERT INTO Status (StatusCode, StatusName) VALUES (0, 'Approved')",
         "INSERT INTO Vendor (VendorKey, VendorNomer, FullName, CompanyName) VALUES (1, 'V1', 'Acme', 'Acme Supply')",
         "INSERT INTO Receiver (ReceiverKey, ReceiverNomer, Vendor, TemplateKey, Status, Shipping, DiscountProc) "
@@ -32,12 +31,9 @@ bool storeReceipt(Connection& c, int lines)
                             "ToDayReceiv, ReceivPrice, ItemType)",
                             "i, '0000001', -1, 'Item ' || i, 'Line ' || i, 'Y', i % 7 + 1, 1.25 + (i % 5), 2", lines),
     };
-    for (const QString& sql : statements)
-        if (!bench::run(c, sql))
-            return false;
-    return c.execute("INSERT INTO Template (PKey, FormName, TemplateName, TemplateScreen, TemplatePrint, Inactive) "
-                     "VALUES (1, 'Receiver', 'Receiving Template', ?, '', 0)",
-                     {DefaultScreenTemplateText("Receiver")});
+    if (!bench::runEach(c, statements))
+        return false;
+    return bench::storeScreenTemplate(c, "Receiver", "Receiving Template");
 }
 
 } // namespace
@@ -85,15 +81,8 @@ int main(int argc, char** argv)
         RecalcReceiptTotals::writeLines(alone, result);
         total = result.total;
     };
-    windowEdit();
-    bareEdit();
-    const auto ms = bench::takeTurns(21, {windowEdit, bareEdit});
-    if (window.rs()->value("Total").toDouble() <= 0 || total <= 0) {
-        std::fprintf(stderr, "no totals were written\n");
-        return 1;
-    }
-    const bool ok = bench::reportTurns("SQLite", qPrintable(QString("receipt quantity edit, %1 lines").arg(lines)),
-                                       ms[0], ms[1], 1.5);
+    const bool ok = bench::compareEdits(QString("receipt quantity edit, %1 lines").arg(lines), windowEdit, bareEdit,
+                                        [&] { return window.rs()->value("Total").toDouble() > 0 && total > 0; });
     window.SetSaveEnabled(false);
     window.close();
     DbConnection.reset();

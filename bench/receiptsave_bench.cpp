@@ -4,6 +4,7 @@
 // transaction, in the same run. Targets: at most 3x on SQLite and 1.5x on PostgreSQL.
 #include "benchsupport.h"
 #include "capiwriter.h"
+#include "savebench.h"
 
 #include "core/data/dialect.h"
 #include "database/schema.h"
@@ -75,7 +76,7 @@ bool measure(const char* engine, Connection& c, int stored, int lines)
         return false;
     for (const char* table : {"ReceiverDetail", "Product"})
         c.execute(QStringLiteral("analyze ") + c.dialect().quoteIdentifier(QString::fromLatin1(table)));
-    std::vector<double> saveNew, saveAgain, bareNew, bareAgain;
+    bench::SaveTimes times;
     Bare bare{{c, bench::isServer(engine)}};
     const QStringList names = QString(LineColumns).split(", ");
     for (int round = 0; round < 5; ++round) {
@@ -89,24 +90,15 @@ bool measure(const char* engine, Connection& c, int stored, int lines)
         header.setValue("Status", 0);
         rows.open(ReceiptLineQuery(), c, CursorType::Keyset, LockType::BatchOptimistic, {number});
         rows.setUpdateTable("ReceiverDetail", "RecDetKey");
-        for (int i = 0; i < lines; ++i) {
-            rows.addNew();
-            const QStringList v = lineValues(number, i, 0);
-            for (int f = 0; f < names.size(); ++f)
-                if (rows.fieldIndex(names[f]) >= 0)
-                    rows.setValue(names[f], v[f]);
-            rows.update();
-        }
+        bench::addRows(rows, names, 0, lines, [&](int i) { return lineValues(number, i, 0); });
         ReceiptSave save(c);
         ReceiptSaveRequest r;
         r.header = &header;
         r.lines = &rows;
         r.isNew = true;
         r.userKey = 1;
-        QElapsedTimer t;
-        t.start();
-        const ReceiptSaveResult first = save.write(r);
-        saveNew.push_back(t.nsecsElapsed() / 1e6);
+        ReceiptSaveResult first;
+        bench::timed(times.saveNew, [&] { first = save.write(r); });
         if (!first.saved) {
             std::fprintf(stderr, "save failed: %s\n", qPrintable(c.errors().value(0).description));
             return false;
@@ -123,25 +115,25 @@ bool measure(const char* engine, Connection& c, int stored, int lines)
         again.lines = &storedLines;
         again.key = first.key;
         again.loadedNumber = number;
-        t.restart();
-        if (!save.write(again).saved)
+        bool savedAgain = false;
+        bench::timed(times.saveAgain, [&] { savedAgain = save.write(again).saved; });
+        if (!savedAgain)
             return false;
-        saveAgain.push_back(t.nsecsElapsed() / 1e6);
 
         // The same through the C API.
         const QString bareNumber = QString("C%1").arg(round);
         std::vector<QStringList> inserts, updates;
         for (int i = 0; i < lines; ++i)
             inserts.push_back(lineValues(bareNumber, i, 0));
-        t.restart();
-        bare.exec("BEGIN");
-        bare.runAll("update LastNum set ReceiverNomer = ?", {{bareNumber}});
-        bare.runAll("insert into Receiver (ReceiverNomer, Vendor, Status) values (?, 1, 0)", {{bareNumber}});
-        bare.runAll(QString("insert into ReceiverDetail (%1) values (?%2)").arg(LineColumns, QString(", ?").repeated(20)),
-                    inserts);
-        bare.costs(inserts);
-        bare.exec("COMMIT");
-        bareNew.push_back(t.nsecsElapsed() / 1e6);
+        bench::timed(times.bareNew, [&] {
+            bare.exec("BEGIN");
+            bare.runAll("update LastNum set ReceiverNomer = ?", {{bareNumber}});
+            bare.runAll("insert into Receiver (ReceiverNomer, Vendor, Status) values (?, 1, 0)", {{bareNumber}});
+            bare.runAll(QString("insert into ReceiverDetail (%1) values (?%2)").arg(LineColumns, QString(", ?").repeated(20)),
+                        inserts);
+            bare.costs(inserts);
+            bare.exec("COMMIT");
+        });
         auto keys = c.query("select RecDetKey from ReceiverDetail where ReceiverNomer = ? order by RecDetKey", {bareNumber});
         std::vector<QStringList> changed;
         for (int i = 0; !keys->eof(); keys->moveNext(), ++i) {
@@ -151,18 +143,16 @@ bool measure(const char* engine, Connection& c, int stored, int lines)
             updates.push_back(v);
         }
         keys.reset();
-        t.restart();
-        bare.exec("BEGIN");
-        bare.runAll("update Receiver set Vendor = 1 where ReceiverNomer = ?", {{bareNumber}});
-        bare.runAll("update ReceiverDetail set " + bench::CApiWriter::assignments(LineColumns) + " where RecDetKey = ?", updates);
-        bare.costs(changed);
-        bare.exec("COMMIT");
-        bareAgain.push_back(t.nsecsElapsed() / 1e6);
+        bench::timed(times.bareAgain, [&] {
+            bare.exec("BEGIN");
+            bare.runAll("update Receiver set Vendor = 1 where ReceiverNomer = ?", {{bareNumber}});
+            bare.runAll("update ReceiverDetail set " + bench::CApiWriter::assignments(LineColumns) + " where RecDetKey = ?",
+                        updates);
+            bare.costs(changed);
+            bare.exec("COMMIT");
+        });
     }
-    const double target = bench::isServer(engine) ? 1.5 : 3.0;
-    bool ok = bench::reportTurns(engine, "new 500-line receipt saved, costs updated", saveNew, bareNew, target);
-    ok = bench::reportTurns(engine, "saved again, every line changed", saveAgain, bareAgain, target) && ok;
-    return ok;
+    return times.report(engine, "new 500-line receipt saved, costs updated");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // 1.5x on PostgreSQL.
 #include "benchsupport.h"
 #include "capiwriter.h"
+#include "savebench.h"
 
 #include "core/data/dialect.h"
 #include "database/schema.h"
@@ -31,7 +32,7 @@ bool measure(const char* engine, Connection& c, int lines)
     if (!CreateDatabaseObjects(c) || !bench::run(c, "insert into LastNum (InvNomer) values ('0000001')"))
         return false;
     const SalesDocumentKind& kind = *SalesKindOf("Invoice");
-    std::vector<double> saveNew, saveAgain, bareInsert, bareUpdate;
+    bench::SaveTimes times;
     bench::CApiWriter bare{c, bench::isServer(engine)};
     for (int round = 0; round < 5; ++round) {
         const QString number = QString("B%1").arg(round);
@@ -44,20 +45,11 @@ bool measure(const char* engine, Connection& c, int lines)
         rows.open(SalesLineQuery(kind), c, CursorType::Keyset, LockType::BatchOptimistic, {number});
         rows.setUpdateTable(kind.lineTable, "InvDetKey");
         const QStringList names = QString(LineColumns).split(", ");
-        for (int i = 0; i < lines; ++i) {
-            rows.addNew();
-            const QStringList v = lineValues(number, i, 0);
-            for (int f = 1; f < names.size(); ++f)
-                if (rows.fieldIndex(names[f]) >= 0)
-                    rows.setValue(names[f], v[f]);
-            rows.update();
-        }
+        bench::addRows(rows, names, 1, lines, [&](int i) { return lineValues(number, i, 0); });
         SalesDocumentSave save(kind, c);
         SaveRequest r{&header, &rows, true, 0, QString(), false, false, false, false, false, 1};
-        QElapsedTimer t;
-        t.start();
-        const SaveResult first = save.write(r);
-        saveNew.push_back(t.nsecsElapsed() / 1e6);
+        SaveResult first;
+        bench::timed(times.saveNew, [&] { first = save.write(r); });
         if (!first.saved) {
             std::fprintf(stderr, "save failed: %s\n", qPrintable(c.errors().value(0).description));
             return false;
@@ -69,23 +61,23 @@ bool measure(const char* engine, Connection& c, int lines)
         for (storedLines.moveFirst(); !storedLines.eof(); storedLines.moveNext())
             storedLines.setValue("Quantity", storedLines.value("Quantity").toDouble() + 1);
         SaveRequest again{&stored, &storedLines, false, first.key, number, false, false, false, false, false, 1};
-        t.restart();
-        if (!save.write(again).saved)
+        bool savedAgain = false;
+        bench::timed(times.saveAgain, [&] { savedAgain = save.write(again).saved; });
+        if (!savedAgain)
             return false;
-        saveAgain.push_back(t.nsecsElapsed() / 1e6);
 
         // The same through the C API.
         const QString bareNumber = QString("C%1").arg(round);
         std::vector<QStringList> inserts, updates;
         for (int i = 0; i < lines; ++i)
             inserts.push_back(lineValues(bareNumber, i, 0));
-        t.restart();
-        bare.exec("BEGIN");
-        bare.runAll(QString("insert into Invoice (InvNomer, TxnType) values (?, 0)"), {{bareNumber}});
-        bare.runAll(QString("insert into InvoiceDetail (%1) values (?%2)").arg(LineColumns, QString(", ?").repeated(16)),
-                    inserts);
-        bare.exec("COMMIT");
-        bareInsert.push_back(t.nsecsElapsed() / 1e6);
+        bench::timed(times.bareNew, [&] {
+            bare.exec("BEGIN");
+            bare.runAll(QString("insert into Invoice (InvNomer, TxnType) values (?, 0)"), {{bareNumber}});
+            bare.runAll(QString("insert into InvoiceDetail (%1) values (?%2)").arg(LineColumns, QString(", ?").repeated(16)),
+                        inserts);
+            bare.exec("COMMIT");
+        });
         auto keys = c.query("select InvDetKey from InvoiceDetail where InvNomer = ? order by InvDetKey", {bareNumber});
         for (int i = 0; !keys->eof(); keys->moveNext(), ++i) {
             QStringList v = lineValues(bareNumber, i, 1).mid(1);
@@ -94,16 +86,13 @@ bool measure(const char* engine, Connection& c, int lines)
         }
         // Every column but InvKey, which an update leaves as it is.
         const QString sets = bench::CApiWriter::assignments(QString(LineColumns).section(", ", 1));
-        t.restart();
-        bare.exec("BEGIN");
-        bare.runAll("update InvoiceDetail set " + sets + " where InvDetKey = ?", updates);
-        bare.exec("COMMIT");
-        bareUpdate.push_back(t.nsecsElapsed() / 1e6);
+        bench::timed(times.bareAgain, [&] {
+            bare.exec("BEGIN");
+            bare.runAll("update InvoiceDetail set " + sets + " where InvDetKey = ?", updates);
+            bare.exec("COMMIT");
+        });
     }
-    const double target = bench::isServer(engine) ? 1.5 : 3.0;
-    bool ok = bench::reportTurns(engine, "new invoice saved", saveNew, bareInsert, target);
-    ok = bench::reportTurns(engine, "saved again, every line changed", saveAgain, bareUpdate, target) && ok;
-    return ok;
+    return times.report(engine, "new invoice saved");
 }
 
 } // namespace

@@ -34,7 +34,7 @@ bool fill(Connection& c, const Sizes& s)
     if (!SeedLookupTables(c) || !bench::makeNumbers(c, std::max({s.items, s.receipts, s.issues})))
         return false;
     Transaction t(c);
-    const QString statements[] = {
+    const QStringList statements = {
         bench::numberedRows("Vendor (VendorKey, VendorNomer, FullName)", "i, 'V' || i, 'Vendor ' || i", 1000),
         bench::numberedRows("Product (ProductKey, FullName, InvDescription, ProdType, NonStock, NonDepleting, TaxInv, "
                             "PrefVendorKey, SalesPrice, YourCost)",
@@ -78,9 +78,8 @@ bool fill(Connection& c, const Sizes& s)
                                 .arg(statusOf("i")),
                             s.soLines),
     };
-    for (const QString& sql : statements)
-        if (!bench::run(c, sql))
-            return false;
+    if (!bench::runEach(c, statements))
+        return false;
     return t.commit() && bench::run(c, "DROP TABLE N");
 }
 

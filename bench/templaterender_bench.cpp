@@ -24,7 +24,7 @@ bool fill(Connection& c, int lines)
     if (!bench::makeNumbers(c, lines))
         return false;
     Transaction t(c);
-    const QString statements[] = {
+    const QStringList statements = {
         "INSERT INTO Company (CompanyKey, CompanyName, BillingAddress1, BillingAddress2) "
         "VALUES (1, 'Bench Company', 'Street 1', 'Town')",
         "INSERT INTO Customer (CustomerKey, CustomNomer, CompanyName, FullName) VALUES (1, 'C1', 'Customer Ltd', 'Customer')",
@@ -39,9 +39,8 @@ bool fill(Connection& c, int lines)
                             "CASE WHEN i % 10 = 0 THEN 'SN' || i ELSE '' END, i % 7 + 1, 1.25, (i % 7 + 1) * 1.25, 1",
                             lines),
     };
-    for (const QString& sql : statements)
-        if (!bench::run(c, sql))
-            return false;
+    if (!bench::runEach(c, statements))
+        return false;
     return t.commit() && bench::run(c, "DROP TABLE N");
 }
 

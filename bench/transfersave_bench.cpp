@@ -6,6 +6,7 @@
 // Usage: bench_transfersave_bench [scale]
 #include "benchsupport.h"
 #include "capiwriter.h"
+#include "savebench.h"
 
 #include "core/data/dialect.h"
 #include "database/schema.h"
@@ -74,7 +75,7 @@ bool measure(const char* engine, Connection& c, int stored, int lines)
     for (const char* table : {"ReceiverDetail", "InvoiceDetail", "Invoice"})
         c.execute(QStringLiteral("analyze ") + c.dialect().quoteIdentifier(QString::fromLatin1(table)));
     const StockDocumentKind& kind = *StockDocumentKindOf("Transfer");
-    std::vector<double> saveNew, saveAgain, bareNew, bareAgain;
+    bench::SaveTimes times;
     bench::CApiWriter bare{c, bench::isServer(engine)};
     const QStringList names = QString(LineColumns).split(", ");
     for (int round = 0; round < 5; ++round) {
@@ -89,14 +90,7 @@ bool measure(const char* engine, Connection& c, int stored, int lines)
         header.setValue("OrdKey", 0);
         rows.open(WorkOrderLineQuery(), c, CursorType::Keyset, LockType::BatchOptimistic, {number});
         rows.setUpdateTable("InvoiceDetail", "InvDetKey");
-        for (int i = 0; i < lines; ++i) {
-            rows.addNew();
-            const QStringList v = lineValues(number, i, 0);
-            for (int f = 1; f < names.size(); ++f)
-                if (rows.fieldIndex(names[f]) >= 0)
-                    rows.setValue(names[f], v[f]);
-            rows.update();
-        }
+        bench::addRows(rows, names, 1, lines, [&](int i) { return lineValues(number, i, 0); });
         WorkOrderSave save(kind, c);
         WorkOrderSaveRequest r;
         r.header = &header;
@@ -104,10 +98,8 @@ bool measure(const char* engine, Connection& c, int stored, int lines)
         r.isNew = true;
         r.userKey = 1;
         r.productLocation = Destination;
-        QElapsedTimer t;
-        t.start();
-        const WorkOrderSaveResult first = save.write(r);
-        saveNew.push_back(t.nsecsElapsed() / 1e6);
+        WorkOrderSaveResult first;
+        bench::timed(times.saveNew, [&] { first = save.write(r); });
         if (!first.saved) {
             std::fprintf(stderr, "save failed: %s\n", qPrintable(c.errors().value(0).description));
             return false;
@@ -129,12 +121,12 @@ bool measure(const char* engine, Connection& c, int stored, int lines)
         again.isNew = false;
         again.key = first.key;
         again.loadedNumber = number;
-        t.restart();
-        if (!save.write(again).saved) {
+        bool savedAgain = false;
+        bench::timed(times.saveAgain, [&] { savedAgain = save.write(again).saved; });
+        if (!savedAgain) {
             std::fprintf(stderr, "second save failed: %s\n", qPrintable(c.errors().value(0).description));
             return false;
         }
-        saveAgain.push_back(t.nsecsElapsed() / 1e6);
 
         // The same through the C API.
         const QString bareNumber = QString("%1C%2tr").arg(round + 10);
@@ -142,23 +134,24 @@ bool measure(const char* engine, Connection& c, int stored, int lines)
         for (int i = 0; i < lines; ++i)
             inserts.push_back(lineValues(bareNumber, i, 0));
         const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
-        t.restart();
-        bare.exec("BEGIN");
-        bare.runAll("update LastNum set Transfer = ?", {{bareNumber}});
-        std::vector<QStringList> key;
-        bare.runAll("insert into Invoice (InvNomer, TxnType, Warehouse, Status, OrdKey, UserKey, DateEdit) "
-                    "values (?, ?, ?, 0, 0, 1, ?) returning InvKey",
-                    {{bareNumber, QString::number(kind.txnType), QString::number(Source), now}}, &key);
-        const QString bareKey = key.at(0).value(0);
-        bare.runAll(QString("insert into InvoiceDetail (%1) values (?%2)").arg(LineColumns, QString(", ?").repeated(16)),
-                    inserts);
-        std::vector<QStringList> incoming;
-        for (const QStringList& l : inserts)
-            incoming.push_back(incomingValues(bareKey, l));
-        bare.runAll(QString("insert into ReceiverDetail (%1) values (?%2)").arg(IncomingColumns, QString(", ?").repeated(8)),
-                    incoming);
-        bare.exec("COMMIT");
-        bareNew.push_back(t.nsecsElapsed() / 1e6);
+        QString bareKey;
+        bench::timed(times.bareNew, [&] {
+            bare.exec("BEGIN");
+            bare.runAll("update LastNum set Transfer = ?", {{bareNumber}});
+            std::vector<QStringList> key;
+            bare.runAll("insert into Invoice (InvNomer, TxnType, Warehouse, Status, OrdKey, UserKey, DateEdit) "
+                        "values (?, ?, ?, 0, 0, 1, ?) returning InvKey",
+                        {{bareNumber, QString::number(kind.txnType), QString::number(Source), now}}, &key);
+            bareKey = key.at(0).value(0);
+            bare.runAll(QString("insert into InvoiceDetail (%1) values (?%2)").arg(LineColumns, QString(", ?").repeated(16)),
+                        inserts);
+            std::vector<QStringList> incoming;
+            for (const QStringList& l : inserts)
+                incoming.push_back(incomingValues(bareKey, l));
+            bare.runAll(QString("insert into ReceiverDetail (%1) values (?%2)").arg(IncomingColumns, QString(", ?").repeated(8)),
+                        incoming);
+            bare.exec("COMMIT");
+        });
 
         std::vector<QStringList> lineUpdates, incomingUpdates;
         auto lineKeys = c.query("select InvDetKey from InvoiceDetail where InvNomer = ? order by InvDetKey", {bareNumber});
@@ -170,28 +163,25 @@ bool measure(const char* engine, Connection& c, int stored, int lines)
         }
         lineKeys.reset();
         inKeys.reset();
-        t.restart();
-        bare.exec("BEGIN");
-        bare.runAll("update Invoice set InvNomer = ?, TxnType = ?, Warehouse = ?, Status = 0, OrdKey = 0, UserKey = 1, "
-                    "DateEdit = ? where InvKey = ?",
-                    {{bareNumber, QString::number(kind.txnType), QString::number(Source), now, bareKey}});
-        bare.runAll("update InvoiceDetail set " + bench::CApiWriter::assignments(LineColumns) + " where InvDetKey = ?",
-                    lineUpdates);
-        bare.runAll("update ReceiverDetail set " + bench::CApiWriter::assignments(IncomingColumns)
-                        + " where RecDetKey = ?",
-                    incomingUpdates);
-        bare.exec("COMMIT");
-        bareAgain.push_back(t.nsecsElapsed() / 1e6);
+        bench::timed(times.bareAgain, [&] {
+            bare.exec("BEGIN");
+            bare.runAll("update Invoice set InvNomer = ?, TxnType = ?, Warehouse = ?, Status = 0, OrdKey = 0, "
+                        "UserKey = 1, DateEdit = ? where InvKey = ?",
+                        {{bareNumber, QString::number(kind.txnType), QString::number(Source), now, bareKey}});
+            bare.runAll("update InvoiceDetail set " + bench::CApiWriter::assignments(LineColumns) + " where InvDetKey = ?",
+                        lineUpdates);
+            bare.runAll("update ReceiverDetail set " + bench::CApiWriter::assignments(IncomingColumns)
+                            + " where RecDetKey = ?",
+                        incomingUpdates);
+            bare.exec("COMMIT");
+        });
         if (c.scalar("select count(*) from ReceiverDetail where Transfer = ?", {qlonglong(first.key)}).toInt() != lines
             || c.scalar("select count(*) from ReceiverDetail where Transfer = ?", {bareKey}).toInt() != lines) {
             std::fprintf(stderr, "round %d: the incoming rows are not %d on both sides\n", round, lines);
             return false;
         }
     }
-    const double target = bench::isServer(engine) ? 1.5 : 3.0;
-    bool ok = bench::reportTurns(engine, "new 500-line transfer saved", saveNew, bareNew, target);
-    ok = bench::reportTurns(engine, "saved again, every line changed", saveAgain, bareAgain, target) && ok;
-    return ok;
+    return times.report(engine, "new 500-line transfer saved");
 }
 
 } // namespace

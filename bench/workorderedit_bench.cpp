@@ -10,7 +10,6 @@
 #include "core/ui/linegrid.h"
 #include "database/schema.h"
 #include "database/schemacatalog.h"
-#include "printing/defaulttemplatetexts.h"
 #include "sales/ui/linecommands.h"
 #include "stock/workorderlayout.h"
 #include "stock/workordertotals.h"
@@ -25,7 +24,7 @@ bool storeWorkOrder(Connection& c, int lines)
 {
     if (!CreateDatabaseObjects(c) || !bench::makeNumbers(c, lines))
         return false;
-    const QString statements[] = {
+    const QStringList statements = {
         "INSERT INTO Status (StatusCode, StatusName) VALUES (0, 'Approved')",
         "INSERT INTO Warehouse (PKey, WarehouseName, FullName, Inactive) VALUES (1, '_Own', '_Own', 0)",
         "INSERT INTO Invoice (InvKey, InvNomer, TxnType, OrdKey, Warehouse, TemplateKey, Status, Shipping) "
@@ -36,12 +35,9 @@ bool storeWorkOrder(Connection& c, int lines)
                             "CASE WHEN i % 10 = 1 THEN 7 WHEN i % 10 = 0 THEN 77 ELSE 2 END",
                             lines),
     };
-    for (const QString& sql : statements)
-        if (!bench::run(c, sql))
-            return false;
-    return c.execute("INSERT INTO Template (PKey, FormName, TemplateName, TemplateScreen, TemplatePrint, Inactive) "
-                     "VALUES (1, 'WorkOrder', 'Work Order Template', ?, '', 0)",
-                     {DefaultScreenTemplateText("WorkOrder")});
+    if (!bench::runEach(c, statements))
+        return false;
+    return bench::storeScreenTemplate(c, "WorkOrder", "Work Order Template");
 }
 
 } // namespace
@@ -89,15 +85,8 @@ int main(int argc, char** argv)
         WorkOrderTotals::writeLines(alone, figures, false);
         total = result.total;
     };
-    windowEdit();
-    bareEdit();
-    const auto ms = bench::takeTurns(21, {windowEdit, bareEdit});
-    if (window.rs()->value("Total").toDouble() <= 0 || total <= 0) {
-        std::fprintf(stderr, "no totals were written\n");
-        return 1;
-    }
-    const bool ok = bench::reportTurns("SQLite", qPrintable(QString("work order quantity edit, %1 lines").arg(lines)),
-                                       ms[0], ms[1], 1.5);
+    const bool ok = bench::compareEdits(QString("work order quantity edit, %1 lines").arg(lines), windowEdit, bareEdit,
+                                        [&] { return window.rs()->value("Total").toDouble() > 0 && total > 0; });
     window.SetDirty(false);
     window.close();
     DbConnection.reset();

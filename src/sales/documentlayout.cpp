@@ -71,4 +71,19 @@ LineColumnSetup width(int c, int w)
     return s;
 }
 
+QList<LineColumnSetup> figures(const QList<int>& rightAligned, int price, int amount)
+{
+    QList<LineColumnSetup> s;
+    for (int c : rightAligned) {
+        LineColumnSetup right = step(c);
+        right.alignRight = true;
+        s << right;
+    }
+    LineColumnSetup p = step(price);
+    p.format = LineColumnFormat::Price;
+    LineColumnSetup a = step(amount);
+    a.format = LineColumnFormat::Amount;
+    return s << p << a;
+}
+
 } // namespace LayoutRules

@@ -15,6 +15,24 @@ struct ScreenCaptionTarget {
     QString suffix;
 };
 
+// A header box of the control array txtFields and its column (empty: not bound).
+struct DocumentHeaderBox {
+    int index;
+    const char* column;
+    bool locked = false;
+    bool amount = false;    // shown in AmountFormat
+    bool multiLine = false; // a box of several lines
+    bool hidden = false;
+    bool outOfView = false; // on the totals panel below what it shows
+};
+// A check box of the control array chkFields: its column, caption, and whether it starts hidden.
+struct DocumentHeaderSwitch {
+    int index;
+    const char* column;
+    const char* caption;
+    bool hidden = false;
+};
+
 // What one screen-template item does in a window.
 struct ScreenItemRule {
     int item = 0;
@@ -65,4 +83,7 @@ ScreenItemRule switchItem(int item, int index);
 LineColumnSetup step(int c);
 LineColumnSetup hidden(int c);
 LineColumnSetup width(int c, int w);
+// The figure columns: each of rightAligned aligned right, then price in the PriceFormat and
+// amount in the AmountFormat.
+QList<LineColumnSetup> figures(const QList<int>& rightAligned, int price, int amount);
 } // namespace LayoutRules

@@ -12,6 +12,28 @@ const QStringList& InvoiceLineColumns()
     return c;
 }
 
+QVector<QVariantList> LineRowsToStore(const Recordset& lines, const QStringList& cols, const BlankLineColumns& blank)
+{
+    QVector<int> fields;
+    for (const QString& c : cols)
+        fields << lines.fieldIndex(c);
+    QVector<QVariantList> rows;
+    const int count = lines.recordCount();
+    for (int pos = 0; pos < count; ++pos) {
+        QVariantList v;
+        for (int i = 0; i < cols.size(); ++i)
+            v << (fields[i] >= 0 ? lines.valueAt(pos, fields[i]) : QVariant());
+        rows << v;
+    }
+    if (!rows.isEmpty()) {
+        const QVariantList& last = rows.last();
+        if (IsBlankText(last[blank.code]) && IsBlankText(last[blank.description]) && IsBlankNumber(last[blank.quantity])
+            && IsBlankNumber(last[blank.price]))
+            rows.removeLast();
+    }
+    return rows;
+}
+
 bool IsBlankNumber(const QVariant& v) { return ToDouble(NzZero(v)) == 0; }
 
 bool IsBlankText(const QVariant& v) { return NzText(v).toString().trimmed().isEmpty(); }

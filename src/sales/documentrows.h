@@ -18,6 +18,18 @@ struct DbError;
 // The stored columns of an InvoiceDetail line as the saves bind them, in this order.
 const QStringList& InvoiceLineColumns();
 
+// Where the blank test of a line looks: a line with no item code, no description, no quantity
+// and no price is blank.
+struct BlankLineColumns {
+    int code;
+    int description;
+    int quantity;
+    int price;
+};
+// The values of cols (Null where lines lack a column) of every row of lines in grid order, less a
+// trailing blank line (a new document's first, say), which is not stored.
+QVector<QVariantList> LineRowsToStore(const Recordset& lines, const QStringList& cols, const BlankLineColumns& blank);
+
 // Null, blank or 0 as a number.
 bool IsBlankNumber(const QVariant& v);
 // Null or blank after trimming as a text.

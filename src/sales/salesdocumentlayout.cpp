@@ -182,19 +182,7 @@ const QList<LineColumnSetup>& SalesFixedColumnSetup()
         QList<LineColumnSetup> s;
         for (int c : {0, 1, 8, 9, 13, 14, 15, 16, 17})
             s << hidden(c);
-        for (int c : {5, 6, 7}) {
-            LineColumnSetup right;
-            right.column = c;
-            right.alignRight = true;
-            s << right;
-        }
-        LineColumnSetup price;
-        price.column = 6;
-        price.format = LineColumnFormat::Price;
-        LineColumnSetup amount;
-        amount.column = 7;
-        amount.format = LineColumnFormat::Amount;
-        s << price << amount;
+        s << figures({5, 6, 7}, 6, 7);
         for (int c : {2, 3, 4, 11, 12, 18}) {
             LineColumnSetup button;
             button.column = c;

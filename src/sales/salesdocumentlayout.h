@@ -8,23 +8,9 @@
 #include <QList>
 #include <QString>
 
-// A header box of the control array txtFields and its column.
-struct SalesHeaderBox {
-    int index;
-    const char* column;
-    bool locked = false;
-    bool amount = false;    // shown in AmountFormat
-    bool multiLine = false; // a box of several lines
-    bool hidden = false;
-};
+using SalesHeaderBox = DocumentHeaderBox;
 const QList<SalesHeaderBox>& SalesHeaderBoxes();
-// The check boxes of chkFields: index, column, caption, initially hidden.
-struct SalesHeaderSwitch {
-    int index;
-    const char* column;
-    const char* caption;
-    bool hidden;
-};
+using SalesHeaderSwitch = DocumentHeaderSwitch;
 const QList<SalesHeaderSwitch>& SalesHeaderSwitches();
 // The labels of lblLabels with their design captions (the grid's fixed headings 30 to 35
 // included).

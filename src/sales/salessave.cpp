@@ -12,6 +12,28 @@
 
 #include <QDateTime>
 
+bool DocumentNumberTaken(Connection& db, const QString& table, const QString& numberColumn, const QString& keyColumn,
+                         const QString& number, bool isNew, long key)
+{
+    auto rs = QueryOrThrow(db, QStringLiteral("select ") + keyColumn + QStringLiteral(" from ") + table
+                                   + QStringLiteral(" where ") + numberColumn + QStringLiteral(" = ? order by ")
+                                   + keyColumn,
+                           {number});
+    if (rs->eof())
+        return false;
+    rs->moveLast();
+    return isNew || ToLong(NzZero(rs->value(0))) != key;
+}
+
+std::optional<SaveRefusal> NumericBoxRefusal(const QList<SaveNumericBox>& boxes)
+{
+    for (const SaveNumericBox& b : boxes)
+        if (b.numeric && !ParseNumber(b.text))
+            return SaveRefusal{QStringLiteral("The ") + b.caption + QStringLiteral("  must be numeric"), b.caption,
+                               b.index};
+    return std::nullopt;
+}
+
 SalesDocumentSave::SalesDocumentSave(const SalesDocumentKind& kind, Connection& db) : kind_(kind), db_(db) {}
 
 QString SalesDocumentSave::kindWord() const
@@ -36,21 +58,11 @@ std::optional<SaveRefusal> SalesDocumentSave::check(const QString& number, bool 
     if (number.trimmed().isEmpty())
         return SaveRefusal{QStringLiteral("You must enter a ") + kindWord() + QStringLiteral(" Number"), QString(), 1};
     // The table's text columns compare without regard to letter case on both engines.
-    if (!(isNew && untouchedNumber)) {
-        auto rs = QueryOrThrow(db_, QStringLiteral("select InvKey from ") + kind_.headerTable
-                                        + QStringLiteral(" where InvNomer = ? order by InvKey"),
-                               {number});
-        if (!rs->eof()) {
-            rs->moveLast();
-            if (isNew || ToLong(NzZero(rs->value(0))) != key)
-                return duplicateRefusal();
-        }
-    }
-    for (const SaveNumericBox& b : boxes)
-        if (b.numeric && !ParseNumber(b.text))
-            return SaveRefusal{QStringLiteral("The ") + b.caption + QStringLiteral("  must be numeric"), b.caption,
-                               b.index};
-    return std::nullopt;
+    if (!(isNew && untouchedNumber)
+        && DocumentNumberTaken(db_, kind_.headerTable, QStringLiteral("InvNomer"), QStringLiteral("InvKey"), number,
+                               isNew, key))
+        return duplicateRefusal();
+    return NumericBoxRefusal(boxes);
 }
 
 std::optional<OrderPayments> SalesDocumentSave::orderPayments(const QVariant& ordKey) const
@@ -70,13 +82,20 @@ std::optional<OrderPayments> SalesDocumentSave::orderPayments(const QVariant& or
     return p;
 }
 
-QString SalesDocumentSave::paymentsQuestion(const OrderPayments& payments, const QString& invoiceNumber)
+QString MovePaymentsQuestion(const OrderPayments& payments, const QString& orderWords, const QString& documentWords,
+                             const QString& documentNumber)
 {
     QString s = QStringLiteral("You have Payment # ");
     for (const QString& n : payments.paymentNumbers)
         s += n + QLatin1Char(';');
-    return s + QStringLiteral(" to Order number ") + payments.orderNumber
-           + QStringLiteral("\r Want to transfer it on Invoice number") + invoiceNumber + QStringLiteral(" ?");
+    return s + QStringLiteral(" to ") + orderWords + QLatin1Char(' ') + payments.orderNumber
+           + QStringLiteral("\r Want to transfer it on ") + documentWords + documentNumber + QStringLiteral(" ?");
+}
+
+QString SalesDocumentSave::paymentsQuestion(const OrderPayments& payments, const QString& invoiceNumber)
+{
+    return MovePaymentsQuestion(payments, QStringLiteral("Order number"), QStringLiteral("Invoice number"),
+                                invoiceNumber);
 }
 
 QVariantList SalesDocumentSave::headerRow(const SaveRequest& r, const QString& number, QStringList* names) const
@@ -107,28 +126,11 @@ bool SalesDocumentSave::writeLines(const SaveRequest& r, const QString& number, 
                                    const QStringList& headerNames)
 {
     Q_UNUSED(key);
-    Recordset& l = *r.lines;
     const QStringList& cols = InvoiceLineColumns();
-    QVector<int> fields;
-    for (const QString& c : cols)
-        fields << l.fieldIndex(c);
     const QVariant status = qlonglong(ToLong(NzZero(ValueOfColumn(header, headerNames, QStringLiteral("Status")))));
     const QVariant headerLocation = LocationOr1(ValueOfColumn(header, headerNames, QStringLiteral("Warehouse")));
 
-    QVector<QVariantList> rows;
-    const int count = l.recordCount();
-    for (int pos = 0; pos < count; ++pos) {
-        QVariantList v;
-        for (int i = 0; i < cols.size(); ++i)
-            v << (fields[i] >= 0 ? l.valueAt(pos, fields[i]) : QVariant());
-        rows << v;
-    }
-    // A trailing blank line is not stored.
-    if (!rows.isEmpty()) {
-        const QVariantList& last = rows.last();
-        if (IsBlankText(last[0]) && IsBlankText(last[1]) && IsBlankNumber(last[3]) && IsBlankNumber(last[4]))
-            rows.removeLast();
-    }
+    QVector<QVariantList> rows = LineRowsToStore(*r.lines, cols, {0, 1, 3, 4});
     for (QVariantList& v : rows) {
         v[7] = number;
         const long type = ToLong(NzZero(v[12]));

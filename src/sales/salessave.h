@@ -36,11 +36,23 @@ struct SaveNumericBox {
     bool numeric = false;
 };
 
+// The checks every document save makes before writing. Whether number is held by a stored
+// document other than key: the last in key order of keyColumn of table where numberColumn is
+// number, or any for a new document. Database errors raise AppError.
+bool DocumentNumberTaken(Connection& db, const QString& table, const QString& numberColumn, const QString& keyColumn,
+                         const QString& number, bool isNew, long key);
+// The refusal of the first box of a numeric column whose text is not a number; nothing when all are.
+std::optional<SaveRefusal> NumericBoxRefusal(const QList<SaveNumericBox>& boxes);
+
 // The payments of the sales order an invoice is made from.
 struct OrderPayments {
     QString orderNumber;
     QStringList paymentNumbers;
 };
+// Whether to move the payments onto the document being saved: orderWords and documentWords name
+// the two ("Order number", "Invoice number").
+QString MovePaymentsQuestion(const OrderPayments& payments, const QString& orderWords, const QString& documentWords,
+                             const QString& documentNumber);
 
 struct SaveRequest {
     Recordset* header = nullptr; // the window's header row (select * of the kind's table)

@@ -39,23 +39,9 @@ enum : int {
 };
 }
 
-// A header box of the control array txtFields and its column.
-struct ReceiptHeaderBox {
-    int index;
-    const char* column;
-    bool locked = false;
-    bool amount = false;    // shown in AmountFormat
-    bool multiLine = false; // a box of several lines
-    bool hidden = false;
-};
+using ReceiptHeaderBox = DocumentHeaderBox;
 const QList<ReceiptHeaderBox>& ReceiptHeaderBoxes();
-// The check boxes of chkFields: index, column, caption, initially hidden.
-struct ReceiptHeaderSwitch {
-    int index;
-    const char* column;
-    const char* caption;
-    bool hidden;
-};
+using ReceiptHeaderSwitch = DocumentHeaderSwitch;
 const QList<ReceiptHeaderSwitch>& ReceiptHeaderSwitches();
 // The labels of lblLabels with their design captions (the column labels 30 to 36 included).
 const QList<QPair<int, QString>>& ReceiptLabelCaptions();

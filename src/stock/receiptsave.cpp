@@ -108,21 +108,11 @@ std::optional<SaveRefusal> ReceiptSave::check(const QString& number, bool isNew,
     if (reservedNumber(number))
         return duplicateRefusal();
     // ReceiverNomer compares without regard to letter case on both engines.
-    if (!(isNew && untouchedNumber)) {
-        auto rs = QueryOrThrow(db_, QStringLiteral("select ReceiverKey from Receiver where ReceiverNomer = ? "
-                                                   "order by ReceiverKey"),
-                               {number});
-        if (!rs->eof()) {
-            rs->moveLast();
-            if (isNew || ToLong(NzZero(rs->value(0))) != key)
-                return duplicateRefusal();
-        }
-    }
-    for (const SaveNumericBox& b : boxes)
-        if (b.numeric && !ParseNumber(b.text))
-            return SaveRefusal{QStringLiteral("The ") + b.caption + QStringLiteral("  must be numeric"), b.caption,
-                               b.index};
-    return std::nullopt;
+    if (!(isNew && untouchedNumber)
+        && DocumentNumberTaken(db_, QStringLiteral("Receiver"), QStringLiteral("ReceiverNomer"),
+                               QStringLiteral("ReceiverKey"), number, isNew, key))
+        return duplicateRefusal();
+    return NumericBoxRefusal(boxes);
 }
 
 std::optional<OrderPayments> ReceiptSave::orderPayments(const QVariant& poKey, const QVariant& poNumber) const
@@ -143,18 +133,14 @@ std::optional<OrderPayments> ReceiptSave::orderPayments(const QVariant& poKey, c
 
 QString ReceiptSave::paymentsQuestion(const OrderPayments& payments, const QString& receiptNumber)
 {
-    QString s = QStringLiteral("You have Payment # ");
-    for (const QString& n : payments.paymentNumbers)
-        s += n + QLatin1Char(';');
-    return s + QStringLiteral(" to Purchase Order number ") + payments.orderNumber
-           + QStringLiteral("\r Want to transfer it on Receiving List number") + receiptNumber + QStringLiteral(" ?");
+    return MovePaymentsQuestion(payments, QStringLiteral("Purchase Order number"),
+                                QStringLiteral("Receiving List number"), receiptNumber);
 }
 
 ReceiptSaveResult ReceiptSave::write(const ReceiptSaveRequest& r)
 {
     ReceiptSaveResult result;
     Recordset& h = *r.header;
-    Recordset& l = *r.lines;
     QString number = NzText(h.value(QStringLiteral("ReceiverNomer"))).toString();
     long key = r.key;
     enum class Outcome { Saved, Duplicate, HeaderFailed, Failed };
@@ -199,26 +185,10 @@ ReceiptSaveResult ReceiptSave::write(const ReceiptSaveRequest& r)
 
         // The lines, over those stored under the previous number.
         const QStringList& cols = lineColumns();
-        QVector<int> fields;
-        for (const QString& c : cols)
-            fields << l.fieldIndex(c);
         const QVariant headerLocation = LocationOr1(valueOf(values, names, "Warehouse"));
         const bool itemLocation = ToLong(NzZero(valueOf(values, names, "ItemLocation"))) != 0;
         const QVariant status = valueOf(values, names, "Status");
-        QVector<QVariantList> rows;
-        for (int pos = 0; pos < l.recordCount(); ++pos) {
-            QVariantList v;
-            for (int i = 0; i < cols.size(); ++i)
-                v << (fields[i] >= 0 ? l.valueAt(pos, fields[i]) : QVariant());
-            rows << v;
-        }
-        // A trailing blank line (a new receipt's first, say) is not stored.
-        if (!rows.isEmpty()) {
-            const QVariantList& last = rows.last();
-            if (IsBlankText(last[CodeAt]) && IsBlankText(last[DescriptionAt]) && IsBlankNumber(last[TodayAt])
-                && IsBlankNumber(last[PriceAt]))
-                rows.removeLast();
-        }
+        QVector<QVariantList> rows = LineRowsToStore(*r.lines, cols, {CodeAt, DescriptionAt, TodayAt, PriceAt});
         QList<ReceiptCostLine> costLines;
         for (QVariantList& v : rows) {
             const long type = ToLong(NzZero(v[TypeAt]));

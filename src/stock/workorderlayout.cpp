@@ -174,16 +174,7 @@ const QList<LineColumnSetup>& WorkOrderLineColumnsAtLoad()
             x.button = c.button;
             s << x;
         }
-        for (int c : {5, 6, 7}) {
-            LineColumnSetup right = step(c);
-            right.alignRight = true;
-            s << right;
-        }
-        LineColumnSetup price = step(6);
-        price.format = LineColumnFormat::Price;
-        LineColumnSetup amount = step(7);
-        amount.format = LineColumnFormat::Amount;
-        s << price << amount;
+        s << figures({5, 6, 7}, 6, 7);
         return s;
     }();
     return steps;
@@ -198,16 +189,7 @@ const QList<LineColumnSetup>& WorkOrderFixedColumnSetup()
             h.hidden = true;
             s << h;
         }
-        for (int c : {5, 6, 7}) {
-            LineColumnSetup right = step(c);
-            right.alignRight = true;
-            s << right;
-        }
-        LineColumnSetup price = step(6);
-        price.format = LineColumnFormat::Price;
-        LineColumnSetup amount = step(7);
-        amount.format = LineColumnFormat::Amount;
-        s << price << amount;
+        s << figures({5, 6, 7}, 6, 7);
         const QPair<int, int> widths[] = {{2, 1640}, {3, 2800}, {4, 400},   {5, 1000},  {6, 1200},
                                           {7, 1200}, {10, 1200}, {11, 1200}, {12, 1200}, {18, 1000}};
         for (const auto& [c, w] : widths) {

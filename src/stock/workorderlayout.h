@@ -52,23 +52,9 @@ enum : int {
 // The column map of the shared line operations.
 LineColumns WorkOrderLineColumns();
 
-// A header box of the control array txtFields and its column (empty: not bound).
-struct WorkOrderHeaderBox {
-    int index;
-    const char* column;
-    bool locked = false;
-    bool amount = false;    // shown in AmountFormat
-    bool multiLine = false; // a box of several lines
-    bool hidden = false;
-    bool outOfView = false; // on the totals panel below what it shows
-};
+using WorkOrderHeaderBox = DocumentHeaderBox;
 const QList<WorkOrderHeaderBox>& WorkOrderHeaderBoxes();
-// The check boxes of chkFields: index, column, caption.
-struct WorkOrderHeaderSwitch {
-    int index;
-    const char* column;
-    const char* caption;
-};
+using WorkOrderHeaderSwitch = DocumentHeaderSwitch; // none starts hidden
 const QList<WorkOrderHeaderSwitch>& WorkOrderHeaderSwitches();
 // The labels of lblLabels with their design captions.
 const QList<QPair<int, QString>>& WorkOrderLabelCaptions();

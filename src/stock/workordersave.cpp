@@ -64,20 +64,11 @@ std::optional<SaveRefusal> WorkOrderSave::check(const WorkOrderCheck& in) const
             return SaveRefusal{QStringLiteral("You must enter the Destination Location"), QString(),
                                WorkOrderBox::Destination};
     }
-    if (!(in.isNew && in.untouchedNumber)) {
-        auto rs = QueryOrThrow(db_, QStringLiteral("select InvKey from Invoice where InvNomer = ? order by InvKey"),
-                               {in.number});
-        if (!rs->eof()) {
-            rs->moveLast();
-            if (in.isNew || ToLong(NzZero(rs->value(0))) != in.key)
-                return duplicateRefusal(in.isNew);
-        }
-    }
-    for (const SaveNumericBox& b : in.boxes)
-        if (b.numeric && !ParseNumber(b.text))
-            return SaveRefusal{QStringLiteral("The ") + b.caption + QStringLiteral("  must be numeric"), b.caption,
-                               b.index};
-    return std::nullopt;
+    if (!(in.isNew && in.untouchedNumber)
+        && DocumentNumberTaken(db_, QStringLiteral("Invoice"), QStringLiteral("InvNomer"), QStringLiteral("InvKey"),
+                               in.number, in.isNew, in.key))
+        return duplicateRefusal(in.isNew);
+    return NumericBoxRefusal(in.boxes);
 }
 
 WorkOrderSaveResult WorkOrderSave::write(const WorkOrderSaveRequest& r)
@@ -173,24 +164,9 @@ WorkOrderSaveResult WorkOrderSave::write(const WorkOrderSaveRequest& r)
 
         // The lines, over those stored under the previous number.
         const QStringList& cols = InvoiceLineColumns();
-        QVector<int> fields;
-        for (const QString& c : cols)
-            fields << l.fieldIndex(c);
         const QVariant headerLocation = LocationOr1(valueOf(values, names, "Warehouse"));
         const bool itemLocation = ToLong(NzZero(valueOf(values, names, "ItemLocation"))) != 0;
-        QVector<QVariantList> rows;
-        for (int pos = 0; pos < l.recordCount(); ++pos) {
-            QVariantList v;
-            for (int i = 0; i < cols.size(); ++i)
-                v << (fields[i] >= 0 ? l.valueAt(pos, fields[i]) : QVariant());
-            rows << v;
-        }
-        if (!rows.isEmpty()) { // a trailing blank line is not stored
-            const QVariantList& last = rows.last();
-            if (IsBlankText(last[CodeAt]) && IsBlankText(last[DescriptionAt]) && IsBlankNumber(last[QuantityAt])
-                && IsBlankNumber(last[PriceAt]))
-                rows.removeLast();
-        }
+        QVector<QVariantList> rows = LineRowsToStore(l, cols, {CodeAt, DescriptionAt, QuantityAt, PriceAt});
         for (QVariantList& v : rows) {
             v[NumberAt] = number;
             long type = ToLong(NzZero(v[TypeAt]));
