@@ -68,6 +68,12 @@ void RowBinder::setRecordset(Recordset* rs)
                 throw AppError(3265, QString::fromLatin1(NoSuchItem));
 }
 
+void RowBinder::release()
+{
+    setRecordset(nullptr);
+    blockSignals(true);
+}
+
 int RowBinder::fieldIndex(const QString& field) const
 {
     return rs_ && rs_->isOpen() ? rs_->fieldIndex(field) : -1;

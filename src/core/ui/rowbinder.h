@@ -45,6 +45,10 @@ public:
     // The recordset whose current row the controls show; not owned. Set before load().
     void setRecordset(Recordset* rs);
     Recordset* recordset() const { return rs_; }
+    // For a window's destructor, before its members go: lets go of the recordset and reports
+    // nothing more. The bound boxes still lose the focus while they are deleted, and a report
+    // then would reach a window that is half gone.
+    void release();
 
     // Binds a control to a field (by name, any letter case). A field the recordset lacks
     // throws AppError 3265 once the recordset is set. Binding a control again rebinds it.

@@ -89,7 +89,7 @@ LookupEditor::~LookupEditor()
     Form_Unload();
     // Closing the window moves the focus out of bound boxes after the recordset has gone.
     if (binder_)
-        binder_->setRecordset(nullptr);
+        binder_->release();
 }
 
 void LookupEditor::buildControls()

@@ -169,7 +169,7 @@ ProduDet::~ProduDet()
     // The grids and the binder read recordsets that go before they do (closing the window
     // moves the focus out of bound boxes afterwards).
     if (binder_)
-        binder_->setRecordset(nullptr);
+        binder_->release();
     DataGrid1->setRecordset(nullptr);
     DataGrid2->setRecordset(nullptr, {});
     if (!unloaded_ && rs_ && rs_->isOpen()) {

@@ -82,9 +82,9 @@ Invoice::~Invoice()
 {
     // The grid and the binders read the recordsets: they let go first.
     grdDataGrid()->setRecordset(nullptr);
-    binder()->setRecordset(nullptr);
-    paidBinder_->setRecordset(nullptr);
-    soldBinder_->setRecordset(nullptr);
+    binder()->release();
+    paidBinder_->release();
+    soldBinder_->release();
 }
 
 // --- controls

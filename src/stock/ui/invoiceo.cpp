@@ -106,7 +106,7 @@ InvoiceO::~InvoiceO()
     delete assemblyEvents_; // hiding the boxes sends them focus events
     // The grid and the binder read the recordsets: they let go first.
     grdDataGrid()->setRecordset(nullptr);
-    binder()->setRecordset(nullptr);
+    binder()->release();
 }
 
 QLineEdit* InvoiceO::assemblyBox(const char* name) const { return assembly_.value(QString::fromLatin1(name)); }

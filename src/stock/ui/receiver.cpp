@@ -105,9 +105,9 @@ Receiver::~Receiver()
 {
     // The grid and the binders read the recordsets: they let go first.
     grdDataGrid()->setRecordset(nullptr);
-    binder()->setRecordset(nullptr);
-    paidBinder_->setRecordset(nullptr);
-    lineBinder_->setRecordset(nullptr);
+    binder()->release();
+    paidBinder_->release();
+    lineBinder_->release();
 }
 
 // --- controls

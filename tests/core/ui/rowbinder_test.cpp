@@ -199,6 +199,24 @@ TEST_P(RowBinderTest, TheFocusLeavingABoxRunsTheRulesOnce)
     EXPECT_EQ(left.at(1).at(0).toString(), "MethodSales");
 }
 
+TEST_P(RowBinderTest, AReleasedBinderReportsNothingWhenItsFocusedBoxIsDeleted)
+{
+    // A closing window deletes its boxes after its own members: the focused one then leaves.
+    auto* box = new QLineEdit;
+    layout->addWidget(box);
+    binder.bind(box, "ProductCode");
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QSignalSpy left(&binder, &RowBinder::left);
+    binder.release();
+    delete box;
+    EXPECT_EQ(left.count(), 0);
+    EXPECT_EQ(binder.recordset(), nullptr);
+}
+
 TEST_P(RowBinderTest, MultiLineBoxesAreCutToTheFieldSizeAndUnknownFieldsRefused)
 {
     // The item descriptions are 255 characters here; a memo column has no size.
