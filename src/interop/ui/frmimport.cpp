@@ -115,14 +115,19 @@ frmImport::frmImport(QWidget* parent) : QDialog(parent)
         Combo1_Validate();
         Combo1->hide();
     });
-    Combo1->installEventFilter(new FocusOutFilter(this, [this] { hideChooser(); }));
+    comboLeave_ = new FocusOutFilter(this, [this] { hideChooser(); });
+    Combo1->installEventFilter(comboLeave_);
     connect(cmdImport, &QPushButton::clicked, this, [this] { cmdImport_Click(); });
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
 }
 
-frmImport::~frmImport() = default;
+frmImport::~frmImport()
+{
+    // Deleting the chooser moves the focus out of it once this window is half gone.
+    delete comboLeave_;
+}
 
 void frmImport::SetMembers(const OpenRequest& request)
 {

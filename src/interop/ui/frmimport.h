@@ -59,6 +59,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    QObject* comboLeave_ = nullptr; // the chooser's focus-out filter
+
     bool updateMode() const { return pbUpdXls == 1; }
     bool confirm(int& keyColumn);
     void runSheet(bool addNew);
