@@ -45,6 +45,8 @@ function(_stocklane_add folder made)
   set(${made} FALSE PARENT_SCOPE)
   set(dir ${PROJECT_SOURCE_DIR}/src/${folder})
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
+  # The program's entry is the executable's own file, never part of a library.
+  list(FILTER srcs EXCLUDE REGEX "/src/app/main\\.cpp$")
   if(NOT srcs)
     return()
   endif()
