@@ -17,6 +17,7 @@
 #include "support/pdfprobe.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -106,10 +107,8 @@ TEST_P(FirstDay, CompanyCustomerItemsAndTheFirstInvoice)
             ProgramSession::pressKey(Qt::Key_F, Qt::AltModifier);
             QWidget* popup = QApplication::activePopupWidget();
             EXPECT_EQ(popup ? popup->objectName() : QString(), "mnuFile");
-            if (popup)
-                ProgramSession::pressKey(Qt::Key_Escape);
-            if (QApplication::activePopupWidget())
-                ProgramSession::pressKey(Qt::Key_Escape);
+            if (auto* menu = qobject_cast<QMenu*>(popup))
+                menu->close();
 
             // The kind's tax default, 8 % calculated, from Page Options.
             ProgramSession::whileModal<frmProperties>(
@@ -196,12 +195,17 @@ TEST_P(FirstDay, CompanyCustomerItemsAndTheFirstInvoice)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(out.filePath("invoice.pdf"));
     ProgramSession::click(ProgramSession::child<QPushButton>(main, "OptionM_2"));
-    auto* list = ProgramSession::child<QTableView>(main, "DataGrid1");
-    ASSERT_TRUE(ProgramSession::waitUntil([list] { return list && list->model() && list->model()->rowCount() == 1; }));
+    QTableView* list = nullptr;
+    ASSERT_TRUE(ProgramSession::waitUntil([&] {
+        for (QTableView* t : main->findChildren<QTableView*>("DataGrid1"))
+            if (t->isVisible() && t->model() && t->model()->rowCount() == 1)
+                list = t;
+        return list != nullptr;
+    })) << main->Label5()->text().toStdString();
     ProgramSession::whileModal<Invoice>(
         [&] {
-            const QRect cell = list->visualRect(list->model()->index(0, 1));
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+            ProgramSession::clickCell(list, 0, 1);
+            ProgramSession::pressKey(Qt::Key_F4);
         },
         [&](Invoice* w) {
             EXPECT_EQ(box(w, 1), number);
