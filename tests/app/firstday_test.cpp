@@ -29,19 +29,6 @@ namespace {
 
 class FirstDay : public ProgramTest {
 protected:
-    QString rows(const QString& sql)
-    {
-        Recordset rs;
-        EXPECT_TRUE(rs.open(sql, session->db())) << ErrorsText(session->db()).toStdString();
-        QStringList out;
-        for (; rs.isOpen() && !rs.eof(); rs.moveNext()) {
-            QStringList fields;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                fields << VariantText(rs.value(i));
-            out << fields.join(',');
-        }
-        return out.join('|');
-    }
 
     void addItem(const QString& name, const QString& price)
     {
@@ -95,8 +82,8 @@ TEST_P(FirstDay, CompanyCustomerItemsAndTheFirstInvoice)
         "insert into Product (ProductCode, ProductName, FullName, InvDescription, TaxInv, SalesPrice, ProdType, "
         "HoldSales, NonStock, NonDepleting, Sublevel) values ('FIT', 'Fitting', 'Fitting', 'Fitting service', 0, "
         "30, 1, 0, 0, 0, 0)"));
-    EXPECT_EQ(rows("select CompanyName from Company"), "Corner Shop");
-    EXPECT_EQ(rows("select FullName, SalesPrice, ProdType from Product order by ProductKey"),
+    EXPECT_EQ(session->rows("select CompanyName from Company"), "Corner Shop");
+    EXPECT_EQ(session->rows("select FullName, SalesPrice, ProdType from Product order by ProductKey"),
               "WIDGET-A,12,2|WIDGET-B,5.5,2|Fitting,30,1");
 
     QString number;
@@ -155,7 +142,7 @@ TEST_P(FirstDay, CompanyCustomerItemsAndTheFirstInvoice)
 
             ProgramSession::click(ProgramSession::child<QPushButton>(w, "cmdSave"));
             number = box(w, 1);
-            EXPECT_EQ(rows("select TaxRate, Tax, Total from Invoice"), "10,1.2,13.2");
+            EXPECT_EQ(session->rows("select TaxRate, Tax, Total from Invoice"), "10,1.2,13.2");
             EXPECT_EQ(box(w, 16) + " " + box(w, 17), "1.20 13.20");
             EXPECT_FALSE(w->cmdSave()->isEnabled());
             EXPECT_TRUE(w->isMaximized());
@@ -185,9 +172,9 @@ TEST_P(FirstDay, CompanyCustomerItemsAndTheFirstInvoice)
             ProgramSession::click(ProgramSession::child<QPushButton>(w, "cmdClose"));
         });
     // 12 + 30 + 5.50; the service is not taxable: 10 % of 17.50.
-    EXPECT_EQ(rows("select d.ProductCode, d.Quantity, d.Extention from InvoiceDetail d order by d.InvDetKey"),
+    EXPECT_EQ(session->rows("select d.ProductCode, d.Quantity, d.Extention from InvoiceDetail d order by d.InvDetKey"),
               "WIDGET-A,1,12|Fitting,1,30|WIDGET-B,1,5.5");
-    EXPECT_EQ(rows("select TaxRate, Tax, Total from Invoice"), "10,1.75,49.25");
+    EXPECT_EQ(session->rows("select TaxRate, Tax, Total from Invoice"), "10,1.75,49.25");
 
     // Opened again from the invoice list: what was stored; printed to PDF.
     QTemporaryDir out;

@@ -10,8 +10,10 @@
 #include "app/wiring.h"
 #include "core/appstate.h"
 #include "core/base/inifile.h"
+#include "core/base/values.h"
 #include "core/companyseed.h"
 #include "core/data/connection.h"
+#include "core/data/recordset.h"
 #include "core/ui/startup.h"
 #include "database/pgdatabase.h"
 #include "database/schemacatalog.h"
@@ -83,6 +85,20 @@ public:
     frmMain* mainWindow() const { return main_; }
     // The program's own connection, to read back what it stored.
     Connection& db() const { return *DbConnection; }
+    // The rows a query returns as one short string: fields joined by ",", rows by "|".
+    QString rows(const QString& sql) const
+    {
+        Recordset rs;
+        EXPECT_TRUE(rs.open(sql, db())) << ErrorsText(db()).toStdString();
+        QStringList out;
+        for (; rs.isOpen() && !rs.eof(); rs.moveNext()) {
+            QStringList fields;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                fields << VariantText(rs.value(i));
+            out << fields.join(',');
+        }
+        return out.join('|');
+    }
     QString dataFolder() const { return folder_->path() + QStringLiteral("/data"); }
 
     // Runs the event loop until ready() holds or timeoutMs pass; whether it held.

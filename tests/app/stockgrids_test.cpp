@@ -41,19 +41,6 @@ protected:
         ASSERT_TRUE(session->db().execute(sql)) << ErrorsText(session->db()).toStdString();
     }
 
-    QString rows(const QString& sql)
-    {
-        Recordset rs;
-        EXPECT_TRUE(rs.open(sql, session->db())) << ErrorsText(session->db()).toStdString();
-        QStringList out;
-        for (; rs.isOpen() && !rs.eof(); rs.moveNext()) {
-            QStringList fields;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                fields << VariantText(rs.value(i));
-            out << fields.join(',');
-        }
-        return out.join('|');
-    }
 
     // An item typed into the Item cell of row, Enter, then at once its quantity and Enter: the
     // keys go wherever the focus is when each is pressed.
@@ -97,7 +84,7 @@ TEST_P(StockGrids, ReceiptTypedThroughItsGrid)
             EXPECT_FALSE(w->cmdSave()->isEnabled());
             ProgramSession::click(ProgramSession::child<QPushButton>(w, "cmdClose"));
         });
-    EXPECT_EQ(rows("select d.ProductCode, d.ToDayReceiv from ReceiverDetail d order by d.RecDetKey"),
+    EXPECT_EQ(session->rows("select d.ProductCode, d.ToDayReceiv from ReceiverDetail d order by d.RecDetKey"),
               "WIDGET-A,5|WIDGET-B,2");
 }
 
@@ -133,7 +120,7 @@ TEST_P(StockGrids, TransferTypedThroughItsGridWarnsOncePerEntry)
             EXPECT_FALSE(w->cmdSave()->isEnabled());
             ProgramSession::click(ProgramSession::child<QPushButton>(w, "cmdClose"));
         });
-    EXPECT_EQ(rows("select d.ProductCode, d.Quantity from InvoiceDetail d order by d.InvDetKey"),
+    EXPECT_EQ(session->rows("select d.ProductCode, d.Quantity from InvoiceDetail d order by d.InvDetKey"),
               "WIDGET-A,4|WIDGET-C,2");
 }
 
