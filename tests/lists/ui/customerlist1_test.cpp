@@ -171,9 +171,9 @@ TEST_P(MasterListPaneTest, SavedFilterAndSortShapeTheQuery)
     ASSERT_TRUE(WriteFilterCriteria("CustomerList", c));
     ASSERT_TRUE(WriteListSort("CustomerList", {"Desc", 1, "fullname"}));
     open("Customer");
-    EXPECT_EQ(pane->FilterClause(), " CompanyName LIKE '%o%'");
+    EXPECT_EQ(pane->FilterClause(), " CompanyName LIKE '%o%' ESCAPE '\\'");
     EXPECT_EQ(pane->SortClause().toLower(), "fullname desc");
-    EXPECT_TRUE(pane->ListSql().endsWith(" Where  CompanyName LIKE '%o%' Order by " + pane->SortClause()));
+    EXPECT_TRUE(pane->ListSql().endsWith(" Where  CompanyName LIKE '%o%' ESCAPE '\\' Order by " + pane->SortClause()));
     EXPECT_EQ(column("FullName"), "ábel,Zeller,O'Brien");
     EXPECT_EQ(filterColour(), QColor(0, 192, 0));
     EXPECT_TRUE(action("mnuFilter")->isChecked());
