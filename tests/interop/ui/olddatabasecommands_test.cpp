@@ -232,6 +232,7 @@ TEST_P(OldDatabaseCommands, HostileSourcesLeaveTheListsAsTheyWere)
         {"notadatabase.idb", false, "not a database"},
         {"truncated.idb", false, "malformed"},
         {"nostock.idb", true, "The lists were imported; the opening receipt was not written."},
+        {"endlessview.idb", false, "Customer of the source database is no table (a view, or missing)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
