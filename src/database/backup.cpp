@@ -12,13 +12,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,10 +45,28 @@ const QString BesideListName = QStringLiteral(".beside");
 const QString PartLine = QStringLiteral("part");
 const QString AsideLine = QStringLiteral("aside");
 
+// Takes the lock of a work folder: an flock on its lock file, which the system releases when
+// the process ends however it ends. The descriptor; -1 when another process holds the lock.
+int lockWorkFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder + QLatin1Char('/') + WorkLockName).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // A fresh owner-only work folder under workRoot, locked while this process uses it, so that
 // the next start can tell an interrupted run's folder from a running one's.
 class WorkFolder {
 public:
+    ~WorkFolder()
+    {
+        if (lock_ >= 0)
+            ::close(lock_);
+    }
     QString path() const { return dir_->path(); }
     QString filePath(const QString& name) const { return dir_->filePath(name); }
     // Notes a file made beside a target, so that an interrupted run's leftovers can be found.
@@ -71,10 +90,9 @@ public:
             *error = workRoot + QStringLiteral(": ") + folder->dir_->errorString();
             return nullptr;
         }
-        folder->lock_ = std::make_unique<QLockFile>(folder->filePath(WorkLockName));
-        folder->lock_->setStaleLockTime(0);
-        if (!folder->lock_->tryLock(0)) {
-            *error = folder->path() + QStringLiteral(": the work folder cannot be locked.");
+        folder->lock_ = lockWorkFolder(folder->path());
+        if (folder->lock_ < 0) {
+            *error = folder->filePath(WorkLockName) + QStringLiteral(": ") + SystemReason(errno);
             return nullptr;
         }
         return folder;
@@ -83,7 +101,7 @@ public:
 private:
     WorkFolder() = default;
     std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<QLockFile> lock_; // released before the folder goes
+    int lock_ = -1; // released before the folder goes
 };
 
 // Renames from over to (replacing it in one step).
@@ -268,9 +286,9 @@ bool restoreFile(const QString& archivePath, const QString& target, const QStrin
     // under a second name (a hard link; moved there where the file system has none) with its
     // companions, so a failed reconnect can put it back.
     ReplacingFile out(target);
+    out.setBeforeCreate([&](const QString& temporary) { work->noteBeside({PartLine, temporary}); });
     if (!out.open())
         return failed(error, out.errorString());
-    work->noteBeside({PartLine, out.temporaryName()});
     QFile in(extracted);
     if (!in.open(QIODevice::ReadOnly))
         return failed(error, extracted + QStringLiteral(": ") + in.errorString());
@@ -353,9 +371,8 @@ void RemoveInterruptedWork(const QString& workRoot)
         const QString name = folder.fileName();
         if (folder.isSymLink() || !(name.startsWith(QLatin1String("backup-")) || name.startsWith(QLatin1String("restore-"))))
             continue;
-        QLockFile lock(folder.filePath() + QLatin1Char('/') + WorkLockName);
-        lock.setStaleLockTime(0); // only a lock whose process is gone is stale
-        if (!lock.tryLock(0))
+        const int lock = lockWorkFolder(folder.filePath());
+        if (lock < 0)
             continue; // a running program's
         QFile list(folder.filePath() + QLatin1Char('/') + BesideListName);
         if (list.open(QIODevice::ReadOnly)) {
@@ -364,6 +381,11 @@ void RemoveInterruptedWork(const QString& workRoot)
                 if (fields.size() < 2 || !IsReplacementLeftover(fields[1]))
                     continue;
                 const QString& made = fields[1];
+                // The zip library's own temporary of an archive being written ("<made>.XXXXXX").
+                const QFileInfo madeInfo(made);
+                for (const QString& name : QDir(madeInfo.absolutePath()).entryList({madeInfo.fileName() + QStringLiteral(".*")},
+                                                                                   QDir::Files | QDir::Hidden))
+                    QFile::remove(madeInfo.absolutePath() + QLatin1Char('/') + name);
                 if (fields[0] == AsideLine && fields.size() == 3 && sameInode(made, fields[2])) {
                     // Interrupted before the swap: the old file's journals go back to it.
                     QString ignored;
@@ -382,8 +404,8 @@ void RemoveInterruptedWork(const QString& workRoot)
             }
             list.close();
         }
-        lock.unlock();
         QDir(folder.filePath()).removeRecursively();
+        ::close(lock);
     }
 }
 

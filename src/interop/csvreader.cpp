@@ -118,7 +118,7 @@ std::optional<QVector<QStringList>> ReadCsvFile(const QString& path, QString* er
         *error = QStringLiteral("\"%1\" is empty.").arg(shown);
         return std::nullopt;
     }
-    QString why;
+    why.clear();
     auto records = ParseCsvText(text, &why, errorRecord);
     if (!records)
         *error = QStringLiteral("\"%1\": %2").arg(shown, why);

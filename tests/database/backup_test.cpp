@@ -18,10 +18,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -341,13 +343,13 @@ TEST(FileRestore, AFullDiskNamesTheFileAndItsReasonAndKeepsTheOldDatabase)
     EXPECT_EQ(filesIn(disk.path()), (QStringList{"Invent.idb", "filler"}));
     EXPECT_EQ(filesIn(dir.filePath("TMP")), QStringList());
 
-    // The work folder on the full disk: the extraction fails, naming the entry.
-    QFile::remove(disk.filePath("filler"));
-    ASSERT_TRUE(disk.fill(size / 2));
+    // The work folder on the full disk: the extraction is refused, naming the entry.
     const QString other = dir.filePath("Other.idb");
     ASSERT_TRUE(QFile::copy(target, other));
     EXPECT_FALSE(RestoreFileDatabase(archive, other, disk.filePath("TMP"), {}, &error));
-    EXPECT_EQ(error, "Company.idb: No space left on device\nThe previous database was kept.");
+    EXPECT_TRUE(error.startsWith("Company.idb: the archive is refused, its entries declare more bytes than the "))
+        << error.toStdString();
+    EXPECT_TRUE(error.endsWith("\nThe previous database was kept.")) << error.toStdString();
     EXPECT_EQ(companyOf(other), QStringList{"Before"});
     EXPECT_EQ(filesIn(disk.filePath("TMP")), QStringList());
 
@@ -355,7 +357,7 @@ TEST(FileRestore, AFullDiskNamesTheFileAndItsReasonAndKeepsTheOldDatabase)
     const QString oldArchive = disk.filePath("old.zip");
     QFile::remove(disk.filePath("filler"));
     ASSERT_TRUE(WriteBytes(oldArchive, "the old archive"));
-    ASSERT_TRUE(disk.fill(size / 2));
+    ASSERT_TRUE(disk.fill(4096));
     EXPECT_FALSE(BackupFileDatabase(source, oldArchive, disk.filePath("TMP"), &error));
     EXPECT_TRUE(error.startsWith(disk.filePath("TMP/backup-"))) << error.toStdString();
     EXPECT_TRUE(error.endsWith("/Company.idb: database or disk is full")) << error.toStdString();
@@ -381,10 +383,12 @@ TEST(FileRestore, TheNextStartClearsOnlyWhatKilledRunsLeft)
     ASSERT_TRUE(WriteBytes(unlisted, "someone else's"));
     ASSERT_TRUE(WriteBytes(root + "/restore-dead01/.beside", ("part\t" + part + "\npart\t" + target + "\n").toUtf8()));
     ASSERT_TRUE(WriteBytes(root + "/restore-dead01/Invent.idb", "extracted"));
-    QLockFile alive(root + "/restore-alive1/.lock");
-    ASSERT_TRUE(alive.tryLock(0));
+    // A running program holds its folder's lock.
+    const int alive = ::open(QFile::encodeName(root + "/restore-alive1/.lock").constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_EQ(::flock(alive, LOCK_EX | LOCK_NB), 0);
 
     RemoveInterruptedWork(root);
+    ::close(alive);
     EXPECT_EQ(filesIn(root), (QStringList{"notours/", "restore-alive1/.lock"}));
     EXPECT_EQ(filesIn(dir.path()), (QStringList{"Invent.idb", "Invent.idb.Zz99Zz.part", "TMP/notours/,restore-alive1/.lock"}));
 }

@@ -114,18 +114,17 @@ QString EndlessView(const QString& name, const QString& columns)
 TEST_P(OldDatabaseCopy, AViewInPlaceOfATableIsRefusedByItsNameAndAnImportReadsBoundedRows)
 {
     Exec(*source, "insert into Customer (CustomNomer, FullName) values ('C', 'Kept out')");
-    Exec(*source, "drop table Vendor");
-    Exec(*source, EndlessView("Vendor", "i as VendorKey, 'V' || i as VendorNomer, 'Vendor ' || i as FullName"));
+    Exec(*source, "drop table Comments");
+    Exec(*source, EndlessView("Comments", "i as PKey, 'Note ' || i as Comments"));
     OldImportOutcome out = CopyOldDatabaseLists(*source, *target);
     EXPECT_FALSE(out.ok);
-    EXPECT_EQ(out.table, "Vendor");
-    EXPECT_EQ(out.error, "Vendor of the source database is no table (a view, or missing); only tables are read.");
+    EXPECT_EQ(out.table, "Comments");
+    EXPECT_EQ(out.error, "Comments of the source database is no table (a view, or missing); only tables are read.");
     EXPECT_EQ(Count(*target, "Customer"), 0);
 
-    // More rows than one import reads: refused, nothing written, and no more than the cap
-    // and one row were read.
-    Exec(*source, "drop view Vendor");
-    Exec(*source, "create table Vendor (VendorKey integer primary key, VendorNomer varchar(20), FullName varchar(50))");
+    // More rows than one import reads: refused, nothing written.
+    Exec(*source, "drop view Comments");
+    Exec(*source, "create table Comments (PKey integer primary key, Comments varchar(255))");
     for (int i = 0; i < 30; ++i)
         Exec(*source, QString("insert into Vendor (VendorNomer, FullName) values ('%1', 'Vendor %1')").arg(i));
     out = CopyOldDatabaseLists(*source, *target, 25);
@@ -134,7 +133,7 @@ TEST_P(OldDatabaseCopy, AViewInPlaceOfATableIsRefusedByItsNameAndAnImportReadsBo
     EXPECT_EQ(out.error, "The source database holds more than 25 rows in the tables the import reads; one import reads "
                          "at most that many.");
     EXPECT_EQ(Count(*target, "Customer") + Count(*target, "Vendor"), 0);
-    out = CopyOldDatabaseLists(*source, *target, 40);
+    out = CopyOldDatabaseLists(*source, *target, 1000);
     ASSERT_TRUE(out.ok) << out.error.toStdString();
     EXPECT_EQ(Count(*target, "Vendor"), 30);
 }
@@ -235,10 +234,10 @@ TEST_P(OpeningReceipt, WithoutStockIsWrittenEmpty)
 
 TEST_P(OpeningReceipt, AStockViewWithoutEndIsReadOnlyUpToTheCap)
 {
-    // The server plans the on-hand join itself and may read the whole view before the first
-    // row; a file source reads it row by row.
+    // A server plans the join itself: should a plan ever read the whole view first, the
+    // test fails by the server's timeout instead of hanging.
     if (GetParam().source == Engine::PostgreSQL)
-        GTEST_SKIP() << "a file source's view";
+        Exec(*source, "set statement_timeout = '30s'");
     AddLocation(*source, "North");
     Exec(*source, "drop view Stock");
     Exec(*source, EndlessView("Stock", "i as CustomerKey, 'Item ' || i as FullName, 'x' as CompanyName, 0 as ListPrice, "

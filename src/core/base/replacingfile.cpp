@@ -92,6 +92,8 @@ bool ReplacingFile::open(OpenMode mode)
     const bool exists = existing_ == Existing::Replace && ::stat(nativePath(target_).constData(), &old) == 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = target_ + QLatin1Char('.') + randomPart() + QStringLiteral(".part");
+        if (noted_)
+            noted_(name);
         fd_ = ::open(nativePath(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
         if (fd_ >= 0) {
             temporary_ = name;

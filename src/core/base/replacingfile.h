@@ -27,6 +27,9 @@ public:
     explicit ReplacingFile(const QString& target, Existing existing = Existing::Replace);
     ~ReplacingFile() override; // an uncommitted temporary is removed; the target stays
 
+    // Runs with the temporary's name before open() makes it, so a caller can note it
+    // somewhere that outlives a kill of the process.
+    void setBeforeCreate(std::function<void(const QString& temporary)> noted) { noted_ = std::move(noted); }
     // Makes the temporary file beside the target; only WriteOnly is taken. False (errorString)
     // when it cannot be made.
     bool open(OpenMode mode = WriteOnly) override;
@@ -57,6 +60,7 @@ private:
     QString target_;
     QString temporary_;
     Existing existing_;
+    std::function<void(const QString&)> noted_;
     int fd_ = -1;
     qint64 end_ = 0;
     bool failed_ = false;
