@@ -149,8 +149,8 @@ bool ReplacingFile::commit(const std::function<bool(QString* error)>& beforeRena
         closeAndRemove();
         return false;
     }
-    // Some file systems tell of a full disk only here.
-    if (::fsync(fd_) != 0) {
+    // Some file systems tell of a full disk only here; those that cannot flush say so.
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != ENOTSUP) {
         fail(target_, errno);
         closeAndRemove();
         return false;
@@ -236,7 +236,7 @@ bool ReplaceFileWithCopy(const QString& source, const QString& target, QString* 
 bool MoveIntoPlace(const QString& finished, const QString& target, QString* error)
 {
     const int fd = ::open(nativePath(finished).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
+    if (fd < 0 || (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)) {
         const int why = errno;
         if (fd >= 0)
             ::close(fd);

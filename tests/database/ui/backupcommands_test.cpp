@@ -380,7 +380,8 @@ TEST(RestoreKilled, AtEveryStepTheNextStartOpensTheOldOrTheRestoredDatabase)
     if (stops <= 0)
         GTEST_SKIP() << "the system allows no tracing here";
     QMap<QString, int> seen;
-    for (int at = 0; at <= stops; at += (at > stops - 400 ? 1 : 25)) {
+    // Killed at `at`, then started: the database the start opened.
+    auto killAndStart = [&](int at) -> QString {
         SCOPED_TRACE(at);
         reset();
         runKilledAt(restore, at);
@@ -390,14 +391,27 @@ TEST(RestoreKilled, AtEveryStepTheNextStartOpensTheOldOrTheRestoredDatabase)
         DbConnection.reset();
         QString kind = "1";
         PrepareConnection(kind);
-        ASSERT_TRUE(ConnectDatabase()) << TestPresenter().shown.value(0).prompt.toStdString();
+        if (!ConnectDatabase()) {
+            ADD_FAILURE() << TestPresenter().shown.value(0).prompt.toStdString();
+            return QString();
+        }
         const QString name = DbConnection->scalar("SELECT CompanyName FROM Company").toString();
         EXPECT_TRUE(name == "Before" || name == "Restored") << name.toStdString();
         EXPECT_EQ(DbConnection->scalar("PRAGMA integrity_check").toString(), "ok");
-        ++seen[name];
-        if (name == "Restored" && seen.value("Restored") == 1) std::fprintf(stderr, "first restored at %d of %d\n", at, stops);
         DbConnection.reset();
-    }
+        ++seen[name];
+        return name;
+    };
+    // Every sixteenth step, then every step around the swap (from the copy beside the database to
+    // the removal of the old one).
+    constexpr int Stride = 16, Around = 48;
+    int swapped = stops;
+    for (int at = 0; at <= stops; at += Stride)
+        if (killAndStart(at) == "Restored" && swapped == stops)
+            swapped = at;
+    for (int at = std::max(0, swapped - Around); at <= std::min(stops, swapped + Around); ++at)
+        if (at % Stride != 0)
+            killAndStart(at);
     EXPECT_GT(seen.value("Before"), 0);
     EXPECT_GT(seen.value("Restored"), 0);
     for (const QString& f : {company, pristine, restored, archive})

@@ -231,8 +231,8 @@ TEST_P(OldDatabaseCommands, HostileSourcesLeaveTheListsAsTheyWere)
     const Case cases[] = {
         {"notadatabase.idb", false, "not a database"},
         {"truncated.idb", false, "malformed"},
-        {"nostock.idb", true, "The lists were imported; the opening receipt was not written."},
         {"endlessview.idb", false, "Customer of the source database is no table (a view, or missing)"},
+        {"nostock.idb", true, "The lists were imported; the opening receipt was not written."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
