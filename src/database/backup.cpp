@@ -7,6 +7,7 @@
 #include "core/data/connectionstring.h"
 #include "core/base/fileutils.h"
 #include "core/base/replacingfile.h"
+#include "core/base/wholefile.h"
 #include "core/data/recordset.h"
 
 #include <QDir>
@@ -374,9 +375,8 @@ void RemoveInterruptedWork(const QString& workRoot)
         const int lock = lockWorkFolder(folder.filePath());
         if (lock < 0)
             continue; // a running program's
-        QFile list(folder.filePath() + QLatin1Char('/') + BesideListName);
-        if (list.open(QIODevice::ReadOnly)) {
-            for (const QByteArray& line : list.readAll().split('\n')) {
+        if (const auto list = ReadWholeFile(folder.filePath() + QLatin1Char('/') + BesideListName, MaxTextFileBytes, nullptr)) {
+            for (const QByteArray& line : list->split('\n')) {
                 const QStringList fields = QString::fromUtf8(line).split(QLatin1Char('\t'));
                 if (fields.size() < 2 || !IsReplacementLeftover(fields[1]))
                     continue;
@@ -402,7 +402,6 @@ void RemoveInterruptedWork(const QString& workRoot)
                 }
                 removeWithCompanions(made);
             }
-            list.close();
         }
         QDir(folder.filePath()).removeRecursively();
         ::close(lock);
