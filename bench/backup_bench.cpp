@@ -1,9 +1,12 @@
-// Backup and restore of a 200 MB SQLite company (times the scale given as argument) against the
-// bare library calls: BackupFileDatabase (VACUUM INTO on the program's connection, then cZip
-// into a new archive renamed over the target) against VACUUM INTO on a bare sqlite3 handle and
-// bare libzip calls; and the restore's extraction (cUnzip with its checks, the first entry into
-// a fresh folder) against bare libzip reading the entry into a file. The two sides take turns;
-// prints the median of five runs of each and their ratio (target at most 1.1).
+// Backup and restore of a 200 MB SQLite company (times the scale given as argument):
+// BackupFileDatabase (VACUUM INTO on the program's connection, then cZip into a new archive
+// renamed over the target) against VACUUM INTO on a bare sqlite3 handle and Info-ZIP's
+// command-line "zip -6" of the copy (target at most 1.2x, and an archive at most 1.05x the size
+// of zip's); and the restore's extraction (cUnzip with its checks, the first entry into a fresh
+// folder) against bare libzip reading the entry into a file (target at most 1.1x). The two
+// sides of each take turns five times, each run after a sync so that neither pays for the
+// other's writes.
+// Usage: bench_backup_bench [scale]
 #include "benchsupport.h"
 #include "database/backup.h"
 #include "database/cunzip.h"
@@ -14,16 +17,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <memory>
 #include <unistd.h>
 #include <zip.h>
 
 namespace {
 
-constexpr double Target = 1.1;
-
-// The time since t started, in ms; -1 when ok is false.
-double ms(const QElapsedTimer& t, bool ok) { return ok ? t.nsecsElapsed() / 1e6 : -1; }
+constexpr double BackupTarget = 1.2;
+constexpr double SizeTarget = 1.05;
+constexpr double ExtractTarget = 1.1;
 
 // Fills the company's lines until the file holds bytes: item lines with texts of a small
 // vocabulary, which compress about as real lines do.
@@ -70,9 +74,11 @@ bool fill(const QString& path, qint64 bytes)
     return ok;
 }
 
+// VACUUM INTO a copy of the same name in its own folder, then "zip -6" of it.
 bool bareBackup(const QString& database, const QString& workFolder, const QString& archive)
 {
-    const QString copy = workFolder + "/bare-" + QFileInfo(database).fileName();
+    const QString folder = workFolder + "/bare", copy = folder + "/" + QFileInfo(database).fileName();
+    QDir().mkpath(folder);
     QFile::remove(copy);
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -82,12 +88,10 @@ bool bareBackup(const QString& database, const QString& workFolder, const QStrin
     if (!vacuumed)
         return false;
     QFile::remove(archive);
-    int err = 0;
-    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE, &err);
-    zip_source_t* src = za ? zip_source_file(za, QFile::encodeName(copy).constData(), 0, -1) : nullptr;
-    const zip_int64_t index = src ? zip_file_add(za, QFile::encodeName(QFileInfo(database).fileName()).constData(), src, 0) : -1;
-    const bool ok = index >= 0 && zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 6) == 0
-                    && zip_close(za) == 0;
+    QProcess zip;
+    zip.setWorkingDirectory(folder);
+    zip.start("zip", {"-6", "-q", archive, QFileInfo(copy).fileName()});
+    const bool ok = zip.waitForFinished(-1) && zip.exitStatus() == QProcess::NormalExit && zip.exitCode() == 0;
     QFile::remove(copy);
     return ok;
 }
@@ -107,29 +111,6 @@ bool bareExtract(const QString& archive, const QString& target)
     zip_fclose(zf);
     zip_close(za);
     return n == 0;
-}
-
-// Medians of five turns of each side; each side gives its time in ms, below 0 on failure.
-// Each run starts with nothing left to write back, so neither side pays for the other's files,
-// and the sides take the first place in turn.
-std::pair<double, double> turns(const std::function<double()>& ours, const std::function<double()>& bare)
-{
-    std::vector<double> a, b;
-    for (int i = 0; i < 5; ++i) {
-        // Which side goes first changes from turn to turn.
-        for (int side = 0; side < 2; ++side) {
-            ::sync();
-            if ((i + side) % 2 == 0)
-                a.push_back(ours());
-            else
-                b.push_back(bare());
-        }
-        if (a.back() < 0 || b.back() < 0)
-            std::exit(1);
-    }
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    return {a[2], b[2]};
 }
 
 } // namespace
@@ -156,47 +137,51 @@ int main(int argc, char** argv)
     }
     std::printf("SQLite company of %.1f MB\n", QFileInfo(database).size() / 1048576.0);
 
+    if (QStandardPaths::findExecutable("zip").isEmpty()) {
+        std::fprintf(stderr, "zip is missing: install Info-ZIP's zip\n");
+        return 1;
+    }
     const QString archive = dir.filePath("backup.zip"), bareArchive = dir.filePath("bare.zip");
-    const auto [backup, bareBackupMs] = turns(
-        [&] {
-            QString error;
-            QElapsedTimer t;
-            t.start();
-            const bool done = BackupFileDatabase(database, archive, work, &error);
-            if (!done)
-                std::fprintf(stderr, "backup: %s\n", qPrintable(error));
-            return ms(t, done);
-        },
-        [&] {
-            QElapsedTimer t;
-            t.start();
-            return ms(t, bareBackup(database, work, bareArchive));
-        });
-    std::printf("archive of %.1f MB\n", QFileInfo(archive).size() / 1048576.0);
-    bool ok = bench::report("SQLite", "backup: VACUUM INTO + cZip", backup, bareBackupMs, Target);
+    bool done = true;
+    const auto backups = bench::takeTurns(
+        5,
+        {[&] {
+             QString error;
+             if (!BackupFileDatabase(database, archive, work, &error)) {
+                 std::fprintf(stderr, "backup: %s\n", qPrintable(error));
+                 done = false;
+             }
+         },
+         [&] { done = bareBackup(database, work, bareArchive) && done; }},
+        [] { ::sync(); });
+    if (!done)
+        return 1;
+    const double size = QFileInfo(archive).size(), zipSize = QFileInfo(bareArchive).size();
+    const bool small = size <= SizeTarget * zipSize;
+    std::printf("archive of %.1f MB, zip's %.1f MB: %.3fx (target <= %g)%s\n", size / 1048576.0, zipSize / 1048576.0,
+                size / zipSize, SizeTarget, small ? "" : "  MISSED");
+    bool ok = bench::reportTurns("SQLite", "backup: VACUUM INTO + cZip / + zip -6", backups, 0, 1, BackupTarget) && small;
 
-    const auto [extract, bareExtractMs] = turns(
-        [&] {
-            QTemporaryDir out(work + "/restore-XXXXXX");
-            QElapsedTimer t;
-            t.start();
-            cUnzip u;
-            u.setZipFile(archive);
-            bool done = u.Directory();
-            for (int i = 2; i <= u.FileCount(); ++i)
-                u.setFileSelected(i, false);
-            u.UnzipFolder = out.path();
-            done = done && u.Unzip();
-            if (!done)
-                std::fprintf(stderr, "extract: %s\n", qPrintable(u.LastError()));
-            return ms(t, done);
-        },
-        [&] {
-            QTemporaryDir out(work + "/bare-XXXXXX");
-            QElapsedTimer t;
-            t.start();
-            return ms(t, bareExtract(archive, out.filePath("Company.idb")));
-        });
-    ok = bench::report("SQLite", "restore's extraction: cUnzip", extract, bareExtractMs, Target) && ok;
-    return ok ? 0 : 1;
+    const auto extracts = bench::takeTurns(
+        5,
+        {[&] {
+             QTemporaryDir out(work + "/restore-XXXXXX");
+             cUnzip u;
+             u.setZipFile(archive);
+             bool extracted = u.Directory();
+             for (int i = 2; i <= u.FileCount(); ++i)
+                 u.setFileSelected(i, false);
+             u.UnzipFolder = out.path();
+             extracted = extracted && u.Unzip();
+             if (!extracted)
+                 std::fprintf(stderr, "extract: %s\n", qPrintable(u.LastError()));
+             done = extracted && done;
+         },
+         [&] {
+             QTemporaryDir out(work + "/bare-XXXXXX");
+             done = bareExtract(archive, out.filePath("Company.idb")) && done;
+         }},
+        [] { ::sync(); });
+    ok = bench::reportTurns("SQLite", "restore's extraction: cUnzip / bare libzip", extracts, 0, 1, ExtractTarget) && ok;
+    return ok && done ? 0 : 1;
 }

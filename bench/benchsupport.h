@@ -13,37 +13,52 @@
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <vector>
 
 namespace bench {
 
-// Median of five runs, in milliseconds.
-inline double medianMs(const std::function<void()>& work)
+// Resident memory of this process, in MB.
+inline double residentMb()
 {
-    std::vector<double> ms;
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        ms.push_back(t.nsecsElapsed() / 1e6);
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
     }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// Runs each side once per round, in turn, `rounds` times (a slower spell of the machine then
-// weighs on every side alike); gives each side's times in milliseconds, by round.
-inline std::vector<std::vector<double>> takeTurns(int rounds, const std::vector<std::function<void()>>& sides)
+// Times of sides run in turn: ms[side][round] in milliseconds, and the resident memory before
+// the first round and after the last.
+struct Turns {
+    std::vector<std::vector<double>> ms;
+    double residentBefore = 0;
+    double residentAfter = 0;
+    const std::vector<double>& operator[](size_t side) const { return ms[side]; }
+};
+
+// Runs each side once per round, in turn (A B A B ...), at least five rounds, so that a busy
+// spell of a shared machine weighs on every side alike. `between` runs untimed before each
+// side's run (to set its work up, or to let the disk settle).
+inline Turns takeTurns(int rounds, const std::vector<std::function<void()>>& sides,
+                       const std::function<void()>& between = {})
 {
-    std::vector<std::vector<double>> ms(sides.size());
-    for (int round = 0; round < rounds; ++round)
+    Turns t;
+    t.ms.resize(sides.size());
+    t.residentBefore = residentMb();
+    for (int round = 0; round < std::max(5, rounds); ++round)
         for (size_t i = 0; i < sides.size(); ++i) {
-            QElapsedTimer t;
-            t.start();
+            if (between)
+                between();
+            QElapsedTimer timer;
+            timer.start();
             sides[i]();
-            ms[i].push_back(t.nsecsElapsed() / 1e6);
+            t.ms[i].push_back(timer.nsecsElapsed() / 1e6);
         }
-    return ms;
+    t.residentAfter = residentMb();
+    return t;
 }
 
 inline double medianOf(std::vector<double> v)
@@ -52,9 +67,11 @@ inline double medianOf(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// Prints one side against its reference from times taken in turns: both medians, and the min
-// and median of the ratios of each round. False when the median ratio misses the target (a
-// target of 0 prints the line for information).
+inline double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+// Prints one side against its reference from times taken in turn: the min and median of each,
+// and the min and median of the ratios of the rounds. False when the median ratio misses the
+// target (a target of 0 prints the line for information).
 inline bool reportTurns(const char* engine, const char* what, const std::vector<double>& side,
                         const std::vector<double>& reference, double target)
 {
@@ -62,13 +79,22 @@ inline bool reportTurns(const char* engine, const char* what, const std::vector<
     for (size_t i = 0; i < side.size(); ++i)
         ratios.push_back(side[i] / reference[i]);
     const double median = medianOf(ratios);
-    const double least = *std::min_element(ratios.begin(), ratios.end());
     const bool ok = target <= 0 || median <= target;
-    std::printf("%-10s %-46s %9.2f ms  ref %9.2f ms  ratio min %5.2f median %5.2f", engine, what, medianOf(side),
-                medianOf(reference), least, median);
+    std::printf("%-10s %-46s min %9.2f med %9.2f ms | ref min %9.2f med %9.2f ms | ratio min %5.2f med %5.2f",
+                engine, what, minOf(side), medianOf(side), minOf(reference), medianOf(reference), minOf(ratios),
+                median);
     if (target > 0)
         std::printf("  (target <= %g)%s", target, ok ? "" : "  MISSED");
     std::printf("\n");
+    return ok;
+}
+
+// The same for sides of one Turns, with the resident memory around the rounds.
+inline bool reportTurns(const char* engine, const char* what, const Turns& t, size_t side, size_t reference,
+                        double target)
+{
+    const bool ok = reportTurns(engine, what, t[side], t[reference], target);
+    std::printf("%-10s %-46s resident %.1f MB before, %.1f MB after\n", engine, "", t.residentBefore, t.residentAfter);
     return ok;
 }
 
@@ -76,8 +102,7 @@ inline bool reportTurns(const char* engine, const char* what, const std::vector<
 inline bool compare(const char* engine, const char* what, const std::function<void()>& side,
                     const std::function<void()>& reference, double target)
 {
-    const auto ms = takeTurns(5, {side, reference});
-    return reportTurns(engine, what, ms[0], ms[1], target);
+    return reportTurns(engine, what, takeTurns(5, {side, reference}), 0, 1, target);
 }
 
 // Reads every row of a query; exits on failure.
@@ -194,14 +219,5 @@ inline int onBothEngines(const std::function<bool(const char* engine, Connection
 // Whether measure runs on the server engine (the bench set-up differs; the program asks the
 // dialect instead).
 inline bool isServer(const char* engine) { return QLatin1String(engine) == QLatin1String("PostgreSQL"); }
-
-// Prints one line of a view against its bare queries; false when the target is missed.
-inline bool report(const char* engine, const char* what, double view, double bare, double target)
-{
-    const double ratio = view / bare;
-    std::printf("%-10s %-44s view %9.2f ms  bare %9.2f ms  ratio %6.2f  (target <= %g)%s\n", engine, what, view, bare,
-                ratio, target, ratio <= target ? "" : "  MISSED");
-    return ratio <= target;
-}
 
 } // namespace bench

@@ -5,11 +5,13 @@
 //     against the same SQL through QSqlQuery reading every field of every row: target <= 1.5;
 // (b) 100 jumps spread over the whole list, each row made current and the grid repainted,
 //     against 100 jumps over its first 1,000 rows: target <= 1.2;
-// (c) opening the invoice list (document list pane, sorted by number) against its SQL the
-//     same way: target <= 1.5;
+// (c) opening the invoice list (document list pane, sorted by number: a keyset snapshot of every
+//     row, values made for the rows shown) against its SQL through the engine's C API, every
+//     row read from the engine and the values of the rows shown made: target <= 1.5; and the
+//     same with every value of every row read by both (the pane's recordset against QSqlQuery);
 // (d) loading the master picker's items on one location against its SQL, the location bound,
 //     the same way: target <= 1.5.
-// The two sides of each figure take turns; medians of seven.
+// The two sides of each figure take turns seven times (min and median of each).
 // Usage: bench_itemlist_bench [scale]   (scale 1 = the figures above)
 #include "benchsupport.h"
 #include "core/appstate.h"
@@ -27,7 +29,9 @@
 
 #include <QApplication>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QSqlRecord>
+#include <libpq-fe.h>
 #include <memory>
 
 namespace {
@@ -136,27 +140,53 @@ void jumps(ListGrid* grid, int span)
     }
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Opening a list window against its SQL read bare: medians of seven, taking turns.
+// Opening a list window against its SQL read bare, in turns seven times.
 bool compareOpening(const char* engine, const QString& what, Connection& c, const std::function<void()>& open,
                     const QString& sql, const QVariantList& binds)
 {
-    std::vector<double> opened, bare;
-    for (int round = 0; round < 7; ++round) {
-        QElapsedTimer t;
-        t.start();
-        open();
-        opened.push_back(t.nsecsElapsed() / 1e6);
-        t.restart();
-        bareList(c, sql, binds);
-        bare.push_back(t.nsecsElapsed() / 1e6);
+    const auto ms = bench::takeTurns(7, {open, [&] { bareList(c, sql, binds); }});
+    return bench::reportTurns(engine, qPrintable(what), ms, 0, 1, 1.5);
+}
+
+// The first `shown` rows of an SQL text's result as the grid shows them, through the engine's
+// own API, every row of the result read from the engine as a keyset snapshot reads them.
+int bareFirstScreen(Connection& c, const QString& sql, int shown)
+{
+    const QVariant handle = c.database().driver()->handle();
+    const QByteArray text = sql.toUtf8();
+    int rows = 0;
+    qint64 chars = 0;
+    if (qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, text.constData(), -1, &st, nullptr);
+        const int columns = sqlite3_column_count(st);
+        for (; sqlite3_step(st) == SQLITE_ROW; ++rows)
+            for (int i = 0; rows < shown && i < columns; ++i)
+                chars += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                           sqlite3_column_bytes(st, i))
+                             .size();
+        sqlite3_finalize(st);
+    } else {
+        PGconn* pg = *static_cast<PGconn* const*>(handle.constData());
+        PGresult* r = PQexec(pg, text.constData());
+        rows = PQntuples(r);
+        for (int row = 0; row < std::min(rows, shown); ++row)
+            for (int i = 0; i < PQnfields(r); ++i)
+                chars += QString::fromUtf8(PQgetvalue(r, row, i), PQgetlength(r, row, i)).size();
+        PQclear(r);
     }
-    return bench::report(engine, qPrintable(what), median(opened), median(bare), 1.5);
+    return chars >= 0 ? rows : -1;
+}
+
+// Every value of every row of a list's recordset.
+void readWhole(Recordset* rs)
+{
+    qint64 n = 0;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            n += rs->value(i).isNull() ? 0 : 1;
+    rs->moveFirst();
 }
 
 bool measure(const char* engine, Connection& c, int items, int lines, int invoices)
@@ -197,31 +227,12 @@ bool measure(const char* engine, Connection& c, int items, int lines, int invoic
         if (bareList(c, sql) != items)
             return false;
 
-        std::vector<double> opened, bare;
-        for (int round = 0; round < 7; ++round) {
-            QElapsedTimer t;
-            t.start();
-            openList();
-            opened.push_back(t.nsecsElapsed() / 1e6);
-            t.restart();
-            bareList(c, sql);
-            bare.push_back(t.nsecsElapsed() / 1e6);
-        }
-        bool ok = bench::report(engine, qPrintable(QString("(a) item list opened, %1 items").arg(items)), median(opened),
-                                median(bare), 1.5);
+        bool ok = compareOpening(engine, QString("(a) item list opened, %1 items").arg(items), c, [] { openList(); },
+                                 sql, {});
 
         ListGrid* grid = first->DataGrid1();
-        std::vector<double> far, near;
-        for (int round = 0; round < 7; ++round) {
-            QElapsedTimer t;
-            t.start();
-            jumps(grid, items);
-            far.push_back(t.nsecsElapsed() / 1e6);
-            t.restart();
-            jumps(grid, 1000);
-            near.push_back(t.nsecsElapsed() / 1e6);
-        }
-        ok &= bench::report(engine, "(b) 100 jumps over the list / first 1,000", median(far), median(near), 1.2);
+        const auto jumped = bench::takeTurns(7, {[&] { jumps(grid, items); }, [&] { jumps(grid, 1000); }});
+        ok &= bench::reportTurns(engine, "(b) 100 jumps over the list / first 1,000", jumped, 0, 1, 1.2);
         first->Form_Unload();
 
         WriteListSort("InvoiceList", {"Asc", 1, ""});
@@ -230,9 +241,22 @@ bool measure(const char* engine, Connection& c, int items, int lines, int invoic
             std::fprintf(stderr, "%s: the invoice list shows %d rows\n", engine, invoiceList->DataGrid1()->rowCount());
             return false;
         }
-        ok &= compareOpening(engine, QString("(c) invoice list opened, %1 invoices").arg(invoices), c,
-                             [] { openInvoices(); }, invoiceList->ListSql(), {});
+        // The pane reads its rows into a keyset snapshot and makes values of those it shows.
+        ListGrid* invoiceGrid = invoiceList->DataGrid1();
+        const int shown = invoiceGrid->rowAt(invoiceGrid->viewport()->height() - 1) + 1;
+        const QString invoiceSql = invoiceList->ListSql();
         invoiceList->Form_Unload();
+        if (shown <= 0 || bareFirstScreen(c, invoiceSql, shown) != invoices) {
+            std::fprintf(stderr, "%s: the invoice list shows %d rows on its first screen\n", engine, shown);
+            return false;
+        }
+        const auto screen = bench::takeTurns(7, {[] { openInvoices(); }, [&] { bareFirstScreen(c, invoiceSql, shown); }});
+        ok &= bench::reportTurns(engine, qPrintable(QString("(c) invoice list opened, %1 rows shown").arg(shown)), screen,
+                                 0, 1, 1.5);
+        const auto whole = bench::takeTurns(7, {[] { readWhole(openInvoices()->DataGrid1()->recordset()); },
+                                                [&] { bareList(c, invoiceSql, {}); }});
+        ok &= bench::reportTurns(engine, qPrintable(QString("(c) the same, all %1 invoices read").arg(invoices)), whole, 0,
+                                 1, 1.5);
 
         auto picker = openItemsOn(2);
         const int onLocation = picker->DataGrid1()->rowCount();

@@ -1,8 +1,9 @@
 // JPEG writer against libjpeg-turbo's cjpeg without SIMD, on the export's settings (quality 90,
 // 2x2 1x1 1x1, optimal Huffman tables, float DCT), for (a) an invoice page as the preview
 // renders it at 200 % and (b) a photo-like picture. Ours: SampleHDC + SaveFile to a file. cjpeg:
-// the same picture as a PPM file, timed around the process. Best of five each; prints megapixels
-// per second and the ratio (target: ours at least 0.5 x cjpeg's rate).
+// the same picture as a PPM file, timed around the process. The two take turns five times; prints
+// megapixels per second and the ratio of the times (target: ours at least 0.5 x cjpeg's rate,
+// so at most 2x its time).
 #include "benchinvoice.h"
 #include "core/appstate.h"
 #include "core/base/twips.h"
@@ -13,7 +14,6 @@
 #include "printing/render/pagedrawing.h"
 #include "printing/render/pagefonts.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -27,19 +27,6 @@
 #include <vector>
 
 namespace {
-
-double bestOfFiveMs(const std::function<bool()>& work)
-{
-    double best = 1e300;
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer t;
-        t.start();
-        if (!work())
-            return -1;
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
 
 // Smooth colour gradients with noise, like a photograph.
 QImage photoLike(int width, int height)
@@ -120,44 +107,40 @@ int main(int argc, char** argv)
         const double mp = img.width() * double(img.height()) / 1e6;
         const QString ours = dir.filePath("ours.jpg");
         long bytes = 0;
-        const double oursMs = bestOfFiveMs([&] {
+        bool failed = false;
+        const auto encode = [&] {
             QFile::remove(ours);
             cJpeg j;
             j.Quality(90);
             j.SetSamplingFrequencies(2, 2, 1, 1, 1, 1);
-            if (j.SampleHDC(img, img.width(), img.height(), 0, 0) != 0 || j.SaveFile(ours) != 0)
-                return false;
+            failed |= j.SampleHDC(img, img.width(), img.height(), 0, 0) != 0 || j.SaveFile(ours) != 0;
             bytes = long(QFile(ours).size());
-            return true;
-        });
+        };
 
         const QString ppm = dir.filePath("in.ppm"), theirs = dir.filePath("theirs.jpg");
         if (!img.convertToFormat(QImage::Format_RGB888).save(ppm, "PPM"))
             return 1;
         long refBytes = 0;
-        const double refMs = bestOfFiveMs([&] {
+        const auto reference = [&] {
             QProcess cjpeg;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert("JSIMD_FORCENONE", "1");
             cjpeg.setProcessEnvironment(env);
             cjpeg.start("cjpeg", {"-quality", "90", "-sample", "2x2,1x1,1x1", "-optimize", "-dct", "float",
                                   "-outfile", theirs, ppm});
-            if (!cjpeg.waitForFinished(600000) || cjpeg.exitCode() != 0)
-                return false;
+            failed |= !cjpeg.waitForFinished(600000) || cjpeg.exitCode() != 0;
             refBytes = long(QFile(theirs).size());
-            return true;
-        });
-        if (oursMs < 0 || refMs < 0) {
+        };
+        const auto ms = bench::takeTurns(5, {encode, reference});
+        if (failed) {
             std::fprintf(stderr, "%s: encoding failed\n", p.name);
             rc = 1;
             continue;
         }
-        const double ratio = (mp / oursMs) / (mp / refMs);
-        std::printf("%-28s ours %7.1f ms %6.1f MP/s %8ld bytes | cjpeg %7.1f ms %6.1f MP/s %8ld bytes | ratio %.2f "
-                    "(target >= 0.5)%s\n",
-                    p.name, oursMs, mp / oursMs * 1000, bytes, refMs, mp / refMs * 1000, refBytes, ratio,
-                    ratio >= 0.5 ? "" : "  MISSED");
-        if (ratio < 0.5)
+        std::printf("%s: %.1f MP/s, %ld bytes; cjpeg %.1f MP/s, %ld bytes (medians)\n", p.name,
+                    mp / bench::medianOf(ms[0]) * 1000, bytes, mp / bench::medianOf(ms[1]) * 1000, refBytes);
+        // At least half cjpeg's rate: at most twice its time.
+        if (!bench::reportTurns("JPEG", p.name, ms, 0, 1, 2))
             rc = 1;
     }
     return rc;

@@ -1,7 +1,7 @@
 // Lookup combo and numbering costs against bare Qt Sql on both engines: FillCustomerCombo over
 // 100,000 customers against a bare query of the rows into a QStandardItemModel on a combo, and
 // NextInvoiceNumber running past 100,000 used numbers (LastNum "A-17", "A-18" taken) against one
-// bare query reading them. Prints the median of five runs of each and their ratio.
+// bare query reading them. Each and its reference take turns five times.
 #include "benchsupport.h"
 #include "core/ui/combos.h"
 #include "core/numbering.h"
@@ -49,9 +49,10 @@ bool measure(const char* engine, Connection& conn)
         }))
         return false;
     QComboBox combo;
-    const double fill = bench::medianMs([&] { FillCustomerCombo(&combo, -1, conn); });
+    const auto fill = [&] { FillCustomerCombo(&combo, -1, conn); };
+    fill();
     ok = combo.count() == Rows + 2 && ok;
-    const double bareFill = bench::medianMs([&] {
+    const auto bareFill = [&] {
         QSqlQuery q(conn.database());
         q.setForwardOnly(true);
         q.exec("select CustomerKey,FullName from Customer where Hold=0 Order by FullName");
@@ -64,8 +65,8 @@ bool measure(const char* engine, Connection& conn)
             model->appendRow(item);
         }
         combo.setModel(model);
-    });
-    ok = bench::report(engine, "FillCustomerCombo, 100000 customers", fill, bareFill, Target) && ok;
+    };
+    ok = bench::compare(engine, "FillCustomerCombo, 100000 customers", fill, bareFill, Target) && ok;
 
     if (!insertRows(conn, "insert into Invoice (InvNomer, TxnType) values ", 2,
                     [](int i) { return QVariantList{QString("%1").arg(i + 1, 7, 10, QChar('0')), 0}; })
@@ -73,17 +74,18 @@ bool measure(const char* engine, Connection& conn)
         || !conn.execute("insert into LastNum (InvNomer) values ('A-17')"))
         return false;
     QString next;
-    const double number = bench::medianMs([&] { next = NextInvoiceNumber(conn); });
+    const auto number = [&] { next = NextInvoiceNumber(conn); };
+    number();
     ok = next == QString("%1").arg(Rows + 1, 7, 10, QChar('0')) && ok;
-    const double bareNumbers = bench::medianMs([&] {
+    const auto bareNumbers = [&] {
         QSqlQuery q(conn.database());
         q.setForwardOnly(true);
         q.exec("select InvNomer from Invoice");
         int read = 0;
         while (q.next())
             read += q.value(0).toString().size() > 0;
-    });
-    ok = bench::report(engine, "NextInvoiceNumber past 100000 used numbers", number, bareNumbers, Target) && ok;
+    };
+    ok = bench::compare(engine, "NextInvoiceNumber past 100000 used numbers", number, bareNumbers, Target) && ok;
     return ok;
 }
 

@@ -2,7 +2,7 @@
 // SQLite database into a company database of each engine, into an empty one and into one that
 // holds half of the names already (in other letter case), against a bare copy of the same rows
 // (one read of the source, the target's names read once, prepared multi-row INSERTs in one
-// transaction, the engines' C APIs). The two take turns; medians of five runs each.
+// transaction, the engines' C APIs). The two take turns five times.
 // Usage: bench_olddatabaseimport_bench [scale]
 #include "benchsupport.h"
 #include "core/data/dialect.h"
@@ -282,20 +282,6 @@ int bareCopy(Connection& target, bool server)
     return added;
 }
 
-double elapsedMs(const std::function<void()>& work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 bool measure(const char* engine, Connection& target)
 {
     if (!CreateTables(target)) {
@@ -308,29 +294,25 @@ bool measure(const char* engine, Connection& target)
     bool ok = true;
     for (const bool half : {false, true}) {
         const int expected = half ? (Items + Customers) / 2 : Items + Customers;
-        std::vector<double> import, bare;
-        for (int run = 0; run < 5; ++run) {
-            if (!resetTarget(target, half))
-                return false;
-            int added = 0;
-            import.push_back(elapsedMs([&] {
-                const OldImportOutcome out = CopyOldDatabaseLists(source, target);
-                if (!out.ok)
-                    std::fprintf(stderr, "import failed at %s: %s\n", qPrintable(out.table), qPrintable(out.error));
-                for (int n : out.added)
-                    added += n;
-            }));
-            ok = added == expected && ok;
-            if (!resetTarget(target, half))
-                return false;
-            bare.push_back(elapsedMs([&] { added = bareCopy(target, bench::isServer(engine)); }));
-            ok = added == expected && ok;
-        }
-        const double ours = median(import), theirs = median(bare), ratio = ours / theirs;
-        std::printf("%-10s %d items, %d customers into %-11s import %9.2f ms  bare %9.2f ms  ratio %5.2f  (target <= %g)%s\n",
-                    engine, Items, Customers, half ? "half-filled" : "empty", ours, theirs, ratio, Target,
-                    ratio <= Target ? "" : "  MISSED");
-        ok = ratio <= Target && ok;
+        bool reset = true;
+        const auto ms = bench::takeTurns(
+            5,
+            {[&] {
+                 const OldImportOutcome out = CopyOldDatabaseLists(source, target);
+                 if (!out.ok)
+                     std::fprintf(stderr, "import failed at %s: %s\n", qPrintable(out.table), qPrintable(out.error));
+                 int added = 0;
+                 for (int n : out.added)
+                     added += n;
+                 ok = added == expected && ok;
+             },
+             [&] { ok = bareCopy(target, bench::isServer(engine)) == expected && ok; }},
+            // Each run starts from the same target (not timed).
+            [&] { reset = resetTarget(target, half) && reset; });
+        if (!reset)
+            return false;
+        const QString what = QString("%1 items, %2 customers into %3").arg(Items).arg(Customers).arg(half ? "half-filled" : "empty");
+        ok = bench::reportTurns(engine, qPrintable(what), ms, 0, 1, Target) && ok;
     }
     return ok;
 }

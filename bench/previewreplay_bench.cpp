@@ -3,7 +3,8 @@
 // measurer) and the replay of every page on a picture at 100 % and on a PDF printer, against a
 // bare reference that draws the same text records with QPainter::drawText at their positions
 // and fonts on the same devices, without layout (fonts made beforehand, records grouped by page
-// beforehand). Targets: replay at most 1.5x the reference; load plus replay at most 3x.
+// beforehand). The sides take turns. Targets: replay at most 1.5x the reference; load plus replay at
+// most 3x.
 // Usage: bench_previewreplay_bench [scale]   (scale 1 = 1,020 lines, 50 pages)
 #include "benchinvoice.h"
 #include "core/appstate.h"
@@ -36,15 +37,16 @@ bool measure(const char* engine, Connection& c, int lines)
     const PageFontMeasurer measurer;
     RenderContext ctx;
     const auto load = [&] {
+        ctx = RenderContext();
         ctx.db = &c;
         ctx.pbRegim = "Invoice";
         ctx.PageHeight = 15840;
         ctx.measurer = &measurer;
         RenderPreviewRecords(ctx, 0, {1}, {"0000001"});
     };
-    const double loadMs = bench::medianMs(load);
+    load();
     const long pages = ctx.PageCount;
-    const PreviewLists& lists = ctx.lists;
+    const PreviewLists lists = ctx.lists;
 
     // The reference's records, by page, fonts made beforehand.
     QList<QList<BareText>> bare(pages + 1);
@@ -65,51 +67,54 @@ bool measure(const char* engine, Connection& c, int lines)
     // Pictures at 100 % on a 96-dpi screen.
     QImage image(816, 1056, QImage::Format_ARGB32_Premultiplied);
     const auto onImage = [&](const std::function<void(QPainter&, long)>& draw) {
-        return bench::medianMs([&] {
-            for (long page = 1; page <= pages; ++page) {
-                image.fill(Qt::white);
-                QPainter p(&image);
-                p.setRenderHint(QPainter::TextAntialiasing);
-                SetTwipsScale(p, 1, 96, 96);
-                draw(p, page);
-            }
-        });
+        for (long page = 1; page <= pages; ++page) {
+            image.fill(Qt::white);
+            QPainter p(&image);
+            p.setRenderHint(QPainter::TextAntialiasing);
+            SetTwipsScale(p, 1, 96, 96);
+            draw(p, page);
+        }
     };
-    const double imageReplay = onImage([&](QPainter& p, long page) { DrawPreviewPage(p, lists, page, 1); });
-    const double imageBare = onImage(bareDraw);
+    const auto imageReplay = [&] { onImage([&](QPainter& p, long page) { DrawPreviewPage(p, lists, page, 1); }); };
+    const auto imageBare = [&] { onImage(bareDraw); };
 
     // A PDF printer at its 1200 dpi, one job of every page.
     QTemporaryDir dir;
     const auto onPrinter = [&](const std::function<void(QPrinter&)>& job) {
-        return bench::medianMs([&] {
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(dir.filePath("bench.pdf"));
-            printer.setPageSize(QPageSize(QPageSize::Letter));
-            printer.setFullPage(true);
-            job(printer);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("bench.pdf"));
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        printer.setFullPage(true);
+        job(printer);
+    };
+    const auto pdfReplay = [&] { onPrinter([&](QPrinter& printer) { PrintPreviewPages(printer, lists, 1, pages); }); };
+    const auto pdfBare = [&] {
+        onPrinter([&](QPrinter& printer) {
+            QPainter p(&printer);
+            for (long page = 1; page <= pages; ++page) {
+                p.save();
+                SetTwipsScale(p, 1);
+                bareDraw(p, page);
+                p.restore();
+                if (page < pages)
+                    printer.newPage();
+            }
         });
     };
-    const double pdfReplay = onPrinter([&](QPrinter& printer) { PrintPreviewPages(printer, lists, 1, pages); });
-    const double pdfBare = onPrinter([&](QPrinter& printer) {
-        QPainter p(&printer);
-        for (long page = 1; page <= pages; ++page) {
-            p.save();
-            SetTwipsScale(p, 1);
-            bareDraw(p, page);
-            p.restore();
-            if (page < pages)
-                printer.newPage();
-        }
-    });
 
-    std::printf("%-10s %d lines: %ld pages, %d texts; load %.1f ms; pages/s: picture %.0f (bare %.0f), PDF %.0f (bare %.0f)\n",
-                engine, lines, pages, texts, loadMs, pages * 1000 / imageReplay, pages * 1000 / imageBare,
-                pages * 1000 / pdfReplay, pages * 1000 / pdfBare);
-    bool ok = bench::report(engine, "(a) replay, picture at 100 %", imageReplay, imageBare, 1.5);
-    ok = bench::report(engine, "(b) replay, PDF printer", pdfReplay, pdfBare, 1.5) && ok;
-    ok = bench::report(engine, "(c) load + replay, picture", loadMs + imageReplay, imageBare, 3) && ok;
-    ok = bench::report(engine, "(d) load + replay, PDF printer", loadMs + pdfReplay, pdfBare, 3) && ok;
+    // Replays in turn with their references; then the load and replay as one side.
+    const auto replays = bench::takeTurns(5, {imageReplay, imageBare, pdfReplay, pdfBare});
+    const auto loaded = bench::takeTurns(5, {[&] { load(); imageReplay(); }, imageBare,
+                                             [&] { load(); pdfReplay(); }, pdfBare});
+    const auto perSecond = [&](const std::vector<double>& ms) { return pages * 1000 / bench::medianOf(ms); };
+    std::printf("%-10s %d lines: %ld pages, %d texts; pages/s: picture %.0f (bare %.0f), PDF %.0f (bare %.0f)\n", engine,
+                lines, pages, texts, perSecond(replays[0]), perSecond(replays[1]), perSecond(replays[2]),
+                perSecond(replays[3]));
+    bool ok = bench::reportTurns(engine, "(a) replay, picture at 100 %", replays, 0, 1, 1.5);
+    ok = bench::reportTurns(engine, "(b) replay, PDF printer", replays, 2, 3, 1.5) && ok;
+    ok = bench::reportTurns(engine, "(c) load + replay, picture", loaded, 0, 1, 3) && ok;
+    ok = bench::reportTurns(engine, "(d) load + replay, PDF printer", loaded, 2, 3, 3) && ok;
     return ok;
 }
 

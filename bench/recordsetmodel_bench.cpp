@@ -1,6 +1,7 @@
 // The grid model over a 100,000-row recordset on each engine: the query read into a Recordset,
 // the model over it in a QTableView (offscreen, rows of one height) and the first screen
-// painted, against the same query's rows and columns read through the engine's bare C API.
+// painted, against the same query's rows and columns read through the engine's bare C API. The
+// two sides take turns eleven times; target at most 1.5x.
 // Usage: bench_recordsetmodel_bench [scale]
 #include "benchsupport.h"
 #include "core/data/dialect.h"
@@ -10,7 +11,6 @@
 #include <QHeaderView>
 #include <QSqlDriver>
 #include <QTableView>
-#include <QElapsedTimer>
 #include <cstring>
 #include <libpq-fe.h>
 
@@ -112,21 +112,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s: the row counts differ\n", engine);
             return false;
         }
-        // Turn about, so that a slower spell of the machine weighs on both sides alike.
-        std::vector<double> grids, bares;
-        for (int round = 0; round < 11; ++round) {
-            QElapsedTimer t;
-            t.start();
-            showFirstScreen(c);
-            grids.push_back(t.nsecsElapsed() / 1e6);
-            t.restart();
-            bareQuery(c);
-            bares.push_back(t.nsecsElapsed() / 1e6);
-        }
-        std::sort(grids.begin(), grids.end());
-        std::sort(bares.begin(), bares.end());
-        const double grid = grids[grids.size() / 2];
-        const double bare = bares[bares.size() / 2];
-        return bench::report(engine, qPrintable(QString("grid model, %1 rows, first screen").arg(rows)), grid, bare, 1.5);
+        const auto ms = bench::takeTurns(11, {[&] { showFirstScreen(c); }, [&] { bareQuery(c); }});
+        return bench::reportTurns(engine, qPrintable(QString("grid model, %1 rows, first screen").arg(rows)), ms, 0, 1,
+                                  1.5);
     });
 }

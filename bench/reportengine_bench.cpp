@@ -2,8 +2,8 @@
 // six columns and three sums, from rows made in memory, laid out into pages and drawn into a PDF
 // file, against a bare QPainter loop drawing the same texts in the same boxes, alignments and
 // fonts into a PDF file (boxes, fonts and pages taken from the engine's pages beforehand,
-// untimed; QPainter aligns each text in its box). Target: at most 2x. For reference it also
-// times the bare loop with every text's left edge measured beforehand.
+// untimed; QPainter aligns each text in its box). The sides take turns. Target: at most 2x. For
+// information it also times the bare loop with every text's left edge measured beforehand.
 // Usage: bench_reportengine_bench [rows]   (200 groups; 20,000 rows by default)
 #include "benchsupport.h"
 #include "core/appstate.h"
@@ -90,14 +90,14 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     long pages = 0;
-    const double engine = bench::medianMs([&] {
+    const auto engine = [&] {
         const ReportPages laid = LayOutReport(design, source, setup, ReportTextMeasurer());
         pages = laid.PageCount;
         if (!WriteReportPdf(dir.filePath("engine.pdf"), laid, paper)) {
             std::fprintf(stderr, "the engine's PDF could not be written\n");
             std::exit(1);
         }
-    });
+    };
 
     // The references: the engine's texts with their boxes, alignment and fonts, taken once.
     const ReportPages laid = LayOutReport(design, source, setup, ReportTextMeasurer());
@@ -145,16 +145,12 @@ int main(int argc, char** argv)
                 p.drawText(t.box, t.align | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, t.text);
         }
     };
-    const double bare = bench::medianMs([&] { bareLoop(false); });
-    const double barePlaced = bench::medianMs([&] { bareLoop(true); });
-    const double layoutOnly = bench::medianMs([&] { LayOutReport(design, source, setup, ReportTextMeasurer()); });
-
-    std::printf("report of %d rows in %d groups: %ld pages, %lld texts\n", rows, groups, pages,
-                static_cast<long long>(placed.size()));
-    std::printf("engine (layout + PDF): %.1f ms, of which layout %.1f ms\n", engine, layoutOnly);
-    std::printf("bare QPainter loop (PDF), QPainter aligning in boxes: %.1f ms\n", bare);
-    std::printf("ratio: %.2fx (target at most 2x)\n", engine / bare);
-    std::printf("(bare loop with every left edge measured beforehand, untimed: %.1f ms, %.2fx)\n", barePlaced,
-                engine / barePlaced);
-    return 0;
+    const auto ms = bench::takeTurns(5, {engine, [&] { bareLoop(false); }, [&] { bareLoop(true); },
+                                         [&] { LayOutReport(design, source, setup, ReportTextMeasurer()); }});
+    std::printf("report of %d rows in %d groups: %ld pages, %lld texts; layout alone %.1f ms (median)\n", rows, groups,
+                pages, static_cast<long long>(placed.size()), bench::medianOf(ms[3]));
+    const bool ok = bench::reportTurns("Report", "engine (layout + PDF) / bare QPainter loop", ms, 0, 1, 2);
+    bench::reportTurns("Report", "  (information) / bare loop, left edges measured", ms, 0, 2, 0);
+    return ok ? 0 : 1;
 }
+

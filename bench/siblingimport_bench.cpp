@@ -415,25 +415,25 @@ bool measure(const char* engine, Connection& target)
         return target.scalar("select count(*) from InvoiceDetail").toInt() == Lines
                && target.scalar("select count(*) from Invoice where Customer = 0").toInt() == 0;
     };
-    // Turns of the two, each on an emptied target (the emptying is not timed).
-    std::vector<double> ours, bare;
-    for (int round = 0; round < 5; ++round) {
-        QElapsedTimer t;
-        ok = resetTarget(target) && ok;
-        t.start();
-        const SiblingImportOutcome out = CopySiblingDatabase(*source, target, options);
-        ours.push_back(t.nsecsElapsed() / 1e6);
-        if (!out.ok)
-            std::fprintf(stderr, "import failed at %s: %s\n", qPrintable(out.table), qPrintable(out.error));
-        ok = out.ok && counted() && ok;
-        ok = resetTarget(target) && ok;
-        t.start();
-        bareCopy(target, bench::isServer(engine));
-        bare.push_back(t.nsecsElapsed() / 1e6);
-        ok = counted() && ok;
-    }
+    // Turns of the two, each on an emptied target; what a run stored is counted before the next
+    // one empties it (neither is timed).
+    bool ran = false;
+    const auto ms = bench::takeTurns(
+        5,
+        {[&] {
+             const SiblingImportOutcome out = CopySiblingDatabase(*source, target, options);
+             if (!out.ok)
+                 std::fprintf(stderr, "import failed at %s: %s\n", qPrintable(out.table), qPrintable(out.error));
+             ok = out.ok && ok;
+         },
+         [&] { bareCopy(target, bench::isServer(engine)); }},
+        [&] {
+            ok = (!ran || counted()) && resetTarget(target) && ok;
+            ran = true;
+        });
+    ok = counted() && ok;
     const QString what = QString("%1 parties, %2 invoices, %3 lines").arg(Parties).arg(Invoices).arg(Lines);
-    return bench::reportTurns(engine, qPrintable(what), ours, bare, Target) && ok;
+    return bench::reportTurns(engine, qPrintable(what), ms, 0, 1, Target) && ok;
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The SMTP client sending a 20 MB HTML attachment (with "." lines) to a loopback sink that
 // speaks just enough SMTP, against a bare QTcpSocket writing the same message data to the same
-// sink, in the same run. The two sides take turns; medians of seven.
+// sink, in the same run. The two sides take turns seven times; target at most 2x.
 // Usage: bench_smtp_bench [megabytes]
+#include "benchsupport.h"
 #include "core/base/presenter.h"
 #include "mail/smtpclient.h"
 
@@ -97,12 +98,6 @@ bool waitUntil(const std::function<bool()>& condition)
     return true;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -189,17 +184,10 @@ int main(int argc, char** argv)
         return ms;
     };
 
-    std::vector<double> clientMs, bareMs;
-    for (int i = 0; i < 7; ++i) {
-        clientMs.push_back(sendOnce());
-        bareMs.push_back(bareOnce());
-    }
-    const double c = median(clientMs), b = median(bareMs);
+    const auto ms = bench::takeTurns(7, {[&] { sendOnce(); }, [&] { bareOnce(); }});
     std::printf("SMTP send of a %d MB attachment (%lld bytes of message data)\n", megabytes,
                 static_cast<long long>(data.size()));
-    std::printf("  client (read, Base64, dot-stuffing, dialogue): %8.1f ms\n", c);
-    std::printf("  bare QTcpSocket write of the same bytes:       %8.1f ms\n", b);
-    std::printf("  ratio: %.2f (target at most 2)\n", c / b);
+    const bool met = bench::reportTurns("SMTP", "client (read, Base64, dot-stuffing, dialogue)", ms, 0, 1, 2);
     SetPresenter(nullptr);
-    return 0;
+    return met ? 0 : 1;
 }

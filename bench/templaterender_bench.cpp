@@ -2,7 +2,7 @@
 // display lists (head band, item head on every page, rows, footer), against a bare loop over the
 // same rows that formats each value of the item band and appends one text record per value.
 // Both read the document's lines with the same query and measure every text with the same
-// fixed-advance measurer. Target: at most 2x, on SQLite and on PostgreSQL (when STOCKLANE_PG_*
+// fixed-advance measurer. The two sides take turns. Target: at most 2x, on SQLite and on PostgreSQL (when STOCKLANE_PG_*
 // name a server).
 // Usage: bench_templaterender_bench [scale]   (scale 1 = 5,000 lines)
 #include "benchsupport.h"
@@ -57,7 +57,7 @@ bool measure(const char* engine, Connection& c, int lines)
 
     long pages = 0;
     int records = 0;
-    const double render = bench::medianMs([&] {
+    const auto render = [&] {
         RenderContext ctx;
         ctx.db = &c;
         ctx.pbRegim = "Invoice";
@@ -68,13 +68,13 @@ bool measure(const char* engine, Connection& c, int lines)
         RenderTemplate(ctx, layout);
         pages = ctx.PageCount;
         records = int(ctx.lists.TextItems.size());
-    });
+    };
 
     // The same rows, formatted and measured field by field, one record per text.
     const PrintTemplate parsed = ParsePrintTemplate(layout);
     int bareRecords = 0;
     double measured = 0;
-    const double bare = bench::medianMs([&] {
+    const auto bare = [&] {
         RenderContext ctx;
         ctx.pbRegim = "Invoice";
         const BoundQuery q = DetailQuery("Invoice", "0000001", c.dialect());
@@ -97,10 +97,11 @@ bool measure(const char* engine, Connection& c, int lines)
                 ctx.lists.TextItems.append(t);
             }
         bareRecords = int(ctx.lists.TextItems.size());
-    });
+    };
+    const auto ms = bench::takeTurns(7, {render, bare});
     std::printf("%-10s %d lines: %ld pages, %d text records rendered, %d bare (%.0f twips measured)\n", engine, lines,
                 pages, records, bareRecords, measured);
-    return bench::report(engine, "(a) 5,000-line invoice, built-in template", render, bare, 2);
+    return bench::reportTurns(engine, "(a) 5,000-line invoice, built-in template", ms, 0, 1, 2);
 }
 
 } // namespace

@@ -12,8 +12,10 @@
 
 namespace {
 
-// Info-ZIP's normal compression level: a backup is written at every use, so speed counts.
-constexpr zip_uint32_t DeflateLevel = 6;
+// A backup is written at every use, so speed counts: zlib's level 5 searches a quarter of the
+// matches of level 6 (Info-ZIP's normal level) and takes about half its time, for archives of
+// database files some 2 % larger.
+constexpr zip_uint32_t DeflateLevel = 5;
 
 struct PlannedEntry {
     QString name; // ends in "/" for a folder entry

@@ -2,6 +2,7 @@
 
 #include "core/ansicodepage.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -34,30 +35,33 @@ Base64::Base64()
 
 void Base64::EncodeB64(const QByteArray& FileIn, QByteArray& out) const { EncodeB64Lines(FileIn, 0, out); }
 
-void Base64::EncodeB64Lines(const QByteArray& FileIn, int CharsPerLine, QByteArray& out) const
+qsizetype Base64::LinesSize(qsizetype n, int CharsPerLine)
 {
-    const auto* in = reinterpret_cast<const unsigned char*>(FileIn.constData());
-    const qsizetype n = FileIn.size();
     const qsizetype chars = (n + 2) / 3 * 4;
-    // Whole groups per line keep the pass simple; other lengths break the text afterwards.
-    const int perLine = CharsPerLine > 0 && CharsPerLine % 4 == 0 ? CharsPerLine : 0;
-    const qsizetype breaks = perLine > 0 && chars > 0 ? (chars - 1) / perLine : 0;
-    out.resize(chars + 2 * breaks);
-    char* o = out.data();
-    const qsizetype groupsPerLine = perLine > 0 ? perLine / 4 : n / 3 + 1;
+    return CharsPerLine >= 4 && chars > 0 ? chars + 2 * ((chars - 1) / CharsPerLine) : chars;
+}
+
+qsizetype Base64::EncodeB64LinesTo(const char* FileIn, qsizetype n, int CharsPerLine, char* out) const
+{
+    const auto* in = reinterpret_cast<const unsigned char*>(FileIn);
+    char* o = out;
+    // A whole line at a time: the groups of a line need no test for its end.
+    const qsizetype groupsPerLine = CharsPerLine >= 4 ? CharsPerLine / 4 : n / 3 + 1;
     qsizetype i = 0;
-    qsizetype inLine = 0;
-    for (; i + 3 <= n; i += 3) {
+    qsizetype inLine = 0; // groups on the current line
+    while (i + 3 <= n) {
         if (inLine == groupsPerLine) {
             *o++ = '\r';
             *o++ = '\n';
             inLine = 0;
         }
-        const unsigned v = unsigned(in[i]) << 16 | unsigned(in[i + 1]) << 8 | in[i + 2];
-        memcpy(o, pairs_[v >> 12], 2);
-        memcpy(o + 2, pairs_[v & 4095], 2);
-        o += 4;
-        ++inLine;
+        const qsizetype groups = std::min(groupsPerLine - inLine, (n - i) / 3);
+        for (qsizetype g = 0; g < groups; ++g, i += 3, o += 4) {
+            const unsigned v = unsigned(in[i]) << 16 | unsigned(in[i + 1]) << 8 | in[i + 2];
+            memcpy(o, pairs_[v >> 12], 2);
+            memcpy(o + 2, pairs_[v & 4095], 2);
+        }
+        inLine += groups;
     }
     if (i < n) {
         if (inLine == groupsPerLine) {
@@ -70,6 +74,15 @@ void Base64::EncodeB64Lines(const QByteArray& FileIn, int CharsPerLine, QByteArr
         *o++ = i + 1 < n ? char(encodeTable_[(b2 & 15) << 2]) : '=';
         *o++ = '=';
     }
+    return o - out;
+}
+
+void Base64::EncodeB64Lines(const QByteArray& FileIn, int CharsPerLine, QByteArray& out) const
+{
+    // Whole groups per line keep the pass simple; other lengths break the text afterwards.
+    const int perLine = CharsPerLine > 0 && CharsPerLine % 4 == 0 ? CharsPerLine : 0;
+    out.resize(LinesSize(FileIn.size(), perLine));
+    EncodeB64LinesTo(FileIn.constData(), FileIn.size(), perLine, out.data());
     if (CharsPerLine > 0 && perLine == 0) {
         QByteArray broken;
         Span(CharsPerLine, out, broken);

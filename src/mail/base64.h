@@ -23,6 +23,11 @@ public:
     // EncodeB64 and Span in one pass, for mail bodies: CR LF between lines of CharsPerLine
     // characters, none after the last line; CharsPerLine below 1 for none.
     void EncodeB64Lines(const QByteArray& FileIn, int CharsPerLine, QByteArray& out) const;
+    // The same for n bytes into out, which has room for LinesSize(n, CharsPerLine) characters;
+    // CharsPerLine a multiple of 4, or below 1 for no breaks. Returns the characters written.
+    qsizetype EncodeB64LinesTo(const char* FileIn, qsizetype n, int CharsPerLine, char* out) const;
+    // The characters EncodeB64Lines makes of n bytes, CharsPerLine a multiple of 4 (or below 1).
+    static qsizetype LinesSize(qsizetype n, int CharsPerLine);
     // The text's bytes (see AnsiBytes).
     void Str2ByteArray(const QString& StringIn, QByteArray& out) const;
     // InArray with CR LF after every CharsPerLine bytes, the last line too when it is complete;

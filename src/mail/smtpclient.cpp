@@ -39,13 +39,6 @@ int socketErrorCode(QAbstractSocket::SocketError e)
     }
 }
 
-// The size of Base64Lines(bytes) for n bytes.
-qint64 base64LinesSize(qint64 n)
-{
-    const qint64 chars = (n + 2) / 3 * 4;
-    return chars > 0 ? chars + 2 * ((chars - 1) / 76) : 0;
-}
-
 const Base64& codec()
 {
     static const Base64 c;
@@ -201,18 +194,18 @@ bool SmtpClient::readAttachments(const QStringList& paths)
         Attachment a;
         a.path = path;
         a.fileName = QFileInfo(path).fileName().trimmed();
-        QFile file(path);
+        auto file = std::make_shared<QFile>(path);
         // Only regular files: a FIFO or device would hang the read.
-        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo(path).isFile() || !file->open(QIODevice::ReadOnly)) {
             const QString why = !QFileInfo::exists(path) ? QStringLiteral("the file does not exist")
                 : !QFileInfo(path).isFile()          ? QStringLiteral("it is not a regular file")
-                                                     : file.errorString();
+                                                     : file->errorString();
             MsgBox(QStringLiteral("The attachment \"%1\" cannot be read (%2); nothing was sent.").arg(path, why));
             return false;
         }
         bool take = true;
-        if (file.size() > kTooBig && GetSetting(QStringLiteral("Too big")) != QLatin1String("True")) {
-            const double mb = std::floor(double(file.size()) / 1048576.0 * 100.0 + 0.5) / 100.0;
+        if (file->size() > kTooBig && GetSetting(QStringLiteral("Too big")) != QLatin1String("True")) {
+            const double mb = std::floor(double(file->size()) / 1048576.0 * 100.0 + 0.5) / 100.0;
             const int answer = MsgBox(
                 QStringLiteral("The current file is ") + QLocale().toString(mb)
                     + QStringLiteral(" MB of size, extracting from it could take a few minutes, Click Yes to go ahead, "
@@ -223,14 +216,10 @@ bool SmtpClient::readAttachments(const QStringList& paths)
             else if (answer == Vb::Cancel)
                 SaveSetting(QStringLiteral("Too big"), QStringLiteral("True"));
         }
+        // Read as it is sent: the file stays open until the send ends.
         if (take) {
-            const QByteArray bytes = file.readAll();
-            if (file.error() != QFileDevice::NoError) {
-                MsgBox(QStringLiteral("The attachment \"%1\" cannot be read (%2); nothing was sent.")
-                           .arg(path, file.errorString()));
-                return false;
-            }
-            a.bytes = bytes;
+            a.file = file;
+            a.size = file->size();
         }
         attachments_.append(a);
     }
@@ -595,7 +584,7 @@ void SmtpClient::SendAttachments()
     if (content_.mime) {
         for (const Attachment& a : attachments_) {
             appendData("\r\n--" + boundary_ + "\r\nContent-Type: text/html\r\nContent-Transfer-Encoding: base64\r\n\r\n");
-            appendData(a.bytes, a.fileName, true);
+            appendFile(a);
         }
         appendData("\r\n--" + boundary_ + "--\r\n.\r\n");
     } else {
@@ -603,41 +592,69 @@ void SmtpClient::SendAttachments()
     }
 }
 
-void SmtpClient::appendData(const QByteArray& bytes, const QString& label, bool base64)
+void SmtpClient::appendData(const QByteArray& bytes, const QString& label)
 {
-    const qint64 size = base64 ? base64LinesSize(bytes.size()) : bytes.size();
     if (!label.isEmpty())
-        segments_.append({label, total_, total_ + size});
-    pieces_.append({bytes, base64});
+        segments_.append({label, total_, total_ + bytes.size()});
+    pieces_.append({bytes, nullptr, bytes.size(), label});
+    total_ += bytes.size();
+}
+
+void SmtpClient::appendFile(const Attachment& a)
+{
+    const qint64 size = Base64::LinesSize(a.size, 76);
+    segments_.append({a.fileName, total_, total_ + size});
+    pieces_.append({QByteArray(), a.file.get(), a.size, a.fileName});
     total_ += size;
 }
 
-// Hands the socket the next data while little waits in it; files are encoded as they go, so
-// no encoded copy of a large file is held.
+// Hands the socket the next data while little waits in it.
 void SmtpClient::writeMore()
 {
     while (socket_ && piece_ < pieces_.size()
            && socket_->bytesToWrite() + socket_->encryptedBytesToWrite() < kInFlight) {
         const DataPiece& piece = pieces_.at(piece_);
-        const qint64 left = piece.bytes.size() - pieceOffset_;
-        if (left > 0 && piece.base64) {
-            const qint64 take = qMin<qint64>(57 * kLinesAtATime, left);
-            QByteArray lines;
-            codec().EncodeB64Lines(QByteArray::fromRawData(piece.bytes.constData() + pieceOffset_, take), 76, lines);
-            // One write per block: a separate line end would go out as a tiny segment of its own.
-            socket_->write(pieceOffset_ > 0 ? "\r\n" + lines : lines);
-            pieceOffset_ += take;
+        const qint64 left = piece.size - pieceOffset_;
+        if (left > 0 && piece.file) {
+            if (!writeFileBlock(*piece.file, piece.label, qMin<qint64>(57 * kLinesAtATime, left)))
+                return;
         } else if (left > 0) {
             const qint64 took = socket_->write(piece.bytes.constData() + pieceOffset_, qMin<qint64>(kChunk, left));
             if (took < 0)
                 return;
             pieceOffset_ += took;
         }
-        if (pieceOffset_ >= piece.bytes.size()) {
+        if (pieceOffset_ >= piece.size) {
             ++piece_;
             pieceOffset_ = 0;
         }
     }
+}
+
+// The next `take` bytes of an attachment as Base64 lines, in one write: a separate line end
+// would go out as a tiny segment of its own. False when the send ended (the file lacks them).
+bool SmtpClient::writeFileBlock(QFile& file, const QString& label, qint64 take)
+{
+    fileBlock_.resize(take);
+    if ((pieceOffset_ == 0 && !file.seek(0)) || file.read(fileBlock_.data(), take) != take) {
+        // The server drops a message whose data ends without its final line.
+        fail(QStringLiteral("The attachment \"%1\" changed while it was sent (%2); the message was not sent.")
+                 .arg(label, file.error() != QFileDevice::NoError ? file.errorString()
+                                                                   : QStringLiteral("it is shorter now")),
+             true);
+        return false;
+    }
+    const qsizetype breakBefore = pieceOffset_ > 0 ? 2 : 0;
+    lineBlock_.resize(breakBefore + Base64::LinesSize(take, 76));
+    char* out = lineBlock_.data();
+    if (breakBefore) {
+        out[0] = '\r';
+        out[1] = '\n';
+    }
+    const qsizetype n = codec().EncodeB64LinesTo(fileBlock_.constData(), take, 76, out + breakBefore);
+    socket_->write(lineBlock_.constData(), breakBefore + n);
+    pieceOffset_ += take;
+    return true;
 }
 
 void SmtpClient::recipientDone()

@@ -5,6 +5,8 @@
 // whenever the server offers it, with the certificate checked against the system's CAs and the
 // server name, and logs in with AUTH LOGIN only inside TLS. The message is a MIME multipart of
 // the text and each attached HTML file (Base64), with Date and Message-ID, in AnsiCodePage().
+// Attachments are opened before a connection is made and read a block at a time as they are
+// sent; one that has fewer bytes by then than when it was opened ends the send.
 //
 // Texts that would change a command or a header (CR, LF, NUL), characters the code page lacks
 // (subject, text, login), boxes that hold no e-mail address, and unreadable attachments stop a
@@ -16,6 +18,7 @@
 // Does not: queue or retry, speak IPv6, pipeline, use 8BITMIME, or offer other logins than
 // AUTH LOGIN. It holds the login only while a send runs.
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QObject>
 #include <QSslCertificate>
@@ -104,7 +107,8 @@ private:
     struct Attachment {
         QString path;
         QString fileName;
-        QByteArray bytes; // the file; empty when it was skipped
+        std::shared_ptr<QFile> file; // open for reading; null when it was skipped
+        qint64 size = 0;             // the bytes sent of it: its size when it was opened
     };
     struct Segment {
         QString label; // "message body" or a file name
@@ -131,8 +135,10 @@ private:
     MailAddress currentAddress() const;
     void SendMimetxt(const QString& from, const QString& to, const QString& subject, const QString& text);
     void SendAttachments();
-    void appendData(const QByteArray& bytes, const QString& label = QString(), bool base64 = false);
+    void appendData(const QByteArray& bytes, const QString& label = QString());
+    void appendFile(const Attachment& a);
     void writeMore();
+    bool writeFileBlock(QFile& file, const QString& label, qint64 take);
     void recipientDone();
     void fail(const QString& status, bool sayQuit);
     void refused(const QString& step, const QStringList& lines);
@@ -166,15 +172,20 @@ private:
     QString sslErrorText_;
     QByteArray boundary_;
 
-    // The message data of this recipient, in pieces shared with attachments_ (no copies).
+    // The message data of this recipient, in pieces: bytes, or an attachment's file read and
+    // encoded a block at a time as it goes (no copy of a large file is held).
     struct DataPiece {
         QByteArray bytes;
-        bool base64 = false; // goes as Base64 lines
+        QFile* file = nullptr; // goes as Base64 lines, `size` bytes of it
+        qint64 size = 0;
+        QString label;
     };
     QList<DataPiece> pieces_;
     qint64 total_ = 0;
     qsizetype piece_ = 0;      // the piece being handed to the socket
     qint64 pieceOffset_ = 0;   // bytes of it handed over (of the file for a Base64 piece)
+    QByteArray fileBlock_;     // a block of a file, read
+    QByteArray lineBlock_;     // the same as Base64 lines
     qint64 written_ = 0;       // bytes the socket reported written
     QList<Segment> segments_;
 };

@@ -89,6 +89,24 @@ TEST(Base64Class, EncodeAndDecodeBytes)
     }
 }
 
+TEST(Base64Class, MailLinesBreakEveryLineLengthAtAnyInputLength)
+{
+    // Around each line's end (57 bytes make 76 characters) and the partial last group.
+    const Base64 b;
+    QByteArray in;
+    for (int n = 0; n <= 3 * 57 + 4; ++n) {
+        QByteArray plain, expected, lines;
+        b.EncodeB64(in, plain);
+        b.Span(76, plain, expected);
+        if (expected.endsWith("\r\n"))
+            expected.chop(2);
+        b.EncodeB64Lines(in, 76, lines);
+        EXPECT_EQ(lines, expected) << n;
+        EXPECT_EQ(Base64::LinesSize(n, 76), expected.size()) << n;
+        in.append(char(n * 37));
+    }
+}
+
 TEST(Base64Class, SpanAndUnspan)
 {
     const Base64 b;

@@ -450,6 +450,41 @@ TEST_F(SmtpClientTest, LargeFilesAskFirst)
     SaveSetting("Too big", "");
 }
 
+TEST_F(SmtpClientTest, AnAttachmentChangedAfterTheSendBeganGoesAsOpenedOrNotAtAll)
+{
+    // Attachments are read as they are sent: the bytes a file had when it was opened go, or
+    // the send ends with no message.
+    const QByteArray opened(300000, 'x');
+    struct Case {
+        const char* name;
+        qint64 sizeThen;
+        bool sent;
+    };
+    for (const Case& c : {Case{"cut short", 1000, false}, Case{"grown", 400000, true}}) {
+        SCOPED_TRACE(c.name);
+        peer.sessions.clear();
+        const QString path = attachment(opened);
+        content.attachments = {path};
+        QObject::connect(&client, &SmtpClient::statusChanged, [&](const QString& s) {
+            if (s.startsWith("Connected to"))
+                QFile::resize(path, c.sizeThen);
+        });
+        const SendRun r = send("ann@example.org");
+        EXPECT_EQ(r.allSent, c.sent);
+        ASSERT_EQ(peer.sessions.size(), 1u);
+        if (!c.sent) {
+            EXPECT_TRUE(r.statuses.last().startsWith("The attachment \"Invoice.htm\" changed while it was sent"))
+                << r.statuses.last().toStdString();
+            EXPECT_TRUE(peer.sessions[0].messages.isEmpty());
+            continue;
+        }
+        const ParsedMail m = ParseWithPython(peer.sessions[0].messages[0]);
+        ASSERT_TRUE(m.ok) << m.error.toStdString();
+        ASSERT_EQ(m.parts.size(), 2);
+        EXPECT_EQ(m.parts[1].data, opened);
+    }
+}
+
 TEST_F(SmtpClientTest, WithoutMimeModeTheTextGoesAlone)
 {
     content.mime = false;
