@@ -1,7 +1,7 @@
 // The HTML page of one invoice of 5,000 lines (DocumentsHtml: company, customer, terms, headings,
 // every line in the fonts of the kind's section, totals), against its lines query read by a bare
 // QSqlQuery with each row's seven cells appended in a fixed font markup to a QString. The two
-// sides take turns; target at most 2x, on SQLite and on PostgreSQL (when STOCKLANE_PG_* name a
+// sides take turns; target at most 1.7x, on SQLite and on PostgreSQL (when STOCKLANE_PG_* name a
 // server).
 // Usage: bench_documentshtml_bench [scale]   (scale 1 = 5,000 lines)
 #include "benchinvoice.h"
@@ -53,7 +53,7 @@ bool measure(const char* engine, Connection& c, int lines)
     };
     const auto ms = bench::takeTurns(7, {page, bare});
     std::printf("%-10s %d lines: page %lld characters, bare %lld\n", engine, lines, qlonglong(pageSize), qlonglong(bareSize));
-    return bench::reportTurns(engine, "DocumentsHtml, 5,000-line invoice", ms[0], ms[1], 2);
+    return bench::reportTurns(engine, "DocumentsHtml, 5,000-line invoice", ms, 0, 1, 1.7);
 }
 
 } // namespace

@@ -32,19 +32,32 @@ int ColumnSwitch(const QString& columnCode)
     return switches.value(columnCode.trimmed().toUpper(), 1);
 }
 
+namespace {
+
+// Appends text with & < > " as entities.
+void AppendEscaped(QString& out, const QString& text)
+{
+    const QChar* from = text.constData();
+    const QChar* const end = from + text.size();
+    for (const QChar* c = from; c < end; ++c) {
+        const char16_t u = c->unicode();
+        if (u != '&' && u != '<' && u != '>' && u != '"')
+            continue;
+        out.append(from, c - from);
+        out += u == '&' ? QLatin1String("&amp;") : u == '<' ? QLatin1String("&lt;") : u == '>' ? QLatin1String("&gt;")
+                                                                                                : QLatin1String("&quot;");
+        from = c + 1;
+    }
+    out.append(from, end - from);
+}
+
+} // namespace
+
 QString HtmlEscaped(const QString& text)
 {
     QString out;
     out.reserve(text.size() + 8);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        default: out += c;
-        }
-    }
+    AppendEscaped(out, text);
     return out;
 }
 
@@ -93,7 +106,12 @@ double HtmlSection::switchNumber(int n) const { return section_.number(PrintOpti
 QString HtmlSection::font(int n, const QString& text) const
 {
     const Markup& m = fonts_[std::clamp(n, 1, 6)];
-    return m.open + HtmlEscaped(text) + m.close;
+    QString out;
+    out.reserve(m.open.size() + text.size() + 8 + m.close.size());
+    out += m.open;
+    AppendEscaped(out, text);
+    out += m.close;
+    return out;
 }
 
 QString LabelFontHtml(const QString& text, int fontNumber, const QString& section)

@@ -1,7 +1,10 @@
 #include "numberformat.h"
 
 #include <QLocale>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 QString NumberFormatFor(long decimals)
 {
@@ -28,66 +31,102 @@ PreparedNumberFormat::PreparedNumberFormat(const QString& format) : text_(format
     minus_ = locale.negativeSign();
 }
 
+namespace {
+
+// The 15 significant digits of a finite value's magnitude, correctly rounded, and the decimal
+// exponent of the first: what QString::number(v, 'e', 14) spells, without its allocations.
+int SignificantDigits(double magnitude, char (&digits)[15])
+{
+    char text[40];
+    const auto spelled = [&](const char* end) {
+        const char* e = std::find(static_cast<const char*>(text), end, 'e');
+        int n = 0;
+        for (const char* c = text; c < e && n < 15; ++c)
+            if (*c != '.')
+                digits[n++] = *c;
+        std::fill(digits + n, digits + 15, '0');
+        int exp = 0;
+        std::from_chars(e + 1 + (e[1] == '+'), end, exp);
+        return exp;
+    };
+    // The shortest text that reads back as the value: when it has 15 digits or fewer, they are
+    // its 15-digit rounding.
+    const int exp = spelled(std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific).ptr);
+    const char* e = std::find(text, text + sizeof text, 'e');
+    const int shortest = int(e - text) - (e - text > 1 ? 1 : 0);
+    if (shortest <= 15)
+        return exp;
+    // A value of exactly 16 digits ending in 5 is a tie, which the text rounds up and to_chars
+    // to even: leave it to the text.
+    if (shortest == 16 && e[-1] == '5') {
+        const QByteArray sci = QByteArray::number(magnitude, 'e', 14);
+        std::copy(sci.constBegin(), sci.constEnd(), text);
+        return spelled(text + sci.size());
+    }
+    return spelled(std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 14).ptr);
+}
+
+} // namespace
+
 QString PreparedNumberFormat::format(double value) const
 {
     if (!std::isfinite(value))
         return QString::number(value);
     // The value's 15 significant digits, rounded half away from zero at decMax_ decimals.
-    const QString sci = QString::number(std::fabs(value), 'e', 14); // d.dddddddddddddde±x
-    const int e = int(sci.indexOf(QLatin1Char('e')));
-    const QString mantissa = sci.left(e).remove(QLatin1Char('.'));
-    const int exp = sci.mid(e + 1).toInt();
-    QString intDigits, fracDigits;
-    if (exp >= 0) {
-        intDigits = mantissa.left(exp + 1);
-        while (intDigits.size() < exp + 1)
-            intDigits += QLatin1Char('0');
-        fracDigits = mantissa.mid(exp + 1);
-    } else {
-        intDigits = QStringLiteral("0");
-        fracDigits = QString(-exp - 1, QLatin1Char('0')) + mantissa;
-    }
-    QString all = intDigits + fracDigits.left(decMax_).leftJustified(decMax_, QLatin1Char('0'));
-    if (fracDigits.size() > decMax_ && fracDigits[decMax_] >= QLatin1Char('5')) {
-        int i = int(all.size()) - 1;
-        while (i >= 0 && all[i] == QLatin1Char('9'))
-            all[i--] = QLatin1Char('0');
-        if (i >= 0)
-            all[i] = QChar(all[i].unicode() + 1);
-        else
-            all.prepend(QLatin1Char('1'));
-    }
-    QString ip = all.left(all.size() - decMax_);
-    QString fp = all.right(decMax_);
-    while (ip.size() > 1 && ip[0] == QLatin1Char('0'))
-        ip.remove(0, 1);
-    while (fp.size() > decMin_ && fp.endsWith(QLatin1Char('0')))
-        fp.chop(1);
-    auto allZero = [](const QString& d) {
-        for (const QChar c : d)
-            if (c != QLatin1Char('0'))
-                return false;
-        return true;
+    char mantissa[15];
+    const int exp = SignificantDigits(std::fabs(value), mantissa);
+    // The integer digits and then the fraction's, as far as the mantissa reaches.
+    const int intSize = exp >= 0 ? exp + 1 : 1;
+    const int leadingZeros = exp >= 0 ? 0 : -exp - 1; // of the fraction
+    const int fracSize = exp >= 0 ? std::max(0, 14 - exp) : leadingZeros + 15;
+    const auto intAt = [&](int i) { return exp >= 0 && i < 15 ? mantissa[i] : '0'; };
+    const auto fracAt = [&](int k) {
+        if (k >= fracSize || k < leadingZeros)
+            return '0';
+        return exp >= 0 ? mantissa[exp + 1 + k] : mantissa[k - leadingZeros];
     };
-    const bool zero = allZero(ip) && allZero(fp);
-    if (ip == QLatin1String("0") && minInt_ == 0)
-        ip.clear();
-    while (ip.size() < minInt_)
-        ip.prepend(QLatin1Char('0'));
-
-    if (grouping_ && ip.size() > 3) {
-        QString g;
-        for (int i = 0; i < ip.size(); ++i) {
-            if (i > 0 && (ip.size() - i) % 3 == 0)
-                g += group_;
-            g += ip[i];
-        }
-        ip = g;
+    std::string all;
+    all.reserve(size_t(intSize + decMax_ + 1));
+    for (int i = 0; i < intSize; ++i)
+        all += intAt(i);
+    for (int k = 0; k < decMax_; ++k)
+        all += fracAt(k);
+    if (fracSize > decMax_ && fracAt(decMax_) >= '5') {
+        int i = int(all.size()) - 1;
+        while (i >= 0 && all[i] == '9')
+            all[i--] = '0';
+        if (i >= 0)
+            ++all[i];
+        else
+            all.insert(all.begin(), '1');
     }
-    QString out = ip;
-    if (!fp.isEmpty())
-        out += decimal_ + fp;
+    // Integer digits [ipFrom, ipEnd), fraction digits [ipEnd, fpEnd).
+    const int ipEnd = int(all.size()) - decMax_;
+    int ipFrom = 0;
+    while (ipEnd - ipFrom > 1 && all[ipFrom] == '0')
+        ++ipFrom;
+    int fpEnd = int(all.size());
+    while (fpEnd - ipEnd > decMin_ && all[fpEnd - 1] == '0')
+        --fpEnd;
+    const bool zero = std::all_of(all.begin() + ipFrom, all.begin() + fpEnd, [](char c) { return c == '0'; });
+    const bool noInt = ipEnd - ipFrom == 1 && all[ipFrom] == '0' && minInt_ == 0;
+    const int digits = noInt ? 0 : ipEnd - ipFrom;
+    const int padding = std::max(0, minInt_ - digits);
+    const int ipSize = digits + padding;
+
+    QString out;
+    out.reserve(minus_.size() + ipSize * (1 + group_.size()) + decimal_.size() + (fpEnd - ipEnd));
     if (value < 0 && !zero)
-        out.prepend(minus_);
+        out += minus_;
+    for (int i = 0; i < ipSize; ++i) {
+        if (grouping_ && ipSize > 3 && i > 0 && (ipSize - i) % 3 == 0)
+            out += group_;
+        out += QLatin1Char(i < padding ? '0' : all[ipFrom + i - padding]);
+    }
+    if (fpEnd > ipEnd) {
+        out += decimal_;
+        for (int k = ipEnd; k < fpEnd; ++k)
+            out += QLatin1Char(all[k]);
+    }
     return out;
 }

@@ -2,6 +2,7 @@
 #include "core/base/numberformat.h"
 
 #include <QLocale>
+#include <cmath>
 #include <gtest/gtest.h>
 
 TEST(NumberFormats, FormatStringsFromDecimals)
@@ -47,4 +48,34 @@ TEST(NumberFormats, FormatNumberUsesTheLocaleSeparators)
         EXPECT_EQ(FormatNumber(c.value, QLatin1String(c.format)), c.out) << c.value << " " << c.format;
         QLocale::setDefault(old);
     }
+}
+
+// Values of up to eight digits at every decimal position, rounded to three decimals, against
+// the same rounding done on their integers; and values past 15 digits against what Qt spells
+// of their 15 digits, ties there included.
+TEST(NumberFormats, PreparedFormatsRoundTheFifteenDigitsOfAnyValue)
+{
+    const QLocale old;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const PreparedNumberFormat format(QStringLiteral("0.000"));
+    uint32_t seed = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const qint64 m = seed % 100000000;
+        const int k = int(seed >> 8) % 9; // m / 10^k
+        qint64 thousandths = m;
+        for (int d = k; d < 3; ++d)
+            thousandths *= 10;
+        if (k > 3) {
+            qint64 unit = 1;
+            for (int d = 3; d < k; ++d)
+                unit *= 10;
+            thousandths = m / unit + (m % unit * 2 >= unit ? 1 : 0); // halves up
+        }
+        const QString expected = QStringLiteral("%1.%2").arg(thousandths / 1000).arg(thousandths % 1000, 3, 10, QChar('0'));
+        EXPECT_EQ(format.format(double(m) / std::pow(10.0, k)), expected) << m << "e-" << k;
+    }
+    for (const double v : {1234567890123455.0, 1234567890123445.0, 123456789012345.5, 0.1 + 0.2, 1e15, 9.9999999999999995e20})
+        EXPECT_EQ(format.format(v), QString::number(QString::number(v, 'e', 14).toDouble(), 'f', 3)) << v;
+    QLocale::setDefault(old);
 }
