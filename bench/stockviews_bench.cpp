@@ -8,7 +8,7 @@
 //     indexed sums of its receipt and sales lines: target <= 20.
 // Every query is read whole through Connection::query; view and bare sums take turns five
 // times (min and median of the ratios). No parallel query on PostgreSQL; every connection
-// runs without JIT, as the program's do.
+// runs as the program's do (no JIT, random pages priced for memory or SSD).
 // Usage: bench_stockviews_bench [scale]   (scale 1 = the figures above; 0.1 a tenth)
 #include "benchsupport.h"
 #include "database/schema.h"

@@ -4,6 +4,11 @@
 // (a large result used to cost more in page faults than in reading). The pool is per thread
 // and keeps at most MaxKeptBytes; a block beyond that goes back to the system. Not for
 // values larger than a block: those take their own allocation.
+//
+// A result that holds MaxKeptBytes of blocks already is a large one: its further blocks are cut from chunks of ChunkBytes mapped for huge pages where the system offers them,
+// since faulting fresh memory in 4 KB pages costs more than reading the rows (about 3 ms per
+// MB on a virtual machine, against a fifth of that with 2 MB pages). Those blocks are never
+// kept: a chunk goes back to the system when the last of its blocks is let go.
 #include <cstddef>
 #include <memory>
 
@@ -13,18 +18,21 @@ class BlockPool {
 public:
     static constexpr std::size_t BlockBytes = 64 * 1024;
     static constexpr std::size_t MaxKeptBytes = 16 * 1024 * 1024;
+    static constexpr std::size_t ChunkBytes = 2 * 1024 * 1024;
 
     struct Release {
         void operator()(char* block) const;
     };
     using Block = std::unique_ptr<char[], Release>;
 
-    // A block of BlockBytes, not zeroed.
-    static Block take();
+    // A block of BlockBytes, not zeroed, for a result that holds `held` blocks already.
+    static Block take(std::size_t held = 0);
     // Bytes the calling thread's pool holds for reuse.
     static std::size_t keptBytes();
     // Gives the calling thread's kept blocks back to the system.
     static void trim();
+    // Bytes of chunks mapped for large results (of every thread).
+    static std::size_t chunkBytes();
 };
 
 } // namespace dbi

@@ -1048,7 +1048,10 @@ bool Connection::open(const QString& connectionString, long providerKind, const 
             return false;
         d->engine = Impl::Engine::Postgres;
         // The program's queries are short: JIT compiling a larger one costs more than it saves.
-        if (!d->rawExec("SET client_encoding TO 'UTF8'; SET jit = off")) {
+        // A company's rows are read from memory or SSD, where a random page costs little more
+        // than the next one: priced at the default 4, the stock sums take a bitmap scan that
+        // visits a heap page per line rather than their covering index alone.
+        if (!d->rawExec("SET client_encoding TO 'UTF8'; SET jit = off; SET random_page_cost = 1.1")) {
             close();
             return false;
         }

@@ -71,7 +71,7 @@ SqliteRowStore::Cell& SqliteRowStore::newCell()
     }
     i -= FirstCells;
     if ((i & (CellsPerBlock - 1)) == 0 && (i >> CellShift) == cellBlocks_.size())
-        cellBlocks_.push_back(BlockPool::take());
+        cellBlocks_.push_back(BlockPool::take(cellBlocks_.size() + textBlocks_.size()));
     return reinterpret_cast<Cell*>(cellBlocks_[i >> CellShift].get())[i & (CellsPerBlock - 1)];
 }
 
@@ -113,7 +113,7 @@ const char* SqliteRowStore::keep(const char* src, int len)
             text_ = firstText_.get();
             textRoom_ = FirstTextBytes;
         } else {
-            textBlocks_.push_back(BlockPool::take());
+            textBlocks_.push_back(BlockPool::take(cellBlocks_.size() + textBlocks_.size()));
             text_ = textBlocks_.back().get();
             textRoom_ = BlockPool::BlockBytes;
         }
