@@ -592,8 +592,10 @@ void frmMain::Form_Load()
     try {
         restorePlacement();
         setWindowTitle(AppTitle);
-        // The menus were built before start-up set the login state; show what it allows now.
-        ApplyUserRights(this);
+        // The menus were built before start-up made the administrator the one at the screen:
+        // show what that allows now. A user's rights come with their login, later.
+        if (AdminMode)
+            ApplyUserRights(this);
 
         CopyStarterDatabase();
         QString kind = iniRead("Type", "0");
@@ -1037,14 +1039,19 @@ void frmMain::nameShownTab(long tab)
     const QStringList names = tabNames(tab);
     if (!names.isEmpty() && !names.contains(label5_->text().trimmed()))
         label5_->setText(names.first());
-    QAbstractButton* down = nullptr;
+    // A button down for another list gives way to the tab's own, or to none; while none is down
+    // (as after the load) none is pressed.
+    QAbstractButton* checked = optionM_->checkedButton();
+    if (!checked)
+        return;
+    QAbstractButton* own = nullptr;
     const auto& buttons = SideButtons();
     for (int i = 0; i < buttons.size(); ++i)
         if (buttons[i].tab == tab)
-            down = OptionM(i);
-    if (down) {
-        down->setChecked(true);
-    } else if (QAbstractButton* checked = optionM_->checkedButton()) {
+            own = OptionM(i);
+    if (own) {
+        own->setChecked(true);
+    } else {
         // An exclusive group keeps one button down: let go of it for a tab without a button.
         optionM_->setExclusive(false);
         checked->setChecked(false);

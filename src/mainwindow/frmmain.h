@@ -120,7 +120,7 @@ private:
     void Picture2_Resize();
     void SetupMenusForTab(long tab);
     void setHeaderColour(const QColor& c);
-    // The header names the tab shown and its side button is the one down (none for a tab
+    // The header names the tab shown, and a side button down is the tab's own (none for a tab
     // without one).
     void nameShownTab(long tab);
     // Selects a row of a navigation list as code does, which runs the list's click.

@@ -99,28 +99,33 @@ QStringList literalWords(const QLocale& l)
     return words;
 }
 
-// The month a word names in the user's locale or in English (1 to 12, long or short, as used
-// in a date or on its own); 0 for none.
-int monthOf(const QString& word)
+// The n (1 to count) whose name a word is, long or short, as used in a date or on its own, in
+// the user's locale or in English; 0 for none. names gives the two names of n.
+template <class Names>
+int nameIndex(const QString& word, int count, Names names)
 {
     const QString w = folded(word);
     for (const QLocale& l : {QLocale(), QLocale::c()})
-        for (int m = 1; m <= 12; ++m)
+        for (int n = 1; n <= count; ++n)
             for (const QLocale::FormatType f : {QLocale::LongFormat, QLocale::ShortFormat})
-                if (w == folded(l.monthName(m, f)) || w == folded(l.standaloneMonthName(m, f)))
-                    return m;
+                for (const QString& name : names(l, n, f))
+                    if (w == folded(name))
+                        return n;
     return 0;
+}
+
+int monthOf(const QString& word)
+{
+    return nameIndex(word, 12, [](const QLocale& l, int n, QLocale::FormatType f) {
+        return QStringList{l.monthName(n, f), l.standaloneMonthName(n, f)};
+    });
 }
 
 bool isWeekday(const QString& word)
 {
-    const QString w = folded(word);
-    for (const QLocale& l : {QLocale(), QLocale::c()})
-        for (int d = 1; d <= 7; ++d)
-            for (const QLocale::FormatType f : {QLocale::LongFormat, QLocale::ShortFormat})
-                if (w == folded(l.dayName(d, f)) || w == folded(l.standaloneDayName(d, f)))
-                    return true;
-    return false;
+    return nameIndex(word, 7, [](const QLocale& l, int n, QLocale::FormatType f) {
+        return QStringList{l.dayName(n, f), l.standaloneDayName(n, f)};
+    }) != 0;
 }
 
 // The parts of a date text: its numbers (with their digits) and the month a word names (0 for
