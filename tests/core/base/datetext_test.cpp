@@ -21,7 +21,7 @@ TEST(TwoDigitYears, FallInTheHundredYearsEndingTwentyYearsAhead)
     EXPECT_EQ(ExpandTwoDigitYear(0, QDate(2080, 12, 31)), 2100);
 }
 
-TEST(DateTexts, ReadTheSystemOrderThenMonthDayYear)
+TEST(DateTexts, ReadTheLocalesOrderThenMonthDayYearAndMonthNames)
 {
     const QDate today(2026, 6, 15);
     const struct {
@@ -49,6 +49,24 @@ TEST(DateTexts, ReadTheSystemOrderThenMonthDayYear)
         {QLocale(QLocale::German, QLocale::Germany), "05.01.2026", QDate(2026, 1, 5)},
         {QLocale(QLocale::English, QLocale::UnitedKingdom), "05/01/2026", QDate(2026, 1, 5)},
         {QLocale(QLocale::English, QLocale::UnitedKingdom), "01/13/26", QDate(2026, 1, 13)},
+        // Months named in the locale or in English, in any order its formats use.
+        {QLocale::c(), "1 Dec 2026", QDate(2026, 12, 1)},
+        {QLocale::c(), "1 dec 26", QDate(2026, 12, 1)},
+        {QLocale::c(), "December 1, 2026", QDate(2026, 12, 1)},
+        {QLocale::c(), "2026 Dec 1", QDate(2026, 12, 1)},
+        {QLocale::c(), "Tuesday, 1 December 2026", QDate(2026, 12, 1)},
+        {QLocale::c(), "1 Dec 47", QDate(1947, 12, 1)},
+        {QLocale(QLocale::German, QLocale::Germany), "1. Dezember 2026", QDate(2026, 12, 1)},
+        {QLocale(QLocale::German, QLocale::Germany), "1. Dez. 26", QDate(2026, 12, 1)},
+        // English month names are read in every locale.
+        {QLocale(QLocale::German, QLocale::Germany), "1 Dec 2026", QDate(2026, 12, 1)},
+        {QLocale(QLocale::Spanish, QLocale::Spain), "1 de diciembre de 2026", QDate(2026, 12, 1)},
+        {QLocale(QLocale::Hungarian, QLocale::Hungary), "2026. dec. 1.", QDate(2026, 12, 1)},
+        // Two numbers of two digits: the order of the locale's formats decides.
+        {QLocale(QLocale::Hungarian, QLocale::Hungary), "26. december 1.", QDate(2026, 12, 1)},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "Dec 1 26", QDate(2026, 12, 1)},
+        {QLocale(QLocale::German, QLocale::Germany), "1. Dezember", QDate()},
+        {QLocale(QLocale::German, QLocale::Germany), "1. Dezember 2026 Montag x", QDate()},
     };
     for (const auto& c : cases) {
         LocaleScope scope(c.locale);
@@ -98,38 +116,5 @@ TEST(DateTexts, WhatTheLocaleWritesReadsBack)
             for (const QString& text : texts)
                 EXPECT_EQ(ParseDateText(text, today), d) << text.toStdString() << " in " << l.name().toStdString();
         }
-    }
-}
-
-TEST(DateTexts, ReadMonthNamesInAnyOrderOfTheLocale)
-{
-    const QDate today(2026, 6, 15);
-    const struct {
-        QLocale locale;
-        const char* text;
-        QDate expected;
-    } cases[] = {
-        {QLocale::c(), "1 Dec 2026", QDate(2026, 12, 1)},
-        {QLocale::c(), "1 dec 26", QDate(2026, 12, 1)},
-        {QLocale::c(), "December 1, 2026", QDate(2026, 12, 1)},
-        {QLocale::c(), "2026 Dec 1", QDate(2026, 12, 1)},
-        {QLocale::c(), "Tuesday, 1 December 2026", QDate(2026, 12, 1)},
-        {QLocale::c(), "1 Dec 47", QDate(1947, 12, 1)},
-        {QLocale(QLocale::German, QLocale::Germany), "1. Dezember 2026", QDate(2026, 12, 1)},
-        {QLocale(QLocale::German, QLocale::Germany), "1. Dez. 26", QDate(2026, 12, 1)},
-        // English month names are read in every locale.
-        {QLocale(QLocale::German, QLocale::Germany), "1 Dec 2026", QDate(2026, 12, 1)},
-        {QLocale(QLocale::Spanish, QLocale::Spain), "1 de diciembre de 2026", QDate(2026, 12, 1)},
-        {QLocale(QLocale::Hungarian, QLocale::Hungary), "2026. dec. 1.", QDate(2026, 12, 1)},
-        // Two numbers of two digits: the order of the locale's formats decides.
-        {QLocale(QLocale::Hungarian, QLocale::Hungary), "26. december 1.", QDate(2026, 12, 1)},
-        {QLocale(QLocale::English, QLocale::UnitedStates), "Dec 1 26", QDate(2026, 12, 1)},
-        {QLocale(QLocale::German, QLocale::Germany), "1. Dezember", QDate()},
-        {QLocale(QLocale::German, QLocale::Germany), "1. Dezember 2026 Montag x", QDate()},
-    };
-    for (const auto& c : cases) {
-        LocaleScope scope(c.locale);
-        EXPECT_EQ(ParseDateText(QString::fromUtf8(c.text), today), c.expected)
-            << c.text << " in " << c.locale.name().toStdString();
     }
 }
