@@ -516,10 +516,11 @@ TEST_P(MainWindowTest, TheWindowsBelowReachItThroughItsInterface)
     EXPECT_TRUE(w.OptionM(0)->isChecked());
     EXPECT_EQ(w.Label5()->text(), "Items");
     EXPECT_EQ(headerColour(), QColor(128, 0, 0));
-    host.ShowTab(12); // a tab without one, as the toolbar shows it
-    deletePending();
+    host.ShowTab(12); // a tab without one, as the toolbar shows it: the header and the
+    deletePending();  // buttons follow it
     EXPECT_EQ(host.PreviousTab(), 12);
-    EXPECT_EQ(w.Label5()->text(), "Items");
+    EXPECT_EQ(w.Label5()->text(), "Payment Terms");
+    EXPECT_FALSE(w.OptionM(0)->isChecked());
 
     host.ShowTab(6);
     deletePending();

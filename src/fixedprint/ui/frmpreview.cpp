@@ -14,6 +14,7 @@
 #include "fixedprint/fixedpreviewload.h"
 #include "printing/previewcontrols.h"
 #include "printing/render/pagedrawing.h"
+#include "printing/render/printjobname.h"
 #include "printing/render/pictureloader.h"
 #include "printing/ui/frmpreviewnew.h"
 
@@ -166,7 +167,9 @@ bool frmPreview::PrintPages(long fromPage, long toPage, int copies)
     int done = 0;
     {
         WaitPointer wait;
+        const QString job = PrintJobName(pbRegim, PrintNames.isEmpty() ? QStringList{model_.DocNumber} : PrintNames);
         done = PrintCopiesAsJobs(AppPrinter(), wanted, [&](QPrinter& printer) {
+            printer.setDocName(job);
             return PrintPreviewPages(printer, model_.Lists, fromPage, toPage);
         });
     }

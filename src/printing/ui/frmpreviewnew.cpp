@@ -16,6 +16,7 @@
 #include "printing/previewcontrols.h"
 #include "printing/statementrender.h"
 #include "printing/render/pagedrawing.h"
+#include "printing/render/printjobname.h"
 
 #include <QDate>
 #include <QDir>
@@ -178,10 +179,14 @@ void frmPreviewNew::PrintPages(long fromPage, long toPage)
     // Positions are from the paper's corner: the printer's margins must not move them.
     const bool fullPage = printer.fullPage();
     printer.setFullPage(true);
+    // The job is named for its documents; the application's printer keeps no name of its own.
+    const QString docName = printer.docName();
+    printer.setDocName(PrintJobName(pbRegim, PrintNames.isEmpty() ? QStringList{context_.DocumentNumber} : PrintNames));
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const bool printed = PrintPreviewPages(printer, context_.lists, fromPage, toPage);
     QGuiApplication::restoreOverrideCursor();
     printer.setFullPage(fullPage);
+    printer.setDocName(docName);
     if (!printed)
         ShowErrorBox(QStringLiteral("The printer could not be started."));
 }

@@ -306,6 +306,9 @@ TEST_P(PreviewWindow, PageSetupPaperReachesTheJob)
     w->PrintChosen(0, 1, 1, 1);
     const QString info = RunTool("pdfinfo", {outPdf()});
     EXPECT_TRUE(info.contains("(A5)")) << info.toStdString();
+    // The job names its document; the application's printer keeps no name of it.
+    EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Invoice \\S+\n"))) << info.toStdString();
+    EXPECT_TRUE(AppPrinter().docName().isEmpty());
 }
 
 TEST_P(PreviewWindow, RefusedBarcodesAreToldOnceWhenItOpens)
