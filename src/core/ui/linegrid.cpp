@@ -328,6 +328,12 @@ bool LineGrid::clickCellButton()
 
 bool LineGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
+    // The view's click-to-edit waits a double-click interval and then opens the editor; after a
+    // double-click the window took over, that editor is not wanted.
+    if (trigger == AllEditTriggers && !event && handledDoubleClick_) {
+        handledDoubleClick_ = false;
+        return false;
+    }
     const bool opens = trigger == AllEditTriggers || (trigger != SelectedClicked && (editTriggers() & trigger));
     if (!index.isValid() || !opens || state() == EditingState || bulk_ > 0
         || !(model_.flags(index) & Qt::ItemIsEditable))
@@ -434,6 +440,7 @@ void LineGrid::keyPressEvent(QKeyEvent* event)
 
 void LineGrid::mousePressEvent(QMouseEvent* event)
 {
+    handledDoubleClick_ = false;
     if (event->button() == Qt::LeftButton) {
         const QModelIndex at = indexAt(event->position().toPoint());
         if (cellButtonRect(at).contains(event->position().toPoint())) {
@@ -452,6 +459,7 @@ void LineGrid::mouseDoubleClickEvent(QMouseEvent* event)
         bool handled = false;
         emit cellDoubleClicked(at.row(), at.column(), &handled);
         if (handled) {
+            handledDoubleClick_ = true;
             event->accept();
             return;
         }

@@ -15,7 +15,7 @@
 //   refuse the text), afterColEdit (after a changed value was stored and the editor closed),
 //   buttonClick, addNew, rowColChanged, beforeDelete / afterDelete (Delete on a line selected
 //   by a click on its heading), functionKey (F2 to F12 in the grid or in its cell editor),
-//   popupMenuRequested, cellDoubleClicked;
+//   popupMenuRequested, cellDoubleClicked (a double-click a handler takes opens no editor);
 // - row tops and scrolling by whole rows, so that an edited row can be put back where it stood;
 // - a bulk-change guard that keeps the grid from repainting and from reporting row changes
 //   while many lines change, then shows the recordset's current line again;
@@ -165,4 +165,5 @@ private:
     int pendingRow_ = -1;   // a stored edit waiting for its editor to close
     int pendingColumn_ = -1;
     QHash<QString, QPointer<QListWidget>> popups_;
+    bool handledDoubleClick_ = false; // a handler took the last double-click: no delayed edit after it
 };

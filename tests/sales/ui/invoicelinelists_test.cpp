@@ -250,10 +250,13 @@ TEST_P(InvoiceLineListsTest, TaxTogglesWithTheTotals)
     EXPECT_FALSE(list("List1")->isVisible());
     EXPECT_EQ(cell(0, c.taxable).toString(), "Y") << "leaving the list chooses nothing";
     const QRect taxCell = grid->visualRect(grid->model()->index(0, c.taxable));
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, QPoint(taxCell.left() + 3, taxCell.center().y()));
+    const QPoint inTax(taxCell.left() + 3, taxCell.center().y());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, inTax);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, inTax);
     EXPECT_EQ(cell(0, c.taxable).toString(), "N");
     EXPECT_EQ(tax(), "0.00 5.00");
-    EXPECT_FALSE(grid->isEditing());
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    EXPECT_FALSE(grid->isEditing()) << "the double-click opens no editor afterwards";
 }
 
 // The status combo shows its colour as soon as a stored document opens.
