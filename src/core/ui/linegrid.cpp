@@ -297,6 +297,12 @@ void LineGrid::showPopupList(const QString& name, int column, double leftOffsetT
     list->setFocus();
 }
 
+bool LineGrid::isPopupList(const QObject* w) const
+{
+    const auto* list = qobject_cast<const QListWidget*>(w);
+    return list && popups_.value(list->objectName()) == list;
+}
+
 void LineGrid::hidePopupLists()
 {
     for (const QPointer<QListWidget>& list : std::as_const(popups_))

@@ -114,6 +114,8 @@ public:
     // reports popupListChosen.
     void showPopupList(const QString& name, int column, double leftOffsetTwips, double widthTwips, int rows);
     void hidePopupLists();
+    // Whether w is one of the grid's popup lists (their keys are theirs: Esc hides the list).
+    bool isPopupList(const QObject* w) const;
 
     // Where the cell button of a cell is drawn (viewport pixels); an empty rectangle when the
     // cell shows none (only the current cell of a column with a button does).

@@ -742,7 +742,7 @@ bool DocumentEditorBase::eventFilter(QObject* watched, QEvent* event)
         auto* target = qobject_cast<QWidget*>(watched);
         QWidget* modal = QApplication::activeModalWidget();
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && target && target->window() == this
-            && isVisible() && (!modal || modal == this)) {
+            && isVisible() && (!modal || modal == this) && !grid_->isPopupList(target)) {
             if (mbRowAdded)
                 return false;
             cmdClose_Click();

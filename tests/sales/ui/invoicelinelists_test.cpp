@@ -166,7 +166,7 @@ TEST_P(InvoiceLineListsTest, LineLocationChosenStoredAndChecked)
 }
 
 // A location deactivated since the save is still the one selected; a line whose location is
-// gone or not chosen selects none, so that Enter changes nothing.
+// gone or not chosen selects none, so that Enter changes nothing; Esc leaves the list only.
 TEST_P(InvoiceLineListsTest, StoredLocationSelectedOrNone)
 {
     storeInvoice();
@@ -182,6 +182,10 @@ TEST_P(InvoiceLineListsTest, StoredLocationSelectedOrNone)
     EXPECT_EQ(list("ListWarehouse")->currentRow(), -1);
     QTest::keyClick(list("ListWarehouse"), Qt::Key_Return);
     EXPECT_EQ(cell(1, c.warehouse).toLongLong(), 99) << "nothing chosen";
+    QTest::keyClick(list("ListWarehouse"), Qt::Key_Escape);
+    EXPECT_FALSE(list("ListWarehouse")->isVisible());
+    EXPECT_TRUE(w->isVisible()) << "Esc in the list closes the list, not the window";
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join('\n').toStdString();
 }
 
 // The Vendor button lists the vendors the item came from with what is left; a choice sets
