@@ -270,7 +270,7 @@ void Invoice::buildHeader()
             box->hide();
         switches_.insert(s.index, box);
         const int index = s.index;
-        connect(box, &QCheckBox::clicked, this, [this, index] { chkFields_Click(index); });
+        binder()->onEdited(box, this, [this, index] { chkFields_Click(index); });
     }
 }
 
@@ -672,14 +672,10 @@ void Invoice::chkFields_Click(int index)
     if (index == 0 || index == 1 || index == 5 || index == 6)
         RecalcTotals();
     LineGrid* grid = grdDataGrid();
-    if (index == 2 || index == 7) {
-        // The switch's own state: its binder writes the field only after this reaction runs.
-        const bool on = switches_[index]->isChecked();
-        setHeaderValue(index == 2 ? QStringLiteral("Serialized") : QStringLiteral("ItemLocation"), on);
-    }
     if ((index == 2 || index == 7) && grid->lineModel()->columnCount() > 9) {
         const int column = index == 2 ? 10 : 11;
-        const bool on = switches_[index]->isChecked();
+        const bool on = ToLong(headerValue(index == 2 ? QStringLiteral("Serialized") : QStringLiteral("ItemLocation")))
+                        != 0;
         grid->setColumnHidden(column, !on);
         if (on)
             SetGridLayout();
@@ -953,6 +949,10 @@ void Invoice::cmdSave_Click()
             showSaveRefusal(*refusal, boxes_.value(refusal->box));
             return;
         }
+        // The figures stored are those of the boxes as they stand (Save from the menu leaves no
+        // box, so a typed rate or shipping has not been recomputed yet); the reload computes
+        // the same and shows what was stored.
+        RecalcTotals();
         {
             LineGrid::BulkChange hold(grid);
             AddMissingItems(*rsD_, QStringLiteral("SalesPrice"), QStringLiteral("UnitPrice"), db);
