@@ -58,3 +58,8 @@ plus = make_gdi.plus_comment(make_gdi.prec(0x4001, 0, struct.pack('<IIII', make_
                              make_gdi.prec(0x4015, 1, struct.pack('<I', 1)))
 records = plus + make_gdi.erec(14, struct.pack('<III', 0, 16, 20))
 out('self-reference.emf', make_gdi.emf_file([], (10000, 5000), (1000, 500), (100, 50), 2)[:108] + records)
+
+# A rectangle and a flood fill, which only a screen's pixels can do: drawn in part.
+records = [make_gdi.wbrush(0, make_gdi.colorref(40, 170, 60)), make_gdi.wrec(0x12D, 0), make_gdi.wrec(0x41B, 900, 900, 100, 100),
+           make_gdi.wrec(0x419, 0, 0, 0, 500, 500)]
+out('flood.wmf', make_gdi.wmf_file(records, (0, 0, 1000, 1000), 1000, 1))

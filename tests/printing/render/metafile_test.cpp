@@ -1,5 +1,6 @@
 #include "printing/render/metafile.h"
 #include "printing/render/pictureloader.h"
+#include "support/picturecompare.h"
 
 #include <QFile>
 #include <QImage>
@@ -9,37 +10,6 @@
 namespace {
 
 QString data(const QString& name) { return QStringLiteral(STOCKLANE_TEST_DATA "/metafiles/") + name; }
-
-// The share of pixels that differ by more than a quarter of the range in a channel, after both
-// pictures are reduced to a quarter: edges drawn a pixel apart and other antialiasing do not
-// count, a shape missing or misplaced does.
-double differingShare(const QImage& ours, const QImage& reference)
-{
-    const QSize small = reference.size() / 4;
-    const QImage a = ours.convertToFormat(QImage::Format_RGB32).scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const QImage b = reference.convertToFormat(QImage::Format_RGB32).scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    qint64 differing = 0;
-    for (int y = 0; y < small.height(); ++y)
-        for (int x = 0; x < small.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > 64 || std::abs(qGreen(p) - qGreen(q)) > 64 || std::abs(qBlue(p) - qBlue(q)) > 64)
-                ++differing;
-        }
-    return double(differing) / (qint64(small.width()) * small.height());
-}
-
-// The box of the pixels near a colour (the cores of glyphs drawn in it).
-QRect inkOf(const QImage& image, QRgb colour)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(colour)) + std::abs(qGreen(p) - qGreen(colour)) + std::abs(qBlue(p) - qBlue(colour)) < 24)
-                box |= QRect(x, y, 1, 1);
-        }
-    return box;
-}
 
 // Little-endian pieces of hand-made records.
 QByteArray le16(std::initializer_list<int> words)
@@ -131,9 +101,9 @@ TEST(Metafile, DrawsAsAnIndependentRasterisation)
         EXPECT_NEAR(loaded.picture.sizeInTwips().width(), expected.width(), expected.width() * 0.02);
         EXPECT_NEAR(loaded.picture.sizeInTwips().height(), expected.height(), expected.height() * 0.02);
         const QImage ours = loaded.picture.toImage(reference.size(), Qt::white).convertToFormat(QImage::Format_RGB32);
-        EXPECT_LT(differingShare(ours, reference), 0.02);
+        EXPECT_LT(DifferingShare(ours, reference), 0.02);
         for (QRgb colour : c.texts) {
-            const QRect want = inkOf(reference, colour), got = inkOf(ours, colour);
+            const QRect want = InkOf(reference, colour), got = InkOf(ours, colour);
             ASSERT_FALSE(want.isEmpty());
             const int slack = c.slack;
             EXPECT_NEAR(got.left(), want.left(), slack) << qRed(colour);
@@ -166,6 +136,7 @@ TEST(Metafile, HostileFilesDrawNothingAndSayWhy)
         {"huge-declared.emf", false, "nothing drawn, a record of the file is damaged"},
         {"bitmap-offsets.emf", false, "nothing drawn, a record of the file is damaged"},
         {"self-reference.emf", true, "not drawn: damaged records"},
+        {"flood.wmf", true, "not drawn: flood fill"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
