@@ -239,24 +239,32 @@ bool EmfPlusPlayer::penOf(quint32 id, QPen& pen) const
     return true;
 }
 
-void EmfPlusPlayer::fill(const QPainterPath& path, const QBrush& brush)
+void EmfPlusPlayer::draw(const QPainterPath& path, const QBrush* brush, const QPen* pen)
 {
     VectorOp op;
-    op.kind = VectorOp::Kind::Fill;
+    op.kind = brush ? VectorOp::Kind::Fill : VectorOp::Kind::Stroke;
     op.transform = toDevice();
     op.path = path;
-    op.brush = brush;
-    gdi_.recordOp(std::move(op), state_.clipIndex);
+    if (brush)
+        op.brush = *brush;
+    if (pen)
+        op.pen = *pen;
+    if (GdiPlayer::transformUsable(op.transform))
+        gdi_.recordOp(std::move(op), state_.clipIndex);
 }
 
-void EmfPlusPlayer::stroke(const QPainterPath& path, const QPen& pen)
+void EmfPlusPlayer::fill(const QPainterPath& path, const QBrush& brush) { draw(path, &brush, nullptr); }
+
+void EmfPlusPlayer::stroke(const QPainterPath& path, const QPen& pen) { draw(path, nullptr, &pen); }
+
+void EmfPlusPlayer::setWorld(const QTransform& world)
 {
-    VectorOp op;
-    op.kind = VectorOp::Kind::Stroke;
-    op.transform = toDevice();
-    op.path = path;
-    op.pen = pen;
-    gdi_.recordOp(std::move(op), state_.clipIndex);
+    const QTransform old = state_.world;
+    state_.world = world;
+    if (!GdiPlayer::transformUsable(toDevice())) {
+        state_.world = old;
+        gdi_.unsupported(QStringLiteral("an invalid transformation"));
+    }
 }
 
 void EmfPlusPlayer::setClip(const QPainterPath& region, int mode)
@@ -433,6 +441,8 @@ void EmfPlusPlayer::parseObject(int id, int kind, QByteArrayView data)
     case Object::Path: {
         const quint32 count = c.u32();
         const quint16 pathFlags = quint16(c.u32());
+        if (!gdi_.roomFor(count))
+            break;
         if (pathFlags & 0x1000) {
             gdi_.unsupported(QStringLiteral("run-length coded paths"));
             break;
@@ -583,7 +593,8 @@ void EmfPlusPlayer::record(quint16 type, quint16 flags, QByteArrayView data)
         op.kind = VectorOp::Kind::Fill;
         op.path = all;
         op.brush = QBrush(colour);
-        gdi_.recordOp(std::move(op), state_.clipIndex);
+        if (GdiPlayer::transformUsable(op.transform))
+            gdi_.recordOp(std::move(op), state_.clipIndex);
         return;
     }
     case 0x400A:   // fill rectangles
@@ -593,6 +604,8 @@ void EmfPlusPlayer::record(quint16 type, quint16 flags, QByteArrayView data)
         if (type == 0x400A ? !brushOf(colour, c.u32(), brush) : !penOf(flags, pen))
             return;
         const quint32 n = c.u32();
+        if (!gdi_.roomFor(qint64(n) * 5))
+            return;
         QPainterPath path;
         for (quint32 i = 0; i < n && c.ok(); ++i)
             path.addRect(readRect(c, flags));
@@ -610,7 +623,10 @@ void EmfPlusPlayer::record(quint16 type, quint16 flags, QByteArrayView data)
         QBrush brush;
         if (!brushOf(colour, c.u32(), brush))
             return;
-        const QPolygonF p = readPoints(c, c.u32(), flags);
+        const quint32 n = c.u32();
+        if (!gdi_.roomFor(n))
+            return;
+        const QPolygonF p = readPoints(c, n, flags);
         QPainterPath path;
         path.addPolygon(p);
         path.closeSubpath();
@@ -621,7 +637,10 @@ void EmfPlusPlayer::record(quint16 type, quint16 flags, QByteArrayView data)
         QPen pen;
         if (!penOf(flags, pen))
             return;
-        const QPolygonF p = readPoints(c, c.u32(), flags);
+        const quint32 n = c.u32();
+        if (!gdi_.roomFor(n))
+            return;
+        const QPolygonF p = readPoints(c, n, flags);
         QPainterPath path;
         path.addPolygon(p);
         if (flags & 0x2000)
@@ -692,7 +711,10 @@ void EmfPlusPlayer::record(quint16 type, quint16 flags, QByteArrayView data)
         QPen pen;
         if (!penOf(flags, pen))
             return;
-        const QPolygonF p = readPoints(c, c.u32(), flags);
+        const quint32 n = c.u32();
+        if (!gdi_.roomFor(n))
+            return;
+        const QPolygonF p = readPoints(c, n, flags);
         if (p.size() < 4)
             return;
         QPainterPath path(p.first());
@@ -729,7 +751,8 @@ void EmfPlusPlayer::record(quint16 type, quint16 flags, QByteArrayView data)
                                       p[0].x(), p[0].y()) *
                            toDevice();
         }
-        gdi_.recordOp(std::move(op), state_.clipIndex);
+        if (GdiPlayer::transformUsable(op.transform))
+            gdi_.recordOp(std::move(op), state_.clipIndex);
         return;
     }
     case 0x401C: { // draw string
@@ -787,7 +810,8 @@ void EmfPlusPlayer::record(quint16 type, quint16 flags, QByteArrayView data)
         op.runs = {{QPointF(0, 0), text}};
         op.pen = QPen(brush.color());
         op.transform = QTransform::fromScale(unit, unit) * QTransform::fromTranslate(x, y) * toDevice();
-        gdi_.recordOp(std::move(op), state_.clipIndex);
+        if (GdiPlayer::transformUsable(op.transform))
+            gdi_.recordOp(std::move(op), state_.clipIndex);
         return;
     }
     case 0x4025:   // save
@@ -795,11 +819,13 @@ void EmfPlusPlayer::record(quint16 type, quint16 flags, QByteArrayView data)
     case 0x4028: { // begin container, no parameters
         if (type == 0x4027) {
             const QRectF dest = c.rectF(), src = c.rectF();
+            if (saved_.size() >= 1000)
+                return;
             saved_.insert(c.u32(), state_);
             if (c.ok() && src.width() != 0 && src.height() != 0)
-                state_.world = QTransform::fromTranslate(-src.x(), -src.y()) *
-                               QTransform::fromScale(dest.width() / src.width(), dest.height() / src.height()) *
-                               QTransform::fromTranslate(dest.x(), dest.y()) * state_.world;
+                setWorld(QTransform::fromTranslate(-src.x(), -src.y()) *
+                         QTransform::fromScale(dest.width() / src.width(), dest.height() / src.height()) *
+                         QTransform::fromTranslate(dest.x(), dest.y()) * state_.world);
             return;
         }
         if (saved_.size() < 1000)
@@ -816,7 +842,7 @@ void EmfPlusPlayer::record(quint16 type, quint16 flags, QByteArrayView data)
     case 0x402A: {
         const QTransform t = c.matrix();
         if (c.ok())
-            state_.world = t;
+            setWorld(t);
         return;
     }
     case 0x402B: state_.world = QTransform(); return;
@@ -836,13 +862,13 @@ void EmfPlusPlayer::record(quint16 type, quint16 flags, QByteArrayView data)
         if (!c.ok())
             return;
         // Appended (after the world transform) or prepended.
-        state_.world = (flags & 0x2000) ? state_.world * t : t * state_.world;
+        setWorld((flags & 0x2000) ? state_.world * t : t * state_.world);
         return;
     }
     case 0x4030:
         pageUnit_ = flags & 0xFF;
         pageScale_ = c.f32();
-        if (!(pageScale_ > 0) || pageScale_ > 1e6)
+        if (!(pageScale_ > 1e-6) || pageScale_ > 1e6)
             pageScale_ = 1;
         return;
     case 0x4031:

@@ -44,9 +44,12 @@ private:
     QTransform toDevice() const;
     bool brushOf(bool colour, quint32 id, QBrush& brush) const;
     bool penOf(quint32 id, QPen& pen) const;
+    void draw(const QPainterPath& path, const QBrush* brush, const QPen* pen);
     void fill(const QPainterPath& path, const QBrush& brush);
     void stroke(const QPainterPath& path, const QPen& pen);
     void setClip(const QPainterPath& region, int mode);
+    // A new world transform, refused when it would make the drawing unusable.
+    void setWorld(const QTransform& world);
 
     GdiPlayer& gdi_;
     bool seenHeader_ = false;

@@ -59,14 +59,15 @@ constexpr quint32 kStock = 0x80000000;
 
 QColor colorOf(quint32 ref) { return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF); }
 
-// The rectangles of region data (a 32-byte header then 16-byte rectangles) as a path.
-std::optional<QPainterPath> regionPath(QByteArrayView data)
+// The rectangles of region data (a 32-byte header then 16-byte rectangles) as a path; nullopt
+// when damaged or past the player's room.
+std::optional<QPainterPath> regionPath(QByteArrayView data, GdiPlayer& gdi)
 {
     if (data.size() < 32)
         return std::nullopt;
     const Rec r(data);
     const quint64 count = r.u32(8);
-    if (count > quint64(data.size() - 32) / 16)
+    if (count > quint64(data.size() - 32) / 16 || !gdi.roomFor(qint64(count) * 5))
         return std::nullopt;
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
@@ -89,6 +90,9 @@ private:
         damaged_ = true;
         return false;
     }
+    // The count at offset at of items of each bytes from start; nullopt (and the record left
+    // out) when they overrun the record or the drawing's room.
+    std::optional<quint64> counted(const Rec& r, qsizetype at, qsizetype start, quint64 each);
     void put(quint32 index, GdiObject object);
     void select(quint32 index);
     QColor color(quint32 ref) const;
@@ -106,6 +110,20 @@ private:
     QList<QRgb> palette_;
     bool damaged_ = false;
 };
+
+std::optional<quint64> EmfPlayer::counted(const Rec& r, qsizetype at, qsizetype start, quint64 each)
+{
+    if (!need(r, start))
+        return std::nullopt;
+    const quint64 n = r.u32(at);
+    if (n > quint64(r.size() - start) / each) {
+        damaged_ = true;
+        return std::nullopt;
+    }
+    if (!gdi_.roomFor(qint64(n)))
+        return std::nullopt;
+    return n;
+}
 
 QColor EmfPlayer::color(quint32 ref) const
 {
@@ -174,14 +192,10 @@ QPolygonF EmfPlayer::points(const Rec& r, qsizetype at, quint64 n, bool small) c
 
 void EmfPlayer::poly(quint32 type, const Rec& r, bool small)
 {
-    if (!need(r, 28))
+    const std::optional<quint64> n = counted(r, 24, 28, small ? 4 : 8);
+    if (!n)
         return;
-    const quint64 n = r.u32(24);
-    if (n > quint64(r.size() - 28) / (small ? 4 : 8)) {
-        damaged_ = true;
-        return;
-    }
-    const QPolygonF p = points(r, 28, n, small);
+    const QPolygonF p = points(r, 28, *n, small);
     switch (small ? type - 83 : type) {
     case 2: gdi_.polyBezier(p); break;
     case 3: gdi_.polygon(p); break;
@@ -202,6 +216,8 @@ void EmfPlayer::polyPoly(quint32 type, const Rec& r, bool small)
         damaged_ = true;
         return;
     }
+    if (!gdi_.roomFor(qint64(total + polys)))
+        return;
     QList<QPolygonF> list;
     qsizetype at = qsizetype(32 + 4 * polys);
     quint64 used = 0;
@@ -251,6 +267,8 @@ void EmfPlayer::text(const Rec& r, qsizetype at, bool wide)
         damaged_ = true;
         return;
     }
+    if (!gdi_.roomFor(qint64(n)))
+        return;
     QString s;
     if (wide) {
         s.resize(qsizetype(n));
@@ -312,9 +330,6 @@ std::optional<QImage> EmfPlayer::bitmapOf(const Rec& r, quint32 usage, qsizetype
 
 void EmfPlayer::blit(quint32 type, const Rec& r)
 {
-    const auto refuse = [this](quint32 code) {
-        gdi_.unsupported(QStringLiteral("raster operation %1").arg(code, 8, 16, QLatin1Char('0')));
-    };
     switch (type) {
     case 76:    // bit block transfer
     case 77:    // stretched
@@ -327,8 +342,7 @@ void EmfPlayer::blit(quint32 type, const Rec& r)
         const quint32 code = type == 114 || type == 116 ? 0x00CC0020 : r.u32(40);
         if (r.u32(88) == 0) {
             // No bitmap: the brush and the raster operation alone.
-            if (!gdi_.patBlt(dest, code))
-                refuse(code);
+            gdi_.patBlt(dest, code);
             return;
         }
         const QTransform source = r.xform(52);
@@ -358,8 +372,7 @@ void EmfPlayer::blit(quint32 type, const Rec& r)
         // The source rectangle is in the source's logical units; a scaling maps them to pixels.
         if (source.isScaling() && !source.isRotating())
             from = source.mapRect(from);
-        if (!gdi_.image(*img, dest, from, code, opacity))
-            refuse(code);
+        gdi_.image(*img, dest, from, code, opacity);
         return;
     }
     case 80: { // bits to the device, unscaled
@@ -388,8 +401,7 @@ void EmfPlayer::blit(quint32 type, const Rec& r)
         QRectF from(r.i32(32), r.i32(36), r.i32(40), r.i32(44));
         const quint32 code = r.u32(68);
         if (r.u32(52) == 0) {
-            if (!gdi_.patBlt(dest, code))
-                refuse(code);
+            gdi_.patBlt(dest, code);
             return;
         }
         int stored = 0;
@@ -399,8 +411,7 @@ void EmfPlayer::blit(quint32 type, const Rec& r)
         // Rows count from the bottom of a bitmap stored bottom row first.
         if (stored > 0)
             from.moveTop(img->height() - from.top() - from.height());
-        if (!gdi_.image(*img, dest, from, code))
-            refuse(code);
+        gdi_.image(*img, dest, from, code);
         return;
     }
     default: return;
@@ -418,7 +429,7 @@ void EmfPlayer::fillRegion(quint32 type, const Rec& r)
     if (!need(r, dataAt))
         return;
     const std::optional<QByteArrayView> data = r.span(quint64(dataAt), r.u32(24));
-    const std::optional<QPainterPath> region = data ? regionPath(*data) : std::nullopt;
+    const std::optional<QPainterPath> region = data ? regionPath(*data, gdi_) : std::nullopt;
     if (!region) {
         damaged_ = true;
         return;
@@ -521,16 +532,12 @@ void EmfPlayer::play(quint32 type, const Rec& r)
     case 91: polyPoly(type, r, true); break;
     case 56:
     case 92: {
-        if (!need(r, 28))
-            return;
         const bool small = type == 92;
-        const quint64 n = r.u32(24);
-        if (n > quint64(r.size() - 28) / (small ? 5 : 9)) {
-            damaged_ = true;
+        const std::optional<quint64> n = counted(r, 24, 28, small ? 5 : 9);
+        if (!n)
             return;
-        }
-        const QPolygonF p = points(r, 28, n, small);
-        const QByteArray types = QByteArrayView(r.span(quint64(28 + n * (small ? 4 : 8)), n).value()).toByteArray();
+        const QPolygonF p = points(r, 28, *n, small);
+        const QByteArray types = QByteArrayView(r.span(quint64(28 + *n * (small ? 4 : 8)), *n).value()).toByteArray();
         gdi_.polyDraw(p, types);
         break;
     }
@@ -707,7 +714,7 @@ void EmfPlayer::play(quint32 type, const Rec& r)
             return;
         }
         const std::optional<QByteArrayView> data = r.span(16, r.u32(8));
-        const std::optional<QPainterPath> region = data ? regionPath(*data) : std::nullopt;
+        const std::optional<QPainterPath> region = data ? regionPath(*data, gdi_) : std::nullopt;
         if (!region) {
             damaged_ = true;
             return;

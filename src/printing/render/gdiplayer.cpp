@@ -12,7 +12,7 @@ namespace {
 // taking the memory or the time of the program.
 constexpr qsizetype kMaxOps = 100000;
 constexpr qint64 kMaxPathElements = 2000000;
-constexpr qint64 kMaxPixels = 64LL * 1024 * 1024;
+constexpr qint64 kMaxPixels = 32LL * 1024 * 1024;
 constexpr int kMaxSavedStates = 1000;
 constexpr int kMaxClipElements = 4000;
 constexpr qint64 kMaxMilliseconds = 5000;
@@ -163,7 +163,7 @@ QTransform GdiPlayer::logicalToDevice() const
     return dc_.world * page;
 }
 
-bool GdiPlayer::transformUsable(const QTransform& t) const
+bool GdiPlayer::transformUsable(const QTransform& t)
 {
     const double v[] = {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()};
     for (double x : v)
@@ -209,6 +209,15 @@ bool GdiPlayer::admitPixels(qint64 pixels)
     }
     pixels_ += pixels;
     return true;
+}
+
+bool GdiPlayer::roomFor(qint64 elements)
+{
+    if (!full_ && elements >= 0 && elements <= kMaxPathElements - pathElements_)
+        return true;
+    full_ = true;
+    unsupported(QStringLiteral("the rest of a drawing too large"));
+    return false;
 }
 
 void GdiPlayer::unsupported(const QString& what)
@@ -830,19 +839,19 @@ void GdiPlayer::text(QPointF reference, const QString& text, const QList<QPointF
         dc_.position = reference + QPointF(width, 0);
 }
 
-bool GdiPlayer::image(const QImage& picture, const QRectF& dest, const QRectF& source, quint32 rop, qreal opacity)
+void GdiPlayer::image(const QImage& picture, const QRectF& dest, const QRectF& source, quint32 rop, qreal opacity)
 {
-    if (rop == kDstCopy)
-        return true;
-    if (rop == kBlackness || rop == kWhiteness || rop == kPatCopy)
-        return patBlt(dest, rop);
-    if (rop != kSrcCopy && rop != kNotSrcCopy)
-        return false;
-    if (picture.isNull())
-        return true;
+    if (rop == kDstCopy || rop == kBlackness || rop == kWhiteness || rop == kPatCopy) {
+        patBlt(dest, rop);
+        return;
+    }
+    if (rop != kSrcCopy && rop != kNotSrcCopy) {
+        unsupported(QStringLiteral("raster operation %1").arg(rop, 8, 16, QLatin1Char('0')));
+        return;
+    }
     const QTransform m = logicalToDevice();
-    if (!transformUsable(m) || dest.width() == 0 || dest.height() == 0)
-        return true;
+    if (picture.isNull() || !transformUsable(m) || dest.width() == 0 || dest.height() == 0)
+        return;
     QImage img = picture;
     if (rop == kNotSrcCopy) {
         img = img.convertToFormat(QImage::Format_RGB32);
@@ -862,25 +871,24 @@ bool GdiPlayer::image(const QImage& picture, const QRectF& dest, const QRectF& s
     op.image = img;
     op.opacity = opacity;
     record(std::move(op));
-    return true;
 }
 
-bool GdiPlayer::patBlt(const QRectF& dest, quint32 rop)
+void GdiPlayer::patBlt(const QRectF& dest, quint32 rop)
 {
     switch (rop) {
-    case kDstCopy: return true;
-    case kBlackness: fillRect(dest, Qt::black); return true;
-    case kWhiteness: fillRect(dest, Qt::white); return true;
+    case kDstCopy: break;
+    case kBlackness: fillRect(dest, Qt::black); break;
+    case kWhiteness: fillRect(dest, Qt::white); break;
     case kPatCopy: {
         const QTransform m = logicalToDevice();
         if (!transformUsable(m))
-            return true;
+            break;
         QPainterPath path;
         path.addRect(dest.normalized());
         fillWith(path, dc_.brush, m);
-        return true;
+        break;
     }
-    default: return false;
+    default: unsupported(QStringLiteral("raster operation %1").arg(rop, 8, 16, QLatin1Char('0'))); break;
     }
 }
 
@@ -1030,25 +1038,19 @@ void GdiPlayer::combineClip(const QPainterPath& region, int mode)
     }
 }
 
-void GdiPlayer::intersectClipRect(const QRectF& r)
+void GdiPlayer::clipRect(const QRectF& r, int mode)
 {
     const QTransform m = logicalToDevice();
     if (!transformUsable(m))
         return;
     QPainterPath p;
     p.addRect(r.normalized());
-    combineClip(m.map(p), 1);
+    combineClip(m.map(p), mode);
 }
 
-void GdiPlayer::excludeClipRect(const QRectF& r)
-{
-    const QTransform m = logicalToDevice();
-    if (!transformUsable(m))
-        return;
-    QPainterPath p;
-    p.addRect(r.normalized());
-    combineClip(m.map(p), 4);
-}
+void GdiPlayer::intersectClipRect(const QRectF& r) { clipRect(r, 1); }
+
+void GdiPlayer::excludeClipRect(const QRectF& r) { clipRect(r, 4); }
 
 void GdiPlayer::selectClipRegion(const QPainterPath& deviceRegion, int mode)
 {

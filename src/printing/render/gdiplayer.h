@@ -122,10 +122,10 @@ public:
     // kEtoOpaque and kEtoClipped with rect.
     void text(QPointF reference, const QString& text, const QList<QPointF>& advances, int options, const QRectF& rect);
     // A bitmap's source rectangle (pixels) into dest (logical units); negative sizes mirror.
-    // rop is the raster operation; false when the player cannot draw it (the caller reports).
-    bool image(const QImage& picture, const QRectF& dest, const QRectF& source, quint32 rop, qreal opacity = 1);
-    // A rectangle painted with the brush by raster operation; false when not drawable.
-    bool patBlt(const QRectF& dest, quint32 rop);
+    // rop is the raster operation; one the player cannot draw is reported as not drawn.
+    void image(const QImage& picture, const QRectF& dest, const QRectF& source, quint32 rop, qreal opacity = 1);
+    // A rectangle painted with the brush by raster operation, reported when not drawable.
+    void patBlt(const QRectF& dest, quint32 rop);
     // Regions in logical units, filled with brush, framed with a brush of the given stroke
     // size, or painted with the selected brush.
     void fillRegion(const QPainterPath& region, const GdiBrush& brush);
@@ -157,14 +157,20 @@ public:
     void selectClipRegion(const QPainterPath& deviceRegion, int mode);
     void offsetClip(QPointF logicalOffset);
 
-    // Bitmap pixels a reader may still decode; readers ask before decoding.
+    // Bitmap pixels and path elements (points, rectangles, characters) a reader may still make;
+    // readers ask before making them. False (and the rest left out) past the limits.
     bool admitPixels(qint64 pixels);
+    bool roomFor(qint64 elements);
     // A record the player cannot draw, named for the user; each name is listed once.
     void unsupported(const QString& what);
     // What was left out, in first-met order; empty when everything was drawn.
     QStringList notDrawn() const { return notDrawn_; }
     // True once a limit is reached or the time is up: readers stop.
     bool exhausted() const;
+
+    // True for a transform with finite, bounded entries that keeps areas (neither collapses
+    // nor blows up the drawing).
+    static bool transformUsable(const QTransform& t);
 
     // The device units of one device pixel (1/96 inch), the thinnest line.
     double devicePixel() const { return devicePixel_; }
@@ -195,7 +201,6 @@ private:
         int clipIndex = 0; // in the drawing's clips; -1 until something is drawn under it
     };
 
-    bool transformUsable(const QTransform& t) const;
     QPen qpen(const GdiPen& pen, const QTransform& toDevice) const;
     QBrush qbrush(const GdiBrush& brush, const QTransform& toDevice) const;
     // Fills and strokes a closed or open shape in logical units, or adds it to the open path.
@@ -205,6 +210,7 @@ private:
     bool record(VectorOp op);
     void setClip(const QPainterPath& deviceClip, bool clipped);
     void combineClip(const QPainterPath& deviceRegion, int mode);
+    void clipRect(const QRectF& logical, int mode);
     QRectF universe() const;
     QColor ropColor(const QColor& c) const;
     bool drawsNothing() const;

@@ -134,8 +134,7 @@ void WmfPlayer::bitmap(QByteArrayView dib, const QRectF& dest, QRectF source, qu
     // Source rows count from the bottom of a picture stored bottom row first.
     if (bottomUpSource && h->height > 0)
         source.moveTop(img.height() - source.top() - source.height());
-    if (!gdi_.image(img, dest, source, rop))
-        gdi_.unsupported(QStringLiteral("raster operation %1").arg(rop, 8, 16, QLatin1Char('0')));
+    gdi_.image(img, dest, source, rop);
 }
 
 void WmfPlayer::play(quint16 function, const Words& w)
@@ -166,7 +165,7 @@ void WmfPlayer::play(quint16 function, const Words& w)
         if (!need(w, 1))
             break;
         const qsizetype n = w.u(0);
-        if (!need(w, 1 + 2 * n))
+        if (!need(w, 1 + 2 * n) || !gdi_.roomFor(n))
             break;
         if (function == 0x0324)
             gdi_.polygon(points(w, 1, n));
@@ -183,7 +182,7 @@ void WmfPlayer::play(quint16 function, const Words& w)
         qsizetype total = 0;
         for (qsizetype i = 0; i < polys; ++i)
             total += w.u(1 + i);
-        if (!need(w, 1 + polys + 2 * total))
+        if (!need(w, 1 + polys + 2 * total) || !gdi_.roomFor(total + polys))
             break;
         QList<QPolygonF> list;
         qsizetype at = 1 + polys;
@@ -351,6 +350,9 @@ void WmfPlayer::play(quint16 function, const Words& w)
         if (!need(w, 11))
             break;
         const qsizetype scans = w.u(5);
+        // Each scan of n coordinates holds at least n / 2 rectangles of five path elements.
+        if (!gdi_.roomFor(qint64(w.count()) * 5 / 4))
+            break;
         Region region;
         region.path.setFillRule(Qt::WindingFill);
         qsizetype at = 11;
@@ -427,34 +429,26 @@ void WmfPlayer::play(quint16 function, const Words& w)
         break;
     }
     case 0x061D:
-        if (need(w, 6) && !gdi_.patBlt(QRectF(w.s(5), w.s(4), w.s(3), w.s(2)), w.u32(0)))
-            gdi_.unsupported(QStringLiteral("raster operation %1").arg(w.u32(0), 8, 16, QLatin1Char('0')));
+        if (need(w, 6))
+            gdi_.patBlt(QRectF(w.s(5), w.s(4), w.s(3), w.s(2)), w.u32(0));
         break;
-    case 0x0940: {
-        // Without a bitmap the record is a pattern fill with a reserved word before the size.
-        if (!need(w, 8))
-            break;
-        const quint32 rop = w.u32(0);
-        if (w.count() == 9) {
-            if (!gdi_.patBlt(QRectF(w.s(8), w.s(7), w.s(6), w.s(5)), rop))
-                gdi_.unsupported(QStringLiteral("raster operation %1").arg(rop, 8, 16, QLatin1Char('0')));
-            break;
-        }
-        const QRectF dest(w.s(7), w.s(6), w.s(5), w.s(4));
-        bitmap(w.from(8), dest, QRectF(w.s(3), w.s(2), w.s(5), w.s(4)), rop, false, false);
-        break;
-    }
+    case 0x0940:
     case 0x0B41: {
-        if (!need(w, 10))
+        // Bit block transfers, plain (8 words and the bitmap) or stretched (10 and the bitmap;
+        // the source size before the source point). Without a bitmap a record is a pattern fill
+        // with a reserved word before the destination.
+        const qsizetype words = function == 0x0940 ? 8 : 10;
+        if (!need(w, words))
             break;
         const quint32 rop = w.u32(0);
-        if (w.count() == 11) {
-            if (!gdi_.patBlt(QRectF(w.s(10), w.s(9), w.s(8), w.s(7)), rop))
-                gdi_.unsupported(QStringLiteral("raster operation %1").arg(rop, 8, 16, QLatin1Char('0')));
+        if (w.count() == words + 1) {
+            gdi_.patBlt(QRectF(w.s(words), w.s(words - 1), w.s(words - 2), w.s(words - 3)), rop);
             break;
         }
-        const QRectF dest(w.s(9), w.s(8), w.s(7), w.s(6));
-        bitmap(w.from(10), dest, QRectF(w.s(5), w.s(4), w.s(3), w.s(2)), rop, false, false);
+        const QRectF dest(w.s(words - 1), w.s(words - 2), w.s(words - 3), w.s(words - 4));
+        const QRectF source = function == 0x0940 ? QRectF(w.s(3), w.s(2), dest.width(), dest.height())
+                                                 : QRectF(w.s(5), w.s(4), w.s(3), w.s(2));
+        bitmap(w.from(words), dest, source, rop, false, false);
         break;
     }
     case 0x0F43: {

@@ -12,27 +12,19 @@ namespace {
 QString data(const QString& name) { return QStringLiteral(STOCKLANE_TEST_DATA "/metafiles/") + name; }
 
 // Little-endian pieces of hand-made records.
-QByteArray le16(std::initializer_list<int> words)
+template <typename T, typename V>
+QByteArray le(std::initializer_list<V> values)
 {
     QByteArray b;
-    for (int w : words) {
-        char c[2];
-        qToLittleEndian(qint16(w), c);
-        b.append(c, 2);
+    for (V v : values) {
+        char c[sizeof(T)];
+        qToLittleEndian(T(v), c);
+        b.append(c, sizeof(T));
     }
     return b;
 }
-
-QByteArray le32(std::initializer_list<qint64> values)
-{
-    QByteArray b;
-    for (qint64 v : values) {
-        char c[4];
-        qToLittleEndian(quint32(v), c);
-        b.append(c, 4);
-    }
-    return b;
-}
+QByteArray le16(std::initializer_list<int> words) { return le<qint16>(words); }
+QByteArray le32(std::initializer_list<qint64> values) { return le<quint32>(values); }
 
 QByteArray wmfRecord(int function, const QByteArray& params)
 {
@@ -213,4 +205,32 @@ TEST(Metafile, PlainWmfTakesItsFrameFromItsWindow)
     EXPECT_NEAR(f.right(), 500, 1);
     EXPECT_NEAR(f.top(), 200, 1);
     EXPECT_NEAR(f.bottom(), 300, 1);
+}
+
+// Copies of the good files with bytes changed at random (the same each run) are read and drawn
+// without a crash: each either draws or says why not.
+TEST(Metafile, DamagedCopiesOfGoodFilesAreReadSafely)
+{
+    quint32 seed = 56;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (const char* file : {"logo.wmf", "logo.emf", "gdi.wmf", "gdi.emf", "plus.emf"}) {
+        QFile f(data(QLatin1String(file)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray good = f.readAll();
+        for (int copy = 0; copy < 60; ++copy) {
+            QByteArray bad = good;
+            // A few bytes past the headers, or a cut.
+            for (int k = 0; k < 1 + copy % 8; ++k)
+                bad[qsizetype(60 + next() % (bad.size() - 60))] = char(next());
+            if (copy % 10 == 9)
+                bad.truncate(qsizetype(60 + next() % (bad.size() - 60)));
+            const MetafileReading m = ReadMetafile(bad);
+            EXPECT_NE(bool(m.drawing), !m.error.isEmpty()) << file << " " << copy;
+            if (m.drawing)
+                Picture(m.drawing).toImage(QSize(160, 80));
+        }
+    }
 }
