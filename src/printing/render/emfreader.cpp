@@ -884,8 +884,6 @@ MetafileReading ReadEmf(QByteArrayView data)
     }
     if (player.damaged() || plus.damaged())
         gdi.unsupported(QStringLiteral("damaged records"));
-    if (gdi.exhausted() && pos < end)
-        gdi.unsupported(QStringLiteral("the rest of a drawing too large"));
     if (drawing->frame.isEmpty()) {
         const QRectF b = drawing->bounds();
         if (b.width() <= 0 || b.height() <= 0)

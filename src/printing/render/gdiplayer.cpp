@@ -10,11 +10,11 @@ namespace {
 
 // Limits of one metafile: what a logo needs many times over, and what keeps a hostile file from
 // taking the memory or the time of the program.
-constexpr qsizetype kMaxOps = 100000;
+constexpr qsizetype kMaxOps = 50000;
 constexpr qint64 kMaxPathElements = 2000000;
 constexpr qint64 kMaxPixels = 32LL * 1024 * 1024;
 constexpr int kMaxSavedStates = 1000;
-constexpr int kMaxClipElements = 4000;
+constexpr int kMaxClipElements = 2000;
 constexpr qint64 kMaxMilliseconds = 5000;
 // Fonts are laid out at this pixel size and scaled: small logical sizes keep their shapes.
 constexpr int kFontPixels = 256;
@@ -199,7 +199,14 @@ void GdiPlayer::restore(int which)
 
 // --- recording
 
-bool GdiPlayer::exhausted() const { return full_ || clock_.elapsed() > kMaxMilliseconds; }
+bool GdiPlayer::exhausted()
+{
+    if (!full_ && clock_.elapsed() > kMaxMilliseconds) {
+        full_ = true;
+        unsupported(QStringLiteral("the rest of a drawing too slow to read"));
+    }
+    return full_;
+}
 
 bool GdiPlayer::admitPixels(qint64 pixels)
 {

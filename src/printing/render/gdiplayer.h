@@ -165,8 +165,8 @@ public:
     void unsupported(const QString& what);
     // What was left out, in first-met order; empty when everything was drawn.
     QStringList notDrawn() const { return notDrawn_; }
-    // True once a limit is reached or the time is up: readers stop.
-    bool exhausted() const;
+    // True once a limit is reached or the time is up (said then): readers stop.
+    bool exhausted();
 
     // True for a transform with finite, bounded entries that keeps areas (neither collapses
     // nor blows up the drawing).

@@ -572,8 +572,6 @@ MetafileReading ReadWmf(QByteArrayView data)
     }
     if (player.damaged())
         gdi.unsupported(QStringLiteral("damaged records"));
-    if (gdi.exhausted() && pos < data.size())
-        gdi.unsupported(QStringLiteral("the rest of a drawing too large"));
 
     if (!bbox) {
         const QRectF b = drawing->bounds();

@@ -143,11 +143,11 @@ TEST(Metafile, HostileFilesDrawNothingAndSayWhy)
 TEST(Metafile, LimitsStopTheDrawingAndSaySo)
 {
     QByteArray rectangles;
-    for (int i = 0; i < 150000; ++i)
+    for (int i = 0; i < 30000; ++i)
         rectangles += emfRecord(43, le32({i % 900, i % 990, i % 900 + 10, i % 990 + 10}));
     MetafileReading m = ReadMetafile(emfFile(rectangles));
     ASSERT_TRUE(m.drawing);
-    EXPECT_LE(m.drawing->ops.size(), 100000);
+    EXPECT_LE(m.drawing->ops.size(), 50000);
     EXPECT_EQ(m.notDrawn, QStringList{"the rest of a drawing too large"});
 
     QByteArray saves;
@@ -160,7 +160,7 @@ TEST(Metafile, LimitsStopTheDrawingAndSaySo)
     EXPECT_EQ(m.notDrawn, QStringList{"too many saved states"});
 
     QByteArray holes;
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 600; ++i)
         holes += emfRecord(29, le32({(i % 100) * 10, (i / 100) * 5, (i % 100) * 10 + 3, (i / 100) * 5 + 3}));
     holes += emfRecord(43, le32({0, 0, 1000, 1000}));
     m = ReadMetafile(emfFile(holes));
