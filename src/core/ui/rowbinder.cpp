@@ -364,6 +364,14 @@ void RowBinder::userEdited(QWidget* control)
     emit edited(field, control);
 }
 
+void RowBinder::onEdited(QWidget* control, QObject* context, std::function<void()> reaction)
+{
+    connect(this, &RowBinder::edited, context, [control, reaction = std::move(reaction)](const QString&, QWidget* c) {
+        if (c == control)
+            reaction();
+    });
+}
+
 void RowBinder::leave(QWidget* control)
 {
     Binding* b = bindingOf(control);

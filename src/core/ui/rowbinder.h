@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -77,6 +78,11 @@ public:
     QList<QWidget*> controls(const QString& field) const;
     // The text a bound control shows (a check box: "1" or "0").
     static QString controlText(const QWidget* control);
+
+    // Runs reaction after each edit of control the binder reports, when the row holds the new
+    // value. A window reacts to its bound boxes this way: the control's own clicked or activated
+    // signal reaches its handlers in the order they were connected, perhaps before the binder.
+    void onEdited(QWidget* control, QObject* context, std::function<void()> reaction);
 
     void setTidyOnLeave(bool on) { tidyOnLeave_ = on; }
     bool tidyOnLeave() const { return tidyOnLeave_; }
