@@ -619,33 +619,23 @@ void EmfPlusPlayer::record(quint16 type, quint16 flags, QByteArrayView data)
             stroke(path, pen);
         return;
     }
-    case 0x400C: { // fill polygon
+    case 0x400C:   // fill polygon
+    case 0x400D: { // draw lines, closed when the flag says so
         QBrush brush;
-        if (!brushOf(colour, c.u32(), brush))
-            return;
-        const quint32 n = c.u32();
-        if (!gdi_.roomFor(n))
-            return;
-        const QPolygonF p = readPoints(c, n, flags);
-        QPainterPath path;
-        path.addPolygon(p);
-        path.closeSubpath();
-        fill(path, brush);
-        return;
-    }
-    case 0x400D: { // draw lines
         QPen pen;
-        if (!penOf(flags, pen))
+        if (type == 0x400C ? !brushOf(colour, c.u32(), brush) : !penOf(flags, pen))
             return;
         const quint32 n = c.u32();
         if (!gdi_.roomFor(n))
             return;
-        const QPolygonF p = readPoints(c, n, flags);
         QPainterPath path;
-        path.addPolygon(p);
-        if (flags & 0x2000)
+        path.addPolygon(readPoints(c, n, flags));
+        if (type == 0x400C || (flags & 0x2000))
             path.closeSubpath();
-        stroke(path, pen);
+        if (type == 0x400C)
+            fill(path, brush);
+        else
+            stroke(path, pen);
         return;
     }
     case 0x400E: { // fill ellipse

@@ -337,19 +337,18 @@ void GdiPlayer::fillWith(const QPainterPath& path, const GdiBrush& brush, const 
 {
     if (brush.style == 1 || drawsNothing())
         return;
-    if (brush.style == 2 && dc_.bkOpaque) {
-        VectorOp back;
-        back.kind = VectorOp::Kind::Fill;
-        back.transform = toDevice;
-        back.path = path;
-        back.brush = QBrush(dc_.bkColor);
-        record(std::move(back));
-    }
+    if (brush.style == 2 && dc_.bkOpaque)
+        fillIn(path, QBrush(dc_.bkColor), toDevice);
+    fillIn(path, qbrush(brush, toDevice), toDevice);
+}
+
+void GdiPlayer::fillIn(const QPainterPath& path, const QBrush& brush, const QTransform& toDevice)
+{
     VectorOp op;
     op.kind = VectorOp::Kind::Fill;
     op.transform = toDevice;
     op.path = path;
-    op.brush = qbrush(brush, toDevice);
+    op.brush = brush;
     record(std::move(op));
 }
 
@@ -647,12 +646,9 @@ void GdiPlayer::setPixel(QPointF p, const QColor& color)
     const QTransform m = logicalToDevice();
     if (!transformUsable(m))
         return;
-    const QPointF d = m.map(p);
-    VectorOp op;
-    op.kind = VectorOp::Kind::Fill;
-    op.path.addRect(QRectF(d, QSizeF(devicePixel_, devicePixel_)));
-    op.brush = QBrush(color);
-    record(std::move(op));
+    QPainterPath dot;
+    dot.addRect(QRectF(m.map(p), QSizeF(devicePixel_, devicePixel_)));
+    fillIn(dot, QBrush(color), QTransform());
 }
 
 void GdiPlayer::fillRect(const QRectF& r, const QColor& color)
@@ -660,12 +656,9 @@ void GdiPlayer::fillRect(const QRectF& r, const QColor& color)
     const QTransform m = logicalToDevice();
     if (!transformUsable(m))
         return;
-    VectorOp op;
-    op.kind = VectorOp::Kind::Fill;
-    op.transform = m;
-    op.path.addRect(r.normalized());
-    op.brush = QBrush(color);
-    record(std::move(op));
+    QPainterPath box;
+    box.addRect(r.normalized());
+    fillIn(box, QBrush(color), m);
 }
 
 void GdiPlayer::fillGradient(const QRectF& r, const QGradient& gradient)
@@ -673,12 +666,9 @@ void GdiPlayer::fillGradient(const QRectF& r, const QGradient& gradient)
     const QTransform m = logicalToDevice();
     if (!transformUsable(m) || drawsNothing())
         return;
-    VectorOp op;
-    op.kind = VectorOp::Kind::Fill;
-    op.transform = m;
-    op.path.addRect(r.normalized());
-    op.brush = QBrush(gradient);
-    record(std::move(op));
+    QPainterPath box;
+    box.addRect(r.normalized());
+    fillIn(box, QBrush(gradient), m);
 }
 
 int GdiPlayer::addClip(const QPainterPath& deviceClip)
@@ -823,12 +813,9 @@ void GdiPlayer::text(QPointF reference, const QString& text, const QList<QPointF
         combineClip(m.map(r), 1);
     }
     if (dc_.bkOpaque && !(options & kEtoOpaque)) {
-        VectorOp back;
-        back.kind = VectorOp::Kind::Fill;
-        back.transform = toDevice;
-        back.path.addRect(QRectF(dx / (unit * stretch), dy / unit - metrics.ascent(), width / (unit * stretch), cell));
-        back.brush = QBrush(dc_.bkColor);
-        record(std::move(back));
+        QPainterPath back;
+        back.addRect(QRectF(dx / (unit * stretch), dy / unit - metrics.ascent(), width / (unit * stretch), cell));
+        fillIn(back, QBrush(dc_.bkColor), toDevice);
     }
     VectorOp op;
     op.kind = VectorOp::Kind::Text;

@@ -206,6 +206,7 @@ private:
     // Fills and strokes a closed or open shape in logical units, or adds it to the open path.
     void shape(const QPainterPath& path, bool fill, bool stroke);
     void fillWith(const QPainterPath& path, const GdiBrush& brush, const QTransform& toDevice);
+    void fillIn(const QPainterPath& path, const QBrush& brush, const QTransform& toDevice);
     void strokeWith(const QPainterPath& path, const GdiPen& pen, const QTransform& toDevice);
     bool record(VectorOp op);
     void setClip(const QPainterPath& deviceClip, bool clipped);
