@@ -62,6 +62,9 @@ public:
     // Shows the row's values in every bound control (none reported as an edit); sets the
     // maximum lengths. Without a current row the controls show nothing.
     void load();
+    // A bound box's text is cut to at most this many characters (or the field's size when
+    // smaller) as it is typed, on a character's boundary; 0 leaves the field's size alone.
+    void setMaxCharacters(QWidget* control, int characters);
     // Shows one field's value in its controls.
     void refresh(const QString& field);
 
@@ -107,6 +110,7 @@ private:
         QString field;
         QString format;
         bool dirty = false; // typed into since last shown
+        int maxCharacters = 0;
     };
 
     Binding* bindingOf(const QWidget* control);
