@@ -12,6 +12,7 @@ RUN_PACKAGES=(
   libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
   libsqlite3-dev libpq-dev libsodium-dev libzip-dev
   libfreexl-dev
+  libuemf-dev
   qt6-multimedia-dev
   mdbtools-dev libmdb3
   fonts-dejavu-core fonts-liberation2

@@ -86,7 +86,8 @@ void frmPreview::Form_Load()
     const QRectF full = paper.fullRect(QPageLayout::Millimeter);
     model_.PageWidth = std::lround(full.width() * 1440 / 25.4);
     model_.PageHeight = std::lround(full.height() * 1440 / 25.4);
-    model_.Logo = LoadPicture(LogoPath());
+    const PictureLoad logo = ReadPicture(LogoPath());
+    model_.Logo = logo.picture;
     model_.Amounts = PreparedNumberFormat(AmountFormat);
     model_.Prices = PreparedNumberFormat(PriceFormat);
     model_.Section = pbRegim;
@@ -104,6 +105,8 @@ void frmPreview::Form_Load()
     UpdateNavigation();
     ShowPageNumber();
     ShowPageSize();
+    if (!logo.problem.isEmpty() && PlacesPictures(model_.Lists))
+        MsgBox(PicturesReport({PictureProblemLine(LogoPath(), logo.problem)}), Vb::OKOnly | Vb::Exclamation);
 }
 
 void frmPreview::Form_Activate()
@@ -117,7 +120,7 @@ void frmPreview::Form_Activate()
 void frmPreview::Form_Unload()
 {
     model_.Lists.clear();
-    model_.Logo = QImage();
+    model_.Logo = Picture();
     picDoc->invalidate();
 }
 

@@ -100,10 +100,12 @@ void frmPreviewNew::Form_Load()
     context_.priceFormat = PreparedNumberFormat(PriceFormat);
     context_.amountFormat = PreparedNumberFormat(AmountFormat);
     context_.db = &SharedDb();
+    PictureLoad logo;
     if (IsStatementKind(pbRegim)) {
         context_.pbDateFrom = pbDateFrom;
         context_.pbDateTo = pbDateTo;
-        context_.Logo = LoadPicture(LogoPath());
+        logo = ReadPicture(LogoPath());
+        context_.Logo = logo.picture;
         records_ = RenderStatementRecords(context_, RecordKeys, RecordNames);
     } else {
         records_ = RenderPreviewRecords(context_, pbKey, RecordKeys, RecordNames);
@@ -117,6 +119,11 @@ void frmPreviewNew::Form_Load()
     const QString refused = RefusedBarcodesReport(context_.lists, records_, pbRegim);
     if (!refused.isEmpty())
         MsgBox(refused, Vb::OKOnly | Vb::Exclamation);
+    QStringList pictures = context_.pictures.problems();
+    if (!logo.problem.isEmpty() && PlacesPictures(context_.lists))
+        pictures.prepend(PictureProblemLine(LogoPath(), logo.problem));
+    if (!pictures.isEmpty())
+        MsgBox(PicturesReport(pictures), Vb::OKOnly | Vb::Exclamation);
 }
 
 void frmPreviewNew::Form_Activate()
