@@ -10,6 +10,7 @@
 #include "interop/xlsxworkbook.h"
 #include "support/sourcerows.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cmath>
@@ -490,6 +491,58 @@ TEST(Workbook, ScannerAgreesOnDamagedSheets)
     }
 }
 
+// Damaged ".xls" files are read or refused with a message naming the file, never a crash, a
+// hang or a read out of bounds: every prefix of a small workbook, and a fixed series of random
+// edits (bytes changed, cut out, copied in) of it and of a LibreOffice workbook.
+TEST(Workbook, DamagedXlsFilesAreReadOrRefused)
+{
+    QList<QByteArray> variants;
+    QRandomGenerator random(57);
+    for (const char* name : {"xls/records.xls", "xls/pricelist.xls"}) {
+        QFile f(dataFile(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        const QByteArray file = f.readAll();
+        if (variants.isEmpty()) {
+            for (qsizetype i = 0; i < file.size(); i += 5)
+                variants << file.left(i);
+        }
+        for (int n = 0; n < 800; ++n) {
+            QByteArray bytes = file;
+            for (int edits = 1 + random.bounded(3); edits > 0 && !bytes.isEmpty(); --edits) {
+                const int at = random.bounded(int(bytes.size()));
+                switch (random.bounded(4)) {
+                case 0: bytes[at] = char(random.bounded(256)); break;
+                case 1: bytes[at] = char(random.bounded(2) ? 0xFF : 0x00); break;
+                case 2: bytes.remove(at, 1 + random.bounded(8)); break;
+                default: bytes.insert(at, bytes.mid(random.bounded(int(bytes.size())), 1 + random.bounded(16)));
+                }
+            }
+            variants << bytes;
+        }
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("damaged.xls");
+    int read = 0;
+    for (const QByteArray& bytes : std::as_const(variants)) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        QString error;
+        const auto book = Workbook::open(path, &error);
+        if (!book) {
+            ASSERT_TRUE(error.contains("damaged.xls\"")) << error.toStdString();
+            continue;
+        }
+        ++read;
+        for (int i = 0; i < book->tableNames().size(); ++i) {
+            const auto table = book->readTable(i, &error);
+            ASSERT_TRUE(table || !error.isEmpty());
+        }
+    }
+    EXPECT_GT(read, 0);
+}
+
 TEST(ExcelDates, TellsDateFormats)
 {
     const std::pair<const char*, bool> codes[] = {
@@ -502,6 +555,10 @@ TEST(ExcelDates, TellsDateFormats)
         EXPECT_EQ(IsDateFormatCode(code), isDate) << code;
     for (int id = 0; id < 60; ++id)
         EXPECT_EQ(IsDateNumberFormat(id, {}), (id >= 14 && id <= 22) || (id >= 45 && id <= 47)) << id;
+    // the format LibreOffice gives Boolean cells makes its numbers Booleans
+    EXPECT_EQ(NumberKindOf(165, "\"TRUE\";\"TRUE\";\"FALSE\""), NumberKind::Boolean);
+    EXPECT_EQ(NumberKindOf(166, "\"yes\";\"yes\";\"no\""), NumberKind::Number);
+    EXPECT_EQ(NumberKindOf(14, {}), NumberKind::Date);
 }
 
 TEST(ExcelDates, TurnsSerialsIntoDates)
