@@ -115,20 +115,29 @@ public:
             n += parts_[i].size();
         return n;
     }
-    bool bytes(qint64 n, QByteArray* out)
+    // n bytes into out (nullptr: skipped); false when fewer are left.
+    bool read(char* out, qint64 n)
     {
         while (n > 0) {
             if (!more())
                 return false;
             const qint64 k = std::min<qint64>(n, parts_[part_].size() - at_);
-            if (out)
-                out->append(parts_[part_].data() + at_, k);
+            if (out) {
+                std::memcpy(out, parts_[part_].data() + at_, size_t(k));
+                out += k;
+            }
             at_ += k;
             n -= k;
         }
         return true;
     }
-    bool skip(qint64 n) { return bytes(n, nullptr); }
+    // Every caller's n is a 16-bit length.
+    bool bytes(qint64 n, QByteArray* out)
+    {
+        out->resize(n);
+        return read(out->data(), n);
+    }
+    bool skip(qint64 n) { return read(nullptr, n); }
     bool u8(quint8* v)
     {
         if (!more())
@@ -138,24 +147,24 @@ public:
     }
     bool u16(quint16* v)
     {
-        QByteArray b;
-        if (!bytes(2, &b))
+        char b[2];
+        if (!read(b, 2))
             return false;
-        *v = ::u16(b.constData());
+        *v = ::u16(b);
         return true;
     }
     bool u32(quint32* v)
     {
-        QByteArray b;
-        if (!bytes(4, &b))
+        char b[4];
+        if (!read(b, 4))
             return false;
-        *v = ::u32(b.constData());
+        *v = ::u32(b);
         return true;
     }
     // count characters of one byte (Latin-1) or two (UTF-16) each.
-    bool chars(quint32 count, bool wide, QString* out)
+    bool chars(quint16 count, bool wide, QString* out)
     {
-        out->reserve(int(std::min<qint64>(count, left())));
+        out->reserve(int(count));
         while (count > 0) {
             if (at_ == parts_[part_].size()) {
                 if (part_ + 1 >= parts_.size())
@@ -178,7 +187,7 @@ public:
                 out->append(QLatin1StringView(p.data() + at_, fit));
             }
             at_ += fit * (wide ? 2 : 1);
-            count -= quint32(fit);
+            count -= quint16(fit);
         }
         return true;
     }
@@ -632,8 +641,6 @@ XlsWorkbook::XlsWorkbook(const QString& path, std::unique_ptr<Impl> impl, const 
 }
 
 XlsWorkbook::~XlsWorkbook() = default;
-
-bool XlsWorkbook::date1904() const { return d->date1904; }
 
 std::optional<WorkbookTable> XlsWorkbook::readTable(int index, QString* error)
 {

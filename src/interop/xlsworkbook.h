@@ -24,7 +24,6 @@ public:
     ~XlsWorkbook() override;
 
     std::optional<WorkbookTable> readTable(int index, QString* error) override;
-    bool date1904() const;
 
     // The most bytes the workbook stream may have, and the most sheets a workbook may list (as
     // many as its 16-bit sheet numbers can count).
