@@ -42,6 +42,16 @@ private:
     std::vector<Cell> cells_;
 };
 
+// The names of a reader's sheets or ranges (anything with a `name`), in their order.
+template <typename List>
+QStringList NamesOf(const List& items)
+{
+    QStringList names;
+    for (const auto& item : items)
+        names << item.name;
+    return names;
+}
+
 // The name a first-row cell gives its column: its text (a number in its shortest form, a Boolean
 // "TRUE" or "FALSE", a date "yyyy-MM-dd" with " HH:mm:ss" when it has a time); "F" + position
 // (from 1) when that is blank.

@@ -626,11 +626,7 @@ std::unique_ptr<XlsWorkbook> XlsWorkbook::open(const QString& path, QString* err
     impl->stream = std::move(*bytes);
     if (!impl->readGlobals(error))
         return nullptr;
-    QStringList sheets, ranges;
-    for (const auto& s : std::as_const(impl->sheets))
-        sheets << s.name;
-    for (const auto& r : std::as_const(impl->ranges))
-        ranges << r.name;
+    const QStringList sheets = NamesOf(impl->sheets), ranges = NamesOf(impl->ranges);
     return std::unique_ptr<XlsWorkbook>(new XlsWorkbook(path, std::move(impl), sheets, ranges));
 }
 

@@ -729,11 +729,7 @@ std::unique_ptr<XlsxWorkbook> XlsxWorkbook::open(const QString& path, QString* e
     }
     if (!impl->readWorkbook(workbookPart, error))
         return nullptr;
-    QStringList sheets, ranges;
-    for (const auto& s : std::as_const(impl->sheets))
-        sheets << s.name;
-    for (const auto& r : std::as_const(impl->ranges))
-        ranges << r.name;
+    const QStringList sheets = NamesOf(impl->sheets), ranges = NamesOf(impl->ranges);
     return std::unique_ptr<XlsxWorkbook>(new XlsxWorkbook(path, std::move(impl), sheets, ranges));
 }
 
