@@ -14,6 +14,8 @@ constexpr int EntryBytes = 128;
 constexpr int MiniSectorBytes = 64;
 constexpr qint64 MiniStreamCutoff = 4096;
 constexpr int HeaderFatSectors = 109;
+// The most bytes the directory, the small-stream table and the small-stream container may take.
+constexpr qint64 MaxTableBytes = 64LL * 1024 * 1024;
 
 quint16 u16(const char* p) { return qFromLittleEndian<quint16>(p); }
 quint32 u32(const char* p) { return qFromLittleEndian<quint32>(p); }
@@ -41,7 +43,9 @@ bool CompoundFile::open(QIODevice* device, QString* detail)
     const qint64 sectorBytes = qint64(1) << sectorShift_;
     fileSectors_ = quint32(std::max<qint64>(0, (fileSize_ + sectorBytes - 1) / sectorBytes - 1));
     const quint32 fatSectors = u32(header + 0x2C);
-    if (fatSectors > fileSectors_) {
+    const qint64 perSector = sectorBytes / 4;
+    // One sector of the table more than the file's sectors need is allowed, no more.
+    if (fatSectors > 0 && (qint64(fatSectors) - 1) * perSector > qint64(fileSectors_)) {
         *detail = QStringLiteral("its allocation table is larger than the file");
         return false;
     }
@@ -51,7 +55,6 @@ bool CompoundFile::open(QIODevice* device, QString* detail)
     std::vector<quint32> fatAt;
     for (int i = 0; i < HeaderFatSectors && fatAt.size() < fatSectors; ++i)
         fatAt.push_back(u32(header + 0x4C + 4 * i));
-    const int perSector = int(sectorBytes / 4);
     QByteArray sector(sectorBytes, Qt::Uninitialized);
     QBitArray seen(static_cast<qsizetype>(fileSectors_));
     for (quint32 next = u32(header + 0x44); fatAt.size() < fatSectors;) {
@@ -131,8 +134,8 @@ bool CompoundFile::open(QIODevice* device, QString* detail)
         miniFat_.resize(table.size() / 4);
         for (qsizetype i = 0; i < miniFat_.size(); ++i)
             miniFat_[i] = u32(table.constData() + 4 * i);
-        if (rootEntry.size > quint64(fileSize_)) {
-            *detail = QStringLiteral("its stream of small streams is larger than the file");
+        if (rootEntry.size > quint64(std::min(fileSize_, MaxTableBytes))) {
+            *detail = QStringLiteral("its stream of small streams is too large");
             return false;
         }
         if (!readChain(fat_, rootEntry.start, qint64(rootEntry.size), false, &miniStream_, detail))
@@ -161,6 +164,10 @@ bool CompoundFile::readChain(const QVector<quint32>& table, quint32 start, qint6
     for (quint32 s = start; bytes < 0 || qint64(chain.size()) * unit < bytes; s = table[s]) {
         if (s == EndOfChain && bytes < 0)
             break;
+        if (bytes < 0 && qint64(chain.size()) * unit >= MaxTableBytes) {
+            *detail = QStringLiteral("its directory or a table of it is too large");
+            return false;
+        }
         if (s == EndOfChain) {
             *detail = QStringLiteral("a stream ends before its stated size");
             return false;
