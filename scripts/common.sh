@@ -11,7 +11,6 @@ RUN_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
   libsqlite3-dev libpq-dev libsodium-dev libzip-dev
-  libfreexl-dev
   libuemf-dev
   qt6-multimedia-dev
   mdbtools-dev libmdb3
