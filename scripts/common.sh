@@ -22,7 +22,8 @@ RUN_PACKAGES=(
 # the zbar barcode reader, djpeg and cjpeg (JPEG files are read back and compared with libjpeg-turbo's),
 # openssl for the mail tests' certificates and python3 whose email package reads the messages sent,
 # an X server with a window manager for the window placement check,
-# Info-ZIP's unzip (an independent check of the archives the program writes),
+# Info-ZIP's unzip (an independent check of the archives the program writes), 7-Zip (which reads
+# back the AES-encrypted archives, as unzip cannot),
 # poppler's pdfinfo and pdftotext (the pages and text positions of printed PDF files).
 TEST_PACKAGES=(
   libgtest-dev
@@ -38,6 +39,7 @@ TEST_PACKAGES=(
   xdotool
   x11-utils
   unzip
+  p7zip-full
   poppler-utils
 )
 

@@ -212,6 +212,67 @@ QString CustomerNameOf(long key, Connection& db)
     return NzText(valueByKey(db, "select CustomerKey,FullName from Customer where CustomerKey=?", key, "FullName")).toString();
 }
 
+QString ShippingMethodOf(long key, Connection& db)
+{
+    return NzText(valueByKey(db, "select ShippingMethod from ShipMethod where PKey=?", key, "ShippingMethod")).toString();
+}
+
+QString VendorTypeOf(long key, Connection& db)
+{
+    return NzText(valueByKey(db, "select VendorType from VendorType where PKey=?", key, "VendorType")).toString();
+}
+
+QString TaxCodeOf(long key, Connection& db)
+{
+    return NzText(valueByKey(db, "select TaxCode from SalesTaxCode where PKey=?", key, "TaxCode")).toString();
+}
+
+QString PaymentMethodOf(long key, Connection& db)
+{
+    return NzText(valueByKey(db, "select PaymentMethod from PaymentMethod where PKey=?", key, "PaymentMethod")).toString();
+}
+
+QString PaymentTermOf(long key, Connection& db)
+{
+    return NzText(valueByKey(db, "select PaymentTerm from PaymentTerms where PKey=?", key, "PaymentTerm")).toString();
+}
+
+QString CustomerTypeOf(long key, Connection& db)
+{
+    return NzText(valueByKey(db, "select CustomerType from CustomerType where PKey=?", key, "CustomerType")).toString();
+}
+
+QString ProductTaxPO(long key, Connection& db)
+{
+    const QVariant flag = valueByKey(db, "select TaxPO from Product where ProductKey=?", key, "TaxPO");
+    return flag.isValid() && !flag.isNull() && ToLong(flag) != 0 ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+long ProductTypeByListId(const QString& listId, Connection& db)
+{
+    const QString id = listId.trimmed();
+    if (id.isEmpty())
+        return 0;
+    auto rs = QueryOrThrow(db, "select ProdType from Product where " + db.dialect().textEquals("ListID"), {id});
+    return rs->eof() ? 0 : ToLong(rs->value(0));
+}
+
+ItemByCode ProductByCode(const QString& code, Connection& db)
+{
+    ItemByCode item;
+    if (code.trimmed().isEmpty())
+        return item;
+    auto rs = QueryOrThrow(db, "select ProductKey, FullName, InvDescription from Product where "
+                                   + db.dialect().textEquals("ProductCode") + " order by ProductKey",
+                           {code});
+    if (!rs->eof()) {
+        item.key = ToLong(rs->value("ProductKey"));
+        item.fullName = NzText(rs->value("FullName")).toString();
+        item.description = NzText(rs->value("InvDescription")).toString();
+    }
+    return item;
+}
+
 long PaymentTermKey(const QString& term, Connection& db)
 {
     return keyByName(db, "PaymentTerms", "PKey", "PaymentTerm", term);
@@ -230,6 +291,21 @@ long ProductKeyByCode(const QString& fullName, Connection& db)
 long WarehouseKeyByName(const QString& fullName, Connection& db)
 {
     return keyByName(db, "Warehouse", "PKey", "FullName", fullName);
+}
+
+long CustomerTypeKeyByName(const QString& fullName, Connection& db)
+{
+    return keyByName(db, "CustomerType", "PKey", "FullName", fullName);
+}
+
+long VendorKeyByName(const QString& fullName, Connection& db)
+{
+    return keyByName(db, "Vendor", "VendorKey", "FullName", fullName);
+}
+
+long VendorTypeKeyByName(const QString& fullName, Connection& db)
+{
+    return keyByName(db, "VendorType", "PKey", "FullName", fullName);
 }
 
 long FindOrAddCustomer(const QString& name, Connection& db)
@@ -271,6 +347,11 @@ long AddPaymentMethod(QString& name, Connection& db)
 long AddPaymentTerm(QString& name, Connection& db)
 {
     return addNamedRow(db, "PaymentTerms", "PaymentTerm", name);
+}
+
+long AddJobStatus(QString& name, Connection& db)
+{
+    return addNamedRow(db, "JobStatus", "JobStatus", name);
 }
 
 void SetMissingItemQuestion(MissingItemQuestion question)

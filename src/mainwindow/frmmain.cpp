@@ -877,11 +877,16 @@ int frmMain::rowOfTab(QListWidget* list, long tab)
     return -1;
 }
 
-void frmMain::onTabStripPressed(int side)
+void frmMain::ShowNavigationSide(int side)
 {
     tabbed_->DrawTabs(side);
     List1(side)->show();
     List1(1 - side)->hide();
+}
+
+void frmMain::onTabStripPressed(int side)
+{
+    ShowNavigationSide(side);
     const QString text = iniRead(side == 0 ? "Action" : "List", "1");
     long pos = IsNumeric(text) ? ToLong(text) : 1;
     if (pos < 0)

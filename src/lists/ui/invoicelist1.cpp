@@ -525,6 +525,7 @@ void InvoiceList1::cmdTemplate_Click()
         request.key = 0;
         request.presets.insert(QString::fromLatin1(Preset::DocumentKind), regim);
         request.presets.insert(QString::fromLatin1(Preset::StoredTemplateFile), true);
+        request.presets.insert(QString::fromLatin1(Preset::Caption), regim + QStringLiteral(" Template"));
         OpenWindow(request);
         if (!listRecordset_ || !listRecordset_->isOpen())
             Form_Load();

@@ -3,6 +3,9 @@
 #include "core/ui/formtools.h"
 #include "core/appstate.h"
 #include "core/base/apperror.h"
+#include "core/base/inifile.h"
+#include "core/base/numberformat.h"
+#include "core/base/programfolder.h"
 #include "core/base/presenter.h"
 #include "core/base/twips.h"
 #include "core/base/values.h"
@@ -638,6 +641,54 @@ void ProduDet::cmdParent_Click()
         setChanged(true);
     } catch (const AppError& e) {
         reportFailure(e.description());
+    }
+}
+
+QString ProduDet::labelKind() const { return pbRegim.isEmpty() ? QStringLiteral("Product") : pbRegim; }
+
+void ProduDet::cmdPrint_Click()
+{
+    if (NzText(binder_->value(QStringLiteral("ProductName"))).toString().isEmpty())
+        return;
+    try {
+        const QString name = NzText(binder_->value(QStringLiteral("FullName"))).toString();
+        PrintKeys = {pbInvKey};
+        PrintNames = {name};
+        OpenRequest r;
+        r.kind = OpenerKind::Preview;
+        r.key = cmbTemplate->currentIndex() >= 2 ? ToLong(cmbTemplate->currentData()) : 0;
+        r.presets.insert(Preset::DocumentKind, labelKind());
+        r.presets.insert(Preset::Keys, QVariantList{qlonglong(pbInvKey)});
+        r.presets.insert(Preset::Names, QVariantList{name});
+        OpenWindow(r);
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+void ProduDet::cmdTemplate_Click()
+{
+    if (cmbTemplate->currentIndex() < 2)
+        return;
+    try {
+        PrintKeys = {pbInvKey};
+        OpenRequest r;
+        r.kind = OpenerKind::TemplateDesigner;
+        r.key = ToLong(cmbTemplate->currentData());
+        r.presets.insert(Preset::DocumentKind, labelKind());
+        r.presets.insert(Preset::ProductCode, NzText(binder_->value(QStringLiteral("ProductCode"))).toString());
+        r.presets.insert(QStringLiteral("pbInvDescription"), NzText(binder_->value(QStringLiteral("InvDescription"))).toString());
+        r.presets.insert(QStringLiteral("pbSalesPrice"),
+                         FormatNumber(ToDouble(binder_->value(QStringLiteral("SalesPrice"))), QStringLiteral("#0.00")));
+        r.presets.insert(QStringLiteral("iFile"), ReadIniString(MainIniPath(), labelKind(), QStringLiteral("Template"),
+                                                                ProgramPath(QStringLiteral("ProductDet.dtm"))));
+        const OpenResult result = OpenWindow(r);
+        if (result.key > 0 && result.key != ToLong(rs_->value(QStringLiteral("TemplateKey")))) {
+            rs_->setValue(QStringLiteral("TemplateKey"), qlonglong(result.key));
+            setChanged(true);
+        }
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
     }
 }
 

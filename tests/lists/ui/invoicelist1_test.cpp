@@ -8,6 +8,7 @@
 #include "core/base/inifile.h"
 #include "core/base/twips.h"
 #include "core/settings.h"
+#include "core/ui/openers.h"
 #include "lists/listsort.h"
 #include "lists/ui/invoicelist1.h"
 #include "lists/ui/listnavigator.h"
@@ -238,6 +239,22 @@ TEST_P(DocumentListPaneTest, RequeryHeadingsAndWhatUnloadKeeps)
     // The saved width comes back with the next pane of the kind.
     open("Receiver");
     EXPECT_NEAR(pane->DataGrid1()->columnWidth(1), TwipsToPixels(2000), 1);
+}
+
+TEST_P(DocumentListPaneTest, TheTemplateEditorOpensTheKindsDesignerWithItsCaption)
+{
+    QList<OpenRequest> requests;
+    SetOpener(OpenerKind::TemplateDesigner, [&](const OpenRequest& r) {
+        requests << r;
+        return OpenResult{};
+    });
+    open("Order").cmdTemplate_Click();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].key, 0);
+    EXPECT_EQ(requests[0].preset(Preset::DocumentKind).toString(), "Order");
+    EXPECT_TRUE(requests[0].preset(Preset::StoredTemplateFile).toBool());
+    EXPECT_EQ(requests[0].preset(Preset::Caption).toString(), "Order Template");
+    SetOpener(OpenerKind::TemplateDesigner, {});
 }
 
 STOCKLANE_BOTH_ENGINES(DocumentListPaneTest);
