@@ -598,21 +598,21 @@ TEST_F(ZipFolder, ExtractOnlyNewerBlanksToUnderscoresAndCrLfLineEnds)
     z.AddFileSpec("in/*");
     ASSERT_TRUE(z.Zip()) << z.LastError().toStdString();
 
-    QTemporaryDir out;
-    write(out.path() + "/new_entry.txt", "on disk", old.addDays(1)); // older than its entry
-    write(out.path() + "/old_entry.txt", "on disk", old.addDays(1)); // newer than its entry
+    const QString out = path("out");
+    write("out/new_entry.txt", "on disk", old.addDays(1)); // older than its entry
+    write("out/old_entry.txt", "on disk", old.addDays(1)); // newer than its entry
     cUnzip u;
     u.setZipFile(archive);
-    u.UnzipFolder = out.path();
+    u.UnzipFolder = out;
     u.ExtractOnlyNewer = true;
     u.SpaceToUnderScore = true;
     u.OverwriteExisting = true;
     u.ConvertCRToCRLF = true;
     ASSERT_TRUE(u.Unzip()) << u.LastError().toStdString();
-    EXPECT_EQ(filesUnder(out.path()), (QStringList{"new_entry.txt", "old_entry.txt", "pic.bin"}));
-    EXPECT_EQ(ReadBytes(out.path() + "/new_entry.txt"), "lf\r\nlone cr\r\ncrlf\r\nend");
-    EXPECT_EQ(ReadBytes(out.path() + "/old_entry.txt"), "on disk");
-    EXPECT_EQ(ReadBytes(out.path() + "/pic.bin"), QByteArray("\x00\x01\n", 3));
+    EXPECT_EQ(filesUnder(out), (QStringList{"new_entry.txt", "old_entry.txt", "pic.bin"}));
+    EXPECT_EQ(ReadBytes(out + "/new_entry.txt"), "lf\r\nlone cr\r\ncrlf\r\nend");
+    EXPECT_EQ(ReadBytes(out + "/old_entry.txt"), "on disk");
+    EXPECT_EQ(ReadBytes(out + "/pic.bin"), QByteArray("\x00\x01\n", 3));
 
     // Names that clash once blanks are underscores refuse the archive, as any clash does.
     write("in/new_entry.txt", "another");
