@@ -26,6 +26,13 @@ QVariant valueByKey(Connection& db, const QString& sql, long key, const QString&
     return rs->value(column);
 }
 
+// A text column of the row with the key; empty for no row.
+QString textByKey(Connection& db, const QString& table, const QString& keyColumn, const QString& column, long key)
+{
+    return NzText(valueByKey(db, "select " + column + " from " + table + " where " + keyColumn + "=?", key, column))
+        .toString();
+}
+
 long keyByName(Connection& db, const QString& table, const QString& keyColumn, const QString& nameColumn,
                const QString& text)
 {
@@ -180,10 +187,7 @@ double ProductSalesPrice(long key, Connection& db)
     return ValDouble(valueByKey(db, "select SalesPrice from Product where ProductKey=?", key, "SalesPrice"));
 }
 
-QString ProductCodeOf(long key, Connection& db)
-{
-    return NzText(valueByKey(db, "select ProductKey,ProductCode from Product where ProductKey=?", key, "ProductCode")).toString();
-}
+QString ProductCodeOf(long key, Connection& db) { return textByKey(db, "Product", "ProductKey", "ProductCode", key); }
 
 QString ProductNameOf(long key, Connection& db)
 {
@@ -197,50 +201,23 @@ QString ProductDescriptionOf(long key, Connection& db)
                                 "InvDescription")).toString();
 }
 
-QString VendorNameOf(long key, Connection& db)
-{
-    return NzText(valueByKey(db, "select VendorKey,FullName from Vendor where VendorKey=?", key, "FullName")).toString();
-}
+QString VendorNameOf(long key, Connection& db) { return textByKey(db, "Vendor", "VendorKey", "FullName", key); }
 
-QString WarehouseNameOf(long key, Connection& db)
-{
-    return NzText(valueByKey(db, "select PKey,FullName from Warehouse where PKey=?", key, "FullName")).toString();
-}
+QString WarehouseNameOf(long key, Connection& db) { return textByKey(db, "Warehouse", "PKey", "FullName", key); }
 
-QString CustomerNameOf(long key, Connection& db)
-{
-    return NzText(valueByKey(db, "select CustomerKey,FullName from Customer where CustomerKey=?", key, "FullName")).toString();
-}
+QString CustomerNameOf(long key, Connection& db) { return textByKey(db, "Customer", "CustomerKey", "FullName", key); }
 
-QString ShippingMethodOf(long key, Connection& db)
-{
-    return NzText(valueByKey(db, "select ShippingMethod from ShipMethod where PKey=?", key, "ShippingMethod")).toString();
-}
+QString ShippingMethodOf(long key, Connection& db) { return textByKey(db, "ShipMethod", "PKey", "ShippingMethod", key); }
 
-QString VendorTypeOf(long key, Connection& db)
-{
-    return NzText(valueByKey(db, "select VendorType from VendorType where PKey=?", key, "VendorType")).toString();
-}
+QString VendorTypeOf(long key, Connection& db) { return textByKey(db, "VendorType", "PKey", "VendorType", key); }
 
-QString TaxCodeOf(long key, Connection& db)
-{
-    return NzText(valueByKey(db, "select TaxCode from SalesTaxCode where PKey=?", key, "TaxCode")).toString();
-}
+QString TaxCodeOf(long key, Connection& db) { return textByKey(db, "SalesTaxCode", "PKey", "TaxCode", key); }
 
-QString PaymentMethodOf(long key, Connection& db)
-{
-    return NzText(valueByKey(db, "select PaymentMethod from PaymentMethod where PKey=?", key, "PaymentMethod")).toString();
-}
+QString PaymentMethodOf(long key, Connection& db) { return textByKey(db, "PaymentMethod", "PKey", "PaymentMethod", key); }
 
-QString PaymentTermOf(long key, Connection& db)
-{
-    return NzText(valueByKey(db, "select PaymentTerm from PaymentTerms where PKey=?", key, "PaymentTerm")).toString();
-}
+QString PaymentTermOf(long key, Connection& db) { return textByKey(db, "PaymentTerms", "PKey", "PaymentTerm", key); }
 
-QString CustomerTypeOf(long key, Connection& db)
-{
-    return NzText(valueByKey(db, "select CustomerType from CustomerType where PKey=?", key, "CustomerType")).toString();
-}
+QString CustomerTypeOf(long key, Connection& db) { return textByKey(db, "CustomerType", "PKey", "CustomerType", key); }
 
 QString ProductTaxPO(long key, Connection& db)
 {
@@ -293,20 +270,9 @@ long WarehouseKeyByName(const QString& fullName, Connection& db)
     return keyByName(db, "Warehouse", "PKey", "FullName", fullName);
 }
 
-long CustomerTypeKeyByName(const QString& fullName, Connection& db)
-{
-    return keyByName(db, "CustomerType", "PKey", "FullName", fullName);
-}
-
-long VendorKeyByName(const QString& fullName, Connection& db)
-{
-    return keyByName(db, "Vendor", "VendorKey", "FullName", fullName);
-}
-
-long VendorTypeKeyByName(const QString& fullName, Connection& db)
-{
-    return keyByName(db, "VendorType", "PKey", "FullName", fullName);
-}
+long CustomerTypeKeyByName(const QString& fullName, Connection& db) { return keyByName(db, "CustomerType", "PKey", "FullName", fullName); }
+long VendorKeyByName(const QString& fullName, Connection& db) { return keyByName(db, "Vendor", "VendorKey", "FullName", fullName); }
+long VendorTypeKeyByName(const QString& fullName, Connection& db) { return keyByName(db, "VendorType", "PKey", "FullName", fullName); }
 
 long FindOrAddCustomer(const QString& name, Connection& db)
 {

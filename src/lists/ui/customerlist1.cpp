@@ -519,11 +519,7 @@ void CustomerList1::EditLabelTemplate()
     if (!item && regim != QLatin1String("Customer") && regim != QLatin1String("Vendor"))
         return;
     try {
-        OpenRequest r;
-        r.kind = OpenerKind::TemplateDesigner;
-        r.key = 0;
-        r.presets.insert(QString::fromLatin1(Preset::DocumentKind), regim);
-        r.presets.insert(QString::fromLatin1(Preset::StoredTemplateFile), true);
+        OpenRequest r = KindTemplateDesignerRequest(regim);
         Recordset* rs = listRecordset_.get();
         if (OnListRow(rs)) {
             // The lists show no number column: a customer's or vendor's name is its number.

@@ -38,6 +38,7 @@
 #include "masters/itemrules.h"
 #include "masters/itemstock.h"
 #include "masters/ui/frmproductimage.h"
+#include "masters/ui/labelcommands.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -651,16 +652,8 @@ void ProduDet::cmdPrint_Click()
     if (NzText(binder_->value(QStringLiteral("ProductName"))).toString().isEmpty())
         return;
     try {
-        const QString name = NzText(binder_->value(QStringLiteral("FullName"))).toString();
-        PrintKeys = {pbInvKey};
-        PrintNames = {name};
-        OpenRequest r;
-        r.kind = OpenerKind::Preview;
-        r.key = cmbTemplate->currentIndex() >= 2 ? ToLong(cmbTemplate->currentData()) : 0;
-        r.presets.insert(Preset::DocumentKind, labelKind());
-        r.presets.insert(Preset::Keys, QVariantList{qlonglong(pbInvKey)});
-        r.presets.insert(Preset::Names, QVariantList{name});
-        OpenWindow(r);
+        PreviewRecordLabel(labelKind(), cmbTemplate->currentIndex() >= 2 ? ToLong(cmbTemplate->currentData()) : 0,
+                           pbInvKey, NzText(binder_->value(QStringLiteral("FullName"))).toString());
     } catch (const AppError& e) {
         ShowErrorBox(e.description());
     }
@@ -671,20 +664,17 @@ void ProduDet::cmdTemplate_Click()
     if (cmbTemplate->currentIndex() < 2)
         return;
     try {
-        PrintKeys = {pbInvKey};
-        OpenRequest r;
-        r.kind = OpenerKind::TemplateDesigner;
-        r.key = ToLong(cmbTemplate->currentData());
-        r.presets.insert(Preset::DocumentKind, labelKind());
-        r.presets.insert(Preset::ProductCode, NzText(binder_->value(QStringLiteral("ProductCode"))).toString());
-        r.presets.insert(QStringLiteral("pbInvDescription"), NzText(binder_->value(QStringLiteral("InvDescription"))).toString());
-        r.presets.insert(QStringLiteral("pbSalesPrice"),
-                         FormatNumber(ToDouble(binder_->value(QStringLiteral("SalesPrice"))), QStringLiteral("#0.00")));
-        r.presets.insert(QStringLiteral("iFile"), ReadIniString(MainIniPath(), labelKind(), QStringLiteral("Template"),
-                                                                ProgramPath(QStringLiteral("ProductDet.dtm"))));
-        const OpenResult result = OpenWindow(r);
-        if (result.key > 0 && result.key != ToLong(rs_->value(QStringLiteral("TemplateKey")))) {
-            rs_->setValue(QStringLiteral("TemplateKey"), qlonglong(result.key));
+        const QVariantMap samples{
+            {Preset::ProductCode, NzText(binder_->value(QStringLiteral("ProductCode"))).toString()},
+            {QStringLiteral("pbInvDescription"), NzText(binder_->value(QStringLiteral("InvDescription"))).toString()},
+            {QStringLiteral("pbSalesPrice"),
+             FormatNumber(ToDouble(binder_->value(QStringLiteral("SalesPrice"))), QStringLiteral("#0.00"))},
+            {QStringLiteral("iFile"), ReadIniString(MainIniPath(), labelKind(), QStringLiteral("Template"),
+                                                    ProgramPath(QStringLiteral("ProductDet.dtm")))},
+        };
+        const long designed = DesignRecordLabel(labelKind(), ToLong(cmbTemplate->currentData()), pbInvKey, samples);
+        if (designed > 0 && designed != ToLong(rs_->value(QStringLiteral("TemplateKey")))) {
+            rs_->setValue(QStringLiteral("TemplateKey"), qlonglong(designed));
             setChanged(true);
         }
     } catch (const AppError& e) {

@@ -15,6 +15,7 @@
 #include "core/ui/mainwindowinterface.h"
 #include "core/ui/openers.h"
 #include "support/whenmodal.h"
+#include "support/recordedopeners.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -353,11 +354,8 @@ TEST_P(MasterListPaneTest, RefreshKeepsTheRowAndWidthsSurviveTheTab)
 TEST_P(MasterListPaneTest, TheLabelDesignerOfTheKindTakesTheCurrentRowAsSamples)
 {
     seedLists();
-    QList<OpenRequest> requests;
-    SetOpener(OpenerKind::TemplateDesigner, [&](const OpenRequest& r) {
-        requests << r;
-        return OpenResult{};
-    });
+    RecordedOpeners openers{OpenerKind::TemplateDesigner};
+    QList<OpenRequest>& requests = openers.requests;
     const struct {
         const char* regim;
         long key;
@@ -387,7 +385,6 @@ TEST_P(MasterListPaneTest, TheLabelDesignerOfTheKindTakesTheCurrentRowAsSamples)
     // Kinds without labels open nothing.
     open("Warehouse").EditLabelTemplate();
     EXPECT_TRUE(requests.isEmpty());
-    SetOpener(OpenerKind::TemplateDesigner, {});
 }
 
 STOCKLANE_BOTH_ENGINES(MasterListPaneTest);

@@ -12,6 +12,7 @@
 #include "lists/listsort.h"
 #include "lists/ui/invoicelist1.h"
 #include "lists/ui/listnavigator.h"
+#include "support/recordedopeners.h"
 
 #include <QPushButton>
 
@@ -243,18 +244,14 @@ TEST_P(DocumentListPaneTest, RequeryHeadingsAndWhatUnloadKeeps)
 
 TEST_P(DocumentListPaneTest, TheTemplateEditorOpensTheKindsDesignerWithItsCaption)
 {
-    QList<OpenRequest> requests;
-    SetOpener(OpenerKind::TemplateDesigner, [&](const OpenRequest& r) {
-        requests << r;
-        return OpenResult{};
-    });
+    RecordedOpeners openers{OpenerKind::TemplateDesigner};
+    const QList<OpenRequest>& requests = openers.requests;
     open("Order").cmdTemplate_Click();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].key, 0);
     EXPECT_EQ(requests[0].preset(Preset::DocumentKind).toString(), "Order");
     EXPECT_TRUE(requests[0].preset(Preset::StoredTemplateFile).toBool());
     EXPECT_EQ(requests[0].preset(Preset::Caption).toString(), "Order Template");
-    SetOpener(OpenerKind::TemplateDesigner, {});
 }
 
 STOCKLANE_BOTH_ENGINES(DocumentListPaneTest);

@@ -23,6 +23,7 @@
 #include "database/rowtext.h"
 #include "support/schematest.h"
 #include "support/whenmodal.h"
+#include "support/recordedopeners.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -474,15 +475,9 @@ TEST_P(ItemEditorTest, TheTaxAgencyComesFromTheVendorPicker)
 
 TEST_P(ItemEditorTest, LabelPrintAndDesignerGoThroughTheRegistry)
 {
-    QList<OpenRequest> requests;
-    SetOpener(OpenerKind::Preview, [&](const OpenRequest& r) {
-        requests << r;
-        return OpenResult{};
-    });
-    SetOpener(OpenerKind::TemplateDesigner, [&](const OpenRequest& r) {
-        requests << r;
-        return OpenResult{true, 42, QString()};
-    });
+    RecordedOpeners openers{OpenerKind::Preview, OpenerKind::TemplateDesigner};
+    openers.answer(OpenerKind::TemplateDesigner, OpenResult{true, 42, QString()});
+    const QList<OpenRequest>& requests = openers.requests;
     // Without a label template there is nothing to design.
     open(1).cmdTemplate_Click();
     EXPECT_TRUE(requests.isEmpty());
@@ -522,8 +517,6 @@ TEST_P(ItemEditorTest, LabelPrintAndDesignerGoThroughTheRegistry)
     // A new item without a name prints nothing.
     open(-1).cmdPrint_Click();
     EXPECT_EQ(requests.size(), 3);
-    SetOpener(OpenerKind::Preview, {});
-    SetOpener(OpenerKind::TemplateDesigner, {});
 }
 
 STOCKLANE_BOTH_ENGINES(ItemEditorTest);
