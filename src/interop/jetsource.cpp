@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QtEndian>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -94,7 +97,88 @@ using TablePtr = std::unique_ptr<MdbTableDef, TableDeleter>;
 
 MdbColumn* columnAt(MdbTableDef* t, unsigned i) { return static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i)); }
 
+// The stored size of a column kind read from its bytes; 0 for kinds read through libmdb's text.
+int rawSize(int colType)
+{
+    switch (colType) {
+    case MDB_BYTE: return 1;
+    case MDB_INT: return 2;
+    case MDB_LONGINT: case MDB_FLOAT: return 4;
+    case MDB_MONEY: case MDB_DOUBLE: case MDB_DATETIME: return 8;
+    case MDB_NUMERIC: return 17;
+    default: return 0;
+    }
+}
+
+// A value from its stored bytes (little-endian on the page); invalid when it is none.
+QVariant rawValue(const MdbColumn* c, const unsigned char* p)
+{
+    switch (c->col_type) {
+    case MDB_BYTE: return qlonglong(p[0]);
+    case MDB_INT: return qlonglong(qFromLittleEndian<qint16>(p));
+    case MDB_LONGINT: return qlonglong(qFromLittleEndian<qint32>(p));
+    case MDB_MONEY: return double(qFromLittleEndian<qint64>(p)) / 10000.0;
+    case MDB_FLOAT: {
+        // The single's shortest decimal form, as Access shows it (0.1, not 0.100000001490116).
+        char text[32];
+        const auto r = std::to_chars(text, text + sizeof text, qFromLittleEndian<float>(p));
+        return std::isfinite(qFromLittleEndian<float>(p)) ? QVariant(std::strtod(QByteArray(text, r.ptr - text).constData(), nullptr))
+                                                         : QVariant();
+    }
+    case MDB_DOUBLE: {
+        const double v = qFromLittleEndian<double>(p);
+        return std::isfinite(v) ? QVariant(v) : QVariant();
+    }
+    case MDB_DATETIME: {
+        const std::optional<QDateTime> dt = JetDateFromDays(qFromLittleEndian<double>(p));
+        return dt ? QVariant(*dt) : QVariant();
+    }
+    case MDB_NUMERIC: {
+        // A sign byte, then a 128-bit whole number as four 32-bit words, the highest first;
+        // the column's scale places the point.
+        unsigned __int128 n = 0;
+        for (int w = 0; w < 4; ++w)
+            n = (n << 32) | qFromLittleEndian<quint32>(p + 1 + 4 * w);
+        // libmdb 1.0 reads precision and scale from each other's places: the scale is the smaller.
+        double v = double(n);
+        for (int i = 0; i < std::min(c->col_scale, c->col_prec); ++i)
+            v /= 10.0;
+        return (p[0] & 0x80) ? -v : v;
+    }
+    default: return {};
+    }
+}
+
+// The text of a value that is no date or number, for the refusal.
+QString rawText(const unsigned char* p, int size)
+{
+    return QStringLiteral("bytes ") + QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(p), size).toHex(' '));
+}
+
 } // namespace
+
+std::optional<QDateTime> JetDateFromDays(double days)
+{
+    // 0100-01-01 and 9999-12-31 as days since 1899-12-30.
+    constexpr double First = -657434.0, Last = 2958465.0;
+    if (!std::isfinite(days) || days < First || days >= Last + 1.0)
+        return std::nullopt;
+    const double whole = std::trunc(days);
+    qint64 seconds = std::llround(std::fabs(days - whole) * 86400.0);
+    qint64 day = qint64(whole);
+    if (seconds >= 86400) { // rounded up to the next midnight, unless that is past Jet's last day
+        if (day + 1 > qint64(Last)) {
+            seconds = 86399;
+        } else {
+            seconds -= 86400;
+            ++day;
+        }
+    }
+    const QDate date = QDate(1899, 12, 30).addDays(day);
+    if (date.year() < 100 || date.year() > 9999)
+        return std::nullopt;
+    return QDateTime(date, QTime(0, 0).addSecs(int(seconds)));
+}
 
 struct JetSourceDatabase::Impl {
     QString path;
@@ -360,6 +444,9 @@ bool JetSourceDatabase::readRows(const QString& table, const QStringList& wanted
     while (!d->guard.tripped() && mdb_fetch_row(t.get())) {
         if (d->guard.tripped())
             break;
+        // Memo values are read from other pages: the row's own page comes back for the bytes.
+        if (d->mdb->cur_pg != t->cur_phys_pg && mdb_read_pg(d->mdb, t->cur_phys_pg) <= 0)
+            break;
         values.clear();
         for (const Bound& b : bound) {
             if (b.length > MaxValueBytes) {
@@ -367,6 +454,22 @@ bool JetSourceDatabase::readRows(const QString& table, const QStringList& wanted
                          .arg(b.column.name, name)
                          .arg(MaxValueBytes));
                 return false;
+            }
+            const MdbColumn* c = columnAt(t.get(), b.index);
+            const int size = rawSize(c->col_type);
+            if (size > 0 && b.length > 0) { // a Null binds no text
+                const bool inPage = c->cur_value_len == size && c->cur_value_start >= 0
+                                    && c->cur_value_start + size <= d->info.pageSize;
+                const unsigned char* p = d->mdb->pg_buf + c->cur_value_start;
+                const QVariant v = inPage ? rawValue(c, p) : QVariant();
+                if (!v.isValid()) {
+                    fail(QStringLiteral("Column '%1' of table '%2' holds %3, which is no %4.")
+                             .arg(b.column.name, name, inPage ? rawText(p, size) : QStringLiteral("a value of the wrong size"),
+                                  SourceKindName(b.column.type)));
+                    return false;
+                }
+                values.append(v);
+                continue;
             }
             const QByteArray text(b.buffer.data(), b.length);
             bool ok = false;

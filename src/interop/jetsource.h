@@ -7,8 +7,11 @@
 // Does not: use a database password (a Jet password guards only opening through the Jet
 // engine; the pages are not enciphered), read Access 2007 and later (".accdb") files, read
 // binary or OLE columns (refused by name), or tell an empty text from Null (libmdb keeps none
-// apart: both read as Null).
+// apart: both read as Null). Dates and numbers are read from their stored bytes, not from
+// libmdb's text of them, which loses dates outside 1900 to 9999 and digits of doubles.
 #include "core/data/sourcedatabase.h"
+
+#include <QDateTime>
 
 #include <optional>
 
@@ -44,6 +47,11 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// A Jet date value: whole days since 1899-12-30 (negative before it), the fraction's absolute
+// value the time of day (so -1.25 is 1899-12-29 06:00), rounded to the second. nullopt outside
+// Jet's range (years 100 to 9999) or for a value that is no number.
+std::optional<QDateTime> JetDateFromDays(double days);
 
 // The reader that SetJetSourceReader takes.
 std::unique_ptr<SourceDatabase> OpenJetSource(const QString& path, QList<DbError>* errors);

@@ -38,17 +38,17 @@ QString textOperator(const QString& op)
     return QString();
 }
 
-// column ='q' or column LIKE '%q%'; empty when the operator is not one of the two or the
-// value is empty.
-QString textClause(const QString& column, const QString& op, const QString& value)
+// column ='q', or for Like the column containing the text as typed ("%", "_" and "\"
+// included); empty when the operator is not one of the two or the value is empty.
+QString textClause(const QString& column, const QString& op, const QString& value, const Dialect& dialect)
 {
     const QString o = textOperator(op);
     if (o.isEmpty() || value.isEmpty())
         return QString();
-    const QString q = SqlQuote(value);
     if (o == QLatin1String("="))
-        return QLatin1Char(' ') + column + QStringLiteral(" ='") + q + QLatin1Char('\'');
-    return QLatin1Char(' ') + column + QStringLiteral(" LIKE '%") + q + QStringLiteral("%'");
+        return QLatin1Char(' ') + column + QStringLiteral(" ='") + SqlQuote(value) + QLatin1Char('\'');
+    return QLatin1Char(' ')
+           + dialect.likeCondition(column, QLatin1Char('\'') + SqlQuote(Dialect::likeContainsPattern(value)) + QLatin1Char('\''));
 }
 
 // " column " op number, the number written with a point; empty for another operator or a value
@@ -110,7 +110,10 @@ QString totalColumn(const QString& list)
 // asks the full balance view for the keys whose balance meets the condition.
 QString balanceClause(const QString& list, const QString& op, const QString& value)
 {
-    if (in(list, {"InvoiceList", "OrderList", "WorkOrderList", "POrderList", "ReceiverList"}))
+    // The work orders' BalanceDue is a computed column, which a WHERE cannot name on PostgreSQL.
+    if (list == QLatin1String("WorkOrderList"))
+        return numberClause(QStringLiteral(" (ReceiverDetail.UnitPrice * ReceiverDetail.ToDayReceiv) "), op, value);
+    if (in(list, {"InvoiceList", "OrderList", "POrderList", "ReceiverList"}))
         return numberClause(QStringLiteral(" BalanceDue "), op, value);
     if (in(list, {"CustomerList", "CustomerListL", "VendorList", "VendorListL"})) {
         const QString view = list.startsWith(QLatin1String("Customer")) ? QStringLiteral("CustomerBalance")
@@ -148,6 +151,52 @@ QString locationColumn(const QString& list)
     if (list == QLatin1String("TransferList"))
         return QStringLiteral("Warehouse.FullName");
     return QString();
+}
+
+// The column of the list's query that a filter expression reads: the expression's own name
+// without its table, or the name under which the query shows it.
+QString shownColumn(const QString& list, const QString& expression)
+{
+    if (expression == QLatin1String("Warehouse.FullName"))
+        return list == QLatin1String("TransferList") ? QStringLiteral("Source") : QStringLiteral("Location");
+    if (expression == QLatin1String("WarehouseN.FullName"))
+        return QStringLiteral("Destination");
+    if (expression == QLatin1String("ReceiverNomer") && list == QLatin1String("AdjustmentList"))
+        return QStringLiteral("InvNomer");
+    return expression.section(QLatin1Char('.'), -1);
+}
+
+bool hasColumn(const QStringList& columns, const QString& name)
+{
+    return columns.contains(name, Qt::CaseInsensitive);
+}
+
+// Whether the list's query has what the expression reads; an unknown query (no columns) has all.
+bool offered(const QString& list, const QString& expression, const QStringList& columns)
+{
+    return !expression.isEmpty() && (columns.isEmpty() || hasColumn(columns, shownColumn(list, expression)));
+}
+
+// The name row's column, taken to the query's vendor name where the query has no FullName
+// (the purchase orders' view).
+QString nameColumnIn(const QString& list, const QStringList& columns)
+{
+    const QString column = nameColumn(list);
+    if (column == QLatin1String("FullName") && !columns.isEmpty() && !hasColumn(columns, column)
+        && hasColumn(columns, QStringLiteral("VendorName")))
+        return QStringLiteral("VendorName");
+    return column;
+}
+
+// The expression the balance row reads (without its blanks); the customer and vendor lists
+// ask their balance view by the row key.
+QString balanceExpression(const QString& list)
+{
+    if (in(list, {"CustomerList", "CustomerListL", "VendorList", "VendorListL"}))
+        return QStringLiteral("CustomerKey");
+    if (list == QLatin1String("WorkOrderList"))
+        return QStringLiteral("BalanceDue");
+    return balanceClause(list, QStringLiteral("="), QStringLiteral("0")).section(QLatin1Char(' '), 1, 1);
 }
 
 bool hasDateClause(const QString& list)
@@ -251,6 +300,25 @@ const QStringList& FilterListNames()
     return names;
 }
 
+FilterLayout FilterLayoutFor(const QString& list, const QStringList& columns)
+{
+    FilterLayout l = FilterLayoutFor(list);
+    if (columns.isEmpty())
+        return l;
+    // A row whose column the query lacks is not offered.
+    const auto lacks = [&](const QString& expression) { return !expression.isEmpty() && !offered(list, expression, columns); };
+    l.locationShown = l.locationShown && !lacks(locationColumn(list));
+    l.numberShown = !lacks(numberColumn(list));
+    l.nameShown = !lacks(nameColumnIn(list, columns));
+    l.totalShown = l.totalShown && !lacks(totalColumn(list).trimmed());
+    l.balanceShown = l.balanceShown && !lacks(balanceExpression(list));
+    l.groupShown = !lacks(groupColumn(list));
+    l.statusShown = l.statusShown && !lacks(QStringLiteral("StatusName"));
+    if (l.dateShown && hasDateClause(list) && !hasColumn(columns, QStringLiteral("Date")))
+        l.dateShown = false;
+    return l;
+}
+
 FilterLayout FilterLayoutFor(const QString& list)
 {
     FilterLayout l;
@@ -322,16 +390,17 @@ FilterLayout FilterLayoutFor(const QString& list)
     return l;
 }
 
-QString FilterFragment(const QString& list, const FilterCriteria& c, const Dialect& dialect, const QString& statusName)
+QString FilterFragment(const QString& list, const FilterCriteria& c, const Dialect& dialect, const QString& statusName,
+                       const QStringList& columns)
 {
     QString f;
-    if (c.chkLocation && !locationColumn(list).isEmpty())
-        append(f, textClause(locationColumn(list), c.cmbLocation, c.txtLocation));
-    if (c.chkDate && hasDateClause(list)) {
+    if (c.chkLocation && offered(list, locationColumn(list), columns))
+        append(f, textClause(locationColumn(list), c.cmbLocation, c.txtLocation, dialect));
+    if (c.chkDate && hasDateClause(list) && (columns.isEmpty() || hasColumn(columns, QStringLiteral("Date")))) {
         append(f, dateFromClause(c.txtDateFrom, dialect));
         append(f, dateToClause(c.txtDateTo, dialect));
     }
-    if (c.chkNumber && !TrimBlanks(c.txtNumberFrom).isEmpty() && !numberColumn(list).isEmpty()) {
+    if (c.chkNumber && !TrimBlanks(c.txtNumberFrom).isEmpty() && offered(list, numberColumn(list), columns)) {
         const QString column = numberColumn(list);
         const QString from = SqlQuote(c.txtNumberFrom);
         // An empty upper bound leaves the range open; a stand-in bound would cut off names
@@ -342,15 +411,15 @@ QString FilterFragment(const QString& list, const FilterCriteria& c, const Diale
             append(f, QLatin1Char(' ') + column + QStringLiteral("  Between '") + from + QStringLiteral("' AND '")
                           + SqlQuote(c.txtNumber) + QLatin1Char('\''));
     }
-    if (c.chkName && !nameColumn(list).isEmpty())
-        append(f, textClause(nameColumn(list), c.cmbName, c.txtName));
-    if (c.chkTotal && !totalColumn(list).isEmpty())
+    if (c.chkName && offered(list, nameColumnIn(list, columns), columns))
+        append(f, textClause(nameColumnIn(list, columns), c.cmbName, c.txtName, dialect));
+    if (c.chkTotal && offered(list, totalColumn(list).trimmed(), columns))
         append(f, numberClause(totalColumn(list), c.cmbTotal, c.txtTotal));
-    if (c.chkBalance)
+    if (c.chkBalance && offered(list, balanceExpression(list), columns))
         append(f, balanceClause(list, c.cmbBalance, c.txtBalance));
-    if (c.chkGroup && !groupColumn(list).isEmpty())
-        append(f, textClause(groupColumn(list), c.cmbGroup, c.txtGroup));
-    if (c.chkStatus && c.cmbStatus >= 0 && !statusName.isEmpty())
+    if (c.chkGroup && offered(list, groupColumn(list), columns))
+        append(f, textClause(groupColumn(list), c.cmbGroup, c.txtGroup, dialect));
+    if (c.chkStatus && c.cmbStatus >= 0 && !statusName.isEmpty() && offered(list, QStringLiteral("StatusName"), columns))
         append(f, QStringLiteral(" StatusName ='") + SqlQuote(statusName) + QLatin1Char('\''));
     return f;
 }

@@ -65,15 +65,22 @@ struct FilterLayout {
     QString balanceCaption = QStringLiteral("Balance Due");
     QString groupCaption = QStringLiteral("Group:");
     bool statusShown = false;
+    bool numberShown = true, nameShown = true, groupShown = true;
 };
 FilterLayout FilterLayoutFor(const QString& listName);
+// The layout for a list whose query gives these columns: a row whose clause reads a column the
+// query lacks is hidden as well. No columns: the query is unknown, the list name alone counts.
+FilterLayout FilterLayoutFor(const QString& listName, const QStringList& queryColumns);
 
 // The fragment of a list's criteria (empty: no filter). statusName is the name of the status
 // at the criteria's index ("" for none). Rows not ticked add nothing, nor does a row whose
 // value or operator is missing or not one of its own ("Like", "=" / ">", "<", "=", "<>"), a
 // total or balance that is not a number, or a date that is none.
 // A number range without an upper bound is open (">="). The upper date covers its whole day.
+// Given the columns of the list's query, a row whose column the query lacks adds nothing (a
+// criterion saved by a list with other columns is dropped, the rest kept); the name row takes
+// the query's VendorName where it has no FullName.
 QString FilterFragment(const QString& listName, const FilterCriteria& criteria, const Dialect& dialect,
-                       const QString& statusName = QString());
+                       const QString& statusName = QString(), const QStringList& queryColumns = {});
 // The fragment of a statement period (either date may be null).
 QString StatementFragment(const QDate& from, const QDate& to, const Dialect& dialect);

@@ -1,6 +1,7 @@
 #include "smtpclient.h"
 
 #include "base64.h"
+#include "mailaddress.h"
 #include "core/base/codepage.h"
 #include "core/base/presenter.h"
 #include "core/settings.h"
@@ -151,7 +152,22 @@ bool SmtpClient::prepare(const MailContent& content)
             return false;
         }
     }
-    QList<Field> all = heads;
+    // Addresses go as UTF-8 names and ASCII domains, not in the code page.
+    const auto refuse = [](const char* box, const QString& address, const QString& why) {
+        MsgBox(QStringLiteral("The %1 holds \"%2\", %3; nothing was sent.").arg(QLatin1String(box), address.trimmed(), why));
+        return false;
+    };
+    addresses_.clear();
+    for (const QString& r : recipients_) {
+        const MailAddress a = ParseMailAddress(r);
+        if (!r.trimmed().isEmpty() && !a.valid)
+            return refuse("To box", r, QStringLiteral("which is no e-mail address"));
+        addresses_.append(a);
+    }
+    sender_ = ParseMailAddress(content.from);
+    if (!sender_.valid)
+        return refuse("sender address (the company's e-mail)", content.from, QStringLiteral("which is no e-mail address"));
+    QList<Field> all = {heads.at(heads.size() - 1)};
     all.append({content.text, "message text", true});
     if (loginWanted()) {
         all.append({settings_.user, "SMTP user name", true});
@@ -236,6 +252,11 @@ bool SmtpClient::loginWanted() const
 QString SmtpClient::currentRecipient() const
 {
     return recipientIndex_ < recipients_.size() ? recipients_.at(recipientIndex_).trimmed() : QString();
+}
+
+MailAddress SmtpClient::currentAddress() const
+{
+    return recipientIndex_ < addresses_.size() ? addresses_.at(recipientIndex_) : MailAddress();
 }
 
 void SmtpClient::connectToServer()
@@ -361,14 +382,13 @@ void SmtpClient::handleReply(int code, const QStringList& lines)
     case PasswordSent:
         if (code != 235)
             return refused(QStringLiteral("the login"), lines);
-        state_ = MailFromSent;
-        command(QStringLiteral("MAIL FROM: <") + content_.from.trimmed() + QLatin1Char('>'));
+        mailFrom();
         return;
     case MailFromSent:
         if (code != 250)
             return refused(QStringLiteral("MAIL FROM"), lines);
         state_ = RcptToSent;
-        command(QStringLiteral("RCPT TO: <") + currentRecipient() + QLatin1Char('>'));
+        commandBytes("RCPT TO: <" + WireAddress(currentAddress()) + '>');
         return;
     case RcptToSent:
         if (code != 250 && code != 251)
@@ -397,16 +417,43 @@ void SmtpClient::handleReply(int code, const QStringList& lines)
 
 void SmtpClient::afterHello(const QStringList& lines)
 {
+    offersSmtpUtf8_ = false;
     if (ehlo_) {
         offersStartTls_ = false;
-        for (qsizetype i = 1; i < lines.size(); ++i)
-            if (lines.at(i).mid(4).section(QLatin1Char(' '), 0, 0).compare(QLatin1String("STARTTLS"), Qt::CaseInsensitive) == 0)
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QString keyword = lines.at(i).mid(4).section(QLatin1Char(' '), 0, 0);
+            if (keyword.compare(QLatin1String("STARTTLS"), Qt::CaseInsensitive) == 0)
                 offersStartTls_ = true;
+            if (keyword.compare(QLatin1String("SMTPUTF8"), Qt::CaseInsensitive) == 0)
+                offersSmtpUtf8_ = true;
+        }
     }
     if (!encrypted_ && offersStartTls_) {
         state_ = StartTlsSent;
         command(QStringLiteral("STARTTLS"));
         return;
+    }
+    // A name before "@" that is not ASCII goes only with SMTPUTF8: without it nothing goes,
+    // to no recipient (every connection meets the same server).
+    if (!offersSmtpUtf8_) {
+        QString box, address;
+        if (NeedsSmtpUtf8(sender_)) {
+            box = QStringLiteral("sender address (the company's e-mail)");
+            address = content_.from.trimmed();
+        }
+        for (qsizetype i = recipientIndex_; box.isEmpty() && i < addresses_.size(); ++i)
+            if (NeedsSmtpUtf8(addresses_.at(i))) {
+                box = QStringLiteral("To box");
+                address = recipients_.at(i).trimmed();
+            }
+        if (!box.isEmpty()) {
+            const QString why = QStringLiteral("The %1 holds \"%2\", whose name before \"@\" is not ASCII; the mail "
+                                               "server does not offer SMTPUTF8 to carry it, so nothing was sent.")
+                                    .arg(box, address);
+            fail(why, true);
+            MsgBox(why);
+            return;
+        }
     }
     if (loginWanted()) {
         if (!encrypted_)
@@ -415,8 +462,15 @@ void SmtpClient::afterHello(const QStringList& lines)
         command(QStringLiteral("AUTH LOGIN"));
         return;
     }
+    mailFrom();
+}
+
+// MAIL FROM, with SMTPUTF8 when this message's sender or recipient needs it.
+void SmtpClient::mailFrom()
+{
     state_ = MailFromSent;
-    command(QStringLiteral("MAIL FROM: <") + content_.from.trimmed() + QLatin1Char('>'));
+    smtpUtf8_ = offersSmtpUtf8_ && (NeedsSmtpUtf8(sender_) || NeedsSmtpUtf8(currentAddress()));
+    commandBytes("MAIL FROM: <" + WireAddress(sender_) + '>' + (smtpUtf8_ ? " SMTPUTF8" : ""));
 }
 
 void SmtpClient::onEncrypted()
@@ -486,11 +540,13 @@ void SmtpClient::onTimeout()
     fail(QStringLiteral("SMTP service error, timed out while waiting for response"), true);
 }
 
-void SmtpClient::command(const QString& text)
+void SmtpClient::command(const QString& text) { commandBytes(AnsiBytes(text)); }
+
+void SmtpClient::commandBytes(const QByteArray& bytes)
 {
     if (!socket_)
         return;
-    socket_->write(AnsiBytes(text) + "\r\n");
+    socket_->write(bytes + "\r\n");
     timer_.start(settings_.timeoutMs);
 }
 
@@ -505,9 +561,13 @@ void SmtpClient::SendMimetxt(const QString& from, const QString& to, const QStri
     const QByteArray textHead = "Content-Type: text/plain; charset=" + charset
         + "\r\nContent-Transfer-Encoding: " + (sevenBit ? "7bit" : "base64") + "\r\n";
 
-    QByteArray head = "Date: " + MailDate(QDateTime::currentDateTime()) + "\r\n" + "From: " + AnsiBytes(from)
-        + "\r\n" + "To: " + AnsiBytes(to) + "\r\n" + "Subject: " + HeaderValue(subject, page) + "\r\n"
-        + "Message-ID: " + NewMessageId(from, LocalHostName()) + "\r\n" + "Mime-Version: 1.0\r\n";
+    // Addresses as UTF-8 only under SMTPUTF8 (then allowed in headers); else they are ASCII.
+    Q_UNUSED(from);
+    Q_UNUSED(to);
+    QByteArray head = "Date: " + MailDate(QDateTime::currentDateTime()) + "\r\n" + "From: " + MailboxHeader(sender_)
+        + "\r\n" + "To: " + MailboxHeader(currentAddress()) + "\r\n" + "Subject: " + HeaderValue(subject, page)
+        + "\r\n" + "Message-ID: " + NewMessageId(QString::fromUtf8(WireAddress(sender_)), LocalHostName()) + "\r\n"
+        + "Mime-Version: 1.0\r\n";
     QByteArray piece;
     if (content_.mime) {
         // Base64 parts hold no "_", so only the text can hold a boundary.

@@ -6,12 +6,15 @@
 // server name, and logs in with AUTH LOGIN only inside TLS. The message is a MIME multipart of
 // the text and each attached HTML file (Base64), with Date and Message-ID, in AnsiCodePage().
 //
-// Texts that would change a command or a header (CR, LF, NUL), characters the code page lacks,
-// and unreadable attachments stop a send before it connects. A refused reply, a failed or
+// Texts that would change a command or a header (CR, LF, NUL), characters the code page lacks
+// (subject, text, login), boxes that hold no e-mail address, and unreadable attachments stop a
+// send before it connects. Addresses go with their domains in ASCII (IDNA) and display names
+// as RFC 2047 words; a name before "@" that is not ASCII needs the server's SMTPUTF8 (RFC
+// 6531), used only then: a server without it gets QUIT after its hello and nothing else. A refused reply, a failed or
 // closed link, or the time-out ends that recipient's dialogue (QUIT while the link works) and
 // the send; recipientIndex() stays there, so the next send resumes with it.
-// Does not: queue or retry, speak IPv6, pipeline, use 8BITMIME or SMTPUTF8, or offer other
-// logins than AUTH LOGIN. It holds the login only while a send runs.
+// Does not: queue or retry, speak IPv6, pipeline, use 8BITMIME, or offer other logins than
+// AUTH LOGIN. It holds the login only while a send runs.
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -21,6 +24,8 @@
 #include <QStringList>
 #include <QTimer>
 #include <memory>
+
+#include "mailaddress.h"
 
 class QSslSocket;
 
@@ -121,6 +126,9 @@ private:
     void handleReply(int code, const QStringList& lines);
     void afterHello(const QStringList& lines);
     void command(const QString& text);
+    void commandBytes(const QByteArray& bytes);
+    void mailFrom();
+    MailAddress currentAddress() const;
     void SendMimetxt(const QString& from, const QString& to, const QString& subject, const QString& text);
     void SendAttachments();
     void appendData(const QByteArray& bytes, const QString& label = QString(), bool base64 = false);
@@ -138,6 +146,8 @@ private:
     MailContent content_;
     QList<Attachment> attachments_;
     QStringList recipients_;
+    QList<MailAddress> addresses_; // recipients_ read as addresses, for the send under way
+    MailAddress sender_;
     int recipientIndex_ = 0;
     int state_ = Finished;
     bool sending_ = false;
@@ -151,6 +161,8 @@ private:
     bool connected_ = false;
     bool encrypted_ = false;
     bool offersStartTls_ = false;
+    bool offersSmtpUtf8_ = false;
+    bool smtpUtf8_ = false; // this message goes under SMTPUTF8
     QString sslErrorText_;
     QByteArray boundary_;
 

@@ -89,7 +89,7 @@ RowCondition ReportRowCondition(const ReportDefinition& report, const ReportRow&
             out.filterText = c + QLatin1Char(' ') + op + QLatin1Char(' ') + ReportFilterDate(dx);
         }
     } else if (op == QLatin1String("Like")) {
-        sql = {f + QStringLiteral(" LIKE ?"), {QLatin1Char('%') + row.first + QLatin1Char('%')}};
+        sql = {dialect.likeCondition(f, QStringLiteral("?")), {Dialect::likeContainsPattern(row.first)}};
         out.filterText = c + QStringLiteral(" Like ") + row.first;
     } else if (op == QLatin1String("=")) {
         sql = {f + QStringLiteral(" = ?"), {row.first}};

@@ -4,6 +4,10 @@
 // files: a damaged file is refused with a message, never read as fewer tables or rows.
 #include "interop/jetsource.h"
 #include "support/sourcerows.h"
+#include "support/testdb.h"
+
+#include "core/data/dialect.h"
+#include "core/data/recordset.h"
 
 #include <QDir>
 #include <QFile>
@@ -226,3 +230,81 @@ TEST(JetSource, LeavesNoFileOpen)
     }
     EXPECT_EQ(openFiles(), before);
 }
+
+TEST(JetDates, DaysCountAsJetCountsThem)
+{
+    const struct {
+        double days;
+        const char* shown; // "" for none
+    } cases[] = {
+        {0, "1899-12-30 00:00:00"},
+        {36694.858611111, "2000-06-17 20:36:24"},
+        // Before day 0 the fraction is still the time of day.
+        {-1.25, "1899-12-29 06:00:00"},
+        {-0.5, "1899-12-30 12:00:00"},
+        {2.5, "1900-01-01 12:00:00"},
+        {-657434, "0100-01-01 00:00:00"},
+        {2958465 + 86399.0 / 86400, "9999-12-31 23:59:59"},
+        // A time that rounds to midnight is the next day; past the last day it stays on it.
+        {1.9999999, "1900-01-01 00:00:00"},
+        {-1.9999999, "1899-12-30 00:00:00"},
+        {2958465.9999999, "9999-12-31 23:59:59"},
+        {-657435, ""},
+        {2958466, ""},
+        {std::nan(""), ""},
+        {1e300, ""},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QDateTime> dt = JetDateFromDays(c.days);
+        EXPECT_EQ(dt ? dt->toString("yyyy-MM-dd HH:mm:ss").toStdString() : std::string(), c.shown) << c.days;
+    }
+}
+
+// Monitor.mdb's row and five copies with dates at the edges of Jet's range and large decimals
+// (tests/data/mdb/README.md): libmdb's text of those dates is wrong, their bytes are not.
+QStringList edgeValueRows()
+{
+    QList<DbError> errors;
+    std::unique_ptr<JetSourceDatabase> db = JetSourceDatabase::open(dataFile("edge-values.mdb"), &errors);
+    if (!db)
+        return {"error: " + errorsOf(errors)};
+    return ReadSourceRows(*db, "Monitor_Authenticate", {"ID", "LastVisit", "LineNumber", "EMail_Address"});
+}
+
+TEST(JetSource, DatesAndDecimalsComeFromTheirStoredBytes)
+{
+    EXPECT_EQ(edgeValueRows(),
+              QStringList({"i:1 | t:2000-06-17 20:36:24 | d:1234567890 | s:nobody@sunnyline.co.za",
+                           "i:2 | t:0100-01-01 00:00:00 | d:7 | s:nobody@sunnyline.co.za",
+                           "i:3 | t:1899-12-29 06:00:00 | d:-42 | s:nobody@sunnyline.co.za",
+                           "i:4 | t:1899-12-30 00:00:00 | d:0 | s:nobody@sunnyline.co.za",
+                           "i:5 | t:1900-01-01 12:00:00 | d:1.23456789012346e+17 | s:nobody@sunnyline.co.za",
+                           "i:6 | t:9999-12-31 23:59:59 | d:-9.87654321098765e+17 | s:nobody@sunnyline.co.za"}));
+}
+
+// The dates read go into a date column of either engine and come back the same.
+class JetDatesStored : public EngineTest {};
+
+TEST_P(JetDatesStored, EdgeDatesSurviveTheTarget)
+{
+    QList<DbError> errors;
+    std::unique_ptr<JetSourceDatabase> source = JetSourceDatabase::open(dataFile("edge-values.mdb"), &errors);
+    ASSERT_TRUE(source) << errorsOf(errors).toStdString();
+    ASSERT_TRUE(conn->execute("create table Dated (K integer, D " + conn->dialect().dateType() + ")"))
+        << ErrorsText(*conn).toStdString();
+    QStringList read;
+    ASSERT_TRUE(source->readRows("Monitor_Authenticate", {"ID", "LastVisit"}, [&](const QVariantList& row) {
+        read << SourceRowText(row);
+        return conn->execute("insert into Dated (K, D) values (?, ?)", row);
+    })) << ErrorsText(*conn).toStdString();
+    Recordset rs;
+    ASSERT_TRUE(rs.open("select K, D from Dated order by K", *conn));
+    QStringList stored;
+    for (; !rs.eof(); rs.moveNext())
+        stored << SourceValueText(QVariant(qlonglong(rs.value("K").toLongLong()))) + " | "
+                      + SourceValueText(QVariant(rs.value("D").toDateTime()));
+    EXPECT_EQ(stored, read);
+    EXPECT_EQ(read.size(), 6);
+}
+
+STOCKLANE_BOTH_ENGINES(JetDatesStored);

@@ -2,6 +2,7 @@
 // by folded case, the counts of the three commands, the number made from a ListID, the column
 // map in the settings file, and a failure that writes nothing.
 #include "interop/importcolumnmap.h"
+#include "interop/csvreader.h"
 #include "interop/foldednames.h"
 #include "interop/importrowsmodel.h"
 #include "interop/listimport.h"
@@ -15,6 +16,7 @@
 #include "support/modeltester.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -228,6 +230,34 @@ TEST_P(ListImportRuns, ImportAppendsNewNumbersAndKeepsTheOthers)
     ASSERT_TRUE(blank.ok);
     EXPECT_FALSE(blank.keptKeyedRows);
     EXPECT_EQ(blank.added, 1);
+}
+
+TEST_P(ListImportRuns, LineBreaksOfACsvValueAreStoredAsTheFileHasThem)
+{
+    // Windows files hold multi-line addresses with CR LF; others LF, some a lone CR.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lines.csv");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Number,Company,Comments\r\n"
+            "N-1,\"Shop\r\nBack door\",\"one\r\ntwo\r\n\"\r\n"
+            "N-2,\"Shop\nBack door\",\"a\rb\"\n");
+    f.close();
+    QString error;
+    const auto records = ReadCsvFile(path, &error);
+    ASSERT_TRUE(records) << error.toStdString();
+    const ImportTarget t = customers();
+    const ImportOutcome out = RunCsvAppend(*db, t, CsvGridRows(*records, 1, 3, {0, 0, 0}),
+                                           {"CustomNomer", "CompanyName", "Comments"}, 0);
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    const struct {
+        const char* number;
+        QString company, comments;
+    } cases[] = {{"N-1", "Shop\r\nBack door", "one\r\ntwo\r\n"}, {"N-2", "Shop\nBack door", "a\rb"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(db->scalar("SELECT CompanyName FROM Customer WHERE CustomNomer = ?", {c.number}).toString(), c.company);
+        EXPECT_EQ(db->scalar("SELECT Comments FROM Customer WHERE CustomNomer = ?", {c.number}).toString(), c.comments);
+    }
 }
 
 TEST_P(ListImportRuns, FailureInTheMiddleWritesNothing)

@@ -379,6 +379,11 @@ TEST(Workbook, ScannerReadsSheetsAsQXmlStreamReaderDoes)
         {"a processing instruction", inSheet("<?pi x?>" + a1), true, "Key"},
         {"a carriage return in text", inSheet("<row><c t=\"inlineStr\"><is><t>a\r\nb</t></is></c></row>"), true,
          "a\nb"},
+        // A line break of a cell as Excel and LibreOffice write it stays CR LF.
+        {"CR LF as Excel writes it", inSheet("<row><c t=\"inlineStr\"><is><t>a_x000D_\nb</t></is></c></row>"), false,
+         "a\r\nb"},
+        {"CR LF as references", inSheet("<row><c t=\"inlineStr\"><is><t>a&#13;&#10;b</t></is></c></row>"), false,
+         "a\r\nb"},
         {"another encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + inSheet(
              "<row><c t=\"inlineStr\"><is><t>\xE4</t></is></c></row>").mid(56), true, "\u00E4"},
         {"bad UTF-8", inSheet("<row><c t=\"inlineStr\"><is><t>\xC3(</t></is></c></row>"), true, ""},

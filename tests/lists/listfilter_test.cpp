@@ -2,10 +2,16 @@
 // file, and fragments run on the real views of both engines.
 #include "listfixture.h"
 
+#include <functional>
+
 #include "core/base/inifile.h"
 #include "core/data/dialect.h"
+#include "lists/documentlist.h"
+#include "lists/documentpicker.h"
+#include "lists/inventoryreport.h"
 #include "lists/listfilter.h"
 #include "lists/masterlist.h"
+#include "lists/masterpicker.h"
 
 namespace {
 
@@ -98,7 +104,7 @@ TEST(FilterFragments, BuiltPerListName)
         const char* fragment;
     } cases[] = {
         {"CustomerList", all,
-         " FullName  Between 'A' AND 'M' AND CompanyName LIKE '%O''Brien%' AND KeyCode ='Retail'"},
+         " FullName  Between 'A' AND 'M' AND CompanyName LIKE '%O''Brien%' ESCAPE '\\' AND KeyCode ='Retail'"},
         // An empty upper bound is an open range, not a stand-in "999999999999999".
         {"CustomerList", number("A", ""), " FullName >= 'A'"},
         {"ProductList", number("100", "  "), " FullName >= '100'"},
@@ -107,10 +113,10 @@ TEST(FilterFragments, BuiltPerListName)
         {"AdjustmentList", number("5", "9"), " ReceiverNomer  Between '5' AND '9'"},
         {"Statement", number("5", "9"), ""},
         {"InvoiceList", name("=", "Acme"), " FullName ='Acme'"},
-        {"ProductList", name("like", "bolt"), " CompanyName LIKE '%bolt%'"},
+        {"ProductList", name("like", "bolt"), " CompanyName LIKE '%bolt%' ESCAPE '\\'"},
         {"WorkOrderList", name("=", "B-1"), " ProductCode ='B-1'"},
         {"TransferList", name("=", "Main"), " WarehouseN.FullName ='Main'"},
-        {"AdjustmentList", name("Like", "Main"), " Warehouse.FullName LIKE '%Main%'"},
+        {"AdjustmentList", name("Like", "Main"), " Warehouse.FullName LIKE '%Main%' ESCAPE '\\'"},
         {"InvoiceList", name("~", "Acme"), ""},     // a bad operator
         {"InvoiceList", name("=", ""), ""},
         {"CustomerList", unticked, ""},
@@ -130,10 +136,10 @@ TEST(FilterFragments, BuiltPerListName)
         {"InvoiceList", dates(QDate(2026, 1, 5), QDate(2026, 1, 31)), " Date >= '2026-01-05' AND Date < '2026-02-01'"},
         {"InvoiceList", dateTo, " Date < '2026-02-01'"},
         {"ProductList", dates(QDate(2026, 1, 5), QDate(2026, 1, 31)), ""},
-        {"InvoiceList", group("Like", "50%"), " Invoice.KeyCode LIKE '%50%%'"},
+        {"InvoiceList", group("Like", "50%"), " Invoice.KeyCode LIKE '%50\\%%' ESCAPE '\\'"},
         {"EstimateList", group("=", "A"), " Estimate.KeyCode ='A'"},
         {"ProductList", location("=", "Service"), " IType ='Service'"},
-        {"TransferList", location("Like", "Main"), " Warehouse.FullName LIKE '%Main%'"},
+        {"TransferList", location("Like", "Main"), " Warehouse.FullName LIKE '%Main%' ESCAPE '\\'"},
         {"InvoiceList", location("=", "Main"), ""},
         {"InvoiceList", status, " StatusName ='Rental'"},
         {"SomeOtherList", status, " StatusName ='Rental'"},
@@ -269,6 +275,125 @@ TEST_P(FilterOnViewsTest, FragmentsNarrowTheRealLists)
     EXPECT_EQ(invoices(dates(QDate(2026, 1, 6), QDate())), "1002,1003");
     EXPECT_EQ(invoices(dates(QDate(), QDate(2026, 1, 30))), "1001");
     EXPECT_EQ(conn->scalar("select count(*) from Customer").toInt(), 3);
+}
+
+TEST_P(FilterOnViewsTest, LikeFindsTheTypedTextItself)
+{
+    // Each name but the first of a pair would match if "\\", "%" or "_" worked as escape or wildcard.
+    int key = 10;
+    for (const char* n : {"C:\\Temp\\new", "C:Tempnew", "50% Off_Shop", "500 Off", "a_b", "axb"})
+        ASSERT_TRUE(conn->execute("insert into Customer (CustomerKey, CustomNomer, FullName, CompanyName) values (?, ?, ?, ?)",
+                                  {key, QString::number(key), QString::number(key++), QString(n)}))
+            << ErrorsText(*conn).toStdString();
+    const Dialect& d = conn->dialect();
+    const struct {
+        const char* typed;
+        const char* rows;
+    } cases[] = {
+        {"C:\\Temp\\new", "C:\\Temp\\new"}, {"\\", "C:\\Temp\\new"}, {"50%", "50% Off_Shop"},
+        {"a_b", "a_b"},  {"_", "50% Off_Shop,a_b"}, {"c:\\temp", "C:\\Temp\\new"},
+    };
+    for (const auto& c : cases) {
+        const QString sql = MasterListSql(MasterListQuery("Customer", d), FilterFragment("CustomerList", name("Like", c.typed), d),
+                                          "CompanyName");
+        EXPECT_EQ(fieldOf(sql, "CompanyName").toStdString(), c.rows) << sql.toStdString();
+    }
+}
+
+// Every list that runs the filter, with the query it joins the fragment to.
+struct FilteredList {
+    QString name;    // the filter's list name
+    QString base;    // the query before the fragment
+    QVariantList binds;
+    std::function<QString(const QString& fragment)> sql;
+};
+
+TEST_P(FilterOnViewsTest, EveryOfferedRowRunsOnEveryList)
+{
+    seedDocuments();
+    const Dialect& d = conn->dialect();
+    QList<FilteredList> lists;
+    for (const char* regim : {"Customer", "Vendor", "Product"}) {
+        const QString base = MasterListQuery(regim, d);
+        lists.append({MasterListKindFor(regim)->listName, base, {}, [base](const QString& f) { return MasterListSql(base, f, ""); }});
+    }
+    for (const MasterPickerMode& m : MasterPickerModes())
+        for (long location : {0L, 1L}) {
+            const QString base = MasterPickerQuery(m.regim, location);
+            lists.append({m.listName + "L", base, MasterPickerBinds(m.regim, location),
+                          [base](const QString& f) { return MasterPickerSql(base, f, -1, 0, "", false); }});
+        }
+    lists.append({"ProductListReport", InventoryItemsSql(""), {}, [](const QString& f) { return InventoryItemsSql(f); }});
+    for (const DocumentListKind& k : DocumentListKinds())
+        lists.append({k.listName, k.query, {}, [k](const QString& f) { return DocumentListSql(k, f, -1, ""); }});
+    for (const DocumentPickerKind& k : DocumentPickerKinds())
+        lists.append({k.listName, k.query, {}, [k](const QString& f) {
+                          return DocumentPickerSql(k, DocumentPickerFilterClause(f, k.kindCondition), -1, "", false);
+                      }});
+
+    for (const FilteredList& list : lists) {
+        SCOPED_TRACE(list.name.toStdString() + ": " + list.base.toStdString());
+        const QStringList columns = QueryColumns(*conn, list.base, list.binds);
+        const FilterLayout l = FilterLayoutFor(list.name, columns);
+        // Each row the window offers, ticked with a value that builds its clause, then all at once.
+        QList<FilterCriteria> rows;
+        FilterCriteria all;
+        auto add = [&](bool shown, const std::function<void(FilterCriteria&)>& tick) {
+            if (!shown)
+                return;
+            FilterCriteria c;
+            tick(c);
+            tick(all);
+            rows << c;
+        };
+        add(l.locationShown, [](FilterCriteria& c) { c.chkLocation = true; c.cmbLocation = "Like"; c.txtLocation = "a"; });
+        add(l.dateShown, [](FilterCriteria& c) { c.chkDate = true; c.txtDateFrom = QDate(2020, 1, 1); c.txtDateTo = QDate(2030, 1, 1); });
+        add(l.numberShown, [](FilterCriteria& c) { c.chkNumber = true; c.txtNumberFrom = "0"; c.txtNumber = "z"; });
+        add(l.nameShown, [](FilterCriteria& c) { c.chkName = true; c.cmbName = "Like"; c.txtName = "a"; });
+        add(l.totalShown, [](FilterCriteria& c) { c.chkTotal = true; c.cmbTotal = ">"; c.txtTotal = "-1"; });
+        add(l.balanceShown, [](FilterCriteria& c) { c.chkBalance = true; c.cmbBalance = "<>"; c.txtBalance = "-1"; });
+        add(l.groupShown, [](FilterCriteria& c) { c.chkGroup = true; c.cmbGroup = "Like"; c.txtGroup = "a"; });
+        add(l.statusShown, [](FilterCriteria& c) { c.chkStatus = true; c.cmbStatus = 0; });
+        rows << all;
+        for (const FilterCriteria& c : rows) {
+            const QString sql = list.sql(FilterFragment(list.name, c, d, "Approved", columns));
+            EXPECT_TRUE(conn->query(sql, list.binds)) << sql.toStdString() << "\n" << ErrorsText(*conn).toStdString();
+        }
+        // A criterion saved for a row this query lacks is dropped; the rest stays.
+        FilterCriteria every = all;
+        every.chkStatus = true;
+        every.cmbStatus = 0;
+        every.chkBalance = true;
+        every.cmbBalance = "<>";
+        every.txtBalance = "-1";
+        every.chkTotal = true;
+        every.cmbTotal = ">";
+        every.txtTotal = "-1";
+        const QString sql = list.sql(FilterFragment(list.name, every, d, "Approved", columns));
+        EXPECT_TRUE(conn->query(sql, list.binds)) << sql.toStdString() << "\n" << ErrorsText(*conn).toStdString();
+    }
+}
+
+TEST_P(FilterOnViewsTest, RowsTheQueryLacksAreDroppedOrMapped)
+{
+    seedDocuments();
+    const Dialect& d = conn->dialect();
+    // The customer list has no status: the saved status goes, the name stays.
+    FilterCriteria c = name("Like", "acme");
+    c.chkStatus = true;
+    c.cmbStatus = 0;
+    const QString customers = MasterListQuery("Customer", d);
+    const QStringList columns = QueryColumns(*conn, customers);
+    EXPECT_FALSE(FilterLayoutFor("CustomerList", columns).statusShown);
+    EXPECT_EQ(fieldOf(MasterListSql(customers, FilterFragment("CustomerList", c, d, "Approved", columns), ""), "FullName"),
+              "Zeller");
+    // The purchase orders' view names the vendor VendorName.
+    const DocumentListKind& orders = *DocumentListKindFor("POrder");
+    const QStringList orderColumns = QueryColumns(*conn, orders.query);
+    EXPECT_TRUE(FilterLayoutFor("POrderList", orderColumns).nameShown);
+    const QString fragment = FilterFragment("POrderList", name("=", "northwind"), d, "", orderColumns);
+    EXPECT_TRUE(fragment.contains("VendorName")) << fragment.toStdString();
+    EXPECT_NE(fieldOf(DocumentListSql(orders, fragment, -1, ""), "VendorName"), "");
 }
 
 STOCKLANE_BOTH_ENGINES(FilterOnViewsTest);

@@ -1,6 +1,7 @@
 // The SMTP client against a scripted peer on loopback (tests/mail/smtppeer.h).
 #include "core/appstate.h"
 #include "core/settings.h"
+#include "mail/mailaddress.h"
 #include "mail/smtpclient.h"
 #include "mail/smtppeer.h"
 #include "support/recordingpresenter.h"
@@ -68,7 +69,7 @@ protected:
     SendRun send(const QString& to)
     {
         SendRun r;
-        client.setRecipients(to.split(','));
+        client.setRecipients(SplitMailAddresses(to));
         QObject::connect(&client, &SmtpClient::statusChanged, [&r](const QString& s) { r.statuses << s; });
         QObject::connect(&client, &SmtpClient::replyReceived, [&r](const QString& s) { r.replies << s; });
         QObject::connect(&client, &SmtpClient::recipientSent, [&r](int i) { r.sentTo << i; });
@@ -316,6 +317,11 @@ TEST_F(SmtpClientTest, RefusedBeforeConnecting)
         {"a folder as attachment", ok, "", "", "", {dir.path()}, "",
          "The attachment \"" + dir.path() + "\" cannot be read (it is not a regular file); nothing was sent.", ""},
         {"an unknown server", ok, "", "", "", {}, "no-such-host.invalid", "", "Unknown Host: no-such-host.invalid"},
+        {"a recipient that is no address", "ann@example.org, Bob <bob@example.org", "", "", "", {}, "",
+         "The To box holds \"Bob <bob@example.org\", which is no e-mail address; nothing was sent.", ""},
+        {"a sender that is no address", ok, "Shop <shop@example.com> x", "", "", {}, "",
+         "The sender address (the company's e-mail) holds \"Shop <shop@example.com> x\", which is no e-mail address; "
+         "nothing was sent.", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -456,4 +462,93 @@ TEST_F(SmtpClientTest, WithoutMimeModeTheTextGoesAlone)
     EXPECT_FALSE(m.multipart);
     ASSERT_EQ(m.parts.size(), 1);
     EXPECT_EQ(m.parts[0].data, "Gr\xFC\xDF" "e\r\n.");
+}
+
+namespace {
+bool isAscii(const QByteArray& bytes)
+{
+    for (char c : bytes)
+        if (uchar(c) > 127)
+            return false;
+    return true;
+}
+
+// Every line and message the peer received, the non-ASCII ones listed.
+QStringList nonAsciiReceived(const SmtpPeer& peer)
+{
+    QStringList out;
+    for (const PeerSession& s : peer.sessions) {
+        for (const QByteArray& line : s.lines)
+            if (!isAscii(line))
+                out << QString::fromUtf8(line);
+        for (const QByteArray& m : s.rawMessages)
+            for (const QByteArray& line : m.split('\n'))
+                if (!isAscii(line))
+                    out << QString::fromUtf8(line.trimmed());
+    }
+    return out;
+}
+} // namespace
+
+TEST_F(SmtpClientTest, NonAsciiAddressesGoAsIdnaAndUnderSmtpUtf8WhenOffered)
+{
+    peer.replies["EHLO"] = {"250-peer.test\r\n250-SMTPUTF8\r\n250 8BITMIME\r\n"};
+    content.from = QString::fromUtf8("Λάβκα <shop@bücher.example>");
+    const SendRun r = send(QString::fromUtf8("Ζωή Παππά <zoë@bücher.example>, \"O'Brien, Bob\" <bob@bücher.example>"));
+    ASSERT_TRUE(r.allSent) << r.statuses.join(" | ").toStdString() << r.boxes.join(" | ").toStdString();
+    ASSERT_EQ(peer.sessions.size(), 2u);
+    // The name before "@" as typed, under SMTPUTF8; the domain as IDNA.
+    EXPECT_EQ(peer.sessions[0].lines[1], "MAIL FROM: <shop@xn--bcher-kva.example> SMTPUTF8");
+    EXPECT_EQ(peer.sessions[0].lines[2], "RCPT TO: <zo\xC3\xAB@xn--bcher-kva.example>");
+    const QByteArray first = peer.sessions[0].rawMessages[0];
+    EXPECT_TRUE(first.contains("\r\nTo: =?UTF-8?B?zpbPic6uIM6gzrHPgM+Azqw=?= <zo\xC3\xAB@xn--bcher-kva.example>\r\n"))
+        << first.left(600).constData();
+    // The ASCII recipient's message needs no SMTPUTF8 and is ASCII throughout.
+    EXPECT_EQ(peer.sessions[1].lines[1], "MAIL FROM: <shop@xn--bcher-kva.example>");
+    EXPECT_EQ(peer.sessions[1].lines[2], "RCPT TO: <bob@xn--bcher-kva.example>");
+    const ParsedMail m = ParseWithPython(peer.sessions[1].messages[0]);
+    ASSERT_TRUE(m.ok) << m.error.toStdString();
+    EXPECT_EQ(m.defects, QStringList());
+    EXPECT_EQ(m.to, "\"O'Brien, Bob\" <bob@xn--bcher-kva.example>");
+    EXPECT_EQ(m.from, QString::fromUtf8("Λάβκα <shop@xn--bcher-kva.example>"));
+    // Nothing but the first message's address is other than ASCII.
+    EXPECT_EQ(nonAsciiReceived(peer),
+              QStringList({QString::fromUtf8("RCPT TO: <zoë@xn--bcher-kva.example>"),
+                           QString::fromUtf8("To: =?UTF-8?B?zpbPic6uIM6gzrHPgM+Azqw=?= <zoë@xn--bcher-kva.example>")}));
+}
+
+TEST_F(SmtpClientTest, NonAsciiNamesWithoutSmtpUtf8AreRefusedBeforeAnyMessage)
+{
+    // An IDNA domain alone needs no SMTPUTF8.
+    SendRun r = send(QString::fromUtf8("ann@bücher.example"));
+    ASSERT_TRUE(r.allSent);
+    EXPECT_EQ(peer.sessions[0].lines[2], "RCPT TO: <ann@xn--bcher-kva.example>");
+
+    const struct {
+        const char* name;
+        QString from;
+        QString to;
+        QString box;
+    } cases[] = {
+        {"a recipient", "shop@example.com", QString::fromUtf8("ann@example.org, zoë@bücher.example"),
+         QString::fromUtf8("The To box holds \"zoë@bücher.example\", whose name before \"@\" is not ASCII; the mail "
+                           "server does not offer SMTPUTF8 to carry it, so nothing was sent.")},
+        {"the sender", QString::fromUtf8("läden@example.com"), "ann@example.org",
+         QString::fromUtf8("The sender address (the company's e-mail) holds \"läden@example.com\", whose name before "
+                           "\"@\" is not ASCII; the mail server does not offer SMTPUTF8 to carry it, so nothing was sent.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        peer.sessions.clear();
+        content.from = c.from;
+        r = send(c.to);
+        EXPECT_TRUE(r.started);
+        EXPECT_FALSE(r.allSent);
+        EXPECT_EQ(r.boxes, QStringList({c.box}));
+        EXPECT_EQ(r.statuses.last(), c.box);
+        ASSERT_EQ(peer.sessions.size(), 1u);
+        EXPECT_EQ(verbsOf(peer, 0), QStringList({"EHLO", "QUIT"}));
+        EXPECT_EQ(nonAsciiReceived(peer), QStringList());
+        EXPECT_EQ(client.recipientIndex(), 0);
+    }
 }

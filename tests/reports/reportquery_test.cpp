@@ -145,7 +145,7 @@ TEST_P(ReportQueryTest, ValuesMatchLiterallyAndLeaveTheSchemaAlone)
         {"'; DROP TABLE Product;--", "X-1", "X-1"},
         {"\"a\"\"b\"", "Q-1", "Q-1"},
         {"O'Brien clamp", "C-1", "C-1"},
-        {"%", "", "A-1,B-1,C-1,E-1,Q-1,X-1,Z-1"}, // "Like" takes the user's wildcards
+        {"%", "", ""}, // "Like" takes no wildcards of the user's
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value.toStdString());
@@ -154,6 +154,26 @@ TEST_P(ReportQueryTest, ValuesMatchLiterallyAndLeaveTheSchemaAlone)
     }
     EXPECT_EQ(conn->scalar("select count(*) from Product").toInt(), 8);
     EXPECT_EQ(conn->scalar("select count(*) from InvReport").toInt(), 7);
+}
+
+TEST_P(ReportQueryTest, LikeFindsTheTypedTextItself)
+{
+    // Each name but the first of a pair would match if "\\", "%" or "_" worked as escape or wildcard.
+    const struct {
+        int key;
+        const char* name;
+    } names[] = {{4, "C:\\Temp\\new"}, {5, "C:Tempnew"}, {7, "50% Off_Shop"}, {6, "500 Off"}, {3, "a_b"}, {2, "axb"}};
+    for (const auto& n : names)
+        ASSERT_TRUE(conn->execute("update Product set FullName = ? where ProductKey = ?", {QString(n.name), n.key}))
+            << ErrorsText(*conn).toStdString();
+    const struct {
+        const char* typed;
+        const char* rows;
+    } cases[] = {
+        {"C:\\Temp\\new", "Z-1"}, {"\\", "Z-1"}, {"50%", "Q-1"}, {"%", "Q-1"}, {"a_b", "C-1"}, {"_", "C-1,Q-1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(inventory(1, condition(1, "Like", c.typed)), c.rows) << c.typed;
 }
 
 TEST_P(ReportQueryTest, GroupsComeInOrderWithTheirSortedRows)

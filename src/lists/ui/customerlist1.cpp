@@ -292,9 +292,11 @@ void CustomerList1::Form_Load()
         setUpKind();
         setMenuCaptions();
 
+        Connection& db = SharedDb();
+        const QString base = MasterListQuery(regim, db.dialect());
         Filter& filter = Filter::Default();
         if (!filter.pbFilterIni)
-            filterClause_ = filter.RunUnseen(listName_);
+            filterClause_ = filter.RunUnseen(listName_, QueryColumns(db, base));
         showFilterState();
 
         const ListSort sort = ReadListSort(listName_);
@@ -303,8 +305,6 @@ void CustomerList1::Form_Load()
             a->setChecked(!sort.ascending());
         }
 
-        Connection& db = SharedDb();
-        const QString base = MasterListQuery(regim, db.dialect());
         sortClause_.clear();
         // The lookup lists come in the database's order; others by the stored column when the
         // query has it.
@@ -456,6 +456,7 @@ void CustomerList1::cmdFilter_Click()
     try {
         Filter& filter = Filter::Default();
         filter.pbCurrent_Form = listName_;
+        filter.queryColumns = QueryColumns(SharedDb(), MasterListQuery(regim, SharedDb().dialect()));
         filter.Show();
         if (filter.pbFilter_String != filterClause_) {
             filterClause_ = filter.pbFilter_String;
@@ -734,6 +735,7 @@ void CustomerList1::cmdPrint2_Click()
     try {
         Filter filter(this);
         filter.pbCurrent_Form = listName_ + QStringLiteral("Report");
+        filter.queryColumns = QueryColumns(SharedDb(), InventoryItemsSql(QString()));
         filter.Show();
         // The report runs whichever button closed the window.
         QDate from, to;

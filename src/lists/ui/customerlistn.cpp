@@ -180,7 +180,7 @@ void CustomerListN::Form_Load()
         resize(SettingPixels(listName_ + "nWidth", 7500), SettingPixels(listName_ + "nHeight", 4500));
 
         if (!filter.pbFilterIni)
-            filterClause_ = filter.RunUnseen(listName_ + QStringLiteral("L"));
+            filterClause_ = filter.RunUnseen(listName_ + QStringLiteral("L"), queryColumns(MasterPickerQuery(regim, pbLocation)));
         showFilterState(!filterClause_.isEmpty());
         if (regim == QLatin1String("ProductW") && pbLocation != 0)
             filterClause_ += (filterClause_.isEmpty() ? QString() : QStringLiteral(" AND ")) + OnLocationCondition();
@@ -329,6 +329,7 @@ void CustomerListN::cmdFilter_Click()
     try {
         Filter& filter = Filter::Default();
         filter.pbCurrent_Form = listName_ + QStringLiteral("L");
+        filter.queryColumns = queryColumns(MasterPickerQuery(regim, pbLocation));
         filter.Show();
         showFilterState(!filter.pbFilter_String.isEmpty());
         if (filter.pbFilter_String != filterClause_) {

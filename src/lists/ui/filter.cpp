@@ -221,7 +221,12 @@ void Filter::applyLayout(const FilterLayout& l)
         w->setVisible(l.dateShown && l.dateBoxesShown);
     chkDate->setText(l.dateCaption);
     fromCalendar_ = l.fromCalendar;
+    for (QWidget* w : {static_cast<QWidget*>(chkNumber), static_cast<QWidget*>(txtNumberFrom),
+                       static_cast<QWidget*>(Label1), static_cast<QWidget*>(txtNumber)})
+        w->setVisible(l.numberShown);
     chkNumber->setText(l.numberCaption);
+    for (QWidget* w : {static_cast<QWidget*>(chkName), static_cast<QWidget*>(cmbName), static_cast<QWidget*>(txtName)})
+        w->setVisible(l.nameShown);
     chkName->setText(l.nameCaption);
     for (QWidget* w : {static_cast<QWidget*>(chkTotal), static_cast<QWidget*>(cmbTotal), static_cast<QWidget*>(txtTotal)})
         w->setVisible(l.totalShown);
@@ -230,6 +235,8 @@ void Filter::applyLayout(const FilterLayout& l)
          {static_cast<QWidget*>(chkBalance), static_cast<QWidget*>(cmbBalance), static_cast<QWidget*>(txtBalance)})
         w->setVisible(l.balanceShown);
     chkBalance->setText(l.balanceCaption);
+    for (QWidget* w : {static_cast<QWidget*>(chkGroup), static_cast<QWidget*>(cmbGroup), static_cast<QWidget*>(txtGroup)})
+        w->setVisible(l.groupShown);
     chkGroup->setText(l.groupCaption);
     chkStatus->setVisible(l.statusShown);
     cmbStatus->setVisible(l.statusShown);
@@ -351,7 +358,7 @@ void Filter::Form_Load()
             return;
         }
         const FilterCriteria saved = ReadFilterCriteria(pbCurrent_Form);
-        applyLayout(FilterLayoutFor(pbCurrent_Form));
+        applyLayout(FilterLayoutFor(pbCurrent_Form, queryColumns));
         FillStatusCombo(cmbStatus);
         setCriteria(saved);
     } catch (const AppError& e) {
@@ -377,7 +384,8 @@ void Filter::cmdOK_Click()
         } restore;
         const FilterCriteria c = criteria();
         WriteFilterCriteria(pbCurrent_Form, c);
-        pbFilter_String = FilterFragment(pbCurrent_Form, c, Dialect::forKind(int(DbProviderKind)), statusName());
+        pbFilter_String =
+            FilterFragment(pbCurrent_Form, c, Dialect::forKind(int(DbProviderKind)), statusName(), queryColumns);
         done(QDialog::Accepted);
         pbFilterIni = true;
     } catch (const AppError& e) {
@@ -397,9 +405,10 @@ void Filter::Show()
     exec();
 }
 
-QString Filter::RunUnseen(const QString& listName)
+QString Filter::RunUnseen(const QString& listName, const QStringList& columns)
 {
     pbCurrent_Form = listName;
+    queryColumns = columns;
     Form_Load();
     cmdOK_Click();
     return pbFilter_String;

@@ -4,8 +4,8 @@
 // (lists/listfilter.h builds it). One instance serves every list (Filter::Default()); its
 // public members keep their values between openings.
 //
-// Shown use: set pbCurrent_Form, Show(), read pbFilter_String. Unseen use, at every load of a
-// list: RunUnseen(list name) runs the load step and OK without showing the window.
+// Shown use: set pbCurrent_Form and queryColumns, Show(), read pbFilter_String. Unseen use, at
+// every load of a list: RunUnseen(list name, columns) runs the load step and OK unseen.
 // Statement use: pbCurrent_Form "Statement", Show(), read pbFilter_String (empty after
 // Cancel), pbDateFrom and pbDateTo.
 #include "lists/listfilter.h"
@@ -31,6 +31,9 @@ public:
     QDate pbDateFrom, pbDateTo; // the statement period OK took (null: no date)
     // True after OK of a list; lists set it False so that their next load rebuilds the fragment.
     bool pbFilterIni = false;
+    // The columns of the list's query: rows reading a column it lacks are neither shown nor
+    // applied. Set with pbCurrent_Form; empty: the list name alone decides.
+    QStringList queryColumns;
 
     // The load step: the form's own layout, then the saved criteria and the layout of
     // pbCurrent_Form (or the Statement period).
@@ -41,8 +44,9 @@ public:
     void cmdCancel_Click();
     // Loads and shows the window modally; returns when it closed.
     void Show();
-    // The unseen use: pbCurrent_Form := list, load, OK; returns pbFilter_String.
-    QString RunUnseen(const QString& listName);
+    // The unseen use: pbCurrent_Form := list, queryColumns := columns, load, OK; returns
+    // pbFilter_String.
+    QString RunUnseen(const QString& listName, const QStringList& columns);
 
     // The criteria the controls hold, and putting criteria into them.
     FilterCriteria criteria() const;

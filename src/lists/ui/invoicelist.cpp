@@ -124,7 +124,7 @@ void InvoiceList::Form_Load()
     try {
         resize(SettingPixels(listName_ + "nWidth", 7800), SettingPixels(listName_ + "nHeight", 4500));
         filterClause_.clear();
-        filterClause_ = Filter::Default().RunUnseen(listName_);
+        filterClause_ = Filter::Default().RunUnseen(listName_, queryColumns(kind->query));
         showFilterState(!filterClause_.isEmpty());
         const ListSort sort = ReadListSort(listName_);
         descending = !sort.ascending();
@@ -226,6 +226,7 @@ void InvoiceList::cmdFilter_Click()
     try {
         Filter& filter = Filter::Default();
         filter.pbCurrent_Form = listName_;
+        filter.queryColumns = queryColumns(DocumentPickerKindFor(regim)->query);
         filter.Show();
         if (filter.pbFilter_String != filterClause_) {
             filterClause_ = filter.pbFilter_String;

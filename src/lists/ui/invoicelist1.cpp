@@ -228,7 +228,7 @@ void InvoiceList1::Form_Load()
 
         Filter& filter = Filter::Default();
         if (!filter.pbFilterIni)
-            filterFragment_ = filter.RunUnseen(listName_);
+            filterFragment_ = filter.RunUnseen(listName_, queryFields());
         showFilterState();
 
         const ListSort sort = ReadListSort(listName_);
@@ -483,6 +483,12 @@ void InvoiceList1::cmdFilter_Click()
 {
     Filter& filter = Filter::Default();
     filter.pbCurrent_Form = listName_;
+    try {
+        filter.queryColumns = queryFields();
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+        return;
+    }
     filter.Show();
     if (filter.pbFilter_String != filterFragment_) {
         filterFragment_ = filter.pbFilter_String;

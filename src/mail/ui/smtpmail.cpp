@@ -5,6 +5,7 @@
 #include "core/base/programfolder.h"
 #include "core/base/twips.h"
 #include "core/ui/commondlg.h"
+#include "mail/mailaddress.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,7 +118,8 @@ SMTPmail::SMTPmail(const QString& attach, QWidget* parent) : QDialog(parent), pb
     }
 
     connect(Tobox, &QLineEdit::textChanged, this, [this](const QString& text) {
-        client_.setRecipients(text.isEmpty() ? QStringList() : text.split(QLatin1Char(',')));
+        // Split at commas, but not at one inside a quoted display name.
+        client_.setRecipients(text.isEmpty() ? QStringList() : SplitMailAddresses(text));
     });
     connect(SendMimeConnect, &QPushButton::clicked, this, &SMTPmail::send);
     connect(Exit, &QPushButton::clicked, this, &QDialog::reject);

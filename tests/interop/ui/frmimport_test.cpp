@@ -113,4 +113,18 @@ TEST_P(ImportWindowTest, CsvAppendLeavesNumbersInUseInARedGrid)
     EXPECT_EQ(Rows(*db, "SELECT CompanyName FROM Customer WHERE CustomNomer = 'C-1'"), QStringList({"Smith, Jones & Co"}));
 }
 
+TEST_P(ImportWindowTest, CsvLineBreaksAreStoredAsTheFileHasThem)
+{
+    frmImport w;
+    w.SetMembers(request(0, dataFile("csv/line-breaks.csv")));
+    w.Form_Load();
+    ASSERT_EQ(w.gridModel()->rowCount(), 2);
+    TestPresenter().answers = {Vb::Yes};
+    w.cmdImport_Click();
+    EXPECT_EQ(lastPrompt(), "Append 2 records. ");
+    EXPECT_EQ(db->scalar("SELECT BillingAddress1 FROM Customer WHERE CustomNomer = 'W-1'").toString(),
+              "12 High St\r\nLeeds\r\nLS1 1AA");
+    EXPECT_EQ(db->scalar("SELECT CompanyName FROM Customer WHERE CustomNomer = 'W-2'").toString(), "Two\r\nLines Ltd");
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "lists/listfixture.h"
 
 #include "core/base/inifile.h"
+#include "lists/listfilter.h"
 #include "lists/listsort.h"
 #include "lists/listtemplate.h"
 #include "lists/ui/customerlist1.h"
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 #include <memory>
 
 class MasterListPaneTest : public ListDbTest {
@@ -171,9 +173,9 @@ TEST_P(MasterListPaneTest, SavedFilterAndSortShapeTheQuery)
     ASSERT_TRUE(WriteFilterCriteria("CustomerList", c));
     ASSERT_TRUE(WriteListSort("CustomerList", {"Desc", 1, "fullname"}));
     open("Customer");
-    EXPECT_EQ(pane->FilterClause(), " CompanyName LIKE '%o%'");
+    EXPECT_EQ(pane->FilterClause(), " CompanyName LIKE '%o%' ESCAPE '\\'");
     EXPECT_EQ(pane->SortClause().toLower(), "fullname desc");
-    EXPECT_TRUE(pane->ListSql().endsWith(" Where  CompanyName LIKE '%o%' Order by " + pane->SortClause()));
+    EXPECT_TRUE(pane->ListSql().endsWith(" Where  CompanyName LIKE '%o%' ESCAPE '\\' Order by " + pane->SortClause()));
     EXPECT_EQ(column("FullName"), "ábel,Zeller,O'Brien");
     EXPECT_EQ(filterColour(), QColor(0, 192, 0));
     EXPECT_TRUE(action("mnuFilter")->isChecked());
@@ -324,6 +326,34 @@ TEST_P(MasterListPaneTest, FindFilterAndTheItemGroup)
     pane->cmbGroup()->setCurrentIndex(0);
     pane->cmbGroup_Click();
     EXPECT_EQ(pane->DataGrid1()->rowCount(), 3);
+}
+
+TEST_P(MasterListPaneTest, ASavedRowTheListLacksIsDroppedAndTheRestKept)
+{
+    seedLists();
+    // A status saved for the customers (whose list has none) beside a name.
+    FilterCriteria saved;
+    saved.chkStatus = true;
+    saved.cmbStatus = 0;
+    saved.chkName = true;
+    saved.cmbName = "Like";
+    saved.txtName = "acme";
+    ASSERT_TRUE(WriteFilterCriteria("CustomerList", saved));
+    open("Customer");
+    EXPECT_EQ(TestPresenter().prompts(), QStringList());
+    EXPECT_EQ(column("FullName"), "Zeller");
+
+    // The window offers no status row; unticking the name shows every customer again.
+    bool statusOffered = true;
+    WhenModalIs<Filter>([&](Filter* f) {
+        statusOffered = !f->chkStatus->isHidden();
+        QTest::mouseClick(f->chkName, Qt::LeftButton);
+        QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    });
+    pane->cmdFilter_Click();
+    EXPECT_FALSE(statusOffered);
+    EXPECT_EQ(pane->DataGrid1()->rowCount(), 3);
+    EXPECT_EQ(TestPresenter().prompts(), QStringList());
 }
 
 TEST_P(MasterListPaneTest, RefreshKeepsTheRowAndWidthsSurviveTheTab)

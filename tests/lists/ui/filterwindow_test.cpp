@@ -40,8 +40,8 @@ TEST_P(FilterWindowTest, UnseenUseBuildsTheSavedCriteria)
     c.txtNumberFrom = "A";
     ASSERT_TRUE(WriteFilterCriteria("InvoiceList", c));
     w.pbFilterIni = false;
-    EXPECT_EQ(w.RunUnseen("InvoiceList").toStdString(),
-              " InvNomer >= 'A' AND FullName LIKE '%O''B%' AND StatusName ='Rental'");
+    EXPECT_EQ(w.RunUnseen("InvoiceList", {}).toStdString(),
+              " InvNomer >= 'A' AND FullName LIKE '%O''B%' ESCAPE '\\' AND StatusName ='Rental'");
     EXPECT_TRUE(w.pbFilterIni);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.cmbStatus->count(), 3);
@@ -50,7 +50,7 @@ TEST_P(FilterWindowTest, UnseenUseBuildsTheSavedCriteria)
     EXPECT_EQ(ReadFilterCriteria("InvoiceList"), c);
 
     // A list without saved criteria: no filter.
-    EXPECT_EQ(w.RunUnseen("CustomerList"), "");
+    EXPECT_EQ(w.RunUnseen("CustomerList", {}), "");
 }
 
 TEST_P(FilterWindowTest, EachLoadStartsFromTheFormsOwnLayout)

@@ -94,6 +94,40 @@ TEST(SmtpMailWindow, SendShowsRepliesStatusAndProgress)
     TestPresenter().clear();
 }
 
+TEST(SmtpMailWindow, TypedNonAsciiAddressesGoOnlyWhereTheServerCarriesThem)
+{
+    SmtpPeer peer;
+    SMTPmail w("");
+    aimAt(w, peer);
+    w.show();
+    w.Tobox->clear();
+    // Typed character by character, as a keyboard with these letters gives them.
+    for (QChar c : QString::fromUtf8("\"Παππά, Ζωή\" <zoë@bücher.example>"))
+        QTest::sendKeyEvent(QTest::Click, w.Tobox, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    EXPECT_EQ(w.Recipients(), QStringList({QString::fromUtf8("\"Παππά, Ζωή\" <zoë@bücher.example>")}));
+
+    // The server offers no SMTPUTF8: after its hello the window says why and sends nothing.
+    TestPresenter().clear();
+    QTest::mouseClick(w.SendMimeConnect, Qt::LeftButton);
+    const QString refusal = QString::fromUtf8(
+        "The To box holds \"\"Παππά, Ζωή\" <zoë@bücher.example>\", whose name before \"@\" is not ASCII; the mail "
+        "server does not offer SMTPUTF8 to carry it, so nothing was sent.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.Process->text() == refusal; }, 20000)) << w.Process->text().toStdString();
+    EXPECT_TRUE(TestPresenter().prompts().contains(refusal));
+    EXPECT_TRUE(peer.sessions[0].messages.isEmpty());
+    EXPECT_TRUE(w.SendMimeConnect->isEnabled());
+
+    // Offered: the same click sends it.
+    peer.replies["EHLO"] = {"250-peer.test\r\n250 SMTPUTF8\r\n"};
+    QTest::mouseClick(w.SendMimeConnect, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.Process->text() == "Email has been sent!"; }, 20000))
+        << w.Process->text().toStdString();
+    ASSERT_EQ(peer.sessions.size(), 2u);
+    EXPECT_EQ(peer.sessions[1].lines[2], "RCPT TO: <zo\xC3\xAB@xn--bcher-kva.example>");
+    EXPECT_TRUE(peer.sessions[1].rawMessages[0].contains("\r\nTo: =?UTF-8?B?"));
+    TestPresenter().clear();
+}
+
 TEST(SmtpMailWindow, ClosingStopsSendingWipesTheLoginAndRemovesThePrivateFile)
 {
     SmtpPeer peer;
