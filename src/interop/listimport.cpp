@@ -4,6 +4,7 @@
 #include "multirowinsert.h"
 
 #include "core/base/datetext.h"
+#include "core/base/textfit.h"
 #include "core/base/values.h"
 #include "core/data/connection.h"
 #include "core/data/dialect.h"
@@ -146,7 +147,7 @@ QVariant TransferValue(const ImportField& field, const QVariant& value, bool mis
     if (missing)
         return missingAsEmpty ? QVariant(QString()) : QVariant(QMetaType(QMetaType::QString));
     const QString text = CellText(value);
-    return field.size > 0 ? text.left(field.size) : text;
+    return FitText(text, field.size);
 }
 
 // Whether a text is empty or only blanks, without making the trimmed copy.
@@ -500,7 +501,7 @@ QVector<QVariantList> CsvGridRows(const QVector<QStringList>& records, int first
             }
             const QString& v = records[r][j];
             const int max = j < maxLengths.size() ? maxLengths[j] : 0;
-            row << (IsBlankText(v) ? QString(QLatin1String("")) : max > 0 ? v.left(max) : v);
+            row << (IsBlankText(v) ? QString(QLatin1String("")) : FitText(v, max));
         }
         out << row;
     }

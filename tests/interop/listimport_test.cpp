@@ -46,6 +46,9 @@ TEST(ListImportTransfer, ValuesGoInByTheKindOfTheirField)
         {yesNo, QVariant(), false, "0"},
         {yesNo, true, false, "1"},
         {text, "abcdefgh", false, "abcde"},
+        // Five characters, not five UTF-16 units: an emoji at the edge is kept or left out whole.
+        {text, QString::fromUtf8("abcd\xF0\x9F\x98\x80xy"), false, QString::fromUtf8("abcd\xF0\x9F\x98\x80")},
+        {text, QString::fromUtf8("abcde\xF0\x9F\x98\x80"), false, "abcde"},
         {text, 1001.0, false, "1001"},
         {text, 0.5, false, "0.5"},
         {text, QVariant(), false, "<null>"},

@@ -8,6 +8,9 @@
 // - the current cell highlighted, and the recordset's current record following the current row
 //   (and the reverse with followRecordset());
 // - a cell button ("...") drawn on the current cell of a column that has one;
+// - Enter in a cell editor stores the cell and closes the editor at once, so keys typed next go
+//   to the cell the grid makes current then; keys typed right after a click in the current
+//   cell open its editor at once (the click alone opens it when no double-click follows);
 // - the pending new row below the lines, when allowed: starting an edit there asks for a line
 //   (addNew); the edit goes on only when one was added (with no handler connected, the grid
 //   adds it itself);
@@ -25,6 +28,7 @@
 // the recordset.
 #include "core/data/linerecordsetmodel.h"
 
+#include <QBasicTimer>
 #include <QHash>
 #include <QPointer>
 #include <QTableView>
@@ -144,6 +148,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     friend class LineGridDelegate;
@@ -165,4 +170,6 @@ private:
     int pendingRow_ = -1;   // a stored edit waiting for its editor to close
     int pendingColumn_ = -1;
     QHash<QString, QPointer<QListWidget>> popups_;
+    QBasicTimer clickEdit_;                 // a click on the current cell, waiting for a double-click
+    EditTrigger lastTrigger_ = NoEditTriggers;
 };

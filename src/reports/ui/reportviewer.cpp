@@ -3,6 +3,7 @@
 #include "printercontrol.h"
 #include "reportdrawing.h"
 #include "core/base/presenter.h"
+#include "core/base/replacingfile.h"
 #include "core/base/twips.h"
 #include "core/ui/appprinter.h"
 #include "core/ui/commondlg.h"
@@ -19,7 +20,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -313,7 +313,7 @@ bool PrintReportPages(QPrinter& printer, const ReportPages& pages, long from, lo
 
 bool WriteReportPdf(const QString& path, const ReportPages& pages, const QPageLayout& layout, QString* error)
 {
-    QSaveFile file(path);
+    ReplacingFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();

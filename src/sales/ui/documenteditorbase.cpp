@@ -14,6 +14,7 @@
 #include "core/ui/combos.h"
 #include "core/ui/linegrid.h"
 #include "core/ui/listselect.h"
+#include "core/ui/mnemonics.h"
 #include "core/ui/mainwindowinterface.h"
 #include "core/ui/openers.h"
 #include "core/ui/questions.h"
@@ -225,6 +226,9 @@ void DocumentEditorBase::addToolButtons(const QList<ToolButton>& buttons)
 
 void DocumentEditorBase::restorePlacement()
 {
+    // The reload after a save finds the window up: it keeps its place, size and state.
+    if (isVisible())
+        return;
     const QWidget* main = MainForm;
     auto read = [this](const char* key, double fallback) {
         return ParseNumber(GetSetting(pbRegim + QLatin1String(key))).value_or(fallback);
@@ -333,6 +337,7 @@ void DocumentEditorBase::FocusFirstField(bool force)
 void DocumentEditorBase::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    YieldMnemonicsToMenus(this, menuBar_);
     if (!escFilter_) {
         qApp->installEventFilter(this);
         escFilter_ = true;
@@ -427,6 +432,8 @@ void DocumentEditorBase::ApplyScreenTemplate()
     }
     // A stored size that is no number stops at that column; the sizes before it stay.
     grid_->loadLayout(pbRegim);
+    // The template may give the paid button a caption with a letter of a menu.
+    YieldMnemonicsToMenus(this, menuBar_);
 }
 
 void DocumentEditorBase::applyScreenLines(const QVector<ScreenTemplateLine>& lines)
@@ -660,7 +667,9 @@ void DocumentEditorBase::mnuPageOptions_Click()
         SaveLayoutSettings();
         frmProperties& options = frmProperties::Default();
         options.pbRegim = pbRegim;
-        options.Show(this);
+        // Cancel leaves the document as it was.
+        if (options.Show(this) != QDialog::Accepted)
+            return;
         // The window keeps its captions; a changed tax default applies to the document shown.
         LoadTaxDefaults();
         afterPageOptions();

@@ -18,11 +18,13 @@
 //   kind's section, the grid layout and the placement (not while minimised);
 // - the kind's print-option section: SaveLayoutSettings, LoadTaxDefaults, LoadLabelCaptions;
 // - Page Options: the captions and tax keys stored, the kind's print options (frmProperties)
-//   shown, the stored tax defaults taken into the document, which then counts as changed;
+//   shown; after OK the stored tax defaults are taken into the document, which then counts as
+//   changed (Cancel changes nothing);
 // - the template combo (choice, focus colours, typed text put back) and the Options button
 //   through the openers registry;
 // - ApplyScreenTemplate: the document's screen template through the window's item table, then
 //   the window's fixed grid set-up and the saved grid layout;
+// - the menus keep their letters: a button sharing one with a menu title shows it plain;
 // - slots for the commands later parts fill ("<command> is not available yet." until then).
 //
 // Does not: read or write the document itself (each window's load and save do), or know its
@@ -180,7 +182,7 @@ protected:
     QLabel* addLabel(int index, QWidget* panel, const QString& caption, double left, double top, double width);
     void setHelpContext(int context) { helpContext_ = context; }
     // Placement from the per-user settings (kind + Top, Left, Width, Height), defaults the main
-    // window's top, its left + 500, 10000 x 8000 twips.
+    // window's top, its left + 500, 10000 x 8000 twips; nothing for a window already shown.
     void restorePlacement();
     // Applies one grid set-up.
     void applyColumnSetup(const QList<LineColumnSetup>& steps);

@@ -253,7 +253,7 @@ void Invoice::buildHeader()
             box->hide();
         switches_.insert(s.index, box);
         const int index = s.index;
-        connect(box, &QCheckBox::clicked, this, [this, index] { chkFields_Click(index); });
+        binder()->onEdited(box, this, [this, index] { chkFields_Click(index); });
     }
 }
 
@@ -893,6 +893,10 @@ void Invoice::cmdSave_Click()
             showSaveRefusal(*refusal, boxes_.value(refusal->box));
             return;
         }
+        // The figures stored are those of the boxes as they stand (Save from the menu leaves no
+        // box, so a typed rate or shipping has not been recomputed yet); the reload computes
+        // the same and shows what was stored.
+        RecalcTotals();
         {
             LineGrid::BulkChange hold(grid);
             AddMissingItems(*rsD_, QStringLiteral("SalesPrice"), QStringLiteral("UnitPrice"), db);

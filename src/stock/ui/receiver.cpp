@@ -796,6 +796,8 @@ void Receiver::grdDataGrid_AfterColEdit(int row, int column)
     } catch (const std::exception& e) {
         ShowErrorBox(ErrorDescription(e));
     }
+    // A cell the user changed changes the receipt: lines typed in are saved like picked ones.
+    SetSaveEnabled(true);
 }
 
 void Receiver::cmdProduct_Click()
@@ -1298,9 +1300,12 @@ void Receiver::mnuPageOptions_Click()
         OpenRequest request;
         request.kind = OpenerKind::PrintOptions;
         request.presets.insert(QString::fromLatin1(Preset::DocumentKind), pbRegim);
-        OpenWindow(request);
+        // Cancel leaves the receipt as it was.
+        if (!OpenWindow(request).saved)
+            return;
     } catch (const std::exception& e) {
         ShowErrorBox(ErrorDescription(e));
+        return;
     }
     try {
         LoadLabelCaptions();
