@@ -221,11 +221,6 @@ void frmMain::buildControls()
     central_->setFont(windowFont);
     setCentralWidget(central_);
 
-    // Hidden navigation list "Actions"; the side panel lies over its place.
-    list1_0_ = new QListWidget(central_);
-    list1_0_->setObjectName("List1_0");
-    list1_0_->setGeometry(0, px(ListTop), px(ListWidth), px(1600));
-
     // Host panel.
     picture2_ = new QWidget(central_);
     picture2_->setObjectName("Picture2");
@@ -323,10 +318,14 @@ void frmMain::buildControls()
     statusBar1_ = new StatusLine(central_);
     statusBar1_->setObjectName("StatusBar1");
 
-    // Hidden tab strip holding the "Lists" navigation list.
+    // The hidden tab strip with its two navigation lists, "Actions" and "Lists", one above the
+    // other: showing one of them (the strip's side) leaves the window as it looks.
     tabbed_ = new TabStrip(central_);
     setBackground(tabbed_, BackColour());
     tabbed_->setGeometry(0, px(ListTop - 500), px(ListWidth), px(2100));
+    list1_0_ = new QListWidget(tabbed_);
+    list1_0_->setObjectName("List1_0");
+    list1_0_->setGeometry(px(60), px(500), px(ListWidth - 120), px(1500));
     list1_1_ = new QListWidget(tabbed_);
     list1_1_->setObjectName("List1_1");
     list1_1_->setGeometry(px(60), px(500), px(ListWidth - 120), px(1500));
@@ -889,11 +888,16 @@ int frmMain::rowOfTab(QListWidget* list, long tab)
     return -1;
 }
 
-void frmMain::onTabStripPressed(int side)
+void frmMain::ShowNavigationSide(int side)
 {
     tabbed_->DrawTabs(side);
     List1(side)->show();
     List1(1 - side)->hide();
+}
+
+void frmMain::onTabStripPressed(int side)
+{
+    ShowNavigationSide(side);
     const QString text = iniRead(side == 0 ? "Action" : "List", "1");
     long pos = IsNumeric(text) ? ToLong(text) : 1;
     if (pos < 0)

@@ -105,6 +105,7 @@ public:
     long PreviousTab() const override { return PrevTabNumber; }
     void SetPreviousTab(long tab) override { PrevTabNumber = tab; }
     QObject* Entry(const QString& name) const override;
+    void ShowNavigationSide(int side) override;
 
 protected:
     void showEvent(QShowEvent* e) override;

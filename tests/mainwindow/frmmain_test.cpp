@@ -29,6 +29,7 @@
 #include "support/whenmodal.h"
 #include "mainwindowdb.h"
 
+#include <QImage>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -541,6 +542,18 @@ TEST_P(MainWindowTest, TheWindowsBelowReachItThroughItsInterface)
     EXPECT_EQ(host.Entry("List1_0"), w.List1(0));
     EXPECT_EQ(host.Entry("no such entry"), nullptr);
     EXPECT_EQ(host.Entry(""), nullptr);
+
+    // A navigation side: the strip drawn with it active, its list shown and the other one hidden,
+    // all inside the hidden strip, so the window looks as it did.
+    const QImage before = w.grab().toImage();
+    for (int side : {1, 0}) {
+        host.ShowNavigationSide(side);
+        EXPECT_EQ(w.Tabbed()->activeSide(), side);
+        EXPECT_FALSE(w.List1(side)->isHidden());
+        EXPECT_TRUE(w.List1(1 - side)->isHidden());
+    }
+    EXPECT_EQ(hostedTab(), 6) << "no list is clicked";
+    EXPECT_EQ(w.grab().toImage(), before);
 }
 
 TEST_P(MainWindowTest, NewPaneIsLoadedBeforeTheOldOneIsUnloaded)
