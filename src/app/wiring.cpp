@@ -10,6 +10,7 @@
 #include "core/data/sourcedatabase.h"
 #include "core/defaulttemplates.h"
 #include "core/lookups.h"
+#include "core/ui/applyuserrights.h"
 #include "core/ui/logindialogs.h"
 #include "core/ui/mainwindowinterface.h"
 #include "core/ui/missingitem.h"
@@ -67,6 +68,7 @@ void InstallProgram()
     SetVersionCheck([](Connection& connection, long kind) { return CheckDatabaseVersion(connection, kind); });
     SetAdminLogin(&ShowAdminLogin);
     SetCaptionHook(&SetMainWindowCaption);
+    SetDatabaseOpenedHook([] { ApplyUserRights(MainForm); });
     SetMissingItemQuestion(&AskMissingItem);
     // Import sources: Access (Jet) files are read by the interop library.
     SetJetSourceReader(&OpenJetSource);

@@ -7,6 +7,7 @@
 //
 // Each test runs in a process of its own under CTest, so the program's shared state starts
 // fresh; a test binary run by hand with several tests shares it, as a restarted window would.
+// restart() closes the program and starts it again on the same data, as a user's next day does.
 #include "app/wiring.h"
 #include "core/appstate.h"
 #include "core/base/inifile.h"
@@ -56,25 +57,23 @@ public:
         }
         if (engine == Engine::PostgreSQL && !prepareServerDatabase())
             return;
-        Main();
-        main_ = qobject_cast<frmMain*>(MainForm);
-        if (!main_ || !QTest::qWaitForWindowExposed(main_))
-            return;
-        // The first pane is hosted when the window shows; let its load finish.
-        waitUntil([] { return DbConnection && DbConnection->isOpen(); });
-        if (engine == Engine::PostgreSQL)
+        start();
+        if (started_ && engine == Engine::PostgreSQL)
             SeedLookupTables();
-        started_ = DbConnection && DbConnection->isOpen();
     }
 
-    ~ProgramSession()
+    ~ProgramSession() { stop(); }
+
+    // Closes the program as a user does and starts it again on the same data folder and
+    // database; beforeStart runs between the two (queue there the handler of a login the start
+    // asks for, WhenModalIs<frmLogin>). Whether it started again.
+    bool restart(const std::function<void()>& beforeStart = {})
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            w->close();
-        QApplication::processEvents();
-        delete main_.data();
-        QApplication::processEvents();
-        DbConnection.reset();
+        stop();
+        if (beforeStart)
+            beforeStart();
+        start();
+        return started_;
     }
 
     ProgramSession(const ProgramSession&) = delete;
@@ -260,6 +259,28 @@ private:
     {
         static QSet<QWidget*> windows;
         return windows;
+    }
+
+    void start()
+    {
+        started_ = false;
+        Main();
+        main_ = qobject_cast<frmMain*>(MainForm);
+        if (!main_ || !QTest::qWaitForWindowExposed(main_))
+            return;
+        // The first pane is hosted when the window shows; let its load finish.
+        waitUntil([] { return DbConnection && DbConnection->isOpen(); });
+        started_ = DbConnection && DbConnection->isOpen();
+    }
+
+    void stop()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->close();
+        QApplication::processEvents();
+        delete main_.data();
+        QApplication::processEvents();
+        DbConnection.reset();
     }
 
     bool prepareServerDatabase()

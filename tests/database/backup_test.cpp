@@ -253,6 +253,19 @@ TEST_P(Backups, ARestoreFailingAtEachCheckKeepsTheOldDatabase)
             {ZipTestData("not-a-database.zip"), "Backup file is empty!"},
         };
     }
+    // An encrypted backup: the restore gives no password, so the archive is refused.
+    QTemporaryDir sealed;
+    {
+        const QString entry = sealed.filePath(engine() == Engine::SQLite ? "Invent.idb" : "Torvadb.dat");
+        ASSERT_TRUE(WriteBytes(entry, "sealed content"));
+        cZip z;
+        z.ZipFile = sealed.filePath("sealed.zip");
+        z.Encrypt = true;
+        z.PasswordRequest = [](QString& password, bool&) { password = "secret"; };
+        z.AddFileSpec(entry);
+        ASSERT_TRUE(z.Zip()) << z.LastError().toStdString();
+        cases += {{z.ZipFile, "the archive is refused, the entry is encrypted"}};
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.archive.toStdString());
         QString error;

@@ -201,6 +201,24 @@ TEST_P(ListImportRuns, UpdateWritesOnlyRowsWhoseKeyIsStored)
               QStringList({"c-1|555|~"}));
 }
 
+// A workbook's customers and vendors are read through a query without FullName; they still get
+// it as the list shows it (the number, trimmed), new rows and stored rows that lack it alike.
+TEST_P(ListImportRuns, WorkbookCustomersAndVendorsGetTheirFullName)
+{
+    for (const char* kind : {"Customer", "Vendor"}) {
+        const QString number = QString(kind) == "Customer" ? "CustomNomer" : "VendorNomer";
+        Exec(*db, "INSERT INTO " + QString(kind) + " (" + number + ", FullName) VALUES ('Stored', NULL)");
+        const ImportTarget t = target(kind, number + ", CompanyName, Phone1", number);
+        const ImportOutcome out = RunSheetImport(*db, t, {{" Birch Ltd ", "Birch", "1"}, {"Stored", "Kept", "2"}},
+                                                 {number, "CompanyName", "Phone1"}, 0, true);
+        ASSERT_TRUE(out.ok) << out.error.toStdString();
+        EXPECT_EQ(Rows(*db, "SELECT " + number + ", FullName, CompanyName FROM " + QString(kind) + " WHERE Phone1 IN ('1', '2') "
+                            "ORDER BY Phone1"),
+                  QStringList({" Birch Ltd |Birch Ltd|Birch", "Stored|Stored|Kept"}))
+            << kind;
+    }
+}
+
 TEST_P(ListImportRuns, ImportAppendsNewNumbersAndKeepsTheOthers)
 {
     addCustomer("C-1");

@@ -315,6 +315,12 @@ void LineGrid::showPopupList(const QString& name, int column, double leftOffsetT
     list->setFocus();
 }
 
+bool LineGrid::isPopupList(const QObject* w) const
+{
+    const auto* list = qobject_cast<const QListWidget*>(w);
+    return list && popups_.value(list->objectName()) == list;
+}
+
 void LineGrid::hidePopupLists()
 {
     for (const QPointer<QListWidget>& list : std::as_const(popups_))
@@ -498,6 +504,7 @@ void LineGrid::mouseDoubleClickEvent(QMouseEvent* event)
         bool handled = false;
         emit cellDoubleClicked(at.row(), at.column(), &handled);
         if (handled) {
+            lastTrigger_ = DoubleClicked; // the release that follows opens no editor either
             event->accept();
             return;
         }

@@ -18,7 +18,7 @@
 //   refuse the text), afterColEdit (after a changed value was stored and the editor closed),
 //   buttonClick, addNew, rowColChanged, beforeDelete / afterDelete (Delete on a line selected
 //   by a click on its heading), functionKey (F2 to F12 in the grid or in its cell editor),
-//   popupMenuRequested, cellDoubleClicked;
+//   popupMenuRequested, cellDoubleClicked (a double-click a handler takes opens no editor);
 // - row tops and scrolling by whole rows, so that an edited row can be put back where it stood;
 // - a bulk-change guard that keeps the grid from repainting and from reporting row changes
 //   while many lines change, then shows the recordset's current line again;
@@ -118,6 +118,8 @@ public:
     // reports popupListChosen.
     void showPopupList(const QString& name, int column, double leftOffsetTwips, double widthTwips, int rows);
     void hidePopupLists();
+    // Whether w is one of the grid's popup lists (their keys are theirs: Esc hides the list).
+    bool isPopupList(const QObject* w) const;
 
     // Where the cell button of a cell is drawn (viewport pixels); an empty rectangle when the
     // cell shows none (only the current cell of a column with a button does).

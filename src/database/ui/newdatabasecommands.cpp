@@ -202,6 +202,8 @@ void mnuNewSQL_Click()
     ShowMainFormTab();
     if (ConnectDatabase()) {
         SeedLookupTables();
+        if (MainWindowInterface* host = MainWindowHost())
+            host->ShowNavigationSide(0);
         ClickNavigationEntry(VendorListRow);
     }
 }

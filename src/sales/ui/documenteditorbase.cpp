@@ -11,6 +11,7 @@
 #include "core/data/recordset.h"
 #include "core/settings.h"
 #include "core/shareddb.h"
+#include "core/ui/calendar.h"
 #include "core/ui/combos.h"
 #include "core/ui/linegrid.h"
 #include "core/ui/listselect.h"
@@ -44,6 +45,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -749,7 +751,7 @@ bool DocumentEditorBase::eventFilter(QObject* watched, QEvent* event)
         auto* target = qobject_cast<QWidget*>(watched);
         QWidget* modal = QApplication::activeModalWidget();
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && target && target->window() == this
-            && isVisible() && (!modal || modal == this)) {
+            && isVisible() && (!modal || modal == this) && !grid_->isPopupList(target)) {
             if (mbRowAdded)
                 return false;
             cmdClose_Click();
@@ -859,7 +861,7 @@ void DocumentEditorBase::appendBlankLine(const LineColumns& c, int numberColumn,
     grid_->setCurrentCell(row, c.item);
 }
 
-void DocumentEditorBase::warnStockShortage(int row, int column, int itemColumn)
+void DocumentEditorBase::warnStockShortage(int row, int column, int itemColumn, long location)
 {
     if (row < 0 || row >= grid_->lineCount())
         return;
@@ -868,11 +870,91 @@ void DocumentEditorBase::warnStockShortage(int row, int column, int itemColumn)
         if (item.isEmpty())
             return;
         const QString quantity = grid_->model()->index(row, column).data(Qt::DisplayRole).toString();
-        if (const std::optional<QString> warning = StockShortage(item, quantity))
+        if (const std::optional<QString> warning = StockShortage(item, quantity, SharedDb(), location))
             MsgBox(*warning, Vb::Information, QString::fromLatin1(StockShortageTitle));
     } catch (const std::exception& e) {
         ShowErrorBox(ErrorDescription(e));
     }
+}
+
+// --- the grid's floating lists and calendar
+
+QListWidget* DocumentEditorBase::showLineList(const QString& name, int column, double leftOffset, double widthAdded,
+                                              long key, bool noneWhenUnlisted)
+{
+    grid_->showPopupList(name, column, leftOffset, grid_->columnWidthTwips(column) + widthAdded, 5);
+    QListWidget* list = grid_->popupList(name);
+    if (!noneWhenUnlisted) {
+        SelectListByKey(list, key);
+        return list;
+    }
+    list->setCurrentRow(-1);
+    for (int i = 0; key > 0 && i < list->count(); ++i)
+        if (list->item(i)->data(Qt::UserRole).toLongLong() == key) {
+            list->setCurrentRow(i);
+            break;
+        }
+    return list;
+}
+
+bool DocumentEditorBase::lineLocationChosen(int keyColumn, int nameColumn)
+{
+    QListWidget* list = grid_->popupList(QStringLiteral("ListWarehouse"));
+    const int row = grid_->currentRow();
+    if (row < 0 || row >= grid_->lineCount())
+        return false;
+    const int top = grid_->currentRowTop();
+    try {
+        if (!ChooseLineLocation(list, *grid_->lineModel(), row, keyColumn, nameColumn))
+            return false;
+        SetDirty(true);
+        {
+            LineGrid::BulkChange hidden(grid_);
+            RecalcTotals();
+        }
+        grid_->restoreScroll(top);
+    } catch (const std::exception& e) {
+        ShowErrorBox(ErrorDescription(e));
+    }
+    list->hide();
+    grid_->setFocus();
+    return true;
+}
+
+void DocumentEditorBase::taxListChosen(int taxColumn)
+{
+    QListWidget* list = grid_->popupList(QStringLiteral("List1"));
+    const int row = grid_->currentRow();
+    const int chosen = list->currentRow();
+    if ((chosen == 0 || chosen == 1) && row >= 0 && row < grid_->lineCount()) {
+        grid_->lineModel()->setValue(row, taxColumn, chosen == 0 ? QStringLiteral("Y") : QStringLiteral("N"));
+        SetDirty(true);
+    }
+    const int top = grid_->currentRowTop();
+    {
+        LineGrid::BulkChange hidden(grid_);
+        RecalcTotals();
+    }
+    grid_->restoreScroll(top);
+    list->hide();
+    grid_->setFocus();
+}
+
+bool DocumentEditorBase::pickLineDate(int row, int column)
+{
+    if (row < 0 || row >= grid_->lineCount())
+        return false;
+    Calendar calendar(this);
+    const QVariant stored = grid_->lineModel()->value(row, column);
+    calendar.setTekDate(NzText(stored).toString().trimmed().isEmpty() ? QVariant(QDate::currentDate()) : stored);
+    calendar.adjustSize();
+    const QRect cell = grid_->visualRect(grid_->model()->index(row, column));
+    calendar.move(CalendarPlace(this, QRect(grid_->viewport()->mapToGlobal(cell.topLeft()), cell.size()), calendar.size()));
+    calendar.exec();
+    if (!calendar.flag)
+        return false;
+    grid_->lineModel()->setValue(row, column, VariantText(calendar.TekDate()));
+    return true;
 }
 
 void DocumentEditorBase::keepLineAfterDelete()

@@ -46,6 +46,7 @@ class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QListWidget;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -228,10 +229,31 @@ protected:
     // A new document's one blank line: item, description and tax " ", the document's number in
     // numberColumn; the item cell current.
     void appendBlankLine(const LineColumns& c, int numberColumn, const QVariant& number);
-    // The stock warning for line row's item after its quantity (column) changed.
-    void warnStockShortage(int row, int column, int itemColumn);
+    // The stock warning for line row's item after its quantity (column) changed; location above
+    // 0 compares with the stock at that location, else with the company's.
+    void warnStockShortage(int row, int column, int itemColumn, long location = 0);
     // The grid removed a line itself: the line now in its place current, else the last.
     void keepLineAfterDelete();
+    // The grid's floating lists and calendar, the same in every document window:
+    // - a list of keyed entries (locations, vendors) shown five rows high under the current
+    //   cell of column, its left moved by leftOffset and its width the column's plus widthAdded
+    //   (twips), focused, with the entry of key selected; when none has it, the first entry
+    //   (SelectListByKey), or, with noneWhenUnlisted, nothing (nor for a key of 0 or less), so
+    //   that Enter cannot give the line another entry unseen;
+    QListWidget* showLineList(const QString& name, int column, double leftOffset, double widthAdded, long key,
+                              bool noneWhenUnlisted = false);
+    // - a choice in the location list ListWarehouse for the current line (ChooseLineLocation):
+    //   unless nothing was chosen or a new location was not saved (the list then stays open),
+    //   changed, the totals recomputed with the grid hidden, the line back where it stood, the
+    //   list hidden and the focus in the grid. True when the line took the choice;
+    bool lineLocationChosen(int keyColumn, int nameColumn);
+    // - a choice in the Tax column's Yes/No list List1 (or the grid's double-click there): the
+    //   selected entry, if any, sets the current line's flag "Y" or "N" and marks the document
+    //   changed; then the totals as above and the list hidden;
+    void taxListChosen(int taxColumn);
+    // - the calendar for the date cell of line row: the cell's date (today without one), placed
+    //   under the cell inside the window; a chosen day is written as date text. True then.
+    bool pickLineDate(int row, int column);
     // A header box txtFields_<index>: a multi-line box on the comments panel, else a line box
     // (read-only when locked) on the totals panel or the header; hidden when asked.
     QWidget* makeHeaderBox(int index, bool multiLine, bool locked, bool hidden, bool onTotals);
