@@ -81,7 +81,12 @@ QString relsOf(const QString& part)
 // Texts of the file format escape control characters as "_xHHHH_".
 QString decodeEscapes(QString text)
 {
-    if (!text.contains(QLatin1String("_x")))
+    // Most texts hold no escape: a plain scan for "_x" spares them the general search.
+    const QChar* const end = text.constData() + text.size();
+    const QChar* c = text.constData();
+    while (c + 1 < end && !(c[0] == u'_' && c[1] == u'x'))
+        ++c;
+    if (c + 1 >= end)
         return text;
     static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
     QString out;

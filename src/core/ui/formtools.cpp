@@ -7,6 +7,7 @@
 #include "core/data/connection.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QWidget>
 #include <algorithm>
 
@@ -50,4 +51,15 @@ void ReportFailure(const QString& text, bool databaseErrors)
         ShowDbErrors();
     else
         ShowErrorBox(text);
+}
+
+QIcon StandardIcon(const QWidget* widget, QStyle::StandardPixmap which)
+{
+    static QHash<QPair<const QStyle*, int>, QIcon> icons;
+    QStyle* style = widget->style();
+    const auto key = qMakePair(static_cast<const QStyle*>(style), int(which));
+    auto it = icons.constFind(key);
+    if (it == icons.constEnd())
+        it = icons.insert(key, style->standardIcon(which, nullptr, widget));
+    return *it;
 }

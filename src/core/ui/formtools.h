@@ -1,7 +1,9 @@
 #pragma once
 // Window helpers: finding a loaded window, placing a control beside another, the closing
-// effect of a window.
+// effect of a window, the style's standard icons.
+#include <QIcon>
 #include <QString>
+#include <QStyle>
 
 class QWidget;
 
@@ -15,3 +17,6 @@ void ShrinkWindow(QWidget* w);
 // A failed command of an editor: the normal pointer back, then the connection's error list
 // when databaseErrors and it holds errors, else text in an error box.
 void ReportFailure(const QString& text, bool databaseErrors = true);
+// The standard icon of the widget's style, read once per style: the style decodes its picture
+// files at every call, which a window opened often (a list pane) would pay at each opening.
+QIcon StandardIcon(const QWidget* widget, QStyle::StandardPixmap which);

@@ -106,7 +106,7 @@ void CustomerList1::buildControls()
     for (const ButtonSpec& b : Buttons) {
         auto* button = new QPushButton(picButtons_);
         button->setObjectName(b.name);
-        button->setIcon(style()->standardIcon(b.icon));
+        button->setIcon(StandardIcon(this, b.icon));
         button->resize(px(ButtonSize), px(ButtonSize));
         button->setFocusPolicy(Qt::TabFocus);
     }

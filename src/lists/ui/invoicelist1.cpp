@@ -88,7 +88,7 @@ void InvoiceList1::buildControls()
         auto* button = new QPushButton(picButtons_);
         button->setObjectName(b.name);
         button->setToolTip(b.tip);
-        button->setIcon(style()->standardIcon(b.icon));
+        button->setIcon(StandardIcon(this, b.icon));
         button->resize(px(ButtonWidth), px(ButtonHeight));
         button->setFocusPolicy(Qt::TabFocus);
     }

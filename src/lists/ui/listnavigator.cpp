@@ -2,6 +2,7 @@
 
 #include "listgrid.h"
 #include "core/base/twips.h"
+#include "core/ui/formtools.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -31,7 +32,7 @@ ListNavigator::ListNavigator(ListGrid* grid, QWidget* parent) : QWidget(parent),
         b.member = new QPushButton(this);
         b.member->setObjectName(b.name);
         b.member->setToolTip(b.tooltip);
-        b.member->setIcon(style()->standardIcon(b.icon));
+        b.member->setIcon(StandardIcon(this, b.icon));
         b.member->setFocusPolicy(Qt::NoFocus);
         b.member->setFixedSize(TwipsToPixels(330), TwipsToPixels(300));
         layout->addWidget(b.member);
