@@ -1,5 +1,6 @@
 #include "gridlayout.h"
 
+#include "textfit.h"
 #include "core/appstate.h"
 #include "core/base/inifile.h"
 #include "core/base/twips.h"
@@ -45,9 +46,13 @@ bool LoadGridLayout(QTableView* grid, const QString& layout, QString* error)
         if (grid->isColumnHidden(i))
             continue;
         int px = 0;
-        if (!read(QStringLiteral("Column") + QString::number(i), grid->columnWidth(i), px))
+        const QString key = QStringLiteral("Column") + QString::number(i);
+        if (!read(key, grid->columnWidth(i), px))
             return false;
         grid->setColumnWidth(i, px);
+        // A stored width is the user's: it is not widened to the column's texts.
+        if (ini.value(section, key))
+            KeepColumnWidth(grid, i);
     }
     int px = 0;
     if (!read(QStringLiteral("RowHeight"), grid->verticalHeader()->defaultSectionSize(), px))

@@ -76,9 +76,12 @@ void StatusLine::layoutPanes()
 {
     const StatusLineGeometry g = StatusLineLayout(PixelsToTwips(width()), PixelsToTwips(height()));
     auto px = [](double t) { return TwipsToPixels(t); };
-    left_->setGeometry(px(g.leftX), px(g.leftY), px(g.leftW), px(g.leftH));
     text_->setGeometry(px(60), px(20), px(g.leftW), px(std::max(0.0, g.leftH - 40)));
-    right_->setGeometry(px(g.rightX), px(g.rightY), px(g.rightW), px(g.rightH));
-    date_->setGeometry(0, px(20), px(g.rightW), px(std::max(0.0, g.rightH - 40)));
     date_->setText(QDate::currentDate().toString("MM/dd/yy"));
+    // The date shows whole: its pane takes the room it lacks from the text pane's right.
+    const int lacks = std::max(0, date_->sizeHint().width() + 2 * right_->frameWidth() - px(g.rightW));
+    const int rightX = std::max(0, px(g.rightX) - lacks);
+    left_->setGeometry(px(g.leftX), px(g.leftY), std::max(0, px(g.leftW) - lacks), px(g.leftH));
+    right_->setGeometry(rightX, px(g.rightY), px(g.rightW) + px(g.rightX) - rightX, px(g.rightH));
+    date_->setGeometry(0, px(20), right_->width(), px(std::max(0.0, g.rightH - 40)));
 }

@@ -1,0 +1,595 @@
+#include "textfit.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolBar>
+#include <algorithm>
+
+namespace {
+
+// Room kept between a grown control and the one it moves, and to its parent's edge.
+constexpr int Gap = 3;
+// Rectangles that share fewer rows (or columns) of pixels than this are on different lines.
+constexpr int LineOverlap = 4;
+// Controls whose edges cross by at most this much still stand side by side.
+constexpr int EdgeTolerance = 3;
+
+const char* const KeptColumns = "textFitKeptColumns";
+const char* const WatchedModel = "textFitModel";
+
+// A text the program put in a box or a grid cell that must show whole: a number, a date or a
+// document number (digits and separators, month names, a letter suffix such as "sr").
+bool isValueText(const QString& text)
+{
+    static const QRegularExpression digit(QStringLiteral("\\d"));
+    static const QRegularExpression edgeLetters(QStringLiteral("^\\p{L}{1,3}|\\p{L}{1,3}$"));
+    static const QRegularExpression letter(QStringLiteral("\\p{L}"));
+    QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 40 || !t.contains(digit))
+        return false;
+    if (t.contains(letter)) {
+        for (const QLocale& l : {QLocale(), QLocale::c()})
+            for (int m = 1; m <= 12; ++m) {
+                t.replace(l.monthName(m, QLocale::LongFormat), QString(), Qt::CaseInsensitive);
+                t.replace(l.monthName(m, QLocale::ShortFormat), QString(), Qt::CaseInsensitive);
+            }
+        t.remove(edgeLetters);
+    }
+    return !t.contains(letter);
+}
+
+// The size a line of text takes: its width and the height of its ink (leading may be cut).
+QSize textSize(const QFontMetrics& fm, const QString& text)
+{
+    const QSize s = fm.size(Qt::TextShowMnemonic, text);
+    return QSize(s.width() + 1, std::max(fm.ascent() + fm.descent(), s.height() - fm.leading()));
+}
+
+// Controls whose insides are their own business.
+bool isComposite(const QWidget* w)
+{
+    return qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QComboBox*>(w)
+           || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QMenuBar*>(w)
+           || qobject_cast<const QToolBar*>(w) || qobject_cast<const QTabBar*>(w) || qobject_cast<const QStatusBar*>(w)
+           || qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w)
+           || qobject_cast<const QLabel*>(w);
+}
+
+// Containers that place their children themselves, by sizes they take from their own.
+bool arrangesItself(const QWidget* w)
+{
+    return qobject_cast<const QTabWidget*>(w) || qobject_cast<const QStackedWidget*>(w)
+           || qobject_cast<const QSplitter*>(w) || qobject_cast<const QMainWindow*>(w)
+           || qobject_cast<const QDockWidget*>(w);
+}
+
+// The size w needs to show text of size text in the room given (w's own coordinates): what it
+// has around the room, and the text. A dimension the text does not need (0) stays w's own.
+QSize grownFor(const QWidget* w, QSize text, const QRect& room)
+{
+    return QSize(text.width() > 0 ? w->width() - room.width() + text.width() : w->width(),
+                 text.height() > 0 ? w->height() - room.height() + text.height() : w->height());
+}
+
+QSize labelNeeds(const QLabel* label)
+{
+    const QString text = label->text();
+    if (text.trimmed().isEmpty() || !label->pixmap().isNull())
+        return {};
+    const QFontMetrics fm = label->fontMetrics();
+    const int m = label->margin();
+    QRect room = label->contentsRect().adjusted(m, m, -m, -m);
+    int indent = label->indent();
+    if (indent < 0)
+        indent = label->frameWidth() > 0 ? fm.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+    if (indent > 0)
+        room.setWidth(room.width() - indent);
+    const bool rich =
+        label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+    if (rich) {
+        QTextDocument doc;
+        doc.setDefaultFont(label->font());
+        doc.setDocumentMargin(0);
+        doc.setHtml(text);
+        if (label->wordWrap())
+            doc.setTextWidth(room.width());
+        return grownFor(label, doc.size().toSize() + QSize(1, 0), room);
+    }
+    if (label->wordWrap()) {
+        int widest = 0;
+        static const QRegularExpression space(QStringLiteral("\\s+"));
+        for (const QString& word : text.split(space, Qt::SkipEmptyParts))
+            widest = std::max(widest, fm.horizontalAdvance(word) + 1);
+        const int width = std::max(room.width(), widest);
+        const QRect r = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap | Qt::TextShowMnemonic, text);
+        return grownFor(label, QSize(widest, r.height() - fm.leading()), room);
+    }
+    return grownFor(label, textSize(fm, text), room);
+}
+
+QSize buttonNeeds(const QAbstractButton* button)
+{
+    const QString text = button->text();
+    if (text.trimmed().isEmpty())
+        return {};
+    QSize text_ = textSize(button->fontMetrics(), text);
+    if (!button->icon().isNull())
+        text_.rwidth() += button->iconSize().width() + 4;
+    QStyleOptionButton opt;
+    opt.initFrom(button);
+    QStyle* style = button->style();
+    QRect room;
+    if (qobject_cast<const QCheckBox*>(button)) {
+        room = style->subElementRect(QStyle::SE_CheckBoxContents, &opt, button);
+    } else if (qobject_cast<const QRadioButton*>(button)) {
+        room = style->subElementRect(QStyle::SE_RadioButtonContents, &opt, button);
+    } else if (auto* push = qobject_cast<const QPushButton*>(button)) {
+        if (push->isDefault())
+            opt.features |= QStyleOptionButton::DefaultButton;
+        room = style->subElementRect(QStyle::SE_PushButtonContents, &opt, button);
+        // A caption that touches the frame reads as cut.
+        room.adjust(2, 0, -2, 0);
+    } else {
+        const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+        room = button->rect().adjusted(frame, frame, -frame, -frame);
+    }
+    return grownFor(button, text_, room);
+}
+
+QSize groupBoxNeeds(const QGroupBox* box)
+{
+    if (box->title().trimmed().isEmpty())
+        return {};
+    QStyleOptionGroupBox opt;
+    opt.initFrom(box);
+    opt.text = box->title();
+    opt.lineWidth = 1;
+    opt.textAlignment = box->alignment();
+    opt.subControls = QStyle::SC_GroupBoxLabel;
+    if (box->isCheckable())
+        opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+    const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
+    return QSize(label.width() + 2 * std::max(0, label.left()) + 1, box->height());
+}
+
+QSize lineEditNeeds(const QLineEdit* edit)
+{
+    if (edit->echoMode() != QLineEdit::Normal || !isValueText(edit->text()))
+        return {};
+    QStyleOptionFrame opt;
+    opt.initFrom(edit);
+    opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
+    QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
+    const QMargins m = edit->textMargins();
+    // The line edit keeps two pixels of its own on each side.
+    room.adjust(m.left() + 2, m.top(), -(m.right() + 2), -m.bottom());
+    const QFontMetrics fm = edit->fontMetrics();
+    return grownFor(edit, QSize(fm.horizontalAdvance(edit->text()) + 1, fm.ascent() + fm.descent()), room);
+}
+
+QSize comboNeeds(const QComboBox* combo)
+{
+    if (combo->isEditable()) {
+        const QLineEdit* edit = combo->lineEdit();
+        const QSize inner = edit ? lineEditNeeds(edit) : QSize();
+        return inner.isValid() ? combo->size() + (inner - edit->size()) : QSize();
+    }
+    if (!isValueText(combo->currentText()))
+        return {};
+    QStyleOptionComboBox opt;
+    opt.initFrom(combo);
+    const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+    return grownFor(combo, QSize(combo->fontMetrics().horizontalAdvance(combo->currentText()) + 1, 0), room);
+}
+
+QSize spinBoxNeeds(const QAbstractSpinBox* spin)
+{
+    const QLineEdit* edit = spin->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    const QSize inner = edit ? lineEditNeeds(edit) : QSize();
+    return inner.isValid() ? spin->size() + (inner - edit->size()) : QSize();
+}
+
+// The size a control needs to show its own text whole, which may be less than it has; invalid
+// when it shows no text that must fit.
+QSize ownNeeds(const QWidget* w)
+{
+    if (auto* label = qobject_cast<const QLabel*>(w))
+        return labelNeeds(label);
+    if (auto* button = qobject_cast<const QAbstractButton*>(w))
+        return buttonNeeds(button);
+    if (auto* box = qobject_cast<const QGroupBox*>(w))
+        return groupBoxNeeds(box);
+    if (auto* edit = qobject_cast<const QLineEdit*>(w))
+        return lineEditNeeds(edit);
+    if (auto* combo = qobject_cast<const QComboBox*>(w))
+        return comboNeeds(combo);
+    if (auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+        return spinBoxNeeds(spin);
+    return {};
+}
+
+// A control whose text is right-aligned grows to the left into free room first.
+bool growsLeft(const QWidget* w)
+{
+    if (auto* label = qobject_cast<const QLabel*>(w))
+        return label->alignment() & Qt::AlignRight;
+    if (auto* edit = qobject_cast<const QLineEdit*>(w))
+        return edit->alignment() & Qt::AlignRight;
+    return false;
+}
+
+bool fittingColumns = false;
+
+QList<int> keptColumns(const QTableView* grid)
+{
+    QList<int> out;
+    for (const QVariant& v : grid->property(KeptColumns).toList())
+        out << v.toInt();
+    return out;
+}
+
+void fitColumns(QTableView* grid);
+
+// Refits a grid's columns when its rows change, and takes a drag of a header section as the
+// user's width.
+void watchGrid(QTableView* grid)
+{
+    QAbstractItemModel* model = grid->model();
+    if (!model || grid->property(WatchedModel).value<QObject*>() == model)
+        return;
+    const bool first = !grid->property(WatchedModel).isValid();
+    grid->setProperty(WatchedModel, QVariant::fromValue<QObject*>(model));
+    QPointer<QTableView> view(grid);
+    auto refit = [view] {
+        QTimer::singleShot(0, view, [view] {
+            if (view && view->isVisible())
+                fitColumns(view);
+        });
+    };
+    QObject::connect(model, &QAbstractItemModel::modelReset, grid, refit);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, grid, refit);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, grid, refit);
+    if (first)
+        QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionResized, grid, [view](int column) {
+            if (view && !fittingColumns && QGuiApplication::mouseButtons() != Qt::NoButton)
+                KeepColumnWidth(view, column);
+        });
+}
+
+void fitColumns(QTableView* grid)
+{
+    watchGrid(grid);
+    QHeaderView* header = grid->horizontalHeader();
+    QAbstractItemModel* model = grid->model();
+    if (!model || header->isHidden())
+        return;
+    QStyle* style = grid->style();
+    const int headerMargin = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 1;
+    const int cellMargin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
+    const QFontMetrics headerMetrics(header->font());
+    const int first = std::max(0, grid->rowAt(0));
+    int last = grid->rowAt(grid->viewport()->height() - 1);
+    if (last < 0)
+        last = model->rowCount() - 1;
+    const QList<int> kept = keptColumns(grid);
+    fittingColumns = true;
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c) || kept.contains(c))
+            continue;
+        const QHeaderView::ResizeMode mode = header->sectionResizeMode(c);
+        if (mode != QHeaderView::Interactive && mode != QHeaderView::Fixed)
+            continue;
+        const QString caption = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        int needed = caption.trimmed().isEmpty() ? 0 : headerMetrics.horizontalAdvance(caption) + headerMargin;
+        if (header->isSortIndicatorShown() && header->sortIndicatorSection() == c)
+            needed += style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + headerMargin / 2;
+        for (int r = first; r <= last && r < model->rowCount(); ++r) {
+            if (grid->isRowHidden(r))
+                continue;
+            const QModelIndex index = model->index(r, c);
+            const QString value = index.data(Qt::DisplayRole).toString();
+            if (!isValueText(value))
+                continue;
+            const QVariant font = index.data(Qt::FontRole);
+            const QFontMetrics fm(font.isValid() ? font.value<QFont>() : grid->font());
+            needed = std::max(needed, fm.horizontalAdvance(value.trimmed()) + cellMargin);
+        }
+        if (header->sectionSize(c) > 0 && needed > header->sectionSize(c))
+            header->resizeSection(c, needed);
+    }
+    fittingColumns = false;
+}
+
+struct Item {
+    QWidget* w;
+    QRect orig; // where it stood before this fitting
+    QRect now;
+    QSize need;
+    QSize text; // what its own text needs (invalid: none)
+};
+
+bool sameLine(const QRect& a, const QRect& b)
+{
+    return std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) + 1 >= LineOverlap;
+}
+bool sameColumn(const QRect& a, const QRect& b)
+{
+    return std::min(a.right(), b.right()) - std::max(a.left(), b.left()) + 1 >= LineOverlap;
+}
+// a stood wholly to the left of b (up to a crossing of the tolerance).
+bool leftOf(const QRect& a, const QRect& b) { return a.left() < b.left() && a.right() < b.left() + EdgeTolerance; }
+bool above(const QRect& a, const QRect& b) { return a.top() < b.top() && a.bottom() < b.top() + EdgeTolerance; }
+
+// The gap b keeps from a when moved: what it had, no more than Gap.
+int keptGap(int had) { return std::min(had, Gap); }
+
+bool changed = false;
+
+QSize fitChildren(QWidget* parent);
+
+// The size child needs: its own text, and what its children need.
+QSize needsOf(QWidget* child, QSize& text)
+{
+    text = ownNeeds(child);
+    QSize need = child->size().expandedTo(text.isValid() ? text : QSize());
+    if (auto* grid = qobject_cast<QTableView*>(child))
+        fitColumns(grid);
+    if (!isComposite(child))
+        need = need.expandedTo(fitChildren(child));
+    return need;
+}
+
+// Fits the children of parent (their own children first) and returns the size parent needs to
+// hold them: its own size, or more.
+QSize fitChildren(QWidget* parent)
+{
+    QList<Item> items;
+    for (QObject* o : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow())
+            continue;
+        // A control parked wholly outside its parent shows nothing, by design.
+        if (!w->geometry().intersects(parent->rect()))
+            continue;
+        items.append({w, w->geometry(), w->geometry(), w->size()});
+    }
+    if (items.isEmpty())
+        return parent->size();
+    for (Item& it : items)
+        if (!it.w->isHidden())
+            it.need = needsOf(it.w, it.text);
+
+    // A layout manager places the children: it must not squeeze a text below its size, and
+    // the parent needs what the layout then needs.
+    if (parent->layout() && !arrangesItself(parent)) {
+        for (const Item& it : items) {
+            if (it.w->isHidden())
+                continue;
+            // Its text's size, and more when what it holds lacks room.
+            QSize wanted = it.text.isValid() ? it.text : QSize(0, 0);
+            if (it.need.width() > it.now.width() || it.need.height() > it.now.height())
+                wanted = wanted.expandedTo(it.need);
+            const QSize least = it.w->minimumSize().expandedTo(wanted);
+            if (least != it.w->minimumSize()) {
+                it.w->setMinimumSize(least);
+                changed = true;
+            }
+        }
+        parent->layout()->activate();
+        return parent->size().expandedTo(parent->layout()->totalMinimumSize());
+    }
+    if (arrangesItself(parent)) {
+        // Its children cannot be placed from here: it grows by what they lack.
+        QSize extra(0, 0);
+        for (const Item& it : items)
+            if (!it.w->isHidden())
+                extra = extra.expandedTo(it.need - it.now.size());
+        return parent->size() + extra;
+    }
+
+    // Widths: into free room on the left for right-aligned texts, then to the right.
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.orig.left() < b.orig.left(); });
+    for (Item& it : items) {
+        int more = it.need.width() - it.now.width();
+        if (more <= 0)
+            continue;
+        if (growsLeft(it.w)) {
+            int limit = std::min(it.orig.left(), Gap);
+            for (const Item& o : items)
+                if (&o != &it && leftOf(o.orig, it.orig) && sameLine(o.orig, it.orig))
+                    limit = std::max(limit, o.now.right() + 1 + keptGap(it.orig.left() - o.orig.right() - 1));
+            const int take = std::clamp(it.now.left() - limit, 0, more);
+            it.now.setLeft(it.now.left() - take);
+            more -= take;
+        }
+        it.now.setRight(it.now.right() + more);
+    }
+    // What stands to the right on the same line moves as far as it must.
+    for (int i = 0; i < items.size(); ++i) {
+        Item& b = items[i];
+        int left = b.now.left();
+        for (int j = 0; j < i; ++j) {
+            const Item& a = items[j];
+            if (leftOf(a.orig, b.orig) && sameLine(a.orig, b.orig))
+                left = std::max(left, a.now.right() + 1 + keptGap(b.orig.left() - a.orig.right() - 1));
+        }
+        b.now.moveLeft(left);
+    }
+    // Heights: down, moving what stands below.
+    for (Item& it : items)
+        if (it.need.height() > it.now.height())
+            it.now.setHeight(it.need.height());
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.orig.top() < b.orig.top(); });
+    for (int i = 0; i < items.size(); ++i) {
+        Item& b = items[i];
+        int top = b.now.top();
+        for (int j = 0; j < i; ++j) {
+            const Item& a = items[j];
+            if (above(a.orig, b.orig) && (sameColumn(a.orig, b.orig) || sameColumn(a.now, b.now)))
+                top = std::max(top, a.now.bottom() + 1 + keptGap(b.orig.top() - a.orig.bottom() - 1));
+        }
+        b.now.moveTop(top);
+    }
+
+    QSize need = parent->size();
+    for (const Item& it : items) {
+        if (it.now != it.orig) {
+            it.w->setGeometry(it.now);
+            changed = true;
+        }
+        if (it.w->isHidden())
+            continue;
+        // A child cut by its parent's edge: the parent grows, keeping the child's margin (at
+        // most Gap). A child that stood beyond the edge already counts by its text's extent.
+        auto grow = [](int size, int origEnd, int end, int textEnd) {
+            const int margin = std::clamp(size - origEnd, 0, Gap);
+            const int over = textEnd >= 0 ? textEnd - (size - margin) : end - std::max(origEnd, size - margin);
+            return std::max(0, over);
+        };
+        const bool rightAligned = growsLeft(it.w);
+        const int textRight = !it.text.isValid() ? -1 : rightAligned ? it.now.right() + 1 : it.now.left() + it.text.width();
+        const int textBottom = it.text.isValid() ? it.now.top() + it.text.height() : -1;
+        need.setWidth(std::max(need.width(), parent->width() + grow(parent->width(), it.orig.right() + 1, it.now.right() + 1, textRight)));
+        need.setHeight(std::max(need.height(), parent->height() + grow(parent->height(), it.orig.bottom() + 1, it.now.bottom() + 1, textBottom)));
+    }
+    return need;
+}
+
+bool isFittedWindow(const QWidget* w)
+{
+    if (!w->isWindow() || qobject_cast<const QMenu*>(w))
+        return false;
+    const Qt::WindowType type = w->windowType();
+    return type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool;
+}
+
+class TextFitter : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::Resize)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w)
+            return false;
+        if (type == QEvent::Resize) {
+            if (isFittedWindow(w) && w->isVisible())
+                schedule(w, false);
+        } else if (QWidget* window = w->window(); isFittedWindow(window)) {
+            schedule(window, true);
+        }
+        return false;
+    }
+
+private:
+    void schedule(QWidget* window, bool grow)
+    {
+        auto it = std::find_if(pending_.begin(), pending_.end(), [window](const auto& p) { return p.first == window; });
+        if (it != pending_.end()) {
+            it->second = it->second || grow;
+            return;
+        }
+        pending_.append({window, grow});
+        if (pending_.size() == 1)
+            QTimer::singleShot(0, this, [this] { run(); });
+    }
+
+    void run()
+    {
+        const auto windows = std::exchange(pending_, {});
+        for (const auto& [window, grow] : windows)
+            if (window && window->isVisible())
+                FitTexts(window, grow);
+    }
+
+    QList<std::pair<QPointer<QWidget>, bool>> pending_;
+};
+
+bool fitting = false;
+
+} // namespace
+
+QFont ProgramWindowFont()
+{
+    // Arial's widths, which the windows' twips were laid out for, in a face every desktop
+    // of ours installs (and that "Arial" resolves to).
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPointSize(8);
+    return f;
+}
+
+void FitTexts(QWidget* window, bool growWindow)
+{
+    if (!window || fitting)
+        return;
+    fitting = true;
+    // A control's own resize handling may place its children anew: fit until nothing moves.
+    for (int round = 0; round < 4; ++round) {
+        changed = false;
+        const QSize need = fitChildren(window);
+        if (growWindow && window->isWindow() && (need.width() > window->width() || need.height() > window->height())) {
+            const QSize size = need.expandedTo(window->size());
+            if (window->minimumSize() == window->maximumSize())
+                window->setFixedSize(size);
+            else
+                window->resize(size.boundedTo(window->maximumSize()));
+            changed = true;
+        }
+        if (!changed)
+            break;
+    }
+    fitting = false;
+}
+
+void InstallTextFitting()
+{
+    static TextFitter* fitter = nullptr;
+    if (fitter)
+        return;
+    QApplication::setFont(ProgramWindowFont());
+    fitter = new TextFitter(qApp);
+    qApp->installEventFilter(fitter);
+}
+
+void KeepColumnWidth(QTableView* grid, int column)
+{
+    if (!grid)
+        return;
+    QVariantList kept = grid->property(KeptColumns).toList();
+    if (!kept.contains(column)) {
+        kept << column;
+        grid->setProperty(KeptColumns, kept);
+    }
+}
