@@ -76,6 +76,8 @@ protected:
     {
         settle();
         ++windowsSeen;
+        if (qEnvironmentVariableIsSet("TRACE"))
+            qInfo() << "AUDIT" << label;
         if (qEnvironmentVariableIsSet("DUMPTREE") && label.contains(qEnvironmentVariable("DUMPTREE"))) {
             qInfo() << "WINDOW" << window->geometry();
             for (QWidget* c : window->findChildren<QWidget*>())
@@ -228,7 +230,7 @@ TEST_P(WindowTexts, EveryWindowShowsItsTextsWhole)
 TEST_P(WindowTexts, ALargerFormsFontStillShowsEveryText)
 {
     // As the font command leaves it: the new size applies to windows styled afterwards.
-    MainFontSize = 11;
+    MainFontSize = qEnvironmentVariableIntValue("FS") ? qEnvironmentVariableIntValue("FS") : 11;
     session->mainWindow()->UnloadCurrentPane();
     session->mainWindow()->PrevTabNumber = 0;
     auditEveryWindow();

@@ -13,6 +13,10 @@
 
 namespace {
 
+// The columns whose width the user dragged, as "0,3": beside their widths, which the program
+// also stores for columns it sized itself.
+const QString UserSizedKey = QStringLiteral("UserSized");
+
 QString twipsText(int pixels) { return QString::number(std::lround(PixelsToTwips(pixels))); }
 
 // A size read from the grid layout file; false when the text is not a number.
@@ -46,18 +50,20 @@ bool LoadGridLayout(QTableView* grid, const QString& layout, QString* error)
         if (grid->isColumnHidden(i))
             continue;
         int px = 0;
-        const QString key = QStringLiteral("Column") + QString::number(i);
-        if (!read(key, grid->columnWidth(i), px))
+        if (!read(QStringLiteral("Column") + QString::number(i), grid->columnWidth(i), px))
             return false;
         grid->setColumnWidth(i, px);
-        // A stored width is the user's: it is not widened to the column's texts.
-        if (ini.value(section, key))
-            KeepColumnWidth(grid, i);
     }
     int px = 0;
     if (!read(QStringLiteral("RowHeight"), grid->verticalHeader()->defaultSectionSize(), px))
         return false;
     grid->verticalHeader()->setDefaultSectionSize(px);
+    // The columns the user sized keep their width; the others may widen to their texts.
+    QList<int> kept;
+    for (const QString& c : ini.value(section, UserSizedKey).value_or(QString()).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (IsNumeric(c))
+            kept << int(ToLong(c));
+    SetKeptColumnWidths(grid, kept);
     return true;
 }
 
@@ -73,6 +79,11 @@ bool SaveGridLayout(QTableView* grid, const QString& layout)
         if (!grid->isColumnHidden(i))
             ini.setValue(section, QStringLiteral("Column") + QString::number(i), twipsText(grid->columnWidth(i)));
     ini.setValue(section, QStringLiteral("RowHeight"), twipsText(grid->verticalHeader()->defaultSectionSize()));
+    QStringList kept;
+    for (int c : KeptColumnWidths(grid))
+        kept << QString::number(c);
+    if (!kept.isEmpty() || ini.value(section, UserSizedKey))
+        ini.setValue(section, UserSizedKey, kept.join(QLatin1Char(',')));
     return ini.save(path);
 }
 

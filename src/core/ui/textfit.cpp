@@ -38,6 +38,8 @@ namespace {
 
 // Room kept between a grown control and the one it moves, and to its parent's edge.
 constexpr int Gap = 3;
+// Room a control growing into free room beside it leaves to its neighbour.
+constexpr int FreeGap = 2;
 // Rectangles that share fewer rows (or columns) of pixels than this are on different lines.
 constexpr int LineOverlap = 4;
 // Controls whose edges cross by at most this much still stand side by side.
@@ -249,14 +251,6 @@ bool growsLeft(const QWidget* w)
 
 bool fittingColumns = false;
 
-QList<int> keptColumns(const QTableView* grid)
-{
-    QList<int> out;
-    for (const QVariant& v : grid->property(KeptColumns).toList())
-        out << v.toInt();
-    return out;
-}
-
 void fitColumns(QTableView* grid);
 
 // Refits a grid's columns when its rows change, and takes a drag of a header section as the
@@ -300,7 +294,7 @@ void fitColumns(QTableView* grid)
     int last = grid->rowAt(grid->viewport()->height() - 1);
     if (last < 0)
         last = model->rowCount() - 1;
-    const QList<int> kept = keptColumns(grid);
+    const QList<int> kept = KeptColumnWidths(grid);
     fittingColumns = true;
     for (int c = 0; c < header->count(); ++c) {
         if (header->isSectionHidden(c) || kept.contains(c))
@@ -334,7 +328,15 @@ struct Item {
     QRect orig; // where it stood before this fitting
     QRect now;
     QSize need;
-    QSize text; // what its own text needs (invalid: none)
+    QSize text;     // what its own text needs (invalid: none)
+    int narrowest;  // the width it may shrink to when moved against its parent's edge
+};
+
+// What a container needs: at least its size (more when its children lack room), and the
+// width that would still hold what it holds.
+struct Needs {
+    QSize size;
+    int narrowest;
 };
 
 bool sameLine(const QRect& a, const QRect& b)
@@ -353,24 +355,31 @@ bool above(const QRect& a, const QRect& b) { return a.top() < b.top() && a.botto
 int keptGap(int had) { return std::min(had, Gap); }
 
 bool changed = false;
+// Whether this fitting may raise the minimum size of what the window's own layout holds (which
+// grows the window).
+bool mayGrowWindow = false;
 
-QSize fitChildren(QWidget* parent);
+Needs fitChildren(QWidget* parent);
 
-// The size child needs: its own text, and what its children need.
-QSize needsOf(QWidget* child, QSize& text)
+// What child needs: its own text, and what its children need.
+void measure(Item& it)
 {
-    text = ownNeeds(child);
-    QSize need = child->size().expandedTo(text.isValid() ? text : QSize());
+    QWidget* child = it.w;
+    it.text = ownNeeds(child);
+    it.need = child->size().expandedTo(it.text.isValid() ? it.text : QSize());
+    it.narrowest = child->width();
     if (auto* grid = qobject_cast<QTableView*>(child))
         fitColumns(grid);
-    if (!isComposite(child))
-        need = need.expandedTo(fitChildren(child));
-    return need;
+    if (!isComposite(child)) {
+        const Needs inner = fitChildren(child);
+        it.need = it.need.expandedTo(inner.size);
+        it.narrowest = std::max(inner.narrowest, it.text.isValid() ? it.text.width() : 0);
+    }
 }
 
-// Fits the children of parent (their own children first) and returns the size parent needs to
-// hold them: its own size, or more.
-QSize fitChildren(QWidget* parent)
+// Fits the children of parent (their own children first) and returns what parent needs to
+// hold them.
+Needs fitChildren(QWidget* parent)
 {
     QList<Item> items;
     for (QObject* o : parent->children()) {
@@ -380,17 +389,19 @@ QSize fitChildren(QWidget* parent)
         // A control parked wholly outside its parent shows nothing, by design.
         if (!w->geometry().intersects(parent->rect()))
             continue;
-        items.append({w, w->geometry(), w->geometry(), w->size()});
+        items.append({w, w->geometry(), w->geometry(), w->size(), QSize(), w->width()});
     }
     if (items.isEmpty())
-        return parent->size();
+        return {parent->size(), 0};
     for (Item& it : items)
         if (!it.w->isHidden())
-            it.need = needsOf(it.w, it.text);
+            measure(it);
 
     // A layout manager places the children: it must not squeeze a text below its size, and
     // the parent needs what the layout then needs.
     if (parent->layout() && !arrangesItself(parent)) {
+        if (parent->isWindow() && !mayGrowWindow)
+            return {parent->size(), parent->width()};
         for (const Item& it : items) {
             if (it.w->isHidden())
                 continue;
@@ -405,7 +416,8 @@ QSize fitChildren(QWidget* parent)
             }
         }
         parent->layout()->activate();
-        return parent->size().expandedTo(parent->layout()->totalMinimumSize());
+        const QSize least = parent->layout()->totalMinimumSize();
+        return {parent->size().expandedTo(least), least.width()};
     }
     if (arrangesItself(parent)) {
         // Its children cannot be placed from here: it grows by what they lack.
@@ -413,27 +425,37 @@ QSize fitChildren(QWidget* parent)
         for (const Item& it : items)
             if (!it.w->isHidden())
                 extra = extra.expandedTo(it.need - it.now.size());
-        return parent->size() + extra;
+        return {parent->size() + extra, parent->width() + extra.width()};
     }
 
-    // Widths: into free room on the left for right-aligned texts, then to the right.
+    // Widths: into the free room beside the control (first on the side its text is aligned
+    // to), then to the right, moving what stands there.
+    const QRect inside = parent->contentsRect();
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.orig.left() < b.orig.left(); });
     for (Item& it : items) {
         int more = it.need.width() - it.now.width();
         if (more <= 0)
             continue;
-        if (growsLeft(it.w)) {
-            int limit = std::min(it.orig.left(), Gap);
-            for (const Item& o : items)
-                if (&o != &it && leftOf(o.orig, it.orig) && sameLine(o.orig, it.orig))
-                    limit = std::max(limit, o.now.right() + 1 + keptGap(it.orig.left() - o.orig.right() - 1));
-            const int take = std::clamp(it.now.left() - limit, 0, more);
-            it.now.setLeft(it.now.left() - take);
-            more -= take;
+        int leftLimit = std::min(it.orig.left(), inside.left());
+        int rightLimit = std::max(it.orig.right(), inside.right());
+        for (const Item& o : items) {
+            if (&o == &it || o.w->isHidden() || !sameLine(o.orig, it.orig))
+                continue;
+            if (leftOf(o.orig, it.orig))
+                leftLimit = std::max(leftLimit, o.now.right() + 1 + std::min(it.orig.left() - o.orig.right() - 1, FreeGap));
+            else if (leftOf(it.orig, o.orig))
+                rightLimit = std::min(rightLimit, o.now.left() - 1 - std::min(o.orig.left() - it.orig.right() - 1, FreeGap));
         }
-        it.now.setRight(it.now.right() + more);
+        const int leftRoom = std::max(0, it.now.left() - leftLimit);
+        const int rightRoom = std::max(0, rightLimit - it.now.right());
+        const int first = std::min(more, growsLeft(it.w) ? leftRoom : rightRoom);
+        const int second = std::min(more - first, growsLeft(it.w) ? rightRoom : leftRoom);
+        const int toLeft = growsLeft(it.w) ? first : second;
+        it.now.setLeft(it.now.left() - toLeft);
+        it.now.setRight(it.now.right() + more - toLeft);
     }
-    // What stands to the right on the same line moves as far as it must.
+    // What stands to the right on the same line moves as far as it must; a panel moved against
+    // the parent's edge gives up room it does not use rather than stand beyond the edge.
     for (int i = 0; i < items.size(); ++i) {
         Item& b = items[i];
         int left = b.now.left();
@@ -442,7 +464,13 @@ QSize fitChildren(QWidget* parent)
             if (leftOf(a.orig, b.orig) && sameLine(a.orig, b.orig))
                 left = std::max(left, a.now.right() + 1 + keptGap(b.orig.left() - a.orig.right() - 1));
         }
+        if (left == b.now.left())
+            continue;
+        const int right = b.now.right();
         b.now.moveLeft(left);
+        const int edge = std::max(b.orig.right(), parent->width() - 1 - std::clamp(parent->width() - 1 - b.orig.right(), 0, Gap));
+        if (b.now.right() > edge && b.narrowest < b.now.width())
+            b.now.setRight(std::max({edge, right, b.now.left() + b.narrowest - 1}));
     }
     // Heights: down, moving what stands below.
     for (Item& it : items)
@@ -461,6 +489,7 @@ QSize fitChildren(QWidget* parent)
     }
 
     QSize need = parent->size();
+    int narrowest = 0;
     for (const Item& it : items) {
         if (it.now != it.orig) {
             it.w->setGeometry(it.now);
@@ -480,9 +509,12 @@ QSize fitChildren(QWidget* parent)
         const int textBottom = it.text.isValid() ? it.now.top() + it.text.height() : -1;
         need.setWidth(std::max(need.width(), parent->width() + grow(parent->width(), it.orig.right() + 1, it.now.right() + 1, textRight)));
         need.setHeight(std::max(need.height(), parent->height() + grow(parent->height(), it.orig.bottom() + 1, it.now.bottom() + 1, textBottom)));
+        narrowest = std::max(narrowest, it.now.left() + std::min(it.now.width(), it.narrowest) + Gap);
     }
-    return need;
+    return {need, narrowest};
 }
+
+bool fitting = false;
 
 bool isFittedWindow(const QWidget* w)
 {
@@ -505,8 +537,10 @@ public:
         if (!w)
             return false;
         if (type == QEvent::Resize) {
-            if (isFittedWindow(w) && w->isVisible())
-                schedule(w, false);
+            // A window, or a panel whose own code places its controls anew when resized.
+            QWidget* window = w->window();
+            if (!fitting && isFittedWindow(window) && window->isVisible() && (w == window || !w->children().isEmpty()))
+                schedule(window, false);
         } else if (QWidget* window = w->window(); isFittedWindow(window)) {
             schedule(window, true);
         }
@@ -537,8 +571,6 @@ private:
     QList<std::pair<QPointer<QWidget>, bool>> pending_;
 };
 
-bool fitting = false;
-
 } // namespace
 
 QFont ProgramWindowFont()
@@ -558,7 +590,8 @@ void FitTexts(QWidget* window, bool growWindow)
     // A control's own resize handling may place its children anew: fit until nothing moves.
     for (int round = 0; round < 4; ++round) {
         changed = false;
-        const QSize need = fitChildren(window);
+        mayGrowWindow = growWindow;
+        const QSize need = fitChildren(window).size;
         if (growWindow && window->isWindow() && (need.width() > window->width() || need.height() > window->height())) {
             const QSize size = need.expandedTo(window->size());
             if (window->minimumSize() == window->maximumSize())
@@ -583,13 +616,28 @@ void InstallTextFitting()
     qApp->installEventFilter(fitter);
 }
 
-void KeepColumnWidth(QTableView* grid, int column)
+QList<int> KeptColumnWidths(const QTableView* grid)
+{
+    QList<int> out;
+    if (grid)
+        for (const QVariant& v : grid->property(KeptColumns).toList())
+            out << v.toInt();
+    return out;
+}
+
+void SetKeptColumnWidths(QTableView* grid, const QList<int>& columns)
 {
     if (!grid)
         return;
-    QVariantList kept = grid->property(KeptColumns).toList();
-    if (!kept.contains(column)) {
-        kept << column;
-        grid->setProperty(KeptColumns, kept);
-    }
+    QVariantList kept;
+    for (int c : columns)
+        kept << c;
+    grid->setProperty(KeptColumns, kept);
+}
+
+void KeepColumnWidth(QTableView* grid, int column)
+{
+    QList<int> kept = KeptColumnWidths(grid);
+    if (grid && !kept.contains(column))
+        SetKeptColumnWidths(grid, kept << column);
 }

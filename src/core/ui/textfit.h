@@ -6,11 +6,12 @@
 // what stands to its right, or below it, on the same line; a parent grows to hold what it
 // holds, and the window grows when its content no longer fits. Grid columns widen to their
 // header and to the widest number, date or document number in the rows in view, unless their
-// width was set by the user (the grid layout file, or a drag of the header).
+// width was set by the user (a drag of the header, kept in the grid layout file).
 //
 // Not done: nothing shrinks; free text of a grid cell or a list may still be elided; texts a
 // control paints itself are not measured; children of a layout manager are left to it.
 #include <QFont>
+#include <QList>
 
 class QTableView;
 class QWidget;
@@ -27,5 +28,8 @@ void FitTexts(QWidget* window, bool growWindow = true);
 // the application font to ProgramWindowFont. Once per run; needs a QApplication.
 void InstallTextFitting();
 
-// Marks a grid column's width as the user's: FitTexts leaves it alone.
+// The grid columns whose width the user set (dragged, or stored as dragged): FitTexts leaves
+// them alone. A drag of a header section adds its column.
+QList<int> KeptColumnWidths(const QTableView* grid);
+void SetKeptColumnWidths(QTableView* grid, const QList<int>& columns);
 void KeepColumnWidth(QTableView* grid, int column);
