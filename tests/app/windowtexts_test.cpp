@@ -17,18 +17,22 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QMenu>
+#include <QProcess>
 #include <QTimer>
 #include <set>
 
 namespace {
 
-// Lets queued work (the windows' own loads, the fitting of their controls) finish.
+// Lets queued work (the windows' own loads, the fitting of their controls) finish; under a
+// window system also its answers to the windows' resizing.
 void settle()
 {
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QTest::qWait(300);
 }
 
 class WindowTexts : public ProgramTest {
@@ -76,13 +80,21 @@ protected:
     {
         settle();
         ++windowsSeen;
+        if (qEnvironmentVariableIsSet("SHOTDIR")) {
+            window->raise();
+            window->activateWindow();
+            QTest::qWait(400);
+            static int n = 0;
+            QProcess::execute("import", {"-window", "root", qEnvironmentVariable("SHOTDIR") + QStringLiteral("/%1-%2.png").arg(++n, 3, 10, QLatin1Char('0')).arg(QString(label).replace(' ', '_'))});
+        }
         if (qEnvironmentVariableIsSet("TRACE"))
             qInfo() << "AUDIT" << label;
         if (qEnvironmentVariableIsSet("DUMPTREE") && label.contains(qEnvironmentVariable("DUMPTREE"))) {
             qInfo() << "WINDOW" << window->geometry();
             for (QWidget* c : window->findChildren<QWidget*>())
                 if (c->isVisible())
-                    qInfo() << clipped_detail::pathOf(c) << c->metaObject()->className() << c->geometry();
+                    qInfo() << clipped_detail::pathOf(c) << c->metaObject()->className() << c->geometry()
+                            << (qobject_cast<QLabel*>(c) ? qobject_cast<QLabel*>(c)->text() : QString()) << c->font().pointSizeF();
         }
         for (const ClippedText& c : ClippedTexts(window))
             clipped << Describe(label + QStringLiteral(" (") + window->objectName() + QLatin1Char(')'), c);
@@ -207,6 +219,18 @@ protected:
         auditOpener(OpenerKind::SalesDocumentOutput, QStringLiteral("preview of a saved invoice"), 901, kind("Invoice"));
         auditOpener(OpenerKind::ReceiptOutput, QStringLiteral("preview of a saved receipt"), 901, none);
         auditOpener(OpenerKind::Import, QStringLiteral("import"), -1, kind("Customer"));
+        // With a file: its columns mapped onto the list's ("Name -> CompanyName").
+        for (const auto& [mode, file] : {std::pair{0, "csv/customers.csv"}, std::pair{1, "xls/customers.xls"}}) {
+            QVariantMap import = kind("Customer");
+            import.insert(QString::fromLatin1(Preset::ImportMode), qlonglong(mode));
+            import.insert(QString::fromLatin1(Preset::ImportQuery),
+                          QStringLiteral("SELECT CustomNomer, CompanyName, BillingAddress1, Phone1, Email FROM Customer"));
+            import.insert(QString::fromLatin1(Preset::ImportSeek),
+                          QStringLiteral("SELECT CustomerKey,CustomNomer from Customer Where CustomNomer='"));
+            import.insert(QString::fromLatin1(Preset::ImportKeyField), QStringLiteral("CustomNomer"));
+            import.insert(QString::fromLatin1(Preset::ImportFile), QStringLiteral(STOCKLANE_TEST_DATA "/") + QLatin1String(file));
+            auditOpener(OpenerKind::Import, QStringLiteral("import of ") + QLatin1String(file), -1, import);
+        }
         auditOpener(OpenerKind::MailWindow, QStringLiteral("mail"));
     }
 

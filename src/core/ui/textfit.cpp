@@ -47,6 +47,7 @@ constexpr int EdgeTolerance = 3;
 
 const char* const KeptColumns = "textFitKeptColumns";
 const char* const WatchedModel = "textFitModel";
+const char* const AskedSize = "textFitAskedSize";
 
 // A text the program put in a box or a grid cell that must show whole: a number, a date or a
 // document number (digits and separators, month names, a letter suffix such as "sr").
@@ -195,7 +196,8 @@ QSize lineEditNeeds(const QLineEdit* edit)
     // The line edit keeps two pixels of its own on each side.
     room.adjust(m.left() + 2, m.top(), -(m.right() + 2), -m.bottom());
     const QFontMetrics fm = edit->fontMetrics();
-    return grownFor(edit, QSize(fm.horizontalAdvance(edit->text()) + 1, fm.ascent() + fm.descent()), room);
+    // With room for the cursor after the text, so that the box does not scroll it.
+    return grownFor(edit, QSize(fm.horizontalAdvance(edit->text()) + 3, fm.ascent() + fm.descent()), room);
 }
 
 QSize comboNeeds(const QComboBox* combo)
@@ -497,11 +499,11 @@ Needs fitChildren(QWidget* parent)
         }
         if (it.w->isHidden())
             continue;
-        // A child cut by its parent's edge: the parent grows, keeping the child's margin (at
-        // most Gap). A child that stood beyond the edge already counts by its text's extent.
+        // A child moved or grown beyond its parent's edge: the parent grows, keeping the
+        // child's margin (at most Gap). A text that stood cut by the edge already counts too.
         auto grow = [](int size, int origEnd, int end, int textEnd) {
             const int margin = std::clamp(size - origEnd, 0, Gap);
-            const int over = textEnd >= 0 ? textEnd - (size - margin) : end - std::max(origEnd, size - margin);
+            const int over = std::max(end - std::max(origEnd, size - margin), textEnd - (size - margin));
             return std::max(0, over);
         };
         const bool rightAligned = growsLeft(it.w);
@@ -537,10 +539,12 @@ public:
         if (!w)
             return false;
         if (type == QEvent::Resize) {
-            // A window, or a panel whose own code places its controls anew when resized.
+            // A window, or a panel whose own code places its controls anew when resized. The
+            // window may grow on when it has the size the fitting asked for (a window system
+            // resizes later), not after the user resized it.
             QWidget* window = w->window();
             if (!fitting && isFittedWindow(window) && window->isVisible() && (w == window || !w->children().isEmpty()))
-                schedule(window, false);
+                schedule(window, window->property(AskedSize).toSize() == window->size());
         } else if (QWidget* window = w->window(); isFittedWindow(window)) {
             schedule(window, true);
         }
@@ -594,6 +598,7 @@ void FitTexts(QWidget* window, bool growWindow)
         const QSize need = fitChildren(window).size;
         if (growWindow && window->isWindow() && (need.width() > window->width() || need.height() > window->height())) {
             const QSize size = need.expandedTo(window->size());
+            window->setProperty(AskedSize, size);
             if (window->minimumSize() == window->maximumSize())
                 window->setFixedSize(size);
             else
