@@ -85,7 +85,7 @@ QImage invoicePageAt200()
     return PreviewPageImage(ctx.lists, 1, zoom, box, dpi, dpi);
 }
 
-struct Picture {
+struct Sample {
     const char* name;
     std::function<QImage()> make;
 };
@@ -105,12 +105,12 @@ int main(int argc, char** argv)
         return 1;
     }
     QTemporaryDir dir;
-    const std::vector<Picture> pictures = {
+    const std::vector<Sample> pictures = {
         {"(a) invoice page at 200 %", invoicePageAt200},
         {"(b) photo-like 4000 x 3000", [] { return photoLike(4000, 3000); }},
     };
     int rc = 0;
-    for (const Picture& p : pictures) {
+    for (const Sample& p : pictures) {
         const QImage img = p.make();
         if (img.isNull()) {
             std::fprintf(stderr, "%s: no picture\n", p.name);

@@ -10,14 +10,17 @@
 #include "core/data/sourcedatabase.h"
 #include "core/defaulttemplates.h"
 #include "core/lookups.h"
+#include "core/ui/applyuserrights.h"
 #include "core/ui/logindialogs.h"
 #include "core/ui/mainwindowinterface.h"
 #include "core/ui/missingitem.h"
 #include "core/ui/openers.h"
 #include "core/ui/startup.h"
 #include "core/ui/widgetpresenter.h"
+#include "database/backup.h"
 #include "database/schemacatalog.h"
 #include "database/templatefiles.h"
+#include "database/ui/commandsteps.h"
 #include "database/ui/databasecommands.h"
 #include "database/versioncheck.h"
 #include "designer/ui/opentemplatedesigner.h"
@@ -58,11 +61,14 @@ void InstallProgram()
     // A data folder that cannot be written is told once, by the step that needs it.
     if (!errors.isEmpty() && ProgramFolderWritable())
         ShowErrorBox(errors.join("\n"));
+    // What a backup or restore killed midway left in the data folder's work folder.
+    RemoveInterruptedWork(CommandWorkRoot());
 
     // The steps of a connect, and the questions of the session's routines.
     SetVersionCheck([](Connection& connection, long kind) { return CheckDatabaseVersion(connection, kind); });
     SetAdminLogin(&ShowAdminLogin);
     SetCaptionHook(&SetMainWindowCaption);
+    SetDatabaseOpenedHook([] { ApplyUserRights(MainForm); });
     SetMissingItemQuestion(&AskMissingItem);
     // Import sources: Access (Jet) files are read by the interop library.
     SetJetSourceReader(&OpenJetSource);

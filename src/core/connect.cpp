@@ -139,6 +139,7 @@ Failure connectCompany(BusyPointer& busy)
             takeNumberFormats(*rs);
     }
     rs->close();
+    TellDatabaseOpened();
     return Failure::None;
 }
 

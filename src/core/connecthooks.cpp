@@ -4,11 +4,13 @@ namespace {
 VersionCheckFn g_versionCheck;
 AdminLoginFn g_adminLogin;
 CaptionFn g_caption;
+DatabaseOpenedFn g_databaseOpened;
 } // namespace
 
 void SetVersionCheck(VersionCheckFn fn) { g_versionCheck = std::move(fn); }
 void SetAdminLogin(AdminLoginFn fn) { g_adminLogin = std::move(fn); }
 void SetCaptionHook(CaptionFn fn) { g_caption = std::move(fn); }
+void SetDatabaseOpenedHook(DatabaseOpenedFn fn) { g_databaseOpened = std::move(fn); }
 
 VersionCheckFn CurrentVersionCheck()
 {
@@ -28,4 +30,10 @@ void ShowCaption(const QString& caption)
 {
     if (g_caption)
         g_caption(caption);
+}
+
+void TellDatabaseOpened()
+{
+    if (g_databaseOpened)
+        g_databaseOpened();
 }

@@ -17,11 +17,17 @@ using AdminLoginFn = std::function<bool(const QString& adminName, const QString&
 // Shows the main window's caption: "<AppTitle> of <company>" after a connect, AppTitle after
 // a failed one. None installed: no caption is shown.
 using CaptionFn = std::function<void(const QString& caption)>;
+// Told after the company database was opened anew (the first time, or another database), its
+// login passed: the main window shows what the login state allows on it. None installed: nothing.
+using DatabaseOpenedFn = std::function<void()>;
 
 void SetVersionCheck(VersionCheckFn fn);
 void SetAdminLogin(AdminLoginFn fn);
 void SetCaptionHook(CaptionFn fn);
+void SetDatabaseOpenedHook(DatabaseOpenedFn fn);
 VersionCheckFn CurrentVersionCheck();
 AdminLoginFn CurrentAdminLogin();
 // Shows the caption through the installed hook.
 void ShowCaption(const QString& caption);
+// Runs the installed database-opened hook.
+void TellDatabaseOpened();

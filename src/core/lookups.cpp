@@ -26,6 +26,13 @@ QVariant valueByKey(Connection& db, const QString& sql, long key, const QString&
     return rs->value(column);
 }
 
+// A text column of the row with the key; empty for no row.
+QString textByKey(Connection& db, const QString& table, const QString& keyColumn, const QString& column, long key)
+{
+    return NzText(valueByKey(db, "select " + column + " from " + table + " where " + keyColumn + "=?", key, column))
+        .toString();
+}
+
 long keyByName(Connection& db, const QString& table, const QString& keyColumn, const QString& nameColumn,
                const QString& text)
 {
@@ -180,10 +187,7 @@ double ProductSalesPrice(long key, Connection& db)
     return ValDouble(valueByKey(db, "select SalesPrice from Product where ProductKey=?", key, "SalesPrice"));
 }
 
-QString ProductCodeOf(long key, Connection& db)
-{
-    return NzText(valueByKey(db, "select ProductKey,ProductCode from Product where ProductKey=?", key, "ProductCode")).toString();
-}
+QString ProductCodeOf(long key, Connection& db) { return textByKey(db, "Product", "ProductKey", "ProductCode", key); }
 
 QString ProductNameOf(long key, Connection& db)
 {
@@ -197,19 +201,53 @@ QString ProductDescriptionOf(long key, Connection& db)
                                 "InvDescription")).toString();
 }
 
-QString VendorNameOf(long key, Connection& db)
+QString VendorNameOf(long key, Connection& db) { return textByKey(db, "Vendor", "VendorKey", "FullName", key); }
+
+QString WarehouseNameOf(long key, Connection& db) { return textByKey(db, "Warehouse", "PKey", "FullName", key); }
+
+QString CustomerNameOf(long key, Connection& db) { return textByKey(db, "Customer", "CustomerKey", "FullName", key); }
+
+QString ShippingMethodOf(long key, Connection& db) { return textByKey(db, "ShipMethod", "PKey", "ShippingMethod", key); }
+
+QString VendorTypeOf(long key, Connection& db) { return textByKey(db, "VendorType", "PKey", "VendorType", key); }
+
+QString TaxCodeOf(long key, Connection& db) { return textByKey(db, "SalesTaxCode", "PKey", "TaxCode", key); }
+
+QString PaymentMethodOf(long key, Connection& db) { return textByKey(db, "PaymentMethod", "PKey", "PaymentMethod", key); }
+
+QString PaymentTermOf(long key, Connection& db) { return textByKey(db, "PaymentTerms", "PKey", "PaymentTerm", key); }
+
+QString CustomerTypeOf(long key, Connection& db) { return textByKey(db, "CustomerType", "PKey", "CustomerType", key); }
+
+QString ProductTaxPO(long key, Connection& db)
 {
-    return NzText(valueByKey(db, "select VendorKey,FullName from Vendor where VendorKey=?", key, "FullName")).toString();
+    const QVariant flag = valueByKey(db, "select TaxPO from Product where ProductKey=?", key, "TaxPO");
+    return flag.isValid() && !flag.isNull() && ToLong(flag) != 0 ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
-QString WarehouseNameOf(long key, Connection& db)
+long ProductTypeByListId(const QString& listId, Connection& db)
 {
-    return NzText(valueByKey(db, "select PKey,FullName from Warehouse where PKey=?", key, "FullName")).toString();
+    const QString id = listId.trimmed();
+    if (id.isEmpty())
+        return 0;
+    auto rs = QueryOrThrow(db, "select ProdType from Product where " + db.dialect().textEquals("ListID"), {id});
+    return rs->eof() ? 0 : ToLong(rs->value(0));
 }
 
-QString CustomerNameOf(long key, Connection& db)
+ItemByCode ProductByCode(const QString& code, Connection& db)
 {
-    return NzText(valueByKey(db, "select CustomerKey,FullName from Customer where CustomerKey=?", key, "FullName")).toString();
+    ItemByCode item;
+    if (code.trimmed().isEmpty())
+        return item;
+    auto rs = QueryOrThrow(db, "select ProductKey, FullName, InvDescription from Product where "
+                                   + db.dialect().textEquals("ProductCode") + " order by ProductKey",
+                           {code});
+    if (!rs->eof()) {
+        item.key = ToLong(rs->value("ProductKey"));
+        item.fullName = NzText(rs->value("FullName")).toString();
+        item.description = NzText(rs->value("InvDescription")).toString();
+    }
+    return item;
 }
 
 long PaymentTermKey(const QString& term, Connection& db)
@@ -231,6 +269,10 @@ long WarehouseKeyByName(const QString& fullName, Connection& db)
 {
     return keyByName(db, "Warehouse", "PKey", "FullName", fullName);
 }
+
+long CustomerTypeKeyByName(const QString& fullName, Connection& db) { return keyByName(db, "CustomerType", "PKey", "FullName", fullName); }
+long VendorKeyByName(const QString& fullName, Connection& db) { return keyByName(db, "Vendor", "VendorKey", "FullName", fullName); }
+long VendorTypeKeyByName(const QString& fullName, Connection& db) { return keyByName(db, "VendorType", "PKey", "FullName", fullName); }
 
 long FindOrAddCustomer(const QString& name, Connection& db)
 {
@@ -271,6 +313,11 @@ long AddPaymentMethod(QString& name, Connection& db)
 long AddPaymentTerm(QString& name, Connection& db)
 {
     return addNamedRow(db, "PaymentTerms", "PaymentTerm", name);
+}
+
+long AddJobStatus(QString& name, Connection& db)
+{
+    return addNamedRow(db, "JobStatus", "JobStatus", name);
 }
 
 void SetMissingItemQuestion(MissingItemQuestion question)

@@ -25,6 +25,24 @@ QString ProductDescriptionOf(long key, Connection& db = SharedDb());
 QString VendorNameOf(long key, Connection& db = SharedDb());
 QString WarehouseNameOf(long key, Connection& db = SharedDb());
 QString CustomerNameOf(long key, Connection& db = SharedDb());
+// Offered for callers to come: the names of lookup rows, an item's TaxPO flag ("Y" or "N", "N"
+// also for no row) and an item's type by its accounting-package ListID (0 for none or a blank
+// ListID).
+QString ShippingMethodOf(long key, Connection& db = SharedDb());
+QString VendorTypeOf(long key, Connection& db = SharedDb());
+QString TaxCodeOf(long key, Connection& db = SharedDb());
+QString PaymentMethodOf(long key, Connection& db = SharedDb());
+QString PaymentTermOf(long key, Connection& db = SharedDb());
+QString CustomerTypeOf(long key, Connection& db = SharedDb());
+QString ProductTaxPO(long key, Connection& db = SharedDb());
+long ProductTypeByListId(const QString& listId, Connection& db = SharedDb());
+// An item by its bar code (ProductCode): key 0 and empty texts when none has it.
+struct ItemByCode {
+    long key = 0;
+    QString fullName;
+    QString description;
+};
+ItemByCode ProductByCode(const QString& code, Connection& db = SharedDb());
 
 // Name to key: a text blank after trimming, or one that no row has, gives 0.
 long PaymentTermKey(const QString& term, Connection& db = SharedDb());
@@ -32,6 +50,10 @@ long CustomerKeyByNumber(const QString& number, Connection& db = SharedDb());
 // By the item's full name, not by its code.
 long ProductKeyByCode(const QString& fullName, Connection& db = SharedDb());
 long WarehouseKeyByName(const QString& fullName, Connection& db = SharedDb());
+// Offered for callers to come: the same by FullName.
+long CustomerTypeKeyByName(const QString& fullName, Connection& db = SharedDb());
+long VendorKeyByName(const QString& fullName, Connection& db = SharedDb());
+long VendorTypeKeyByName(const QString& fullName, Connection& db = SharedDb());
 
 // Find or add by full name (trimmed). 0 for a blank name, without the right to add a missing
 // row, or on a database error (shown with the error list; nothing half-written).
@@ -44,6 +66,8 @@ long FindOrAddProduct(const QString& name, const QString& description, double co
 // adding the row when there is none. 0 for a blank name or on a database error.
 long AddPaymentMethod(QString& name, Connection& db = SharedDb());
 long AddPaymentTerm(QString& name, Connection& db = SharedDb());
+// The same for a job status (offered for callers to come).
+long AddJobStatus(QString& name, Connection& db = SharedDb());
 
 // The question asked for an item missing from the item list: the answer and whether
 // "Add records without question" was ticked. The program installs its question window

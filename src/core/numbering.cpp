@@ -29,6 +29,9 @@ struct KindInfo {
     QString suffix;      // suffixed kinds
     int txnType = -1;    // Invoice.TxnType of a suffixed kind
     qlonglong restartAt = 1; // first number of the search after a non-numeric candidate clashed
+    // Customer and vendor numbers and item codes: after a clash the search restarts from a
+    // random number from 0 to 99 and counts up unpadded.
+    bool randomRestart = false;
 };
 
 const KindInfo* kindInfo(const QString& kind)
@@ -42,6 +45,11 @@ const KindInfo* kindInfo(const QString& kind)
         {"SaleReceipt", {"Invoice", "InvNomer", {}, "sr", 1, 1}},
         {"WorkOrder", {"Invoice", "InvNomer", "WorkOrder", "wo", 2, 1}},
         {"Transfer", {"Invoice", "InvNomer", "Transfer", "tr", 3, 1}},
+        // Purchase orders step on as estimates do.
+        {"POrder", {"POrder", "POrdNomer", "POrdNomer", {}, -1, 2}},
+        {"Customer", {"Customer", "CustomNomer", "CustomNomer", {}, -1, 0, true}},
+        {"Vendor", {"Vendor", "VendorNomer", "VendorNomer", {}, -1, 0, true}},
+        {"Product", {"Product", "ProductCode", "ProductCode", {}, -1, 0, true}},
     };
     const auto it = kinds.constFind(kind);
     return it == kinds.constEnd() ? nullptr : &*it;
@@ -103,6 +111,8 @@ QString nextCounterNumber(Connection& db, const KindInfo& k)
     const QString candidate = last->eof() ? QStringLiteral("0000001") : NextNumber(last->value(k.lastNum));
     if (!isTaken(db, k, candidate))
         return candidate;
+    if (k.randomRestart)
+        return firstFree(db, k, qlonglong(QRandomGenerator::global()->bounded(100)), 1);
     const qlonglong start = IsNumeric(candidate) ? qlonglong(std::llround(ValDouble(candidate))) : k.restartAt;
     return firstFree(db, k, std::max<qlonglong>(start, 0), 7);
 }
@@ -170,6 +180,19 @@ QString NextReceiverNumber(Connection& db) { return nextNumberOf(db, *kindInfo("
 QString NextSaleReceiptNumber(Connection& db) { return nextNumberOf(db, *kindInfo("SaleReceipt")); }
 QString NextWorkOrderNumber(Connection& db) { return nextNumberOf(db, *kindInfo("WorkOrder")); }
 QString NextTransferNumber(Connection& db) { return nextNumberOf(db, *kindInfo("Transfer")); }
+QString NextPOrderNumber(Connection& db) { return nextNumberOf(db, *kindInfo("POrder")); }
+QString NextCustomerNumber(Connection& db) { return nextNumberOf(db, *kindInfo("Customer")); }
+QString NextVendorNumber(Connection& db) { return nextNumberOf(db, *kindInfo("Vendor")); }
+QString NextProductCode(Connection& db) { return nextNumberOf(db, *kindInfo("Product")); }
+
+QString UniqueProductCode(const QString& code, Connection& db)
+{
+    const KindInfo& k = *kindInfo("Product");
+    QString candidate = code;
+    for (qlonglong n = 1; isTaken(db, k, candidate); ++n)
+        candidate = code + QString::number(n);
+    return candidate;
+}
 
 NumberClaim ClaimDocumentNumber(const QString& kind, const QString& number, bool untouched, Connection& db)
 {

@@ -26,6 +26,19 @@ QString NextReceiverNumber(Connection& db = SharedDb());
 QString NextSaleReceiptNumber(Connection& db = SharedDb());
 QString NextWorkOrderNumber(Connection& db = SharedDb());
 QString NextTransferNumber(Connection& db = SharedDb());
+// Offered for a purchase-order editor: the counter POrdNomer, moving past used numbers as
+// estimates do.
+QString NextPOrderNumber(Connection& db = SharedDb());
+// Customer and vendor numbers and item codes (counters CustomNomer, VendorNomer, ProductCode of
+// LastNum, looked up in Customer.CustomNomer, Vendor.VendorNomer, Product.ProductCode). When the
+// successor of the counter is taken, the search restarts from a random number from 0 to 99 and
+// counts up by one, unpadded.
+QString NextCustomerNumber(Connection& db = SharedDb());
+QString NextVendorNumber(Connection& db = SharedDb());
+QString NextProductCode(Connection& db = SharedDb());
+// code itself when no item has it as its ProductCode, else code followed by 1, 2, 3, ... until
+// no item has it.
+QString UniqueProductCode(const QString& code, Connection& db = SharedDb());
 
 enum class ClaimStatus {
     Claimed,    // the number was free and is now the kind's last number
@@ -40,7 +53,8 @@ struct NumberClaim {
 };
 
 // Claims a document number; call it first in the save transaction. kind: "Invoice",
-// "SaleReceipt", "Order", "Estimate", "Receiver", "WorkOrder" or "Transfer". untouched tells
+// "SaleReceipt", "Order", "Estimate", "Receiver", "WorkOrder", "Transfer", "POrder", or
+// "Customer", "Vendor", "Product" for their numbers and item codes. untouched tells
 // that number is the proposal the window made and the user left as it was.
 // It locks LastNum against other savers until the transaction ends (on SQLite it takes the
 // database's write lock, waiting out the busy timeout), looks the number up and, when it is

@@ -5,24 +5,32 @@
 #include "pgclient.h"
 #include "core/data/connection.h"
 #include "core/data/connectionstring.h"
+#include "core/base/fileutils.h"
+#include "core/base/replacingfile.h"
+#include "core/base/wholefile.h"
 #include "core/data/recordset.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 // The files SQLite keeps beside a database while it is in use.
 const QStringList SqliteCompanions = {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+
+// Said after every failed restore: nothing of the old database was changed.
+const QString OldDatabaseKept = QStringLiteral("\nThe previous database was kept.");
 
 bool failed(QString* error, const QString& text)
 {
@@ -30,41 +38,87 @@ bool failed(QString* error, const QString& text)
     return false;
 }
 
-// A fresh owner-only work folder under workRoot.
-std::unique_ptr<QTemporaryDir> workFolder(const QString& workRoot, const QString& purpose, QString* error)
+// The lock and the list of files made beside a target, inside a work folder.
+const QString WorkLockName = QStringLiteral(".lock");
+const QString BesideListName = QStringLiteral(".beside");
+// The kinds of line in the list: a temporary copy, and an old file kept aside under a second
+// name (followed by the file it was kept for).
+const QString PartLine = QStringLiteral("part");
+const QString AsideLine = QStringLiteral("aside");
+
+// Takes the lock of a work folder: an flock on its lock file, which the system releases when
+// the process ends however it ends. The descriptor; -1 when another process holds the lock.
+int lockWorkFolder(const QString& folder)
 {
-    if (!QDir().mkpath(workRoot)) {
-        *error = workRoot + QStringLiteral(": the work folder cannot be made.");
-        return nullptr;
+    const int fd = ::open(QFile::encodeName(folder + QLatin1Char('/') + WorkLockName).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
     }
-    auto dir = std::make_unique<QTemporaryDir>(workRoot + QLatin1Char('/') + purpose + QStringLiteral("-XXXXXX"));
-    if (!dir->isValid()) {
-        *error = workRoot + QStringLiteral(": ") + dir->errorString();
-        return nullptr;
-    }
-    return dir;
+    return fd;
 }
 
-// An unused name beside path, for a file that is renamed over path when complete.
-QString nameBeside(const QString& path)
-{
-    const QFileInfo fi(path);
-    QTemporaryFile reserve(fi.absolutePath() + QLatin1Char('/') + fi.fileName() + QStringLiteral(".XXXXXX.part"));
-    if (!reserve.open())
-        return QString();
-    const QString name = reserve.fileName();
-    reserve.close();
-    reserve.remove();
-    return name;
-}
+// A fresh owner-only work folder under workRoot, locked while this process uses it, so that
+// the next start can tell an interrupted run's folder from a running one's.
+class WorkFolder {
+public:
+    ~WorkFolder()
+    {
+        if (lock_ >= 0)
+            ::close(lock_);
+    }
+    QString path() const { return dir_->path(); }
+    QString filePath(const QString& name) const { return dir_->filePath(name); }
+    // Notes a file made beside a target, so that an interrupted run's leftovers can be found.
+    void noteBeside(const QStringList& fields)
+    {
+        QFile list(filePath(BesideListName));
+        if (list.open(QIODevice::WriteOnly | QIODevice::Append))
+            list.write(fields.join(QLatin1Char('\t')).toUtf8() + '\n');
+    }
+
+    static std::unique_ptr<WorkFolder> make(const QString& workRoot, const QString& purpose, QString* error)
+    {
+        QString why;
+        if (!MakePrivateFolder(workRoot, &why)) {
+            *error = workRoot + QStringLiteral(": ") + why;
+            return nullptr;
+        }
+        auto folder = std::unique_ptr<WorkFolder>(new WorkFolder);
+        folder->dir_ = std::make_unique<QTemporaryDir>(workRoot + QLatin1Char('/') + purpose + QStringLiteral("-XXXXXX"));
+        if (!folder->dir_->isValid()) {
+            *error = workRoot + QStringLiteral(": ") + folder->dir_->errorString();
+            return nullptr;
+        }
+        folder->lock_ = lockWorkFolder(folder->path());
+        if (folder->lock_ < 0) {
+            *error = folder->filePath(WorkLockName) + QStringLiteral(": ") + SystemReason(errno);
+            return nullptr;
+        }
+        return folder;
+    }
+
+private:
+    WorkFolder() = default;
+    std::unique_ptr<QTemporaryDir> dir_;
+    int lock_ = -1; // released before the folder goes
+};
 
 // Renames from over to (replacing it in one step).
 bool replaceFile(const QString& from, const QString& to, QString* error)
 {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return true;
-    *error = to + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+    *error = to + QStringLiteral(": ") + SystemReason(errno);
     return false;
+}
+
+bool sameInode(const QString& a, const QString& b)
+{
+    struct stat sa {}, sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 // The first entry, alone and by its bare name, extracted into folder.
@@ -108,6 +162,33 @@ QString fileDatabaseProblem(const QString& path)
     return QString();
 }
 
+// A new archive at archivePath: written by the zip library beside it and moved into place
+// whole. work, when given, notes the temporary for the next start.
+bool zipInto(const QString& file, const QString& archivePath, WorkFolder* work, QString* error)
+{
+    if (QFileInfo(archivePath).isDir())
+        return failed(error, archivePath + QStringLiteral(": a folder, not a file."));
+    const QString temporary = UnusedNameBeside(archivePath);
+    if (temporary.isEmpty())
+        return failed(error, archivePath + QStringLiteral(": no file can be written in its folder."));
+    if (work)
+        work->noteBeside({PartLine, temporary});
+    cZip zip;
+    zip.ZipFile = temporary;
+    zip.StoreFolderNames = false;
+    zip.RecurseSubDirs = false;
+    zip.AddFileSpec(file);
+    if (!zip.Zip()) {
+        QFile::remove(temporary);
+        return failed(error, zip.LastError());
+    }
+    if (!MoveIntoPlace(temporary, archivePath, error)) {
+        QFile::remove(temporary);
+        return false;
+    }
+    return true;
+}
+
 // Moves path and its companion files to aside (and back: the same with the names swapped).
 bool moveWithCompanions(const QString& from, const QString& to, QString* error)
 {
@@ -140,25 +221,6 @@ QString firstError(const Connection& c) { return c.errors().value(0).description
 
 } // namespace
 
-bool CopyOverFile(const QString& source, const QString& target, QString* error)
-{
-    QFile in(source);
-    QSaveFile out(target); // written under a temporary name, renamed in on commit
-    if (!in.open(QIODevice::ReadOnly))
-        return failed(error, source + QStringLiteral(": ") + in.errorString());
-    if (!out.open(QIODevice::WriteOnly))
-        return failed(error, target + QStringLiteral(": ") + out.errorString());
-    QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty())
-        if (out.write(chunk) != chunk.size())
-            return failed(error, target + QStringLiteral(": ") + out.errorString());
-    if (in.error() != QFileDevice::NoError)
-        return failed(error, source + QStringLiteral(": ") + in.errorString());
-    if (!out.commit())
-        return failed(error, target + QStringLiteral(": ") + out.errorString());
-    return true;
-}
-
 BackupEntry FirstBackupEntry(const QString& archivePath, const QString& suffix, QString* name, QString* error)
 {
     cUnzip unzip;
@@ -183,25 +245,7 @@ bool SameFile(const QString& a, const QString& b)
 
 bool ZipIntoNewArchive(const QString& file, const QString& archivePath, QString* error)
 {
-    if (QFileInfo(archivePath).isDir())
-        return failed(error, archivePath + QStringLiteral(": a folder, not a file."));
-    const QString temporary = nameBeside(archivePath);
-    if (temporary.isEmpty())
-        return failed(error, archivePath + QStringLiteral(": no file can be written in its folder."));
-    cZip zip;
-    zip.ZipFile = temporary;
-    zip.StoreFolderNames = false;
-    zip.RecurseSubDirs = false;
-    zip.AddFileSpec(file);
-    if (!zip.Zip()) {
-        QFile::remove(temporary);
-        return failed(error, zip.LastError());
-    }
-    if (!replaceFile(temporary, archivePath, error)) {
-        QFile::remove(temporary);
-        return false;
-    }
-    return true;
+    return zipInto(file, archivePath, nullptr, error);
 }
 
 bool BackupFileDatabase(const QString& databasePath, const QString& archivePath, const QString& workRoot,
@@ -209,7 +253,7 @@ bool BackupFileDatabase(const QString& databasePath, const QString& archivePath,
 {
     if (SameFile(databasePath, archivePath))
         return failed(error, QStringLiteral("The backup file cannot be the database itself: ") + archivePath);
-    auto work = workFolder(workRoot, QStringLiteral("backup"), error);
+    auto work = WorkFolder::make(workRoot, QStringLiteral("backup"), error);
     if (!work)
         return false;
     const QString copy = work->filePath(QFileInfo(databasePath).fileName());
@@ -219,15 +263,17 @@ bool BackupFileDatabase(const QString& databasePath, const QString& archivePath,
         if (!c.open(ConnectionStringFor(5, databasePath, QString(), QString(), QString(), QString()), 5))
             return failed(error, firstError(c));
         if (!c.execute(QStringLiteral("VACUUM INTO ?"), {copy}))
-            return failed(error, firstError(c));
+            return failed(error, copy + QStringLiteral(": ") + firstError(c));
     }
-    return ZipIntoNewArchive(copy, archivePath, error);
+    return zipInto(copy, archivePath, work.get(), error);
 }
 
-bool RestoreFileDatabase(const QString& archivePath, const QString& target, const QString& workRoot,
-                         const std::function<bool()>& reconnect, QString* error)
+namespace {
+
+bool restoreFile(const QString& archivePath, const QString& target, const QString& workRoot,
+                 const std::function<bool()>& reconnect, QString* error)
 {
-    auto work = workFolder(workRoot, QStringLiteral("restore"), error);
+    auto work = WorkFolder::make(workRoot, QStringLiteral("restore"), error);
     if (!work)
         return false;
     QString extracted;
@@ -236,34 +282,130 @@ bool RestoreFileDatabase(const QString& archivePath, const QString& target, cons
     if (const QString problem = fileDatabaseProblem(extracted); !problem.isEmpty())
         return failed(error, QFileInfo(extracted).fileName() + QStringLiteral(" is no company database: ") + problem);
 
+    // The new file is written whole beside the target and renamed over it: until that rename
+    // the path holds the old database, from it on the new one. The old file stays reachable
+    // under a second name (a hard link; moved there where the file system has none) with its
+    // companions, so a failed reconnect can put it back.
+    ReplacingFile out(target);
+    out.setBeforeCreate([&](const QString& temporary) { work->noteBeside({PartLine, temporary}); });
+    if (!out.open())
+        return failed(error, out.errorString());
+    QFile in(extracted);
+    if (!in.open(QIODevice::ReadOnly))
+        return failed(error, extracted + QStringLiteral(": ") + in.errorString());
+    for (QByteArray chunk; !(chunk = in.read(1 << 20)).isEmpty();)
+        if (out.write(chunk) != chunk.size())
+            return failed(error, out.errorString());
+    if (in.error() != QFileDevice::NoError)
+        return failed(error, extracted + QStringLiteral(": ") + in.errorString());
+    in.close();
+
+    const QString path = out.fileName();
     QString aside;
-    if (QFileInfo::exists(target)) {
-        aside = nameBeside(target);
+    bool moved = false; // aside by a rename, not a link: the path is empty until the swap
+    auto putBack = [&] {
         if (aside.isEmpty())
-            return failed(error, target + QStringLiteral(": its folder cannot be written."));
-        if (!moveWithCompanions(target, aside, error)) {
-            QString ignored;
-            moveWithCompanions(aside, target, &ignored);
+            return;
+        QString ignored;
+        if (moved || !sameInode(aside, path)) {
+            for (const QString& companion : SqliteCompanions)
+                QFile::remove(path + companion);
+            replaceFile(aside, path, &ignored);
+        } else {
+            QFile::remove(aside);
+        }
+        for (const QString& companion : SqliteCompanions)
+            if (QFileInfo::exists(aside + companion))
+                replaceFile(aside + companion, path + companion, &ignored);
+    };
+    const bool swapped = out.commit([&](QString* why) {
+        if (!QFileInfo::exists(path))
+            return true;
+        aside = UnusedNameBeside(path);
+        if (aside.isEmpty()) {
+            *why = path + QStringLiteral(": no second name can be made beside it.");
             return false;
         }
-    }
-    auto putBack = [&] {
-        removeWithCompanions(target);
-        QString ignored;
-        if (!aside.isEmpty())
-            moveWithCompanions(aside, target, &ignored);
-    };
-    if (!CopyOverFile(extracted, target, error)) {
+        work->noteBeside({AsideLine, aside, path});
+        if (::link(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0) {
+            if (!replaceFile(path, aside, why)) {
+                aside.clear();
+                return false;
+            }
+            moved = true;
+        }
+        // The old file's journals belong to it: left beside the new file they would be
+        // played into it.
+        for (const QString& companion : SqliteCompanions)
+            if (QFileInfo::exists(path + companion) && !replaceFile(path + companion, aside + companion, why))
+                return false;
+        return true;
+    });
+    if (!swapped) {
         putBack();
-        return false;
+        return failed(error, out.errorString());
     }
     if (reconnect && !reconnect()) {
         putBack();
-        return failed(error, QStringLiteral("The restored database could not be connected; the previous one is back."));
+        return failed(error, QStringLiteral("The restored database could not be connected."));
     }
     if (!aside.isEmpty())
         removeWithCompanions(aside);
     return true;
+}
+
+} // namespace
+
+bool RestoreFileDatabase(const QString& archivePath, const QString& target, const QString& workRoot,
+                         const std::function<bool()>& reconnect, QString* error)
+{
+    if (restoreFile(archivePath, target, workRoot, reconnect, error))
+        return true;
+    *error += OldDatabaseKept;
+    return false;
+}
+
+void RemoveInterruptedWork(const QString& workRoot)
+{
+    const QFileInfoList folders = QDir(workRoot).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo& folder : folders) {
+        const QString name = folder.fileName();
+        if (folder.isSymLink() || !(name.startsWith(QLatin1String("backup-")) || name.startsWith(QLatin1String("restore-"))))
+            continue;
+        const int lock = lockWorkFolder(folder.filePath());
+        if (lock < 0)
+            continue; // a running program's
+        if (const auto list = ReadWholeFile(folder.filePath() + QLatin1Char('/') + BesideListName, MaxTextFileBytes, nullptr)) {
+            for (const QByteArray& line : list->split('\n')) {
+                const QStringList fields = QString::fromUtf8(line).split(QLatin1Char('\t'));
+                if (fields.size() < 2 || !IsReplacementLeftover(fields[1]))
+                    continue;
+                const QString& made = fields[1];
+                // The zip library's own temporary of an archive being written ("<made>.XXXXXX").
+                const QFileInfo madeInfo(made);
+                for (const QString& name : QDir(madeInfo.absolutePath()).entryList({madeInfo.fileName() + QStringLiteral(".*")},
+                                                                                   QDir::Files | QDir::Hidden))
+                    QFile::remove(madeInfo.absolutePath() + QLatin1Char('/') + name);
+                if (fields[0] == AsideLine && fields.size() == 3 && sameInode(made, fields[2])) {
+                    // Interrupted before the swap: the old file's journals go back to it.
+                    QString ignored;
+                    for (const QString& companion : SqliteCompanions)
+                        if (QFileInfo::exists(made + companion) && !QFileInfo::exists(fields[2] + companion))
+                            replaceFile(made + companion, fields[2] + companion, &ignored);
+                } else if (fields[0] == AsideLine && fields.size() == 3 && !QFileInfo::exists(fields[2])
+                           && QFileInfo::exists(made)) {
+                    // Moved aside on a file system without links, and interrupted before the
+                    // swap: the old file goes back.
+                    QString ignored;
+                    moveWithCompanions(made, fields[2], &ignored);
+                    continue;
+                }
+                removeWithCompanions(made);
+            }
+        }
+        QDir(folder.filePath()).removeRecursively();
+        ::close(lock);
+    }
 }
 
 bool BackupServerDatabase(Connection& admin, const PgServerLogin& login, const QString& name,
@@ -273,7 +415,7 @@ bool BackupServerDatabase(Connection& admin, const PgServerLogin& login, const Q
     const std::optional<PgClient> client = clientFor(admin, error);
     if (!client)
         return false;
-    auto work = workFolder(workRoot, QStringLiteral("backup"), error);
+    auto work = WorkFolder::make(workRoot, QStringLiteral("backup"), error);
     if (!work)
         return false;
     const QString dump = work->filePath(ServerBackupEntry);
@@ -285,14 +427,15 @@ bool BackupServerDatabase(Connection& admin, const PgServerLogin& login, const Q
     return ZipIntoNewArchive(dump, archivePath, error);
 }
 
-bool RestoreServerDatabase(Connection& admin, const QString& archivePath, const PgServerLogin& login,
-                           const QString& name, const QString& workRoot, QString* error,
-                           const std::function<void()>& extracted)
+namespace {
+
+bool restoreServer(Connection& admin, const QString& archivePath, const PgServerLogin& login, const QString& name,
+                   const QString& workRoot, QString* error, const std::function<void()>& extracted)
 {
     const std::optional<PgClient> client = clientFor(admin, error);
     if (!client)
         return false;
-    auto work = workFolder(workRoot, QStringLiteral("restore"), error);
+    auto work = WorkFolder::make(workRoot, QStringLiteral("restore"), error);
     if (!work)
         return false;
     QString dump;
@@ -354,4 +497,16 @@ bool RestoreServerDatabase(Connection& admin, const QString& archivePath, const 
     if (!DropPgDatabase(admin, old))
         *error = QStringLiteral("The previous database is kept as %1: %2").arg(old, firstError(admin));
     return true;
+}
+
+} // namespace
+
+bool RestoreServerDatabase(Connection& admin, const QString& archivePath, const PgServerLogin& login,
+                           const QString& name, const QString& workRoot, QString* error,
+                           const std::function<void()>& extracted)
+{
+    if (restoreServer(admin, archivePath, login, name, workRoot, error, extracted))
+        return true;
+    *error += OldDatabaseKept;
+    return false;
 }

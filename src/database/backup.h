@@ -3,12 +3,16 @@
 //
 // Every backup writes a new archive (one deflated entry, no folder names) under a temporary
 // name beside the target and renames it over the target when complete: a failure keeps the
-// old archive. Work files live in a fresh owner-only folder under workRoot and are removed at
-// the end. A restore changes nothing until the archive's database passed every check; what it
-// replaces it moves aside first and puts back on failure.
+// old archive. Work files live in a fresh owner-only folder under workRoot, locked while in
+// use and removed at the end; RemoveInterruptedWork clears what a killed run left. A restore
+// changes nothing until the archive's database passed every check, and then replaces the
+// target in one rename: whenever it is interrupted, the path holds the old or the new
+// database, whole.
 //
-// Every routine returns false with the reason in *error. Messages and questions are the
-// commands' (database/ui/backupcommands.h).
+// Every routine returns false with the reason in *error (a failed write names the file and the
+// system's reason, such as "No space left on device"); a failed restore adds that the
+// previous database was kept. Messages and questions are the commands'
+// (database/ui/backupcommands.h).
 #include "pgdatabase.h"
 
 #include <QString>
@@ -29,9 +33,6 @@ BackupEntry FirstBackupEntry(const QString& archivePath, const QString& suffix, 
 // Zips file alone into a new archive at archivePath (replacing it only once complete).
 bool ZipIntoNewArchive(const QString& file, const QString& archivePath, QString* error);
 
-// Copies source to target under a temporary name beside it, renamed over target when complete.
-bool CopyOverFile(const QString& source, const QString& target, QString* error);
-
 // Whether two paths name the same file (also when one does not exist yet).
 bool SameFile(const QString& a, const QString& b);
 
@@ -42,12 +43,19 @@ bool BackupFileDatabase(const QString& databasePath, const QString& archivePath,
                         QString* error);
 
 // Restores the first entry (a ".idb" file) of an archive over target. The extracted file
-// must pass SQLite's integrity check and hold the table Company. The old target and its
-// "-journal", "-wal" and "-shm" files move aside; the new file is copied in under a temporary
-// name and renamed. Then reconnect runs (the caller's connect to its stored database); when
-// it returns false the old files come back, else they are deleted.
+// must pass SQLite's integrity check and hold the table Company. The new file is copied beside
+// the target under a temporary name and flushed to the disk; the old target stays reachable
+// under a second name, its "-journal", "-wal" and "-shm" files move there, and one rename puts
+// the new file in place. Then reconnect runs (the caller's connect to its stored database);
+// when it returns false the old files come back, else they are deleted.
 bool RestoreFileDatabase(const QString& archivePath, const QString& target, const QString& workRoot,
                          const std::function<bool()>& reconnect, QString* error);
+
+// Clears the work folders under workRoot that runs of the program no longer use (a run killed
+// during a backup or restore): the folder with its files, and the temporaries it noted beside
+// a target. An old database kept aside by a restore interrupted before its swap gets its
+// journals back. Folders of a running program (their lock held) stay.
+void RemoveInterruptedWork(const QString& workRoot);
 
 // A server database: pg_dump's custom format, zipped as "Torvadb.dat". admin is a connection
 // to the server's maintenance database (for its version). dumped runs before the zipping.

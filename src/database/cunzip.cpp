@@ -1,5 +1,6 @@
 #include "cunzip.h"
 
+#include "lineends.h"
 #include "ziparchive.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QRegularExpression>
 #include <QStorageInfo>
 #include <memory>
+#include <optional>
 #include <zip.h>
 
 namespace {
@@ -64,6 +66,25 @@ QString baseName(const QString& name)
 }
 
 } // namespace
+
+QString cUnzip::localName(const QString& name) const
+{
+    if (!SpaceToUnderScore)
+        return name;
+    QString out = name;
+    return out.replace(QLatin1Char(' '), QLatin1Char('_'));
+}
+
+cUnzip::LibraryVersion cUnzip::Version()
+{
+    LibraryVersion v;
+    v.extra = QStringLiteral("libzip ") + QString::fromLatin1(zip_libzip_version());
+    const QStringList parts = QString::fromLatin1(zip_libzip_version()).split(QLatin1Char('.'));
+    v.major = parts.value(0).toInt();
+    v.minor = parts.value(1).toInt();
+    v.revision = parts.value(2).toInt();
+    return v;
+}
 
 void cUnzip::setZipFile(const QString& path)
 {
@@ -134,11 +155,6 @@ bool cUnzip::Unzip()
     error_.clear();
     if (zipFile_.isEmpty())
         return true;
-    const std::pair<bool, const char*> options[] = {
-        {ExtractOnlyNewer, "ExtractOnlyNewer"}, {SpaceToUnderScore, "SpaceToUnderScore"}, {ConvertCRToCRLF, "ConvertCRToCRLF"}};
-    for (const auto& [set, name] : options)
-        if (set)
-            return fail(QStringLiteral("The unzip option %1 is not supported.").arg(QLatin1String(name)));
     if (!listed_ && !Directory())
         return false;
 
@@ -160,7 +176,7 @@ bool cUnzip::Unzip()
             why = QStringLiteral("a symbolic link");
         if (!why.isEmpty())
             return fail(QStringLiteral("%1: the archive is refused, the entry has %2.").arg(name, why));
-        const QString bare = baseName(name);
+        const QString bare = localName(baseName(name));
         if (bare.isEmpty())
             continue;
         const QString key = bare.toCaseFolded();
@@ -233,10 +249,17 @@ bool cUnzip::Unzip()
             if (reply != 0)
                 return undo(QStringLiteral("Cancelled."));
         }
-        const QString target = folder + QLatin1Char('/') + (UseFolderNames ? e->fullName : e->name);
+        const QString target = folder + QLatin1Char('/') + localName(UseFolderNames ? e->fullName : e->name);
         QFile out(target);
         if (!TestZip) {
             if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+                // The stored time is in even seconds; the file's is rounded up to match.
+                const qint64 fileTime = QFileInfo(target).lastModified().toSecsSinceEpoch();
+                if (ExtractOnlyNewer && e->modified.toSecsSinceEpoch() <= fileTime + (fileTime & 1)) {
+                    if (MessageLevel != 0 && Message)
+                        Message(QStringLiteral("  skipping: ") + e->fullName);
+                    continue;
+                }
                 int reply = OverwriteExisting ? 1 : 0;
                 if (!OverwriteExisting && PromptToOverwrite && OverwritePrompt)
                     OverwritePrompt(e->fullName, reply);
@@ -261,6 +284,13 @@ bool cUnzip::Unzip()
             return undo(e->fullName + QStringLiteral(": ") + archive.libraryError());
         qint64 total = 0;
         QString error;
+        std::optional<LineEndConverter> lineEnds; // decided on the first piece, as Info-ZIP does
+        bool firstPiece = true;
+        auto put = [&](const QByteArray& bytes) {
+            if (out.write(bytes) != bytes.size())
+                error = out.errorString();
+            return error.isEmpty();
+        };
         for (;;) {
             // At most one byte past the declared size is read: enough to see the lie.
             const qint64 want = std::min<qint64>(ChunkSize, e->size - total + 1);
@@ -276,11 +306,17 @@ bool cUnzip::Unzip()
                 error = QStringLiteral("the entry gives more than its declared %1 bytes").arg(e->size);
                 break;
             }
-            if (!TestZip && out.write(buffer.get(), n) != n) {
-                error = out.errorString();
+            if (TestZip)
+                continue;
+            const QByteArray piece = QByteArray::fromRawData(buffer.get(), qsizetype(n));
+            if (firstPiece && ConvertCRToCRLF && LooksLikeText(piece))
+                lineEnds.emplace(LineEndConverter::AnyToCrLf);
+            firstPiece = false;
+            if (!put(lineEnds ? lineEnds->convert(piece) : piece))
                 break;
-            }
         }
+        if (error.isEmpty() && lineEnds)
+            put(lineEnds->finish());
         const int closed = zip_fclose(zf);
         if (error.isEmpty() && total < e->size)
             error = QStringLiteral("the entry gives %1 of its declared %2 bytes").arg(total).arg(e->size);

@@ -15,8 +15,11 @@
 // Names keep "/" between folders. FilePackedSize is FileSize x FileCompressionRatio / 100,
 // where the ratio is the packed size in percent of the size (0 for an empty entry).
 //
-// Not supported: ExtractOnlyNewer, SpaceToUnderScore and ConvertCRToCRLF stay members, but
-// Unzip fails, naming the option, when one is set.
+// Options, as Info-ZIP's: ExtractOnlyNewer leaves a file that exists alone unless the entry is
+// newer (a newer entry then replaces it under the overwrite rules above); SpaceToUnderScore
+// writes the blanks of entry names as "_" (names that then clash refuse the archive);
+// ConvertCRToCRLF writes the line ends of text entries (decided on their first megabyte, by
+// Info-ZIP's test of database/lineends.h) as CR LF, a lone CR or LF included.
 #include <QDateTime>
 #include <QString>
 #include <QVector>
@@ -61,6 +64,13 @@ public:
     bool Unzip();
     QString LastError() const { return error_; }
 
+    // The zip library's version; date stays empty (the library gives none).
+    struct LibraryVersion {
+        int major = 0, minor = 0, revision = 0;
+        QString date, extra;
+    };
+    static LibraryVersion Version();
+
     // Events; none is answered unless the caller installs it. OverwritePrompt gets the entry
     // name and sets reply nonzero to replace the file; PasswordRequest gets an empty password
     // to fill (a set cancel flag or a blank password refuses); Message and Progress carry the
@@ -88,6 +98,7 @@ private:
     };
     const Entry& at(int index) const;
     bool fail(const QString& error);
+    QString localName(const QString& name) const; // the name a file gets
 
     QString zipFile_;
     QVector<Entry> entries_;

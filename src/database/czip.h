@@ -9,10 +9,20 @@
 // Entry names use "/" between folders; without StoreFolderNames they are bare file names.
 // A spec that matches nothing, or two files that would get one entry name, fail the run.
 //
-// Not supported: Encrypt, StoreVolumeLabel, IncludeSystemAndHiddenFiles, UpdateOnlyIfNewer,
-// FreshenFiles, AllowAppend, ConvertCRLFToLF and ConvertLFToCRLF stay members, but Zip and
-// Delete fail, naming the option, when one is set. Hidden files (names starting with ".") are
-// taken only when a spec names them.
+// Options, as Info-ZIP's: Encrypt asks PasswordRequest once a run and encrypts every file
+// entry with AES-256 under that password (a refused or blank password fails the run);
+// IncludeSystemAndHiddenFiles takes hidden files (names starting with ".") and those in hidden
+// folders, which are otherwise taken only when a spec names them (devices, pipes and sockets
+// are never taken); UpdateOnlyIfNewer replaces an entry only with a file newer than it and adds
+// the files the archive lacks; FreshenFiles replaces entries with newer files and adds nothing.
+// When those two leave the archive as it was, the run fails with "Nothing to do" (Info-ZIP's
+// status 12). ConvertLFToCRLF and ConvertCRLFToLF change the line ends of text files (by
+// Info-ZIP's test, database/lineends.h; other files are stored as they are); the two exclude
+// each other. AllowAppend is accepted: Info-ZIP then grows the archive in
+// place, while this writer always writes the archive anew beside it, which gives the same
+// archive.
+//
+// Not supported: StoreVolumeLabel (no volume labels here): Zip and Delete fail, naming it.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -52,16 +62,17 @@ public:
     bool Delete();
     QString LastError() const { return error_; }
 
-    // Events. Progress reports each file added ("  adding: name") unless MessageLevel is 0;
-    // Cancel is raised before each file, and a set cancel flag stops the run (nothing written).
-    // PasswordRequest is never raised: archives are not encrypted.
+    // Events. Progress reports each file added ("  adding: name", "updating: name",
+    // "freshening: name") unless MessageLevel is 0; Cancel is raised before each file, and a set
+    // cancel flag stops the run (nothing written). PasswordRequest is raised once a run with
+    // Encrypt: the password (trimmed, at most 254 bytes of UTF-8) or a set cancel flag.
     std::function<void(const QString& message, bool& cancel)> Cancel;
     std::function<void(QString& password, bool& cancel)> PasswordRequest;
     std::function<void(const QString& message, int level)> Progress;
 
 private:
     bool fail(const QString& error);
-    bool unsupportedOption();
+    bool refusedOption();
     QString absolutePattern(const QString& pattern) const;
 
     QStringList specs_;

@@ -1,6 +1,7 @@
 #include "newdatabase.h"
 
 #include "backup.h"
+#include "core/base/replacingfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,16 +17,16 @@ bool CopyTemplateDatabase(const QString& templatePath, const QString& target, QS
         *error = QStringLiteral("The template %1 cannot be a company database.").arg(templatePath);
         return false;
     }
-    if (!CopyOverFile(templatePath, target, error))
-        return false;
-    // A journal left beside the replaced file would be played into the new one: nothing opens
-    // the new file before these are gone.
-    for (const char* companion : {"-journal", "-wal", "-shm"}) {
-        const QString leftover = target + QLatin1String(companion);
-        if (QFileInfo::exists(leftover) && !QFile::remove(leftover)) {
-            *error = leftover + QStringLiteral(": the file cannot be removed.");
-            return false;
+    // A journal left beside the replaced file would be played into the new one: they go
+    // before the new file takes the name.
+    return ReplaceFileWithCopy(templatePath, target, error, [&](QString* why) {
+        for (const char* companion : {"-journal", "-wal", "-shm"}) {
+            const QString leftover = target + QLatin1String(companion);
+            if (QFileInfo::exists(leftover) && !QFile::remove(leftover)) {
+                *why = leftover + QStringLiteral(": the file cannot be removed.");
+                return false;
+            }
         }
-    }
-    return true;
+        return true;
+    });
 }

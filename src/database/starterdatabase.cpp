@@ -3,6 +3,7 @@
 #include "core/base/fileutils.h"
 #include "core/base/presenter.h"
 #include "core/base/programfolder.h"
+#include "core/base/replacingfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,16 +39,11 @@ bool CopyStarterDatabase()
         return false; // nothing to copy: the user chooses a database
     if (writable) {
         // Copied under another name first: an interrupted copy must not pass for the database.
-        const QString part = target + QStringLiteral(".part");
-        QFile::remove(part);
-        QFile from(source);
-        if (from.copy(part) && MakeFilePrivate(part) && QFile::rename(part, target)) {
+        if (ReplaceFileWithCopy(source, target, &why)) {
             g_copied = true;
             Pause(1);
             return true;
         }
-        why = from.error() != QFileDevice::NoError ? from.errorString() : QStringLiteral("the copy cannot be renamed");
-        QFile::remove(part);
     }
     ShowErrorBox(QStringLiteral("The starter database cannot be copied into the data folder %1: %2")
                      .arg(QDir::toNativeSeparators(ProgramFolder()), why));

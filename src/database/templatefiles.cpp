@@ -5,6 +5,7 @@
 #include "seed.h"
 #include "core/base/fileutils.h"
 #include "core/base/programfolder.h"
+#include "core/base/replacingfile.h"
 #include "core/data/connection.h"
 #include "core/data/dberrors.h"
 
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -37,22 +39,15 @@ bool buildSqliteTemplate(const QString& path, TableVariant variant, QString* err
     return ok;
 }
 
-// Writes bytes to a new file; fails when the file exists.
+// Writes bytes to a new file; fails when the file exists. Written whole beside it first, so
+// that an interrupted start leaves no half file that later starts would take for whole.
 bool writeNewFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        *error = path + ": " + f.errorString();
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+        *error = path + ": " + SystemReason(EEXIST);
         return false;
     }
-    MakeFilePrivate(path);
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        *error = path + ": " + f.errorString();
-        f.close();
-        f.remove();
-        return false;
-    }
-    return true;
+    return ReplaceFileWith(path, bytes, error);
 }
 
 } // namespace

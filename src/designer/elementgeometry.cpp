@@ -1,6 +1,5 @@
 #include "elementgeometry.h"
 
-#include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -171,13 +170,4 @@ QRect FitPictureInFrame(QSizeF picture, int frameHeight, int frameWidth)
     else
         top = 50 + int(std::floor((boxH - height) / 2));
     return QRect(left, top, width, height);
-}
-
-QSizeF PictureSizeInTwips(const QImage& picture)
-{
-    const auto twips = [](int pixels, int dotsPerMeter) {
-        const double dpi = dotsPerMeter > 0 ? dotsPerMeter * 0.0254 : 96.0;
-        return std::round(pixels * 1440.0 / dpi);
-    };
-    return QSizeF(twips(picture.width(), picture.dotsPerMeterX()), twips(picture.height(), picture.dotsPerMeterY()));
 }

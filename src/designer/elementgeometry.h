@@ -69,5 +69,3 @@ QRect FrameFromCorners(double x1, double y1, double x2, double y2);
 // the largest size with its proportions that fits into the frame less 100 twips each way (at
 // least 1 x 1 twip), centred, in whole twips. An empty picture gives an empty rectangle.
 QRect FitPictureInFrame(QSizeF pictureSize, int frameHeight, int frameWidth);
-// The size of a picture in twips, by the resolution it carries (96 dots per inch when none).
-QSizeF PictureSizeInTwips(const QImage& picture);

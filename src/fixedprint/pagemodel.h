@@ -39,7 +39,7 @@ public:
     QString Section;         // the kind: the settings section the layouts read
     QString SettingsPath;    // the settings file; empty: the main one
     const TextMeasurer* Measurer = nullptr;
-    QImage Logo;             // the one logo picture every logo item shows
+    Picture Logo;            // the one logo picture every logo item shows
     PreparedNumberFormat Amounts; // the display format of amounts
     PreparedNumberFormat Prices;  // the display format of unit prices
 

@@ -1,5 +1,6 @@
 #include "columnsize.h"
 
+#include "core/base/textfit.h"
 #include "core/data/schemainfo.h"
 
 QString CutToColumn(const QString& table, const QString& column, const QString& text)
@@ -8,7 +9,7 @@ QString CutToColumn(const QString& table, const QString& column, const QString& 
     const auto info = schema ? schema->column(table, column) : std::nullopt;
     if (!info || info->type != FieldType::Text || info->definedSize <= 0)
         return text;
-    return text.left(info->definedSize);
+    return FitText(text, info->definedSize);
 }
 
 QVariant CutToColumn(const QString& table, const QString& column, const QVariant& value)

@@ -2,6 +2,7 @@
 
 #include "csvwriter.h"
 #include "core/base/codepage.h"
+#include "core/base/wholefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,22 +107,18 @@ QString DecodeCsvBytes(const QByteArray& bytes)
 std::optional<QVector<QStringList>> ReadCsvFile(const QString& path, QString* error, int* errorRecord)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("\"%1\" cannot be opened: %2.").arg(shown, file.errorString());
+    QString why;
+    const std::optional<QByteArray> bytes = ReadWholeFile(path, MaxListFileBytes, &why);
+    if (!bytes) {
+        *error = QStringLiteral("\"%1\" cannot be opened: %2.").arg(shown, why);
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("\"%1\" cannot be read: %2.").arg(shown, file.errorString());
-        return std::nullopt;
-    }
-    const QString text = DecodeCsvBytes(bytes);
+    const QString text = DecodeCsvBytes(*bytes);
     if (text.isEmpty()) {
         *error = QStringLiteral("\"%1\" is empty.").arg(shown);
         return std::nullopt;
     }
-    QString why;
+    why.clear();
     auto records = ParseCsvText(text, &why, errorRecord);
     if (!records)
         *error = QStringLiteral("\"%1\": %2").arg(shown, why);

@@ -183,7 +183,6 @@ bool CsvWriter::commit()
     flushBuffer(true);
     if (!error_.isEmpty()) {
         file_.cancelWriting();
-        file_.commit();
         return false;
     }
     if (!file_.commit()) {

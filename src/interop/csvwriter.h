@@ -11,10 +11,11 @@
 // the CSV reader (csvreader.h, StripFormulaGuard) takes exactly that one off, so every value
 // reads back as it was. Numbers are never prefixed.
 //
-// The file goes through QSaveFile: it replaces the old file only once it is written whole; a
-// failure leaves the old file as it was.
+// The file goes through ReplacingFile: it replaces the old file only once it is written whole
+// and on the disk; a failure leaves the old file as it was and names the file and the reason.
 // Does not: take other separators or encodings, quote every field, or append to a file.
-#include <QSaveFile>
+#include "core/base/replacingfile.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -52,7 +53,7 @@ public:
 
 private:
     void flushBuffer(bool force);
-    QSaveFile file_;
+    ReplacingFile file_;
     QString buffer_;
     QString error_;
 };

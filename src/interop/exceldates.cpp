@@ -54,3 +54,23 @@ std::optional<QDateTime> ExcelSerialDateTime(double serial, bool date1904)
         return std::nullopt;
     return QDateTime(date, QTime(0, 0).addSecs(secondOfDay));
 }
+
+NumberKind NumberKindOf(int numFmtId, const QString& formatCode)
+{
+    if (IsDateNumberFormat(numFmtId, formatCode))
+        return NumberKind::Date;
+    if (formatCode.compare(QLatin1String("\"TRUE\";\"TRUE\";\"FALSE\""), Qt::CaseInsensitive) == 0)
+        return NumberKind::Boolean;
+    return NumberKind::Number;
+}
+
+QVariant NumberCellValue(double number, NumberKind kind, bool date1904)
+{
+    if (kind == NumberKind::Boolean)
+        return number != 0;
+    if (kind == NumberKind::Date) {
+        if (const auto date = ExcelSerialDateTime(number, date1904))
+            return *date;
+    }
+    return number;
+}

@@ -1,8 +1,9 @@
 #pragma once
-// Dates in Excel workbooks: which number formats show a number as a date or time, and the
-// date and time a serial number stands for.
+// Numbers in Excel workbooks: which number formats show a number as a date or time (or as a
+// Boolean), and the date and time a serial number stands for.
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 // True for the built-in date and time formats 14 to 22 and 45 to 47, and for a format code
@@ -16,3 +17,12 @@ bool IsDateFormatCode(const QString& formatCode);
 // or since 1904-01-01 (date1904). nullopt outside the years 1 to 9999 or for a serial that
 // is no number.
 std::optional<QDateTime> ExcelSerialDateTime(double serial, bool date1904);
+
+// What a number cell is, by its number format.
+enum class NumberKind { Number, Date, Boolean };
+// Date for the date formats above; Boolean for "TRUE";"TRUE";"FALSE", the format LibreOffice
+// gives Boolean cells and the results of comparisons (it writes them as the numbers 1 and 0).
+NumberKind NumberKindOf(int numFmtId, const QString& formatCode);
+// A number cell's value: the number, its date and time (a serial outside the years 1 to 9999
+// stays a number) or its Boolean (anything but 0 is true).
+QVariant NumberCellValue(double number, NumberKind kind, bool date1904);

@@ -1,5 +1,7 @@
 #include "importrowsmodel.h"
 
+#include "core/base/textfit.h"
+
 #include <QDateTime>
 #include <algorithm>
 
@@ -65,7 +67,7 @@ bool ImportRowsModel::setData(const QModelIndex& index, const QVariant& value, i
     QVariant v = value;
     const int max = index.column() < maxLengths_.size() ? maxLengths_[index.column()] : 0;
     if (max > 0 && v.typeId() == QMetaType::QString)
-        v = v.toString().left(max);
+        v = FitText(v.toString(), max);
     rows_[index.row()][index.column()] = v;
     emit dataChanged(index, index);
     return true;

@@ -4,6 +4,7 @@
 #include "multirowinsert.h"
 
 #include "core/base/datetext.h"
+#include "core/base/textfit.h"
 #include "core/base/values.h"
 #include "core/data/connection.h"
 #include "core/data/dialect.h"
@@ -146,7 +147,7 @@ QVariant TransferValue(const ImportField& field, const QVariant& value, bool mis
     if (missing)
         return missingAsEmpty ? QVariant(QString()) : QVariant(QMetaType(QMetaType::QString));
     const QString text = CellText(value);
-    return field.size > 0 ? text.left(field.size) : text;
+    return FitText(text, field.size);
 }
 
 // Whether a text is empty or only blanks, without making the trimmed copy.
@@ -171,7 +172,7 @@ namespace {
 
 // The name defaults of a kind and command as field positions (filled, source), in the order
 // they apply; found once for a whole run.
-QVector<std::pair<int, int>> NameDefaultFields(const ImportTarget& target, ImportCommand command)
+QVector<std::pair<int, int>> NameDefaultFields(const ImportTarget& target)
 {
     QVector<std::pair<int, int>> out;
     auto fill = [&](const char* to, const char* from) {
@@ -183,9 +184,9 @@ QVector<std::pair<int, int>> NameDefaultFields(const ImportTarget& target, Impor
         fill("PODescription", "InvDescription");
         fill("InvDescription", "PODescription");
         fill("FullName", "ProductName");
-    } else if (command == ImportCommand::Import && target.kind == QLatin1String("Customer")) {
+    } else if (target.kind == QLatin1String("Customer")) {
         fill("FullName", "CustomNomer");
-    } else if (command == ImportCommand::Import && target.kind == QLatin1String("Vendor")) {
+    } else if (target.kind == QLatin1String("Vendor")) {
         fill("FullName", "VendorNomer");
     }
     return out;
@@ -198,7 +199,9 @@ void FillNameDefaults(const ImportTarget& target, const QVector<std::pair<int, i
     for (const auto& [t, f] : pairs) {
         if (!IsEmptyValue(row[t]))
             continue;
-        QVariant v = TransferValue(target.fields[t], TextOf(row[f]), true);
+        // A full name is the name as the editors store it: trimmed.
+        const bool fullName = target.fields[t].name.compare(QLatin1String("FullName"), Qt::CaseInsensitive) == 0;
+        QVariant v = TransferValue(target.fields[t], fullName ? TextOf(row[f]).trimmed() : TextOf(row[f]), true);
         if (touched && v != row[t])
             (*touched)[t] = true;
         row[t] = std::move(v);
@@ -207,9 +210,9 @@ void FillNameDefaults(const ImportTarget& target, const QVector<std::pair<int, i
 
 } // namespace
 
-void ApplyNameDefaults(const ImportTarget& target, ImportCommand command, QVariantList& row)
+void ApplyNameDefaults(const ImportTarget& target, QVariantList& row)
 {
-    FillNameDefaults(target, NameDefaultFields(target, command), row, nullptr);
+    FillNameDefaults(target, NameDefaultFields(target), row, nullptr);
 }
 
 std::optional<QString> NumberFromCandidate(Connection& db, const QString& kind, const QString& candidate, int& counter)
@@ -377,9 +380,30 @@ bool FillNumber(Connection& db, const ImportTarget& t, RunRows::Row& r, int rowC
 
 } // namespace
 
-ImportOutcome RunSheetImport(Connection& db, const ImportTarget& target, const QVector<QVariantList>& rows,
+namespace {
+
+// The target with the table's FullName among its fields when its query lacks it (a workbook's
+// customers and vendors), so that the run can give a row its full name.
+ImportTarget WithFullName(const ImportTarget& given)
+{
+    ImportTarget t = given;
+    const QString name = QStringLiteral("FullName");
+    if (t.fieldIndex(name) >= 0 || (t.kind != QLatin1String("Customer") && t.kind != QLatin1String("Vendor")))
+        return t;
+    const SchemaInfo* schema = CurrentSchemaInfo();
+    const auto info = schema ? schema->column(t.table, name) : std::nullopt;
+    if (!info)
+        return t;
+    t.fields << ImportField{name, info->type, info->type == FieldType::Text ? info->definedSize : 0};
+    return t;
+}
+
+} // namespace
+
+ImportOutcome RunSheetImport(Connection& db, const ImportTarget& given, const QVector<QVariantList>& rows,
                              const QStringList& columnMap, int keyColumn, bool addNew)
 {
+    const ImportTarget target = WithFullName(given);
     ImportOutcome out;
     RunRows run;
     run.index.reserve(int(rows.size()));
@@ -388,8 +412,7 @@ ImportOutcome RunSheetImport(Connection& db, const ImportTarget& target, const Q
     QVector<int> feeds; // source column -> field, -1 for none
     for (int c = 0; c < columnMap.size(); ++c)
         feeds << target.fieldIndex(columnMap[c]);
-    const ImportCommand command = addNew ? ImportCommand::AddProducts : ImportCommand::Update;
-    const auto defaults = NameDefaultFields(target, command);
+    const auto defaults = NameDefaultFields(target);
     const int keyField = target.fieldIndex(target.keyField);
     int counter = 0;
     for (const QVariantList& source : rows) {
@@ -457,7 +480,7 @@ ImportOutcome RunCsvAppend(Connection& db, const ImportTarget& target, const QVe
     QVector<int> feeds;
     for (const QString& caption : captions)
         feeds << (caption.contains(QLatin1String("Nothing")) ? -1 : target.fieldIndex(caption));
-    const auto defaults = NameDefaultFields(target, ImportCommand::Import);
+    const auto defaults = NameDefaultFields(target);
     std::vector<RunRows::Row> added;
     added.reserve(size_t(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
@@ -500,7 +523,7 @@ QVector<QVariantList> CsvGridRows(const QVector<QStringList>& records, int first
             }
             const QString& v = records[r][j];
             const int max = j < maxLengths.size() ? maxLengths[j] : 0;
-            row << (IsBlankText(v) ? QString(QLatin1String("")) : max > 0 ? v.left(max) : v);
+            row << (IsBlankText(v) ? QString(QLatin1String("")) : FitText(v, max));
         }
         out << row;
     }

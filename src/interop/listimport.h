@@ -50,11 +50,10 @@ QVariant TransferValue(const ImportField& field, const QVariant& value, bool mis
 // A key cell as text (a number in its shortest form); null for a missing cell.
 QVariant KeyText(const QVariant& value);
 
-enum class ImportCommand { Update, AddProducts, Import };
-
 // Fills empty descriptions and names of a row (values by field position of target) from its
-// other fields, as the kind and command ask.
-void ApplyNameDefaults(const ImportTarget& target, ImportCommand command, QVariantList& row);
+// other fields, as the kind asks: an item's descriptions from each other and its FullName from
+// ProductName, a customer's or vendor's FullName from its number, trimmed as the editors store it.
+void ApplyNameDefaults(const ImportTarget& target, QVariantList& row);
 
 // The number made from a candidate (a ListID, or an invoice's number) when a stored row
 // already has it: tried as A, A0, A01, A012 ... (invoices A-qb0 ...), counter shared by the
@@ -73,7 +72,8 @@ struct ImportOutcome {
 
 // "Update" (addNew false) and "Add Products" (true): rows of a sheet whose column i feeds the
 // field columnMap[i] (entries naming no field feed nothing); keyColumn is the sheet column of
-// the key field.
+// the key field. Customers and vendors get their FullName (ApplyNameDefaults) even where the
+// target's query does not list it.
 ImportOutcome RunSheetImport(Connection& db, const ImportTarget& target, const QVector<QVariantList>& rows,
                              const QStringList& columnMap, int keyColumn, bool addNew);
 

@@ -13,6 +13,7 @@
 #include "core/numbering.h"
 #include "database/schemacatalog.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -43,6 +44,48 @@ std::unique_ptr<Recordset> queryOrFail(Connection& c, const QString& table, cons
     return rs;
 }
 
+// The rows one import reads from its source, counted against the cap.
+class ReadBudget {
+public:
+    explicit ReadBudget(qint64 cap) : cap_(cap) {}
+    // Counts one row read; throws Failure once more than the cap were read.
+    void take(const QString& table)
+    {
+        if (++read_ > cap_)
+            throw Failure(table, QStringLiteral("The source database holds more than %1 rows in the tables the import "
+                                                "reads; one import reads at most that many.")
+                                     .arg(cap_));
+    }
+    // A limit for the next query: one row past what is left, so that going over is seen.
+    QString limit(const Dialect& d) const { return d.rowLimit(std::max<qint64>(cap_ - read_, 0) + 1); }
+
+private:
+    qint64 cap_;
+    qint64 read_ = 0;
+};
+
+// A source query read row by row (the file's engine streams it) and never past the budget.
+std::unique_ptr<Recordset> walkOrFail(Connection& c, const QString& table, const QString& sql, const ReadBudget& budget,
+                                      const QVariantList& binds = {})
+{
+    auto rs = std::make_unique<Recordset>();
+    const QString bounded = sql + budget.limit(c.dialect());
+    if (!rs->open(bounded, c, CursorType::ForwardOnly, LockType::ReadOnly, binds))
+        throw Failure(table, errorsOf(c, QStringLiteral("Query failed: ") + bounded));
+    return rs;
+}
+
+// A table of the source is read only when it is a table: a view of that name may give rows
+// without end, and is refused by its name.
+void requireSourceTable(Connection& source, const QString& table)
+{
+    auto rs = queryOrFail(source, table, source.dialect().baseTableQuery(), {table});
+    if (rs->eof())
+        throw Failure(table, QStringLiteral("%1 of the source database is no table (a view, or missing); only tables "
+                                            "are read.")
+                                 .arg(table));
+}
+
 // Whether the company schema gives the column a default; a column it does not know may have one.
 bool hasDefault(const QString& table, const QString& column)
 {
@@ -52,9 +95,10 @@ bool hasDefault(const QString& table, const QString& column)
 }
 
 // Copies one table; returns the rows added. Throws Failure.
-int copyTable(Connection& source, Connection& target, const OldImportTable& t)
+int copyTable(Connection& source, Connection& target, const OldImportTable& t, ReadBudget& budget)
 {
-    auto src = queryOrFail(source, t.table, QStringLiteral("select * from ") + t.table + QLatin1Char(' '));
+    requireSourceTable(source, t.table);
+    auto src = walkOrFail(source, t.table, QStringLiteral("select * from ") + t.table + QLatin1Char(' '), budget);
     if (src->eof())
         return 0;
     const int match = FieldIndexByName(src.get(), t.matchColumn);
@@ -98,6 +142,7 @@ int copyTable(Connection& source, Connection& target, const OldImportTable& t)
             throw Failure(t.table, errorsOf(target, QStringLiteral("The rows cannot be written.")));
     };
     for (; !src->eof(); src->moveNext()) {
+        budget.take(t.table);
         const QString name = NzText(src->value(match)).toString();
         if (name.isEmpty() || !names.insert(name))
             continue;
@@ -122,6 +167,8 @@ int copyTable(Connection& source, Connection& target, const OldImportTable& t)
             throw Failure(t.table, errorsOf(target, QStringLiteral("The rows cannot be written.")));
         ++added;
     }
+    if (!src->isOpen()) // the engine failed in the middle of the rows
+        throw Failure(t.table, errorsOf(source, QStringLiteral("The rows cannot be read.")));
     flush();
     return added;
 }
@@ -138,15 +185,16 @@ const QVector<OldImportTable>& OldImportTables()
     return tables;
 }
 
-OldImportOutcome CopyOldDatabaseLists(Connection& source, Connection& target)
+OldImportOutcome CopyOldDatabaseLists(Connection& source, Connection& target, qint64 maxRows)
 {
     OldImportOutcome out;
+    ReadBudget budget(maxRows);
     try {
         Transaction tx(target);
         if (!tx.ok())
             throw Failure(QString(), errorsOf(target, QStringLiteral("The transaction cannot be started.")));
         for (const OldImportTable& t : OldImportTables())
-            out.added << copyTable(source, target, t);
+            out.added << copyTable(source, target, t, budget);
         if (!tx.commit())
             throw Failure(QString(), errorsOf(target, QStringLiteral("The transaction cannot be committed.")));
         out.ok = true;
@@ -179,9 +227,10 @@ QString OnHandQueryText(const Dialect& d)
            + QStringLiteral(" As LocInvoice ON Stock.CustomerKey = LocInvoice.ProductKey");
 }
 
-OpeningReceiptOutcome WriteOpeningReceipt(Connection& source, Connection& target, const QDate& today)
+OpeningReceiptOutcome WriteOpeningReceipt(Connection& source, Connection& target, const QDate& today, qint64 maxRows)
 {
     OpeningReceiptOutcome out;
+    ReadBudget budget(maxRows);
     static const QStringList lineColumns = {"ProductKey", "ProductCode", "Description", "Taxable", "ToDayReceiv",
                                             "UnitPrice",  "Costs",       "Extention",   "Warehouse", "ReceiverNomer"};
     try {
@@ -195,12 +244,25 @@ OpeningReceiptOutcome WriteOpeningReceipt(Connection& source, Connection& target
         QVector<QVariantList> lines; // without the number
         double total = 0;
         const QString onHand = OnHandQueryText(source.dialect());
-        auto locations = queryOrFail(source, "Warehouse", "select * from Warehouse ");
-        for (; !locations->eof(); locations->moveNext()) {
-            const QVariant location = locations->value("PKey");
-            const long warehouse = WarehouseKeyByName(NzText(locations->value("FullName")).toString(), target);
-            auto rs = queryOrFail(source, "Stock", onHand, {location, location});
+        // The locations first, so that one walk is open at a time; the Stock view is the
+        // source's own and is read as what it is, within the budget.
+        for (const QString& table : {QStringLiteral("Warehouse"), QStringLiteral("ReceiverDetail"), QStringLiteral("InvoiceDetail")})
+            requireSourceTable(source, table);
+        QVector<std::pair<QVariant, QString>> locations;
+        {
+            auto rs = walkOrFail(source, "Warehouse", "select PKey, FullName from Warehouse ", budget);
             for (; !rs->eof(); rs->moveNext()) {
+                budget.take("Warehouse");
+                locations.append({rs->value(0), NzText(rs->value(1)).toString()});
+            }
+            if (!rs->isOpen())
+                throw Failure("Warehouse", errorsOf(source, QStringLiteral("The rows cannot be read.")));
+        }
+        for (const auto& [location, locationName] : std::as_const(locations)) {
+            const long warehouse = WarehouseKeyByName(locationName, target);
+            auto rs = walkOrFail(source, "Stock", onHand, budget, {location, location});
+            for (; !rs->eof(); rs->moveNext()) {
+                budget.take("Stock");
                 const double amount = ToDouble(NzZero(rs->value("On_Location")));
                 if (amount == 0)
                     continue;
@@ -216,6 +278,8 @@ OpeningReceiptOutcome WriteOpeningReceipt(Connection& source, Connection& target
                               CutToColumn("ReceiverDetail", "Taxable", rs->value("Taxable")), amount, cost, cost,
                               extention, qlonglong(warehouse)});
             }
+            if (!rs->isOpen())
+                throw Failure("Stock", errorsOf(source, QStringLiteral("The rows cannot be read.")));
         }
 
         Transaction tx(target);

@@ -33,11 +33,18 @@ struct OldImportOutcome {
     QVector<int> added;   // rows added per table of OldImportTables()
 };
 
+// What one import reads of its source at most: rows of the nine tables together, and rows of
+// the locations and on-hand amounts for the receipt. A source of more is refused with a
+// message (nothing is written), however its rows come about.
+constexpr qint64 MaxOldImportRows = 1000000;
+
 // Copies the nine tables in one transaction of target: a failure rolls every table back.
+// Each must be a table of the source (a view is refused by name: it may give rows without
+// end); its rows are read one by one, never all at once, and at most maxRows in all.
 // Of each source row, every column but the first (the source's key) whose name the target
 // table has and whose value is not Null; a row whose name is blank, or whose name the target
 // (or an earlier source row) already has, is skipped.
-OldImportOutcome CopyOldDatabaseLists(Connection& source, Connection& target);
+OldImportOutcome CopyOldDatabaseLists(Connection& source, Connection& target, qint64 maxRows = MaxOldImportRows);
 
 // The on-hand query of one location in the source's dialect: per row of the Stock view the
 // amount on the location (received on its open receipt lines less issued on its open invoice
@@ -57,5 +64,7 @@ struct OpeningReceiptOutcome {
 // target item of the same name (an item with a blank name gets no line) and the target
 // location of the same name (0 when there is none); price and costs are the item's cost.
 // The receipt is written even without lines (totals 0). Its number is claimed against other
-// users (ClaimDocumentNumber).
-OpeningReceiptOutcome WriteOpeningReceipt(Connection& source, Connection& target, const QDate& today);
+// users (ClaimDocumentNumber). The source's Warehouse, ReceiverDetail and InvoiceDetail must
+// be tables; its Stock view is read as a view, within maxRows like the rest.
+OpeningReceiptOutcome WriteOpeningReceipt(Connection& source, Connection& target, const QDate& today,
+                                          qint64 maxRows = MaxOldImportRows);

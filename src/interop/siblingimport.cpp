@@ -4,6 +4,7 @@
 #include "foldednames.h"
 #include "multirowinsert.h"
 #include "core/base/apperror.h"
+#include "core/base/textfit.h"
 #include "core/base/values.h"
 #include "core/data/connection.h"
 #include "core/data/dialect.h"
@@ -620,7 +621,7 @@ QString PartyNumberText(const QVariant& number, const QVariant& companyName, boo
         n = TrimBlanks(n);
     const QString name = companyName.isNull() ? QString() : companyName.toString();
     const QString text = n + QLatin1Char(' ') + name;
-    return size > 0 ? text.left(size) : text;
+    return FitText(text, size);
 }
 
 void SiblingKeyMaps::add(Map map, const QVariant& sourceKey, long newKey)

@@ -1,17 +1,17 @@
 #pragma once
 // An Excel workbook read as an import source: its sheets and named ranges by name, and one of
 // them at a time as a table whose first row names the columns. Told by content, not by name:
-// "PK\3\4" is read as ".xlsx" (XlsxWorkbook), D0 CF 11 E0 A1 B1 1A E1 as ".xls" (XlsWorkbook);
-// anything else is "not an Excel workbook".
+// "PK\3\4" is read as ".xlsx" (XlsxWorkbook), D0 CF 11 E0 A1 B1 1A E1 (a compound file) as
+// ".xls" (XlsWorkbook; an ".xlsx" encrypted with a password is such a file too); anything else
+// is "not an Excel workbook".
 //
 // Cells keep their own kinds, row by row: text as QString, numbers as double, Booleans as bool,
-// cells formatted as dates or times as QDateTime (a time alone on 1899-12-30), and empty or
-// error cells as a null QString. No column-wide guess turns a cell of another kind into Null.
+// cells formatted as dates or times as QDateTime (a time alone on the first day of the
+// workbook's date system, 1899-12-30 or 1904-01-01, a duration of more than a day on the days
+// after it), and empty or error cells as a null QString. No column-wide guess turns a cell of another kind into Null.
 //
-// Does not: evaluate formulas (the value the file saved is read; ".xls" formula cells read as
-// empty, as freexl skips them), read named ranges of ".xls" files (freexl offers none), tell
-// a Boolean of an ".xls" file from the numbers 1 and 0 (freexl gives them as numbers), open
-// password-protected workbooks, or write anything.
+// Does not: evaluate formulas (the result the file saved is read), open workbooks protected by
+// a password (they are refused, saying so), or write anything.
 #include <QString>
 #include <QStringList>
 #include <QVariant>

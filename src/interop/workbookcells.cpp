@@ -60,6 +60,34 @@ std::optional<WorkbookTable> WorkbookCells::table(const CellArea& area, const QS
     return t;
 }
 
+std::optional<WorkbookTable> WorkbookCells::sheetTable(const QString& sheet, QString* error) const
+{
+    const auto used = usedArea();
+    if (!used) {
+        *error = QStringLiteral("The sheet \"%1\" is empty.").arg(sheet);
+        return std::nullopt;
+    }
+    return table(*used, sheet, error);
+}
+
+std::optional<WorkbookTable> WorkbookCells::rangeTable(CellArea area, const QString& range, QString* error) const
+{
+    const auto used = usedArea();
+    if (area.top < 0) {
+        area.top = 0;
+        area.bottom = used ? used->bottom : -1;
+    }
+    if (area.left < 0) {
+        area.left = 0;
+        area.right = used ? used->right : -1;
+    }
+    if (area.rowCount() <= 0 || area.columnCount() <= 0) {
+        *error = QStringLiteral("The named range \"%1\" is empty.").arg(range);
+        return std::nullopt;
+    }
+    return table(area, range, error);
+}
+
 QString ColumnNameOf(const QVariant& cell, int position)
 {
     QString name;

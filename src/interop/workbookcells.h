@@ -21,11 +21,18 @@ public:
     void add(int row, int column, const QVariant& value);
     // Room for about that many cells, so that a big sheet is not copied as it grows.
     void reserve(qint64 cells);
+    qint64 size() const { return qint64(cells_.size()); }
     // The smallest area holding every cell added; nullopt when none was.
     std::optional<CellArea> usedArea() const;
     // The table of an area: its first row names the columns. nullopt with *error set when the
     // area spans more than Workbook::MaxCells; `what` names the sheet or range in that message.
     std::optional<WorkbookTable> table(const CellArea& area, const QString& what, QString* error) const;
+    // The table of a whole sheet (its used area); nullopt with *error set when it has no cells.
+    std::optional<WorkbookTable> sheetTable(const QString& sheet, QString* error) const;
+    // The table of a named range's area: top -1 for whole columns (down to the last used row),
+    // left -1 for whole rows (across to the last used column). nullopt with *error set when that
+    // leaves nothing.
+    std::optional<WorkbookTable> rangeTable(CellArea area, const QString& range, QString* error) const;
 
 private:
     struct Cell {
@@ -34,6 +41,16 @@ private:
     };
     std::vector<Cell> cells_;
 };
+
+// The names of a reader's sheets or ranges (anything with a `name`), in their order.
+template <typename List>
+QStringList NamesOf(const List& items)
+{
+    QStringList names;
+    for (const auto& item : items)
+        names << item.name;
+    return names;
+}
 
 // The name a first-row cell gives its column: its text (a number in its shortest form, a Boolean
 // "TRUE" or "FALSE", a date "yyyy-MM-dd" with " HH:mm:ss" when it has a time); "F" + position

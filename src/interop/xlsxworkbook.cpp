@@ -232,7 +232,7 @@ struct XlsxWorkbook::Impl {
     QString sharedStringsPart, stylesPart;
     bool partsRead = false;
     QStringList sharedStrings;
-    QVector<bool> dateStyles;
+    QVector<NumberKind> numberKinds; // per cell style
 
     QString damaged(const QString& detail) const
     {
@@ -572,7 +572,7 @@ bool XlsxWorkbook::Impl::readSharedParts(QString* error)
         if (!ok)
             return false;
         for (const int id : std::as_const(formats))
-            dateStyles << IsDateNumberFormat(id, codes.value(id));
+            numberKinds << NumberKindOf(id, codes.value(id));
     }
     partsRead = true;
     return true;
@@ -630,11 +630,8 @@ bool XlsxWorkbook::Impl::cellValue(const QString& ref, QStringView type, int sty
             *detail = QStringLiteral("cell %1 holds \"%2\", which is no number").arg(ref, text);
             return false;
         }
-        *value = *number;
-        if (style >= 0 && style < dateStyles.size() && dateStyles.at(style)) {
-            if (const auto date = ExcelSerialDateTime(*number, date1904))
-                *value = *date;
-        }
+        *value = NumberCellValue(*number, style >= 0 && style < numberKinds.size() ? numberKinds.at(style) : NumberKind::Number,
+                                 date1904);
     }
     return true;
 }
@@ -732,11 +729,7 @@ std::unique_ptr<XlsxWorkbook> XlsxWorkbook::open(const QString& path, QString* e
     }
     if (!impl->readWorkbook(workbookPart, error))
         return nullptr;
-    QStringList sheets, ranges;
-    for (const auto& s : std::as_const(impl->sheets))
-        sheets << s.name;
-    for (const auto& r : std::as_const(impl->ranges))
-        ranges << r.name;
+    const QStringList sheets = NamesOf(impl->sheets), ranges = NamesOf(impl->ranges);
     return std::unique_ptr<XlsxWorkbook>(new XlsxWorkbook(path, std::move(impl), sheets, ranges));
 }
 
@@ -763,27 +756,10 @@ std::optional<WorkbookTable> XlsxWorkbook::readTable(int index, QString* error)
     WorkbookCells cells;
     if (!d->readCells(sheet, &cells, error))
         return std::nullopt;
-    const auto used = cells.usedArea();
-    if (!range) {
-        if (!used) {
-            *error = QStringLiteral("The sheet \"%1\" is empty.").arg(names_[index]);
-            return std::nullopt;
-        }
-        return cells.table(*used, names_[index], error);
-    }
+    if (!range)
+        return cells.sheetTable(names_[index], error);
     const NamedArea& named = d->ranges[index - sheetCount_].area;
-    CellArea area{named.first.row, named.first.column, named.last.row, named.last.column};
-    if (named.first.row < 0) {  // whole columns: down to the last used row
-        area.top = 0;
-        area.bottom = used ? used->bottom : -1;
-    }
-    if (named.first.column < 0) {  // whole rows: across to the last used column
-        area.left = 0;
-        area.right = used ? used->right : -1;
-    }
-    if (area.rowCount() <= 0 || area.columnCount() <= 0) {
-        *error = QStringLiteral("The named range \"%1\" is empty.").arg(names_[index]);
-        return std::nullopt;
-    }
-    return cells.table(area, names_[index], error);
+    // whole columns or whole rows reach to the last used cell
+    return cells.rangeTable({named.first.row, named.first.column, named.last.row, named.last.column}, names_[index],
+                            error);
 }

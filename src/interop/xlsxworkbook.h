@@ -6,7 +6,7 @@
 // areas are left out). Cells: shared strings (rich-text runs joined, phonetic runs left out),
 // inline strings, formula strings, Booleans, numbers, ISO dates and errors (read as empty);
 // a number whose cell style has a date format (see exceldates.h) reads as a date, in the
-// workbook's 1900 or 1904 date system.
+// workbook's 1900 or 1904 date system, one with LibreOffice's Boolean format as a Boolean.
 // Every part is read whole with a byte limit, then by an XML parser that expands no external
 // entities; a part that is missing, too large, fails its CRC or is not well-formed is reported as
 // damage. Worksheets and shared strings are read by SheetXmlScanner, or by QXmlStreamReader when

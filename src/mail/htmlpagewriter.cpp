@@ -5,10 +5,10 @@
 #include "core/base/codepage.h"
 #include "core/base/fileutils.h"
 #include "core/base/programfolder.h"
+#include "core/base/replacingfile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 namespace {
@@ -69,9 +69,9 @@ QByteArray HtmlPageBytes(const QString& page) { return HtmlPageBytes(page, AnsiC
 void WriteHtmlPage(const QString& page, const QString& path)
 {
     const QByteArray bytes = HtmlPageBytes(page);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppError(75, QStringLiteral("The file %1 could not be written: %2").arg(path, file.errorString()));
+    QString why;
+    if (!ReplaceFileWith(path, bytes, &why))
+        throw AppError(75, QStringLiteral("The file could not be written: %1").arg(why));
 }
 
 QString MailFolder() { return ProgramPath(QStringLiteral("mail")); }

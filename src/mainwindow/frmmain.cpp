@@ -14,6 +14,7 @@
 #include "core/connect.h"
 #include "core/data/connection.h"
 #include "core/settings.h"
+#include "core/ui/applyuserrights.h"
 #include "core/ui/commondlg.h"
 #include "core/ui/listselect.h"
 #include "core/ui/startup.h"
@@ -220,11 +221,6 @@ void frmMain::buildControls()
     central_->setFont(windowFont);
     setCentralWidget(central_);
 
-    // Hidden navigation list "Actions"; the side panel lies over its place.
-    list1_0_ = new QListWidget(central_);
-    list1_0_->setObjectName("List1_0");
-    list1_0_->setGeometry(0, px(ListTop), px(ListWidth), px(1600));
-
     // Host panel.
     picture2_ = new QWidget(central_);
     picture2_->setObjectName("Picture2");
@@ -322,10 +318,14 @@ void frmMain::buildControls()
     statusBar1_ = new StatusLine(central_);
     statusBar1_->setObjectName("StatusBar1");
 
-    // Hidden tab strip holding the "Lists" navigation list.
+    // The hidden tab strip with its two navigation lists, "Actions" and "Lists", one above the
+    // other: showing one of them (the strip's side) leaves the window as it looks.
     tabbed_ = new TabStrip(central_);
     setBackground(tabbed_, BackColour());
     tabbed_->setGeometry(0, px(ListTop - 500), px(ListWidth), px(2100));
+    list1_0_ = new QListWidget(tabbed_);
+    list1_0_->setObjectName("List1_0");
+    list1_0_->setGeometry(px(60), px(500), px(ListWidth - 120), px(1500));
     list1_1_ = new QListWidget(tabbed_);
     list1_1_->setObjectName("List1_1");
     list1_1_->setGeometry(px(60), px(500), px(ListWidth - 120), px(1500));
@@ -591,6 +591,10 @@ void frmMain::Form_Load()
     try {
         restorePlacement();
         setWindowTitle(AppTitle);
+        // The menus were built before start-up made the administrator the one at the screen:
+        // show what that allows now. A user's rights come with their login, later.
+        if (AdminMode)
+            ApplyUserRights(this);
 
         CopyStarterDatabase();
         QString kind = iniRead("Type", "0");
@@ -697,6 +701,13 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     const QEvent::Type t = event->type();
+    if (t == QEvent::ShowToParent || t == QEvent::HideToParent) {
+        // A side button's icon goes and comes with it.
+        const int side = optionM_->id(qobject_cast<QAbstractButton*>(watched));
+        if (side >= 0)
+            if (auto* icon = picture5_->findChild<QLabel*>(QString("ImageM_%1").arg(side)))
+                icon->setVisible(t == QEvent::ShowToParent);
+    }
     if ((watched == menuBar() && (t == QEvent::ActionChanged || t == QEvent::ActionAdded || t == QEvent::ActionRemoved))
         || ((t == QEvent::ShowToParent || t == QEvent::HideToParent)
             && mnemonicButtons_.contains(qobject_cast<QPushButton*>(watched))))
@@ -877,11 +888,16 @@ int frmMain::rowOfTab(QListWidget* list, long tab)
     return -1;
 }
 
-void frmMain::onTabStripPressed(int side)
+void frmMain::ShowNavigationSide(int side)
 {
     tabbed_->DrawTabs(side);
     List1(side)->show();
     List1(1 - side)->hide();
+}
+
+void frmMain::onTabStripPressed(int side)
+{
+    ShowNavigationSide(side);
     const QString text = iniRead(side == 0 ? "Action" : "List", "1");
     long pos = IsNumeric(text) ? ToLong(text) : 1;
     if (pos < 0)
@@ -988,9 +1004,63 @@ frmMain::TabResult frmMain::ChangeTab(long TabNumber)
     } else {
         SetupMenusForTab(T);
         PrevTabNumber = T;
+        nameShownTab(T);
     }
     setWindowTitle(AppTitle + ": " + OurCompanyName);
     return result;
+}
+
+namespace {
+
+// The names a tab goes by: its side button's caption, its navigation entry and its menu entry.
+QStringList tabNames(long tab)
+{
+    QStringList names;
+    if (tab <= 0)
+        return names;
+    for (const SideButton& b : SideButtons())
+        if (b.tab == tab)
+            names << plainCaption(b.caption);
+    for (const NavigationEntry& e : NavigationEntries())
+        if (e.tab == tab)
+            names << e.text.trimmed();
+    auto fromMenu = [&](const auto& items) {
+        for (const MenuTab& it : items)
+            if (it.tab == tab)
+                names << plainCaption(QString::fromLatin1(it.caption));
+    };
+    fromMenu(ActionItems);
+    fromMenu(ListItems);
+    return names;
+}
+
+} // namespace
+
+void frmMain::nameShownTab(long tab)
+{
+    // A command that shows a tab by number (the File commands' main form, the toolbar) leaves
+    // the header and the side buttons of the list shown before: they follow the tab.
+    const QStringList names = tabNames(tab);
+    if (!names.isEmpty() && !names.contains(label5_->text().trimmed()))
+        label5_->setText(names.first());
+    // A button down for another list gives way to the tab's own, or to none; while none is down
+    // (as after the load) none is pressed.
+    QAbstractButton* checked = optionM_->checkedButton();
+    if (!checked)
+        return;
+    QAbstractButton* own = nullptr;
+    const auto& buttons = SideButtons();
+    for (int i = 0; i < buttons.size(); ++i)
+        if (buttons[i].tab == tab)
+            own = OptionM(i);
+    if (own) {
+        own->setChecked(true);
+    } else {
+        // An exclusive group keeps one button down: let go of it for a tab without a button.
+        optionM_->setExclusive(false);
+        checked->setChecked(false);
+        optionM_->setExclusive(true);
+    }
 }
 
 bool frmMain::hostPane(long tab, TabPane* pane)

@@ -105,6 +105,7 @@ public:
     long PreviousTab() const override { return PrevTabNumber; }
     void SetPreviousTab(long tab) override { PrevTabNumber = tab; }
     QObject* Entry(const QString& name) const override;
+    void ShowNavigationSide(int side) override;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -120,6 +121,9 @@ private:
     void Picture2_Resize();
     void SetupMenusForTab(long tab);
     void setHeaderColour(const QColor& c);
+    // The header names the tab shown, and a side button down is the tab's own (none for a tab
+    // without one).
+    void nameShownTab(long tab);
     // Selects a row of a navigation list as code does, which runs the list's click.
     void selectListRow(int index, int row, bool save = true);
     TabResult listClick(int index, bool save);

@@ -167,8 +167,7 @@ void frmMain::mnuHelpContent_Click()
 {
     const QString file = ProgramHelpFile();
     if (file.isEmpty()) {
-        MsgBox("Unable to display Help Contents. There is no Help associated with this project.", Vb::Information,
-               windowTitle());
+        ShowNoHelpMessage();
         return;
     }
     const QString path = ProgramFolder() + "/" + file;

@@ -2,6 +2,7 @@
 
 #include "core/base/apperror.h"
 #include "core/base/codepage.h"
+#include "core/base/replacingfile.h"
 #include "core/base/version.h"
 #include "core/ansicodepage.h"
 
@@ -719,19 +720,12 @@ long cJpeg::SaveFile(const QString& FileName)
     if (taken())
         return 2;
     const QByteArray bytes = encodedBytes();
-    QFile file(FileName);
-    // NewOnly creates exclusively: it refuses a file or link planted since the check above.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-        if (taken())
-            return 2;
-        throw AppError(75, QStringLiteral("Path/File access error: %1").arg(file.errorString()));
-    }
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.close();
-        file.remove();
-        throw AppError(75, QStringLiteral("Path/File access error: %1").arg(why));
-    }
-    file.close();
-    return 0;
+    // Written whole beside the name, then made under it exclusively: a file or link planted
+    // since the check above is refused, and an interrupted save leaves no half picture.
+    ReplacingFile file(FileName, ReplacingFile::Existing::Refuse);
+    if (file.open() && file.write(bytes) == bytes.size() && file.commit())
+        return 0;
+    if (taken())
+        return 2;
+    throw AppError(75, QStringLiteral("Path/File access error: %1").arg(file.errorString()));
 }

@@ -50,7 +50,7 @@ struct RenderContext {
     QDate pbDateTo;
     // The logo the built-in layouts show; the settings file their sections are read from (empty:
     // the main one).
-    QImage Logo;
+    Picture Logo;
     QString SettingsPath;
 
     // The database the rendering opens its records on (party, company, document lines).

@@ -110,6 +110,21 @@ RowCondition ReportRowCondition(const ReportDefinition& report, const ReportRow&
     return out;
 }
 
+QString UnreadableReportDate(const ReportDefinition& report, const ReportChoices& choices)
+{
+    for (const ReportRow& row : choices.rows) {
+        const ReportColumn& column = ReportRowColumn(report, row);
+        const QString op = ReportRowOperator(report, row);
+        if (column.type != ColumnType::Date || op.isEmpty() || op == QLatin1String("All"))
+            continue;
+        const bool from = op == QLatin1String("From");
+        for (const QString& text : from ? QStringList{row.first, row.second} : QStringList{row.first})
+            if (!text.trimmed().isEmpty() && !ReportDateValue(text).isValid())
+                return UnreadableDateMessage(column.caption, text);
+    }
+    return {};
+}
+
 ReportConditions BuildReportConditions(const ReportDefinition& report, const ReportChoices& choices,
                                        const Dialect& dialect)
 {

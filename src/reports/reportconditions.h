@@ -48,6 +48,10 @@ const ReportColumn& ReportRowColumn(const ReportDefinition& report, const Report
 // with 01/01/1961 and 01/01/2161 for boxes that hold none.
 RowCondition ReportRowCondition(const ReportDefinition& report, const ReportRow& row, const Dialect& dialect);
 
+// The message for the first row whose date box holds text that is no date (naming its column),
+// in row order; empty when every date box in use is empty or holds a date.
+QString UnreadableReportDate(const ReportDefinition& report, const ReportChoices& choices);
+
 struct ReportConditions {
     SqlPiece where;      // ReportWhere: the rows' conditions but the group row's, joined by AND
     SqlPiece having;     // ReportHaving: the group row's condition

@@ -457,5 +457,7 @@ ReportPages LayOutReport(const ReportDesign& design, const ReportDataSource& dat
 {
     if (!data.rows)
         throw AppError(91, QStringLiteral("The report %1 has no data source.").arg(design.Name));
-    return Layout(design, data, page, measurer, printDate).run();
+    ReportPages pages = Layout(design, data, page, measurer, printDate).run();
+    pages.title = design.Caption.trimmed().isEmpty() ? QStringLiteral("Report") : design.Caption.trimmed();
+    return pages;
 }

@@ -31,6 +31,7 @@ struct ReportPages {
     PreviewLists lists;
     long PageCount = 0;
     double Scale = 1; // below 1 when the design is wider than the paper between its margins
+    QString title;    // what a print job or PDF of the pages is called: the report's caption, else "Report"
 };
 
 // Throws AppError 3265 when a visible text or sum field names a field its data lacks (a field

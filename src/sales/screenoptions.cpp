@@ -3,7 +3,9 @@
 #include "core/ansicodepage.h"
 #include "core/base/apperror.h"
 #include "core/base/codepage.h"
+#include "core/base/replacingfile.h"
 #include "core/base/values.h"
+#include "core/base/wholefile.h"
 #include "core/data/connection.h"
 #include "core/data/dberrors.h"
 #include "core/data/recordset.h"
@@ -11,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -277,13 +278,12 @@ QByteArray ScreenTemplateFileBytes(const QString& screenText)
 
 bool WriteScreenFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("The file \"%1\" cannot be written: %2.").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    QString why;
+    if (ReplaceFileWith(path, bytes, &why))
+        return true;
+    if (error)
+        *error = QStringLiteral("The file cannot be written: %1.").arg(why);
+    return false;
 }
 
 std::optional<QString> ReadScreenTemplateFile(const QString& path, QString* error)
@@ -293,20 +293,13 @@ std::optional<QString> ReadScreenTemplateFile(const QString& path, QString* erro
             *error = QStringLiteral("The file \"%1\" cannot be read: %2.").arg(path, why);
         return std::nullopt;
     };
-    const QFileInfo info(path);
-    if (!info.exists())
-        return fail(QStringLiteral("it does not exist"));
-    if (!info.isFile()) // a folder, or a pipe that would never end
-        return fail(QStringLiteral("it is not a regular file"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
+    QString why;
+    const std::optional<QByteArray> bytes = ReadWholeFile(path, MaxTextFileBytes, &why);
+    if (!bytes)
+        return fail(why);
     QString text;
     // Lines end in CR LF as written here; a lone LF or CR ends one too.
-    QString all = AnsiText(bytes);
+    QString all = AnsiText(*bytes);
     all.replace(LineEnd, QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     for (QString line : all.split(QLatin1Char('\n'))) {
         if (line.size() <= 3)

@@ -7,11 +7,14 @@
 //
 // Each test runs in a process of its own under CTest, so the program's shared state starts
 // fresh; a test binary run by hand with several tests shares it, as a restarted window would.
+// restart() closes the program and starts it again on the same data, as a user's next day does.
 #include "app/wiring.h"
 #include "core/appstate.h"
 #include "core/base/inifile.h"
+#include "core/base/values.h"
 #include "core/companyseed.h"
 #include "core/data/connection.h"
+#include "core/data/recordset.h"
 #include "core/ui/startup.h"
 #include "database/pgdatabase.h"
 #include "database/schemacatalog.h"
@@ -20,15 +23,25 @@
 #include "support/datafolder.h"
 #include "support/testdb.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDeadlineTimer>
+#include <QDialog>
+#include <QPointer>
+#include <QSet>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 class ProgramSession {
 public:
@@ -44,25 +57,23 @@ public:
         }
         if (engine == Engine::PostgreSQL && !prepareServerDatabase())
             return;
-        Main();
-        main_ = qobject_cast<frmMain*>(MainForm);
-        if (!main_ || !QTest::qWaitForWindowExposed(main_))
-            return;
-        // The first pane is hosted when the window shows; let its load finish.
-        waitUntil([] { return DbConnection && DbConnection->isOpen(); });
-        if (engine == Engine::PostgreSQL)
+        start();
+        if (started_ && engine == Engine::PostgreSQL)
             SeedLookupTables();
-        started_ = DbConnection && DbConnection->isOpen();
     }
 
-    ~ProgramSession()
+    ~ProgramSession() { stop(); }
+
+    // Closes the program as a user does and starts it again on the same data folder and
+    // database; beforeStart runs between the two (queue there the handler of a login the start
+    // asks for, WhenModalIs<frmLogin>). Whether it started again.
+    bool restart(const std::function<void()>& beforeStart = {})
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            w->close();
-        QApplication::processEvents();
-        delete main_.data();
-        QApplication::processEvents();
-        DbConnection.reset();
+        stop();
+        if (beforeStart)
+            beforeStart();
+        start();
+        return started_;
     }
 
     ProgramSession(const ProgramSession&) = delete;
@@ -73,6 +84,20 @@ public:
     frmMain* mainWindow() const { return main_; }
     // The program's own connection, to read back what it stored.
     Connection& db() const { return *DbConnection; }
+    // The rows a query returns as one short string: fields joined by ",", rows by "|".
+    QString rows(const QString& sql) const
+    {
+        Recordset rs;
+        EXPECT_TRUE(rs.open(sql, db())) << ErrorsText(db()).toStdString();
+        QStringList out;
+        for (; rs.isOpen() && !rs.eof(); rs.moveNext()) {
+            QStringList fields;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                fields << VariantText(rs.value(i));
+            out << fields.join(',');
+        }
+        return out.join('|');
+    }
     QString dataFolder() const { return folder_->path() + QStringLiteral("/data"); }
 
     // Runs the event loop until ready() holds or timeoutMs pass; whether it held.
@@ -107,7 +132,157 @@ public:
         return found;
     }
 
+    // --- Acting as a person: keys go to whatever has the focus when each is pressed, clicks land
+    // on a control's face, and a modal window is worked while it is up.
+
+    // The widget with the keyboard focus; the test fails when nothing has it.
+    static QWidget* focused()
+    {
+        QWidget* w = QApplication::focusWidget();
+        EXPECT_NE(w, nullptr) << "nothing has the keyboard focus";
+        return w;
+    }
+    // Types text key by key, each key to the widget that has the focus at that moment, with no
+    // pause between keys (as a quick typist, or keys typed ahead of the window).
+    static void typeKeys(const QString& text)
+    {
+        for (const QChar c : text)
+            if (QWidget* w = focused())
+                QTest::keyClick(w, c.toLatin1());
+    }
+    static void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        if (QWidget* w = focused())
+            QTest::keyClick(w, key, modifiers);
+    }
+    // A click in a window makes it the active one, as a window manager does.
+    static void activate(QWidget* window)
+    {
+        EXPECT_TRUE(waitUntil([window] {
+            if (QApplication::activeWindow() != window)
+                QApplication::setActiveWindow(window);
+            return QApplication::activeWindow() == window;
+        })) << window->metaObject()->className() << " did not become the active window";
+    }
+    // A left click on a control: a check box on its box, anything else in its middle.
+    static void click(QWidget* control)
+    {
+        ASSERT_NE(control, nullptr);
+        activate(control->window());
+        ASSERT_TRUE(control->isVisible() && control->isEnabled()) << control->objectName().toStdString();
+        const QPoint at = qobject_cast<QCheckBox*>(control) ? QPoint(8, control->height() / 2) : control->rect().center();
+        QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, at);
+    }
+    // Clicks into a box, selects what it holds and types text over it.
+    static void typeInto(QWidget* box, const QString& text)
+    {
+        click(box);
+        pressKey(Qt::Key_A, Qt::ControlModifier);
+        typeKeys(text);
+    }
+    // A click in a grid's cell.
+    static void clickCell(QTableView* grid, int row, int column)
+    {
+        activate(grid->window());
+        const QRect cell = grid->visualRect(grid->model()->index(row, column));
+        ASSERT_FALSE(cell.isEmpty()) << "cell " << row << "," << column << " is not on screen";
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    }
+    // The child named name of class T; the test fails when there is none.
+    template <class T>
+    static T* child(const QWidget* window, const char* name)
+    {
+        T* w = window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    // Runs act on the modal window of class T that open() brings up, from inside the loop that
+    // window runs, as a person works a window while it is up. A window act leaves open is a
+    // failure and is closed unsaved. False (a failure) when no such window came up.
+    template <class T>
+    static bool whileModal(const std::function<void()>& open, const std::function<void(T*)>& act, int timeoutMs = 10000)
+    {
+        bool came = false;
+        QDeadlineTimer deadline(timeoutMs);
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QPointer<T> w = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!w) {
+                if (deadline.hasExpired())
+                    poll.stop();
+                return;
+            }
+            poll.stop();
+            came = true;
+            drivenWindows().insert(w.data());
+            // The window a person works is the active one (the platform may leave the opener's
+            // window active a moment longer).
+            activate(w);
+            act(w);
+            drivenWindows().remove(w.data());
+            if (w && w->isVisible()) {
+                ADD_FAILURE() << T::staticMetaObject.className() << " was left open";
+                if (auto* d = qobject_cast<QDialog*>(w.data()))
+                    d->done(QDialog::Rejected);
+                else
+                    w->close();
+            }
+        });
+        poll.start();
+        // A modal window no test step works (a question nobody expected) would hold the test
+        // for ever: it fails the test and is closed.
+        QTimer watchdog;
+        watchdog.setInterval(timeoutMs);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            QWidget* up = QApplication::activeModalWidget();
+            if (!up || drivenWindows().contains(up))
+                return;
+            ADD_FAILURE() << "an unexpected window stayed up: " << up->metaObject()->className() << " \""
+                          << up->windowTitle().toStdString() << "\"";
+            if (auto* d = qobject_cast<QDialog*>(up))
+                d->done(QDialog::Rejected);
+            else
+                up->close();
+        });
+        watchdog.start();
+        open();
+        watchdog.stop();
+        poll.stop();
+        EXPECT_TRUE(came) << "no " << T::staticMetaObject.className() << " came up";
+        return came;
+    }
+
 private:
+    static QSet<QWidget*>& drivenWindows()
+    {
+        static QSet<QWidget*> windows;
+        return windows;
+    }
+
+    void start()
+    {
+        started_ = false;
+        Main();
+        main_ = qobject_cast<frmMain*>(MainForm);
+        if (!main_ || !QTest::qWaitForWindowExposed(main_))
+            return;
+        // The first pane is hosted when the window shows; let its load finish.
+        waitUntil([] { return DbConnection && DbConnection->isOpen(); });
+        started_ = DbConnection && DbConnection->isOpen();
+    }
+
+    void stop()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->close();
+        QApplication::processEvents();
+        delete main_.data();
+        QApplication::processEvents();
+        DbConnection.reset();
+    }
+
     bool prepareServerDatabase()
     {
         db_ = TestDatabase::create(Engine::PostgreSQL);

@@ -195,6 +195,62 @@ TEST_P(LookupsTest, KeyAndNameLookups)
     EXPECT_EQ(PaymentTermKey("none such", *conn), 0);
 }
 
+TEST_P(LookupsTest, LookupListNamesItemFlagsAndTypeKeys)
+{
+    exec("insert into ShipMethod (ShippingMethod) values ('UPS')");
+    exec("insert into VendorType (VendorType, FullName) values ('Wholesale', 'Trade:Wholesale')");
+    exec("insert into SalesTaxCode (TaxCode, Description) values ('Tax', 'Taxable')");
+    exec("insert into PaymentMethod (PaymentMethod) values ('Cash')");
+    exec("insert into PaymentTerms (PaymentTerm) values ('Net 30')");
+    exec("insert into CustomerType (CustomerType, FullName) values ('Retail', 'Shop:Retail')");
+    exec("insert into Vendor (VendorNomer, FullName) values ('N', 'Northwind')");
+    exec("insert into Product (ProductCode, FullName, InvDescription, ProdType, TaxPO, ListID) values "
+         "('BC-1', 'Tools:Hammer', 'A hammer', 12, 1, '80000001-X'), ('BC-2', 'Nail', NULL, 2, 0, NULL)");
+    const auto key = [&](const char* sql) { return long(scalar(sql).toLongLong()); };
+    const long hammer = key("select ProductKey from Product where ProductCode='BC-1'");
+    const long nail = key("select ProductKey from Product where ProductCode='BC-2'");
+
+    const struct {
+        QString got;
+        const char* expected;
+    } names[] = {
+        {ShippingMethodOf(key("select PKey from ShipMethod"), *conn), "UPS"},
+        {VendorTypeOf(key("select PKey from VendorType"), *conn), "Wholesale"},
+        {TaxCodeOf(key("select PKey from SalesTaxCode"), *conn), "Tax"},
+        {PaymentMethodOf(key("select PKey from PaymentMethod"), *conn), "Cash"},
+        {PaymentTermOf(key("select PKey from PaymentTerms"), *conn), "Net 30"},
+        {CustomerTypeOf(key("select PKey from CustomerType"), *conn), "Retail"},
+        {ShippingMethodOf(0, *conn), ""},
+        {CustomerTypeOf(99999, *conn), ""},
+        {ProductTaxPO(hammer, *conn), "Y"},
+        {ProductTaxPO(nail, *conn), "N"},
+        {ProductTaxPO(99999, *conn), "N"},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(n.got, n.expected);
+
+    EXPECT_EQ(ProductTypeByListId("80000001-x", *conn), 12);
+    EXPECT_EQ(ProductTypeByListId("  ", *conn), 0);
+    const ItemByCode found = ProductByCode("bc-1", *conn);
+    EXPECT_EQ(found.key, hammer);
+    EXPECT_EQ(found.fullName, "Tools:Hammer");
+    EXPECT_EQ(found.description, "A hammer");
+    EXPECT_EQ(ProductByCode("Tools:Hammer", *conn).key, 0) << "by code, not by full name";
+
+    EXPECT_EQ(CustomerTypeKeyByName("shop:retail", *conn), key("select PKey from CustomerType"));
+    EXPECT_EQ(VendorTypeKeyByName("Trade:Wholesale", *conn), key("select PKey from VendorType"));
+    EXPECT_EQ(VendorKeyByName(" NORTHWIND ", *conn), key("select VendorKey from Vendor"));
+    EXPECT_EQ(VendorKeyByName("Wholesale", *conn), 0);
+
+    QString status = " On hold ";
+    const long held = AddJobStatus(status, *conn);
+    EXPECT_GT(held, 0);
+    EXPECT_EQ(status, "On hold");
+    QString again = "ON HOLD";
+    EXPECT_EQ(AddJobStatus(again, *conn), held);
+    EXPECT_EQ(count("JobStatus"), 1);
+}
+
 TEST_P(LookupsTest, CustomerNameOfZeroDoesNotTouchTheDatabase)
 {
     exec("drop table Customer");

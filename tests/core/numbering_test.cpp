@@ -132,6 +132,48 @@ TEST_P(NumberingTest, SuffixedNumbersFollowTheNewestOfTheirKind)
     EXPECT_EQ(count("LastNum"), 0);
 }
 
+TEST_P(NumberingTest, PurchaseOrderCustomerVendorAndItemNumbers)
+{
+    // Purchase orders move past a used number as estimates do.
+    setLastNum("POrdNomer", "0000124");
+    EXPECT_EQ(NextPOrderNumber(*conn), "0000125");
+    addDocuments("POrder", "POrdNomer", {"0000125"});
+    EXPECT_EQ(NextPOrderNumber(*conn), "0000126");
+
+    // The counter's successor when it is free; else the first free whole number counted up from a
+    // random start below 100, unpadded: with 0 to 99 all taken, always 100.
+    const struct {
+        QString (*next)(Connection&);
+        const char* counter;
+        const char* table;
+        const char* column;
+    } cases[] = {
+        {&NextCustomerNumber, "CustomNomer", "Customer", "CustomNomer"},
+        {&NextVendorNumber, "VendorNomer", "Vendor", "VendorNomer"},
+        {&NextProductCode, "ProductCode", "Product", "ProductCode"},
+    };
+    QStringList upTo99;
+    for (int i = 0; i < 100; ++i)
+        upTo99 << QString::number(i);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        setLastNum(c.counter, "C-7");
+        EXPECT_EQ(c.next(*conn), "C-8");
+        addDocuments(c.table, c.column, QStringList{"c-8"} + upTo99);
+        EXPECT_EQ(c.next(*conn), "100");
+        exec(QString("delete from %1 where %2='57'").arg(c.table, c.column));
+        const QString got = c.next(*conn);
+        EXPECT_TRUE(got == "57" || got == "100") << got.toStdString();
+        EXPECT_EQ(count("LastNum"), 1) << "nothing is written";
+    }
+
+    // A unique item code: the code itself when free, else the first free of code1, code2, ...
+    addDocuments("Product", "ProductCode", {"BOLT", "bolt1", "BOLT2"});
+    EXPECT_EQ(UniqueProductCode("NUT", *conn), "NUT");
+    EXPECT_EQ(UniqueProductCode("BOLT", *conn), "BOLT3");
+    EXPECT_EQ(UniqueProductCode("O'Brien", *conn), "O'Brien");
+}
+
 TEST_P(NumberingTest, ClaimWritesFreeNumbersAndRenumbersOnlyUntouchedProposals)
 {
     const struct {
@@ -150,6 +192,9 @@ TEST_P(NumberingTest, ClaimWritesFreeNumbersAndRenumbersOnlyUntouchedProposals)
         {"SaleReceipt", "", "Invoice", "InvNomer", 1, "000050sr", "000051sr"},
         {"WorkOrder", "WorkOrder", "Invoice", "InvNomer", 2, "000050wo", "000051wo"},
         {"Transfer", "Transfer", "Invoice", "InvNomer", 3, "000050tr", "000051tr"},
+        {"POrder", "POrdNomer", "POrder", "POrdNomer", -1, "0000050", "0000051"},
+        {"Customer", "CustomNomer", "Customer", "CustomNomer", -1, "0000050", "0000051"},
+        {"Product", "ProductCode", "Product", "ProductCode", -1, "0000050", "0000051"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);

@@ -12,6 +12,7 @@
 #include "database/rowtext.h"
 #include "database/viewregistry.h"
 #include "support/schematest.h"
+#include "support/smalldisk.h"
 #include "ziptools.h"
 
 #include <QDir>
@@ -19,7 +20,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -249,6 +253,19 @@ TEST_P(Backups, ARestoreFailingAtEachCheckKeepsTheOldDatabase)
             {ZipTestData("not-a-database.zip"), "Backup file is empty!"},
         };
     }
+    // An encrypted backup: the restore gives no password, so the archive is refused.
+    QTemporaryDir sealed;
+    {
+        const QString entry = sealed.filePath(engine() == Engine::SQLite ? "Invent.idb" : "Torvadb.dat");
+        ASSERT_TRUE(WriteBytes(entry, "sealed content"));
+        cZip z;
+        z.ZipFile = sealed.filePath("sealed.zip");
+        z.Encrypt = true;
+        z.PasswordRequest = [](QString& password, bool&) { password = "secret"; };
+        z.AddFileSpec(entry);
+        ASSERT_TRUE(z.Zip()) << z.LastError().toStdString();
+        cases += {{z.ZipFile, "the archive is refused, the entry is encrypted"}};
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.archive.toStdString());
         QString error;
@@ -293,7 +310,7 @@ TEST(FileRestore, AFailedReconnectBringsTheOldFileBackAndOnlyTheFirstEntryIsRest
         return false;
     }, &error));
     EXPECT_EQ(reconnects, 1);
-    EXPECT_EQ(error, "The restored database could not be connected; the previous one is back.");
+    EXPECT_EQ(error, "The restored database could not be connected.\nThe previous database was kept.");
     EXPECT_EQ(ReadBytes(target), "the old database");
     EXPECT_EQ(ReadBytes(target + "-journal"), "its journal");
 
@@ -302,6 +319,91 @@ TEST(FileRestore, AFailedReconnectBringsTheOldFileBackAndOnlyTheFirstEntryIsRest
     Connection c;
     ASSERT_TRUE(c.open("Provider= 'SQLite';Data Source= '" + target + "'", 5));
     EXPECT_EQ(RowTexts(c, "SELECT CompanyName FROM Company"), QStringList{"Files Ltd"});
+}
+
+// A disk that fills during a backup or restore: the file and the system's reason are named,
+// the old database and the old archive stay, and no work file is left.
+TEST(FileRestore, AFullDiskNamesTheFileAndItsReasonAndKeepsTheOldDatabase)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("Company.idb"), archive = dir.filePath("backup.zip");
+    FileCompany from(source);
+    QString error;
+    ASSERT_TRUE(BackupFileDatabase(source, archive, dir.filePath("TMP"), &error)) << error.toStdString();
+    const qint64 size = QFileInfo(source).size();
+    auto companyOf = [](const QString& path) {
+        Connection c;
+        if (!c.open("Provider= 'SQLite';Data Source= '" + path + "'", 5))
+            return QStringList{"cannot open: " + ErrorsText(c)};
+        return RowTexts(c, "SELECT CompanyName FROM Company");
+    };
+
+    // The target's disk has room for half the restored file.
+    SmallDisk disk(3 * size + (256 << 10));
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small disk can be mounted here";
+    const QString target = disk.filePath("Invent.idb");
+    ASSERT_TRUE(QFile::copy(source, target));
+    {
+        Connection c;
+        ASSERT_TRUE(c.open("Provider= 'SQLite';Data Source= '" + target + "'", 5));
+        ASSERT_TRUE(c.execute("UPDATE Company SET CompanyName = 'Before'"));
+    }
+    ASSERT_TRUE(disk.fill(size / 2));
+    EXPECT_FALSE(RestoreFileDatabase(archive, target, dir.filePath("TMP"), {}, &error));
+    EXPECT_EQ(error, target + ": No space left on device\nThe previous database was kept.");
+    EXPECT_EQ(companyOf(target), QStringList{"Before"});
+    EXPECT_EQ(filesIn(disk.path()), (QStringList{"Invent.idb", "filler"}));
+    EXPECT_EQ(filesIn(dir.filePath("TMP")), QStringList());
+
+    // The work folder on the full disk: the extraction is refused, naming the entry.
+    const QString other = dir.filePath("Other.idb");
+    ASSERT_TRUE(QFile::copy(target, other));
+    EXPECT_FALSE(RestoreFileDatabase(archive, other, disk.filePath("TMP"), {}, &error));
+    EXPECT_TRUE(error.startsWith("Company.idb: the archive is refused, its entries declare more bytes than the "))
+        << error.toStdString();
+    EXPECT_TRUE(error.endsWith("\nThe previous database was kept.")) << error.toStdString();
+    EXPECT_EQ(companyOf(other), QStringList{"Before"});
+    EXPECT_EQ(filesIn(disk.filePath("TMP")), QStringList());
+
+    // A backup whose copy or archive does not fit: the old archive stays.
+    const QString oldArchive = disk.filePath("old.zip");
+    QFile::remove(disk.filePath("filler"));
+    ASSERT_TRUE(WriteBytes(oldArchive, "the old archive"));
+    ASSERT_TRUE(disk.fill(4096));
+    EXPECT_FALSE(BackupFileDatabase(source, oldArchive, disk.filePath("TMP"), &error));
+    EXPECT_TRUE(error.startsWith(disk.filePath("TMP/backup-"))) << error.toStdString();
+    EXPECT_TRUE(error.endsWith("/Company.idb: database or disk is full")) << error.toStdString();
+    EXPECT_FALSE(BackupFileDatabase(target, oldArchive, dir.filePath("TMP"), &error));
+    EXPECT_TRUE(error.contains("No space left on device")) << error.toStdString();
+    EXPECT_EQ(ReadBytes(oldArchive), "the old archive");
+    EXPECT_EQ(filesIn(disk.path()), (QStringList{"Invent.idb", "TMP/", "filler", "old.zip"}));
+}
+
+// What a killed run leaves under the work folder goes at the next start, with the copies it
+// noted beside the database; a running program's folder stays.
+TEST(FileRestore, TheNextStartClearsOnlyWhatKilledRunsLeft)
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath("TMP");
+    ASSERT_TRUE(QDir().mkpath(root + "/restore-dead01"));
+    ASSERT_TRUE(QDir().mkpath(root + "/restore-alive1"));
+    ASSERT_TRUE(QDir().mkpath(root + "/notours"));
+    const QString target = dir.filePath("Invent.idb");
+    ASSERT_TRUE(WriteBytes(target, "the database"));
+    const QString part = target + ".Ab12Cd.part", unlisted = target + ".Zz99Zz.part";
+    ASSERT_TRUE(WriteBytes(part, "half a copy"));
+    ASSERT_TRUE(WriteBytes(unlisted, "someone else's"));
+    ASSERT_TRUE(WriteBytes(root + "/restore-dead01/.beside", ("part\t" + part + "\npart\t" + target + "\n").toUtf8()));
+    ASSERT_TRUE(WriteBytes(root + "/restore-dead01/Invent.idb", "extracted"));
+    // A running program holds its folder's lock.
+    const int alive = ::open(QFile::encodeName(root + "/restore-alive1/.lock").constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_EQ(::flock(alive, LOCK_EX | LOCK_NB), 0);
+
+    RemoveInterruptedWork(root);
+    ::close(alive);
+    EXPECT_EQ(filesIn(root), (QStringList{"notours/", "restore-alive1/.lock"}));
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{"Invent.idb", "Invent.idb.Zz99Zz.part", "TMP/notours/,restore-alive1/.lock"}));
 }
 
 TEST(ServerDatabases, NamesAreCheckedAndCutAsTheServerCutsThem)

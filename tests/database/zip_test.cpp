@@ -358,26 +358,26 @@ TEST_F(ZipFolder, DeleteRemovesTheEntriesItsSpecsMatch)
     EXPECT_FALSE(z.Delete()) << "nothing left to match";
 }
 
-TEST_F(ZipFolder, UnsupportedOptionsFailNamingTheOption)
+TEST_F(ZipFolder, RefusedOptionsAndMessageLevels)
 {
     write("a.txt", "a");
-    const QList<std::pair<bool cZip::*, const char*>> zipOptions = {
-        {&cZip::Encrypt, "Encrypt"},
-        {&cZip::StoreVolumeLabel, "StoreVolumeLabel"},
-        {&cZip::IncludeSystemAndHiddenFiles, "IncludeSystemAndHiddenFiles"},
-        {&cZip::UpdateOnlyIfNewer, "UpdateOnlyIfNewer"},
-        {&cZip::FreshenFiles, "FreshenFiles"},
-        {&cZip::AllowAppend, "AllowAppend"},
-        {&cZip::ConvertCRLFToLF, "ConvertCRLFToLF"},
-        {&cZip::ConvertLFToCRLF, "ConvertLFToCRLF"},
+    const struct {
+        bool cZip::*option;
+        bool cZip::*second;
+        const char* error;
+    } cases[] = {
+        {&cZip::StoreVolumeLabel, nullptr, "The zip option StoreVolumeLabel is not supported."},
+        {&cZip::ConvertCRLFToLF, &cZip::ConvertLFToCRLF, "The zip options ConvertCRLFToLF and ConvertLFToCRLF exclude each other."},
     };
-    for (const auto& [option, name] : zipOptions) {
+    for (const auto& c : cases) {
         cZip z;
         z.ZipFile = path("never.zip");
         z.AddFileSpec(path("a.txt"));
-        z.*option = true;
+        z.*c.option = true;
+        if (c.second)
+            z.*c.second = true;
         EXPECT_FALSE(z.Zip());
-        EXPECT_EQ(z.LastError(), QStringLiteral("The zip option %1 is not supported.").arg(name));
+        EXPECT_EQ(z.LastError(), c.error);
         EXPECT_FALSE(z.Delete());
         EXPECT_FALSE(QFileInfo::exists(path("never.zip")));
     }
@@ -387,20 +387,244 @@ TEST_F(ZipFolder, UnsupportedOptionsFailNamingTheOption)
     levels.setMessageLevel(7);
     EXPECT_EQ(levels.MessageLevel(), 0);
 
-    const QList<std::pair<bool cUnzip::*, const char*>> unzipOptions = {
-        {&cUnzip::ExtractOnlyNewer, "ExtractOnlyNewer"},
-        {&cUnzip::SpaceToUnderScore, "SpaceToUnderScore"},
-        {&cUnzip::ConvertCRToCRLF, "ConvertCRToCRLF"},
-    };
-    for (const auto& [option, name] : unzipOptions) {
-        cUnzip u;
-        u.setZipFile(ZipTestData("infozip.zip"));
-        u.UnzipFolder = path("never");
-        u.*option = true;
-        EXPECT_FALSE(u.Unzip());
-        EXPECT_EQ(u.LastError(), QStringLiteral("The unzip option %1 is not supported.").arg(name));
-        EXPECT_FALSE(QFileInfo::exists(path("never")));
+    const cUnzip::LibraryVersion v = cUnzip::Version();
+    EXPECT_GE(v.major, 1);
+    EXPECT_TRUE(v.extra.startsWith("libzip ")) << v.extra.toStdString();
+}
+
+TEST_F(ZipFolder, EncryptedArchivesAreAesThatSevenZipReadsWithThePassword)
+{
+    write("secret.txt", "the secret text, the secret text");
+    write("plan.bin", QByteArray(3000, '\x07'));
+    const QString archive = path("sealed.zip");
+    cZip z;
+    z.ZipFile = archive;
+    z.Encrypt = true;
+    EXPECT_TRUE(z.Encrpyt());
+    z.AddFileSpec(path("secret.txt"));
+    z.AddFileSpec(path("plan.bin"));
+
+    // No password, a blank one or a cancelled request: nothing written.
+    for (const QString& given : {QString("CANCEL"), QString("   "), QString()}) {
+        int asked = 0;
+        z.PasswordRequest = [&](QString& p, bool& cancel) {
+            ++asked;
+            p = given;
+            cancel = given == "CANCEL";
+        };
+        EXPECT_FALSE(z.Zip());
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(z.LastError(), "The zip option Encrypt needs a password, and none was given.");
+        EXPECT_FALSE(QFileInfo::exists(archive));
     }
+    int asked = 0;
+    z.PasswordRequest = [&](QString& p, bool&) {
+        ++asked;
+        p = "  s3cret pass  ";
+    };
+    ASSERT_TRUE(z.Zip()) << z.LastError().toStdString();
+    EXPECT_EQ(asked, 1) << "one request a run";
+
+    const QString technical = SevenZip({"l", "-slt", "-p", archive});
+    EXPECT_EQ(technical.count("Encrypted = +"), 2) << technical.toStdString();
+    EXPECT_EQ(technical.count("Method = AES-256 Deflate"), 2) << technical.toStdString();
+    QTemporaryDir out;
+    EXPECT_TRUE(SevenZip({"t", "-pwrong", archive}).startsWith("FAILED"));
+    const QString extracted = SevenZip({"x", "-y", "-ps3cret pass", "-o" + out.path(), archive});
+    ASSERT_FALSE(extracted.startsWith("FAILED")) << extracted.toStdString();
+    EXPECT_EQ(ReadBytes(out.filePath("secret.txt")), "the secret text, the secret text");
+    EXPECT_EQ(ReadBytes(out.filePath("plan.bin")), QByteArray(3000, '\x07'));
+
+    // Read back here: listed as encrypted, extracted only with the trimmed password.
+    for (const QString& password : {QString("s3cret pass"), QString("s3cret")}) {
+        QTemporaryDir back;
+        cUnzip u;
+        u.setZipFile(archive);
+        u.UnzipFolder = back.path();
+        u.PasswordRequest = [&](QString& p, bool&) { p = password; };
+        ASSERT_TRUE(u.Directory());
+        EXPECT_TRUE(u.FileEncrypted(1) && u.FileEncrypted(2));
+        const bool ok = u.Unzip();
+        EXPECT_EQ(ok, password == "s3cret pass") << u.LastError().toStdString();
+        EXPECT_EQ(filesUnder(back.path()), ok ? (QStringList{"plan.bin", "secret.txt"}) : QStringList());
+    }
+}
+
+TEST_F(ZipFolder, HiddenFilesComeWithTheirOption)
+{
+    write("src/one.txt", "1");
+    write("src/.profile", "p");
+    write("src/.cache/blob", "b");
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden);
+        const QString archive = path(hidden ? "with.zip" : "without.zip");
+        cZip z;
+        z.ZipFile = archive;
+        z.BasePath = dir.path();
+        z.StoreFolderNames = true;
+        z.RecurseSubDirs = true;
+        z.IncludeSystemAndHiddenFiles = hidden;
+        z.AddFileSpec("src");
+        ASSERT_TRUE(z.Zip()) << z.LastError().toStdString();
+        EXPECT_EQ(ZipEntryNames(archive), hidden ? (QStringList{"src/.cache/blob", "src/.profile", "src/one.txt"})
+                                                 : QStringList{"src/one.txt"});
+    }
+    // Folder entries already in an archive stay as they are when it is zipped into again.
+    cZip folders;
+    folders.ZipFile = path("folders.zip");
+    folders.BasePath = dir.path();
+    folders.StoreFolderNames = folders.RecurseSubDirs = folders.StoreDirectories = true;
+    folders.AddFileSpec("src");
+    ASSERT_TRUE(folders.Zip()) << folders.LastError().toStdString();
+    ASSERT_TRUE(folders.Zip()) << folders.LastError().toStdString();
+    EXPECT_EQ(ZipEntryNames(folders.ZipFile), (QStringList{"src/", "src/one.txt"}));
+}
+
+// Update and freshen replace entries only with newer files; update also adds new files. What
+// they leave unchanged fails the run as Info-ZIP's "Nothing to do". Append gives the same archive.
+TEST_F(ZipFolder, UpdateFreshenAndAppendFollowTheFileTimes)
+{
+    const QDateTime old(QDate(2023, 5, 1), QTime(10, 0, 0));
+    const QDateTime later = old.addDays(1);
+    struct Case {
+        const char* option;
+        bool olderFiles;     // a.txt keeps the time of its entry, else it is newer
+        const char* entries; // "name=content ..." after the run; empty: the run fails
+        const char* error;
+    } cases[] = {
+        {"", false, "a.txt=new a b.txt=old b c.txt=new c", ""},
+        {"AllowAppend", false, "a.txt=new a b.txt=old b c.txt=new c", ""},
+        {"UpdateOnlyIfNewer", false, "a.txt=new a b.txt=old b c.txt=new c", ""},
+        {"UpdateOnlyIfNewer", true, "a.txt=old a b.txt=old b c.txt=new c", ""},
+        {"FreshenFiles", false, "a.txt=new a b.txt=old b", ""},
+        {"FreshenFiles", true, "", "Nothing to do: no entry of the archive has a newer file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + (c.olderFiles ? " older" : " newer"));
+        const QString archive = path("times.zip");
+        QFile::remove(archive);
+        write("a.txt", "old a", old);
+        write("b.txt", "old b", old);
+        {
+            cZip first;
+            first.ZipFile = archive;
+            first.AddFileSpec(path("a.txt"));
+            first.AddFileSpec(path("b.txt"));
+            ASSERT_TRUE(first.Zip()) << first.LastError().toStdString();
+        }
+        write("a.txt", "new a", c.olderFiles ? old : later);
+        write("c.txt", "new c", later);
+        const QByteArray before = ReadBytes(archive);
+        cZip z;
+        z.ZipFile = archive;
+        z.UpdateOnlyIfNewer = QString(c.option) == "UpdateOnlyIfNewer";
+        z.FreshenFiles = QString(c.option) == "FreshenFiles";
+        z.AllowAppend = QString(c.option) == "AllowAppend";
+        z.AddFileSpec(path("a.txt"));
+        z.AddFileSpec(path("c.txt"));
+        QStringList progress;
+        z.Progress = [&](const QString& m, int) { progress << m; };
+        const bool ok = z.Zip();
+        EXPECT_EQ(ok, QString(c.error).isEmpty()) << z.LastError().toStdString();
+        EXPECT_EQ(z.LastError(), c.error);
+        if (!ok) {
+            EXPECT_EQ(ReadBytes(archive), before);
+            continue;
+        }
+        EXPECT_EQ(InfoZipTest(archive), "");
+        QStringList entries;
+        for (const QString& name : ZipEntryNames(archive))
+            entries << name + "=" + InfoZipPrint(archive, name);
+        EXPECT_EQ(entries.join(' '), c.entries);
+        if (QString(c.option) == "FreshenFiles")
+            EXPECT_EQ(progress, QStringList{"freshening: a.txt"});
+        if (QString(c.option) == "UpdateOnlyIfNewer")
+            EXPECT_EQ(progress.last(), "  adding: c.txt");
+    }
+    // Nothing newer to update: the run fails and the archive stays as it was.
+    cZip again;
+    again.ZipFile = path("times.zip");
+    again.UpdateOnlyIfNewer = true;
+    again.AddFileSpec(path("a.txt"));
+    EXPECT_FALSE(again.Zip());
+    EXPECT_EQ(again.LastError(), "Nothing to do: every file is as old as its entry.");
+}
+
+TEST_F(ZipFolder, LineEndsOfTextFilesAreConvertedBothWays)
+{
+    const QDateTime stamp(QDate(2022, 3, 4), QTime(5, 6, 8));
+    write("dos.txt", "one\r\ntwo\r\nlone\rend\r\n", stamp);
+    write("unix.txt", "one\ntwo\r\nthree", stamp);
+    const QByteArray binary("head\r\n\x01\x02\ntail\n", 14);
+    write("data.bin", binary, stamp);
+    const struct {
+        bool cZip::*option;
+        const char* dos;
+        const char* unix;
+    } cases[] = {
+        {&cZip::ConvertCRLFToLF, "one\ntwo\nlone\rend\n", "one\ntwo\nthree"},
+        {&cZip::ConvertLFToCRLF, "one\r\ntwo\r\nlone\rend\r\n", "one\r\ntwo\r\nthree"},
+    };
+    for (const auto& c : cases) {
+        const QString archive = path("lines.zip");
+        QFile::remove(archive);
+        cZip z;
+        z.ZipFile = archive;
+        z.*c.option = true;
+        for (const char* f : {"dos.txt", "unix.txt", "data.bin"})
+            z.AddFileSpec(path(f));
+        ASSERT_TRUE(z.Zip()) << z.LastError().toStdString();
+        EXPECT_EQ(InfoZipTest(archive), "");
+        EXPECT_EQ(InfoZipPrint(archive, "dos.txt").toUtf8(), c.dos);
+        EXPECT_EQ(InfoZipPrint(archive, "unix.txt").toUtf8(), c.unix);
+        EXPECT_EQ(InfoZipPrint(archive, "data.bin").toLatin1(), binary) << "a binary file is stored as it is";
+        cUnzip u;
+        u.setZipFile(archive);
+        ASSERT_TRUE(u.Directory());
+        EXPECT_EQ(u.FileDate(1), QDateTime(QDate(2022, 3, 4), QTime(5, 6))) << "the file's own time";
+    }
+}
+
+TEST_F(ZipFolder, ExtractOnlyNewerBlanksToUnderscoresAndCrLfLineEnds)
+{
+    const QDateTime old(QDate(2023, 5, 1), QTime(10, 0, 0));
+    write("in/new entry.txt", "lf\nlone cr\rcrlf\r\nend", old.addDays(2));
+    write("in/old entry.txt", "old", old);
+    write("in/pic.bin", QByteArray("\x00\x01\n", 3), old);
+    const QString archive = path("three.zip");
+    cZip z;
+    z.ZipFile = archive;
+    z.BasePath = dir.path();
+    z.AddFileSpec("in/*");
+    ASSERT_TRUE(z.Zip()) << z.LastError().toStdString();
+
+    const QString out = path("out");
+    write("out/new_entry.txt", "on disk", old.addDays(1)); // older than its entry
+    write("out/old_entry.txt", "on disk", old.addDays(1)); // newer than its entry
+    cUnzip u;
+    u.setZipFile(archive);
+    u.UnzipFolder = out;
+    u.ExtractOnlyNewer = true;
+    u.SpaceToUnderScore = true;
+    u.OverwriteExisting = true;
+    u.ConvertCRToCRLF = true;
+    ASSERT_TRUE(u.Unzip()) << u.LastError().toStdString();
+    EXPECT_EQ(filesUnder(out), (QStringList{"new_entry.txt", "old_entry.txt", "pic.bin"}));
+    EXPECT_EQ(ReadBytes(out + "/new_entry.txt"), "lf\r\nlone cr\r\ncrlf\r\nend");
+    EXPECT_EQ(ReadBytes(out + "/old_entry.txt"), "on disk");
+    EXPECT_EQ(ReadBytes(out + "/pic.bin"), QByteArray("\x00\x01\n", 3));
+
+    // Names that clash once blanks are underscores refuse the archive, as any clash does.
+    write("in/new_entry.txt", "another");
+    ASSERT_TRUE(z.Zip()) << z.LastError().toStdString();
+    QTemporaryDir none;
+    cUnzip clash;
+    clash.setZipFile(archive);
+    clash.UnzipFolder = none.path();
+    clash.SpaceToUnderScore = true;
+    EXPECT_FALSE(clash.Unzip());
+    EXPECT_TRUE(clash.LastError().contains("the archive is refused")) << clash.LastError().toStdString();
+    EXPECT_EQ(filesUnder(none.path()), QStringList());
 }
 
 TEST_F(ZipFolder, ADamagedArchiveListsNothing)

@@ -65,3 +65,17 @@ inline QString InfoZipPrint(const QString& archive, const QString& entry)
 {
     return InfoZip({QStringLiteral("-p"), archive, entry});
 }
+
+// Runs 7-Zip (p7zip) as the independent reader of AES-encrypted archives; its stdout, or
+// "FAILED: ..." when it exits with an error.
+inline QString SevenZip(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("7z"), args);
+    if (!p.waitForFinished(60000))
+        return QStringLiteral("FAILED: 7z did not run (") + p.errorString() + ')';
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QStringLiteral("FAILED: ") + out + QString::fromUtf8(p.readAllStandardError());
+    return out;
+}

@@ -46,6 +46,9 @@ TEST(ListImportTransfer, ValuesGoInByTheKindOfTheirField)
         {yesNo, QVariant(), false, "0"},
         {yesNo, true, false, "1"},
         {text, "abcdefgh", false, "abcde"},
+        // Five characters, not five UTF-16 units: an emoji at the edge is kept or left out whole.
+        {text, QString::fromUtf8("abcd\xF0\x9F\x98\x80xy"), false, QString::fromUtf8("abcd\xF0\x9F\x98\x80")},
+        {text, QString::fromUtf8("abcde\xF0\x9F\x98\x80"), false, "abcde"},
         {text, 1001.0, false, "1001"},
         {text, 0.5, false, "0.5"},
         {text, QVariant(), false, "<null>"},
@@ -196,6 +199,24 @@ TEST_P(ListImportRuns, UpdateWritesOnlyRowsWhoseKeyIsStored)
     EXPECT_EQ(out.added, 1);
     EXPECT_EQ(Rows(*db, "SELECT CustomNomer, Phone1, Email FROM Customer WHERE FullName = 'C-1'"),
               QStringList({"c-1|555|~"}));
+}
+
+// A workbook's customers and vendors are read through a query without FullName; they still get
+// it as the list shows it (the number, trimmed), new rows and stored rows that lack it alike.
+TEST_P(ListImportRuns, WorkbookCustomersAndVendorsGetTheirFullName)
+{
+    for (const char* kind : {"Customer", "Vendor"}) {
+        const QString number = QString(kind) == "Customer" ? "CustomNomer" : "VendorNomer";
+        Exec(*db, "INSERT INTO " + QString(kind) + " (" + number + ", FullName) VALUES ('Stored', NULL)");
+        const ImportTarget t = target(kind, number + ", CompanyName, Phone1", number);
+        const ImportOutcome out = RunSheetImport(*db, t, {{" Birch Ltd ", "Birch", "1"}, {"Stored", "Kept", "2"}},
+                                                 {number, "CompanyName", "Phone1"}, 0, true);
+        ASSERT_TRUE(out.ok) << out.error.toStdString();
+        EXPECT_EQ(Rows(*db, "SELECT " + number + ", FullName, CompanyName FROM " + QString(kind) + " WHERE Phone1 IN ('1', '2') "
+                            "ORDER BY Phone1"),
+                  QStringList({" Birch Ltd |Birch Ltd|Birch", "Stored|Stored|Kept"}))
+            << kind;
+    }
 }
 
 TEST_P(ListImportRuns, ImportAppendsNewNumbersAndKeepsTheOthers)

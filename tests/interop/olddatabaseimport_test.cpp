@@ -103,6 +103,41 @@ TEST_P(OldDatabaseCopy, FailingTableRollsEveryTableBack)
     EXPECT_EQ(target->transactionDepth(), 0);
 }
 
+// A view that never ends, under the name of a table the import reads: refused by its name,
+// before a row is read (the same text on both engines).
+QString EndlessView(const QString& name, const QString& columns)
+{
+    return "create view " + name + " as with recursive n(i) as (select 1 union all select i + 1 from n) select "
+           + columns + " from n";
+}
+
+TEST_P(OldDatabaseCopy, AViewInPlaceOfATableIsRefusedByItsNameAndAnImportReadsBoundedRows)
+{
+    Exec(*source, "insert into Customer (CustomNomer, FullName) values ('C', 'Kept out')");
+    Exec(*source, "drop table Comments");
+    Exec(*source, EndlessView("Comments", "i as PKey, 'Note ' || i as Comments"));
+    OldImportOutcome out = CopyOldDatabaseLists(*source, *target);
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.table, "Comments");
+    EXPECT_EQ(out.error, "Comments of the source database is no table (a view, or missing); only tables are read.");
+    EXPECT_EQ(Count(*target, "Customer"), 0);
+
+    // More rows than one import reads: refused, nothing written.
+    Exec(*source, "drop view Comments");
+    Exec(*source, "create table Comments (PKey integer primary key, Comments varchar(255))");
+    for (int i = 0; i < 30; ++i)
+        Exec(*source, QString("insert into Vendor (VendorNomer, FullName) values ('%1', 'Vendor %1')").arg(i));
+    out = CopyOldDatabaseLists(*source, *target, 25);
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.table, "Vendor");
+    EXPECT_EQ(out.error, "The source database holds more than 25 rows in the tables the import reads; one import reads "
+                         "at most that many.");
+    EXPECT_EQ(Count(*target, "Customer") + Count(*target, "Vendor"), 0);
+    out = CopyOldDatabaseLists(*source, *target, 1000);
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(Count(*target, "Vendor"), 30);
+}
+
 // The stock of the source: items on two named locations and on one without a name, with lines
 // that do not count (returned) and counting ones without a status.
 struct SourceStock {
@@ -195,6 +230,23 @@ TEST_P(OpeningReceipt, WithoutStockIsWrittenEmpty)
     EXPECT_EQ(out.lines, 0);
     EXPECT_EQ(Rows(*target, "select ReceiverNomer, Subtotal, Total from Receiver"), QStringList({"0000001|0|0"}));
     EXPECT_EQ(Count(*target, "ReceiverDetail"), 0);
+}
+
+TEST_P(OpeningReceipt, AStockViewWithoutEndIsReadOnlyUpToTheCap)
+{
+    // A server plans the join itself: should a plan ever read the whole view first, the
+    // test fails by the server's timeout instead of hanging.
+    if (GetParam().source == Engine::PostgreSQL)
+        Exec(*source, "set statement_timeout = '30s'");
+    AddLocation(*source, "North");
+    Exec(*source, "drop view Stock");
+    Exec(*source, EndlessView("Stock", "i as CustomerKey, 'Item ' || i as FullName, 'x' as CompanyName, 0 as ListPrice, "
+                                        "1 as YourCost, 0 as SalesPrice, 1 as On_Hand, 0 as Taxable"));
+    const OpeningReceiptOutcome out = WriteOpeningReceipt(*source, *target, QDate::currentDate(), 5000);
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.error, "The source database holds more than 5000 rows in the tables the import reads; one import "
+                         "reads at most that many.");
+    EXPECT_EQ(Count(*target, "Receiver"), 0);
 }
 
 TEST_P(OpeningReceipt, SourceWithoutStockViewWritesNothing)

@@ -1,13 +1,16 @@
 // The workbook reader on the workbooks LibreOffice wrote (tests/data/xlsx, tests/data/xls; see
-// scripts/make-import-fixtures), on the hostile files beside them, and on a hand-written
-// ".xlsx" with the parts LibreOffice does not write (inline and rich strings, ISO dates, the
-// 1904 date system, cells without references, sheet-local and whole-column names).
+// scripts/make-import-fixtures), each read alike from ".xlsx" and ".xls"; on the ".xls" files
+// written there record by record (the records LibreOffice does not write, Excel 5.0's format);
+// on the hostile files beside them; and on a hand-written ".xlsx" with the parts LibreOffice does
+// not write (inline and rich strings, ISO dates, the 1904 date system, cells without references,
+// sheet-local and whole-column names).
 #include "interop/exceldates.h"
 #include "interop/sheetxmlscanner.h"
 #include "interop/workbook.h"
 #include "interop/xlsxworkbook.h"
 #include "support/sourcerows.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cmath>
@@ -48,11 +51,12 @@ TEST(Workbook, ListsSheetsThenNamedRanges)
         int sheets;
     } cases[] = {
         {"xlsx/workbook.xlsx", {"Items", "Customers", "PriceList"}, 2},
-        {"xls/workbook.xls", {"Items", "Customers"}, 2}, // freexl knows no named ranges
         {"xlsx/customers.xlsx", {"customers"}, 1},
-        {"xls/customers.xls", {"customers"}, 1},
         {"xlsx/sheetnames.xlsx", {"a]b'c", "Empty", "Quoted"}, 2},
-        {"xls/sheetnames.xls", {"a]b'c", "Empty"}, 2},
+        {"xlsx/pricelist.xlsx", {"Products", "Prices", "Products!Codes"}, 1},
+        // the chart sheet between them is left out, as are the hidden, built-in and formula names
+        {"xls/records.xls", {"Data", "Größe", "Columns", "Größe!Local"}, 2},
+        {"xls/biff5.xls", {"Preise", "Bereich"}, 1},
     };
     for (const auto& c : cases) {
         QString error;
@@ -67,19 +71,14 @@ TEST(Workbook, ListsSheetsThenNamedRanges)
 TEST(Workbook, ReadsCellsInTheirOwnKinds)
 {
     const QString items = "ProductCode | ProductName | List Price | Taxable | Added | F6 | Note";
+    const QString products = "ProductCode | ProductName | YourCost | List Price | TaxInv | FullName | Added | Lead time";
     const TableCase cases[] = {
         {"xlsx/workbook.xlsx", "Items", items,
          {"s:00123 | s:Widget, large | d:12.5 | b:1 | t:2024-03-14 00:00:00 | s:x | s:O'Brien",
           "s:Ähre | s:Two\\nlines | d:1001 | b:0 | t:2023-12-31 13:45:00 | s:null | s:50%",
           // a formula's saved number and text; an error value reads as empty
           "s:a_b | s:null | d:25 | s:null | s:null | d:-7 | s:00123-a_b"}},
-        {"xls/workbook.xls", "Items", items,
-         {"s:00123 | s:Widget, large | d:12.5 | d:1 | t:2024-03-14 00:00:00 | s:x | s:O'Brien",
-          "s:Ähre | s:Two\\nlines | d:1001 | d:0 | t:2023-12-31 13:45:00 | s:null | s:50%",
-          "s:a_b | s:null | s:null | s:null | s:null | d:-7 | s:null"}},
         {"xlsx/workbook.xlsx", "Customers", "CustomNomer | CompanyName | Hold",
-         {"s:C-1 | s:Smith & Co | d:0", "s:ÄHRE | s:Ähre GmbH | d:1"}},
-        {"xls/workbook.xls", "Customers", "CustomNomer | CompanyName | Hold",
          {"s:C-1 | s:Smith & Co | d:0", "s:ÄHRE | s:Ähre GmbH | d:1"}},
         {"xlsx/workbook.xlsx", "PriceList", "ProductCode | ProductName | List Price",
          {"s:00123 | s:Widget, large | d:12.5", "s:Ähre | s:Two\\nlines | d:1001"}},
@@ -89,17 +88,43 @@ TEST(Workbook, ReadsCellsInTheirOwnKinds)
           "s:C-2 | s:The \"Quoted\" Ltd | s:Line one\\nLine two | s:null | d:-3 | t:2023-01-02 00:00:00",
           "s:Ähre | s:Ähre GmbH | s:null | s:null | d:1001 | s:null",
           "s:O'Brien | s:50% Off | s:a_b | s:'+44 1 | s:null | s:null"}},
-        {"xls/customers.xls", "customers", "CustomNomer | CompanyName | BillingAddress1 | Phone1 | Balance | Since",
-         {"s:C-1 | s:Smith, Jones & Co | s:12 High St, Leeds | s:555-0100 | d:12.5 | t:2024-03-14 00:00:00",
-          "s:C-2 | s:The \"Quoted\" Ltd | s:Line one\\nLine two | s:null | d:-3 | t:2023-01-02 00:00:00",
-          "s:Ähre | s:Ähre GmbH | s:null | s:null | d:1001 | s:null",
-          "s:O'Brien | s:50% Off | s:a_b | s:'+44 1 | s:null | s:null"}},
         {"xlsx/sheetnames.xlsx", "a]b'c", "Key | Value", {"s:k1 | d:1", "s:k2 | d:2"}},
-        {"xls/sheetnames.xls", "a]b'c", "Key | Value", {"s:k1 | d:1", "s:k2 | d:2"}},
         {"xlsx/sheetnames.xlsx", "Quoted", "Key | Value", {"s:k1 | d:1"}},
         // damage in one part leaves the others readable
         {"xlsx/bad-crc.xlsx", "Customers", "CustomNomer | CompanyName | Hold",
          {"s:C-1 | s:Smith & Co | d:0", "s:ÄHRE | s:Ähre GmbH | d:1"}},
+        // formulas giving numbers, Booleans (LibreOffice writes them as numbers in its Boolean
+        // format), texts, an error and an empty text; durations keep their days
+        {"xlsx/pricelist.xlsx", "Products", products,
+         {"s:P-1 | s:Widget | d:10 | d:15 | b:1 | s:P-1 Widget | t:2024-03-14 00:00:00 | t:1900-01-10 15:10:10",
+          "s:P-2 | s:Gadget | d:2.5 | d:3.75 | b:0 | s:P-2 Gadget | t:2024-02-29 13:45:00 | t:1899-12-30 01:30:00",
+          "s:P-3 | s:null | d:-4 | s:null | b:1 | s:null | t:2023-12-31 23:59:59 | s:null"}},
+        // the same dates from other serial numbers; a duration counts from the system's first day
+        {"xlsx/pricelist1904.xlsx", "Products", products,
+         {"s:P-1 | s:Widget | d:10 | d:15 | b:1 | s:P-1 Widget | t:2024-03-14 00:00:00 | t:1904-01-11 15:10:10",
+          "s:P-2 | s:Gadget | d:2.5 | d:3.75 | b:0 | s:P-2 Gadget | t:2024-02-29 13:45:00 | t:1904-01-01 01:30:00",
+          "s:P-3 | s:null | d:-4 | s:null | b:1 | s:null | t:2023-12-31 23:59:59 | s:null"}},
+        {"xlsx/pricelist.xlsx", "Prices", "ProductCode | ProductName | YourCost | List Price | TaxInv",
+         {"s:P-1 | s:Widget | d:10 | d:15 | b:1", "s:P-2 | s:Gadget | d:2.5 | d:3.75 | b:0"}},
+        {"xlsx/pricelist.xlsx", "Products!Codes", "ProductCode | ProductName", {"s:P-1 | s:Widget", "s:P-2 | s:Gadget"}},
+        // shared strings with CR LF, rich text, phonetic data and a text that goes on in a
+        // CONTINUE record two bytes a character; MULRK, RK hundredths and halves; BOOLERR;
+        // formula results of every kind, one text going on in a CONTINUE record; a chart's
+        // records inside the sheet left out
+        {"xls/records.xls", "Data", "Key | Text | Zahl Ω | When | Flag",
+         {"s:r1 | s:a\r\\nb | d:7 | t:2024-03-14 00:00:00 | b:1",
+          "s:r2 | s:Bold | d:12.34 | t:1900-01-01 12:00:00 | b:0",
+          "s:r3 | s:Kanji | d:2.5 | s:null | b:1",
+          "s:r4 | s:Sum: €5 | s:null | s:null | s:null",
+          "s:r5 | s:abcdeΩΩΩΩΩ | d:-0.25 | t:2023-12-31 13:45:00 | s:Last"}},
+        // all 65,536 rows of columns A and B: down to the last used row
+        {"xls/records.xls", "Columns", "Key | Text",
+         {"s:r1 | s:a\r\\nb", "s:r2 | s:Bold", "s:r3 | s:Kanji", "s:r4 | s:Sum: €5", "s:r5 | s:abcdeΩΩΩΩΩ"}},
+        {"xls/records.xls", "Größe!Local", "Local", {}},
+        // Excel 5.0: texts in the code page, the 1904 date system
+        {"xls/biff5.xls", "Preise", "Nr | Name | Preis | Datum | Ok",
+         {"s:1 | s:Grüße\r\\nZeile | d:12.5 | t:2024-06-19 00:00:00 | b:1", "s:2 | s:Summe € | d:3.75 | b:0 | s:null"}},
+        {"xls/biff5.xls", "Bereich", "Nr | Name", {"s:1 | s:Grüße\r\\nZeile"}},
     };
     for (const TableCase& c : cases) {
         QString error;
@@ -113,6 +138,31 @@ TEST(Workbook, ReadsCellsInTheirOwnKinds)
     }
 }
 
+// A table as one text: its columns and rows, or its error.
+QString tableText(Workbook& book, int index)
+{
+    QString error;
+    const auto table = book.readTable(index, &error);
+    if (!table)
+        return "error: " + error;
+    const Shown s = shownTable(*table);
+    return s.columns + " / " + s.rows.join(" / ");
+}
+
+TEST(Workbook, ReadsTheSameFromXlsAndXlsx)
+{
+    for (const char* stem : {"workbook", "customers", "sheetnames", "pricelist", "pricelist1904"}) {
+        QString error;
+        const auto xlsx = Workbook::open(dataFile(QString("xlsx/%1.xlsx").arg(stem)), &error);
+        ASSERT_TRUE(xlsx) << stem << ": " << error.toStdString();
+        const auto xls = Workbook::open(dataFile(QString("xls/%1.xls").arg(stem)), &error);
+        ASSERT_TRUE(xls) << stem << ": " << error.toStdString();
+        ASSERT_EQ(xls->tableNames(), xlsx->tableNames()) << stem;
+        for (int i = 0; i < xlsx->tableNames().size(); ++i)
+            EXPECT_EQ(tableText(*xls, i), tableText(*xlsx, i)) << stem << " " << xlsx->tableNames()[i].toStdString();
+    }
+}
+
 TEST(Workbook, RefusesHostileFilesWithAMessage)
 {
     const std::pair<const char*, QString> cases[] = {
@@ -122,8 +172,13 @@ TEST(Workbook, RefusesHostileFilesWithAMessage)
         {"csv/customers.csv", "customers.csv\" is not an Excel workbook."},
         {"xlsx/not-a-workbook.xlsx", "not-a-workbook.xlsx\" is not an Excel workbook."},
         {"xlsx/truncated.xlsx", "truncated.xlsx\" is damaged: it is no readable zip archive"},
-        {"xls/truncated.xls", "truncated.xls\" is damaged: "},
-        {"xls/password.xls", "password.xls\" shows no sheets: it is protected by a password or damaged."},
+        {"xls/truncated.xls", "truncated.xls\" is damaged: it ends before the data it names."},
+        {"xls/password.xls", "password.xls\" is protected by a password, so it cannot be read."},
+        {"xlsx/password.xlsx", "password.xlsx\" is protected by a password, so it cannot be read."},
+        {"xls/loop.xls", "loop.xls\" is damaged: a sector chain loops."},
+        {"xls/sst-count.xls", "sst-count.xls\" is damaged: it states 2147483647 shared strings and holds 13."},
+        {"xls/long-record.xls", "long-record.xls\" is damaged: a record at byte 1363 runs past the end of its stream."},
+        {"xls/many-sheets.xls", "many-sheets.xls\" is damaged: it lists more than 65535 sheets."},
         {"xlsx/missing.xlsx", "missing.xlsx\" cannot be opened: "},
     };
     for (const auto& [file, message] : cases) {
@@ -441,6 +496,58 @@ TEST(Workbook, ScannerAgreesOnDamagedSheets)
     }
 }
 
+// Damaged ".xls" files are read or refused with a message naming the file, never a crash, a
+// hang or a read out of bounds: every prefix of a small workbook, and a fixed series of random
+// edits (bytes changed, cut out, copied in) of it and of a LibreOffice workbook.
+TEST(Workbook, DamagedXlsFilesAreReadOrRefused)
+{
+    QList<QByteArray> variants;
+    QRandomGenerator random(57);
+    for (const char* name : {"xls/records.xls", "xls/pricelist.xls"}) {
+        QFile f(dataFile(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        const QByteArray file = f.readAll();
+        if (variants.isEmpty()) {
+            for (qsizetype i = 0; i < file.size(); i += 5)
+                variants << file.left(i);
+        }
+        for (int n = 0; n < 800; ++n) {
+            QByteArray bytes = file;
+            for (int edits = 1 + random.bounded(3); edits > 0 && !bytes.isEmpty(); --edits) {
+                const int at = random.bounded(int(bytes.size()));
+                switch (random.bounded(4)) {
+                case 0: bytes[at] = char(random.bounded(256)); break;
+                case 1: bytes[at] = char(random.bounded(2) ? 0xFF : 0x00); break;
+                case 2: bytes.remove(at, 1 + random.bounded(8)); break;
+                default: bytes.insert(at, bytes.mid(random.bounded(int(bytes.size())), 1 + random.bounded(16)));
+                }
+            }
+            variants << bytes;
+        }
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("damaged.xls");
+    int read = 0;
+    for (const QByteArray& bytes : std::as_const(variants)) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        QString error;
+        const auto book = Workbook::open(path, &error);
+        if (!book) {
+            ASSERT_TRUE(error.contains("damaged.xls\"")) << error.toStdString();
+            continue;
+        }
+        ++read;
+        for (int i = 0; i < book->tableNames().size(); ++i) {
+            const auto table = book->readTable(i, &error);
+            ASSERT_TRUE(table || !error.isEmpty());
+        }
+    }
+    EXPECT_GT(read, 0);
+}
+
 TEST(ExcelDates, TellsDateFormats)
 {
     const std::pair<const char*, bool> codes[] = {
@@ -453,6 +560,10 @@ TEST(ExcelDates, TellsDateFormats)
         EXPECT_EQ(IsDateFormatCode(code), isDate) << code;
     for (int id = 0; id < 60; ++id)
         EXPECT_EQ(IsDateNumberFormat(id, {}), (id >= 14 && id <= 22) || (id >= 45 && id <= 47)) << id;
+    // the format LibreOffice gives Boolean cells makes its numbers Booleans
+    EXPECT_EQ(NumberKindOf(165, "\"TRUE\";\"TRUE\";\"FALSE\""), NumberKind::Boolean);
+    EXPECT_EQ(NumberKindOf(166, "\"yes\";\"yes\";\"no\""), NumberKind::Number);
+    EXPECT_EQ(NumberKindOf(14, {}), NumberKind::Date);
 }
 
 TEST(ExcelDates, TurnsSerialsIntoDates)

@@ -29,6 +29,7 @@
 #include "support/whenmodal.h"
 #include "mainwindowdb.h"
 
+#include <QImage>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -516,10 +517,11 @@ TEST_P(MainWindowTest, TheWindowsBelowReachItThroughItsInterface)
     EXPECT_TRUE(w.OptionM(0)->isChecked());
     EXPECT_EQ(w.Label5()->text(), "Items");
     EXPECT_EQ(headerColour(), QColor(128, 0, 0));
-    host.ShowTab(12); // a tab without one, as the toolbar shows it
-    deletePending();
+    host.ShowTab(12); // a tab without one, as the toolbar shows it: the header and the
+    deletePending();  // buttons follow it
     EXPECT_EQ(host.PreviousTab(), 12);
-    EXPECT_EQ(w.Label5()->text(), "Items");
+    EXPECT_EQ(w.Label5()->text(), "Payment Terms");
+    EXPECT_FALSE(w.OptionM(0)->isChecked());
 
     host.ShowTab(6);
     deletePending();
@@ -540,6 +542,18 @@ TEST_P(MainWindowTest, TheWindowsBelowReachItThroughItsInterface)
     EXPECT_EQ(host.Entry("List1_0"), w.List1(0));
     EXPECT_EQ(host.Entry("no such entry"), nullptr);
     EXPECT_EQ(host.Entry(""), nullptr);
+
+    // A navigation side: the strip drawn with it active, its list shown and the other one hidden,
+    // all inside the hidden strip, so the window looks as it did.
+    const QImage before = w.grab().toImage();
+    for (int side : {1, 0}) {
+        host.ShowNavigationSide(side);
+        EXPECT_EQ(w.Tabbed()->activeSide(), side);
+        EXPECT_FALSE(w.List1(side)->isHidden());
+        EXPECT_TRUE(w.List1(1 - side)->isHidden());
+    }
+    EXPECT_EQ(hostedTab(), 6) << "no list is clicked";
+    EXPECT_EQ(w.grab().toImage(), before);
 }
 
 TEST_P(MainWindowTest, NewPaneIsLoadedBeforeTheOldOneIsUnloaded)

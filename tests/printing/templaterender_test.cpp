@@ -333,7 +333,7 @@ TEST_P(TemplateRender, PicturesOfImageElements)
     renderInvoice(*c, 32, layout);
     ASSERT_EQ(c->lists.PictureItems.size(), 5);
     for (int i = 1; i < 5; ++i)
-        EXPECT_EQ(c->lists.PictureItems[i].Picture.pixel(0, 0), QColor(Qt::green).rgb());
+        EXPECT_EQ(c->lists.PictureItems[i].Picture.image().pixel(0, 0), QColor(Qt::green).rgb());
 }
 
 // The lines of every kind, in line order, with the same columns on both engines.

@@ -376,7 +376,13 @@ TEST(ScreenTemplateFiles, WriteAndReadBack)
     EXPECT_EQ(ReadScreenTemplateFile(loose, &error).value_or("<none>"),
               "\r\nscrHead,check,5,1,Date\r\nscrHead,check,6,1,Due");
 
-    for (const QString& bad : {dir.filePath("missing.dts"), dir.path()}) {
+    const QString huge = dir.filePath("huge.dts"); // sparse: refused by its size, not read
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(2) << 30));
+    }
+    for (const QString& bad : {dir.filePath("missing.dts"), dir.path(), huge}) {
         error.clear();
         EXPECT_FALSE(ReadScreenTemplateFile(bad, &error)) << bad.toStdString();
         EXPECT_TRUE(error.contains(bad)) << error.toStdString();

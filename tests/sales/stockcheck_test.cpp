@@ -49,6 +49,33 @@ TEST_P(StockCheckTest, WarnsOnlyWhenMoreIsAskedThanIsOnHand)
     }
 }
 
+// A document whose lines keep their locations compares with the stock at the line's location:
+// receipts, sales and transfers in there count, other locations do not.
+TEST_P(StockCheckTest, AtALocationComparesWithWhatLiesThere)
+{
+    exec("insert into ReceiverDetail (ProductKey, ToDayReceiv, Status, Transfer, Warehouse) values (1, 4, 0, 0, 2), "
+         "(1, 2, 0, 9, 2), (1, 5, 0, 0, 1)");
+    exec("insert into InvoiceDetail (InvKey, InvNomer, ProductKey, Quantity, Status, Warehouse) values "
+         "(0, 'y', 1, 1, 0, 2), (-3, 't', 1, 5, 0, 1), (0, 'z', 1, 7, 3, 2)");
+    const struct {
+        const char* item;
+        const char* quantity;
+        long location;
+        const char* warning;
+    } cases[] = {
+        {"Apple", "5", 2, ""}, // 4 + 2 moved in - 1 sold; the waiting sale does not count
+        {"Apple", "6", 2, "We have only   5 units of this product"},
+        {"Apple", "1", 1, "We have only   0 units of this product"}, // 5 in, 5 moved out
+        {"Apple", "1", 3, "We have only   0 units of this product"}, // nothing there
+        {"NoStock", "99", 2, ""},
+        {"Unknown", "99", 2, ""},
+    };
+    for (const auto& t : cases) {
+        const auto warning = StockShortage(t.item, t.quantity, *conn, t.location);
+        EXPECT_EQ(warning.value_or(QString()), QString::fromLatin1(t.warning)) << t.item << " at " << t.location;
+    }
+}
+
 TEST(StockCheckRules, AskedQuantityAndMessage)
 {
     EXPECT_DOUBLE_EQ(AskedQuantity("4"), 4);

@@ -1,7 +1,9 @@
 #pragma once
 // PDF files read back through poppler's tools (a test package): a tool's output, the page
-// count, and the words with their places.
+// count, the words with their places, and a page as a picture.
+#include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -37,4 +39,13 @@ inline QStringList PdfWords(const QString& path)
                    .arg(std::lround(m.captured(2).toDouble()));
     }
     return out;
+}
+
+// Page (from 1) of a PDF as poppler draws it at dpi dots per inch; null when it cannot.
+inline QImage PdfPageImage(const QString& path, int page, int dpi)
+{
+    QTemporaryDir out;
+    RunTool("pdftoppm", {"-png", "-r", QString::number(dpi), "-f", QString::number(page), "-l", QString::number(page),
+                         "-singlefile", path, out.filePath("page")});
+    return QImage(out.filePath("page.png"));
 }

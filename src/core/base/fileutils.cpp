@@ -1,13 +1,14 @@
 #include "fileutils.h"
 
 #include "apperror.h"
+#include "replacingfile.h"
+#include "wholefile.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTextStream>
 #include <QThread>
@@ -37,12 +38,9 @@ void DeleteFileIfExists(const QString& path)
 
 void WriteTextFile(const QString& path, const QString& text)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw AppError(75, QString("Path/File access error: %1").arg(f.errorString()));
-    const QByteArray bytes = text.toUtf8();
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        throw AppError(75, QString("Path/File access error: %1").arg(f.errorString()));
+    QString why;
+    if (!ReplaceFileWith(path, text.toUtf8(), &why))
+        throw AppError(75, QString("Path/File access error: %1").arg(why));
 }
 
 bool MakePrivateFolder(const QString& path, QString* why)
@@ -123,10 +121,10 @@ void Pause(long seconds)
 
 QString ReadTextFileLines(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    const std::optional<QByteArray> bytes = ReadWholeFile(path, MaxTextFileBytes, nullptr);
+    if (!bytes)
         return QString();
-    QTextStream in(&f);
+    QTextStream in(*bytes);
     QString all;
     while (!in.atEnd())
         all += in.readLine() + "\r\n";

@@ -35,7 +35,8 @@ QString TempFolder();
 // meanwhile. Sleeps in short steps rather than spinning.
 void Pause(long seconds);
 
-// The whole file, each line followed by CR LF; empty on any error.
+// The whole file, each line followed by CR LF; empty on any error and for a file larger
+// than MaxTextFileBytes.
 QString ReadTextFileLines(const QString& path);
 // Opens a file or address with the desktop's handler; False when it could not.
 bool ShellOpen(const QString& fileOrUrl);

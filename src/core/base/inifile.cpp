@@ -1,10 +1,11 @@
 #include "inifile.h"
 
 #include "codepage.h"
+#include "replacingfile.h"
+#include "wholefile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -140,10 +141,16 @@ IniFile IniFile::fromBytes(const QByteArray& bytes)
 
 IniFile IniFile::load(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!QFileInfo::exists(path))
         return IniFile();
-    return fromBytes(f.readAll());
+    QString why;
+    const std::optional<QByteArray> bytes = ReadWholeFile(path, MaxTextFileBytes, &why);
+    if (!bytes) {
+        IniFile none;
+        none.readError_ = QStringLiteral("The settings file %1 cannot be read: %2.").arg(path, why);
+        return none;
+    }
+    return fromBytes(*bytes);
 }
 
 int IniFile::sectionLine(const QString& section) const
@@ -259,20 +266,14 @@ QByteArray IniFile::bytes() const
     return out;
 }
 
-bool IniFile::save(const QString& path) const
+bool IniFile::save(const QString& path, QString* error) const
 {
-    const bool exists = QFileInfo::exists(path);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (!exists)
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray out = bytes();
-    if (f.write(out) != out.size()) {
-        f.cancelWriting();
+    if (!readError_.isEmpty()) {
+        if (error)
+            *error = readError_;
         return false;
     }
-    return f.commit();
+    return ReplaceFileWith(path, bytes(), error);
 }
 
 QString ReadIniString(const QString& path, const QString& section, const QString& key, const QString& defaultValue)

@@ -20,8 +20,11 @@ public:
     explicit IniFile(const QString& text = QString());
     // Parses a file's bytes.
     static IniFile fromBytes(const QByteArray& bytes);
-    // Reads a file; a missing or unreadable file reads as an empty one.
+    // Reads a file; a missing or unreadable file reads as an empty one. A file larger than
+    // any settings file (MaxTextFileBytes) is not read: it reads as empty, with readError().
     static IniFile load(const QString& path);
+    // Why load() read nothing of a file that is there (it names the file); empty otherwise.
+    QString readError() const { return readError_; }
 
     // The value of a key; nullopt when the section or key is absent.
     std::optional<QString> value(const QString& section, const QString& key) const;
@@ -35,9 +38,11 @@ public:
 
     QString text() const;
     QByteArray bytes() const;
-    // Writes the bytes atomically (a temporary file renamed over the old one). A new file is
-    // readable and writable by its owner only; a replaced one keeps its permissions.
-    bool save(const QString& path) const;
+    // Writes the bytes atomically (ReplacingFile: a temporary file renamed over the old one). A
+    // new file is readable and writable by its owner only; a replaced one keeps its permissions.
+    // False, the file unchanged, when it fails (*error naming the file and the reason), and for
+    // a file that load() could not read: writing it would lose what it holds.
+    bool save(const QString& path, QString* error = nullptr) const;
 
 private:
     struct Line {
@@ -56,6 +61,7 @@ private:
     QList<Line> lines_;
     QByteArray eol_ = QByteArrayLiteral("\n");
     bool legacy_ = false; // Windows-1252 file
+    QString readError_;
 };
 
 // True when the text can be stored as a value (one line).

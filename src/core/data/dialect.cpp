@@ -79,6 +79,15 @@ QString Dialect::iif(const QString& cond, const QString& a, const QString& b) co
 
 QString Dialect::concat(const QString& a, const QString& b) const { return '(' + a + QStringLiteral(" || ") + b + ')'; }
 
+QString Dialect::baseTableQuery() const
+{
+    return server_ ? QStringLiteral("select table_name from information_schema.tables where table_schema = "
+                                    "current_schema() and table_type = 'BASE TABLE' and lower(table_name) = lower(?)")
+                   : QStringLiteral("select name from sqlite_master where type = 'table' and name = ? collate nocase");
+}
+
+QString Dialect::rowLimit(qint64 rows) const { return QStringLiteral(" limit ") + QString::number(rows); }
+
 QString Dialect::textEquals(const QString& column) const
 {
     // citext against an untyped value compares without case; a plain text column is cast.

@@ -48,6 +48,11 @@ public:
     QString iif(const QString& cond, const QString& a, const QString& b) const;
     // Text concatenation of two expressions.
     QString concat(const QString& a, const QString& b) const;
+    // A query giving a row when the relation named by ? (any letter case) is a table of the
+    // database's own schema, not a view: for reading another database's tables by name.
+    QString baseTableQuery() const;
+    // The clause that ends a query after at most rows rows.
+    QString rowLimit(qint64 rows) const;
     // Case-insensitive text comparison column = ?, for an untyped bound value.
     QString textEquals(const QString& column) const;
     // Typed text contained in a column: "column LIKE pattern ESCAPE '\'", pattern being "?"

@@ -2,6 +2,8 @@
 
 #include "recordset.h"
 #include "core/base/apperror.h"
+#include "core/base/textfit.h"
+#include "core/base/wholefile.h"
 
 #include <QFile>
 
@@ -20,19 +22,18 @@ void SetFieldText(Recordset& rs, const QString& field, const QString& text)
 {
     const int i = rs.fieldIndex(field);
     const int size = i >= 0 ? rs.field(i).definedSize : 0;
-    rs.setValue(field, size > 0 ? text.left(size) : text);
+    rs.setValue(field, FitText(text, size));
 }
 
 bool SaveFileToField(const QString& path, Recordset& rs, const QString& field)
 {
     try {
-        QFile file(path);
-        if (path.isEmpty() || !file.exists() || rs.eof() || rs.bof() || !file.open(QIODevice::ReadOnly))
+        if (path.isEmpty() || rs.eof() || rs.bof())
             return false;
-        const QByteArray bytes = file.readAll();
-        if (bytes.size() != file.size())
+        const std::optional<QByteArray> bytes = ReadWholeFile(path, MaxPictureFileBytes, nullptr);
+        if (!bytes)
             return false;
-        rs.setValue(field, bytes);
+        rs.setValue(field, *bytes);
         return true;
     } catch (const AppError&) {
         return false;

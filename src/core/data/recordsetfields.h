@@ -11,5 +11,6 @@ int FieldIndexByName(const Recordset* rs, const QString& name);
 // Sets a text field to text cut to the field's defined size (no cut when the size is unknown).
 void SetFieldText(Recordset& rs, const QString& field, const QString& text);
 // Stores the file's bytes in the field of the recordset's current row (the caller saves the
-// row). False when the file does not exist, the recordset is at its end, or anything fails.
+// row). False when the file does not exist or holds more than MaxPictureFileBytes, the
+// recordset is at its end, or anything fails.
 bool SaveFileToField(const QString& path, Recordset& rs, const QString& field);

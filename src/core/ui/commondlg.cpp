@@ -90,6 +90,55 @@ CommonDlg& MainCommonDialog()
 
 CommonDlg::CommonDlg(QWidget* holder) : QObject(holder) {}
 
+QVariantList CommonDlg::layoutSnapshot() const
+{
+    return {QVariant::fromValue(quintptr(hOwner)), DefaultExt, qlonglong(FLAGS), Copies, FromPage, ToPage, Min, Max,
+            CancelError, MultiSelect, FileName, DialogTitle, InitialDir, Filter, FilterIndex, FontColorButton};
+}
+
+bool CommonDlg::PropertiesChanged() const { return layoutSnapshot() != savedLayout_; }
+
+QVariantMap CommonDlg::WriteProperties()
+{
+    QVariantMap bag;
+    auto put = [&](const char* name, const QVariant& value, const QVariant& byDefault) {
+        if (value != byDefault)
+            bag.insert(QString::fromLatin1(name), value);
+    };
+    put("CancelError", CancelError, false);
+    put("DefaultFilename", FileName, QString());
+    put("DialogTitle", DialogTitle, QString());
+    put("InitialDir", InitialDir, QString());
+    put("Filter", Filter, QString());
+    put("FilterIndex", FilterIndex, 1);
+    put("MultiSelect", MultiSelect, false);
+    savedLayout_ = layoutSnapshot();
+    return bag;
+}
+
+void CommonDlg::ReadProperties(const QVariantMap& bag)
+{
+    // A value of another type (a layout written by hand) gives the default rather than garbage.
+    auto text = [&](const char* name) {
+        const QVariant v = bag.value(QString::fromLatin1(name));
+        return v.canConvert<QString>() ? v.toString() : QString();
+    };
+    auto flag = [&](const char* name) {
+        const QVariant v = bag.value(QString::fromLatin1(name));
+        return v.typeId() == QMetaType::Bool ? v.toBool() : false;
+    };
+    CancelError = flag("CancelError");
+    FileName = text("DefaultFilename");
+    DialogTitle = text("DialogTitle");
+    InitialDir = text("InitialDir");
+    Filter = text("Filter");
+    bool ok = false;
+    const int index = bag.value(QStringLiteral("FilterIndex")).toInt(&ok);
+    FilterIndex = ok ? index : 1;
+    MultiSelect = flag("MultiSelect");
+    savedLayout_ = layoutSnapshot();
+}
+
 QWidget* CommonDlg::holder() const { return qobject_cast<QWidget*>(parent()); }
 
 QWidget* CommonDlg::owner() const { return hOwner ? hOwner : holder(); }

@@ -7,6 +7,7 @@
 // of its own: FontColor passes through, unless FontColorButton adds a colour button to it.
 #include <QObject>
 #include <QPrinter>
+#include <QSize>
 #include <QStringList>
 #include <QVariant>
 
@@ -73,13 +74,31 @@ public:
     QStringList fileNames() const { return fileNames_; }
     QStringList fileTitles() const { return fileTitles_; }
 
+    // The properties a host keeps in its layout: CancelError, DefaultFilename, DialogTitle,
+    // InitialDir, Filter, FilterIndex and MultiSelect. WriteProperties gives, by name, those that
+    // differ from a new control's; ReadProperties sets all seven, a missing or unreadable value
+    // giving the default. Both clear PropertiesChanged.
+    QVariantMap WriteProperties();
+    void ReadProperties(const QVariantMap& bag);
+    // Whether a property other than the font ones was set since the layout was last read or
+    // written (a value set again to what it was counts as unchanged).
+    bool PropertiesChanged() const;
+
+    // The control's size in twips, which stays 375 x 360 whatever a host sets.
+    static constexpr int WidthTwips = 375;
+    static constexpr int HeightTwips = 360;
+    QSize Size() const { return {WidthTwips, HeightTwips}; }
+    void Resize(const QSize&) {}
+
 private:
+    QVariantList layoutSnapshot() const;
     QWidget* owner() const;
     QWidget* holder() const;
     bool showFileDialog(bool save);
     [[noreturn]] void raiseCancel() const;
     QStringList fileNames_;
     QStringList fileTitles_;
+    QVariantList savedLayout_ = layoutSnapshot();
 };
 
 // Plain rules of the dialogs, apart for testing.

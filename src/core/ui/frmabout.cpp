@@ -1,5 +1,6 @@
 #include "frmabout.h"
 
+#include "mainwindowinterface.h"
 #include "core/appstate.h"
 #include "core/base/fileutils.h"
 #include "core/base/presenter.h"
@@ -10,6 +11,7 @@
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QProcess>
 #include <QPushButton>
 #include <QStyle>
@@ -27,6 +29,12 @@
 QString ProgramWebAddress() { return QStringLiteral(STOCKLANE_WEB_ADDRESS); }
 QString ProgramSupportAddress() { return QStringLiteral(STOCKLANE_SUPPORT_ADDRESS); }
 QString ProgramHelpFile() { return QString(); }
+
+void ShowNoHelpMessage()
+{
+    MsgBox(QStringLiteral("Unable to display Help Contents. There is no Help associated with this project."),
+           Vb::Information, MainForm ? MainForm->windowTitle() : AppTitle);
+}
 QString AboutVersionText() { return "Version " + ProgramVersionStamp(); }
 
 bool GetKeyValue(long root, const QString& keyName, const QString& subKeyRef, QString& value)

@@ -31,5 +31,7 @@ QString ProgramWebAddress();
 QString ProgramSupportAddress();
 // The name of the program's help file in the program folder; empty: no help ships.
 QString ProgramHelpFile();
+// The one message that no help ships, for every command that would open it.
+void ShowNoHelpMessage();
 // The version text the about box shows ("Version 1.2.3").
 QString AboutVersionText();

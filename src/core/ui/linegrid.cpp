@@ -13,6 +13,7 @@
 #include <QMetaMethod>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTimerEvent>
 
 // The cells' editor and painter: a plain line edit whose text goes through the grid's cell
 // check, and the cell button of the current cell.
@@ -64,6 +65,23 @@ public:
     }
 
     static int buttonWidth(const QRect& cell) { return qMax(12, qMin(cell.height(), 18)); }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        // Enter stores the cell and closes its editor before the next key is read: the item
+        // views do it by a queued call, and keys typed meanwhile went on into the old cell.
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
 
 private:
     LineGrid* grid_;
@@ -297,6 +315,12 @@ void LineGrid::showPopupList(const QString& name, int column, double leftOffsetT
     list->setFocus();
 }
 
+bool LineGrid::isPopupList(const QObject* w) const
+{
+    const auto* list = qobject_cast<const QListWidget*>(w);
+    return list && popups_.value(list->objectName()) == list;
+}
+
 void LineGrid::hidePopupLists()
 {
     for (const QPointer<QListWidget>& list : std::as_const(popups_))
@@ -328,6 +352,20 @@ bool LineGrid::clickCellButton()
 
 bool LineGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
+    const EditTrigger last = lastTrigger_;
+    if (trigger != NoEditTriggers)
+        lastTrigger_ = trigger;
+    if (trigger == SelectedClicked) {
+        // A click on the current cell opens its editor once no double-click follows (the
+        // release after a double-click opens nothing). The grid waits itself: the item views'
+        // own wait drops the keys typed meanwhile, and those open the editor at once here.
+        if (!(editTriggers() & SelectedClicked) || last == DoubleClicked || state() == EditingState || !index.isValid())
+            return false;
+        clickEdit_.start(QApplication::doubleClickInterval(), this);
+        return true;
+    }
+    if (trigger != NoEditTriggers)
+        clickEdit_.stop();
     const bool opens = trigger == AllEditTriggers || (trigger != SelectedClicked && (editTriggers() & trigger));
     if (!index.isValid() || !opens || state() == EditingState || bulk_ > 0
         || !(model_.flags(index) & Qt::ItemIsEditable))
@@ -349,6 +387,17 @@ bool LineGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     if (cancel)
         return false;
     return QTableView::edit(model_.index(row, column), trigger, event);
+}
+
+void LineGrid::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == clickEdit_.timerId()) {
+        clickEdit_.stop();
+        if (state() != EditingState && currentIndex().isValid())
+            edit(currentIndex());
+        return;
+    }
+    QTableView::timerEvent(event);
 }
 
 void LineGrid::commitText(const QModelIndex& index, const QString& text)
@@ -389,6 +438,8 @@ void LineGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
 void LineGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
+    if (current != previous)
+        clickEdit_.stop();
     viewport()->update(); // the cell button moves with the current cell
     if (!reporting_ || bulk_ > 0)
         return;
@@ -447,11 +498,13 @@ void LineGrid::mousePressEvent(QMouseEvent* event)
 
 void LineGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    clickEdit_.stop(); // the double-click's own command, not the single click's editor
     const QModelIndex at = indexAt(event->position().toPoint());
     if (at.isValid() && event->button() == Qt::LeftButton) {
         bool handled = false;
         emit cellDoubleClicked(at.row(), at.column(), &handled);
         if (handled) {
+            lastTrigger_ = DoubleClicked; // the release that follows opens no editor either
             event->accept();
             return;
         }

@@ -8,6 +8,9 @@
 // - the current cell highlighted, and the recordset's current record following the current row
 //   (and the reverse with followRecordset());
 // - a cell button ("...") drawn on the current cell of a column that has one;
+// - Enter in a cell editor stores the cell and closes the editor at once, so keys typed next go
+//   to the cell the grid makes current then; keys typed right after a click in the current
+//   cell open its editor at once (the click alone opens it when no double-click follows);
 // - the pending new row below the lines, when allowed: starting an edit there asks for a line
 //   (addNew); the edit goes on only when one was added (with no handler connected, the grid
 //   adds it itself);
@@ -15,7 +18,7 @@
 //   refuse the text), afterColEdit (after a changed value was stored and the editor closed),
 //   buttonClick, addNew, rowColChanged, beforeDelete / afterDelete (Delete on a line selected
 //   by a click on its heading), functionKey (F2 to F12 in the grid or in its cell editor),
-//   popupMenuRequested, cellDoubleClicked;
+//   popupMenuRequested, cellDoubleClicked (a double-click a handler takes opens no editor);
 // - row tops and scrolling by whole rows, so that an edited row can be put back where it stood;
 // - a bulk-change guard that keeps the grid from repainting and from reporting row changes
 //   while many lines change, then shows the recordset's current line again;
@@ -25,6 +28,7 @@
 // the recordset.
 #include "core/data/linerecordsetmodel.h"
 
+#include <QBasicTimer>
 #include <QHash>
 #include <QPointer>
 #include <QTableView>
@@ -114,6 +118,8 @@ public:
     // reports popupListChosen.
     void showPopupList(const QString& name, int column, double leftOffsetTwips, double widthTwips, int rows);
     void hidePopupLists();
+    // Whether w is one of the grid's popup lists (their keys are theirs: Esc hides the list).
+    bool isPopupList(const QObject* w) const;
 
     // Where the cell button of a cell is drawn (viewport pixels); an empty rectangle when the
     // cell shows none (only the current cell of a column with a button does).
@@ -144,6 +150,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     friend class LineGridDelegate;
@@ -165,4 +172,6 @@ private:
     int pendingRow_ = -1;   // a stored edit waiting for its editor to close
     int pendingColumn_ = -1;
     QHash<QString, QPointer<QListWidget>> popups_;
+    QBasicTimer clickEdit_;                 // a click on the current cell, waiting for a double-click
+    EditTrigger lastTrigger_ = NoEditTriggers;
 };

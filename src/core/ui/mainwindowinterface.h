@@ -27,6 +27,9 @@ public:
     // An entry of the main window by object name (a QAction, a QMenu or a QWidget such as
     // "mnuAccess7", "OptionM_0", "List1_0"); null when the window has none.
     virtual QObject* Entry(const QString& name) const = 0;
+    // Redraws the navigation tab strip with side active (0 "Actions", 1 "Lists"), shows that
+    // side's navigation list and hides the other one. A window without them does nothing.
+    virtual void ShowNavigationSide(int side) { (void)side; }
 };
 
 // The installed main window; null until src/app/main.cpp installs it (and in tests that do not).

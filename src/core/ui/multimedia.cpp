@@ -1,5 +1,7 @@
 #include "multimedia.h"
 
+#include "core/base/presenter.h"
+
 #include <QAudioDevice>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -10,6 +12,13 @@
 #include <QTimer>
 #include <QUrl>
 #include <QtEndian>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/cdrom.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 QSoundEffect* g_sound = nullptr;
@@ -96,3 +105,50 @@ void StopSound()
 }
 
 QString ShortPathName(const QString& path) { return path; }
+
+QString FirstCdDrive(const QStringList& candidates)
+{
+    QStringList devices = candidates;
+    if (devices.isEmpty()) {
+        devices << QStringLiteral("/dev/cdrom");
+        for (int i = 0; i < 32; ++i)
+            devices << QStringLiteral("/dev/sr%1").arg(i);
+    }
+    for (const QString& d : devices)
+        if (QFileInfo::exists(d))
+            return d;
+    return QString();
+}
+
+QString SetCdDoor(const QString& device, bool open)
+{
+    if (device.isEmpty())
+        return QStringLiteral("No CD drive was found.");
+    // Non-blocking: a drive without a disc must still answer.
+    const int fd = ::open(QFile::encodeName(device).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return QStringLiteral("The CD drive %1 cannot be opened: %2").arg(device, QString::fromLocal8Bit(std::strerror(errno)));
+    if (open)
+        ::ioctl(fd, CDROM_LOCKDOOR, 0); // a door locked by another program would refuse the eject
+    const int done = ::ioctl(fd, open ? CDROMEJECT : CDROMCLOSETRAY, 0);
+    const int error = errno;
+    ::close(fd);
+    if (done < 0)
+        return QStringLiteral("The CD drive %1 does not %2 its door: %3")
+            .arg(device, open ? QStringLiteral("open") : QStringLiteral("close"), QString::fromLocal8Bit(std::strerror(error)));
+    return QString();
+}
+
+namespace {
+bool cdDoor(bool open)
+{
+    const QString message = SetCdDoor(FirstCdDrive(), open);
+    if (message.isEmpty())
+        return true;
+    MsgBox(message, Vb::Exclamation);
+    return false;
+}
+} // namespace
+
+bool OpenCdDoor() { return cdDoor(true); }
+bool CloseCdDoor() { return cdDoor(false); }

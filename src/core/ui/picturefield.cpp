@@ -3,6 +3,7 @@
 #include "core/base/apperror.h"
 #include "core/data/recordset.h"
 
+#include <QBuffer>
 #include <QLabel>
 #include <QPixmap>
 
@@ -21,6 +22,22 @@ bool LoadPictureFromField(QLabel* picture, Recordset* rs, const QString& field)
         if (!pixmap.loadFromData(bytes))
             return false;
         picture->setPixmap(pixmap);
+        return true;
+    } catch (const AppError&) {
+        return false;
+    }
+}
+
+bool SavePictureToField(QLabel* picture, Recordset* rs, const QString& field)
+{
+    if (!picture || picture->pixmap().isNull() || !rs || !rs->isOpen() || rs->eof() || rs->bof())
+        return false;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture->pixmap().save(&buffer, "PNG"))
+        return false;
+    try {
+        rs->setValue(field, bytes);
         return true;
     } catch (const AppError&) {
         return false;

@@ -1,6 +1,7 @@
 #include "rowbinder.h"
 
 #include "core/base/apperror.h"
+#include "core/base/textfit.h"
 #include "core/base/datetext.h"
 #include "core/base/numberformat.h"
 #include "core/base/values.h"
@@ -14,6 +15,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <algorithm>
 
 namespace {
 
@@ -236,11 +238,23 @@ void RowBinder::load()
             continue;
         const int i = fieldIndex(b.field);
         if (auto* e = qobject_cast<QLineEdit*>(b.control.data())) {
+            // The box's own limit counts UTF-16 units and would cut an emoji in half: it only
+            // bounds what is pasted; userEdited fits the text to the field's characters.
             const bool sized = i >= 0 && rs_->field(i).type == FieldType::Text && rs_->field(i).definedSize > 0;
-            e->setMaxLength(sized ? rs_->field(i).definedSize : 32767);
+            e->setMaxLength(sized ? std::min(2 * rs_->field(i).definedSize, 32767) : 32767);
         }
         show(b);
     }
+}
+
+void RowBinder::setMaxCharacters(QWidget* control, int characters)
+{
+    Binding* b = bindingOf(control);
+    if (!b)
+        return;
+    b->maxCharacters = characters;
+    if (auto* e = qobject_cast<QLineEdit*>(control); e && characters > 0)
+        e->setMaxLength(std::min({2 * characters, e->maxLength(), 32767}));
 }
 
 void RowBinder::refresh(const QString& field)
@@ -346,13 +360,21 @@ void RowBinder::userEdited(QWidget* control)
     if (!b || showing_)
         return;
     const QString field = b->field;
-    // A multi-line box has no maximum length of its own.
+    // A text longer than the field's size is cut to it, on a character's boundary.
+    const int i = fieldIndex(field);
+    int size = i >= 0 && rs_->field(i).type == FieldType::Text ? rs_->field(i).definedSize : 0;
+    if (b->maxCharacters > 0 && (size <= 0 || b->maxCharacters < size))
+        size = b->maxCharacters;
     if (auto* t = qobject_cast<QPlainTextEdit*>(control)) {
-        const int i = fieldIndex(field);
-        const int size = i >= 0 && rs_->field(i).type == FieldType::Text ? rs_->field(i).definedSize : 0;
-        if (size > 0 && t->toPlainText().size() > size) {
-            showText(t, t->toPlainText().left(size));
+        if (size > 0 && CharacterCount(t->toPlainText()) > size) {
+            showText(t, FitText(t->toPlainText(), size));
             t->moveCursor(QTextCursor::End);
+        }
+    } else if (auto* e = qobject_cast<QLineEdit*>(control)) {
+        if (size > 0 && CharacterCount(e->text()) > size) {
+            const int at = e->cursorPosition();
+            showText(e, FitText(e->text(), size));
+            e->setCursorPosition(std::min<int>(at, int(e->text().size())));
         }
     }
     b->dirty = true;
@@ -362,6 +384,14 @@ void RowBinder::userEdited(QWidget* control)
         refreshOthers(field, control);
     }
     emit edited(field, control);
+}
+
+void RowBinder::onEdited(QWidget* control, QObject* context, std::function<void()> reaction)
+{
+    connect(this, &RowBinder::edited, context, [control, reaction = std::move(reaction)](const QString&, QWidget* c) {
+        if (c == control)
+            reaction();
+    });
 }
 
 void RowBinder::leave(QWidget* control)

@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -61,6 +62,9 @@ public:
     // Shows the row's values in every bound control (none reported as an edit); sets the
     // maximum lengths. Without a current row the controls show nothing.
     void load();
+    // A bound box's text is cut to at most this many characters (or the field's size when
+    // smaller) as it is typed, on a character's boundary; 0 leaves the field's size alone.
+    void setMaxCharacters(QWidget* control, int characters);
     // Shows one field's value in its controls.
     void refresh(const QString& field);
 
@@ -77,6 +81,11 @@ public:
     QList<QWidget*> controls(const QString& field) const;
     // The text a bound control shows (a check box: "1" or "0").
     static QString controlText(const QWidget* control);
+
+    // Runs reaction after each edit of control the binder reports, when the row holds the new
+    // value. A window reacts to its bound boxes this way: the control's own clicked or activated
+    // signal reaches its handlers in the order they were connected, perhaps before the binder.
+    void onEdited(QWidget* control, QObject* context, std::function<void()> reaction);
 
     void setTidyOnLeave(bool on) { tidyOnLeave_ = on; }
     bool tidyOnLeave() const { return tidyOnLeave_; }
@@ -101,6 +110,7 @@ private:
         QString field;
         QString format;
         bool dirty = false; // typed into since last shown
+        int maxCharacters = 0;
     };
 
     Binding* bindingOf(const QWidget* control);

@@ -6,6 +6,7 @@
 #include "core/appstate.h"
 #include "core/base/fileutils.h"
 #include "core/base/presenter.h"
+#include "core/base/textfit.h"
 #include "core/connect.h"
 #include "core/data/connection.h"
 #include "core/login.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
@@ -236,7 +238,13 @@ void Security::buildControls()
         cmdChange->setEnabled(false);
         oldPwdPause_->start();
     });
-    connect(txtFields1_3, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(txtFields1_3, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        // The column's size in whole characters: the box's own limit may split one.
+        QString text = typed;
+        if (data_.adminNameSize > 0 && CharacterCount(text) > data_.adminNameSize) {
+            text = FitText(text, data_.adminNameSize);
+            txtFields1_3->setText(text);
+        }
         data_.adminName = text;
         data_.companyChanged = true;
         markChanged();
@@ -276,7 +284,7 @@ void Security::Form_Load()
     usersModel_->reset();
     txtFields1_3->setText(data_.adminName);
     if (data_.adminNameSize > 0)
-        txtFields1_3->setMaxLength(data_.adminNameSize);
+        txtFields1_3->setMaxLength(std::min(2 * data_.adminNameSize, 32767));
     txtOldPwd_Change();
     if (!data_.users.isEmpty())
         setCurrentUserRow(0);

@@ -7,6 +7,7 @@
 #include "core/base/inifile.h"
 #include "core/base/presenter.h"
 #include "core/base/programfolder.h"
+#include "core/base/wholefile.h"
 #include "core/companyseed.h"
 #include "core/connect.h"
 #include "core/data/connection.h"
@@ -103,12 +104,14 @@ void mnuNewSQL_Click()
         return;
     QString script;
     {
-        QFile file(ProgramPath(QStringLiteral("InvSQL.psw")));
-        if (!file.open(QIODevice::ReadOnly)) {
-            ShowErrorBox(file.fileName() + QStringLiteral(": ") + file.errorString());
+        const QString path = ProgramPath(QStringLiteral("InvSQL.psw"));
+        QString why;
+        const std::optional<QByteArray> bytes = ReadWholeFile(path, MaxTextFileBytes, &why);
+        if (!bytes) {
+            ShowErrorBox(path + QStringLiteral(": ") + why);
             return;
         }
-        script = TableScriptForRun(QString::fromUtf8(file.readAll()));
+        script = TableScriptForRun(QString::fromUtf8(*bytes));
     }
     const PgServerLogin login = StoredServerLogin();
     const QString stored = ReadMainSetting(QStringLiteral("DatabaseSQL"), QStringLiteral("inventory"));
@@ -199,6 +202,8 @@ void mnuNewSQL_Click()
     ShowMainFormTab();
     if (ConnectDatabase()) {
         SeedLookupTables();
+        if (MainWindowInterface* host = MainWindowHost())
+            host->ShowNavigationSide(0);
         ClickNavigationEntry(VendorListRow);
     }
 }

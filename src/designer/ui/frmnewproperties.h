@@ -171,8 +171,10 @@ public:
     void LoadPictureCommand();
     // Loads the picture of a file into an image's picture, fitted and centred into a frame of
     // height x width; its place in the frame (twips), or nullopt (the picture unchanged) when the
-    // file is missing or no picture.
-    std::optional<QRect> LoadPictureFitted(QWidget* picture, const QString& path, int height, int width);
+    // file is missing or no picture. problem, when given, gets what is wrong with the file (a
+    // metafile drawn in part, or why nothing can be drawn).
+    std::optional<QRect> LoadPictureFitted(QWidget* picture, const QString& path, int height, int width,
+                                           QString* problem = nullptr);
     void CoordinatesOfLine();
     void CoordinatesOfShape();
     // A picture of OPB's pixels, OPB's height wide and its width high, with each pixel (i, j) at

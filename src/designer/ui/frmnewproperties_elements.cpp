@@ -7,6 +7,7 @@
 #include "handledot.h"
 #include "linem.h"
 #include "pixelrect.h"
+#include "shownpicture.h"
 #include "pointeroverride.h"
 #include "shapem.h"
 #include "surfacewidgets.h"
@@ -402,8 +403,7 @@ void frmNewProperties::applyElement(int index)
             if (e.picturePath.trimmed().isEmpty()) {
                 picture->setPixmap(placeholderPicture());
             } else {
-                const QImage image = LoadPicture(e.picturePath);
-                picture->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
+                picture->setPixmap(ShownPicture(LoadPicture(e.picturePath), PixelRect(ElementBox(e)).size()));
             }
         }
         picture->show();

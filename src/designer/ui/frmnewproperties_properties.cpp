@@ -7,6 +7,7 @@
 #include "frmbarcode.h"
 #include "frmcoordinates.h"
 #include "pixelrect.h"
+#include "shownpicture.h"
 #include "pointeroverride.h"
 
 #include "core/base/apperror.h"
@@ -216,18 +217,21 @@ void frmNewProperties::SetShapeKind(int shape)
 
 // --- pictures
 
-std::optional<QRect> frmNewProperties::LoadPictureFitted(QWidget* picture, const QString& path, int height, int width)
+std::optional<QRect> frmNewProperties::LoadPictureFitted(QWidget* picture, const QString& path, int height, int width,
+                                                         QString* problem)
 {
     auto* label = qobject_cast<QLabel*>(picture);
     if (!label || path.trimmed().isEmpty() || PictureFile(path).isEmpty())
         return std::nullopt;
-    const QImage image = LoadPicture(path);
-    if (image.isNull())
+    const PictureLoad loaded = ReadPicture(path);
+    if (problem)
+        *problem = loaded.problem;
+    if (loaded.picture.isNull())
         return std::nullopt;
-    const QRect placed = FitPictureInFrame(PictureSizeInTwips(image), height, width);
+    const QRect placed = FitPictureInFrame(loaded.picture.sizeInTwips(), height, width);
     if (placed.isEmpty())
         return std::nullopt;
-    label->setPixmap(QPixmap::fromImage(image));
+    label->setPixmap(ShownPicture(loaded.picture, PixelRect(placed).size()));
     label->setProperty("picturePath", path);
     label->setGeometry(PixelRect(placed));
     label->show();
@@ -253,16 +257,19 @@ void frmNewProperties::LoadPictureCommand()
         TemplateElement e = design_.elements()[index].element;
         QWidget* frame = elementWidgets_[index];
         FitImageToFrame = false;
-        const std::optional<QRect> placed = LoadPictureFitted(pictureOf(frame), path, e.height, e.width);
+        QString problem;
+        const std::optional<QRect> placed = LoadPictureFitted(pictureOf(frame), path, e.height, e.width, &problem);
         if (!placed) {
             // Frame and picture stay as they were.
             FitImageToFrame = true;
-            MsgBox(QStringLiteral("The picture cannot be loaded from \"%1\": the file is missing or is no picture this "
-                                  "program can read (Windows metafiles cannot be read).")
-                       .arg(path),
+            MsgBox(QStringLiteral("The picture cannot be loaded from \"%1\": %2.")
+                       .arg(path, problem.isEmpty() ? QStringLiteral("the file is missing or is no picture this program can read")
+                                                    : problem),
                    Vb::OKOnly | Vb::Exclamation);
             return;
         }
+        if (!problem.isEmpty())
+            MsgBox(PicturesReport({PictureProblemLine(path, problem)}), Vb::OKOnly | Vb::Exclamation);
         e.width = placed->width();
         e.height = placed->height();
         e.picturePath = path;

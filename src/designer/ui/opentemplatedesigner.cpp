@@ -24,7 +24,11 @@ OpenResult OpenTemplateDesigner(const OpenRequest& request)
     w.pbSalesPrice = request.preset("pbSalesPrice").toString();
     if (request.preset(Preset::StoredTemplateFile).toBool())
         frmNewProperties::iFile = StoredTemplateFile(opening.section);
+    else if (request.presets.contains(QStringLiteral("iFile")))
+        frmNewProperties::iFile = request.preset("iFile").toString();
     w.HelpContextID = opening.helpContext;
+    if (request.presets.contains(QString::fromLatin1(Preset::Caption)))
+        w.setWindowTitle(request.preset(Preset::Caption).toString());
     w.exec();
 
     OpenResult result;

@@ -12,6 +12,8 @@
 //   Preset::StoredTemplateFile  true to propose the kind's last ".dtm" file (key "Template" of
 //                         its settings section, else "<kind>.dtm" in the program folder); absent,
 //                         the Open dialog proposes the file of the previous opening;
+//   "iFile"               without StoredTemplateFile: the file the Open dialog proposes;
+//   Preset::Caption       the designer's caption until a template is loaded;
 //   "pbInvDescription", "pbSalesPrice"  kept for the window, which does not use them.
 // The result: key = pbKey (the new row's key after a Save of a new template), saved = a Save
 // stored the row.

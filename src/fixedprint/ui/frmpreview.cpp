@@ -14,6 +14,7 @@
 #include "fixedprint/fixedpreviewload.h"
 #include "printing/previewcontrols.h"
 #include "printing/render/pagedrawing.h"
+#include "printing/render/printjobname.h"
 #include "printing/render/pictureloader.h"
 #include "printing/ui/frmpreviewnew.h"
 
@@ -85,7 +86,8 @@ void frmPreview::Form_Load()
     const QRectF full = paper.fullRect(QPageLayout::Millimeter);
     model_.PageWidth = std::lround(full.width() * 1440 / 25.4);
     model_.PageHeight = std::lround(full.height() * 1440 / 25.4);
-    model_.Logo = LoadPicture(LogoPath());
+    const PictureLoad logo = ReadPicture(LogoPath());
+    model_.Logo = logo.picture;
     model_.Amounts = PreparedNumberFormat(AmountFormat);
     model_.Prices = PreparedNumberFormat(PriceFormat);
     model_.Section = pbRegim;
@@ -103,6 +105,8 @@ void frmPreview::Form_Load()
     UpdateNavigation();
     ShowPageNumber();
     ShowPageSize();
+    if (!logo.problem.isEmpty() && PlacesPictures(model_.Lists))
+        MsgBox(PicturesReport({PictureProblemLine(LogoPath(), logo.problem)}), Vb::OKOnly | Vb::Exclamation);
 }
 
 void frmPreview::Form_Activate()
@@ -116,7 +120,7 @@ void frmPreview::Form_Activate()
 void frmPreview::Form_Unload()
 {
     model_.Lists.clear();
-    model_.Logo = QImage();
+    model_.Logo = Picture();
     picDoc->invalidate();
 }
 
@@ -166,7 +170,9 @@ bool frmPreview::PrintPages(long fromPage, long toPage, int copies)
     int done = 0;
     {
         WaitPointer wait;
+        const QString job = PrintJobName(pbRegim, PrintNames.isEmpty() ? QStringList{model_.DocNumber} : PrintNames);
         done = PrintCopiesAsJobs(AppPrinter(), wanted, [&](QPrinter& printer) {
+            printer.setDocName(job);
             return PrintPreviewPages(printer, model_.Lists, fromPage, toPage);
         });
     }

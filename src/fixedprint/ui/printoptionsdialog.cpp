@@ -292,13 +292,15 @@ void PrintOptionsDialog::Form_Load()
 
 void PrintOptionsDialog::showLogo(const QString& path, bool quiet)
 {
-    const QImage picture = LoadPicture(path);
-    if (picture.isNull()) {
+    const PictureLoad loaded = ReadPicture(path);
+    if (loaded.picture.isNull()) {
         if (quiet)
             return; // the placeholder stays
         throw AppError(481, QStringLiteral("Invalid picture"));
     }
-    picture_->setPixmap(QPixmap::fromImage(picture));
+    picture_->setPixmap(QPixmap::fromImage(loaded.picture.screenImage()));
+    if (!quiet && !loaded.problem.isEmpty())
+        MsgBox(PicturesReport({PictureProblemLine(path, loaded.problem)}), Vb::OKOnly | Vb::Exclamation);
 }
 
 // ---- commands

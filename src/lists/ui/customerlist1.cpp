@@ -13,6 +13,7 @@
 #include "core/base/apperror.h"
 #include "core/base/datetext.h"
 #include "core/base/inifile.h"
+#include "core/base/numberformat.h"
 #include "core/base/presenter.h"
 #include "core/base/twips.h"
 #include "core/base/values.h"
@@ -508,6 +509,29 @@ void CustomerList1::cmdTemplate_Click()
         chooser.pbRegim = regim + QStringLiteral("List");
         chooser.Show();
         applyScreenTemplate();
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+void CustomerList1::EditLabelTemplate()
+{
+    const bool item = regim == QLatin1String("Product");
+    if (!item && regim != QLatin1String("Customer") && regim != QLatin1String("Vendor"))
+        return;
+    try {
+        OpenRequest r = KindTemplateDesignerRequest(regim);
+        Recordset* rs = listRecordset_.get();
+        if (OnListRow(rs)) {
+            // The lists show no number column: a customer's or vendor's name is its number.
+            r.presets.insert(QString::fromLatin1(Preset::ProductCode),
+                             NzText(rs->value(item ? QStringLiteral("ProductCode") : QStringLiteral("FullName"))).toString());
+            r.presets.insert(QStringLiteral("pbInvDescription"), NzText(rs->value(QStringLiteral("CompanyName"))).toString());
+            if (item)
+                r.presets.insert(QStringLiteral("pbSalesPrice"),
+                                 FormatNumber(ToDouble(rs->value(QStringLiteral("SalesPrice"))), QStringLiteral("#0.00")));
+        }
+        OpenWindow(r);
     } catch (const AppError& e) {
         ShowErrorBox(e.description());
     }

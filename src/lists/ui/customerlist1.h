@@ -73,6 +73,11 @@ public:
     void cmdHelp_Click();
     // View Options: the column chooser, then the template again.
     void cmdTemplate_Click();
+    // Offered, but no command calls it: the label designer of the kind (customers, vendors,
+    // items; other kinds have no labels and it does nothing), starting from the kind's last
+    // label file, with the current row's number or item code, description and, for items,
+    // sales price ("#0.00") as samples.
+    void EditLabelTemplate();
     // The item group combo's choice.
     void cmbGroup_Click();
     // Esc: pbInvKey -1, the pane closes.

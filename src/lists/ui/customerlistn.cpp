@@ -11,6 +11,7 @@
 #include "core/base/apperror.h"
 #include "core/base/inifile.h"
 #include "core/base/presenter.h"
+#include "core/ui/frmabout.h"
 #include "core/base/twips.h"
 #include "core/base/values.h"
 #include "core/lookups.h"
@@ -537,4 +538,4 @@ void CustomerListN::mnuImport_Click()
     clickAway_.start();
 }
 
-void CustomerListN::cmdHelp_Click() { NotAvailable("Help"); }
+void CustomerListN::cmdHelp_Click() { ShowNoHelpMessage(); }

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <utility>
 
 namespace {
 
@@ -371,6 +372,8 @@ void Filter::Form_Load()
 void Filter::cmdOK_Click()
 {
     try {
+        if (!dateBoxesRead())
+            return;
         if (statementMode()) {
             pbDateFrom = ParseDateText(txtDateFrom->text());
             pbDateTo = ParseDateText(txtDateTo->text());
@@ -393,6 +396,24 @@ void Filter::cmdOK_Click()
     } catch (const std::exception& e) {
         ShowErrorBox(QString::fromLocal8Bit(e.what()));
     }
+}
+
+bool Filter::dateBoxesRead()
+{
+    // A box the row does not use is not read; an empty one leaves its end of the period open.
+    const bool used = statementMode() || (chkDate->isChecked() && !txtDateFrom->isHidden());
+    if (!used)
+        return true;
+    for (const auto& [box, name] : {std::pair{txtDateFrom, "Date from"}, std::pair{txtDateTo, "Date to"}}) {
+        if (box->text().trimmed().isEmpty() || ParseDateText(box->text()).isValid())
+            continue;
+        MsgBox(UnreadableDateMessage(QString::fromLatin1(name), box->text()), Vb::OKOnly | Vb::Exclamation,
+               windowTitle());
+        box->setFocus();
+        box->selectAll();
+        return false;
+    }
+    return true;
 }
 
 void Filter::cmdCancel_Click() { reject(); }

@@ -8,6 +8,7 @@
 // every load of a list: RunUnseen(list name, columns) runs the load step and OK unseen.
 // Statement use: pbCurrent_Form "Statement", Show(), read pbFilter_String (empty after
 // Cancel), pbDateFrom and pbDateTo.
+// OK refuses a date box in use whose text is no date (an empty one leaves that end open).
 #include "lists/listfilter.h"
 
 #include <QDate>
@@ -69,6 +70,8 @@ private:
     void applyLayout(const FilterLayout& layout);
     void applyCheckRule();
     void openCalendar(QLineEdit* box);
+    // False, after saying which box, when a date box in use holds text that is no date.
+    bool dateBoxesRead();
     bool statementMode() const { return pbCurrent_Form == QLatin1String("Statement"); }
     QString statusName() const;
 

@@ -9,6 +9,7 @@
 #include "core/appstate.h"
 #include "core/base/apperror.h"
 #include "core/base/presenter.h"
+#include "core/ui/frmabout.h"
 #include "core/base/twips.h"
 #include "core/base/values.h"
 #include "core/data/dberrors.h"
@@ -437,4 +438,4 @@ void InvoiceList::mnuPrintSetup_Click()
     clickAway_.start();
 }
 
-void InvoiceList::cmdHelp_Click() { NotAvailable("Help"); }
+void InvoiceList::cmdHelp_Click() { ShowNoHelpMessage(); }

@@ -526,11 +526,8 @@ void InvoiceList1::DataGrid1_DblClick()
 void InvoiceList1::cmdTemplate_Click()
 {
     try {
-        OpenRequest request;
-        request.kind = OpenerKind::TemplateDesigner;
-        request.key = 0;
-        request.presets.insert(QString::fromLatin1(Preset::DocumentKind), regim);
-        request.presets.insert(QString::fromLatin1(Preset::StoredTemplateFile), true);
+        OpenRequest request = KindTemplateDesignerRequest(regim);
+        request.presets.insert(QString::fromLatin1(Preset::Caption), regim + QStringLiteral(" Template"));
         OpenWindow(request);
         if (!listRecordset_ || !listRecordset_->isOpen())
             Form_Load();

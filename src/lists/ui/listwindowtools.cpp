@@ -183,3 +183,13 @@ bool DeleteListRow(ListGrid* grid, const QString& kind, long key, const QString&
     }
     return false;
 }
+
+OpenRequest KindTemplateDesignerRequest(const QString& kind)
+{
+    OpenRequest r;
+    r.kind = OpenerKind::TemplateDesigner;
+    r.key = 0;
+    r.presets.insert(QString::fromLatin1(Preset::DocumentKind), kind);
+    r.presets.insert(QString::fromLatin1(Preset::StoredTemplateFile), true);
+    return r;
+}

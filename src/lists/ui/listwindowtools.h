@@ -1,6 +1,8 @@
 #pragma once
 // Small pieces the list windows share: the main window's entries they set by name, the
 // Filter button's colour, Find, Select for print and Delete.
+#include "core/ui/openers.h"
+
 #include <QColor>
 #include <QString>
 #include <functional>
@@ -51,6 +53,10 @@ void SaveListPlacement(const QWidget* window, const QString& name, const QString
 
 // Whether rs stands on a row: it has rows and is neither before the first nor past the last.
 bool OnListRow(const Recordset* rs);
+
+// The request of the template designer for kind on no template row, proposing the kind's last
+// ".dtm" file (the Template Editor and the label designer of the list panes).
+OpenRequest KindTemplateDesignerRequest(const QString& kind);
 
 // The hourglass pointer while a list command reads its rows again.
 class ListWaitPointer {

@@ -1,5 +1,6 @@
 #include "custdet.h"
 
+#include "labelcommands.h"
 #include "lookupeditor.h"
 #include "core/ui/formtools.h"
 #include "core/appstate.h"
@@ -652,16 +653,9 @@ void CustDet::cmdPrint_Click()
     if (NzText(binder_->value(table_.nameColumn)).toString().isEmpty())
         return;
     try {
-        const QString name = NzText(binder_->value(QStringLiteral("FullName"))).toString();
-        PrintKeys = {pbInvKey};
-        PrintNames = {name};
-        OpenRequest r;
-        r.kind = OpenerKind::Preview;
-        r.key = cmbTemplate->currentIndex() >= 2 ? ToLong(cmbTemplate->currentData()) : 0;
-        r.presets.insert(Preset::DocumentKind, table_.regim + QStringLiteral("Label"));
-        r.presets.insert(Preset::Keys, QVariantList{qlonglong(pbInvKey)});
-        r.presets.insert(Preset::Names, QVariantList{name});
-        OpenWindow(r);
+        PreviewRecordLabel(table_.regim + QStringLiteral("Label"),
+                           cmbTemplate->currentIndex() >= 2 ? ToLong(cmbTemplate->currentData()) : 0, pbInvKey,
+                           NzText(binder_->value(QStringLiteral("FullName"))).toString());
     } catch (const AppError& e) {
         ShowErrorBox(e.description());
     }
@@ -672,14 +666,9 @@ void CustDet::cmdTemplate_Click()
     if (cmbTemplate->currentIndex() < 2)
         return;
     try {
-        PrintKeys = {pbInvKey};
-        OpenRequest r;
-        r.kind = OpenerKind::TemplateDesigner;
-        r.key = ToLong(cmbTemplate->currentData());
-        r.presets.insert(Preset::DocumentKind, table_.regim);
-        const OpenResult result = OpenWindow(r);
-        if (result.key > 0 && result.key != ToLong(binder_->value(QStringLiteral("TemplateKey")))) {
-            binder_->setValue(QStringLiteral("TemplateKey"), qlonglong(result.key));
+        const long designed = DesignRecordLabel(table_.regim, ToLong(cmbTemplate->currentData()), pbInvKey);
+        if (designed > 0 && designed != ToLong(binder_->value(QStringLiteral("TemplateKey")))) {
+            binder_->setValue(QStringLiteral("TemplateKey"), qlonglong(designed));
             setChanged(true);
         }
     } catch (const AppError& e) {

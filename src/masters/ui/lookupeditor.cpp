@@ -259,9 +259,9 @@ void LookupEditor::loadRow()
     binder_->setRecordset(rs_.get());
     binder_->load();
     if (def_.list == LookupList::SalesTaxCode) {
-        static_cast<QLineEdit*>(mainBox_)->setMaxLength(3);
+        binder_->setMaxCharacters(mainBox_, 3);
         if (auto* description = findChild<QLineEdit*>(QStringLiteral("Text2")))
-            description->setMaxLength(50);
+            binder_->setMaxCharacters(description, 50);
     }
     if (def_.byFullName())
         fillParents();

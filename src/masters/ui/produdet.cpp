@@ -3,6 +3,9 @@
 #include "core/ui/formtools.h"
 #include "core/appstate.h"
 #include "core/base/apperror.h"
+#include "core/base/inifile.h"
+#include "core/base/numberformat.h"
+#include "core/base/programfolder.h"
 #include "core/base/presenter.h"
 #include "core/base/twips.h"
 #include "core/base/values.h"
@@ -35,6 +38,7 @@
 #include "masters/itemrules.h"
 #include "masters/itemstock.h"
 #include "masters/ui/frmproductimage.h"
+#include "masters/ui/labelcommands.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -638,6 +642,43 @@ void ProduDet::cmdParent_Click()
         setChanged(true);
     } catch (const AppError& e) {
         reportFailure(e.description());
+    }
+}
+
+QString ProduDet::labelKind() const { return pbRegim.isEmpty() ? QStringLiteral("Product") : pbRegim; }
+
+void ProduDet::cmdPrint_Click()
+{
+    if (NzText(binder_->value(QStringLiteral("ProductName"))).toString().isEmpty())
+        return;
+    try {
+        PreviewRecordLabel(labelKind(), cmbTemplate->currentIndex() >= 2 ? ToLong(cmbTemplate->currentData()) : 0,
+                           pbInvKey, NzText(binder_->value(QStringLiteral("FullName"))).toString());
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+void ProduDet::cmdTemplate_Click()
+{
+    if (cmbTemplate->currentIndex() < 2)
+        return;
+    try {
+        const QVariantMap samples{
+            {Preset::ProductCode, NzText(binder_->value(QStringLiteral("ProductCode"))).toString()},
+            {QStringLiteral("pbInvDescription"), NzText(binder_->value(QStringLiteral("InvDescription"))).toString()},
+            {QStringLiteral("pbSalesPrice"),
+             FormatNumber(ToDouble(binder_->value(QStringLiteral("SalesPrice"))), QStringLiteral("#0.00"))},
+            {QStringLiteral("iFile"), ReadIniString(MainIniPath(), labelKind(), QStringLiteral("Template"),
+                                                    ProgramPath(QStringLiteral("ProductDet.dtm")))},
+        };
+        const long designed = DesignRecordLabel(labelKind(), ToLong(cmbTemplate->currentData()), pbInvKey, samples);
+        if (designed > 0 && designed != ToLong(rs_->value(QStringLiteral("TemplateKey")))) {
+            rs_->setValue(QStringLiteral("TemplateKey"), qlonglong(designed));
+            setChanged(true);
+        }
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
     }
 }
 

@@ -16,8 +16,9 @@
 // master picker, Del removes the current row); "On Hand" lists the quantities per location in
 // DataGrid2, hidden 200 ms after it loses the focus; "&Image" takes a picture file once as
 // bytes, shown at once and stored by the save; "+" and a double-click on the picture enlarge it.
-// Not here: the label print and label designer, which no button offers (cmdPrint_Click and
-// cmdTemplate_Click return at once).
+// The label print and the label designer (cmdPrint_Click, cmdTemplate_Click) work on the
+// chosen label template of kind pbRegim ("Product" when it is empty), though no button offers
+// them.
 #include "core/data/connection.h"
 #include "core/data/recordset.h"
 #include "core/ui/openers.h"
@@ -77,9 +78,13 @@ public:
     void Command1_Click(); // "&Calculate"
     // "Subitem of" ticked or unticked.
     void chkSublevel_Click();
-    // Offered, but no button shows them: the item's label print and the label designer.
-    void cmdPrint_Click() {}
-    void cmdTemplate_Click() {}
+    // Offered, but no button shows them: the item's label printed through the template preview,
+    // and the label designer on the chosen label template with the item's bar code,
+    // description and sales price as samples and its start file from key "Template" of
+    // section pbRegim (by default "ProductDet.dtm" in the program folder). A template saved
+    // there as a new row becomes the item's label template ("&OK" enabled).
+    void cmdPrint_Click();
+    void cmdTemplate_Click();
     // The cell button of the components grid on a row (the pending new row included).
     void DataGrid1_ButtonClick(int row, int column);
     // "On Hand": shows the quantities per location, or hides them when shown.
@@ -124,6 +129,7 @@ protected:
 private:
     void buildControls();
     void loadRow();
+    QString labelKind() const; // pbRegim, "Product" when it is empty
     void applyLayout(const ItemLayout& layout);
     void setChanged(bool changed);
     void subitemRule();

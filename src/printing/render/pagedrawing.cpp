@@ -168,9 +168,7 @@ void DrawShapeItem(QPainter& painter, const PreviewLineItem& r, double z)
 
 void DrawImageItem(QPainter& painter, const PreviewPictureItem& r, double)
 {
-    if (r.Picture.isNull() || r.Width <= 0 || r.Height <= 0)
-        return;
-    painter.drawImage(QRectF(r.X, r.Y, r.Width, r.Height), r.Picture);
+    r.Picture.draw(painter, QRectF(r.X, r.Y, r.Width, r.Height));
 }
 
 BarcodeSpec BarcodeSpecOf(const PreviewBarcodeItem& r)

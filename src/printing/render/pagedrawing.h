@@ -30,8 +30,8 @@ void SetTwipsScale(QPainter& painter, double z);
 // to end at X + Width or centred (2) on X + Width / 2, each line of a text that holds line
 // breaks aligned on its own one line height below the one before; a box with a back colour above
 // 0 and not white is filled first. Shapes: Kind 0 a line, 1 a rectangle, 2 a rectangle with
-// corners of radius |Y2 - Y1| / 8; never filled. A picture is stretched into its box; a null one
-// draws nothing. A barcode is encoded and laid out as BarcodeSpec says (positions rounded to
+// corners of radius |Y2 - Y1| / 8; never filled. A picture is stretched into its box (a metafile's
+// drawing stays vector drawing); a null one draws nothing. A barcode is encoded and laid out as BarcodeSpec says (positions rounded to
 // whole twips, the text's code page that of the program's character set).
 void DrawTextItem(QPainter& painter, const PreviewTextItem& item, double z);
 void DrawShapeItem(QPainter& painter, const PreviewLineItem& item, double z);

@@ -1,6 +1,9 @@
 #include "pictureloader.h"
 
+#include "metafile.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -20,27 +23,78 @@ QString existingFile(const QString& path)
             return f.isFile() ? f.filePath() : QString();
     return QString();
 }
+
+QString nothingDrawn(const QString& why) { return QStringLiteral("nothing drawn, %1").arg(why); }
 } // namespace
 
 QString PictureFile(const QString& path) { return path.trimmed().isEmpty() ? QString() : existingFile(path); }
 
-QImage LoadPicture(const QString& path)
+PictureLoad ReadPicture(const QString& path)
 {
     const QString file = PictureFile(path);
     if (file.isEmpty())
-        return QImage();
+        return {};
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {Picture(), nothingDrawn(QStringLiteral("the file cannot be opened"))};
+    if (DetectMetafile(f.peek(64)) != MetafileKind::None) {
+        if (f.size() > kMaxMetafileBytes)
+            return {Picture(), nothingDrawn(QStringLiteral("the file is larger than %1 MB").arg(kMaxMetafileBytes / (1024 * 1024)))};
+        const QByteArray data = f.readAll();
+        const MetafileReading m = ReadMetafile(data);
+        if (!m.drawing)
+            return {Picture(), nothingDrawn(m.error)};
+        PictureLoad load{Picture(m.drawing), QString()};
+        if (!m.notDrawn.isEmpty())
+            load.problem = QStringLiteral("not drawn: ") + m.notDrawn.join(QStringLiteral(", "));
+        return load;
+    }
+    f.close();
     QImageReader reader(file);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
-    return reader.read();
+    const QImage image = reader.read();
+    if (image.isNull())
+        return {Picture(), nothingDrawn(QStringLiteral("it is no picture this program can read"))};
+    return {Picture(image), QString()};
 }
 
-QImage PictureCache::load(const QString& path)
+Picture LoadPicture(const QString& path) { return ReadPicture(path).picture; }
+
+QString PictureProblemLine(const QString& path, const QString& problem)
+{
+    return QDir::toNativeSeparators(path.trimmed()) + QStringLiteral(": ") + problem;
+}
+
+QString PicturesReport(const QStringList& lines)
+{
+    if (lines.isEmpty())
+        return QString();
+    return QStringLiteral("Some pictures could not be drawn whole:\n") + lines.join(QLatin1Char('\n'));
+}
+
+Picture PictureCache::load(const QString& path)
 {
     const auto it = pictures_.constFind(path);
     if (it != pictures_.constEnd())
-        return *it;
-    const QImage picture = LoadPicture(path);
-    pictures_.insert(path, picture);
-    return picture;
+        return it->picture;
+    const PictureLoad loaded = ReadPicture(path);
+    pictures_.insert(path, loaded);
+    order_.append(path);
+    return loaded.picture;
+}
+
+QStringList PictureCache::problems() const
+{
+    QStringList lines;
+    QStringList files; // one line per file, whatever names reached it
+    for (const QString& path : order_) {
+        const PictureLoad& p = pictures_[path];
+        const QString file = PictureFile(path);
+        if (p.problem.isEmpty() || files.contains(file))
+            continue;
+        files.append(file);
+        lines.append(PictureProblemLine(path, p.problem));
+    }
+    return lines;
 }

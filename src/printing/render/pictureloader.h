@@ -1,25 +1,44 @@
 #pragma once
-// The pictures of template image elements. A picture is decoded by its content, whatever its
-// name says (a PNG named "Logo.wmf" shows). When no file has the exact name, a file of the same
-// folder whose name differs only in letter case is taken. Only regular files are opened (a pipe
-// would never end). Windows metafiles cannot be decoded here: like a missing file they give an
-// empty picture, which draws nothing.
-#include <QHash>
-#include <QImage>
-#include <QString>
+// The pictures of template image elements and logos. A picture is decoded by its content,
+// whatever its name says (a PNG named "Logo.wmf" shows): Windows metafiles (WMF, placeable or
+// plain, and EMF) become vector drawings (metafile.h), other files go to Qt's image readers.
+// When no file has the exact name, a file of the same folder whose name differs only in letter
+// case is taken. Only regular files are opened (a pipe would never end).
+// A missing file or a blank path gives a null picture and no problem; a file that cannot be
+// drawn gives a null picture and a problem, a metafile drawn in part the picture and a problem.
+#include "picture.h"
 
-// The picture of a file; a null image for a blank path, a missing file or one that is no picture.
-QImage LoadPicture(const QString& path);
-// The regular file LoadPicture reads for a path (the exact name, else one differing only in
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+struct PictureLoad {
+    Picture picture;
+    // Empty when the picture is whole; else for the user: why nothing is drawn, or what a drawn
+    // metafile leaves out.
+    QString problem;
+};
+
+PictureLoad ReadPicture(const QString& path);
+// The picture alone.
+Picture LoadPicture(const QString& path);
+// The regular file the loader reads for a path (the exact name, else one differing only in
 // letter case); empty when there is none.
 QString PictureFile(const QString& path);
+// "<file>: <problem>", the line a report gives a picture not drawn whole.
+QString PictureProblemLine(const QString& path, const QString& problem);
+// "Some pictures could not be drawn whole:" followed by the lines; empty for no lines.
+QString PicturesReport(const QStringList& lines);
 
-// Loads each path once (the pictures of one rendering).
+// Loads each path once (the pictures of one rendering) and keeps their problems.
 class PictureCache {
 public:
-    QImage load(const QString& path);
-    void clear() { pictures_.clear(); }
+    Picture load(const QString& path);
+    void clear() { pictures_.clear(); order_.clear(); }
+    // The problem lines of the pictures loaded, one per file, in the order first loaded.
+    QStringList problems() const;
 
 private:
-    QHash<QString, QImage> pictures_;
+    QHash<QString, PictureLoad> pictures_;
+    QStringList order_;
 };

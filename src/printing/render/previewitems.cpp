@@ -1,5 +1,7 @@
 #include "previewitems.h"
 
+#include <algorithm>
+
 void PreviewLists::clear()
 {
     TextItems = {PreviewTextItem{}};
@@ -24,4 +26,9 @@ void ReplayPage(const PreviewLists& lists, long page, PreviewPageVisitor& visito
     for (const PreviewBarcodeItem& b : lists.BarcodeItems)
         if (b.Page == page)
             visitor.barcode(b);
+}
+
+bool PlacesPictures(const PreviewLists& lists)
+{
+    return std::any_of(lists.PictureItems.cbegin(), lists.PictureItems.cend(), [](const PreviewPictureItem& p) { return p.Page > 0; });
 }

@@ -5,7 +5,8 @@
 // fixed-layout one adds no barcodes). Positions and sizes are twips from the page's top-left
 // corner; colours 32-bit colour values.
 // Does not: draw (the preview's draw routines replay the lists), or remove single records.
-#include <QImage>
+#include "picture.h"
+
 #include <QList>
 #include <QString>
 
@@ -52,7 +53,7 @@ struct PreviewLineItem {
 struct PreviewPictureItem {
     double X = 0;
     double Y = 0;
-    QImage Picture;
+    ::Picture Picture;
     double Width = 0;
     double Height = 0;
     long Page = 0;
@@ -107,6 +108,9 @@ public:
     virtual void picture(const PreviewPictureItem&) {}
     virtual void barcode(const PreviewBarcodeItem&) {}
 };
+
+// True when a picture record lies on a page.
+bool PlacesPictures(const PreviewLists& lists);
 
 // Hands the records of page (1 or more; page 0 holds nothing) to the visitor: every text in
 // list order, then every line, every picture and every barcode, so later kinds paint over

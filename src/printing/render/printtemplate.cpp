@@ -3,11 +3,12 @@
 #include "modfunctions.h"
 #include "core/ansicodepage.h"
 #include "core/base/codepage.h"
+#include "core/base/replacingfile.h"
+#include "core/base/wholefile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
 #include <cmath>
 #include <limits>
@@ -465,19 +466,12 @@ bool ReadPrintTemplateFile(const QString& path, PrintTemplate& layout, QString* 
             *error = QStringLiteral("The template file \"%1\" cannot be read: %2.").arg(path, why);
         return false;
     };
-    const QFileInfo info(path);
-    if (!info.exists())
-        return fail(QStringLiteral("it does not exist"));
-    if (!info.isFile()) // a folder, or a pipe that would never end
-        return fail(QStringLiteral("it is not a regular file"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
+    QString why;
+    const std::optional<QByteArray> bytes = ReadWholeFile(path, MaxTextFileBytes, &why);
+    if (!bytes)
+        return fail(why);
     const int page = AnsiCodePage();
-    const auto text = TextFromCodePage(bytes, page);
+    const auto text = TextFromCodePage(*bytes, page);
     if (!text)
         return fail(QStringLiteral("it holds bytes that are no text in code page %1").arg(page));
     layout = ParsePrintTemplate(*text, rules);
@@ -489,11 +483,10 @@ bool WritePrintTemplateFile(const QString& path, const PrintTemplate& layout, QS
     const auto bytes = PrintTemplateFileBytes(layout, AnsiCodePage(), error);
     if (!bytes)
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("The template file \"%1\" cannot be written: %2.").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    QString why;
+    if (ReplaceFileWith(path, *bytes, &why))
+        return true;
+    if (error)
+        *error = QStringLiteral("The template file cannot be written: %1.").arg(why);
+    return false;
 }

@@ -16,6 +16,7 @@
 #include "printing/previewcontrols.h"
 #include "printing/statementrender.h"
 #include "printing/render/pagedrawing.h"
+#include "printing/render/printjobname.h"
 
 #include <QDate>
 #include <QDir>
@@ -99,10 +100,12 @@ void frmPreviewNew::Form_Load()
     context_.priceFormat = PreparedNumberFormat(PriceFormat);
     context_.amountFormat = PreparedNumberFormat(AmountFormat);
     context_.db = &SharedDb();
+    PictureLoad logo;
     if (IsStatementKind(pbRegim)) {
         context_.pbDateFrom = pbDateFrom;
         context_.pbDateTo = pbDateTo;
-        context_.Logo = LoadPicture(LogoPath());
+        logo = ReadPicture(LogoPath());
+        context_.Logo = logo.picture;
         records_ = RenderStatementRecords(context_, RecordKeys, RecordNames);
     } else {
         records_ = RenderPreviewRecords(context_, pbKey, RecordKeys, RecordNames);
@@ -116,6 +119,11 @@ void frmPreviewNew::Form_Load()
     const QString refused = RefusedBarcodesReport(context_.lists, records_, pbRegim);
     if (!refused.isEmpty())
         MsgBox(refused, Vb::OKOnly | Vb::Exclamation);
+    QStringList pictures = context_.pictures.problems();
+    if (!logo.problem.isEmpty() && PlacesPictures(context_.lists))
+        pictures.prepend(PictureProblemLine(LogoPath(), logo.problem));
+    if (!pictures.isEmpty())
+        MsgBox(PicturesReport(pictures), Vb::OKOnly | Vb::Exclamation);
 }
 
 void frmPreviewNew::Form_Activate()
@@ -178,10 +186,14 @@ void frmPreviewNew::PrintPages(long fromPage, long toPage)
     // Positions are from the paper's corner: the printer's margins must not move them.
     const bool fullPage = printer.fullPage();
     printer.setFullPage(true);
+    // The job is named for its documents; the application's printer keeps no name of its own.
+    const QString docName = printer.docName();
+    printer.setDocName(PrintJobName(pbRegim, PrintNames.isEmpty() ? QStringList{context_.DocumentNumber} : PrintNames));
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const bool printed = PrintPreviewPages(printer, context_.lists, fromPage, toPage);
     QGuiApplication::restoreOverrideCursor();
     printer.setFullPage(fullPage);
+    printer.setDocName(docName);
     if (!printed)
         ShowErrorBox(QStringLiteral("The printer could not be started."));
 }

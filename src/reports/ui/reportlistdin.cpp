@@ -600,6 +600,17 @@ void ReportListDin::cmdOk_Click()
         MsgBox("You should set report checkboxes");
         return;
     }
+    QString unreadable;
+    try {
+        if (report_)
+            unreadable = UnreadableReportDate(*report_, choices);
+    } catch (const AppError&) {
+        // A row beyond the catalogue: the run below reports it.
+    }
+    if (!unreadable.isEmpty()) {
+        MsgBox(unreadable, Vb::OKOnly | Vb::Exclamation);
+        return;
+    }
     WaitCursor wait;
     QString step;
     try {

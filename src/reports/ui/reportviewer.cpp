@@ -3,6 +3,7 @@
 #include "printercontrol.h"
 #include "reportdrawing.h"
 #include "core/base/presenter.h"
+#include "core/base/replacingfile.h"
 #include "core/base/twips.h"
 #include "core/ui/appprinter.h"
 #include "core/ui/commondlg.h"
@@ -19,7 +20,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -296,6 +296,7 @@ bool PrintReportPages(QPrinter& printer, const ReportPages& pages, long from, lo
     const int runs = printer.supportsMultipleCopies() ? 1 : std::max(1, copies);
     if (runs > 1)
         printer.setCopyCount(1);
+    printer.setDocName(pages.title);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -313,7 +314,7 @@ bool PrintReportPages(QPrinter& printer, const ReportPages& pages, long from, lo
 
 bool WriteReportPdf(const QString& path, const ReportPages& pages, const QPageLayout& layout, QString* error)
 {
-    QSaveFile file(path);
+    ReplacingFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();
@@ -323,6 +324,7 @@ bool WriteReportPdf(const QString& path, const ReportPages& pages, const QPageLa
         QPdfWriter pdf(&file);
         pdf.setResolution(1200);
         pdf.setCreator(QGuiApplication::applicationName());
+        pdf.setTitle(pages.title);
         pdf.setPageLayout(QPageLayout(layout.pageSize(), layout.orientation(), QMarginsF(0, 0, 0, 0)));
         QPainter painter(&pdf);
         for (long page = 1; page <= std::max(1L, pages.PageCount); ++page) {

@@ -72,11 +72,11 @@ private:
 };
 
 // Pages from..to (clamped to the report's pages) as one job, copies times over (the printer
-// makes the copies when it can), on the printer's full paper. False when the printer cannot be
-// painted on.
+// makes the copies when it can), on the printer's full paper, the job named by the pages' title.
+// False when the printer cannot be painted on.
 bool PrintReportPages(QPrinter& printer, const ReportPages& pages, long from, long to, int copies);
-// Every page into a PDF file of the paper size and orientation of layout, written whole or not
-// at all. False (with the reason in error) when the file cannot be written.
+// Every page into a PDF file of the paper size and orientation of layout, titled by the pages'
+// title, written whole or not at all. False (with the reason in error) when the file cannot be written.
 bool WriteReportPdf(const QString& path, const ReportPages& pages, const QPageLayout& layout, QString* error = nullptr);
 // The paper of a printer in its orientation, with the report margins; A4 when it names no size.
 ReportPageSetup ReportPaper(const QPrinter& printer);

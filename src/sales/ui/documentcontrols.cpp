@@ -100,13 +100,17 @@ bool OpensCalendar(const QKeyEvent& key)
 
 QPoint CalendarPlace(const QWidget* box, const QSize& calendar)
 {
-    const QWidget* window = box->window();
+    return CalendarPlace(box->window(), QRect(box->mapToGlobal(QPoint(0, 0)), box->size()), calendar);
+}
+
+QPoint CalendarPlace(const QWidget* window, const QRect& place, const QSize& calendar)
+{
     const QRect frame(window->mapToGlobal(QPoint(0, 0)), window->size());
-    QPoint at = box->mapToGlobal(QPoint(0, box->height()));
+    QPoint at(place.left(), place.bottom() + 1);
     if (at.x() + calendar.width() > frame.right() + 1)
         at.setX(frame.right() + 1 - calendar.width());
     if (at.y() + calendar.height() > frame.bottom() + 1)
-        at.setY(box->mapToGlobal(QPoint(0, 0)).y() - calendar.height());
+        at.setY(place.top() - calendar.height());
     return at;
 }
 
@@ -253,14 +257,17 @@ bool ChooseLineLocation(QListWidget* list, LineRecordsetModel& lines, int row, i
         FillWarehouseCombo(list);
         if (added > 0)
             lines.setValue(row, keyColumn, qlonglong(added));
-        const int at = SelectListByKey(list, ToLong(NzZero(lines.value(row, keyColumn))));
-        if (at >= 0 && list->item(at))
-            lines.setValue(row, nameColumn, list->item(at)->text());
+        const long key = ToLong(NzZero(lines.value(row, keyColumn)));
+        SelectListByKey(list, key);
+        // By the key: a line without a listed location must not take "<Add new>" as its name.
+        lines.setValue(row, nameColumn, WarehouseNameOf(key));
     } else if (chosen == 1) {
         SelectListByKey(list, ToLong(NzZero(lines.value(row, keyColumn))));
     } else {
-        lines.setValue(row, keyColumn, list->item(chosen)->data(Qt::UserRole));
-        lines.setValue(row, nameColumn, list->item(chosen)->text());
+        // Entries may show more than the name (the stock there).
+        const long key = ToLong(list->item(chosen)->data(Qt::UserRole));
+        lines.setValue(row, keyColumn, qlonglong(key));
+        lines.setValue(row, nameColumn, WarehouseNameOf(key));
     }
     return true;
 }

@@ -3,6 +3,7 @@
 // boxes on a panel, and their places in twips.
 #include <QDate>
 #include <QPoint>
+#include <QRect>
 #include <optional>
 #include <QSize>
 #include <QString>
@@ -38,6 +39,8 @@ bool OpensCalendar(const QKeyEvent& key);
 // box's; kept inside the window's right edge, and above the box when it would reach below the
 // window's bottom.
 QPoint CalendarPlace(const QWidget* box, const QSize& calendar);
+// The same for any place of a window given in global pixels (a grid cell).
+QPoint CalendarPlace(const QWidget* window, const QRect& place, const QSize& calendar);
 // The calendar for a date box: the box's date (today when it holds none), picked modally; the
 // date picked, nothing when the calendar was closed without one.
 std::optional<QDate> PickDateFor(QLineEdit* box);
@@ -70,6 +73,7 @@ struct LocationLeave {
 LocationLeave LeaveLocationCombo(QComboBox* combo, bool windowReady);
 // A choice in a line's floating location list ("<Add new>", the separator, then the locations)
 // for the line row: "<Add new>" opens the location editor and refills the list, the separator
-// keeps the line's location, a location goes into the line's key and name columns. False when
-// nothing was chosen or the editor was not saved (the list stays open).
+// keeps the line's location, a location goes into the line's key and name columns (the name is
+// the location's own, whatever else the entry shows). False when nothing was chosen or the
+// editor was not saved (the list stays open).
 bool ChooseLineLocation(QListWidget* list, LineRecordsetModel& lines, int row, int keyColumn, int nameColumn);

@@ -11,9 +11,11 @@
 #include "core/data/recordset.h"
 #include "core/settings.h"
 #include "core/shareddb.h"
+#include "core/ui/calendar.h"
 #include "core/ui/combos.h"
 #include "core/ui/linegrid.h"
 #include "core/ui/listselect.h"
+#include "core/ui/mnemonics.h"
 #include "core/ui/mainwindowinterface.h"
 #include "core/ui/openers.h"
 #include "core/ui/questions.h"
@@ -43,6 +45,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -225,6 +228,9 @@ void DocumentEditorBase::addToolButtons(const QList<ToolButton>& buttons)
 
 void DocumentEditorBase::restorePlacement()
 {
+    // The reload after a save finds the window up: it keeps its place, size and state.
+    if (isVisible())
+        return;
     const QWidget* main = MainForm;
     auto read = [this](const char* key, double fallback) {
         return ParseNumber(GetSetting(pbRegim + QLatin1String(key))).value_or(fallback);
@@ -333,6 +339,7 @@ void DocumentEditorBase::FocusFirstField(bool force)
 void DocumentEditorBase::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    YieldMnemonicsToMenus(this, menuBar_);
     if (!escFilter_) {
         qApp->installEventFilter(this);
         escFilter_ = true;
@@ -427,6 +434,8 @@ void DocumentEditorBase::ApplyScreenTemplate()
     }
     // A stored size that is no number stops at that column; the sizes before it stay.
     grid_->loadLayout(pbRegim);
+    // The template may give the paid button a caption with a letter of a menu.
+    YieldMnemonicsToMenus(this, menuBar_);
 }
 
 void DocumentEditorBase::applyScreenLines(const QVector<ScreenTemplateLine>& lines)
@@ -660,7 +669,9 @@ void DocumentEditorBase::mnuPageOptions_Click()
         SaveLayoutSettings();
         frmProperties& options = frmProperties::Default();
         options.pbRegim = pbRegim;
-        options.Show(this);
+        // Cancel leaves the document as it was.
+        if (options.Show(this) != QDialog::Accepted)
+            return;
         // The window keeps its captions; a changed tax default applies to the document shown.
         LoadTaxDefaults();
         afterPageOptions();
@@ -740,7 +751,7 @@ bool DocumentEditorBase::eventFilter(QObject* watched, QEvent* event)
         auto* target = qobject_cast<QWidget*>(watched);
         QWidget* modal = QApplication::activeModalWidget();
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && target && target->window() == this
-            && isVisible() && (!modal || modal == this)) {
+            && isVisible() && (!modal || modal == this) && !grid_->isPopupList(target)) {
             if (mbRowAdded)
                 return false;
             cmdClose_Click();
@@ -850,7 +861,7 @@ void DocumentEditorBase::appendBlankLine(const LineColumns& c, int numberColumn,
     grid_->setCurrentCell(row, c.item);
 }
 
-void DocumentEditorBase::warnStockShortage(int row, int column, int itemColumn)
+void DocumentEditorBase::warnStockShortage(int row, int column, int itemColumn, long location)
 {
     if (row < 0 || row >= grid_->lineCount())
         return;
@@ -859,11 +870,91 @@ void DocumentEditorBase::warnStockShortage(int row, int column, int itemColumn)
         if (item.isEmpty())
             return;
         const QString quantity = grid_->model()->index(row, column).data(Qt::DisplayRole).toString();
-        if (const std::optional<QString> warning = StockShortage(item, quantity))
+        if (const std::optional<QString> warning = StockShortage(item, quantity, SharedDb(), location))
             MsgBox(*warning, Vb::Information, QString::fromLatin1(StockShortageTitle));
     } catch (const std::exception& e) {
         ShowErrorBox(ErrorDescription(e));
     }
+}
+
+// --- the grid's floating lists and calendar
+
+QListWidget* DocumentEditorBase::showLineList(const QString& name, int column, double leftOffset, double widthAdded,
+                                              long key, bool noneWhenUnlisted)
+{
+    grid_->showPopupList(name, column, leftOffset, grid_->columnWidthTwips(column) + widthAdded, 5);
+    QListWidget* list = grid_->popupList(name);
+    if (!noneWhenUnlisted) {
+        SelectListByKey(list, key);
+        return list;
+    }
+    list->setCurrentRow(-1);
+    for (int i = 0; key > 0 && i < list->count(); ++i)
+        if (list->item(i)->data(Qt::UserRole).toLongLong() == key) {
+            list->setCurrentRow(i);
+            break;
+        }
+    return list;
+}
+
+bool DocumentEditorBase::lineLocationChosen(int keyColumn, int nameColumn)
+{
+    QListWidget* list = grid_->popupList(QStringLiteral("ListWarehouse"));
+    const int row = grid_->currentRow();
+    if (row < 0 || row >= grid_->lineCount())
+        return false;
+    const int top = grid_->currentRowTop();
+    try {
+        if (!ChooseLineLocation(list, *grid_->lineModel(), row, keyColumn, nameColumn))
+            return false;
+        SetDirty(true);
+        {
+            LineGrid::BulkChange hidden(grid_);
+            RecalcTotals();
+        }
+        grid_->restoreScroll(top);
+    } catch (const std::exception& e) {
+        ShowErrorBox(ErrorDescription(e));
+    }
+    list->hide();
+    grid_->setFocus();
+    return true;
+}
+
+void DocumentEditorBase::taxListChosen(int taxColumn)
+{
+    QListWidget* list = grid_->popupList(QStringLiteral("List1"));
+    const int row = grid_->currentRow();
+    const int chosen = list->currentRow();
+    if ((chosen == 0 || chosen == 1) && row >= 0 && row < grid_->lineCount()) {
+        grid_->lineModel()->setValue(row, taxColumn, chosen == 0 ? QStringLiteral("Y") : QStringLiteral("N"));
+        SetDirty(true);
+    }
+    const int top = grid_->currentRowTop();
+    {
+        LineGrid::BulkChange hidden(grid_);
+        RecalcTotals();
+    }
+    grid_->restoreScroll(top);
+    list->hide();
+    grid_->setFocus();
+}
+
+bool DocumentEditorBase::pickLineDate(int row, int column)
+{
+    if (row < 0 || row >= grid_->lineCount())
+        return false;
+    Calendar calendar(this);
+    const QVariant stored = grid_->lineModel()->value(row, column);
+    calendar.setTekDate(NzText(stored).toString().trimmed().isEmpty() ? QVariant(QDate::currentDate()) : stored);
+    calendar.adjustSize();
+    const QRect cell = grid_->visualRect(grid_->model()->index(row, column));
+    calendar.move(CalendarPlace(this, QRect(grid_->viewport()->mapToGlobal(cell.topLeft()), cell.size()), calendar.size()));
+    calendar.exec();
+    if (!calendar.flag)
+        return false;
+    grid_->lineModel()->setValue(row, column, VariantText(calendar.TekDate()));
+    return true;
 }
 
 void DocumentEditorBase::keepLineAfterDelete()

@@ -18,11 +18,13 @@
 //   kind's section, the grid layout and the placement (not while minimised);
 // - the kind's print-option section: SaveLayoutSettings, LoadTaxDefaults, LoadLabelCaptions;
 // - Page Options: the captions and tax keys stored, the kind's print options (frmProperties)
-//   shown, the stored tax defaults taken into the document, which then counts as changed;
+//   shown; after OK the stored tax defaults are taken into the document, which then counts as
+//   changed (Cancel changes nothing);
 // - the template combo (choice, focus colours, typed text put back) and the Options button
 //   through the openers registry;
 // - ApplyScreenTemplate: the document's screen template through the window's item table, then
 //   the window's fixed grid set-up and the saved grid layout;
+// - the menus keep their letters: a button sharing one with a menu title shows it plain;
 // - slots for the commands later parts fill ("<command> is not available yet." until then).
 //
 // Does not: read or write the document itself (each window's load and save do), or know its
@@ -44,6 +46,7 @@ class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QListWidget;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -180,7 +183,7 @@ protected:
     QLabel* addLabel(int index, QWidget* panel, const QString& caption, double left, double top, double width);
     void setHelpContext(int context) { helpContext_ = context; }
     // Placement from the per-user settings (kind + Top, Left, Width, Height), defaults the main
-    // window's top, its left + 500, 10000 x 8000 twips.
+    // window's top, its left + 500, 10000 x 8000 twips; nothing for a window already shown.
     void restorePlacement();
     // Applies one grid set-up.
     void applyColumnSetup(const QList<LineColumnSetup>& steps);
@@ -226,10 +229,31 @@ protected:
     // A new document's one blank line: item, description and tax " ", the document's number in
     // numberColumn; the item cell current.
     void appendBlankLine(const LineColumns& c, int numberColumn, const QVariant& number);
-    // The stock warning for line row's item after its quantity (column) changed.
-    void warnStockShortage(int row, int column, int itemColumn);
+    // The stock warning for line row's item after its quantity (column) changed; location above
+    // 0 compares with the stock at that location, else with the company's.
+    void warnStockShortage(int row, int column, int itemColumn, long location = 0);
     // The grid removed a line itself: the line now in its place current, else the last.
     void keepLineAfterDelete();
+    // The grid's floating lists and calendar, the same in every document window:
+    // - a list of keyed entries (locations, vendors) shown five rows high under the current
+    //   cell of column, its left moved by leftOffset and its width the column's plus widthAdded
+    //   (twips), focused, with the entry of key selected; when none has it, the first entry
+    //   (SelectListByKey), or, with noneWhenUnlisted, nothing (nor for a key of 0 or less), so
+    //   that Enter cannot give the line another entry unseen;
+    QListWidget* showLineList(const QString& name, int column, double leftOffset, double widthAdded, long key,
+                              bool noneWhenUnlisted = false);
+    // - a choice in the location list ListWarehouse for the current line (ChooseLineLocation):
+    //   unless nothing was chosen or a new location was not saved (the list then stays open),
+    //   changed, the totals recomputed with the grid hidden, the line back where it stood, the
+    //   list hidden and the focus in the grid. True when the line took the choice;
+    bool lineLocationChosen(int keyColumn, int nameColumn);
+    // - a choice in the Tax column's Yes/No list List1 (or the grid's double-click there): the
+    //   selected entry, if any, sets the current line's flag "Y" or "N" and marks the document
+    //   changed; then the totals as above and the list hidden;
+    void taxListChosen(int taxColumn);
+    // - the calendar for the date cell of line row: the cell's date (today without one), placed
+    //   under the cell inside the window; a chosen day is written as date text. True then.
+    bool pickLineDate(int row, int column);
     // A header box txtFields_<index>: a multi-line box on the comments panel, else a line box
     // (read-only when locked) on the totals panel or the header; hidden when asked.
     QWidget* makeHeaderBox(int index, bool multiLine, bool locked, bool hidden, bool onTotals);

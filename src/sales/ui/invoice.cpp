@@ -12,6 +12,7 @@
 #include "core/shareddb.h"
 #include "core/ui/combos.h"
 #include "core/ui/linegrid.h"
+#include "core/ui/vendorstock.h"
 #include "core/ui/mainwindowinterface.h"
 #include "core/ui/questions.h"
 #include "core/ui/rowbinder.h"
@@ -56,6 +57,12 @@ void hideNamed(QWidget* window, const QStringList& names)
 }
 
 QVariant keyOf(const QVariant& v) { return qlonglong(ToLong(NzZero(v))); }
+
+// Line columns only this window's grid has (the order of the sales line query).
+constexpr int LocationColumn = 11;
+constexpr int VendorColumn = 12;
+constexpr int VendorKeyColumn = 15;
+constexpr int WarrantyColumn = 18;
 
 void openOrThrow(Recordset& rs, const QString& sql, Connection& db, CursorType cursor, LockType lock,
                  const QVariantList& binds)
@@ -111,9 +118,19 @@ void Invoice::buildControls()
     };
     lineCommands_ = new LineCommands(grid, SalesLineColumns(), hooks, this);
     lineCommands_->connectGrid();
-    connect(grid, &LineGrid::popupListChosen, this, [this](const QString& name, int index) {
+    connect(grid, &LineGrid::popupListChosen, this, [this](const QString& name, int) {
         if (name == QLatin1String("List1"))
-            List1_Chosen(index);
+            List1_DblClick();
+        else if (name == QLatin1String("ListWarehouse"))
+            ListWarehouse_DblClick();
+        else if (name == QLatin1String("ListVendor"))
+            ListVendor_DblClick();
+    });
+    connect(grid, &LineGrid::cellDoubleClicked, this, [this](int, int column, bool* handled) {
+        if (column == SalesLineColumns().taxable) {
+            *handled = true;
+            List1_DblClick();
+        }
     });
     connect(grid, &LineGrid::functionKey, this, [this](int key) {
         if (key == Qt::Key_F2)
@@ -253,7 +270,7 @@ void Invoice::buildHeader()
             box->hide();
         switches_.insert(s.index, box);
         const int index = s.index;
-        connect(box, &QCheckBox::clicked, this, [this, index] { chkFields_Click(index); });
+        binder()->onEdited(box, this, [this, index] { chkFields_Click(index); });
     }
 }
 
@@ -518,6 +535,7 @@ void Invoice::loadDocument()
     FillStatusCombo(cmbStatus_, db);
     k = keyOf(rs_->value(QStringLiteral("Status")));
     SelectComboByKey(cmbStatus_, k);
+    paintStatus();
 
     // 20, 21: the customer.
     if (pbNew && pbCustomer > 0) {
@@ -756,30 +774,68 @@ void Invoice::grdDataGrid_KeyF4()
 
 void Invoice::grdDataGrid_ButtonClick(int row, int column)
 {
-    Q_UNUSED(row);
     LineGrid* grid = grdDataGrid();
-    if (column == 2 || column == 3) {
-        cmdProduct_Click();
-        grid->setFocus();
-    } else if (column == 4) {
-        grid->showPopupList(QStringLiteral("List1"), column, 0, grid->columnWidthTwips(column) + 200, 3);
+    LineRecordsetModel* lines = grid->lineModel();
+    const LineColumns c = SalesLineColumns();
+    const bool onLine = row >= 0 && row < grid->lineCount();
+    // The location and vendor lists are for lines with an item only.
+    const long item = onLine ? ToLong(NzZero(lines->value(row, c.productKey))) : 0;
+    try {
+        if (column == c.item || column == c.description) {
+            cmdProduct_Click();
+            grid->setFocus();
+        } else if (column == c.taxable) {
+            grid->showPopupList(QStringLiteral("List1"), column, 0, grid->columnWidthTwips(column) + 200, 3);
+        } else if (column == LocationColumn && item > 0) {
+            FillLocationsWithStock(grid->popupList(QStringLiteral("ListWarehouse")), item, false);
+            showLineList(QStringLiteral("ListWarehouse"), column, -900, 1200, ToLong(NzZero(lines->value(row, c.warehouse))),
+                         true);
+        } else if (column == VendorColumn && item > 0) {
+            FillVendorsWithStock(grid->popupList(QStringLiteral("ListVendor")), item);
+            showLineList(QStringLiteral("ListVendor"), column, -900, 1200, ToLong(NzZero(lines->value(row, VendorKeyColumn))),
+                         true);
+        } else if (column == WarrantyColumn) {
+            pickLineDate(row, column);
+        }
+    } catch (const std::exception& e) {
+        ShowErrorBox(ErrorDescription(e));
     }
     SetDirty(true);
 }
 
-void Invoice::List1_Chosen(int index)
+void Invoice::List1_DblClick() { taxListChosen(SalesLineColumns().taxable); }
+
+void Invoice::ListWarehouse_DblClick()
+{
+    const LineColumns c = SalesLineColumns();
+    if (!lineLocationChosen(c.warehouse, LocationColumn))
+        return;
+    // The item picker shows the stock of the location the line now has.
+    const int row = grdDataGrid()->currentRow();
+    if (row >= 0 && row < grdDataGrid()->lineCount()) {
+        const long key = ToLong(NzZero(grdDataGrid()->lineModel()->value(row, c.warehouse)));
+        lineCommands_->mbLineLocation = key > 0 ? key : 1;
+    }
+}
+
+void Invoice::ListVendor_DblClick()
 {
     LineGrid* grid = grdDataGrid();
+    QListWidget* list = grid->popupList(QStringLiteral("ListVendor"));
+    const int chosen = list->currentRow();
     const int row = grid->currentRow();
-    if (index == 0 || index == 1) {
-        if (row >= 0 && row < grid->lineCount())
-            grid->lineModel()->setValue(row, 4, index == 0 ? QStringLiteral("Y") : QStringLiteral("N"));
-        SetDirty(true);
+    if (chosen < 0 || row < 0 || row >= grid->lineCount())
+        return;
+    try {
+        const long key = chosen == 0 ? 0 : ToLong(list->item(chosen)->data(Qt::UserRole));
+        grid->lineModel()->setValue(row, VendorKeyColumn, qlonglong(key));
+        grid->lineModel()->setValue(row, VendorColumn, key > 0 ? VendorNameOf(key) : QString());
+    } catch (const std::exception& e) {
+        ShowErrorBox(ErrorDescription(e));
     }
-    const int top = grid->currentRowTop();
-    RecalcTotals();
-    grid->restoreScroll(top);
-    grid->hidePopupLists();
+    SetDirty(true);
+    list->hide();
+    grid->setFocus();
 }
 
 // --- totals
@@ -893,6 +949,10 @@ void Invoice::cmdSave_Click()
             showSaveRefusal(*refusal, boxes_.value(refusal->box));
             return;
         }
+        // The figures stored are those of the boxes as they stand (Save from the menu leaves no
+        // box, so a typed rate or shipping has not been recomputed yet); the reload computes
+        // the same and shows what was stored.
+        RecalcTotals();
         {
             LineGrid::BulkChange hold(grid);
             AddMissingItems(*rsD_, QStringLiteral("SalesPrice"), QStringLiteral("UnitPrice"), db);

@@ -64,7 +64,8 @@ public:
     void cmdSave_Click() override;
     LineCommands* lineCommands() const { return lineCommands_; }
     // The stock check of a line: warns (an information box) when the quantity in column's
-    // cell asks for more of the line's stocked item than the company has on hand. Never blocks.
+    // cell asks for more of the line's stocked item than the company has on hand, or, while
+    // the lines keep their own locations, than lies at the line's location. Never blocks.
     virtual void CheckStock(int row, int column);
 
     // Line commands.
@@ -97,11 +98,16 @@ public:
     void txtPaid_Change();
     QString typedText() const { return typedText_; } // the remembered typed text
     // Grid events the line handlers take over: F4, and the cell buttons (Item and Description
-    // open the item picker; the others are the line grid's).
+    // open the item picker; Tax the Yes/No list; Location and Vendor, on a line with an item,
+    // the item's locations or vendors with its stock there; Warranty the calendar). Every
+    // button marks the document changed.
     void grdDataGrid_KeyF4();
     void grdDataGrid_ButtonClick(int row, int column);
-    // A choice in the Tax column's Yes/No list.
-    void List1_Chosen(int index);
+    // A choice (double-click or Enter) in the grid's floating lists: the Tax column's Yes/No
+    // list (also the grid's double-click in that column), the locations, the vendors.
+    void List1_DblClick();
+    void ListWarehouse_DblClick();
+    void ListVendor_DblClick();
 
 protected:
     QString kindRefusal() const override;

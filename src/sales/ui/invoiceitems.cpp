@@ -79,6 +79,15 @@ void Invoice::cmdProduct_Click()
 
 void Invoice::CheckStock(int row, int column)
 {
-    if (rsD_)
-        warnStockShortage(row, column, SalesLineColumns().item);
+    if (!rsD_)
+        return;
+    // Lines that keep their own locations sell from there (the save stores 1 for none).
+    const LineColumns c = SalesLineColumns();
+    long location = 0;
+    if (ToLong(NzZero(headerValue(QStringLiteral("ItemLocation")))) != 0 && row >= 0 && row < grdDataGrid()->lineCount()) {
+        location = ToLong(NzZero(grdDataGrid()->lineModel()->value(row, c.warehouse)));
+        if (location <= 0)
+            location = 1;
+    }
+    warnStockShortage(row, column, c.item, location);
 }

@@ -1,6 +1,7 @@
 #include "linecommands.h"
 
 #include "core/base/presenter.h"
+#include "core/base/textfit.h"
 #include "core/base/values.h"
 #include "core/data/recordset.h"
 #include "core/doclines.h"
@@ -75,7 +76,7 @@ bool LineCommands::cellRefused(int row, int column, const QString& text) const
     const Recordset* rs = grid_->recordset();
     if (rs && (column == c_.item || column == c_.description)) {
         const int size = rs->field(column).definedSize;
-        if (size > 0 && text.size() > size) {
+        if (size > 0 && CharacterCount(text) > size) {
             MsgBox(column == c_.item ? QStringLiteral("Too large Product Code")
                                      : QStringLiteral("Too large Product Description"),
                    Vb::Exclamation);

@@ -775,34 +775,11 @@ void InvoiceO::grdDataGrid_ButtonClick(int row, int column)
     if (column == C::ProductCode || column == C::Description) {
         cmdProduct_Click();
     } else if (column == C::Location && row >= 0 && row < grid->lineCount()) {
-        grid->showPopupList(QStringLiteral("ListWarehouse"), column, 0, grid->columnWidthTwips(column) + 200, 5);
-        SelectListByKey(grid->popupList(QStringLiteral("ListWarehouse")),
-                        ToLong(NzZero(grid->lineModel()->value(row, C::Warehouse))));
+        showLineList(QStringLiteral("ListWarehouse"), column, 0, 200, ToLong(NzZero(grid->lineModel()->value(row, C::Warehouse))));
     }
 }
 
-void InvoiceO::ListWarehouse_DblClick()
-{
-    LineGrid* grid = grdDataGrid();
-    QListWidget* list = grid->popupList(QStringLiteral("ListWarehouse"));
-    const int row = grid->currentRow();
-    if (row < 0 || row >= grid->lineCount())
-        return;
-    const int savedTop = grid->currentRowTop();
-    try {
-        if (!ChooseLineLocation(list, *grid->lineModel(), row, C::Warehouse, C::Location))
-            return; // the list stays open
-        SetDirty(true);
-        {
-            LineGrid::BulkChange hidden(grid);
-            RecalcTotals();
-        }
-        grid->restoreScroll(savedTop);
-    } catch (const std::exception& e) {
-        ShowErrorBox(ErrorDescription(e));
-    }
-    list->hide();
-}
+void InvoiceO::ListWarehouse_DblClick() { lineLocationChosen(C::Warehouse, C::Location); }
 
 void InvoiceO::cmdProduct_Click()
 {

@@ -796,6 +796,8 @@ void Receiver::grdDataGrid_AfterColEdit(int row, int column)
     } catch (const std::exception& e) {
         ShowErrorBox(ErrorDescription(e));
     }
+    // A cell the user changed changes the receipt: lines typed in are saved like picked ones.
+    SetSaveEnabled(true);
 }
 
 void Receiver::cmdProduct_Click()
@@ -869,12 +871,10 @@ void Receiver::grdDataGrid_ButtonClick(int row, int column)
         case C::ProductCode:
         case C::Description: cmdProduct_Click(); break;
         case C::Taxable: grid->showPopupList(QStringLiteral("List1"), column, 0, grid->columnWidthTwips(column) + 200, 3); break;
-        case C::WarehouseName: {
-            grid->showPopupList(QStringLiteral("ListWarehouse"), column, -900, grid->columnWidthTwips(column) + 1200, 5);
-            SelectListByKey(grid->popupList(QStringLiteral("ListWarehouse")),
-                            ToLong(NzZero(grid->lineModel()->value(row, C::Warehouse))));
+        case C::WarehouseName:
+            showLineList(QStringLiteral("ListWarehouse"), column, -900, 1200,
+                         ToLong(NzZero(grid->lineModel()->value(row, C::Warehouse))));
             break;
-        }
         case C::CustomerName: {
             if (row < 0 || row >= grid->lineCount())
                 break;
@@ -894,19 +894,7 @@ void Receiver::grdDataGrid_ButtonClick(int row, int column)
             }
             break;
         }
-        case C::Warranty: {
-            if (row < 0 || row >= grid->lineCount())
-                break;
-            Calendar calendar(this);
-            const QVariant stored = grid->lineModel()->value(row, C::Warranty);
-            calendar.setTekDate(NzText(stored).toString().isEmpty() ? QVariant(QDate::currentDate()) : stored);
-            const QRect cell = grid->visualRect(grid->model()->index(row, column));
-            calendar.move(grid->viewport()->mapToGlobal(QPoint(cell.left(), cell.bottom() + 1)));
-            calendar.exec();
-            if (calendar.flag)
-                grid->lineModel()->setValue(row, C::Warranty, VariantText(calendar.TekDate()));
-            break;
-        }
+        case C::Warranty: pickLineDate(row, C::Warranty); break;
         default: break;
         }
     } catch (const std::exception& e) {
@@ -915,42 +903,9 @@ void Receiver::grdDataGrid_ButtonClick(int row, int column)
     SetSaveEnabled(true);
 }
 
-void Receiver::List1_DblClick()
-{
-    LineGrid* grid = grdDataGrid();
-    QListWidget* list = grid->popupList(QStringLiteral("List1"));
-    const int row = grid->currentRow();
-    const int savedTop = grid->currentRowTop();
-    if (list->currentRow() >= 0 && row >= 0 && row < grid->lineCount()) {
-        grid->lineModel()->setValue(row, C::Taxable,
-                                    list->currentItem()->text() == QLatin1String("Yes") ? QStringLiteral("Y")
-                                                                                       : QStringLiteral("N"));
-        SetSaveEnabled(true);
-    }
-    RecalcReceiptTotals();
-    grid->restoreScroll(savedTop);
-    list->hide();
-}
+void Receiver::List1_DblClick() { taxListChosen(C::Taxable); }
 
-void Receiver::ListWarehouse_DblClick()
-{
-    LineGrid* grid = grdDataGrid();
-    QListWidget* list = grid->popupList(QStringLiteral("ListWarehouse"));
-    const int row = grid->currentRow();
-    if (row < 0 || row >= grid->lineCount())
-        return;
-    const int savedTop = grid->currentRowTop();
-    try {
-        if (!ChooseLineLocation(list, *grid->lineModel(), row, C::Warehouse, C::WarehouseName))
-            return; // the list stays open
-    } catch (const std::exception& e) {
-        ShowErrorBox(ErrorDescription(e));
-    }
-    SetSaveEnabled(true);
-    RecalcReceiptTotals();
-    grid->restoreScroll(savedTop);
-    list->hide();
-}
+void Receiver::ListWarehouse_DblClick() { lineLocationChosen(C::Warehouse, C::WarehouseName); }
 
 void Receiver::grdDataGrid_RowColChange()
 {
@@ -1298,9 +1253,12 @@ void Receiver::mnuPageOptions_Click()
         OpenRequest request;
         request.kind = OpenerKind::PrintOptions;
         request.presets.insert(QString::fromLatin1(Preset::DocumentKind), pbRegim);
-        OpenWindow(request);
+        // Cancel leaves the receipt as it was.
+        if (!OpenWindow(request).saved)
+            return;
     } catch (const std::exception& e) {
         ShowErrorBox(ErrorDescription(e));
+        return;
     }
     try {
         LoadLabelCaptions();

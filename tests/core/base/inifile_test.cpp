@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -184,6 +185,25 @@ TEST_F(IniFiles, AnUnwritablePlaceReportsFalse)
     EXPECT_FALSE(WriteIniString(p, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v")));
     EXPECT_EQ(ReadIniString(p, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("d"));
     EXPECT_EQ(readFile(path(QStringLiteral("blocker"))), QByteArray("x"));
+}
+
+TEST_F(IniFiles, AFileLargerThanAnySettingsFileIsNotReadNorWrittenOver)
+{
+    // A sparse file of 2 GB with a key at its start: refused by its size, not read.
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[A]\nk=v\n");
+        ASSERT_TRUE(f.resize(qint64(2) << 30));
+    }
+    EXPECT_EQ(ReadIniString(path(), QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(IniFile::load(path()).readError(),
+              QStringLiteral("The settings file %1 cannot be read: it holds 2048 MB, more than the 8 MB such a file can "
+                             "hold.")
+                  .arg(path()));
+    // Writing a key would replace the whole file with that one key.
+    EXPECT_FALSE(WriteIniString(path(), QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("w")));
+    EXPECT_EQ(QFileInfo(path()).size(), qint64(2) << 30);
 }
 
 TEST(Registry, AlwaysEmptyOnThisSystem)

@@ -98,6 +98,56 @@ TEST(CommonDlgRules, ColourLongHasRedInTheLowestByte)
     EXPECT_EQ(LongToColor(0xFF0000), QColor(Qt::blue));
 }
 
+TEST(CommonDlgLayout, StoredPropertiesRoundTripWithTheirDefaultsAndTheSizeStays)
+{
+    CommonDlg fresh;
+    EXPECT_FALSE(fresh.PropertiesChanged());
+    EXPECT_EQ(fresh.WriteProperties(), QVariantMap()) << "defaults are not written";
+
+    // Only the seven stored properties go into the layout; the font ones do not mark it changed.
+    CommonDlg host;
+    host.FontName = "Courier";
+    host.FontBold = true;
+    EXPECT_FALSE(host.PropertiesChanged());
+    host.Copies = 3;
+    EXPECT_TRUE(host.PropertiesChanged());
+    host.CancelError = true;
+    host.DefaultFilename = "Invent.idb";
+    host.DialogTitle = "Open";
+    host.InitialDir = "/data";
+    host.Filter = "Database Files (*.idb)|*.idb";
+    host.FilterIndex = 2;
+    host.MultiSelect = true;
+    const QVariantMap bag = host.WriteProperties();
+    EXPECT_FALSE(host.PropertiesChanged());
+    EXPECT_EQ(bag.keys(), (QStringList{"CancelError", "DefaultFilename", "DialogTitle", "Filter", "FilterIndex",
+                                       "InitialDir", "MultiSelect"}));
+
+    CommonDlg loaded;
+    loaded.DialogTitle = "left over";
+    loaded.ReadProperties(bag);
+    EXPECT_FALSE(loaded.PropertiesChanged());
+    EXPECT_TRUE(loaded.CancelError);
+    EXPECT_EQ(loaded.FileName, "Invent.idb");
+    EXPECT_EQ(loaded.DialogTitle, "Open");
+    EXPECT_EQ(loaded.InitialDir, "/data");
+    EXPECT_EQ(loaded.Filter, "Database Files (*.idb)|*.idb");
+    EXPECT_EQ(loaded.FilterIndex, 2);
+    EXPECT_TRUE(loaded.MultiSelect);
+    EXPECT_EQ(loaded.Copies, 0);
+
+    // Missing and unreadable values give the defaults.
+    loaded.ReadProperties({{"FilterIndex", "two"}, {"CancelError", "yes"}, {"DialogTitle", QVariantList{1, 2}}});
+    EXPECT_EQ(loaded.FilterIndex, 1);
+    EXPECT_FALSE(loaded.CancelError);
+    EXPECT_EQ(loaded.DialogTitle, "");
+    EXPECT_EQ(loaded.Filter, "");
+    EXPECT_FALSE(loaded.MultiSelect);
+
+    loaded.Resize(QSize(5000, 200));
+    EXPECT_EQ(loaded.Size(), QSize(375, 360));
+}
+
 // ---- file dialogs
 
 class FileDialogs : public ::testing::Test {

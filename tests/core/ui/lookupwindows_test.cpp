@@ -90,8 +90,16 @@ TEST_P(LookupWindows, PicturesAreStoredAsBytesAndLoadedBack)
     EXPECT_FALSE(LoadPictureFromField(&picture, &rs, "ImageI"));
     EXPECT_TRUE(picture.pixmap().isNull());
 
+    // A picture shown goes back into the field as an image of the same size.
     rs.cancelUpdate();
+    EXPECT_FALSE(SavePictureToField(&picture, &rs, "ImageI")) << "no picture shown";
+    picture.setPixmap(QPixmap::fromImage(QImage::fromData(png)));
+    ASSERT_TRUE(SavePictureToField(&picture, &rs, "ImageI"));
+    ASSERT_TRUE(rs.update()) << errorText().toStdString();
+    EXPECT_EQ(QImage::fromData(scalar("select ImageI from ImageP").toByteArray()).size(), QSize(4, 3));
+
     rs.moveNext();
+    EXPECT_FALSE(SavePictureToField(&picture, &rs, "ImageI"));
     EXPECT_FALSE(LoadPictureFromField(&picture, &rs, "ImageI"));
     EXPECT_FALSE(SaveFileToField(pngFile, rs, "ImageI"));
     EXPECT_FALSE(LoadPictureFromField(&picture, nullptr, "ImageI"));

@@ -82,8 +82,10 @@ TEST_P(RowBinderTest, ControlsShowTheRowInTheirFormatsAndTextBoxesTakeTheFieldSi
     EXPECT_TRUE(taxInv.isChecked());
     EXPECT_EQ(method.currentText(), "Manual");
 
-    EXPECT_EQ(name.maxLength(), 100);
-    EXPECT_EQ(code.maxLength(), 50);
+    // The box's own limit counts UTF-16 units: twice the field's characters, so it only bounds
+    // a paste; the binder cuts typed text to the field's characters, whole.
+    EXPECT_EQ(name.maxLength(), 200);
+    EXPECT_EQ(code.maxLength(), 100);
     EXPECT_EQ(price.maxLength(), 32767) << "numbers have no defined length";
     EXPECT_TRUE(binder.isNumeric("SalesPrice"));
     EXPECT_TRUE(binder.isNumeric("MinQuantity"));

@@ -85,7 +85,7 @@ TEST_P(SecurityWindow, AUserSeesNoFramesAndCannotSave)
     EXPECT_TRUE(admin.fraPassword->isVisibleTo(&admin));
     EXPECT_TRUE(admin.fraUsers->isVisibleTo(&admin));
     EXPECT_EQ(admin.StatusLine1->Stext(), "Edit information of your company ");
-    EXPECT_EQ(admin.txtFields1_3->maxLength(), 50);
+    EXPECT_EQ(admin.txtFields1_3->maxLength(), 100) << "twice the column's 50 characters: a bound for pastes";
 }
 
 TEST_P(SecurityWindow, ChangeIsEnabledByATrimmedMatchOfTheStoredPassword)

@@ -305,3 +305,36 @@ TEST(Multimedia, WaveFilesAndMissingOnes)
     PlayWaveLoop(wav);
     StopSound();
 }
+
+TEST(Multimedia, CdDoorCommandsSayWhenThereIsNoDriveOrItRefuses)
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath("not-a-drive");
+    {
+        QFile f(plain);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(FirstCdDrive({dir.filePath("sr0"), plain}), plain);
+    EXPECT_EQ(FirstCdDrive({dir.filePath("sr0")}), "");
+    const struct {
+        QString device;
+        bool open;
+        QString message;
+    } cases[] = {
+        {"", true, "No CD drive was found."},
+        {"", false, "No CD drive was found."},
+        {dir.filePath("sr0"), true, "The CD drive " + dir.filePath("sr0") + " cannot be opened: No such file or directory"},
+        {plain, true, "The CD drive " + plain + " does not open its door: Inappropriate ioctl for device"},
+        {plain, false, "The CD drive " + plain + " does not close its door: Inappropriate ioctl for device"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SetCdDoor(c.device, c.open), c.message);
+
+    // The commands themselves, only where no drive could move.
+    if (!FirstCdDrive().isEmpty())
+        GTEST_SKIP() << "this machine has an optical drive: its door is left alone";
+    TestPresenter().clear();
+    EXPECT_FALSE(OpenCdDoor());
+    EXPECT_FALSE(CloseCdDoor());
+    EXPECT_EQ(TestPresenter().prompts(), (QStringList{"No CD drive was found.", "No CD drive was found."}));
+}

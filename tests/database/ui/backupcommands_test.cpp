@@ -7,9 +7,11 @@
 #include "core/data/recordset.h"
 #include "core/login.h"
 #include "core/userrights.h"
+#include "database/backup.h"
 #include "database/pgdatabase.h"
 #include "database/schema.h"
 #include "database/schemacatalog.h"
+#include "database/ui/commandsteps.h"
 #include "support/testdb.h"
 #include "support/whenmodal.h"
 
@@ -19,7 +21,13 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QMap>
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -290,3 +298,122 @@ TEST_F(FileBackupChecks, AServerBackupWithoutADatabaseNameSaysSo)
 }
 
 } // namespace
+
+namespace {
+
+// Runs fn in a child process traced system call by system call: the child is killed at its
+// stop number `at` (each call stops on its way in and on its way out), or runs to its end when
+// at is negative. The stops seen; -1 where the system allows no tracing.
+int runKilledAt(const std::function<void()>& fn, int at)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            ::_exit(3);
+        ::raise(SIGSTOP);
+        fn();
+        ::_exit(0);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status))
+        return -1;
+    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    int stops = 0;
+    int signal = 0;
+    for (;;) {
+        if (at >= 0 && stops == at) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return stops;
+        }
+        ::ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(intptr_t(signal)));
+        if (::waitpid(pid, &status, 0) != pid || WIFEXITED(status) || WIFSIGNALED(status))
+            return stops;
+        signal = 0;
+        if (WSTOPSIG(status) == (SIGTRAP | 0x80))
+            ++stops;
+        else
+            signal = WSTOPSIG(status); // the child's own signals go through
+    }
+}
+
+} // namespace
+
+// A restore killed at each of its steps (every system call it makes, before and after it
+// runs): the program's next start clears what the run left and opens the stored database,
+// which is the old one or the restored one, whole.
+TEST(RestoreKilled, AtEveryStepTheNextStartOpensTheOldOrTheRestoredDatabase)
+{
+    InstallSchemaInfo();
+    const QString company = ProgramPath("Killed.idb"), pristine = ProgramPath("Killed.old");
+    const QString restored = ProgramPath("Restored.idb"), archive = ProgramPath("Killed.zip");
+    auto makeCompany = [](const QString& path, const QString& name) {
+        QFile::remove(path);
+        ASSERT_TRUE(CreateEmptySqliteFile(path));
+        Connection c;
+        ASSERT_TRUE(c.open("Provider= 'SQLite';Data Source= '" + path + "'", 5));
+        ASSERT_TRUE(CreateDatabaseObjects(c)) << ErrorsText(c).toStdString();
+        ASSERT_TRUE(c.execute("INSERT INTO Company (CompanyNomer, CompanyName) VALUES ('01', ?)", {name}));
+    };
+    makeCompany(restored, "Restored");
+    makeCompany(pristine, "Before");
+    QString error;
+    ASSERT_TRUE(BackupFileDatabase(restored, archive, CommandWorkRoot(), &error)) << error.toStdString();
+    ASSERT_TRUE(WriteIniString(MainIniPath(), "InventoryMain", "Database", "'" + company + "'"));
+    auto restore = [&] {
+        QString ignored;
+        RestoreFileDatabase(archive, company, CommandWorkRoot(), {}, &ignored);
+    };
+    auto reset = [&] {
+        for (const QString& f : QDir(ProgramFolder()).entryList({"Killed.idb*"}, QDir::Files | QDir::Hidden))
+            QFile::remove(ProgramPath(f));
+        ASSERT_TRUE(QFile::copy(pristine, company));
+    };
+    auto leftovers = [&] {
+        QStringList out = QDir(ProgramFolder()).entryList({"Killed.idb*"}, QDir::Files | QDir::Hidden);
+        out += QDir(CommandWorkRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        return out;
+    };
+
+    reset();
+    const int stops = runKilledAt(restore, -1);
+    if (stops <= 0)
+        GTEST_SKIP() << "the system allows no tracing here";
+    QMap<QString, int> seen;
+    // Killed at `at`, then started: the database the start opened.
+    auto killAndStart = [&](int at) -> QString {
+        SCOPED_TRACE(at);
+        reset();
+        runKilledAt(restore, at);
+        // The program's start: the work of killed runs goes, then the stored database opens.
+        RemoveInterruptedWork(CommandWorkRoot());
+        EXPECT_EQ(leftovers(), QStringList{"Killed.idb"});
+        DbConnection.reset();
+        QString kind = "1";
+        PrepareConnection(kind);
+        if (!ConnectDatabase()) {
+            ADD_FAILURE() << TestPresenter().shown.value(0).prompt.toStdString();
+            return QString();
+        }
+        const QString name = DbConnection->scalar("SELECT CompanyName FROM Company").toString();
+        EXPECT_TRUE(name == "Before" || name == "Restored") << name.toStdString();
+        EXPECT_EQ(DbConnection->scalar("PRAGMA integrity_check").toString(), "ok");
+        DbConnection.reset();
+        ++seen[name];
+        return name;
+    };
+    // Every sixteenth step, then every step around the swap (from the copy beside the database to
+    // the removal of the old one).
+    constexpr int Stride = 16, Around = 48;
+    int swapped = stops;
+    for (int at = 0; at <= stops; at += Stride)
+        if (killAndStart(at) == "Restored" && swapped == stops)
+            swapped = at;
+    for (int at = std::max(0, swapped - Around); at <= std::min(stops, swapped + Around); ++at)
+        if (at % Stride != 0)
+            killAndStart(at);
+    EXPECT_GT(seen.value("Before"), 0);
+    EXPECT_GT(seen.value("Restored"), 0);
+    for (const QString& f : {company, pristine, restored, archive})
+        QFile::remove(f);
+}

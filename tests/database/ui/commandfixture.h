@@ -84,6 +84,7 @@ public:
         calls << QStringLiteral("SetPreviousTab(%1)").arg(tab);
     }
     QObject* Entry(const QString& name) const override { return findChild<QObject*>(name); }
+    void ShowNavigationSide(int side) override { calls << QStringLiteral("ShowNavigationSide(%1)").arg(side); }
 
     long previousTab = 7;
     QStringList calls;

@@ -215,7 +215,7 @@ TEST_F(NewServerDatabase, ADatabaseIsCreatedWithViewsSeedsAndCompanyThenDroppedA
     EXPECT_TRUE(f.window.menuBar()->isEnabled());
     EXPECT_FALSE(f.window.track->isVisible());
     EXPECT_FALSE(f.window.panes->isHidden());
-    EXPECT_EQ(f.calls().join(" / "), "UnloadPane / SetPreviousTab(0) / ShowTab(12) / List1_Click(1)");
+    EXPECT_EQ(f.calls().join(" / "), "UnloadPane / SetPreviousTab(0) / ShowTab(12) / ShowNavigationSide(0) / List1_Click(1)");
     EXPECT_TRUE(exists("sl_t_keep" + suffix)) << "the name is one database's name, nothing more";
     ASSERT_TRUE(DbConnection && DbConnection->isOpen());
     EXPECT_EQ(scalarText(*DbConnection, "SELECT current_database()"), name);
@@ -245,7 +245,9 @@ TEST_F(NewServerDatabase, ADatabaseIsCreatedWithViewsSeedsAndCompanyThenDroppedA
     TestPresenter().clear();
     presenter.notes.clear();
     TestPresenter().answers << Vb::Yes;
+    const qsizetype callsBefore = f.calls().size();
     run(name);
+    EXPECT_FALSE(f.calls().mid(callsBefore).contains("ShowNavigationSide(0)")) << "a failed run leaves the navigation";
     ASSERT_EQ(presenter.notes.size(), 3);
     EXPECT_TRUE(presenter.notes[1].contains("is being accessed by other users")) << presenter.notes[1].toStdString();
     EXPECT_EQ(presenter.notes[2], "Not connect with Database [menus off, bar " + px(100) + "]");

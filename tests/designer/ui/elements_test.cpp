@@ -500,7 +500,21 @@ TEST_P(DesignerElements, ElementCommandsChangeTheSelectedElement)
     EXPECT_EQ(element(image).picturePath, png);
     EXPECT_TRUE(w->DesignChanged());
 
-    // A file that cannot be read: a message, frame and picture unchanged.
+    // A metafile of 4 x 2 inches (5760 x 2880 twips) into that frame of 1000 x 500: its own
+    // frame gives the proportions, and the element shows its drawing.
+    const QString drawing = dir.filePath("drawing.wmf");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(STOCKLANE_TEST_DATA "/metafiles/gdi.wmf"), drawing));
+    TestPresenter().clear();
+    open(drawing);
+    w->mnuLoadPicture->trigger();
+    EXPECT_TRUE(TestPresenter().shown.isEmpty());
+    EXPECT_EQ(box(element(image)), "300,2000 800x400");
+    EXPECT_EQ(element(image).picturePath, drawing);
+    const QImage shown = widget(image)->grab().toImage();
+    // The yellow rectangle at (100, 100)-(900, 700) of 4000 x 2000 units.
+    EXPECT_EQ(shown.pixelColor(shown.width() * 500 / 4000, shown.height() * 400 / 2000), QColor(250, 220, 40));
+
+    // A file that cannot be read: a message naming it and why, frame and picture unchanged.
     const QString wmf = dir.filePath("logo.wmf");
     QFile f(wmf);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -510,9 +524,11 @@ TEST_P(DesignerElements, ElementCommandsChangeTheSelectedElement)
     TestPresenter().clear();
     open(wmf);
     w->mnuLoadPicture->trigger();
-    EXPECT_EQ(TestPresenter().shown.size(), 1);
-    EXPECT_EQ(box(element(image)), "300,2000 1000x500");
-    EXPECT_EQ(element(image).picturePath, png);
+    ASSERT_EQ(TestPresenter().shown.size(), 1);
+    EXPECT_EQ(TestPresenter().shown[0].prompt,
+              "The picture cannot be loaded from \"" + wmf + "\": nothing drawn, the file is cut short.");
+    EXPECT_EQ(box(element(image)), "300,2000 800x400");
+    EXPECT_EQ(element(image).picturePath, drawing);
     EXPECT_FALSE(w->DesignChanged());
 
     // Delete marks; a deleted element is hidden and stays selected, a second Delete does nothing.

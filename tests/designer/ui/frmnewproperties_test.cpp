@@ -465,6 +465,29 @@ TEST_P(DesignerWindow, TheOpenerProposesTheKindsStoredFileWhenAsked)
     }
 }
 
+TEST_P(DesignerWindow, AnOpenersCaptionStandsUntilATemplateLoadsAndItsStartFileIsProposed)
+{
+    const struct {
+        long key;
+        const char* title;
+    } cases[] = {
+        {0, "Invoice Template"},               // no row: the opener's caption
+        {invoice, "Template: Invoice Template"}, // the row's name once it loads
+    };
+    for (const auto& c : cases) {
+        QString title, seen;
+        WhenModalIs<frmNewProperties>([&](frmNewProperties* w) {
+            title = w->windowTitle();
+            seen = frmNewProperties::iFile;
+            w->close();
+        });
+        OpenWindow({OpenerKind::TemplateDesigner, c.key, false,
+                    {{Preset::DocumentKind, "Invoice"}, {Preset::Caption, "Invoice Template"}, {"iFile", "/labels/x.dtm"}}});
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(seen, "/labels/x.dtm");
+    }
+}
+
 TEST_P(DesignerWindow, ANewTemplateIsAddedByItsFirstSave)
 {
     auto w = std::make_unique<frmNewProperties>();

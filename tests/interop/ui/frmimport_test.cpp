@@ -1,6 +1,7 @@
 // The list import window driven as the list commands open it: the update from a LibreOffice
-// workbook with a mapped column and the map kept for the next opening, and the CSV append
-// that leaves numbers in use in a red grid.
+// workbook with a mapped column and the map kept for the next opening, an item update from an
+// ".xls" price list of formulas mapped by clicks and keys as a person does it, a workbook
+// protected by a password refused, and the CSV append that leaves numbers in use in a red grid.
 #include "interop/ui/frmimport.h"
 
 #include "interop/importfixture.h"
@@ -12,9 +13,13 @@
 #include "support/datafolder.h"
 #include "support/recordingpresenter.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -37,6 +42,19 @@ protected:
     {
         DbConnection.reset();
         folder.reset();
+    }
+    OpenRequest itemRequest(const QString& file)
+    {
+        OpenRequest r;
+        r.kind = OpenerKind::Import;
+        r.presets[Preset::DocumentKind] = "Product";
+        r.presets[Preset::ImportMode] = qlonglong(1);
+        r.presets[Preset::ImportQuery] = "SELECT ProductCode, ProductName, FullName, YourCost, ListPrice, TaxInv FROM Product";
+        r.presets[Preset::ImportSeek] = "SELECT ProductKey,ProductCode from Product Where ProductCode='";
+        r.presets[Preset::ImportKeyField] = "ProductCode";
+        r.presets[Preset::ImportFile] = file;
+        r.presets[Preset::Caption] = "Update information about Products from Excel file";
+        return r;
     }
     OpenRequest request(long mode, const QString& file)
     {
@@ -90,6 +108,70 @@ TEST_P(ImportWindowTest, UpdateFromWorkbookMapsAColumnAddsAndKeepsTheMap)
     again.SetMembers(request(1, dataFile("xlsx/customers.xlsx")));
     again.Form_Load();
     EXPECT_EQ(again.gridModel()->captions().value(3), "Phone1 -> Phone1");
+}
+
+TEST_P(ImportWindowTest, ItemUpdateFromXlsTakesFormulaResults)
+{
+    Exec(*db, "INSERT INTO Product (ProductCode, FullName, ProdType, ListPrice, TaxInv) VALUES ('P-1', 'old', 2, 1, 0)");
+    frmImport w;
+    w.SetMembers(itemRequest(dataFile("xls/pricelist.xls")));
+    w.Form_Load();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto* sheets = w.findChild<QComboBox*>("Combo2");
+    QStringList listed;
+    for (int i = 0; i < sheets->count(); ++i)
+        listed << sheets->itemText(i);
+    EXPECT_EQ(listed, QStringList({"Products", "Prices", "Products!Codes"}));
+
+    // the grid shows what the formulas gave; the key and "List Price" are mapped at once
+    auto* grid = w.findChild<QTableView*>("DataGrid1");
+    auto shown = [&](int row, int column) { return grid->model()->index(row, column).data().toString(); };
+    ASSERT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_EQ(QStringList({shown(0, 3), shown(0, 4), shown(0, 5), shown(1, 3), shown(1, 4), shown(2, 3)}),
+              QStringList({"15", "true", "P-1 Widget", "3.75", "false", ""}));
+    EXPECT_EQ(w.gridModel()->captions().value(3), "List Price -> ListPrice");
+
+    // a click on a header, the first letter of a field in the chooser (a letter typed soon after
+    // another would search for both)
+    auto* header = grid->horizontalHeader();
+    auto* chooser = w.findChild<QComboBox*>("Combo1");
+    for (const auto& [column, key] : {std::pair{4, 'T'}, std::pair{5, 'F'}}) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(column) + 5, 5));
+        ASSERT_TRUE(chooser->isVisible());
+        QTest::keyClick(chooser, key);
+        EXPECT_FALSE(chooser->isVisible());
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    }
+    EXPECT_EQ(w.gridModel()->captions().mid(3, 3),
+              QStringList({"List Price -> ListPrice", "TaxInv -> TaxInv", "FullName -> FullName"}));
+
+    TestPresenter().answers = {Vb::Yes};
+    QTest::mouseClick(w.findChild<QPushButton*>("cmdAdd"), Qt::LeftButton);
+    EXPECT_EQ(lastPrompt(), "Add 2 records. \r\nUpdate 1 records: , P-1");
+    // the error of P-3's price stores 0
+    EXPECT_EQ(Rows(*db, "SELECT ProductCode, ListPrice, TaxInv, FullName FROM Product ORDER BY ProductCode"),
+              QStringList({"P-1|15|1|P-1 Widget", "P-2|3.75|0|P-2 Gadget", "P-3|0|1|"}));
+
+    // the named range as a table of its own
+    sheets->setCurrentIndex(1);
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(grid->model()->columnCount(), 5);
+    w.Form_Unload();
+}
+
+TEST_P(ImportWindowTest, WorkbookWithAPasswordIsRefusedSayingSo)
+{
+    for (const char* file : {"xls/password.xls", "xlsx/password.xlsx"}) {
+        TestPresenter().clear();
+        frmImport w;
+        w.SetMembers(itemRequest(dataFile(file)));
+        w.Form_Load();
+        EXPECT_TRUE(lastPrompt().contains("is protected by a password")) << file << ": " << lastPrompt().toStdString();
+        EXPECT_EQ(w.findChild<QComboBox*>("Combo2")->count(), 0) << file;
+        EXPECT_EQ(w.gridModel()->rowCount(), 0) << file;
+        w.Form_Unload();
+    }
 }
 
 TEST_P(ImportWindowTest, CsvAppendLeavesNumbersInUseInARedGrid)

@@ -231,6 +231,7 @@ TEST_P(OldDatabaseCommands, HostileSourcesLeaveTheListsAsTheyWere)
     const Case cases[] = {
         {"notadatabase.idb", false, "not a database"},
         {"truncated.idb", false, "malformed"},
+        {"endlessview.idb", false, "Customer of the source database is no table (a view, or missing)"},
         {"nostock.idb", true, "The lists were imported; the opening receipt was not written."},
     };
     for (const Case& c : cases) {

@@ -14,7 +14,9 @@
 #include "lists/ui/listgrid.h"
 #include "lists/ui/listnavigator.h"
 #include "core/ui/mainwindowinterface.h"
+#include "core/ui/openers.h"
 #include "support/whenmodal.h"
+#include "support/recordedopeners.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -377,6 +379,42 @@ TEST_P(MasterListPaneTest, RefreshKeepsTheRowAndWidthsSurviveTheTab)
     open("Customer");
     EXPECT_EQ(pane->DataGrid1()->columns()[2].widthTwips, 3210);
 
+}
+
+TEST_P(MasterListPaneTest, TheLabelDesignerOfTheKindTakesTheCurrentRowAsSamples)
+{
+    seedLists();
+    RecordedOpeners openers{OpenerKind::TemplateDesigner};
+    QList<OpenRequest>& requests = openers.requests;
+    const struct {
+        const char* regim;
+        long key;
+        const char* code;
+        const char* description;
+        const char* price; // absent for customers and vendors
+    } cases[] = {
+        {"Customer", 2, "O'Brien", "Ó Briain & Sons", nullptr},
+        {"Vendor", 1, "Northwind", "Northwind Traders", nullptr},
+        {"Product", 2, "A-1", "Wall anchor", "12.50"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.regim);
+        open(c.regim, c.key).EditLabelTemplate();
+        ASSERT_FALSE(requests.isEmpty());
+        const OpenRequest r = requests.takeLast();
+        EXPECT_EQ(r.kind, OpenerKind::TemplateDesigner);
+        EXPECT_EQ(r.key, 0);
+        EXPECT_EQ(r.preset(Preset::DocumentKind).toString(), c.regim);
+        EXPECT_TRUE(r.preset(Preset::StoredTemplateFile).toBool());
+        EXPECT_EQ(r.preset(Preset::ProductCode).toString(), c.code);
+        EXPECT_EQ(r.preset("pbInvDescription").toString(), c.description);
+        EXPECT_EQ(r.presets.contains("pbSalesPrice"), c.price != nullptr);
+        if (c.price)
+            EXPECT_EQ(r.preset("pbSalesPrice").toString(), c.price);
+    }
+    // Kinds without labels open nothing.
+    open("Warehouse").EditLabelTemplate();
+    EXPECT_TRUE(requests.isEmpty());
 }
 
 STOCKLANE_BOTH_ENGINES(MasterListPaneTest);

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 
 class MasterPickerWindowTest : public ListWindowTest {
 protected:
@@ -306,3 +307,13 @@ TEST_P(MasterPickerWindowTest, TheLocationListOpensTheItemsOfItsCurrentLocation)
 }
 
 STOCKLANE_BOTH_ENGINES(MasterPickerWindowTest);
+
+// Help says what Help > Contents says: no help ships.
+TEST_P(MasterPickerWindowTest, HelpSaysNoHelpShips)
+{
+    open("Customer");
+    TestPresenter().clear();
+    QTest::mouseClick(picker->findChild<QPushButton*>("cmdHelp"), Qt::LeftButton);
+    EXPECT_EQ(TestPresenter().prompts(),
+              QStringList{"Unable to display Help Contents. There is no Help associated with this project."});
+}

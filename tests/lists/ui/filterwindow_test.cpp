@@ -130,7 +130,13 @@ TEST_P(FilterWindowTest, StatementProposesThisMonthAndCancelEmpties)
         EXPECT_EQ(ParseDateText(f->txtDateFrom->text()), QDate(today.year(), today.month(), 1));
         EXPECT_EQ(ParseDateText(f->txtDateTo->text()), today);
         EXPECT_TRUE(f->txtDateFrom->isEnabled());
+        // Text that is no date is refused by the box's name; an empty box leaves the start open.
         f->txtDateFrom->setText("no date");
+        f->cmdOK->click();
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(TestPresenter().prompts().size(), 1);
+        EXPECT_TRUE(TestPresenter().prompts().value(0).startsWith("Date from: \"no date\" cannot be read"));
+        f->txtDateFrom->clear();
         f->cmdOK->click();
     });
     w.Show();

@@ -8,9 +8,11 @@
 #include "core/base/inifile.h"
 #include "core/base/twips.h"
 #include "core/settings.h"
+#include "core/ui/openers.h"
 #include "lists/listsort.h"
 #include "lists/ui/invoicelist1.h"
 #include "lists/ui/listnavigator.h"
+#include "support/recordedopeners.h"
 
 #include <QPushButton>
 
@@ -238,6 +240,18 @@ TEST_P(DocumentListPaneTest, RequeryHeadingsAndWhatUnloadKeeps)
     // The saved width comes back with the next pane of the kind.
     open("Receiver");
     EXPECT_NEAR(pane->DataGrid1()->columnWidth(1), TwipsToPixels(2000), 1);
+}
+
+TEST_P(DocumentListPaneTest, TheTemplateEditorOpensTheKindsDesignerWithItsCaption)
+{
+    RecordedOpeners openers{OpenerKind::TemplateDesigner};
+    const QList<OpenRequest>& requests = openers.requests;
+    open("Order").cmdTemplate_Click();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].key, 0);
+    EXPECT_EQ(requests[0].preset(Preset::DocumentKind).toString(), "Order");
+    EXPECT_TRUE(requests[0].preset(Preset::StoredTemplateFile).toBool());
+    EXPECT_EQ(requests[0].preset(Preset::Caption).toString(), "Order Template");
 }
 
 STOCKLANE_BOTH_ENGINES(DocumentListPaneTest);

@@ -14,6 +14,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 class DocumentPickerWindowTest : public ListWindowTest {
 protected:
@@ -162,3 +163,13 @@ TEST_P(DocumentPickerWindowTest, AFailedFindReturnsToTheRowItStartedOn)
 }
 
 STOCKLANE_BOTH_ENGINES(DocumentPickerWindowTest);
+
+// Help says what Help > Contents says: no help ships.
+TEST_P(DocumentPickerWindowTest, HelpSaysNoHelpShips)
+{
+    open("Invoice");
+    TestPresenter().clear();
+    QTest::mouseClick(picker->findChild<QPushButton*>("cmdHelp"), Qt::LeftButton);
+    EXPECT_EQ(TestPresenter().prompts(),
+              QStringList{"Unable to display Help Contents. There is no Help associated with this project."});
+}

@@ -11,6 +11,7 @@
 #include "core/ui/calendar.h"
 #include "core/ui/openers.h"
 #include "core/ui/statusline.h"
+#include "support/recordedopeners.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -326,15 +327,9 @@ TEST_P(CustDetTest, TheOpenerPresetsTheNameAndAsksTheRight)
 
 TEST_P(CustDetTest, LabelPrintAndDesignerGoThroughTheRegistry)
 {
-    QList<OpenRequest> requests;
-    SetOpener(OpenerKind::Preview, [&](const OpenRequest& r) {
-        requests << r;
-        return OpenResult{};
-    });
-    SetOpener(OpenerKind::TemplateDesigner, [&](const OpenRequest& r) {
-        requests << r;
-        return OpenResult{true, 42, QString()};
-    });
+    RecordedOpeners openers{OpenerKind::Preview, OpenerKind::TemplateDesigner};
+    openers.answer(OpenerKind::TemplateDesigner, OpenResult{true, 42, QString()});
+    const QList<OpenRequest>& requests = openers.requests;
     const long smith = keyOf("Smith");
     open("Customer", smith);
     QComboBox* templates = child<QComboBox>("cmbTemplate");

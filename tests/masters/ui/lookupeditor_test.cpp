@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 
@@ -123,6 +124,29 @@ TEST_P(LookupEditorTest, EmptyAndDuplicateTextsAreRefusedOthersSavedTrimmed)
     setMain("Walk-in");
     EXPECT_EQ(ok(), "saved Walk-in=Walk-in");
     EXPECT_NE(editor->pbKey, 999);
+}
+
+// Typed as a person types, a character at the box's limit is kept whole or left out whole:
+// what is shown and stored is never half an emoji.
+TEST_P(LookupEditorTest, ATaxCodeTypedPastItsLimitKeepsWholeCharacters)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const struct {
+        QString typed;
+        QString kept;
+    } cases[] = {{"a" + emoji + "bc", "a" + emoji + "b"}, {"abc" + emoji, "abc"}, {"x" + emoji + emoji, "x" + emoji + emoji}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        open(LookupList::SalesTaxCode, 0);
+        auto* box = qobject_cast<QLineEdit*>(editor->MainBox());
+        ASSERT_TRUE(box);
+        box->setFocus();
+        // One key press a character, as a keyboard or input method gives an emoji: whole.
+        for (const char32_t ch : c.typed.toUcs4())
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString::fromUcs4(&ch, 1), Qt::NoModifier);
+        EXPECT_EQ(box->text(), c.kept);
+        EXPECT_EQ(ok(), "saved " + c.kept + "=" + c.kept);
+    }
 }
 
 TEST_P(LookupEditorTest, LocationsAndTypesSaveUnderTheirParent)

@@ -7,6 +7,8 @@
 
 #include "core/appstate.h"
 #include "core/base/apperror.h"
+#include "core/base/inifile.h"
+#include "core/base/programfolder.h"
 #include "core/base/twips.h"
 #include "core/data/recordset.h"
 #include "core/ui/combos.h"
@@ -21,6 +23,7 @@
 #include "database/rowtext.h"
 #include "support/schematest.h"
 #include "support/whenmodal.h"
+#include "support/recordedopeners.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -468,6 +471,52 @@ TEST_P(ItemEditorTest, TheTaxAgencyComesFromTheVendorPicker)
     EXPECT_EQ(box("txtTaxAgency")->text(), "State Revenue");
     EXPECT_EQ(w.Binder()->value("TaxAgency").toLongLong(), 2);
     EXPECT_TRUE(okEnabled());
+}
+
+TEST_P(ItemEditorTest, LabelPrintAndDesignerGoThroughTheRegistry)
+{
+    RecordedOpeners openers{OpenerKind::Preview, OpenerKind::TemplateDesigner};
+    openers.answer(OpenerKind::TemplateDesigner, OpenResult{true, 42, QString()});
+    const QList<OpenRequest>& requests = openers.requests;
+    // Without a label template there is nothing to design.
+    open(1).cmdTemplate_Click();
+    EXPECT_TRUE(requests.isEmpty());
+
+    exec("insert into Template (FormName, TemplateName, Inactive) values ('Product', 'Shelf label', 0)");
+    ProduDet& w = open(1);
+    const long label = child<QComboBox>("cmbTemplate")->currentData().toLongLong();
+    ASSERT_GT(label, 0) << "an item without a label template gets the kind's first";
+    type("txtSalesPrice", "12.5");
+    child<QPlainTextEdit>("txtInvDescription")->setPlainText("Mixed hardware");
+    w.cmdPrint_Click();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].kind, OpenerKind::Preview);
+    EXPECT_EQ(requests[0].key, label);
+    EXPECT_EQ(requests[0].preset(Preset::DocumentKind).toString(), "Product");
+    EXPECT_EQ(requests[0].preset(Preset::Keys).toList(), QVariantList{qlonglong(1)});
+    EXPECT_EQ(requests[0].preset(Preset::Names).toList(), QVariantList{"Hardware"});
+
+    w.cmdTemplate_Click();
+    ASSERT_EQ(requests.size(), 2);
+    const OpenRequest& design = requests[1];
+    EXPECT_EQ(design.kind, OpenerKind::TemplateDesigner);
+    EXPECT_EQ(design.key, label);
+    EXPECT_EQ(design.preset(Preset::DocumentKind).toString(), "Product");
+    EXPECT_EQ(design.preset(Preset::ProductCode).toString(), "HW-1");
+    EXPECT_EQ(design.preset("pbInvDescription").toString(), "Mixed hardware");
+    EXPECT_EQ(design.preset("pbSalesPrice").toString(), "12.50");
+    EXPECT_EQ(design.preset("iFile").toString(), ProgramPath("ProductDet.dtm"));
+    EXPECT_EQ(w.ItemRecordset()->value("TemplateKey").toLongLong(), 42) << "the template the designer saved";
+    EXPECT_TRUE(okEnabled());
+
+    // The start file the designer kept for the kind.
+    ASSERT_TRUE(WriteIniString(MainIniPath(), "Product", "Template", "/labels/shelf.dtm"));
+    w.cmdTemplate_Click();
+    EXPECT_EQ(requests.value(2).preset("iFile").toString(), "/labels/shelf.dtm");
+
+    // A new item without a name prints nothing.
+    open(-1).cmdPrint_Click();
+    EXPECT_EQ(requests.size(), 3);
 }
 
 STOCKLANE_BOTH_ENGINES(ItemEditorTest);

@@ -218,13 +218,13 @@ TEST(PageDrawing, ReplayDrawsOnePageInItsOrder)
     QImage yellow(4, 4, QImage::Format_RGB32);
     yellow.fill(Qt::yellow);
     PreviewPictureItem picture;
-    picture.Picture = yellow;
+    picture.Picture = Picture(yellow);
     picture.X = picture.Y = 1400;
     picture.Width = 2000;
     picture.Height = 600;
     picture.Page = 1;
     lists.PictureItems.append(picture);
-    lists.PictureItems.append(PreviewPictureItem{1400, 2500, QImage(), 2000, 600, 1, 0}); // no picture: nothing
+    lists.PictureItems.append(PreviewPictureItem{1400, 2500, Picture(), 2000, 600, 1, 0}); // no picture: nothing
 
     const auto page = [&](long p) {
         Canvas canvas(4500, 4500, 96);

@@ -12,44 +12,72 @@ void writePng(const QString& path, QColor colour)
     image.fill(colour);
     ASSERT_TRUE(image.save(path, "PNG"));
 }
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QString data(const char* name) { return QStringLiteral(STOCKLANE_TEST_DATA "/metafiles/") + QLatin1String(name); }
 } // namespace
 
-// Pictures are decoded by content and found whatever the letter case of their name; what is
-// not a picture file gives an empty picture, at once.
+// Pictures are decoded by content and found whatever the letter case of their name; a missing
+// file gives an empty picture quietly, a file that cannot be drawn an empty picture and a reason.
 TEST(LoadPicture, ByContentAndNameInAnyCase)
 {
     QTemporaryDir dir;
     writePng(dir.filePath("Logo.wmf"), Qt::red); // a PNG under a metafile's name
-    const QImage logo = LoadPicture(dir.filePath("Logo.wmf"));
+    const Picture logo = LoadPicture(dir.filePath("Logo.wmf"));
     ASSERT_FALSE(logo.isNull());
-    EXPECT_EQ(logo.size(), QSize(4, 3));
-    EXPECT_EQ(LoadPicture(dir.filePath("LOGO.WMF")).pixel(0, 0), QColor(Qt::red).rgb());
+    EXPECT_FALSE(logo.isVector());
+    EXPECT_EQ(logo.image().size(), QSize(4, 3));
+    EXPECT_EQ(LoadPicture(dir.filePath("LOGO.WMF")).image().pixel(0, 0), QColor(Qt::red).rgb());
+    EXPECT_TRUE(ReadPicture(dir.filePath("Logo.wmf")).problem.isEmpty());
 
-    // A real metafile: Qt decodes none.
-    {
-        QFile wmf(dir.filePath("real.wmf"));
-        ASSERT_TRUE(wmf.open(QIODevice::WriteOnly));
-        wmf.write(QByteArray::fromHex("d7cdc69a0000000000000000000000000000000000000000"));
+    // A metafile is a drawing, whatever its name.
+    QFile::copy(data("gdi.emf"), dir.filePath("logo.png"));
+    EXPECT_TRUE(LoadPicture(dir.filePath("LOGO.PNG")).isVector());
+
+    // The header of a metafile and nothing more: damaged, and said so.
+    writeBytes(dir.filePath("real.wmf"), QByteArray::fromHex("d7cdc69a0000000000000000000000000000000000000000"));
+    const PictureLoad cut = ReadPicture(dir.filePath("real.wmf"));
+    EXPECT_TRUE(cut.picture.isNull());
+    EXPECT_EQ(cut.problem, "nothing drawn, the file is cut short");
+    writeBytes(dir.filePath("text.png"), "plain text");
+    EXPECT_EQ(ReadPicture(dir.filePath("text.png")).problem, "nothing drawn, it is no picture this program can read");
+
+    for (const QString& quiet : {dir.filePath("missing.png"), QStringLiteral("  "), dir.path()}) {
+        EXPECT_TRUE(ReadPicture(quiet).picture.isNull()) << quiet.toStdString();
+        EXPECT_TRUE(ReadPicture(quiet).problem.isEmpty()) << quiet.toStdString();
     }
-    EXPECT_TRUE(LoadPicture(dir.filePath("real.wmf")).isNull());
-    EXPECT_TRUE(LoadPicture(dir.filePath("missing.png")).isNull());
-    EXPECT_TRUE(LoadPicture("  ").isNull());
-    EXPECT_TRUE(LoadPicture(dir.path()).isNull());
     const QString fifo = dir.filePath("pipe.png");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     EXPECT_TRUE(LoadPicture(fifo).isNull());
     EXPECT_TRUE(LoadPicture(dir.filePath("PIPE.PNG")).isNull());
 }
 
-TEST(PictureCache, LoadsEachPathOnce)
+// A cache loads each path once and lists each file that is not drawn whole once, by the name
+// first used, for the one report of a rendering.
+TEST(PictureCache, LoadsEachPathOnceAndKeepsTheProblems)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("a.png");
     writePng(path, Qt::red);
+    const QString broken = dir.filePath("Broken.wmf");
+    writeBytes(broken, QByteArray::fromHex("d7cdc69a"));
     PictureCache cache;
-    EXPECT_EQ(cache.load(path).pixel(0, 0), QColor(Qt::red).rgb());
+    EXPECT_EQ(cache.load(path).image().pixel(0, 0), QColor(Qt::red).rgb());
+    EXPECT_TRUE(cache.load(broken).isNull());
+    EXPECT_TRUE(cache.load(dir.filePath("BROKEN.WMF")).isNull());
     writePng(path, Qt::blue);
-    EXPECT_EQ(cache.load(path).pixel(0, 0), QColor(Qt::red).rgb());
+    EXPECT_EQ(cache.load(path).image().pixel(0, 0), QColor(Qt::red).rgb());
+    const QStringList lines = cache.problems();
+    EXPECT_EQ(lines, QStringList{broken + ": nothing drawn, the file is cut short"});
+    EXPECT_EQ(PicturesReport(lines), "Some pictures could not be drawn whole:\n" + lines.first());
+    EXPECT_TRUE(PicturesReport({}).isEmpty());
     cache.clear();
-    EXPECT_EQ(cache.load(path).pixel(0, 0), QColor(Qt::blue).rgb());
+    EXPECT_TRUE(cache.problems().isEmpty());
+    EXPECT_EQ(cache.load(path).image().pixel(0, 0), QColor(Qt::blue).rgb());
 }

@@ -250,6 +250,17 @@ TEST(PrintTemplateFile, FailuresLeaveTheModelAndTheFileAlone)
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     EXPECT_FALSE(ReadPrintTemplateFile(fifo, model, &error)); // returns at once
     EXPECT_TRUE(error.endsWith("it is not a regular file.")) << error.toStdString();
+    // A sparse file of 2 GB: refused by its size at once, not read.
+    const QString huge = dir.filePath("huge.dtm");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(2) << 30));
+    }
+    EXPECT_FALSE(ReadPrintTemplateFile(huge, model, &error));
+    EXPECT_EQ(error, QString("The template file \"%1\" cannot be read: it holds 2048 MB, more than the 8 MB such a file "
+                             "can hold.")
+                         .arg(huge));
     {
         CharsetScope cyrillic(204);
         EXPECT_FALSE(ReadPrintTemplateFile(kData + "undecodable.dtm", model, &error));

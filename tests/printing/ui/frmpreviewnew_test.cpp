@@ -15,6 +15,7 @@
 #include "printing/ui/frmpreviewnew.h"
 #include "printing/ui/openpreview.h"
 #include "support/pdfprobe.h"
+#include "support/picturecompare.h"
 #include "support/filemodes.h"
 #include "support/recordingpresenter.h"
 #include "support/whenmodal.h"
@@ -306,6 +307,9 @@ TEST_P(PreviewWindow, PageSetupPaperReachesTheJob)
     w->PrintChosen(0, 1, 1, 1);
     const QString info = RunTool("pdfinfo", {outPdf()});
     EXPECT_TRUE(info.contains("(A5)")) << info.toStdString();
+    // The job names its document; the application's printer keeps no name of it.
+    EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Invoice \\S+\n"))) << info.toStdString();
+    EXPECT_TRUE(AppPrinter().docName().isEmpty());
 }
 
 TEST_P(PreviewWindow, RefusedBarcodesAreToldOnceWhenItOpens)
@@ -659,3 +663,76 @@ TEST_P(PreviewWindow, StatementsOfAPeriodPageZoomAndPrint)
 }
 
 STOCKLANE_BOTH_ENGINES(PreviewWindow);
+
+// A template whose logo is a metafile (a WMF, then an EMF) shows it in the page box, prints it
+// into the PDF as drawing (its text stays text) and exports it into the JPEG, each time as
+// LibreOffice rasterises the same file.
+TEST_P(PreviewWindow, MetafileLogosShowPrintAndExportAsTheirDrawing)
+{
+    if (QStandardPaths::findExecutable("djpeg").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        FAIL() << "djpeg or pdftoppm is missing: install libjpeg-turbo-progs and poppler-utils";
+    // The logo 8560 x 4000 twips at the page's top-left margin corner (700, 700).
+    const QRectF logoTwips(700, 700, 8560, 4000);
+    const auto box = [&](double dpi) {
+        const double k = dpi / 1440;
+        return QRectF(logoTwips.topLeft() * k, logoTwips.size() * k).toRect();
+    };
+    for (const char* name : {"logo.wmf", "logo.emf"}) {
+        SCOPED_TRACE(name);
+        const QString logo = dir.filePath(QLatin1String(name));
+        QFile::remove(logo);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(STOCKLANE_TEST_DATA "/metafiles/") + QLatin1String(name), logo));
+        QString png = QLatin1String(name);
+        const QImage reference(QStringLiteral(STOCKLANE_TEST_DATA "/metafiles/") + png.replace('.', '-') + ".png");
+        ASSERT_FALSE(reference.isNull());
+        exec("update Template set TemplatePrint = ? where PKey = 1",
+             {bands(4400) + "picHead,image,1,0,0,4000,8560," + logo + "\r\n" + text("picItem", "field", 0, 0, 4000, "dDescription")});
+        TestPresenter().clear();
+        const auto w = open("Invoice", {2});
+        EXPECT_TRUE(TestPresenter().shown.isEmpty());
+
+        // The page box at 100 %.
+        w->cboZoom_Click(3);
+        const QImage shown = w->picDoc->grab().toImage();
+        const double dpi = 1440.0 / PixelsToTwips(1);
+        EXPECT_LT(DifferingShare(shown.copy(box(dpi)), reference), 0.03);
+
+        // The PDF: drawn by poppler at the reference's 192 dots per inch.
+        w->PrintChosen(0, 1, 1, 1);
+        EXPECT_TRUE(PdfWords(outPdf()).join(' ').contains("Stocklane@"));
+        const QImage printed = PdfPageImage(outPdf(), 1, 192);
+        ASSERT_FALSE(printed.isNull());
+        EXPECT_LT(DifferingShare(printed.copy(box(192)), reference), 0.02);
+        QFile::remove(outPdf());
+
+        // The exported page.
+        const QString jpeg = dir.filePath("page.jpg");
+        answerSave(jpeg);
+        w->cmdExport->click();
+        const QImage exported = djpeg(jpeg, false);
+        ASSERT_FALSE(exported.isNull());
+        EXPECT_LT(DifferingShare(exported.copy(box(dpi)), reference), 0.03);
+    }
+}
+
+// Pictures that cannot be drawn whole are told once when the window opens, a line per file
+// (whatever names and records reach it), and the pages show the rest.
+TEST_P(PreviewWindow, PicturesNotDrawnWholeAreToldOnceWhenItOpens)
+{
+    const QString hostile = QStringLiteral(STOCKLANE_TEST_DATA "/metafiles/hostile/");
+    const QString flood = dir.filePath("flood.wmf"), cut = dir.filePath("cut.emf");
+    ASSERT_TRUE(QFile::copy(hostile + "flood.wmf", flood));
+    ASSERT_TRUE(QFile::copy(hostile + "cut.emf", cut));
+    exec("update Template set TemplatePrint = ? where PKey = 1",
+         {bands(2000) + "picHead,image,1,0,0,1000,1000," + flood + "\r\n" + "picHead,image,1,0,1000,1000,1000," + cut + "\r\n" +
+          "picItem,image,1,0,5000,200,200," + dir.filePath("FLOOD.WMF") + "\r\n" + text("picItem", "field", 0, 0, 4000, "dDescription")});
+    const auto w = open("Invoice", {1, 2});
+    ASSERT_EQ(TestPresenter().shown.size(), 1);
+    EXPECT_EQ(TestPresenter().shown[0].prompt, "Some pictures could not be drawn whole:\n" + flood +
+                                                   ": not drawn: flood fill\n" + cut + ": nothing drawn, the file is cut short");
+    // The rectangle of the metafile drawn in part shows (green at its middle, 1000 twips in).
+    w->cboZoom_Click(3);
+    const QImage shown = w->picDoc->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(TwipsToPixels(700 + 500), TwipsToPixels(700 + 500)), QColor(40, 170, 60));
+    EXPECT_EQ(TestPresenter().shown.size(), 1);
+}

@@ -24,6 +24,7 @@ struct PdfInfo {
     int pages = 0;
     double width = 0; // points
     double height = 0;
+    QString title; // the document's title
 };
 
 // pages 0 when pdfinfo cannot read the file.
@@ -40,6 +41,7 @@ inline PdfInfo ReadPdfInfo(const QString& path)
         info.pages = pages.captured(1).toInt();
         info.width = size.captured(1).toDouble();
         info.height = size.captured(2).toDouble();
+        info.title = QRegularExpression(R"(Title:\s+([^\n]*))").match(out).captured(1).trimmed();
     }
     return info;
 }

@@ -130,6 +130,7 @@ TEST_F(ReportViewerTest, PrintsTheChosenRangeAndCopiesAsOneJob)
     const PdfInfo pdf = ReadPdfInfo(dir.filePath("printed.pdf"));
     EXPECT_EQ(pdf.pages, 4); // pages 2 and 3, twice
     EXPECT_LT(pdf.width, pdf.height);
+    EXPECT_EQ(pdf.title, "Paged"); // the job is named by the report's title
 
     // A range past the end prints what there is; cancelling prints nothing.
     QFile::remove(dir.filePath("printed.pdf"));
@@ -162,6 +163,7 @@ TEST_F(ReportViewerTest, WithoutAPrinterPrintSaysSoAndPdfStillWorks)
     const PdfInfo pdf = ReadPdfInfo(path);
     EXPECT_EQ(pdf.pages, 5);
     EXPECT_GT(pdf.width, pdf.height);
+    EXPECT_EQ(pdf.title, "Paged");
 
     // A file that cannot be written: the reason, no file.
     TestPresenter().clear();

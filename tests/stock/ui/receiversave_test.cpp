@@ -280,7 +280,7 @@ TEST_P(ReceiverSaveTest, ClosingAndEsc)
 TEST_P(ReceiverSaveTest, PageOptions)
 {
     open(20);
-    record(OpenerKind::PrintOptions, 0, [](const OpenRequest&) {
+    record(OpenerKind::PrintOptions, 1, [](const OpenRequest&) { // OK in the options window
         PrintOptionSection s("Receiver");
         s.setText(PrintOptionSection::labelKey(1), "Receipt #");
         s.setNumber("TaxRate", 5);

@@ -1,0 +1,50 @@
+#pragma once
+// A compound file (the container of ".xls" workbooks, and of Office files encrypted with a
+// password), read through a device: the streams of its root storage by name.
+// Every size and sector number the file states is checked against the file: a sector chain
+// that loops or leaves the file, a directory that names itself, or a stream longer than its
+// chain is reported as damage. Nothing is read ahead: memory stays within the allocation table,
+// the directory and the stream asked for.
+// Does not: open streams inside sub-storages, check the red-black balance of the directory,
+// or write anything.
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+class QIODevice;
+
+class CompoundFile {
+public:
+    // Reads the header, the allocation tables and the directory of the file on device (open for
+    // reading, seekable). False with *detail set to the damage found, said so that it can follow
+    // "is damaged: ".
+    bool open(QIODevice* device, QString* detail);
+
+    // Whether the root storage holds a stream of that name (names compare without case, as the
+    // format has them).
+    bool hasStream(const QString& name) const;
+    // The bytes of that stream; nullopt with *detail set when it is missing, longer than
+    // maxBytes, or its sectors are damaged.
+    std::optional<QByteArray> stream(const QString& name, qint64 maxBytes, QString* detail) const;
+
+private:
+    struct Entry {
+        QString name;
+        quint32 start = 0;
+        quint64 size = 0;
+    };
+    bool readSector(quint32 sector, char* into, QString* detail) const;
+    bool readChain(const QVector<quint32>& table, quint32 start, qint64 bytes, bool mini, QByteArray* out,
+                   QString* detail) const;
+    bool readTable(quint32 start, QVector<quint32>* table, QString* detail) const;
+    const Entry* find(const QString& name) const;
+
+    QIODevice* device_ = nullptr;
+    qint64 fileSize_ = 0;
+    int sectorShift_ = 9;
+    quint32 fileSectors_ = 0; // sectors that start inside the file
+    QVector<quint32> fat_, miniFat_;
+    QByteArray miniStream_;
+    QVector<Entry> streams_; // the streams of the root storage
+};

@@ -1,0 +1,71 @@
+#pragma once
+// EMF+ records, the drawing of the GDI+ interface that enhanced metafiles carry in their
+// comments. A dual file (EMF+ records and plain ones for the same drawing) is drawn from its
+// plain records, which every reader understands; a file of EMF+ records alone is drawn from
+// those: solid, hatched and two-colour gradient brushes, pens with their width, dashes, caps
+// and joins, paths, rectangles, ellipses, arcs and pies, polygons, lines and Bézier curves,
+// bitmaps, texts with their font and alignment, transforms, saved states and clipping.
+// Does not: draw curves through points (cardinal splines), regions, texture and path-gradient
+// brushes, custom line caps, driver strings or embedded metafiles; they are reported as not
+// drawn.
+#include "gdiplayer.h"
+
+#include <QByteArrayView>
+#include <QHash>
+#include <QList>
+#include <QPainterPath>
+#include <QTransform>
+
+class EmfPlusPlayer {
+public:
+    explicit EmfPlusPlayer(GdiPlayer& gdi);
+    ~EmfPlusPlayer();
+
+    // The EMF+ records of one comment.
+    void play(QByteArrayView records);
+    // True when the header said the file has no plain records for the same drawing.
+    bool onlyPlus() const { return seenHeader_ && !dual_; }
+    // True between a GetDC record and the next EMF+ record: plain records draw there.
+    bool inGetDc() const { return getDc_; }
+    bool damaged() const { return damaged_; }
+
+private:
+    struct Object;
+    struct State {
+        QTransform world;
+        bool clipped = false;
+        QPainterPath clip; // device units
+        int clipIndex = 0;
+    };
+
+    void record(quint16 type, quint16 flags, QByteArrayView data);
+    void object(quint16 flags, QByteArrayView data);
+    void parseObject(int id, int kind, QByteArrayView data);
+    QTransform toDevice() const;
+    bool brushOf(bool colour, quint32 id, QBrush& brush) const;
+    bool penOf(quint32 id, QPen& pen) const;
+    void draw(const QPainterPath& path, const QBrush* brush, const QPen* pen);
+    void fill(const QPainterPath& path, const QBrush& brush);
+    void stroke(const QPainterPath& path, const QPen& pen);
+    void setClip(const QPainterPath& region, int mode);
+    // A new world transform, refused when it would make the drawing unusable.
+    void setWorld(const QTransform& world);
+
+    GdiPlayer& gdi_;
+    bool seenHeader_ = false;
+    bool dual_ = false;
+    bool getDc_ = false;
+    bool damaged_ = false;
+    double dpiX_ = 96;
+    double dpiY_ = 96;
+    int pageUnit_ = 1;
+    double pageScale_ = 1;
+    State state_;
+    QHash<quint32, State> saved_;
+    QHash<int, Object*> objects_;
+    // An object arriving in pieces.
+    int pendingId_ = -1;
+    int pendingKind_ = 0;
+    quint32 pendingTotal_ = 0;
+    QByteArray pending_;
+};

@@ -1,0 +1,232 @@
+#pragma once
+// The drawing state of the Windows graphics interface as a metafile drives it, recording what is
+// drawn into a VectorDrawing in device units: the mapping mode with window and viewport, the
+// world transform, saved states, the selected pen, brush and font, colours and modes, the current
+// position, paths and clipping. Both metafile readers play their records through it; coordinates
+// handed in are logical units.
+// Bounded: operations, path points, bitmap pixels, saved states and clip complexity have limits;
+// past one, what follows is left out and the player says so (notDrawn).
+// Does not: combine pixels with what is already drawn (XOR and the other raster operations),
+// flood fills, or glyph-index text; readers report those through unsupported().
+#include "vectordrawing.h"
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QList>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QTransform>
+
+// A pen as a metafile creates it: style bits (line style, end cap, join, geometric), width in
+// logical units, colour, and the dash lengths of a user style.
+struct GdiPen {
+    quint32 style = 0;
+    double width = 0;
+    QColor color = Qt::black;
+    QList<qreal> dashes;
+};
+
+// A brush: solid (0), none (1), hatched (2, hatch style in hatch) or a bitmap pattern (3, 5, 6).
+struct GdiBrush {
+    int style = 0;
+    QColor color = Qt::white;
+    int hatch = 0;
+    QImage pattern;
+};
+
+struct GdiFont {
+    int height = 0;
+    int width = 0;
+    int escapement = 0;
+    int weight = 400;
+    bool italic = false;
+    bool underline = false;
+    bool strikeout = false;
+    int charset = 1;
+    QString face;
+};
+
+class GdiPlayer {
+public:
+    // Map modes, text alignment, modes and options as the metafiles number them.
+    enum MapMode { MmText = 1, MmLoMetric, MmHiMetric, MmLoEnglish, MmHiEnglish, MmTwips, MmIsotropic, MmAnisotropic };
+    enum ArcKind { Arc, ArcTo, Chord, Pie };
+    static constexpr int kEtoOpaque = 0x2;
+    static constexpr int kEtoClipped = 0x4;
+
+    // out receives the drawing; deviceUnitsPerMm scales the fixed map modes; a device pixel is the
+    // thinnest line drawn (1/96 inch).
+    GdiPlayer(VectorDrawing& out, QSizeF deviceUnitsPerMm);
+
+    // Mapping.
+    void setMapMode(int mode);
+    void setWindowOrg(QPointF p);
+    void setWindowExt(QSizeF s);
+    void setViewportOrg(QPointF p);
+    void setViewportExt(QSizeF s);
+    void offsetWindowOrg(QPointF d);
+    void offsetViewportOrg(QPointF d);
+    void scaleWindowExt(double xNum, double xDenom, double yNum, double yDenom);
+    void scaleViewportExt(double xNum, double xDenom, double yNum, double yDenom);
+    // World transform (mode 1 identity, 2 multiply before, 3 multiply after, 4 set).
+    void setWorldTransform(const QTransform& t);
+    void modifyWorldTransform(const QTransform& t, int mode);
+    // Logical units into device units as things stand.
+    QTransform logicalToDevice() const;
+
+    // Saved states: restore(-n) returns to the n-th last saved state, restore(n) to the n-th saved.
+    void save();
+    void restore(int which);
+
+    void setBkColor(const QColor& c) { dc_.bkColor = c; }
+    void setBkMode(int mode) { dc_.bkOpaque = mode == 2; }
+    void setTextColor(const QColor& c) { dc_.textColor = c; }
+    void setTextAlign(int align) { dc_.textAlign = align; }
+    void setPolyFillMode(int mode) { dc_.winding = mode == 2; }
+    void setRop2(int mode) { dc_.rop2 = mode; }
+    void setTextCharExtra(double extra) { dc_.charExtra = extra; }
+    void setArcDirection(int direction) { dc_.clockwise = direction == 2; }
+    void setMiterLimit(double limit) { dc_.miterLimit = limit; }
+    void selectPen(const GdiPen& pen) { dc_.pen = pen; }
+    void selectBrush(const GdiBrush& brush) { dc_.brush = brush; }
+    void selectFont(const GdiFont& font) { dc_.font = font; }
+    const GdiFont& font() const { return dc_.font; }
+    QColor textColor() const { return dc_.textColor; }
+    QColor bkColor() const { return dc_.bkColor; }
+
+    // Drawing, logical units.
+    void moveTo(QPointF p);
+    void lineTo(QPointF p);
+    QPointF currentPosition() const { return dc_.position; }
+    void polyline(const QPolygonF& points);
+    void polylineTo(const QPolygonF& points);
+    void polygon(const QPolygonF& points);
+    void polyPolygon(const QList<QPolygonF>& polygons);
+    void polyPolyline(const QList<QPolygonF>& lines);
+    void polyBezier(const QPolygonF& points);
+    void polyBezierTo(const QPolygonF& points);
+    // types: 6 move, 2 line, 4 bezier, with bit 1 closing the figure.
+    void polyDraw(const QPolygonF& points, const QByteArray& types);
+    void rectangle(const QRectF& r);
+    void roundRect(const QRectF& r, QSizeF corner);
+    void ellipse(const QRectF& r);
+    void arc(const QRectF& box, QPointF start, QPointF end, ArcKind kind);
+    void angleArc(QPointF centre, double radius, double startDegrees, double sweepDegrees);
+    void setPixel(QPointF p, const QColor& color);
+    // Text at the reference point with the selected font, colour and alignment. advances, when
+    // not empty, holds one (x, y) advance per character of text, logical units; options are
+    // kEtoOpaque and kEtoClipped with rect.
+    void text(QPointF reference, const QString& text, const QList<QPointF>& advances, int options, const QRectF& rect);
+    // A bitmap's source rectangle (pixels) into dest (logical units); negative sizes mirror.
+    // rop is the raster operation; one the player cannot draw is reported as not drawn.
+    void image(const QImage& picture, const QRectF& dest, const QRectF& source, quint32 rop, qreal opacity = 1);
+    // A rectangle painted with the brush by raster operation, reported when not drawable.
+    void patBlt(const QRectF& dest, quint32 rop);
+    // Regions in logical units, filled with brush, framed with a brush of the given stroke
+    // size, or painted with the selected brush.
+    void fillRegion(const QPainterPath& region, const GdiBrush& brush);
+    void frameRegion(const QPainterPath& region, const GdiBrush& brush, QSizeF stroke);
+    void paintRegion(const QPainterPath& region);
+    void fillRect(const QRectF& r, const QColor& color);
+    void fillGradient(const QRectF& r, const QGradient& gradient);
+
+    // For a player with state of its own (EMF+): a clip in device units made usable by
+    // recordOp (0 when refused as too complex), and an operation recorded under such a clip.
+    int addClip(const QPainterPath& deviceClip);
+    bool recordOp(VectorOp op, int clip);
+
+    // Paths.
+    void beginPath();
+    void endPath();
+    void abortPath();
+    void closeFigure();
+    void fillPath();
+    void strokePath();
+    void strokeAndFillPath();
+    void widenPath();
+    void selectClipPath(int mode);
+
+    // Clipping: rectangles in logical units, regions in device units (mode 1 and, 2 or, 3 xor,
+    // 4 diff, 5 copy; an empty region with mode 5 clears the clip).
+    void intersectClipRect(const QRectF& r);
+    void excludeClipRect(const QRectF& r);
+    void selectClipRegion(const QPainterPath& deviceRegion, int mode);
+    void offsetClip(QPointF logicalOffset);
+
+    // Bitmap pixels and path elements (points, rectangles, characters) a reader may still make;
+    // readers ask before making them. False (and the rest left out) past the limits.
+    bool admitPixels(qint64 pixels);
+    bool roomFor(qint64 elements);
+    // A record the player cannot draw, named for the user; each name is listed once.
+    void unsupported(const QString& what);
+    // What was left out, in first-met order; empty when everything was drawn.
+    QStringList notDrawn() const { return notDrawn_; }
+    // True once a limit is reached or the time is up (said then): readers stop.
+    bool exhausted();
+
+    // True for a transform with finite, bounded entries that keeps areas (neither collapses
+    // nor blows up the drawing).
+    static bool transformUsable(const QTransform& t);
+
+    // The device units of one device pixel (1/96 inch), the thinnest line.
+    double devicePixel() const { return devicePixel_; }
+
+private:
+    struct State {
+        int mapMode = MmText;
+        QPointF windowOrg;
+        QSizeF windowExt{1, 1};
+        QPointF viewportOrg;
+        QSizeF viewportExt{1, 1};
+        QTransform world;
+        GdiPen pen;
+        GdiBrush brush;
+        GdiFont font;
+        QColor textColor = Qt::black;
+        QColor bkColor = Qt::white;
+        bool bkOpaque = true;
+        int textAlign = 0;
+        bool winding = false;
+        int rop2 = 13;
+        double charExtra = 0;
+        bool clockwise = false;
+        double miterLimit = 10;
+        QPointF position;
+        bool clipped = false;
+        QPainterPath clip; // device units
+        int clipIndex = 0; // in the drawing's clips; -1 until something is drawn under it
+    };
+
+    QPen qpen(const GdiPen& pen, const QTransform& toDevice) const;
+    QBrush qbrush(const GdiBrush& brush, const QTransform& toDevice) const;
+    // Fills and strokes a closed or open shape in logical units, or adds it to the open path.
+    void shape(const QPainterPath& path, bool fill, bool stroke);
+    void fillWith(const QPainterPath& path, const GdiBrush& brush, const QTransform& toDevice);
+    void fillIn(const QPainterPath& path, const QBrush& brush, const QTransform& toDevice);
+    void strokeWith(const QPainterPath& path, const GdiPen& pen, const QTransform& toDevice);
+    bool record(VectorOp op);
+    void setClip(const QPainterPath& deviceClip, bool clipped);
+    void combineClip(const QPainterPath& deviceRegion, int mode);
+    void clipRect(const QRectF& logical, int mode);
+    QRectF universe() const;
+    QColor ropColor(const QColor& c) const;
+    bool drawsNothing() const;
+    QPointF arcPoint(const QRectF& box, double degrees) const;
+
+    VectorDrawing& out_;
+    QSizeF unitsPerMm_;
+    double devicePixel_;
+    State dc_;
+    QList<State> saved_;
+    bool inPath_ = false;
+    QPainterPath path_; // device units
+    qint64 pathElements_ = 0;
+    qint64 pixels_ = 0;
+    bool full_ = false;
+    QElapsedTimer clock_;
+    QStringList notDrawn_;
+};

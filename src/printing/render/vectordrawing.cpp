@@ -1,0 +1,95 @@
+#include "vectordrawing.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace {
+
+QRectF localBounds(const VectorOp& op)
+{
+    switch (op.kind) {
+    case VectorOp::Kind::Fill:
+        return op.path.boundingRect();
+    case VectorOp::Kind::Stroke: {
+        const qreal w = op.pen.widthF() / 2;
+        return op.path.boundingRect().adjusted(-w, -w, w, w);
+    }
+    case VectorOp::Kind::Image:
+        return op.target.normalized();
+    case VectorOp::Kind::Text: {
+        const QFontMetricsF m(op.font);
+        QRectF r;
+        for (const VectorGlyphRun& run : op.runs)
+            r |= QRectF(run.position.x(), run.position.y() - m.ascent(), m.horizontalAdvance(run.text), m.height());
+        return r;
+    }
+    }
+    return QRectF();
+}
+
+} // namespace
+
+QRectF VectorDrawing::bounds() const
+{
+    QRectF r;
+    for (const VectorOp& op : ops) {
+        const QRectF b = op.transform.mapRect(localBounds(op));
+        if (b.isValid())
+            r = r.isNull() ? b : r.united(b);
+    }
+    return r;
+}
+
+void VectorDrawing::draw(QPainter& painter, const QRectF& target) const
+{
+    if (frame.width() <= 0 || frame.height() <= 0 || target.width() <= 0 || target.height() <= 0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setClipRect(target, Qt::IntersectClip);
+    const QTransform toTarget = QTransform::fromTranslate(-frame.x(), -frame.y()) *
+                                QTransform::fromScale(target.width() / frame.width(), target.height() / frame.height()) *
+                                QTransform::fromTranslate(target.x(), target.y()) * painter.transform();
+    // Consecutive operations mostly share a clip: it is set once for them.
+    int clipSet = -1;
+    for (const VectorOp& op : ops) {
+        if (op.clip != clipSet) {
+            if (clipSet != -1)
+                painter.restore();
+            painter.save();
+            if (op.clip > 0 && op.clip < clips.size()) {
+                painter.setTransform(toTarget);
+                painter.setClipPath(clips.at(op.clip), Qt::IntersectClip);
+            }
+            clipSet = op.clip;
+        }
+        painter.setTransform(op.transform * toTarget);
+        switch (op.kind) {
+        case VectorOp::Kind::Fill:
+            painter.fillPath(op.path, op.brush);
+            break;
+        case VectorOp::Kind::Stroke:
+            painter.strokePath(op.path, op.pen);
+            break;
+        case VectorOp::Kind::Image:
+        {
+            const qreal opacity = painter.opacity();
+            painter.setOpacity(opacity * op.opacity);
+            painter.drawImage(op.target, op.image, op.source);
+            painter.setOpacity(opacity);
+            break;
+        }
+        case VectorOp::Kind::Text:
+            painter.setFont(op.font);
+            painter.setPen(op.pen);
+            for (const VectorGlyphRun& run : op.runs)
+                painter.drawText(run.position, run.text);
+            break;
+        }
+    }
+    if (clipSet != -1)
+        painter.restore();
+    painter.restore();
+}

@@ -1,0 +1,96 @@
+// The File menu's backup and restore take the list away and bring one back: afterwards the
+// pane, its header, the status line and a side button down all name the same list.
+#include "programsession.h"
+
+#include "core/ui/statusline.h"
+#include "core/ui/tabpane.h"
+#include "database/ui/dbselect.h"
+#include "mainwindow/tabtable.h"
+#include "support/recordingpresenter.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+class FileCommandCaptions : public ProgramTest {
+protected:
+    void TearDown() override
+    {
+        SetDatabaseFileChooser({});
+        SetDatabaseSaveChooser({});
+        ProgramTest::TearDown();
+    }
+
+    void run(const char* entry)
+    {
+        QAction* a = session->mainWindow()->findChild<QAction*>(entry);
+        ASSERT_NE(a, nullptr) << entry;
+        ASSERT_TRUE(a->isEnabled()) << entry;
+        a->trigger();
+    }
+
+    // The tab of the side button that is down; 0 for none.
+    long tabOfButtonDown() const
+    {
+        for (int i = 0; i < SideButtons().size(); ++i)
+            if (session->mainWindow()->OptionM(i)->isChecked())
+                return SideButtons()[i].tab;
+        return 0;
+    }
+
+    void expectInStep(const char* after, long tab, const QString& header) const
+    {
+        frmMain* w = session->mainWindow();
+        SCOPED_TRACE(after);
+        EXPECT_EQ(w->PrevTabNumber, tab);
+        ASSERT_NE(w->CurrentPane(), nullptr);
+        EXPECT_EQ(w->CurrentPane()->regim, TabInfoFor(tab).regim);
+        EXPECT_EQ(w->Label5()->text().trimmed(), header);
+        EXPECT_EQ(w->StatusBar1()->Stext(), TabInfoFor(tab).statusText);
+        // A side button down is the list's own.
+        const long down = tabOfButtonDown();
+        EXPECT_TRUE(down == 0 || down == tab) << "the button down is that of tab " << down;
+    }
+};
+STOCKLANE_BOTH_ENGINES(FileCommandCaptions);
+
+TEST_P(FileCommandCaptions, BackupAndRestoreLeaveTheCaptionsInStep)
+{
+    frmMain* w = session->mainWindow();
+    const QString archive = session->dataFolder() + "/day one.zip";
+    QString restoreTarget;
+    SetDatabaseSaveChooser([&](const QString& title, const QString&, const QString&, const QString&) {
+        return title.startsWith("Backup") ? archive : restoreTarget;
+    });
+    SetDatabaseFileChooser([&](const QString&, const QString&, const QString&, const QString&) { return archive; });
+
+    QTest::mouseClick(w->OptionM(0), Qt::LeftButton);
+    expectInStep("the Items button", 10, "Items");
+
+    // The backup takes the list away and brings back the saved one, the vendors'. (A server
+    // database is no file to back up: the command says so and brings the list back the same.)
+    run("mnuFileSaveAs");
+    expectInStep("a backup", 2, "Vendors");
+    if (GetParam() != Engine::SQLite)
+        return;
+    EXPECT_TRUE(QFileInfo::exists(archive)) << TestPresenter().prompts().join(" | ").toStdString();
+
+    // A restore given up at its second dialog leaves the main form's list, payment terms.
+    QTest::mouseClick(w->OptionM(0), Qt::LeftButton);
+    restoreTarget.clear();
+    run("mnuRestoreAccess");
+    expectInStep("a restore given up", 12, "Payment Terms");
+
+    // A restore over the open database brings the saved list back.
+    QTest::mouseClick(w->OptionM(0), Qt::LeftButton);
+    restoreTarget = session->dataFolder() + "/Invent.idb";
+    TestPresenter().answers = {Vb::Yes};
+    run("mnuRestoreAccess");
+    expectInStep("a restore", 2, "Vendors");
+}
+
+} // namespace

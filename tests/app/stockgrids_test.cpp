@@ -1,0 +1,155 @@
+// A receipt and a transfer typed through their grids as a quick typist does: an item, Enter,
+// its quantity at once, Enter; what was stored.
+#include "programsession.h"
+
+#include "core/base/values.h"
+#include "core/data/recordset.h"
+#include "core/ui/linegrid.h"
+#include "stock/receiptlayout.h"
+#include "stock/ui/invoiceo.h"
+#include "stock/ui/receiver.h"
+#include "stock/workorderlayout.h"
+#include "fixedprint/ui/frmproperties.h"
+#include "support/recordingpresenter.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class StockGrids : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The item window makes stocked parts alone; these three are what it would make.
+        run("insert into Product (ProductCode, ProductName, FullName, InvDescription, PODescription, TaxInv, TaxPO, "
+            "SalesPrice, YourCost, ProdType, HoldSales, NonStock, NonDepleting, Sublevel) values "
+            "('WIDGET-A', 'Widget A', 'WIDGET-A', 'Widget A', 'Widget A', 1, 1, 12, 5, 2, 0, 0, 0, 0), "
+            "('WIDGET-B', 'Widget B', 'WIDGET-B', 'Widget B', 'Widget B', 1, 1, 5.5, 2, 2, 0, 0, 0, 0), "
+            "('WIDGET-C', 'Widget C', 'WIDGET-C', 'Widget C', 'Widget C', 1, 1, 7, 3, 2, 0, 0, 0, 0)");
+        run("insert into Warehouse (WarehouseName, FullName, Inactive, Sublevel) values ('Back', 'Back', 0, 0)");
+        TestPresenter().clear();
+    }
+
+    void run(const QString& sql)
+    {
+        ASSERT_TRUE(session->db().execute(sql)) << ErrorsText(session->db()).toStdString();
+    }
+
+
+    // An item typed into the Item cell of row, Enter, then at once its quantity and Enter: the
+    // keys go wherever the focus is when each is pressed.
+    static void typeLine(LineGrid* grid, int row, int itemColumn, const QString& item, const QString& quantity)
+    {
+        ProgramSession::clickCell(grid, row, itemColumn);
+        ProgramSession::typeKeys(item);
+        ProgramSession::pressKey(Qt::Key_Return);
+        ProgramSession::typeKeys(quantity);
+        ProgramSession::pressKey(Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    static QString cell(LineGrid* grid, int row, int column)
+    {
+        return grid->model()->index(row, column).data().toString();
+    }
+
+    static QAction* menuEntry(const QWidget* window, const char* name)
+    {
+        return ProgramSession::child<QAction>(window, name);
+    }
+};
+STOCKLANE_BOTH_ENGINES(StockGrids);
+
+TEST_P(StockGrids, ReceiptTypedThroughItsGrid)
+{
+    namespace C = ReceiptColumn;
+    frmMain* main = session->mainWindow();
+    ProgramSession::whileModal<Receiver>(
+        [&] { ProgramSession::click(ProgramSession::child<QPushButton>(main, "cmdnewReceive")); },
+        [&](Receiver* w) {
+            auto* grid = ProgramSession::child<LineGrid>(w, "grdDataGrid");
+            typeLine(grid, 0, C::ProductCode, "WIDGET-A", "5");
+            typeLine(grid, 1, C::ProductCode, "WIDGET-B", "2");
+            EXPECT_EQ(cell(grid, 0, C::ProductCode) + " " + cell(grid, 0, C::ToDayReceiv) + " / "
+                          + cell(grid, 1, C::ProductCode) + " " + cell(grid, 1, C::ToDayReceiv),
+                      "WIDGET-A 5 / WIDGET-B 2");
+
+            ProgramSession::click(ProgramSession::child<QPushButton>(w, "cmdSave"));
+            EXPECT_FALSE(w->cmdSave()->isEnabled());
+            ProgramSession::click(ProgramSession::child<QPushButton>(w, "cmdClose"));
+        });
+    EXPECT_EQ(session->rows("select d.ProductCode, d.ToDayReceiv from ReceiverDetail d order by d.RecDetKey"),
+              "WIDGET-A,5|WIDGET-B,2");
+}
+
+TEST_P(StockGrids, TransferTypedThroughItsGridWarnsOncePerEntry)
+{
+    namespace C = WorkOrderColumn;
+    // Five of WIDGET-A on hand at the company's own location; none of WIDGET-C.
+    run("insert into ReceiverDetail (ReceiverNomer, ProductKey, ProductCode, ToDayReceiv, Warehouse, Transfer) "
+        "select 'r1', ProductKey, FullName, 5, 1, 0 from Product where ProductCode = 'WIDGET-A'");
+    frmMain* main = session->mainWindow();
+    ProgramSession::whileModal<InvoiceO>(
+        [&] { menuEntry(main, "mnuNewTransfer")->trigger(); },
+        [&](InvoiceO* w) {
+            ProgramSession::typeInto(ProgramSession::child<QComboBox>(w, "cmbWarehouseD"), "Back");
+            ProgramSession::pressKey(Qt::Key_Tab);
+            auto* grid = ProgramSession::child<LineGrid>(w, "grdDataGrid");
+            TestPresenter().clear();
+            typeLine(grid, 0, C::ProductCode, "WIDGET-A", "3");
+            EXPECT_EQ(TestPresenter().prompts(), QStringList());
+            typeLine(grid, 1, C::ProductCode, "WIDGET-C", "2");
+            // One warning when the item came in with a quantity of 1, one when 2 was typed.
+            EXPECT_EQ(TestPresenter().prompts(), QStringList({"We have only   0 units of this product",
+                                                              "We have only   0 units of this product"}));
+            EXPECT_EQ(cell(grid, 0, C::ProductCode) + " " + cell(grid, 0, C::Quantity) + " / "
+                          + cell(grid, 1, C::ProductCode) + " " + cell(grid, 1, C::Quantity),
+                      "WIDGET-A 3 / WIDGET-C 2");
+            // A click in a cell, and keys typed at once, go to that cell.
+            ProgramSession::clickCell(grid, 0, C::Quantity);
+            ProgramSession::typeKeys("4");
+            ProgramSession::pressKey(Qt::Key_Return);
+            EXPECT_EQ(cell(grid, 0, C::Quantity), "4");
+            ProgramSession::click(ProgramSession::child<QPushButton>(w, "cmdSave"));
+            EXPECT_FALSE(w->cmdSave()->isEnabled());
+            ProgramSession::click(ProgramSession::child<QPushButton>(w, "cmdClose"));
+        });
+    EXPECT_EQ(session->rows("select d.ProductCode, d.Quantity from InvoiceDetail d order by d.InvDetKey"),
+              "WIDGET-A,4|WIDGET-C,2");
+}
+
+// Cancel in the receipt's Page Options leaves the receipt as it was.
+TEST_P(StockGrids, ReceiptPageOptionsCancelChangesNothing)
+{
+    namespace C = ReceiptColumn;
+    frmMain* main = session->mainWindow();
+    ProgramSession::whileModal<Receiver>(
+        [&] { ProgramSession::click(ProgramSession::child<QPushButton>(main, "cmdnewReceive")); },
+        [&](Receiver* w) {
+            auto* grid = ProgramSession::child<LineGrid>(w, "grdDataGrid");
+            auto headings = [grid] {
+                QStringList out;
+                for (int c = 0; c < grid->model()->columnCount(); ++c)
+                    if (!grid->isColumnHidden(c))
+                        out << grid->columnCaption(c);
+                return out.join(',');
+            };
+            const QString shown = headings();
+            ProgramSession::whileModal<frmProperties>(
+                [&] { menuEntry(w, "mnuPageOptions")->trigger(); },
+                [](frmProperties* options) {
+                    ProgramSession::click(ProgramSession::child<QPushButton>(options, "cmdCancel"));
+                });
+            EXPECT_EQ(headings(), shown);
+            EXPECT_FALSE(w->cmdSave()->isEnabled());
+            ProgramSession::click(ProgramSession::child<QPushButton>(w, "cmdClose"));
+        });
+}
+
+} // namespace
