@@ -2,12 +2,12 @@
 // size, with the program's own window font, as a new user meets the windows; and still with a
 // larger user-interface font chosen through the main window's font command.
 #include "programsession.h"
-#include "clippedtexts.h"
+#include "support/clippedtexts.h"
 
 #include "core/appstate.h"
 #include "core/ui/openers.h"
 #include "core/ui/security.h"
-#include "core/ui/textfit.h"
+#include "core/ui/wholetexts.h"
 #include "lists/ui/customerlist1.h"
 #include "lists/ui/customerlistn.h"
 #include "lists/ui/invoicelist.h"
@@ -89,13 +89,6 @@ protected:
         }
         if (qEnvironmentVariableIsSet("TRACE"))
             qInfo() << "AUDIT" << label;
-        if (qEnvironmentVariableIsSet("DUMPTREE") && label.contains(qEnvironmentVariable("DUMPTREE"))) {
-            qInfo() << "WINDOW" << window->geometry();
-            for (QWidget* c : window->findChildren<QWidget*>())
-                if (c->isVisible())
-                    qInfo() << clipped_detail::pathOf(c) << c->metaObject()->className() << c->geometry()
-                            << (qobject_cast<QLabel*>(c) ? qobject_cast<QLabel*>(c)->text() : QString()) << c->font().pointSizeF();
-        }
         for (const ClippedText& c : ClippedTexts(window))
             clipped << Describe(label + QStringLiteral(" (") + window->objectName() + QLatin1Char(')'), c);
     }
@@ -254,7 +247,7 @@ TEST_P(WindowTexts, EveryWindowShowsItsTextsWhole)
 TEST_P(WindowTexts, ALargerFormsFontStillShowsEveryText)
 {
     // As the font command leaves it: the new size applies to windows styled afterwards.
-    MainFontSize = qEnvironmentVariableIntValue("FS") ? qEnvironmentVariableIntValue("FS") : 11;
+    MainFontSize = 11;
     session->mainWindow()->UnloadCurrentPane();
     session->mainWindow()->PrevTabNumber = 0;
     auditEveryWindow();

@@ -1,6 +1,6 @@
 #include "gridlayout.h"
 
-#include "textfit.h"
+#include "wholetexts.h"
 #include "core/appstate.h"
 #include "core/base/inifile.h"
 #include "core/base/twips.h"

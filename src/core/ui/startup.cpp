@@ -2,7 +2,7 @@
 
 #include "commondlg.h"
 #include "mainwindowinterface.h"
-#include "textfit.h"
+#include "wholetexts.h"
 #include "core/appstate.h"
 #include "core/base/programfolder.h"
 #include "core/localeids.h"

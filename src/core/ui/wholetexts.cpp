@@ -1,4 +1,4 @@
-#include "textfit.h"
+#include "wholetexts.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -438,8 +438,9 @@ Needs fitChildren(QWidget* parent)
         int more = it.need.width() - it.now.width();
         if (more <= 0)
             continue;
-        int leftLimit = std::min(it.orig.left(), inside.left());
-        int rightLimit = std::max(it.orig.right(), inside.right());
+        // The parent's edges, less the margin the control kept from them (at most Gap).
+        int leftLimit = std::min(it.orig.left(), inside.left() + std::clamp(it.orig.left() - inside.left(), 0, Gap));
+        int rightLimit = std::max(it.orig.right(), inside.right() - std::clamp(inside.right() - it.orig.right(), 0, Gap));
         for (const Item& o : items) {
             if (&o == &it || o.w->isHidden() || !sameLine(o.orig, it.orig))
                 continue;
