@@ -1,9 +1,10 @@
 #pragma once
 // Finds the texts a window shows cut off: captions of labels, buttons, check boxes, option
-// buttons, group boxes and tabs, grid header sections, and the numbers and dates the program put
-// in a box or a grid cell of the rows in view. Measured here from the fonts and the style's
-// content rectangles, independently of the code that sizes the controls. Free text of a grid
-// cell or list may be elided and is not looked at; nor are texts a control paints itself.
+// buttons, group boxes and tabs, grid header sections, the numbers and dates the program put in
+// a box or a grid cell of the rows in view, and a cell's one short word (a code, a status).
+// Measured here from the fonts and the style's content rectangles, independently of the code
+// that sizes the controls. Free text of a grid cell or list may be elided and is not looked at;
+// nor are texts a control paints itself.
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractSpinBox>
@@ -62,6 +63,13 @@ inline bool isValueText(const QString& text)
     static const QRegularExpression letters(QStringLiteral("\\p{L}{1,3}$|^\\p{L}{1,3}"));
     t.remove(letters);
     return !t.contains(QRegularExpression(QStringLiteral("\\p{L}")));
+}
+
+// A grid cell's value: a value text, or one short word (a code, a status); not free text.
+inline bool isCellValueText(const QString& text)
+{
+    const QString t = text.trimmed();
+    return isValueText(t) || (!t.isEmpty() && t.size() <= 16 && !t.contains(QRegularExpression(QStringLiteral("\\s"))));
 }
 
 // The part of w's rectangle that its parents show (in w's coordinates): a control standing
@@ -236,7 +244,7 @@ inline QList<ClippedText> ClippedTexts(QWidget* window)
                         continue;
                     const QModelIndex index = view->model()->index(r, c);
                     const QString value = index.data(Qt::DisplayRole).toString();
-                    if (!isValueText(value))
+                    if (!isCellValueText(value))
                         continue;
                     const QVariant f = index.data(Qt::FontRole);
                     const QFontMetrics cfm(f.isValid() ? f.value<QFont>() : view->font());

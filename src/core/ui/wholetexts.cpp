@@ -70,6 +70,15 @@ bool isValueText(const QString& text)
     return !t.contains(letter);
 }
 
+// A grid cell's value that must show whole: a value text, or one short word (a code, a status
+// such as "Approved"). Names, descriptions and other free text may be elided.
+bool isCellValueText(const QString& text)
+{
+    static const QRegularExpression space(QStringLiteral("\\s"));
+    const QString t = text.trimmed();
+    return isValueText(t) || (!t.isEmpty() && t.size() <= 16 && !t.contains(space));
+}
+
 // The size a line of text takes: its width and the height of its ink (leading may be cut).
 QSize textSize(const QFontMetrics& fm, const QString& text)
 {
@@ -313,7 +322,7 @@ void fitColumns(QTableView* grid)
                 continue;
             const QModelIndex index = model->index(r, c);
             const QString value = index.data(Qt::DisplayRole).toString();
-            if (!isValueText(value))
+            if (!isCellValueText(value))
                 continue;
             const QVariant font = index.data(Qt::FontRole);
             const QFontMetrics fm(font.isValid() ? font.value<QFont>() : grid->font());
