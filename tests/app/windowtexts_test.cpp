@@ -18,6 +18,7 @@
 #include <QFontInfo>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
 #include <set>
 
@@ -80,12 +81,15 @@ protected:
     {
         settle();
         ++windowsSeen;
+        // Under a window system, SHOTDIR=<folder> keeps a screenshot of each window to look at.
         if (qEnvironmentVariableIsSet("SHOTDIR")) {
             window->raise();
             window->activateWindow();
             QTest::qWait(400);
             static int n = 0;
-            QProcess::execute("import", {"-window", "root", qEnvironmentVariable("SHOTDIR") + QStringLiteral("/%1-%2.png").arg(++n, 3, 10, QLatin1Char('0')).arg(QString(label).replace(' ', '_'))});
+            const QString name = QString(label).replace(QRegularExpression(QStringLiteral("[ /,]+")), QStringLiteral("_"));
+            QProcess::execute("import", {"-window", "root",
+                                         qEnvironmentVariable("SHOTDIR") + QStringLiteral("/%1-%2.png").arg(++n, 3, 10, QLatin1Char('0')).arg(name)});
         }
         if (qEnvironmentVariableIsSet("TRACE"))
             qInfo() << "AUDIT" << label;

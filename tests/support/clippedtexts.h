@@ -27,6 +27,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 
 namespace clipped_detail {
 
@@ -234,7 +235,9 @@ inline QList<ClippedText> ClippedTexts(QWidget* window)
                 if (!view || !view->model())
                     continue;
                 // The values of the rows in view.
-                const int cellMargin = 2 * (w->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+                // The text's margins in its cell, and the grid line the cell gives up.
+                const int cellMargin = 2 * (w->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1)
+                                       + (view->showGrid() ? 1 : 0);
                 const int first = std::max(0, view->rowAt(0));
                 int last = view->rowAt(view->viewport()->height() - 1);
                 if (last < 0)
@@ -247,8 +250,9 @@ inline QList<ClippedText> ClippedTexts(QWidget* window)
                     if (!isCellValueText(value))
                         continue;
                     const QVariant f = index.data(Qt::FontRole);
-                    const QFontMetrics cfm(f.isValid() ? f.value<QFont>() : view->font());
-                    const int need = cfm.horizontalAdvance(value.trimmed()) + cellMargin;
+                    // Laid out in fractions of a pixel: the cell elides a text wider by one.
+                    const QFontMetricsF cfm(f.isValid() ? f.value<QFont>() : view->font());
+                    const int need = int(std::ceil(cfm.horizontalAdvance(value.trimmed()))) + cellMargin;
                     if (need > view->columnWidth(c)) {
                         out.append({pathOf(view) + QStringLiteral("[%1,%2]").arg(r).arg(c), value, QStringLiteral("width"),
                                     need, view->columnWidth(c)});

@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -299,8 +300,12 @@ void fitColumns(QTableView* grid)
         return;
     QStyle* style = grid->style();
     const int headerMargin = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 1;
+    // The text's margins in its cell, and the grid line the cell gives up.
     const int cellMargin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
-    const QFontMetrics headerMetrics(header->font());
+    // Texts are laid out in fractions of a pixel: a cell elides one wider by a fraction.
+    auto width = [](const QFont& font, const QString& text) {
+        return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+    };
     const int first = std::max(0, grid->rowAt(0));
     int last = grid->rowAt(grid->viewport()->height() - 1);
     if (last < 0)
@@ -314,7 +319,7 @@ void fitColumns(QTableView* grid)
         if (mode != QHeaderView::Interactive && mode != QHeaderView::Fixed)
             continue;
         const QString caption = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        int needed = caption.trimmed().isEmpty() ? 0 : headerMetrics.horizontalAdvance(caption) + headerMargin;
+        int needed = caption.trimmed().isEmpty() ? 0 : width(header->font(), caption) + headerMargin;
         if (header->isSortIndicatorShown() && header->sortIndicatorSection() == c)
             needed += style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + headerMargin / 2;
         for (int r = first; r <= last && r < model->rowCount(); ++r) {
@@ -325,8 +330,7 @@ void fitColumns(QTableView* grid)
             if (!isCellValueText(value))
                 continue;
             const QVariant font = index.data(Qt::FontRole);
-            const QFontMetrics fm(font.isValid() ? font.value<QFont>() : grid->font());
-            needed = std::max(needed, fm.horizontalAdvance(value.trimmed()) + cellMargin);
+            needed = std::max(needed, width(font.isValid() ? font.value<QFont>() : grid->font(), value.trimmed()) + cellMargin);
         }
         if (header->sectionSize(c) > 0 && needed > header->sectionSize(c))
             header->resizeSection(c, needed);
