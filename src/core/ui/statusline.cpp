@@ -87,9 +87,10 @@ void StatusLine::layoutPanes()
     const StatusLineGeometry g = StatusLineLayout(PixelsToTwips(width()), PixelsToTwips(height()));
     auto px = [](double t) { return TwipsToPixels(t); };
     date_->setText(QDate::currentDate().toString("MM/dd/yy"));
-    // The date shows whole: its pane takes the room it lacks from the text pane's right.
+    // The date shows whole: its pane takes the room it lacks from the text pane's right (a
+    // line too narrow for a date pane keeps none).
     const int frames = 2 * right_->frameWidth();
-    const int lacks = std::max(0, date_->sizeHint().width() + frames - px(g.rightW));
+    const int lacks = g.rightW > 0 ? std::max(0, date_->sizeHint().width() + frames - px(g.rightW)) : 0;
     const int rightX = std::max(0, px(g.rightX) - lacks);
     // A font taller than the panes leave room for takes their insets above and below.
     int top = px(g.rightY);
