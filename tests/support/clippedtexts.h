@@ -1,7 +1,8 @@
 #pragma once
 // Finds the texts a window shows cut off: captions of labels, buttons, check boxes, option
 // buttons, group boxes and tabs, grid header sections, the numbers and dates the program put in
-// a box or a grid cell of the rows in view, and a cell's one short word (a code, a status).
+// a box or a grid cell of the rows in view, a cell's one short word (a code, a status) and a
+// combo box's short choice.
 // Measured here from the fonts and the style's content rectangles, independently of the code
 // that sizes the controls. Free text of a grid cell or list may be elided and is not looked at;
 // nor are texts a control paints itself.
@@ -71,6 +72,13 @@ inline bool isCellValueText(const QString& text)
 {
     const QString t = text.trimmed();
     return isValueText(t) || (!t.isEmpty() && t.size() <= 16 && !t.contains(QRegularExpression(QStringLiteral("\\s"))));
+}
+
+// A combo box's entry: a value text, or a short choice (a status, a template's name).
+inline bool isChoiceText(const QString& text)
+{
+    const QString t = text.trimmed();
+    return isValueText(t) || (!t.isEmpty() && t.size() <= 24);
 }
 
 // The part of w's rectangle that its parents show (in w's coordinates): a control standing
@@ -261,7 +269,8 @@ inline QList<ClippedText> ClippedTexts(QWidget* window)
                 }
             }
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            if (!isValueText(edit->text()) || edit->echoMode() != QLineEdit::Normal)
+            const bool inCombo = qobject_cast<QComboBox*>(edit->parentWidget());
+            if (!(inCombo ? isChoiceText(edit->text()) : isValueText(edit->text())) || edit->echoMode() != QLineEdit::Normal)
                 continue;
             QStyleOptionFrame opt;
             opt.initFrom(edit);
@@ -271,7 +280,7 @@ inline QList<ClippedText> ClippedTexts(QWidget* window)
             room.adjust(m.left() + 2, m.top(), -(m.right() + 2), -m.bottom()); // the line edit's own 2-pixel margin
             check(w, edit->text(), QSize(fm.horizontalAdvance(edit->text()) + 1, fm.ascent() + fm.descent()), room);
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            if (combo->isEditable() || !isValueText(combo->currentText()))
+            if (combo->isEditable() || !isChoiceText(combo->currentText()))
                 continue;
             QStyleOptionComboBox opt;
             opt.initFrom(combo);

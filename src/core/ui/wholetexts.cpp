@@ -80,6 +80,14 @@ bool isCellValueText(const QString& text)
     return isValueText(t) || (!t.isEmpty() && t.size() <= 16 && !t.contains(space));
 }
 
+// A combo box's entry that must show whole: a value text, or a short choice (a status, a
+// template's name).
+bool isChoiceText(const QString& text)
+{
+    const QString t = text.trimmed();
+    return isValueText(t) || (!t.isEmpty() && t.size() <= 24);
+}
+
 // The size a line of text takes: its width and the height of its ink (leading may be cut).
 QSize textSize(const QFontMetrics& fm, const QString& text)
 {
@@ -196,7 +204,8 @@ QSize groupBoxNeeds(const QGroupBox* box)
 
 QSize lineEditNeeds(const QLineEdit* edit)
 {
-    if (edit->echoMode() != QLineEdit::Normal || !isValueText(edit->text()))
+    const bool inCombo = qobject_cast<const QComboBox*>(edit->parentWidget());
+    if (edit->echoMode() != QLineEdit::Normal || !(inCombo ? isChoiceText(edit->text()) : isValueText(edit->text())))
         return {};
     QStyleOptionFrame opt;
     opt.initFrom(edit);
@@ -217,7 +226,7 @@ QSize comboNeeds(const QComboBox* combo)
         const QSize inner = edit ? lineEditNeeds(edit) : QSize();
         return inner.isValid() ? combo->size() + (inner - edit->size()) : QSize();
     }
-    if (!isValueText(combo->currentText()))
+    if (!isChoiceText(combo->currentText()))
         return {};
     QStyleOptionComboBox opt;
     opt.initFrom(combo);
