@@ -1,5 +1,6 @@
 #include "gridlayout.h"
 
+#include "wholetexts.h"
 #include "core/appstate.h"
 #include "core/base/inifile.h"
 #include "core/base/twips.h"
@@ -11,6 +12,10 @@
 #include <cmath>
 
 namespace {
+
+// The columns whose width the user dragged, as "0,3": beside their widths, which the program
+// also stores for columns it sized itself.
+const QString UserSizedKey = QStringLiteral("UserSized");
 
 QString twipsText(int pixels) { return QString::number(std::lround(PixelsToTwips(pixels))); }
 
@@ -53,6 +58,12 @@ bool LoadGridLayout(QTableView* grid, const QString& layout, QString* error)
     if (!read(QStringLiteral("RowHeight"), grid->verticalHeader()->defaultSectionSize(), px))
         return false;
     grid->verticalHeader()->setDefaultSectionSize(px);
+    // The columns the user sized keep their width; the others may widen to their texts.
+    QList<int> kept;
+    for (const QString& c : ini.value(section, UserSizedKey).value_or(QString()).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (IsNumeric(c))
+            kept << int(ToLong(c));
+    SetKeptColumnWidths(grid, kept);
     return true;
 }
 
@@ -68,6 +79,11 @@ bool SaveGridLayout(QTableView* grid, const QString& layout)
         if (!grid->isColumnHidden(i))
             ini.setValue(section, QStringLiteral("Column") + QString::number(i), twipsText(grid->columnWidth(i)));
     ini.setValue(section, QStringLiteral("RowHeight"), twipsText(grid->verticalHeader()->defaultSectionSize()));
+    QStringList kept;
+    for (int c : KeptColumnWidths(grid))
+        kept << QString::number(c);
+    if (!kept.isEmpty() || ini.value(section, UserSizedKey))
+        ini.setValue(section, UserSizedKey, kept.join(QLatin1Char(',')));
     return ini.save(path);
 }
 

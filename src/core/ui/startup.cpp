@@ -2,6 +2,7 @@
 
 #include "commondlg.h"
 #include "mainwindowinterface.h"
+#include "wholetexts.h"
 #include "core/appstate.h"
 #include "core/base/programfolder.h"
 #include "core/localeids.h"
@@ -85,6 +86,8 @@ bool NoAccountingLinkFor(const QString& productName)
 void Main()
 {
     ProgramFolder(); // creates the data folder on first start
+    // The one window font, and every window's texts kept whole with it.
+    InstallTextFitting();
     ReadMainFontSettings();
     if (MainCharset == 1)
         MainCharset = DetectCharset();

@@ -3,6 +3,7 @@
 #include "core/base/twips.h"
 
 #include <QDate>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPalette>
@@ -53,6 +54,15 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent)
     setMinimumHeight(TwipsToPixels(300));
     resize(TwipsToPixels(6000), TwipsToPixels(330));
     layoutPanes();
+    // Windows give the labels their font: the panes follow its size.
+    date_->installEventFilter(this);
+}
+
+bool StatusLine::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == date_ && event->type() == QEvent::FontChange)
+        layoutPanes();
+    return QWidget::eventFilter(watched, event);
 }
 
 QString StatusLine::Stext() const { return text_->text(); }
@@ -76,9 +86,21 @@ void StatusLine::layoutPanes()
 {
     const StatusLineGeometry g = StatusLineLayout(PixelsToTwips(width()), PixelsToTwips(height()));
     auto px = [](double t) { return TwipsToPixels(t); };
-    left_->setGeometry(px(g.leftX), px(g.leftY), px(g.leftW), px(g.leftH));
-    text_->setGeometry(px(60), px(20), px(g.leftW), px(std::max(0.0, g.leftH - 40)));
-    right_->setGeometry(px(g.rightX), px(g.rightY), px(g.rightW), px(g.rightH));
-    date_->setGeometry(0, px(20), px(g.rightW), px(std::max(0.0, g.rightH - 40)));
     date_->setText(QDate::currentDate().toString("MM/dd/yy"));
+    // The date shows whole: its pane takes the room it lacks from the text pane's right (a
+    // line too narrow for a date pane keeps none).
+    const int frames = 2 * right_->frameWidth();
+    const int lacks = g.rightW > 0 ? std::max(0, date_->sizeHint().width() + frames - px(g.rightW)) : 0;
+    const int rightX = std::max(0, px(g.rightX) - lacks);
+    // A font taller than the panes leave room for takes their insets above and below.
+    int top = px(g.rightY);
+    int paneHeight = px(g.rightH);
+    if (const int taller = date_->fontMetrics().ascent() + date_->fontMetrics().descent() + frames - paneHeight; taller > 0) {
+        top = std::max(0, top - (taller + 1) / 2);
+        paneHeight = std::min(height() - top, paneHeight + taller);
+    }
+    left_->setGeometry(px(g.leftX), top, std::max(0, px(g.leftW) - lacks), paneHeight);
+    right_->setGeometry(rightX, top, px(g.rightW) + px(g.rightX) - rightX, paneHeight);
+    date_->setGeometry(right_->contentsRect());
+    text_->setGeometry(px(60), left_->contentsRect().top(), px(g.leftW), left_->contentsRect().height());
 }

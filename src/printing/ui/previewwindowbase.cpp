@@ -126,6 +126,8 @@ PreviewWindowBase::PreviewWindowBase(QWidget* parent, const char* zoomLabelName)
     cmdDummy->setAutoDefault(false);
     picCmd = new QWidget(picCont);
     picCmd->setObjectName(QStringLiteral("picCmd"));
+    // The strip stands over the page area: its own background keeps the page out of its texts.
+    picCmd->setAutoFillBackground(true);
     auto* status = new QHBoxLayout(picCmd);
     status->setContentsMargins(4, 0, 4, 0);
     lblRecord = new QLabel(picCmd);

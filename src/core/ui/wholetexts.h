@@ -1,0 +1,35 @@
+#pragma once
+// Makes every text of a window show whole. The windows are placed control by control from
+// sizes in twips; a face wider than the one they were drawn for, or a larger user-interface
+// font, leaves captions wider than their controls. FitTexts grows such a control within its
+// parent, taking free room beside it first (on the side its text is aligned to), then moving
+// what stands to its right, or below it, on the same line; a parent grows to hold what it
+// holds, and the window grows when its content no longer fits. Grid columns widen to their
+// header and to the widest number, date or document number in the rows in view, unless their
+// width was set by the user (a drag of the header, kept in the grid layout file).
+//
+// Not done: nothing shrinks; free text of a grid cell or a list may still be elided; texts a
+// control paints itself are not measured; children of a layout manager are left to it.
+#include <QFont>
+#include <QList>
+
+class QTableView;
+class QWidget;
+
+// The program's one window font: the application's font, set once at start-up.
+QFont ProgramWindowFont();
+
+// Fits the texts of window (a top-level window or a pane within one). growWindow: a top-level
+// window may grow to hold its content (its first showing); otherwise only its controls do.
+void FitTexts(QWidget* window, bool growWindow = true);
+
+// Installs the application-wide filter that fits each window once it has shown, each window
+// again after it was resized, and the window of a control shown later (a hosted pane). Sets
+// the application font to ProgramWindowFont. Once per run; needs a QApplication.
+void InstallTextFitting();
+
+// The grid columns whose width the user set (dragged, or stored as dragged): FitTexts leaves
+// them alone. A drag of a header section adds its column.
+QList<int> KeptColumnWidths(const QTableView* grid);
+void SetKeptColumnWidths(QTableView* grid, const QList<int>& columns);
+void KeepColumnWidth(QTableView* grid, int column);

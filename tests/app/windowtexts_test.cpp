@@ -1,0 +1,261 @@
+// Every caption, label, header and value of every window shows whole at the window's default
+// size, with the program's own window font, as a new user meets the windows; and still with a
+// larger user-interface font chosen through the main window's font command.
+#include "programsession.h"
+#include "support/clippedtexts.h"
+
+#include "core/appstate.h"
+#include "core/ui/openers.h"
+#include "core/ui/security.h"
+#include "core/ui/wholetexts.h"
+#include "lists/ui/customerlist1.h"
+#include "lists/ui/customerlistn.h"
+#include "lists/ui/invoicelist.h"
+#include "lists/ui/invoicelist1.h"
+#include "mainwindow/tabtable.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+#include <set>
+
+namespace {
+
+// Lets queued work (the windows' own loads, the fitting of their controls) finish; under a
+// window system also its answers to the windows' resizing.
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QTest::qWait(300);
+}
+
+class WindowTexts : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        addRecords();
+    }
+
+    // A customer, a vendor, an item, a saved invoice, a receipt and a transfer, each with
+    // numbers and dates to show.
+    void addRecords()
+    {
+        Connection& db = session->db();
+        const QStringList statements = {
+            "insert into Customer (CustomerKey, CustomNomer, FullName, CompanyName, Contact, Phone1) values "
+            "(901, 'C-901', 'Zeller Hardware', 'Zeller Hardware Inc', 'Anna Zeller', '555-0101')",
+            "insert into Vendor (VendorKey, VendorNomer, FullName, CompanyName) values "
+            "(901, 'V-901', 'Acme Supply', 'Acme Supply Ltd')",
+            "insert into Product (ProductKey, ProductCode, ProductName, FullName, InvDescription, PODescription, "
+            "SalesPrice, YourCost, ProdType, HoldSales) values "
+            "(901, 'W-901', 'Widget', 'Widget', 'Widget sold', 'Widget bought', 1234.5, 987.25, 2, 0)",
+            "insert into Invoice (InvKey, InvNomer, TxnType, Status, Customer, Date, DateShip, DateRequired, Total, "
+            "Warehouse) values (901, '0000901', 0, 0, 901, '2024-12-14', '2024-12-14', '2025-01-13', 24690, 1)",
+            "insert into InvoiceDetail (InvKey, InvNomer, ProductKey, ProductCode, Description, Taxable, Quantity, "
+            "UnitPrice, Extention, ItemType, Warehouse) values "
+            "(901, '0000901', 901, 'Widget', 'Widget sold', 'N', 20, 1234.5, 24690, 2, 1)",
+            "insert into Invoice (InvKey, InvNomer, TxnType, Status, Customer, Date, Warehouse) values "
+            "(902, '000902tr', 3, 0, 0, '2024-12-14', 1)",
+            "insert into Receiver (ReceiverKey, ReceiverNomer, Vendor, Total, Status, Warehouse, Date, DateReceived) "
+            "values (901, '0000901', 901, 19745, 0, 1, '2024-12-14', '2024-12-14')",
+            "insert into ReceiverDetail (ReceiverNomer, ProductKey, ProductCode, Description, Taxable, ToDayReceiv, "
+            "ReceivPrice, Costs, Extention, Warehouse, ItemType) values "
+            "('0000901', 901, 'Widget', 'Widget bought', 'N', 20, 987.25, 987.25, 19745, 1, 2)",
+        };
+        for (const QString& sql : statements)
+            ASSERT_TRUE(db.execute(sql)) << sql.toStdString() << ": " << ErrorsText(db).toStdString();
+    }
+
+    // Records the texts window cuts off, under the label given.
+    void audit(const QString& label, QWidget* window)
+    {
+        settle();
+        ++windowsSeen;
+        // Under a window system, SHOTDIR=<folder> keeps a screenshot of each window to look at.
+        if (qEnvironmentVariableIsSet("SHOTDIR")) {
+            window->raise();
+            window->activateWindow();
+            QTest::qWait(400);
+            static int n = 0;
+            const QString name = QString(label).replace(QRegularExpression(QStringLiteral("[ /,]+")), QStringLiteral("_"));
+            QProcess::execute("import", {"-window", "root",
+                                         qEnvironmentVariable("SHOTDIR") + QStringLiteral("/%1-%2.png").arg(++n, 3, 10, QLatin1Char('0')).arg(name)});
+        }
+        if (qEnvironmentVariableIsSet("TRACE"))
+            qInfo() << "AUDIT" << label;
+        for (const ClippedText& c : ClippedTexts(window))
+            clipped << Describe(label + QStringLiteral(" (") + window->objectName() + QLatin1Char(')'), c);
+    }
+
+    // Runs open, auditing the modal window it shows (then closing it) or the new modeless windows
+    // it leaves (closing them too).
+    void auditOpened(const QString& label, const std::function<void()>& open)
+    {
+        std::set<QWidget*> before;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                before.insert(w);
+        bool sawModal = false;
+        QTimer::singleShot(0, [&] {
+            settle();
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                sawModal = true;
+                audit(label, w);
+                w->close();
+            }
+        });
+        open();
+        settle();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !before.count(w) && !qobject_cast<QMenu*>(w)) {
+                if (!sawModal)
+                    audit(label, w);
+                w->close();
+            }
+        settle();
+    }
+
+    void auditOpener(OpenerKind kind, const QString& label, long key = -1, const QVariantMap& presets = {})
+    {
+        OpenRequest r;
+        r.kind = kind;
+        r.key = key;
+        r.isNew = key < 0;
+        r.presets = presets;
+        auditOpened(label, [&] { OpenWindow(r); });
+    }
+
+    // Every window a user reaches from the main window.
+    void auditEveryWindow()
+    {
+        frmMain* main = session->mainWindow();
+        for (long tab = 1; tab <= 111; ++tab) {
+            if (TabInfoFor(tab).paneClass == PaneClass::None)
+                continue;
+            main->ChangeTab(tab);
+            audit(QStringLiteral("main window, tab %1").arg(tab), main);
+            if (tab == 6 || tab == 8) {
+                TabPane* pane = main->CurrentPane();
+                ASSERT_NE(pane, nullptr);
+                auditOpened(QStringLiteral("find"), [&] { pane->cmdFind_Click(); });
+                auditOpened(QStringLiteral("filter"), [&] { pane->cmdFilter_Click(); });
+                if (auto* masters = dynamic_cast<CustomerList1*>(pane))
+                    auditOpened(QStringLiteral("list options"), [&] { masters->cmdTemplate_Click(); });
+                if (auto* documents = dynamic_cast<InvoiceList1*>(pane))
+                    auditOpened(QStringLiteral("list options"), [&] { documents->cmdTemplate_Click(); });
+            }
+        }
+
+        for (const char* kind : {"Customer", "Vendor", "Product"}) {
+            CustomerListN picker;
+            picker.regim = QString::fromLatin1(kind);
+            picker.pbSelect = true;
+            picker.pbInvKey = -1;
+            auditOpened(QStringLiteral("picker of %1").arg(kind), [&] { picker.Show(); });
+        }
+        {
+            InvoiceList picker;
+            picker.regim = QStringLiteral("Invoice");
+            picker.pbCustomer = -1;
+            picker.pbSelect = true;
+            picker.setTop(1000);
+            picker.setLeft(1000);
+            auditOpened(QStringLiteral("document picker"), [&] { picker.Show(); });
+        }
+        auditOpened(QStringLiteral("security"), [&] {
+            Security s;
+            s.pbInvKey = 2;
+            s.exec();
+        });
+
+        const QVariantMap none;
+        auto kind = [](const char* k) { return QVariantMap{{QString::fromLatin1(Preset::DocumentKind), QString::fromLatin1(k)}}; };
+        auditOpener(OpenerKind::Item, QStringLiteral("new item"), -1, kind("Product"));
+        auditOpener(OpenerKind::Item, QStringLiteral("item"), 901, kind("Product"));
+        auditOpener(OpenerKind::Customer, QStringLiteral("customer"), 901, kind("Customer"));
+        auditOpener(OpenerKind::Vendor, QStringLiteral("vendor"), 901, kind("Vendor"));
+        for (OpenerKind k : {OpenerKind::Location, OpenerKind::PaymentTerms, OpenerKind::TaxCode, OpenerKind::ShipMethod,
+                             OpenerKind::PaymentMethod, OpenerKind::Comments, OpenerKind::JobType, OpenerKind::VendorType,
+                             OpenerKind::CustomerType})
+            auditOpener(k, OpenerWindowName(k));
+        auditOpener(OpenerKind::Company, QStringLiteral("company"), 2);
+        auditOpener(OpenerKind::BalanceBox, QStringLiteral("balance box"), 901, kind("Customer"));
+        auditOpener(OpenerKind::ScreenOptions, QStringLiteral("screen options"), -1, kind("Invoice"));
+        auditOpener(OpenerKind::Invoice, QStringLiteral("new invoice"), -1, kind("Invoice"));
+        auditOpener(OpenerKind::Invoice, QStringLiteral("saved invoice"), 901, kind("Invoice"));
+        auditOpener(OpenerKind::SaleReceipt, QStringLiteral("new sales receipt"), -1, kind("SaleReceipt"));
+        auditOpener(OpenerKind::SalesOrder, QStringLiteral("new sales order"), -1, kind("Order"));
+        auditOpener(OpenerKind::Estimate, QStringLiteral("new estimate"), -1, kind("Estimate"));
+        auditOpener(OpenerKind::Receiver, QStringLiteral("new receipt"), -1, kind("Receiver"));
+        auditOpener(OpenerKind::Receiver, QStringLiteral("saved receipt"), 901, kind("Receiver"));
+        auditOpener(OpenerKind::WorkOrder, QStringLiteral("new work order"), -1, kind("WorkOrder"));
+        auditOpener(OpenerKind::Transfer, QStringLiteral("new transfer"), -1, kind("Transfer"));
+        auditOpener(OpenerKind::Transfer, QStringLiteral("saved transfer"), 902, kind("Transfer"));
+        auditOpener(OpenerKind::TemplateDesigner, QStringLiteral("designer"), -1, kind("Invoice"));
+        auditOpener(OpenerKind::PrintOptions, QStringLiteral("print options"), -1, kind("Invoice"));
+        auditOpener(OpenerKind::StatementPrintOptions, QStringLiteral("statement print options"), -1, kind("Customer"));
+        auditOpener(OpenerKind::PaymentPrintOptions, QStringLiteral("payment print options"), -1, kind("Payment"));
+        QVariantMap invoice = kind("Invoice");
+        invoice.insert(QString::fromLatin1(Preset::Keys), QVariantList{901});
+        invoice.insert(QString::fromLatin1(Preset::Names), QStringList{QStringLiteral("0000901")});
+        auditOpener(OpenerKind::Preview, QStringLiteral("template preview of a saved invoice"), 0, invoice);
+        QVariantMap statement = kind("Customer");
+        statement.insert(QString::fromLatin1(Preset::Keys), QVariantList{901});
+        statement.insert(QString::fromLatin1(Preset::Names), QStringList{QStringLiteral("Zeller Hardware")});
+        auditOpener(OpenerKind::FixedPreview, QStringLiteral("statement preview"), 0, statement);
+        auditOpener(OpenerKind::SalesDocumentOutput, QStringLiteral("preview of a saved invoice"), 901, kind("Invoice"));
+        auditOpener(OpenerKind::ReceiptOutput, QStringLiteral("preview of a saved receipt"), 901, none);
+        auditOpener(OpenerKind::Import, QStringLiteral("import"), -1, kind("Customer"));
+        // With a file: its columns mapped onto the list's ("Name -> CompanyName").
+        for (const auto& [mode, file] : {std::pair{0, "csv/customers.csv"}, std::pair{1, "xls/customers.xls"}}) {
+            QVariantMap import = kind("Customer");
+            import.insert(QString::fromLatin1(Preset::ImportMode), qlonglong(mode));
+            import.insert(QString::fromLatin1(Preset::ImportQuery),
+                          QStringLiteral("SELECT CustomNomer, CompanyName, BillingAddress1, Phone1, Email FROM Customer"));
+            import.insert(QString::fromLatin1(Preset::ImportSeek),
+                          QStringLiteral("SELECT CustomerKey,CustomNomer from Customer Where CustomNomer='"));
+            import.insert(QString::fromLatin1(Preset::ImportKeyField), QStringLiteral("CustomNomer"));
+            import.insert(QString::fromLatin1(Preset::ImportFile), QStringLiteral(STOCKLANE_TEST_DATA "/") + QLatin1String(file));
+            auditOpener(OpenerKind::Import, QStringLiteral("import of ") + QLatin1String(file), -1, import);
+        }
+        auditOpener(OpenerKind::MailWindow, QStringLiteral("mail"));
+    }
+
+    int windowsSeen = 0;
+    QStringList clipped;
+};
+STOCKLANE_BOTH_ENGINES(WindowTexts);
+
+TEST_P(WindowTexts, EveryWindowShowsItsTextsWhole)
+{
+    // The windows are measured in the program's own window font, which the system really has
+    // (not a stand-in face), as on a desktop.
+    EXPECT_EQ(QApplication::font(), ProgramWindowFont());
+    EXPECT_EQ(QFontInfo(QApplication::font()).family(), ProgramWindowFont().family()) << "the window font is not installed";
+
+    auditEveryWindow();
+    EXPECT_GT(windowsSeen, 60);
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " texts cut off:\n" << clipped.join('\n').toStdString();
+}
+
+TEST_P(WindowTexts, ALargerFormsFontStillShowsEveryText)
+{
+    // As the font command leaves it: the new size applies to windows styled afterwards.
+    MainFontSize = 11;
+    session->mainWindow()->UnloadCurrentPane();
+    session->mainWindow()->PrevTabNumber = 0;
+    auditEveryWindow();
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " texts cut off:\n" << clipped.join('\n').toStdString();
+}
+
+} // namespace
