@@ -15,10 +15,9 @@
 
 namespace {
 
-// A backup is written at every use, so speed counts: zlib's level 5 searches a quarter of the
-// matches of level 6 (Info-ZIP's normal level) and takes about half its time, for archives of
-// database files some 2 % larger.
-constexpr zip_uint32_t DeflateLevel = 5;
+// Info-ZIP's normal level: archives the size of zip's own (level 5 was some
+// 2 % larger on database files, and more on text), at about the same time as zip takes.
+constexpr zip_uint32_t DeflateLevel = 6;
 
 struct PlannedEntry {
     QString name; // ends in "/" for a folder entry
