@@ -124,7 +124,7 @@ const char* reference(const char* q, const char* e, char32_t* cp)
 // Character data or an attribute value as written is well-formed and holds nothing whose
 // meaning needs white-space normalisation (carriage returns; in attribute values any white space
 // but blanks, written or referenced). *plain: it holds no reference.
-bool checkContent(QByteArrayView raw, bool attribute, bool* plain)
+Q_ALWAYS_INLINE bool checkContent(QByteArrayView raw, bool attribute, bool* plain)
 {
     // The bytes that need a closer look: 1 in character data and attribute values, 2 in
     // attribute values only. The rest are passed over by a table look-up each.
@@ -321,7 +321,7 @@ SheetXmlScanner::Token SheetXmlScanner::readText()
     return token_ = Characters;
 }
 
-bool SheetXmlScanner::readName(Name* name)
+Q_ALWAYS_INLINE bool SheetXmlScanner::readName(Name* name)
 {
     const char* const from = p_;
     const char* local = p_;
@@ -483,7 +483,8 @@ void SheetXmlScanner::attribute(QLatin1StringView qualifiedName, QString* value)
             return;
         }
     }
-    value->clear();
+    if (!value->isEmpty())
+        value->resize(0);
 }
 
 void SheetXmlScanner::appendText(QString* out) const { appendDecoded(text_, textPlain_, out); }
