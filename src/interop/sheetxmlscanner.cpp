@@ -1,5 +1,6 @@
 #include "sheetxmlscanner.h"
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -123,11 +124,24 @@ const char* reference(const char* q, const char* e, char32_t* cp)
 // Character data or an attribute value as written is well-formed and holds nothing whose
 // meaning needs white-space normalisation (carriage returns; in attribute values any white space
 // but blanks, written or referenced). *plain: it holds no reference.
-bool checkContent(QByteArrayView raw, bool attribute, bool* plain)
+Q_ALWAYS_INLINE bool checkContent(QByteArrayView raw, bool attribute, bool* plain)
 {
+    // The bytes that need a closer look: 1 in character data and attribute values, 2 in
+    // attribute values only. The rest are passed over by a table look-up each.
+    static constexpr auto special = [] {
+        std::array<unsigned char, 256> t{};
+        t['&'] = t['<'] = t['\r'] = t[']'] = 1;
+        t['\t'] = t['\n'] = 2;
+        return t;
+    }();
+    const unsigned char mask = attribute ? 3 : 1;
     *plain = true;
     const char* const e = raw.data() + raw.size();
     for (const char* q = raw.data(); q < e;) {
+        while (q < e && !(special[uchar(*q)] & mask))
+            ++q;
+        if (q == e)
+            break;
         const char c = *q;
         if (c == '&') {
             char32_t cp = 0;
@@ -171,6 +185,29 @@ void appendDecoded(QByteArrayView raw, bool plain, QString* out)
         bytes += QString::fromUcs4(one, 1).toUtf8();
     }
     *out += QString::fromUtf8(bytes);
+}
+
+// Checked content in place of *out. Texts of ASCII alone without references, most of a sheet's,
+// are widened into its buffer, which is reused when not shared.
+void assignDecoded(QByteArrayView raw, QString* out)
+{
+    const qsizetype n = raw.size();
+    if (n == 0) {
+        out->clear();
+        return;
+    }
+    if (out->size() != n || !out->isDetached())
+        out->resize(n);
+    QChar* const o = out->data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = raw[i];
+        if (uchar(c) >= 0x80 || c == '&') {
+            out->clear();
+            appendDecoded(raw, !raw.contains('&'), out);
+            return;
+        }
+        o[i] = QLatin1Char(c);
+    }
 }
 
 } // namespace
@@ -284,7 +321,7 @@ SheetXmlScanner::Token SheetXmlScanner::readText()
     return token_ = Characters;
 }
 
-bool SheetXmlScanner::readName(Name* name)
+Q_ALWAYS_INLINE bool SheetXmlScanner::readName(Name* name)
 {
     const char* const from = p_;
     const char* local = p_;
@@ -441,37 +478,44 @@ void SheetXmlScanner::attribute(QLatin1StringView qualifiedName, QString* value)
 {
     const QByteArrayView wanted(qualifiedName.data(), qualifiedName.size());
     for (const Attribute& a : attributes_) {
-        if (!sameBytes(a.name.qualified, wanted))
-            continue;
-        bool ascii = true, plain = true;
-        for (const char c : a.value) {
-            ascii = ascii && uchar(c) < 0x80;
-            plain = plain && c != '&';
-        }
-        if (!ascii || !plain) {
-            value->resize(0);
-            appendDecoded(a.value, plain, value);
+        if (sameBytes(a.name.qualified, wanted)) {
+            assignDecoded(a.value, value);
             return;
         }
-        // short ASCII values (cell references, types, styles) reuse the caller's buffer
-        value->resize(a.value.size());
-        QChar* out = value->data();
-        for (qsizetype i = 0; i < a.value.size(); ++i)
-            out[i] = QLatin1Char(a.value[i]);
-        return;
     }
-    value->resize(0);
+    if (!value->isEmpty())
+        value->resize(0);
 }
 
 void SheetXmlScanner::appendText(QString* out) const { appendDecoded(text_, textPlain_, out); }
 
-QString SheetXmlScanner::readElementText(bool includeChildElements)
+void SheetXmlScanner::readElementText(bool includeChildElements, QString* text)
 {
-    QString text;
+    // Most elements read so hold text alone, closed by their end tag as the start tag named it:
+    // that text is taken at once; anything else goes token by token.
+    if (token_ == StartElement && !pendingEnd_) {
+        const QByteArrayView open = open_.back();
+        const auto* lt = static_cast<const char*>(std::memchr(p_, '<', size_t(end_ - p_)));
+        if (lt && end_ - lt > open.size() + 2 && lt[1] == '/' && lt[open.size() + 2] == '>'
+            && sameBytes(QByteArrayView(lt + 2, open.size()), open)) {
+            const QByteArrayView raw(p_, lt - p_);
+            bool plain = true;
+            if (!checkContent(raw, false, &plain)) {
+                giveUp();
+                return;
+            }
+            assignDecoded(raw, text);
+            p_ = lt + open.size() + 3;
+            endElement();  // name_ still names it: the start tag's name
+            token_ = EndElement;
+            return;
+        }
+    }
+    QString read;
     int depth = 0;
     for (;;) {
         switch (readNext()) {
-        case Characters: appendText(&text); break;
+        case Characters: appendText(&read); break;
         case StartElement:
             if (includeChildElements)
                 ++depth;
@@ -479,11 +523,13 @@ QString SheetXmlScanner::readElementText(bool includeChildElements)
                 skipCurrentElement();
             break;
         case EndElement:
-            if (depth == 0)
-                return text;
+            if (depth == 0) {
+                *text = std::move(read);
+                return;
+            }
             --depth;
             break;
-        default: return text;
+        default: *text = std::move(read); return;
         }
     }
 }

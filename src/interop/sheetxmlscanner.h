@@ -42,8 +42,9 @@ public:
     void attribute(QLatin1StringView qualifiedName, QString* value) const;
 
     // As QXmlStreamReader::readElementText (SkipChildElements or IncludeChildElements), called on
-    // a start element: its text, up to and including its end tag.
-    QString readElementText(bool includeChildElements);
+    // a start element: its text into *text (whose buffer may be reused), up to and including its
+    // end tag.
+    void readElementText(bool includeChildElements, QString* text);
     // As QXmlStreamReader::skipCurrentElement.
     void skipCurrentElement();
 

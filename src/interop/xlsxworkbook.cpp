@@ -41,10 +41,10 @@ public:
     {
         *value = xml_.attributes().value(qualifiedName).toString();
     }
-    QString readElementText(bool includeChildElements)
+    void readElementText(bool includeChildElements, QString* text)
     {
-        return xml_.readElementText(includeChildElements ? QXmlStreamReader::IncludeChildElements
-                                                         : QXmlStreamReader::SkipChildElements);
+        *text = xml_.readElementText(includeChildElements ? QXmlStreamReader::IncludeChildElements
+                                                          : QXmlStreamReader::SkipChildElements);
     }
     void skipCurrentElement() { xml_.skipCurrentElement(); }
 
@@ -106,22 +106,48 @@ QString decodeEscapes(QString text)
 template <typename Reader>
 QString readStringItem(Reader& xml)
 {
-    QString text;
+    QString text, run;
     int depth = 1;
     while (depth > 0 && !xml.atEnd()) {
         const auto token = xml.readNext();
         if (token == Reader::StartElement) {
-            if (xml.nameIs(QLatin1StringView("rPh")))
+            if (xml.nameIs(QLatin1StringView("rPh"))) {
                 xml.skipCurrentElement();
-            else if (xml.nameIs(QLatin1StringView("t")))
-                text += xml.readElementText(true);
-            else
+            } else if (xml.nameIs(QLatin1StringView("t"))) {
+                xml.readElementText(true, &run);
+                text += run;
+            } else {
                 ++depth;
+            }
         } else if (token == Reader::EndElement) {
             --depth;
         }
     }
     return decodeEscapes(text);
+}
+
+// QString::toInt, sparing the short runs of digits of row numbers, style and string indexes its
+// general parse.
+int intOf(const QString& text, bool* ok = nullptr)
+{
+    const qsizetype n = text.size();
+    if (n == 0) {
+        if (ok)
+            *ok = false;
+        return 0;
+    }
+    if (n < 10) {
+        int v = 0;
+        qsizetype i = 0;
+        for (; i < n && text[i].unicode() >= u'0' && text[i].unicode() <= u'9'; ++i)
+            v = v * 10 + (text[i].unicode() - u'0');
+        if (i == n) {
+            if (ok)
+                *ok = true;
+            return v;
+        }
+    }
+    return text.toInt(ok);
 }
 
 // "B12" -> row 11, column 1 (0-based); false when it is no cell reference within the limits.
@@ -610,7 +636,7 @@ bool XlsxWorkbook::Impl::cellValue(const QString& ref, QStringView type, int sty
         if (!v)
             return true;
         bool ok = false;
-        const int i = text.toInt(&ok);
+        const int i = intOf(text, &ok);
         if (!ok || i < 0 || i >= sharedStrings.size()) {
             *detail = QStringLiteral("cell %1 names shared string %2, which is missing").arg(ref, text);
             return false;
@@ -650,14 +676,14 @@ bool XlsxWorkbook::Impl::readCellsOf(Reader& xml, WorkbookCells* cells, QString*
     };
     const QLatin1StringView rowName("row"), cellName("c"), valueName("v"), inlineName("is");
     int row = -1, column = -1;
-    QString ref, type, style, v, inlineText;  // kept between cells: the attributes' buffers are reused
+    QString ref, type, style, v, inlineText;  // kept between cells: their buffers are reused
     while (!xml.atEnd()) {
         if (xml.readNext() != Reader::StartElement)
             continue;
         if (xml.nameIs(rowName)) {
             xml.attribute(QLatin1StringView("r"), &ref);
             bool ok = false;
-            const int r = ref.toInt(&ok);
+            const int r = intOf(ref, &ok);
             if (ok && (r < 1 || r > MaxRows))
                 return fail(QStringLiteral("row %1 is beyond the last row of a sheet").arg(r));
             row = ok ? r - 1 : row + 1;
@@ -677,7 +703,6 @@ bool XlsxWorkbook::Impl::readCellsOf(Reader& xml, WorkbookCells* cells, QString*
         }
         xml.attribute(QLatin1StringView("t"), &type);
         xml.attribute(QLatin1StringView("s"), &style);
-        v.clear();  // not resize(0): the last cell's value may share its text
         inlineText.clear();
         bool hasValue = false, hasInline = false;
         while (!xml.atEnd()) {
@@ -687,7 +712,7 @@ bool XlsxWorkbook::Impl::readCellsOf(Reader& xml, WorkbookCells* cells, QString*
             if (token != Reader::StartElement)
                 continue;
             if (xml.nameIs(valueName)) {
-                v = xml.readElementText(false);
+                xml.readElementText(false, &v);
                 hasValue = true;
             } else if (xml.nameIs(inlineName)) {
                 inlineText = readStringItem(xml);
@@ -697,7 +722,7 @@ bool XlsxWorkbook::Impl::readCellsOf(Reader& xml, WorkbookCells* cells, QString*
             }
         }
         QVariant value;
-        if (!cellValue(ref, type, style.toInt(), hasValue ? &v : nullptr, hasInline ? &inlineText : nullptr, &value,
+        if (!cellValue(ref, type, intOf(style), hasValue ? &v : nullptr, hasInline ? &inlineText : nullptr, &value,
                        detail))
             return false;
         if (value.metaType().id() == QMetaType::QString && static_cast<const QString*>(value.constData())->isEmpty())
