@@ -175,12 +175,16 @@ struct Recordset::Impl {
 
     void rebuildOrder()
     {
-        order.clear();
         const int rows = int(state.size());
-        order.reserve(rows);
+        // Read through a const view: the non-const operator[] looks at sharing at every row.
+        const char* rowState = std::as_const(state).constData();
+        order.resize(rows);
+        int* out = order.data();
+        int shown = 0;
         for (int r = 0; r < rows; ++r)
-            if (state[r] != Deleted && state[r] != Gone && rowPasses(r))
-                order.append(r);
+            if (rowState[r] != Deleted && rowState[r] != Gone && rowPasses(r))
+                out[shown++] = r;
+        order.resize(shown);
         if (!sort.empty()) {
             // values are made once per row, not at every comparison
             QHash<int, QVector<QVariant>> keys;

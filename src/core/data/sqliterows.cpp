@@ -61,18 +61,24 @@ QVariant sqliteValue(sqlite3_stmt* st, int column, FieldType t)
 
 SqliteRowStore::SqliteRowStore(QVector<FieldType> types) : types_(std::move(types)), nc_(int(types_.size())) {}
 
-SqliteRowStore::Cell& SqliteRowStore::newCell()
+SqliteRowStore::Cell& SqliteRowStore::newCellBlock()
 {
-    size_t i = cells_++;
+    // cells_ counts the cell asked for already
+    const size_t i = cells_ - 1;
+    Cell* block;
+    size_t room;
     if (i < FirstCells) {
-        if (!firstCells_)
-            firstCells_.reset(new Cell[FirstCells]);
-        return firstCells_[i];
-    }
-    i -= FirstCells;
-    if ((i & (CellsPerBlock - 1)) == 0 && (i >> CellShift) == cellBlocks_.size())
+        firstCells_.reset(new Cell[FirstCells]);
+        block = firstCells_.get();
+        room = FirstCells;
+    } else {
         cellBlocks_.push_back(BlockPool::take(cellBlocks_.size() + textBlocks_.size()));
-    return reinterpret_cast<Cell*>(cellBlocks_[i >> CellShift].get())[i & (CellsPerBlock - 1)];
+        block = reinterpret_cast<Cell*>(cellBlocks_.back().get());
+        room = CellsPerBlock;
+    }
+    cellNext_ = block + 1;
+    cellEnd_ = block + room;
+    return *block;
 }
 
 void SqliteRowStore::readRow(sqlite3_stmt* st)
@@ -80,14 +86,22 @@ void SqliteRowStore::readRow(sqlite3_stmt* st)
     for (int i = 0; i < nc_; ++i) {
         Cell& c = newCell();
         sqlite3_value* v = sqlite3_column_value(st, i); // see sqliteValue
-        c.kind = sqlite3_value_type(v);
+        const int kind = sqlite3_value_type(v);
+        c.kind = kind;
+        if (kind == SQLITE_TEXT) {
+            // the text first: its length is known once the engine has made it
+            const char* src = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            c.len = sqlite3_value_bytes(v);
+            c.p = keep(src, c.len);
+            continue;
+        }
         c.len = 0;
-        switch (c.kind) {
+        switch (kind) {
         case SQLITE_INTEGER: c.i = sqlite3_value_int64(v); break;
         case SQLITE_FLOAT: c.d = sqlite3_value_double(v); break;
         case SQLITE_NULL: c.i = 0; break;
         default: {
-            const void* src = c.kind == SQLITE_BLOB ? sqlite3_value_blob(v) : sqlite3_value_text(v);
+            const void* src = sqlite3_value_blob(v);
             c.len = sqlite3_value_bytes(v);
             c.p = keep(static_cast<const char*>(src), c.len);
             break;
@@ -97,7 +111,7 @@ void SqliteRowStore::readRow(sqlite3_stmt* st)
     ++rows_;
 }
 
-const char* SqliteRowStore::keep(const char* src, int len)
+const char* SqliteRowStore::keepElsewhere(const char* src, int len)
 {
     if (len == 0 || !src)
         return "";
@@ -120,13 +134,7 @@ const char* SqliteRowStore::keep(const char* src, int len)
         textUsed_ = 0;
     }
     char* dst = text_ + textUsed_;
-    // Most values are short: a plain loop costs less than a call per value.
-    if (n <= 32) {
-        for (size_t k = 0; k < n; ++k)
-            dst[k] = src[k];
-    } else {
-        std::memcpy(dst, src, n);
-    }
+    std::memcpy(dst, src, n);
     textUsed_ += n;
     return dst;
 }

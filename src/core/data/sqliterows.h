@@ -9,6 +9,7 @@
 #include "dbinternal.h"
 
 #include <QByteArray>
+#include <cstring>
 #include <sqlite3.h>
 #include <vector>
 
@@ -55,8 +56,42 @@ private:
         i -= FirstCells;
         return reinterpret_cast<const Cell*>(cellBlocks_[i >> CellShift].get())[i & (CellsPerBlock - 1)];
     }
-    Cell& newCell();
-    const char* keep(const char* src, int len);
+    // The next cell: most are taken from the block in hand, without a look at the blocks.
+    Cell& newCell()
+    {
+        ++cells_;
+        if (cellNext_ != cellEnd_)
+            return *cellNext_++;
+        return newCellBlock();
+    }
+    Cell& newCellBlock();
+    // A copy of a value that stays while the store lives; short values that fit the block
+    // in hand are copied here, the rest by keepElsewhere().
+    const char* keep(const char* src, int len)
+    {
+        const size_t n = size_t(len);
+        if (n - 1 >= 32 || n > textRoom_ - textUsed_ || !src)
+            return keepElsewhere(src, len);
+        char* dst = text_ + textUsed_;
+        textUsed_ += n;
+        // Two copies of a fixed size that overlap in the middle cost less than a call or a
+        // loop per value.
+        if (n >= 16) {
+            std::memcpy(dst, src, 16);
+            std::memcpy(dst + n - 16, src + n - 16, 16);
+        } else if (n >= 8) {
+            std::memcpy(dst, src, 8);
+            std::memcpy(dst + n - 8, src + n - 8, 8);
+        } else if (n >= 4) {
+            std::memcpy(dst, src, 4);
+            std::memcpy(dst + n - 4, src + n - 4, 4);
+        } else {
+            for (size_t k = 0; k < n; ++k)
+                dst[k] = src[k];
+        }
+        return dst;
+    }
+    const char* keepElsewhere(const char* src, int len);
 
     QVector<FieldType> types_;
     int nc_;
@@ -67,6 +102,8 @@ private:
     std::unique_ptr<char[]> firstText_;
     std::vector<BlockPool::Block> textBlocks_;
     std::vector<std::unique_ptr<char[]>> largeValues_; // values too large for a block
+    Cell* cellNext_ = nullptr; // the free cells of the block in hand
+    Cell* cellEnd_ = nullptr;
     char* text_ = nullptr; // the block text goes to now
     size_t textUsed_ = 0;
     size_t textRoom_ = 0;

@@ -29,11 +29,30 @@ private:
     QTableView* view_;
 };
 
+// The row marker column. Its width is fixed, yet the view asks for its size hint whenever the
+// rows change, and the hint measures the labels of up to 200 rows: a fixed width answers at once.
+class RowMarkerHeader : public QHeaderView {
+public:
+    explicit RowMarkerHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent)
+    {
+        // as the view's own vertical header
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+    QSize sizeHint() const override
+    {
+        if (minimumWidth() == maximumWidth())
+            return {maximumWidth(), defaultSectionSize()};
+        return QHeaderView::sizeHint();
+    }
+};
+
 } // namespace
 
 ListGrid::ListGrid(QWidget* parent) : QTableView(parent)
 {
     setObjectName("DataGrid1");
+    setVerticalHeader(new RowMarkerHeader(this));
     setModel(&model_);
     setItemDelegate(new CurrentRowDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);

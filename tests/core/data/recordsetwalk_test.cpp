@@ -196,6 +196,35 @@ TEST_P(RecordsetWalkTest, ForwardOnlyWalkTurnsIntoASnapshotWhenAskedForMore)
     EXPECT_EQ(FieldFromHere(found, "K"), "1,2");
 }
 
+TEST_P(RecordsetWalkTest, SnapshotKeepsTextOfEveryShortLengthWhole)
+{
+    // Lengths 0..40 over and over, each character telling its place, across the store's
+    // first cells and text into its blocks.
+    auto textOf = [](int row) {
+        QString s;
+        for (int k = 0; k < row % 41; ++k)
+            s += QChar('a' + (row + k * 7) % 26);
+        return s;
+    };
+    const int count = 3000;
+    ASSERT_TRUE(conn->execute("create table Texts (X " + conn->dialect().integerType() + " primary key, S " +
+                              conn->dialect().memoType() + ")"));
+    {
+        Transaction t(*conn);
+        for (int i = 1; i <= count; ++i)
+            ASSERT_TRUE(conn->execute("insert into Texts values (?, ?)", {i, textOf(i)}));
+        ASSERT_TRUE(t.commit());
+    }
+    Recordset rs;
+    ASSERT_TRUE(rs.open("select X, S from Texts order by X", *conn, CursorType::Static, LockType::ReadOnly));
+    ASSERT_EQ(rs.recordCount(), count);
+    int wrong = 0;
+    for (int i = 1; !rs.eof(); rs.moveNext(), ++i)
+        if (rs.value(0).toInt() != i || rs.value(1).toString() != textOf(i))
+            EXPECT_LT(++wrong, 5) << "row " << i << ": " << rs.value(1).toString().toStdString();
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_P(RecordsetWalkTest, WritesDuringAWalkLeaveItsRowsAsTheyWereWhenItBegan)
 {
     Recordset rs;
