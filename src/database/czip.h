@@ -12,7 +12,7 @@
 // Options, as Info-ZIP's: Encrypt asks PasswordRequest once a run and encrypts every file
 // entry with AES-256 under that password (a refused or blank password fails the run);
 // IncludeSystemAndHiddenFiles takes hidden files (names starting with ".") and those in hidden
-// folders, which are otherwise taken only when a spec names them (devices, pipes and sockets
+// folders, which are otherwise taken only when named one by one (devices, pipes and sockets
 // are never taken); UpdateOnlyIfNewer replaces an entry only with a file newer than it and adds
 // the files the archive lacks; FreshenFiles replaces entries with newer files and adds nothing.
 // When those two leave the archive as it was, the run fails with "Nothing to do" (Info-ZIP's
