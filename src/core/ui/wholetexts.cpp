@@ -49,6 +49,7 @@ constexpr int EdgeTolerance = 3;
 const char* const KeptColumns = "textFitKeptColumns";
 const char* const WatchedModel = "textFitModel";
 const char* const AskedSize = "textFitAskedSize";
+const char* const RefitQueued = "textFitRefitQueued";
 
 // A text the program put in a box or a grid cell that must show whole: a number, a date or a
 // document number (digits and separators, month names, a letter suffix such as "sr").
@@ -284,9 +285,17 @@ void watchGrid(QTableView* grid)
     const bool first = !grid->property(WatchedModel).isValid();
     grid->setProperty(WatchedModel, QVariant::fromValue<QObject*>(model));
     QPointer<QTableView> view(grid);
+    // Rows often come in many signals at once (a fetch, lines added one by one): one refit
+    // serves them all.
     auto refit = [view] {
+        if (!view || view->property(RefitQueued).toBool())
+            return;
+        view->setProperty(RefitQueued, true);
         QTimer::singleShot(0, view, [view] {
-            if (view && view->isVisible())
+            if (!view)
+                return;
+            view->setProperty(RefitQueued, false);
+            if (view->isVisible())
                 fitColumns(view);
         });
     };
