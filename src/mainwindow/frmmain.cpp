@@ -17,6 +17,7 @@
 #include "core/ui/applyuserrights.h"
 #include "core/ui/commondlg.h"
 #include "core/ui/listselect.h"
+#include "core/ui/mnemonics.h"
 #include "core/ui/startup.h"
 #include "core/ui/statusline.h"
 #include "core/ui/tabpane.h"
@@ -87,21 +88,6 @@ QString plainCaption(QString caption)
     caption.remove('&');
     caption.replace(QChar(0x1), "&");
     return caption;
-}
-
-// A caption with its mnemonic marker dropped and "&&" kept, so that it still shows "&".
-QString withoutMnemonic(const QString& caption)
-{
-    QString out;
-    for (int i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&' && i + 1 < caption.size()) {
-            if (caption[i + 1] == '&')
-                out += caption[++i];
-            continue;
-        }
-        out += caption[i];
-    }
-    return out.replace("&", "&&");
 }
 
 // The caption an entry is designed with; the shown text may lack its mnemonic.
@@ -1154,7 +1140,7 @@ void frmMain::resolveMnemonics()
     // The caption to give out: the designed one, or a new one that other code set since.
     auto designed = [](QObject* o, const QString& shown) {
         QString d = designedCaption(o, shown);
-        if (shown != d && shown != withoutMnemonic(d))
+        if (shown != d && shown != WithoutMnemonic(d))
             d = shown;
         o->setProperty(DesignedCaption, d);
         return d;
@@ -1163,7 +1149,7 @@ void frmMain::resolveMnemonics()
     for (QAction* a : menuBar()->actions()) {
         const QString d = designed(a, a->text());
         // The bar grabs the letters of its hidden menus too.
-        const QString want = a->isVisible() ? d : withoutMnemonic(d);
+        const QString want = a->isVisible() ? d : WithoutMnemonic(d);
         if (a->text() != want)
             a->setText(want);
         if (a->isVisible() && keyOf(d))
@@ -1173,7 +1159,7 @@ void frmMain::resolveMnemonics()
         const QString d = designed(b, b->text());
         const int key = keyOf(d);
         const bool visible = b->isVisibleTo(this);
-        const QString want = visible && key && taken.contains(key) ? withoutMnemonic(d) : d;
+        const QString want = visible && key && taken.contains(key) ? WithoutMnemonic(d) : d;
         if (b->text() != want)
             b->setText(want);
         if (visible && key)
