@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QtEndian>
 #include <cstring>
+#include <malloc.h>
 #include <zlib.h>
 
 namespace {
@@ -100,7 +101,11 @@ int main(int argc, char** argv)
         read = table ? table->rows.size() : -1;
     };
     qint64 unpacked = 0;
-    const auto ms = bench::takeTurns(5, {openAndRead, [&] { unpacked = inflateParts(path); }});
+    // Each side starts with what the other freed given back to the system: otherwise the side
+    // run second takes its big buffers from pages the first already touched, and the page
+    // faults (a large share of inflating 50 MB) fall on one side only, as the heap happens to be.
+    const auto trimmed = [] { malloc_trim(0); };
+    const auto ms = bench::takeTurns(5, {openAndRead, [&] { unpacked = inflateParts(path); }}, trimmed);
     if (read != rows || unpacked <= 0) {
         std::fprintf(stderr, "reading failed: %s\n", qPrintable(error));
         return 1;
@@ -109,7 +114,7 @@ int main(int argc, char** argv)
                 static_cast<long long>(unpacked));
     const bool ok = bench::reportTurns("xlsx", "open + readTable / zlib inflate of the parts", ms, 0, 1, Target);
     XlsxWorkbook::useScanner(false);
-    const auto parsed = bench::takeTurns(5, {openAndRead, [&] { inflateParts(path); }});
+    const auto parsed = bench::takeTurns(5, {openAndRead, [&] { inflateParts(path); }}, trimmed);
     XlsxWorkbook::useScanner(true);
     bench::reportTurns("xlsx", "  (information) through QXmlStreamReader alone", parsed, 0, 1, 0);
     return ok ? 0 : 1;

@@ -8,6 +8,7 @@ namespace {
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool isNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool isNameChar(char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+bool isAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 // Names are short: a loop beats a call of memcmp.
 bool sameBytes(QByteArrayView a, QByteArrayView b)
@@ -193,7 +194,10 @@ void assignDecoded(QByteArrayView raw, QString* out)
 {
     const qsizetype n = raw.size();
     if (n == 0) {
-        out->clear();
+        if (out->isDetached())
+            out->resize(0);  // keeps the buffer for the next text
+        else
+            out->clear();
         return;
     }
     if (out->size() != n || !out->isDetached())
@@ -213,16 +217,85 @@ void assignDecoded(QByteArrayView raw, QString* out)
 } // namespace
 
 SheetXmlScanner::SheetXmlScanner(QByteArrayView xml)
-    : p_(xml.data()), end_(xml.data() + xml.size())
+    : p_(xml.data()), end_(xml.data() + xml.size()), held_(end_)
 {
     if (!p_ || !validCharacters(xml)) {
         token_ = GaveUp;
         return;
     }
-    if (xml.startsWith("\xEF\xBB\xBF"))
+    start();
+}
+
+SheetXmlScanner::SheetXmlScanner(Source source, qint64 maxBytes, qint64 window)
+    : p_(nullptr), end_(nullptr), held_(nullptr), sourceEnded_(false), source_(std::move(source)), maxBytes_(maxBytes),
+      buffer_(new char[size_t(std::max<qint64>(window, 16))]), capacity_(std::max<qint64>(window, 16))
+{
+    p_ = end_ = held_ = buffer_.get();
+    if (!refill()) {
+        token_ = GaveUp;
+        return;
+    }
+    start();
+}
+
+void SheetXmlScanner::start()
+{
+    if (QByteArrayView(p_, end_ - p_).startsWith("\xEF\xBB\xBF"))
         p_ += 3;
     if (QByteArrayView(p_, end_ - p_).startsWith("<?xml") && !readDeclaration())
         token_ = GaveUp;
+}
+
+// Called with the window read: the bytes held back move to the front and more are drawn until
+// the window ends before a '<' (or the document ends). The views of the last token die here.
+bool SheetXmlScanner::refill()
+{
+    if (!source_ || sourceFailed_)
+        return false;
+    name_ = {};
+    text_ = {};
+    attributes_.clear();
+    qint64 filled = held_ - end_;
+    std::memmove(buffer_.get(), end_, size_t(filled));
+    for (;;) {
+        while (!sourceEnded_ && filled < capacity_) {
+            const qint64 n = source_(buffer_.get() + filled, capacity_ - filled);
+            if (n < 0 || (drawn_ += std::max<qint64>(n, 0)) > maxBytes_) {
+                sourceFailed_ = true;
+                return false;
+            }
+            sourceEnded_ = n == 0;
+            filled += n;
+        }
+        char* const b = buffer_.get();
+        const char* cut = b + filled;
+        if (!sourceEnded_) {
+            cut = filled > 1 ? static_cast<const char*>(memrchr(b + 1, '<', size_t(filled - 1))) : nullptr;
+            if (!cut) {  // one token fills the window: widen it
+                const qint64 wider = std::min(capacity_ * 2, maxBytes_ + 1);
+                if (wider <= capacity_) {
+                    sourceFailed_ = true;
+                    return false;
+                }
+                std::unique_ptr<char[]> grown(new char[size_t(wider)]);
+                std::memcpy(grown.get(), b, size_t(filled));
+                buffer_ = std::move(grown);
+                capacity_ = wider;
+                continue;
+            }
+        }
+        p_ = b;
+        end_ = cut;
+        held_ = b + filled;
+        return validCharacters(QByteArrayView(p_, end_ - p_));
+    }
+}
+
+SheetXmlScanner::Kept SheetXmlScanner::keep(std::string* arena, QByteArrayView bytes)
+{
+    const Kept k{qsizetype(arena->size()), bytes.size()};
+    arena->append(bytes.data(), size_t(bytes.size()));
+    return k;
 }
 
 // <?xml version="1.0" encoding="UTF-8" standalone="yes"?>, encoding and standalone optional.
@@ -294,8 +367,12 @@ SheetXmlScanner::Token SheetXmlScanner::readNext()
         endElement();
         return token_ = EndElement;
     }
-    if (p_ == end_)
-        return open_.empty() && rootSeen_ ? token_ = EndDocument : giveUp();
+    if (p_ == end_) {
+        if (!sourceEnded_ && !refill())
+            return giveUp();
+        if (p_ == end_)
+            return open_.empty() && rootSeen_ ? token_ = EndDocument : giveUp();
+    }
     if (*p_ != '<')
         return readText();
     if (end_ - p_ >= 2 && p_[1] == '/')
@@ -406,10 +483,10 @@ SheetXmlScanner::Token SheetXmlScanner::readStartTag()
             if (value.isEmpty() || prefix == "xml" || prefix == "xmlns")
                 return giveUp();
             for (auto d = prefixes_.rbegin(); d != prefixes_.rend() && d->depth == depth; ++d) {
-                if (d->prefix == prefix)
+                if (kept(prefixNames_, d->prefix) == prefix)
                     return giveUp();
             }
-            prefixes_.push_back({prefix, depth});
+            prefixes_.push_back({keep(&prefixNames_, prefix), depth});
             continue;
         }
         // Two attributes of one local name are either the same name twice or, through two
@@ -426,7 +503,7 @@ SheetXmlScanner::Token SheetXmlScanner::readStartTag()
         if (a.name.prefixed() && !prefixDeclared(a.name, false))
             return giveUp();
     }
-    open_.push_back(name_.qualified);
+    open_.push_back(keep(&openNames_, name_.qualified));
     rootSeen_ = true;
     pendingEnd_ = empty;
     return token_ = StartElement;
@@ -440,7 +517,7 @@ SheetXmlScanner::Token SheetXmlScanner::readEndTag()
         return giveUp();
     while (p_ < end_ && isSpace(*p_))
         ++p_;
-    if (p_ == end_ || *p_ != '>' || open_.empty() || !sameBytes(open_.back(), name.qualified))
+    if (p_ == end_ || *p_ != '>' || open_.empty() || !sameBytes(kept(openNames_, open_.back()), name.qualified))
         return giveUp();
     ++p_;
     name_ = name;
@@ -456,7 +533,7 @@ bool SheetXmlScanner::prefixDeclared(const Name& name, bool element) const
     if (prefix == "xml")
         return !element;
     for (const Declaration& d : prefixes_) {
-        if (d.prefix == prefix)
+        if (kept(prefixNames_, d.prefix) == prefix)
             return true;
     }
     return false;
@@ -464,9 +541,12 @@ bool SheetXmlScanner::prefixDeclared(const Name& name, bool element) const
 
 void SheetXmlScanner::endElement()
 {
+    openNames_.resize(size_t(open_.back().at));
     open_.pop_back();
-    while (!prefixes_.empty() && prefixes_.back().depth > int(open_.size()))
+    while (!prefixes_.empty() && prefixes_.back().depth > int(open_.size())) {
+        prefixNames_.resize(size_t(prefixes_.back().prefix.at));
         prefixes_.pop_back();
+    }
 }
 
 bool SheetXmlScanner::nameIs(QLatin1StringView local) const
@@ -494,7 +574,7 @@ void SheetXmlScanner::readElementText(bool includeChildElements, QString* text)
     // Most elements read so hold text alone, closed by their end tag as the start tag named it:
     // that text is taken at once; anything else goes token by token.
     if (token_ == StartElement && !pendingEnd_) {
-        const QByteArrayView open = open_.back();
+        const QByteArrayView open = kept(openNames_, open_.back());
         const auto* lt = static_cast<const char*>(std::memchr(p_, '<', size_t(end_ - p_)));
         if (lt && end_ - lt > open.size() + 2 && lt[1] == '/' && lt[open.size() + 2] == '>'
             && sameBytes(QByteArrayView(lt + 2, open.size()), open)) {
@@ -544,4 +624,78 @@ void SheetXmlScanner::skipCurrentElement()
         else if (t == StartElement)
             ++depth;
     }
+}
+
+bool SheetXmlScanner::readUsualCell(Cell* cell)
+{
+    // Deep enough for <c><is><t> to stay within MaxDepth; a pending end tag comes first.
+    if (atEnd() || pendingEnd_ || open_.empty() || open_.size() + 2 >= size_t(MaxDepth))
+        return false;
+    const char* q = p_;
+    const char* const e = end_;
+    if (e - q < 3 || q[0] != '<' || q[1] != 'c')
+        return false;
+    q += 2;
+    QByteArrayView ref, type, style;
+    bool hasRef = false, hasType = false, hasStyle = false;
+    while (q < e && *q == ' ') {
+        ++q;
+        if (e - q < 3 || q[1] != '=' || (q[2] != '"' && q[2] != '\''))
+            return false;
+        QByteArrayView* value;
+        bool* seen;
+        switch (q[0]) {
+        case 'r': value = &ref, seen = &hasRef; break;
+        case 's': value = &style, seen = &hasStyle; break;
+        case 't': value = &type, seen = &hasType; break;
+        default: return false;
+        }
+        if (*seen)
+            return false;
+        *seen = true;
+        const char quote = q[2];
+        q += 3;
+        const char* const from = q;
+        while (q < e && isAlnum(*q))
+            ++q;
+        if (q == e || *q != quote)
+            return false;
+        *value = QByteArrayView(from, q - from);
+        ++q;
+    }
+    // The rest of the cell as written: "/>", or ">" + open + text + close.
+    auto follows = [&](QByteArrayView bytes) {
+        if (e - q < bytes.size() || !sameBytes(QByteArrayView(q, bytes.size()), bytes))
+            return false;
+        q += bytes.size();
+        return true;
+    };
+    Cell::Content content = Cell::Empty;
+    QByteArrayView text;
+    if (!follows("/>")) {
+        if (follows("><v>"))
+            content = Cell::Value;
+        else if (follows("><is><t>"))
+            content = Cell::InlineString;
+        else
+            return false;
+        const auto* lt = static_cast<const char*>(std::memchr(q, '<', size_t(e - q)));
+        if (!lt)
+            return false;
+        text = QByteArrayView(q, lt - q);
+        q = lt;
+        bool plain = true;
+        if (!follows(content == Cell::Value ? QByteArrayView("</v></c>") : QByteArrayView("</t></is></c>"))
+            || !checkContent(text, false, &plain) || !plain)
+            return false;
+    }
+    assignDecoded(ref, &cell->ref);
+    assignDecoded(type, &cell->type);
+    assignDecoded(style, &cell->style);
+    assignDecoded(text, &cell->text);
+    cell->content = content;
+    name_ = {QByteArrayView(p_ + 1, 1), QByteArrayView(p_ + 1, 1)};
+    p_ = q;
+    token_ = EndElement;
+    return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A small, strict pull scanner for the XML of big workbook parts (worksheets, shared strings),
-// several times faster than QXmlStreamReader. It reads UTF-8 bytes held in memory and knows a
-// subset of XML: an optional leading XML declaration (version 1.0, encoding UTF-8), elements,
+// several times faster than QXmlStreamReader. It reads UTF-8 bytes, held in memory or drawn from a
+// source a window at a time (a part of 50 MB is then never held whole), and knows a subset of XML: an optional leading XML declaration (version 1.0, encoding UTF-8), elements,
 // attributes, character data, the five predefined entities, numeric character references, and
 // namespace prefixes declared in scope (or "xml"). It checks the well-formedness of all it reads.
 //
@@ -19,6 +19,9 @@
 #include <QByteArrayView>
 #include <QLatin1StringView>
 #include <QString>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 class SheetXmlScanner {
@@ -28,6 +31,13 @@ public:
 
     // The bytes must outlive the scanner.
     explicit SheetXmlScanner(QByteArrayView xml);
+    // Reads up to `size` more bytes of the document into `into`: how many, 0 at its end, -1 when
+    // it cannot (the scanner then gives up and sourceFailed() turns true).
+    using Source = std::function<qint64(char* into, qint64 size)>;
+    // Draws the document from source, holding a window of about `window` bytes (more when one
+    // token needs it, at most maxBytes in all).
+    SheetXmlScanner(Source source, qint64 maxBytes, qint64 window = 1 << 18);
+    bool sourceFailed() const { return sourceFailed_; }
 
     Token readNext();
     Token tokenType() const { return token_; }
@@ -48,6 +58,19 @@ public:
     // As QXmlStreamReader::skipCurrentElement.
     void skipCurrentElement();
 
+    // A sheet cell of the shapes nearly every cell takes, read straight from the bytes when the
+    // next token would be its start tag: <c> with no attributes but r, s and t (letters and
+    // digits, one blank before each), empty or holding <v>text</v> or <is><t>text</t></is> alone,
+    // the text checked and free of references. The scanner then stands on the cell's end tag, as
+    // after reading it token by token. Anything else returns false with nothing read: the caller
+    // reads the cell token by token, with the same outcome, only slower.
+    struct Cell {
+        enum Content { Empty, Value, InlineString };
+        QString ref, type, style, text;  // an attribute not written: empty; buffers are reused
+        Content content = Empty;
+    };
+    bool readUsualCell(Cell* cell);
+
 private:
     // A name as written, and its part after the prefix.
     struct Name {
@@ -59,12 +82,20 @@ private:
         Name name;
         QByteArrayView value;  // between its quotes
     };
+    // Names that outlive the window are copied into an arena of their own, kept as a stack.
+    struct Kept {
+        qsizetype at, size;
+    };
     struct Declaration {
-        QByteArrayView prefix;
+        Kept prefix;
         int depth;
     };
+    QByteArrayView kept(const std::string& arena, Kept k) const { return QByteArrayView(arena.data() + k.at, k.size); }
+    static Kept keep(std::string* arena, QByteArrayView bytes);
 
     Token giveUp() { return token_ = GaveUp; }
+    bool refill();
+    void start();
     bool readDeclaration();
     Token readStartTag();
     Token readEndTag();
@@ -74,8 +105,19 @@ private:
     void endElement();
     void appendText(QString* out) const;
 
+    // The window: p_ to end_ is yet to be read; when drawn from a source, the window ends before a
+    // '<' and the bytes from there to held_ wait for the next refill. A tag never holds a '<', so
+    // every tag that is well-formed lies whole in the window; character data ends at its end.
     const char* p_;
     const char* end_;
+    const char* held_;
+    bool sourceEnded_ = true;
+    bool sourceFailed_ = false;
+    Source source_;
+    qint64 maxBytes_ = 0;
+    qint64 drawn_ = 0;
+    std::unique_ptr<char[]> buffer_;
+    qint64 capacity_ = 0;
     Token token_ = NoToken;
     bool rootSeen_ = false;
     bool pendingEnd_ = false;  // the current start tag was an empty element
@@ -83,6 +125,8 @@ private:
     QByteArrayView text_;      // the current character data as written
     bool textPlain_ = true;    // ... without references or carriage returns
     std::vector<Attribute> attributes_;
-    std::vector<QByteArrayView> open_;  // qualified names of the open elements
-    std::vector<Declaration> prefixes_;
+    std::vector<Kept> open_;  // qualified names of the open elements, in openNames_
+    std::string openNames_;
+    std::vector<Declaration> prefixes_;  // in prefixNames_
+    std::string prefixNames_;
 };

@@ -7,26 +7,73 @@
 
 QVariant EmptyCell() { return QVariant(QMetaType::fromType<QString>()); }
 
-void WorkbookCells::add(int row, int column, const QVariant& value)
+namespace {
+
+// Rows may hold this many gap cells beyond what the cells themselves take before they are kept as
+// a list (a sheet of a few cells far from A1 must not take gigabytes).
+constexpr qint64 GapAllowance = 1 << 16;
+
+} // namespace
+
+void WorkbookCells::add(int row, int column, QVariant value)
 {
-    if (value.isValid() && !value.isNull())
-        cells_.push_back({row, column, value});
+    if (!value.isValid() || value.isNull())
+        return;
+    if (count_++ == 0) {
+        used_ = {row, column, row, column};
+    } else {
+        used_.top = std::min(used_.top, row);
+        used_.bottom = std::max(used_.bottom, row);
+        used_.left = std::min(used_.left, column);
+        used_.right = std::max(used_.right, column);
+    }
+    qint64 rowsAdded = 0, cellsAdded = 0;
+    if (!spread_) {
+        rowsAdded = std::max<qint64>(0, qint64(row) + 1 - qint64(rows_.size()));
+        cellsAdded = std::max<qint64>(0, qint64(column) + 1 - (rowsAdded ? 0 : rows_[size_t(row)].size()));
+        if (row < 0 || column < 0 || slots_ + rowsAdded + cellsAdded > 2 * count_ + GapAllowance)
+            spread();
+    }
+    if (spread_) {
+        cells_.push_back({row, column, std::move(value)});
+        return;
+    }
+    slots_ += rowsAdded + cellsAdded;
+    if (rowsAdded) {
+        const qsizetype width = rows_.empty() ? 0 : rows_.back().size();
+        rows_.resize(size_t(row) + 1);
+        rows_[size_t(row)].reserve(std::max<qsizetype>(width, column + 1));
+    }
+    QVariantList& r = rows_[size_t(row)];
+    if (column < r.size()) {
+        r[column] = std::move(value);
+        return;
+    }
+    while (r.size() < column)
+        r.append(EmptyCell());
+    r.append(std::move(value));
 }
 
-void WorkbookCells::reserve(qint64 cells) { cells_.reserve(size_t(std::clamp<qint64>(cells, 0, Workbook::MaxCells))); }
+// Turns the rows into the list of their cells, gaps left out.
+void WorkbookCells::spread()
+{
+    spread_ = true;
+    for (size_t row = 0; row < rows_.size(); ++row) {
+        QVariantList& r = rows_[row];
+        for (qsizetype column = 0; column < r.size(); ++column) {
+            if (!r[column].isNull())
+                cells_.push_back({int(row), int(column), std::move(r[column])});
+        }
+    }
+    rows_ = {};
+    slots_ = 0;
+}
 
 std::optional<CellArea> WorkbookCells::usedArea() const
 {
-    if (cells_.empty())
+    if (count_ == 0)
         return std::nullopt;
-    CellArea a{cells_.front().row, cells_.front().column, cells_.front().row, cells_.front().column};
-    for (const Cell& c : cells_) {
-        a.top = std::min(a.top, c.row);
-        a.bottom = std::max(a.bottom, c.row);
-        a.left = std::min(a.left, c.column);
-        a.right = std::max(a.right, c.column);
-    }
-    return a;
+    return used_;
 }
 
 std::optional<WorkbookTable> WorkbookCells::table(const CellArea& area, const QString& what, QString* error) const
@@ -46,11 +93,29 @@ std::optional<WorkbookTable> WorkbookCells::table(const CellArea& area, const QS
     }
     QVector<QVariantList> grid(rows);
     const QVariantList emptyRow(columns, EmptyCell());
-    for (QVariantList& r : grid)
-        r = emptyRow;
-    for (const Cell& c : cells_) {
-        if (c.row >= area.top && c.row <= area.bottom && c.column >= area.left && c.column <= area.right)
-            grid[c.row - area.top][c.column - area.left] = c.value;
+    if (spread_) {
+        for (QVariantList& r : grid)
+            r = emptyRow;
+        for (const Cell& c : cells_) {
+            if (c.row >= area.top && c.row <= area.bottom && c.column >= area.left && c.column <= area.right)
+                grid[c.row - area.top][c.column - area.left] = c.value;
+        }
+    } else {
+        for (qint64 i = 0; i < rows; ++i) {
+            const size_t row = size_t(area.top + i);
+            const QVariantList* r = row < rows_.size() ? &rows_[row] : nullptr;
+            if (r && area.left == 0 && r->size() == columns) {
+                grid[i] = *r;  // shared, not copied
+            } else if (!r || r->size() <= area.left) {
+                grid[i] = emptyRow;
+            } else {
+                QVariantList& g = grid[i];
+                g.reserve(columns);
+                const qsizetype taken = std::min<qsizetype>(r->size() - area.left, columns);
+                g.append(r->mid(area.left, taken));
+                g.append(emptyRow.mid(0, columns - taken));
+            }
+        }
     }
     WorkbookTable t;
     for (int i = 0; i < columns; ++i)

@@ -17,11 +17,11 @@ QVariant EmptyCell();
 
 class WorkbookCells {
 public:
-    // A cell with a value; null values are not kept (they read as empty anyway).
-    void add(int row, int column, const QVariant& value);
-    // Room for about that many cells, so that a big sheet is not copied as it grows.
-    void reserve(qint64 cells);
-    qint64 size() const { return qint64(cells_.size()); }
+    // A cell with a value; null values are not kept (they read as empty anyway). A cell added
+    // twice keeps the value added last.
+    void add(int row, int column, QVariant value);
+    // The cells added (a cell added twice counts twice).
+    qint64 size() const { return count_; }
     // The smallest area holding every cell added; nullopt when none was.
     std::optional<CellArea> usedArea() const;
     // The table of an area: its first row names the columns. nullopt with *error set when the
@@ -35,11 +35,20 @@ public:
     std::optional<WorkbookTable> rangeTable(CellArea area, const QString& range, QString* error) const;
 
 private:
+    // Sheets are written row by row, so the cells are kept as the rows of a table from A1 on
+    // (gaps filled with empty cells), which become the table's rows without copying. Cells spread
+    // so thinly that the gaps would outweigh them are kept as a list instead.
     struct Cell {
         int row, column;
         QVariant value;
     };
-    std::vector<Cell> cells_;
+    void spread();
+    bool spread_ = false;
+    std::vector<QVariantList> rows_;  // row r of the sheet, columns from A on
+    qint64 slots_ = 0;                // the cells of rows_, gaps included
+    std::vector<Cell> cells_;         // once spread, every cell as added
+    qint64 count_ = 0;
+    CellArea used_{0, 0, -1, -1};
 };
 
 // The names of a reader's sheets or ranges (anything with a `name`), in their order.

@@ -18,14 +18,13 @@ namespace {
 
 constexpr int MaxRows = 1048576;
 constexpr int MaxColumns = 16384;
-// Bytes a cell with a value takes in a sheet's XML, on the short side ("<c r=\"B7\" s=\"1\"><v>12</v></c>").
-constexpr int CellBytes = 32;
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 QStringView attr(const QXmlStreamAttributes& a, const char* name) { return a.value(QLatin1StringView(name)); }
 
 bool scannerUsed = true;
+qint64 scannerWindowBytes = 1 << 18;
 
 // QXmlStreamReader seen through the calls SheetXmlScanner offers, so that one template reads the
 // cells and strings of a part through either.
@@ -353,30 +352,49 @@ struct XlsxWorkbook::Impl {
         return readPartBytes(part, &bytes, error) && parseXml(part, bytes, fn, error);
     }
 
-    // As readPart for the big parts: walk(reader, part's size in bytes, error) runs over
-    // SheetXmlScanner and, when that gives up, once more from the start over QXmlStreamReader (see
-    // QtXmlReader), so it must start its results afresh each time.
+    // As readPart for the big parts: walk(reader, error) runs over SheetXmlScanner, which draws the
+    // part from the archive a window at a time, and, when that gives up, once more from the start
+    // over QXmlStreamReader (see QtXmlReader) with the part read whole, so it must start its
+    // results afresh each time. A part that cannot be unpacked is reported by the whole read.
     template <typename Walk>
     bool readScannedPart(const QString& part, const Walk& walk, QString* error) const
     {
+        if (scannerUsed) {
+            const zip_int64_t index = zip_name_locate(archive.handle(), part.toUtf8().constData(), ZIP_FL_NOCASE);
+            zip_file_t* file = index < 0 ? nullptr : zip_fopen_index(archive.handle(), zip_uint64_t(index), 0);
+            if (file) {
+                auto source = [file](char* into, qint64 size) -> qint64 {
+                    return zip_fread(file, into, zip_uint64_t(size));
+                };
+                SheetXmlScanner scanner(source, MaxPartBytes, scannerWindowBytes);
+                QString failure;
+                const bool done = walk(scanner, &failure);
+                // A walk that stops early leaves the rest unread: it must still unpack (its
+                // checksum is checked at its end) for the walk's message to be the one told.
+                bool whole = !scanner.gaveUp();
+                if (whole && !done) {
+                    char rest[1 << 14];
+                    qint64 n = 0, drawn = 0;
+                    while ((n = zip_fread(file, rest, sizeof rest)) > 0 && (drawn += n) <= MaxPartBytes) {
+                    }
+                    whole = n == 0;
+                }
+                zip_fclose(file);
+                if (whole) {
+                    if (!done)
+                        *error = failure;
+                    return done;
+                }
+            }
+        }
         QByteArray bytes;
         if (!readPartBytes(part, &bytes, error))
             return false;
-        if (scannerUsed) {
-            SheetXmlScanner scanner(bytes);
-            QString failure;
-            const bool done = walk(scanner, bytes.size(), &failure);
-            if (!scanner.gaveUp()) {
-                if (!done)
-                    *error = failure;
-                return done;
-            }
-        }
         return parseXml(
             part, bytes,
             [&](QXmlStreamReader& xml, QString* failure) {
                 QtXmlReader reader(xml);
-                if (walk(reader, bytes.size(), failure))
+                if (walk(reader, failure))
                     return true;
                 xml.raiseError(*failure);
                 return false;
@@ -564,7 +582,7 @@ bool XlsxWorkbook::Impl::readSharedParts(QString* error)
     if (!sharedStringsPart.isEmpty() && hasPart(sharedStringsPart)) {
         const bool ok = readScannedPart(
             sharedStringsPart,
-            [&](auto& xml, qint64, QString*) {
+            [&](auto& xml, QString*) {
                 sharedStrings.clear();
                 while (!xml.atEnd()) {
                     if (xml.readNext() == std::decay_t<decltype(xml)>::StartElement && xml.nameIs(QLatin1StringView("si")))
@@ -615,9 +633,8 @@ bool XlsxWorkbook::Impl::readCells(int sheet, WorkbookCells* cells, QString* err
         return false;
     return readScannedPart(
         sheets[sheet].part,
-        [&](auto& xml, qint64 bytes, QString* failure) {
+        [&](auto& xml, QString* failure) {
             *cells = WorkbookCells();
-            cells->reserve(bytes / CellBytes);
             QString detail;
             if (readCellsOf(xml, cells, &detail))
                 return true;
@@ -676,8 +693,43 @@ bool XlsxWorkbook::Impl::readCellsOf(Reader& xml, WorkbookCells* cells, QString*
     };
     const QLatin1StringView rowName("row"), cellName("c"), valueName("v"), inlineName("is");
     int row = -1, column = -1;
-    QString ref, type, style, v, inlineText;  // kept between cells: their buffers are reused
-    while (!xml.atEnd()) {
+    SheetXmlScanner::Cell cell;  // kept between cells: its buffers are reused
+    QString& ref = cell.ref;
+    QString inlineText;
+    // The place of the cell whose attributes were read, then its value taken into *cells.
+    auto place = [&] {
+        if (!ref.isEmpty()) {
+            if (!parseCellReference(ref, &row, &column))
+                return fail(QStringLiteral("\"%1\" is no cell reference").arg(ref));
+        } else {
+            row = std::max(row, 0);
+            if (++column >= MaxColumns)
+                return fail(QStringLiteral("a row has more than %1 cells").arg(MaxColumns));
+        }
+        return true;
+    };
+    auto take = [&](bool hasValue, bool hasInline) {
+        QVariant value;
+        if (!cellValue(ref, cell.type, intOf(cell.style), hasValue ? &cell.text : nullptr,
+                       hasInline ? &inlineText : nullptr, &value, detail))
+            return false;
+        if (value.metaType().id() != QMetaType::QString || !static_cast<const QString*>(value.constData())->isEmpty())
+            cells->add(row, column, std::move(value));
+        return true;
+    };
+    for (;;) {
+        if constexpr (std::is_same_v<Reader, SheetXmlScanner>) {
+            if (xml.readUsualCell(&cell)) {
+                const bool inlineString = cell.content == SheetXmlScanner::Cell::InlineString;
+                if (inlineString)
+                    inlineText = decodeEscapes(cell.text);
+                if (!place() || !take(cell.content == SheetXmlScanner::Cell::Value, inlineString))
+                    return false;
+                continue;
+            }
+        }
+        if (xml.atEnd())
+            break;
         if (xml.readNext() != Reader::StartElement)
             continue;
         if (xml.nameIs(rowName)) {
@@ -693,16 +745,10 @@ bool XlsxWorkbook::Impl::readCellsOf(Reader& xml, WorkbookCells* cells, QString*
         if (!xml.nameIs(cellName))
             continue;
         xml.attribute(QLatin1StringView("r"), &ref);
-        if (!ref.isEmpty()) {
-            if (!parseCellReference(ref, &row, &column))
-                return fail(QStringLiteral("\"%1\" is no cell reference").arg(ref));
-        } else {
-            row = std::max(row, 0);
-            if (++column >= MaxColumns)
-                return fail(QStringLiteral("a row has more than %1 cells").arg(MaxColumns));
-        }
-        xml.attribute(QLatin1StringView("t"), &type);
-        xml.attribute(QLatin1StringView("s"), &style);
+        if (!place())
+            return false;
+        xml.attribute(QLatin1StringView("t"), &cell.type);
+        xml.attribute(QLatin1StringView("s"), &cell.style);
         inlineText.clear();
         bool hasValue = false, hasInline = false;
         while (!xml.atEnd()) {
@@ -712,7 +758,7 @@ bool XlsxWorkbook::Impl::readCellsOf(Reader& xml, WorkbookCells* cells, QString*
             if (token != Reader::StartElement)
                 continue;
             if (xml.nameIs(valueName)) {
-                xml.readElementText(false, &v);
+                xml.readElementText(false, &cell.text);
                 hasValue = true;
             } else if (xml.nameIs(inlineName)) {
                 inlineText = readStringItem(xml);
@@ -721,13 +767,8 @@ bool XlsxWorkbook::Impl::readCellsOf(Reader& xml, WorkbookCells* cells, QString*
                 xml.skipCurrentElement();
             }
         }
-        QVariant value;
-        if (!cellValue(ref, type, intOf(style), hasValue ? &v : nullptr, hasInline ? &inlineText : nullptr, &value,
-                       detail))
+        if (!take(hasValue, hasInline))
             return false;
-        if (value.metaType().id() == QMetaType::QString && static_cast<const QString*>(value.constData())->isEmpty())
-            continue;
-        cells->add(row, column, value);
     }
     return true;
 }
@@ -772,6 +813,8 @@ XlsxWorkbook::XlsxWorkbook(const QString& path, std::unique_ptr<Impl> impl, cons
 XlsxWorkbook::~XlsxWorkbook() = default;
 
 void XlsxWorkbook::useScanner(bool used) { scannerUsed = used; }
+
+void XlsxWorkbook::useScannerWindow(qint64 bytes) { scannerWindowBytes = bytes; }
 
 bool XlsxWorkbook::date1904() const { return d->date1904; }
 

@@ -7,6 +7,7 @@
 #include "interop/exceldates.h"
 #include "interop/sheetxmlscanner.h"
 #include "interop/workbook.h"
+#include "interop/workbookcells.h"
 #include "interop/xlsxworkbook.h"
 #include "support/sourcerows.h"
 
@@ -14,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -350,15 +352,23 @@ QString readSheetText(const QString& path)
     return s.columns + " / " + s.rows.join(" / ");
 }
 
-// Both ways of reading one sheet: with the scanner and with QXmlStreamReader alone.
-std::pair<QString, QString> readBothWays(const QString& path)
+// Both ways of reading one sheet: with the scanner (drawing the part through its usual window and
+// through one so small that nearly every token needs a refill) and with QXmlStreamReader alone.
+struct ReadWays {
+    QString scanned, windowed, parsed;
+};
+
+ReadWays readBothWays(const QString& path)
 {
-    XlsxWorkbook::useScanner(true);
-    const QString scanned = readSheetText(path);
+    ReadWays r;
+    r.scanned = readSheetText(path);
+    XlsxWorkbook::useScannerWindow(16);
+    r.windowed = readSheetText(path);
+    XlsxWorkbook::useScannerWindow(1 << 18);
     XlsxWorkbook::useScanner(false);
-    const QString parsed = readSheetText(path);
+    r.parsed = readSheetText(path);
     XlsxWorkbook::useScanner(true);
-    return {scanned, parsed};
+    return r;
 }
 
 bool scannerGivesUp(const QByteArray& xml)
@@ -449,22 +459,24 @@ TEST(Workbook, ScannerReadsSheetsAsQXmlStreamReaderDoes)
         const QString path = dir.filePath(QString("s%1.xlsx").arg(n++));
         ASSERT_TRUE(writeSheetBook(path, c.xml)) << c.what;
         EXPECT_EQ(scannerGivesUp(c.xml), c.givesUp) << c.what;
-        const auto [scanned, parsed] = readBothWays(path);
+        const auto [scanned, windowed, parsed] = readBothWays(path);
         EXPECT_EQ(scanned, parsed) << c.what;
+        EXPECT_EQ(windowed, parsed) << c.what;
         EXPECT_TRUE(scanned.contains(c.expected)) << c.what << ": " << scanned.toStdString();
     }
 }
 
-// Damaged sheets read both ways: the same cells or the same failure, never a crash or a read out
-// of bounds. Every prefix of a sheet, the sheet with each byte turned into "<" or "&", and a fixed
-// series of random edits (bytes changed, cut out, copied in) of one to three places each.
-TEST(Workbook, ScannerAgreesOnDamagedSheets)
+// A small sheet of most kinds of cells, every prefix of it, it with each byte turned into "<" or
+// "&", and a fixed series of random edits (bytes changed, cut out, copied in) of one to three
+// places each.
+QList<QByteArray> damagedSheets()
 {
     const QByteArray sheet =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><worksheet xmlns=\"urn:m\" xmlns:x=\"urn:x\">"
         "<sheetData><row r=\"1\" x:h=\"1\">"
         "<c r=\"A1\" t=\"inlineStr\"><is><r><t>K&amp;y&#65;</t></r></is></c><c r=\"B1\" t=\"s\"><v>1</v></c></row>"
-        "<row r=\"2\"><c r=\"A2\" s=\"1\"><f>B2</f><v>45365</v></c><c r=\"B2\"/></row></sheetData></worksheet>";
+        "<row r=\"2\"><c r=\"A2\" s=\"1\"><f>B2</f><v>45365</v></c><c r=\"B2\"/><c r=\"C2\" t=\"inlineStr\"><is>"
+        "<t>a \xC3\xA4</t></is></c><c r=\"D2\" s=\"1\"><v>-12.5</v></c></row></sheetData></worksheet>";
     QList<QByteArray> variants;
     for (qsizetype i = 0; i < sheet.size(); ++i) {
         variants << sheet.left(i);
@@ -487,13 +499,111 @@ TEST(Workbook, ScannerAgreesOnDamagedSheets)
         }
         variants << xml;
     }
+    return variants;
+}
+
+// Damaged sheets read every way: the same cells or the same failure, never a crash or a read out
+// of bounds.
+TEST(Workbook, ScannerAgreesOnDamagedSheets)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath("damaged.xlsx");
-    for (const QByteArray& xml : std::as_const(variants)) {
+    for (const QByteArray& xml : damagedSheets()) {
         ASSERT_TRUE(writeSheetBook(path, xml));
-        const auto [scanned, parsed] = readBothWays(path);
+        const auto [scanned, windowed, parsed] = readBothWays(path);
         ASSERT_EQ(scanned, parsed) << xml.toStdString();
+        ASSERT_EQ(windowed, parsed) << xml.toStdString();
     }
+}
+
+// A sheet walked as the workbook reader walks it, written out: cells (in one step where the
+// scanner takes them so, else token by token, alike) and the other tokens; "gave up" at the end
+// when the scanner did.
+QString walkSheet(SheetXmlScanner& x)
+{
+    QString out;
+    SheetXmlScanner::Cell cell;
+    auto cellLine = [&](int content) {
+        return QString("c[%1|%2|%3|%4:%5]").arg(cell.ref, cell.type, cell.style).arg(content).arg(cell.text);
+    };
+    for (;;) {
+        if (x.readUsualCell(&cell)) {
+            out += cellLine(cell.content);
+            continue;
+        }
+        if (x.atEnd())
+            break;
+        const auto token = x.readNext();
+        if (token != SheetXmlScanner::StartElement || !x.nameIs(QLatin1StringView("c"))) {
+            out += QString::number(token);
+            continue;
+        }
+        x.attribute(QLatin1StringView("r"), &cell.ref);
+        x.attribute(QLatin1StringView("t"), &cell.type);
+        x.attribute(QLatin1StringView("s"), &cell.style);
+        int content = SheetXmlScanner::Cell::Empty;
+        cell.text.clear();
+        while (!x.atEnd()) {
+            const auto t = x.readNext();
+            if (t == SheetXmlScanner::EndElement && x.nameIs(QLatin1StringView("c")))
+                break;
+            if (t != SheetXmlScanner::StartElement)
+                continue;
+            if (x.nameIs(QLatin1StringView("v"))) {
+                x.readElementText(false, &cell.text);
+                content = SheetXmlScanner::Cell::Value;
+            } else if (!x.nameIs(QLatin1StringView("is"))) {
+                QString text;
+                x.readElementText(true, &text);
+                cell.text += text;
+                content = SheetXmlScanner::Cell::InlineString;
+            }
+        }
+        out += cellLine(content);
+    }
+    return x.gaveUp() ? out + " gave up" : out;
+}
+
+// The scanner drawing a sheet through a small window, fed a few bytes at a time, reads what it
+// reads from the sheet held whole, and gives up where that does (perhaps later: it sees the rest
+// only as it comes). A source that fails makes it give up.
+TEST(Workbook, ScannerDrawnThroughAWindowReadsAsWhole)
+{
+    QRandomGenerator random(61);
+    for (const QByteArray& xml : damagedSheets()) {
+        SheetXmlScanner whole(xml);
+        const QString expected = walkSheet(whole);
+        for (const qint64 window : {16, 41, 100}) {
+            qint64 at = 0;
+            SheetXmlScanner drawn(
+                [&](char* into, qint64 size) {
+                    const qint64 n = std::min({size, xml.size() - at, qint64(1 + random.bounded(9))});
+                    std::memcpy(into, xml.constData() + at, size_t(n));
+                    at += n;
+                    return n;
+                },
+                xml.size(), window);
+            const QString read = walkSheet(drawn);
+            if (whole.gaveUp())
+                ASSERT_TRUE(drawn.gaveUp()) << xml.toStdString() << "\n" << read.toStdString();
+            else
+                ASSERT_EQ(read, expected) << xml.toStdString();
+        }
+    }
+    const QByteArray xml = damagedSheets().first();
+    qint64 at = 0;
+    SheetXmlScanner failing(
+        [&](char* into, qint64 size) -> qint64 {
+            if (at > 200)
+                return -1;
+            const qint64 n = std::min<qint64>(size, 50);
+            std::memcpy(into, xml.constData() + at, size_t(n));
+            at += n;
+            return n;
+        },
+        xml.size(), 64);
+    EXPECT_TRUE(walkSheet(failing).endsWith(" gave up"));
+    EXPECT_TRUE(failing.sourceFailed());
 }
 
 // Damaged ".xls" files are read or refused with a message naming the file, never a crash, a
@@ -546,6 +656,63 @@ TEST(Workbook, DamagedXlsFilesAreReadOrRefused)
         }
     }
     EXPECT_GT(read, 0);
+}
+
+// The cells of a sheet come as the reader finds them: mostly row by row, sometimes out of order,
+// twice, with gaps, or so far apart that they are kept as a list. Every way gives the table a
+// plain grid of the cells gives (the value added last for a cell added twice).
+TEST(WorkbookCells, TablesAreTheGridOfTheCellsHoweverTheyCame)
+{
+    struct Added {
+        int row, column;
+        QVariant value;
+    };
+    const QList<Added> cells{{0, 0, "Key"}, {0, 1, "Name"}, {0, 3, "Far"}, {1, 0, 1.0},  {1, 1, "one"},
+                             {3, 0, 3.0},   {2, 2, true},   {1, 1, "uno"}, {2, 0, QVariant()}, {3, 3, ""},
+                             {4, 1, "five"}};
+    const QList<Added> far{{70000, 0, "far away"}};
+    auto grid = [&](const CellArea& a) {
+        QStringList rows;
+        for (int r = a.top; r <= a.bottom; ++r) {
+            QVariantList row(a.right - a.left + 1, EmptyCell());
+            for (const Added& c : cells) {
+                if (c.row == r && c.column >= a.left && c.column <= a.right && c.value.isValid() && !c.value.isNull())
+                    row[c.column - a.left] = c.value;
+            }
+            rows << SourceRowText(row);
+        }
+        return rows;
+    };
+    auto tableRows = [](const std::optional<WorkbookTable>& t) {
+        QStringList rows;
+        if (!t)
+            return QStringList{"none"};
+        rows << t->columns.join(",");
+        for (const QVariantList& r : t->rows)
+            rows << SourceRowText(r);
+        return rows;
+    };
+    const CellArea area{0, 1, 4, 3};
+    for (const auto& [before, after] : {std::pair{QList<Added>{}, QList<Added>{}}, {far, QList<Added>{}},
+                                        {QList<Added>{}, far}}) {
+        WorkbookCells store;
+        for (const QList<Added>* list : {&before, &cells, &after}) {
+            for (const Added& c : *list)
+                store.add(c.row, c.column, c.value);
+        }
+        const QString how = before.isEmpty() ? (after.isEmpty() ? "rows" : "spread late") : "spread early";
+        QString error;
+        const auto range = store.rangeTable(area, "R", &error);
+        QStringList expected = grid(area);
+        expected.first() = "Name,F2,Far";
+        EXPECT_EQ(tableRows(range), expected) << how.toStdString();
+        if (after.isEmpty() && before.isEmpty()) {
+            QStringList whole = grid({0, 0, 4, 3});
+            whole.first() = "Key,Name,F3,Far";
+            EXPECT_EQ(tableRows(store.sheetTable("S", &error)), whole);
+            EXPECT_EQ(store.size(), 10);
+        }
+    }
 }
 
 TEST(ExcelDates, TellsDateFormats)
