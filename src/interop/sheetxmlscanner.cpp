@@ -689,11 +689,7 @@ bool SheetXmlScanner::readUsualCell(Cell* cell)
             || !checkContent(text, false, &plain) || !plain)
             return false;
     }
-    assignDecoded(ref, &cell->ref);
-    assignDecoded(type, &cell->type);
-    assignDecoded(style, &cell->style);
-    assignDecoded(text, &cell->text);
-    cell->content = content;
+    *cell = {ref, type, style, text, content};
     name_ = {QByteArrayView(p_ + 1, 1), QByteArrayView(p_ + 1, 1)};
     p_ = q;
     token_ = EndElement;

@@ -61,12 +61,13 @@ public:
     // A sheet cell of the shapes nearly every cell takes, read straight from the bytes when the
     // next token would be its start tag: <c> with no attributes but r, s and t (letters and
     // digits, one blank before each), empty or holding <v>text</v> or <is><t>text</t></is> alone,
-    // the text checked and free of references. The scanner then stands on the cell's end tag, as
-    // after reading it token by token. Anything else returns false with nothing read: the caller
-    // reads the cell token by token, with the same outcome, only slower.
+    // the text checked (UTF-8 XML allows) and free of references. The scanner then stands on the
+    // cell's end tag, as after reading it token by token. Anything else returns false with nothing
+    // read: the caller reads the cell token by token, with the same outcome, only slower.
     struct Cell {
         enum Content { Empty, Value, InlineString };
-        QString ref, type, style, text;  // an attribute not written: empty; buffers are reused
+        // As written, valid until the scanner is called again; an attribute not written: empty.
+        QByteArrayView ref, type, style, text;
         Content content = Empty;
     };
     bool readUsualCell(Cell* cell);

@@ -150,22 +150,28 @@ int intOf(const QString& text, bool* ok = nullptr)
 }
 
 // "B12" -> row 11, column 1 (0-based); false when it is no cell reference within the limits.
-bool parseCellReference(QStringView ref, int* row, int* column)
+// The view holds UTF-16 (QStringView) or bytes as written (QByteArrayView).
+template <typename View>
+bool parseCellReference(View ref, int* row, int* column)
 {
+    auto at = [&](qsizetype i) -> char16_t {
+        if constexpr (std::is_same_v<View, QByteArrayView>)
+            return uchar(ref[i]);
+        else
+            return ref[i].unicode();
+    };
     qsizetype i = 0;
     qint64 c = 0, r = 0;
-    while (i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 128) {
-        c = c * 26 + ((ref[i].unicode() & ~0x20) - 'A' + 1);  // an ASCII letter in upper case
+    for (char16_t ch; i < ref.size() && (((ch = at(i)) >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z')); ++i) {
+        c = c * 26 + ((ch & ~0x20) - 'A' + 1);  // in upper case
         if (c > MaxColumns)
             return false;
-        ++i;
     }
     const qsizetype digits = i;
-    while (i < ref.size() && ref[i].isDigit() && ref[i].unicode() < 128) {
-        r = r * 10 + (ref[i].unicode() - '0');
+    for (char16_t ch; i < ref.size() && (ch = at(i)) >= u'0' && ch <= u'9'; ++i) {
+        r = r * 10 + (ch - '0');
         if (r > MaxRows)
             return false;
-        ++i;
     }
     if (i != ref.size() || c == 0 || i == digits || r == 0)
         return false;
@@ -183,13 +189,13 @@ std::optional<RefEnd> parseRefEnd(QString text)
 {
     text.remove(QLatin1Char('$'));
     int row = 0, column = 0;
-    if (parseCellReference(text, &row, &column))
+    if (parseCellReference(QStringView(text), &row, &column))
         return RefEnd{row, column};
     bool ok = false;
     const int r = text.toInt(&ok);
     if (ok && r >= 1 && r <= MaxRows)
         return RefEnd{r - 1, -1};
-    if (parseCellReference(text + QStringLiteral("1"), &row, &column))
+    if (parseCellReference(QStringView(text + QStringLiteral("1")), &row, &column))
         return RefEnd{-1, column};
     return std::nullopt;
 }
@@ -450,34 +456,58 @@ bool isType(const QString& type, QLatin1StringView last) { return type.endsWith(
 
 bool trueText(QStringView v) { return v == u"1" || v == u"true"; }
 
-// QString::toDouble of a trimmed text. Most cells hold short plain decimals ("-12.25"): those
-// std::from_chars converts, rounding as correctly and several times faster; anything else (a plus
-// sign, exponents, zeros, long digit runs) goes to QString::toDouble.
-std::optional<double> numberOf(const QString& text)
+// A short plain decimal ("-12.25": digits, a point between digits, a leading minus; at most 15
+// digits, not zero) as std::from_chars converts it, rounding as correctly as QString::toDouble and
+// several times faster; nullopt for anything else (a plus sign, blanks, exponents, zeros, long
+// digit runs), which is left to QString::toDouble.
+template <typename Char>
+std::optional<double> plainNumberOf(const Char* text, qsizetype n)
 {
     char digits[40];
-    const qsizetype n = text.size();
-    bool plain = n > 0 && n < qsizetype(sizeof digits);
+    if (n <= 0 || n >= qsizetype(sizeof digits))
+        return std::nullopt;
     int count = 0, points = 0;
-    for (qsizetype i = 0; plain && i < n; ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c >= u'0' && c <= u'9')
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = text[i];
+        if (c >= '0' && c <= '9')
             ++count;
-        else if (c == u'.' && i > 0 && text.at(i - 1).isDigit() && i + 1 < n)
+        else if (c == '.' && i > 0 && text[i - 1] >= '0' && text[i - 1] <= '9' && i + 1 < n)
             ++points;
-        else if (!(c == u'-' && i == 0))
-            plain = false;
+        else if (!(c == '-' && i == 0))
+            return std::nullopt;
         digits[i] = char(c);
     }
-    if (plain && points <= 1 && count > 0 && count <= 15) {
-        double d = 0;
-        const auto [end, failure] = std::from_chars(digits, digits + n, d);
-        if (failure == std::errc() && end == digits + n && d != 0)
-            return d;
-    }
+    double d = 0;
+    if (points > 1 || count == 0 || count > 15)
+        return std::nullopt;
+    const auto [end, failure] = std::from_chars(digits, digits + n, d);
+    if (failure != std::errc() || end != digits + n || d == 0)
+        return std::nullopt;
+    return d;
+}
+
+// QString::toDouble of a trimmed text, sparing plain decimals its general parse.
+std::optional<double> numberOf(const QString& text)
+{
+    if (const auto d = plainNumberOf(reinterpret_cast<const char16_t*>(text.constData()), text.size()))
+        return d;
     bool ok = false;
     const double d = text.toDouble(&ok);
     return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+// A style or shared-string index of one to nine digits; nullopt for anything else.
+std::optional<int> shortIndexOf(QByteArrayView text)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return std::nullopt;
+    int v = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    return v;
 }
 
 } // namespace
@@ -693,13 +723,11 @@ bool XlsxWorkbook::Impl::readCellsOf(Reader& xml, WorkbookCells* cells, QString*
     };
     const QLatin1StringView rowName("row"), cellName("c"), valueName("v"), inlineName("is");
     int row = -1, column = -1;
-    SheetXmlScanner::Cell cell;  // kept between cells: its buffers are reused
-    QString& ref = cell.ref;
-    QString inlineText;
+    QString ref, type, style, v, inlineText;  // kept between cells: their buffers are reused
     // The place of the cell whose attributes were read, then its value taken into *cells.
     auto place = [&] {
         if (!ref.isEmpty()) {
-            if (!parseCellReference(ref, &row, &column))
+            if (!parseCellReference(QStringView(ref), &row, &column))
                 return fail(QStringLiteral("\"%1\" is no cell reference").arg(ref));
         } else {
             row = std::max(row, 0);
@@ -710,20 +738,53 @@ bool XlsxWorkbook::Impl::readCellsOf(Reader& xml, WorkbookCells* cells, QString*
     };
     auto take = [&](bool hasValue, bool hasInline) {
         QVariant value;
-        if (!cellValue(ref, cell.type, intOf(cell.style), hasValue ? &cell.text : nullptr,
-                       hasInline ? &inlineText : nullptr, &value, detail))
+        if (!cellValue(ref, type, intOf(style), hasValue ? &v : nullptr, hasInline ? &inlineText : nullptr, &value,
+                       detail))
             return false;
         if (value.metaType().id() != QMetaType::QString || !static_cast<const QString*>(value.constData())->isEmpty())
             cells->add(row, column, std::move(value));
         return true;
     };
+    // A cell the scanner read in one step: numbers, inline strings and shared strings of the usual
+    // forms taken straight from its bytes, anything else as a cell read token by token.
+    auto takeUsual = [&](const SheetXmlScanner::Cell& c) {
+        using Content = SheetXmlScanner::Cell::Content;
+        const std::optional<int> shortStyle = c.style.isEmpty() ? 0 : shortIndexOf(c.style);
+        const bool known = c.type == "s" || c.type == "inlineStr" || c.type == "str" || c.type == "b" || c.type == "d"
+                        || c.type == "e";
+        if (!c.ref.isEmpty() && shortStyle) {
+            QVariant value;
+            if (c.content == Content::Value && !known) {
+                if (const auto d = plainNumberOf(c.text.data(), c.text.size()))
+                    value = NumberCellValue(*d, *shortStyle < numberKinds.size() ? numberKinds.at(*shortStyle) : NumberKind::Number,
+                                            date1904);
+            } else if (c.content == Content::InlineString && c.type == "inlineStr") {
+                value = decodeEscapes(QString::fromUtf8(c.text));
+            } else if (c.content == Content::Value && c.type == "s") {
+                if (const auto i = shortIndexOf(c.text); i && *i < sharedStrings.size())
+                    value = sharedStrings.at(*i);
+            }
+            if (value.isValid() && parseCellReference(c.ref, &row, &column)) {
+                if (value.metaType().id() != QMetaType::QString || !static_cast<const QString*>(value.constData())->isEmpty())
+                    cells->add(row, column, std::move(value));
+                return true;
+            }
+        }
+        ref = QString::fromLatin1(c.ref);
+        type = QString::fromLatin1(c.type);
+        style = QString::fromLatin1(c.style);
+        inlineText.clear();
+        if (c.content == Content::InlineString)
+            inlineText = decodeEscapes(QString::fromUtf8(c.text));
+        else if (c.content == Content::Value)
+            v = QString::fromUtf8(c.text);
+        return place() && take(c.content == Content::Value, c.content == Content::InlineString);
+    };
     for (;;) {
         if constexpr (std::is_same_v<Reader, SheetXmlScanner>) {
-            if (xml.readUsualCell(&cell)) {
-                const bool inlineString = cell.content == SheetXmlScanner::Cell::InlineString;
-                if (inlineString)
-                    inlineText = decodeEscapes(cell.text);
-                if (!place() || !take(cell.content == SheetXmlScanner::Cell::Value, inlineString))
+            SheetXmlScanner::Cell usual;
+            if (xml.readUsualCell(&usual)) {
+                if (!takeUsual(usual))
                     return false;
                 continue;
             }
@@ -747,8 +808,8 @@ bool XlsxWorkbook::Impl::readCellsOf(Reader& xml, WorkbookCells* cells, QString*
         xml.attribute(QLatin1StringView("r"), &ref);
         if (!place())
             return false;
-        xml.attribute(QLatin1StringView("t"), &cell.type);
-        xml.attribute(QLatin1StringView("s"), &cell.style);
+        xml.attribute(QLatin1StringView("t"), &type);
+        xml.attribute(QLatin1StringView("s"), &style);
         inlineText.clear();
         bool hasValue = false, hasInline = false;
         while (!xml.atEnd()) {
@@ -758,7 +819,7 @@ bool XlsxWorkbook::Impl::readCellsOf(Reader& xml, WorkbookCells* cells, QString*
             if (token != Reader::StartElement)
                 continue;
             if (xml.nameIs(valueName)) {
-                xml.readElementText(false, &cell.text);
+                xml.readElementText(false, &v);
                 hasValue = true;
             } else if (xml.nameIs(inlineName)) {
                 inlineText = readStringItem(xml);

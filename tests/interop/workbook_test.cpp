@@ -522,13 +522,14 @@ TEST(Workbook, ScannerAgreesOnDamagedSheets)
 QString walkSheet(SheetXmlScanner& x)
 {
     QString out;
-    SheetXmlScanner::Cell cell;
-    auto cellLine = [&](int content) {
-        return QString("c[%1|%2|%3|%4:%5]").arg(cell.ref, cell.type, cell.style).arg(content).arg(cell.text);
+    auto cellLine = [&](const QString& ref, const QString& type, const QString& style, int content, const QString& text) {
+        return QString("c[%1|%2|%3|%4:%5]").arg(ref, type, style).arg(content).arg(text);
     };
     for (;;) {
+        SheetXmlScanner::Cell cell;
         if (x.readUsualCell(&cell)) {
-            out += cellLine(cell.content);
+            out += cellLine(QString::fromUtf8(cell.ref), QString::fromUtf8(cell.type), QString::fromUtf8(cell.style),
+                            cell.content, QString::fromUtf8(cell.text));
             continue;
         }
         if (x.atEnd())
@@ -538,28 +539,28 @@ QString walkSheet(SheetXmlScanner& x)
             out += QString::number(token);
             continue;
         }
-        x.attribute(QLatin1StringView("r"), &cell.ref);
-        x.attribute(QLatin1StringView("t"), &cell.type);
-        x.attribute(QLatin1StringView("s"), &cell.style);
+        QString ref, type, style, text;
+        x.attribute(QLatin1StringView("r"), &ref);
+        x.attribute(QLatin1StringView("t"), &type);
+        x.attribute(QLatin1StringView("s"), &style);
         int content = SheetXmlScanner::Cell::Empty;
-        cell.text.clear();
         while (!x.atEnd()) {
             const auto t = x.readNext();
             if (t == SheetXmlScanner::EndElement && x.nameIs(QLatin1StringView("c")))
                 break;
             if (t != SheetXmlScanner::StartElement)
                 continue;
+            QString read;
             if (x.nameIs(QLatin1StringView("v"))) {
-                x.readElementText(false, &cell.text);
+                x.readElementText(false, &read);
                 content = SheetXmlScanner::Cell::Value;
             } else if (!x.nameIs(QLatin1StringView("is"))) {
-                QString text;
-                x.readElementText(true, &text);
-                cell.text += text;
+                x.readElementText(true, &read);
                 content = SheetXmlScanner::Cell::InlineString;
             }
+            text += read;
         }
-        out += cellLine(content);
+        out += cellLine(ref, type, style, content, text);
     }
     return x.gaveUp() ? out + " gave up" : out;
 }
