@@ -1,8 +1,9 @@
 #pragma once
 // A small, strict pull scanner for the XML of big workbook parts (worksheets, shared strings),
-// several times faster than QXmlStreamReader. It reads UTF-8 bytes, held in memory or drawn from a
-// source a window at a time (a part of 50 MB is then never held whole), and knows a subset of XML: an optional leading XML declaration (version 1.0, encoding UTF-8), elements,
-// attributes, character data, the five predefined entities, numeric character references, and
+// several times faster than QXmlStreamReader. It reads UTF-8 bytes, held in memory or drawn from
+// a source a window at a time (a part of 50 MB is then never held whole), and knows a subset of
+// XML: an optional leading XML declaration (version 1.0, encoding UTF-8), elements, attributes,
+// character data, the five predefined entities, numeric character references, and
 // namespace prefixes declared in scope (or "xml"). It checks the well-formedness of all it reads.
 //
 // Anything outside that subset (a DOCTYPE, CDATA, comments, processing instructions, another
