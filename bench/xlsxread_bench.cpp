@@ -2,6 +2,8 @@
 // list import's bench sheet) opened and read whole (Workbook::open + readTable(0)), against
 // inflating every part of the same file with zlib alone (the file read, its central directory
 // walked, each entry inflated into memory and its CRC checked). The two take turns five times; target at most 2.5x.
+// Both start with memory given back to the system, as a single import does; the same in memory
+// the other side just freed is printed for information.
 // The same read without the sheet scanner (QXmlStreamReader alone) is printed for information.
 // Usage: bench_xlsxread_bench [scale]
 #include "benchsupport.h"
@@ -113,6 +115,10 @@ int main(int argc, char** argv)
     std::printf("%d rows x 11 cells: %lld bytes packed, %lld unpacked\n", rows, QFileInfo(path).size(),
                 static_cast<long long>(unpacked));
     const bool ok = bench::reportTurns("xlsx", "open + readTable / zlib inflate of the parts", ms, 0, 1, Target);
+    // The same without giving memory back: each side then takes the pages the other just freed,
+    // and what is left is the work alone (inflating 50 MB costs little beyond its page faults).
+    const auto warm = bench::takeTurns(5, {openAndRead, [&] { inflateParts(path); }});
+    bench::reportTurns("xlsx", "  (information) in pages the other side freed", warm, 0, 1, 0);
     XlsxWorkbook::useScanner(false);
     const auto parsed = bench::takeTurns(5, {openAndRead, [&] { inflateParts(path); }}, trimmed);
     XlsxWorkbook::useScanner(true);
