@@ -160,8 +160,14 @@ TEST(Workbook, ReadsTheSameFromXlsAndXlsx)
         const auto xls = Workbook::open(dataFile(QString("xls/%1.xls").arg(stem)), &error);
         ASSERT_TRUE(xls) << stem << ": " << error.toStdString();
         ASSERT_EQ(xls->tableNames(), xlsx->tableNames()) << stem;
-        for (int i = 0; i < xlsx->tableNames().size(); ++i)
-            EXPECT_EQ(tableText(*xls, i), tableText(*xlsx, i)) << stem << " " << xlsx->tableNames()[i].toStdString();
+        for (int i = 0; i < xlsx->tableNames().size(); ++i) {
+            const QString expected = tableText(*xls, i);
+            EXPECT_EQ(expected, tableText(*xlsx, i)) << stem << " " << xlsx->tableNames()[i].toStdString();
+            // and with the sheet drawn through a window of a few bytes
+            XlsxWorkbook::useScannerWindow(16);
+            EXPECT_EQ(expected, tableText(*xlsx, i)) << stem << " " << xlsx->tableNames()[i].toStdString();
+            XlsxWorkbook::useScannerWindow(1 << 18);
+        }
     }
 }
 
