@@ -194,10 +194,7 @@ void assignDecoded(QByteArrayView raw, QString* out)
 {
     const qsizetype n = raw.size();
     if (n == 0) {
-        if (out->isDetached())
-            out->resize(0);  // keeps the buffer for the next text
-        else
-            out->clear();
+        out->clear();
         return;
     }
     if (out->size() != n || !out->isDetached())

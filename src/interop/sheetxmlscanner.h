@@ -29,6 +29,7 @@ class SheetXmlScanner {
 public:
     enum Token { NoToken, StartElement, EndElement, Characters, EndDocument, GaveUp };
     static constexpr int MaxDepth = 256;
+    static constexpr qint64 DefaultWindow = 1 << 18;
 
     // The bytes must outlive the scanner.
     explicit SheetXmlScanner(QByteArrayView xml);
@@ -37,7 +38,7 @@ public:
     using Source = std::function<qint64(char* into, qint64 size)>;
     // Draws the document from source, holding a window of about `window` bytes (more when one
     // token needs it, at most maxBytes in all).
-    SheetXmlScanner(Source source, qint64 maxBytes, qint64 window = 1 << 18);
+    SheetXmlScanner(Source source, qint64 maxBytes, qint64 window = DefaultWindow);
     bool sourceFailed() const { return sourceFailed_; }
 
     Token readNext();

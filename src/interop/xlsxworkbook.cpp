@@ -24,7 +24,7 @@ QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 QStringView attr(const QXmlStreamAttributes& a, const char* name) { return a.value(QLatin1StringView(name)); }
 
 bool scannerUsed = true;
-qint64 scannerWindowBytes = 1 << 18;
+qint64 scannerWindowBytes = SheetXmlScanner::DefaultWindow;
 
 // QXmlStreamReader seen through the calls SheetXmlScanner offers, so that one template reads the
 // cells and strings of a part through either.
@@ -446,6 +446,11 @@ struct XlsxWorkbook::Impl {
     // The value a cell's type, style and text give (v, inlineText: nullptr when the cell has no
     // <v> or <is>); false with *detail set when it names a missing shared string or holds no
     // number. A cell without value leaves *value invalid.
+    // What numbers of a cell style are (numbers where the style is unknown).
+    NumberKind numberKindOf(int style) const
+    {
+        return style >= 0 && style < numberKinds.size() ? numberKinds.at(style) : NumberKind::Number;
+    }
     bool cellValue(const QString& ref, QStringView type, int style, const QString* v, const QString* inlineText,
                    QVariant* value, QString* detail) const;
 };
@@ -708,8 +713,7 @@ bool XlsxWorkbook::Impl::cellValue(const QString& ref, QStringView type, int sty
             *detail = QStringLiteral("cell %1 holds \"%2\", which is no number").arg(ref, text);
             return false;
         }
-        *value = NumberCellValue(*number, style >= 0 && style < numberKinds.size() ? numberKinds.at(style) : NumberKind::Number,
-                                 date1904);
+        *value = NumberCellValue(*number, numberKindOf(style), date1904);
     }
     return true;
 }
@@ -736,13 +740,17 @@ bool XlsxWorkbook::Impl::readCellsOf(Reader& xml, WorkbookCells* cells, QString*
         }
         return true;
     };
+    // An empty text is no value.
+    auto keep = [&](QVariant value) {
+        if (value.metaType().id() != QMetaType::QString || !static_cast<const QString*>(value.constData())->isEmpty())
+            cells->add(row, column, std::move(value));
+    };
     auto take = [&](bool hasValue, bool hasInline) {
         QVariant value;
         if (!cellValue(ref, type, intOf(style), hasValue ? &v : nullptr, hasInline ? &inlineText : nullptr, &value,
                        detail))
             return false;
-        if (value.metaType().id() != QMetaType::QString || !static_cast<const QString*>(value.constData())->isEmpty())
-            cells->add(row, column, std::move(value));
+        keep(std::move(value));
         return true;
     };
     // A cell the scanner read in one step: numbers, inline strings and shared strings of the usual
@@ -756,8 +764,7 @@ bool XlsxWorkbook::Impl::readCellsOf(Reader& xml, WorkbookCells* cells, QString*
             QVariant value;
             if (c.content == Content::Value && !known) {
                 if (const auto d = plainNumberOf(c.text.data(), c.text.size()))
-                    value = NumberCellValue(*d, *shortStyle < numberKinds.size() ? numberKinds.at(*shortStyle) : NumberKind::Number,
-                                            date1904);
+                    value = NumberCellValue(*d, numberKindOf(*shortStyle), date1904);
             } else if (c.content == Content::InlineString && c.type == "inlineStr") {
                 value = decodeEscapes(QString::fromUtf8(c.text));
             } else if (c.content == Content::Value && c.type == "s") {
@@ -765,8 +772,7 @@ bool XlsxWorkbook::Impl::readCellsOf(Reader& xml, WorkbookCells* cells, QString*
                     value = sharedStrings.at(*i);
             }
             if (value.isValid() && parseCellReference(c.ref, &row, &column)) {
-                if (value.metaType().id() != QMetaType::QString || !static_cast<const QString*>(value.constData())->isEmpty())
-                    cells->add(row, column, std::move(value));
+                keep(std::move(value));
                 return true;
             }
         }

@@ -24,7 +24,8 @@ public:
     // Whether worksheets and shared strings are read by SheetXmlScanner first (the default), for
     // every workbook: tests compare both ways of reading.
     static void useScanner(bool used);
-    // The window the scanner draws a part through (256 KB by default): tests read with tiny ones.
+    // The window the scanner draws a part through (SheetXmlScanner::DefaultWindow unless set):
+    // tests read with tiny ones.
     static void useScannerWindow(qint64 bytes);
 
     // The most bytes one part of the workbook may unpack to.

@@ -166,7 +166,7 @@ TEST(Workbook, ReadsTheSameFromXlsAndXlsx)
             // and with the sheet drawn through a window of a few bytes
             XlsxWorkbook::useScannerWindow(16);
             EXPECT_EQ(expected, tableText(*xlsx, i)) << stem << " " << xlsx->tableNames()[i].toStdString();
-            XlsxWorkbook::useScannerWindow(1 << 18);
+            XlsxWorkbook::useScannerWindow(SheetXmlScanner::DefaultWindow);
         }
     }
 }
@@ -370,7 +370,7 @@ ReadWays readBothWays(const QString& path)
     r.scanned = readSheetText(path);
     XlsxWorkbook::useScannerWindow(16);
     r.windowed = readSheetText(path);
-    XlsxWorkbook::useScannerWindow(1 << 18);
+    XlsxWorkbook::useScannerWindow(SheetXmlScanner::DefaultWindow);
     XlsxWorkbook::useScanner(false);
     r.parsed = readSheetText(path);
     XlsxWorkbook::useScanner(true);
