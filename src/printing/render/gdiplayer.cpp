@@ -357,22 +357,17 @@ void GdiPlayer::strokeWith(const QPainterPath& path, const GdiPen& pen, const QT
     const int style = int(pen.style & 0x0F);
     if (style == 5 || drawsNothing())
         return;
-    const QPen p = qpen(pen, toDevice);
-    if (p.style() != Qt::SolidLine && dc_.bkOpaque) {
-        VectorOp gaps;
-        gaps.kind = VectorOp::Kind::Stroke;
-        gaps.transform = toDevice;
-        gaps.path = path;
-        gaps.pen = p;
-        gaps.pen.setStyle(Qt::SolidLine);
-        gaps.pen.setColor(dc_.bkColor);
-        record(std::move(gaps));
-    }
     VectorOp op;
     op.kind = VectorOp::Kind::Stroke;
     op.transform = toDevice;
     op.path = path;
-    op.pen = p;
+    op.pen = qpen(pen, toDevice);
+    if (op.pen.style() != Qt::SolidLine && dc_.bkOpaque) {  // the gaps in the background colour first
+        VectorOp gaps = op;
+        gaps.pen.setStyle(Qt::SolidLine);
+        gaps.pen.setColor(dc_.bkColor);
+        record(std::move(gaps));
+    }
     record(std::move(op));
 }
 
