@@ -1,6 +1,7 @@
 // The SMTP client sending a 20 MB HTML attachment (with "." lines) to a loopback sink that
-// speaks just enough SMTP, against a bare QTcpSocket writing the same message data to the same
-// sink, in the same run. The two sides take turns seven times; target at most 2x.
+// speaks just enough SMTP in a thread of its own, against a bare QTcpSocket writing as many bytes
+// of message data to the same sink and waiting, as the client does, for its "250" to the end
+// mark. The two sides take turns seven times; target at most 2x.
 // Usage: bench_smtp_bench [megabytes]
 #include "benchsupport.h"
 #include "core/base/presenter.h"
@@ -9,9 +10,15 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <arpa/inet.h>
+#include <atomic>
+#include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -24,66 +31,111 @@ public:
     int messageBox(const QString&, int, const QString&, int) override { return Vb::Yes; }
 };
 
-// Answers commands; in data mode reads until CR LF "." CR LF.
-class Sink : public QTcpServer {
+// A server that speaks just enough SMTP, in a thread of its own as a real server would run apart
+// from the sender: it answers each command line (220 on connecting, 354 to DATA, 221 to QUIT,
+// 250 to the rest), and in data mode reads until CR LF "." CR LF and says 250. A connection made
+// after expectBare() is in data mode from its start, without the greeting. Plain blocking
+// sockets: the sink reads at the kernel's pace, so its own cost weighs on neither side.
+class Sink {
 public:
-    Sink() { listen(QHostAddress::LocalHost, 0); }
-    bool done = false;
-    qint64 dataBytes = 0;
-
-protected:
-    void incomingConnection(qintptr descriptor) override
+    Sink()
     {
-        auto* s = new QTcpSocket(this);
-        s->setSocketDescriptor(descriptor);
-        auto buffer = std::make_shared<QByteArray>();
-        auto inData = std::make_shared<bool>(false);
-        const bool bare = bareNext;
-        *inData = bare;
-        if (!bare)
-            s->write("220 sink\r\n");
-        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-        connect(s, &QTcpSocket::readyRead, this, [this, s, buffer, inData] {
-            buffer->append(s->readAll());
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&a), len) != 0 || listen(listener_, 4) != 0
+            || getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+            std::perror("sink");
+            std::exit(1);
+        }
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~Sink()
+    {
+        shutdown(listener_, SHUT_RDWR);
+        close(listener_);
+        thread_.join();
+    }
+    quint16 port() const { return port_; }
+    void expectBare() { bareNext_ = true; }
+    // The message data of the last connection, end mark included.
+    qint64 dataBytes() const { return dataBytes_; }
+
+private:
+    void serve()
+    {
+        for (;;) {
+            const int s = accept(listener_, nullptr, nullptr);
+            if (s < 0)
+                return;
+            converse(s);
+            close(s);
+        }
+    }
+    static void say(int s, const char* line) { send(s, line, std::strlen(line), MSG_NOSIGNAL); }
+    void converse(int s)
+    {
+        bool inData = bareNext_.exchange(false);
+        if (!inData)
+            say(s, "220 sink\r\n");
+        std::vector<char> buffer(1 << 18);
+        size_t held = 0;  // bytes of buffer not yet looked at
+        qint64 data = 0;
+        for (;;) {
+            const ssize_t n = recv(s, buffer.data() + held, buffer.size() - held, 0);
+            if (n <= 0)
+                return;
+            held += size_t(n);
             for (;;) {
-                if (*inData) {
-                    const qsizetype end = buffer->indexOf("\r\n.\r\n");
-                    if (end < 0) {
+                if (inData) {
+                    static const char mark[] = "\r\n.\r\n";
+                    const char* end = static_cast<const char*>(memmem(buffer.data(), held, mark, 5));
+                    if (!end) {
                         // Keep only a tail that may hold the start of the end mark.
-                        if (buffer->size() > 8) {
-                            dataBytes += buffer->size() - 4;
-                            buffer->remove(0, buffer->size() - 4);
+                        if (held > 4) {
+                            data += qint64(held - 4);
+                            std::memmove(buffer.data(), buffer.data() + held - 4, 4);
+                            held = 4;
                         }
-                        return;
+                        break;
                     }
-                    dataBytes += end + 5;
-                    buffer->remove(0, end + 5);
-                    *inData = false;
-                    done = true;
-                    s->write("250 queued\r\n");
+                    const size_t used = size_t(end - buffer.data()) + 5;
+                    dataBytes_ = data + qint64(used);
+                    data = 0;
+                    std::memmove(buffer.data(), buffer.data() + used, held - used);
+                    held -= used;
+                    inData = false;
+                    say(s, "250 queued\r\n");
                     continue;
                 }
-                const qsizetype nl = buffer->indexOf("\r\n");
-                if (nl < 0)
-                    return;
-                const QByteArray verb = buffer->left(4).toUpper();
-                buffer->remove(0, nl + 2);
+                const char* nl = static_cast<const char*>(memmem(buffer.data(), held, "\r\n", 2));
+                if (!nl)
+                    break;
+                const QByteArray verb = QByteArray(buffer.data(), std::min<qsizetype>(4, nl - buffer.data())).toUpper();
+                const size_t used = size_t(nl - buffer.data()) + 2;
+                std::memmove(buffer.data(), buffer.data() + used, held - used);
+                held -= used;
                 if (verb == "DATA") {
-                    *inData = true;
-                    s->write("354 go\r\n");
+                    inData = true;
+                    say(s, "354 go\r\n");
                 } else if (verb == "QUIT") {
-                    s->write("221 bye\r\n");
-                    s->disconnectFromHost();
+                    say(s, "221 bye\r\n");
                     return;
                 } else {
-                    s->write("250 ok\r\n");
+                    say(s, "250 ok\r\n");
                 }
             }
-        });
+        }
     }
 
-public:
-    bool bareNext = false;
+    int listener_ = -1;
+    quint16 port_ = 0;
+    std::thread thread_;
+    std::atomic<bool> bareNext_ = false;
+    std::atomic<qint64> dataBytes_ = 0;
 };
 
 bool waitUntil(const std::function<bool()>& condition)
@@ -123,7 +175,7 @@ int main(int argc, char** argv)
     Sink sink;
     SmtpSettings settings;
     settings.server = "127.0.0.1";
-    settings.port = sink.serverPort();
+    settings.port = sink.port();
     MailContent content;
     content.from = "shop@example.com";
     content.subject = "Invoice # 0000123";
@@ -138,9 +190,6 @@ int main(int argc, char** argv)
     });
     auto sendOnce = [&]() -> double {
         finished = false;
-        sink.done = false;
-        sink.dataBytes = 0;
-        sink.bareNext = false;
         client.setRecipients({"ann@example.org"});
         QElapsedTimer t;
         t.start();
@@ -156,14 +205,15 @@ int main(int argc, char** argv)
 
     // The bare side writes as many bytes as the client's message data.
     sendOnce();
-    const QByteArray data = QByteArray(sink.dataBytes - 5, 'A') + "\r\n.\r\n";
+    const QByteArray data = QByteArray(sink.dataBytes() - 5, 'A') + "\r\n.\r\n";
     auto bareOnce = [&]() -> double {
-        sink.done = false;
-        sink.bareNext = true;
+        sink.expectBare();
         QElapsedTimer t;
         t.start();
         QTcpSocket s;
-        s.connectToHost(QHostAddress::LocalHost, sink.serverPort());
+        bool accepted = false;
+        QObject::connect(&s, &QTcpSocket::readyRead, [&] { accepted = s.readAll().startsWith("250"); });
+        s.connectToHost(QHostAddress::LocalHost, sink.port());
         qint64 queued = 0;
         QObject::connect(&s, &QTcpSocket::bytesWritten, [&] {
             while (queued < data.size() && s.bytesToWrite() < 256 * 1024) {
@@ -175,7 +225,7 @@ int main(int argc, char** argv)
             const qint64 n = std::min<qint64>(64 * 1024, data.size());
             queued += s.write(data.constData(), n);
         });
-        if (!waitUntil([&] { return sink.done; })) {
+        if (!waitUntil([&] { return accepted; })) {
             std::fprintf(stderr, "the bare write did not arrive\n");
             std::exit(1);
         }
