@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::size_t MaxKept = BlockPool::MaxKeptBytes / BlockPool::BlockBytes;
 constexpr std::size_t BlocksPerChunk = BlockPool::ChunkBytes / BlockPool::BlockBytes;
+constexpr std::size_t MaxSpare = BlockPool::MaxSpareBytes / BlockPool::ChunkBytes;
 
 // Chunks aligned on their size, so a block finds its chunk by its address; each counts the
 // blocks not yet handed out or let go. Shared by all threads: a result may be let go on
@@ -21,12 +22,18 @@ struct Chunks {
     std::unordered_map<std::uintptr_t, std::size_t> unreturned; // by chunk address
     char* current = nullptr; // the chunk blocks are cut from
     std::size_t handed = 0;  // blocks of it handed out
+    std::vector<char*> spare; // chunks no result holds, kept for the next
 
     char* take()
     {
         std::lock_guard lock(mutex);
         if (!current || handed == BlocksPerChunk) {
-            current = map();
+            if (!spare.empty()) {
+                current = spare.back();
+                spare.pop_back();
+            } else {
+                current = map();
+            }
             if (!current)
                 return nullptr;
             handed = 0;
@@ -49,9 +56,30 @@ struct Chunks {
             unreturned.erase(it);
             if (cut)
                 current = nullptr;
-            munmap(reinterpret_cast<void*>(chunk), BlockPool::ChunkBytes);
+            keep(reinterpret_cast<char*>(chunk));
         }
         return true;
+    }
+
+    void keep(char* chunk)
+    {
+        if (spare.size() >= MaxSpare) {
+            munmap(chunk, BlockPool::ChunkBytes);
+            return;
+        }
+#ifdef MADV_FREE
+        madvise(chunk, BlockPool::ChunkBytes, MADV_FREE);
+#endif
+        spare.push_back(chunk);
+    }
+
+    void trim()
+    {
+        std::lock_guard lock(mutex);
+        for (char* chunk : spare)
+            munmap(chunk, BlockPool::ChunkBytes);
+        spare.clear();
+        spare.shrink_to_fit();
     }
 
     // A chunk on a boundary of its size: twice its size mapped, the rest given back.
@@ -140,6 +168,7 @@ void BlockPool::trim()
         delete[] b;
     p.free.clear();
     p.free.shrink_to_fit();
+    chunks().trim();
 }
 
 std::size_t BlockPool::chunkBytes()
@@ -147,6 +176,13 @@ std::size_t BlockPool::chunkBytes()
     Chunks& c = chunks();
     std::lock_guard lock(c.mutex);
     return c.unreturned.size() * ChunkBytes;
+}
+
+std::size_t BlockPool::spareBytes()
+{
+    Chunks& c = chunks();
+    std::lock_guard lock(c.mutex);
+    return c.spare.size() * ChunkBytes;
 }
 
 } // namespace dbi

@@ -1,5 +1,6 @@
-// Row memory: blocks of a result beyond what a thread's pool keeps come from chunks that go back to the
-// system once their last block is let go, on whichever thread lets it go.
+// Row memory: blocks of a result beyond what a thread's pool keeps come from chunks that are kept for
+// the next large result once their last block is let go, on whichever thread lets it go, and go
+// back to the system on a trim.
 #include "core/data/blockpool.h"
 
 #include <gtest/gtest.h>
@@ -34,25 +35,30 @@ bool intact(const std::vector<BlockPool::Block>& blocks)
 
 } // namespace
 
-TEST(BlockPool, ALargeResultsChunksGoBackWhenItIsLetGo)
+TEST(BlockPool, ALargeResultsChunksAreKeptForTheNextWhenItIsLetGo)
 {
+    BlockPool::trim();
     const std::size_t kept = BlockPool::MaxKeptBytes / BlockPool::BlockBytes;
     const std::size_t perChunk = BlockPool::ChunkBytes / BlockPool::BlockBytes;
     for (const bool otherThread : {false, true}) {
         SCOPED_TRACE(otherThread ? "let go on another thread" : "let go where read");
-        // Past the kept blocks and into a chunk cut part-way.
+        // Past the kept blocks and into a chunk cut part-way; the second round reuses the
+        // chunks the first let go.
         auto blocks = takeFilled(kept + 3 * perChunk + perChunk / 2);
         EXPECT_EQ(BlockPool::chunkBytes(), 4 * BlockPool::ChunkBytes);
+        EXPECT_EQ(BlockPool::spareBytes(), 0u);
         EXPECT_TRUE(intact(blocks)); // no two blocks overlap
         if (otherThread)
             std::thread([&] { blocks.clear(); }).join();
         else
             blocks.clear();
         EXPECT_EQ(BlockPool::chunkBytes(), 0u);
+        EXPECT_EQ(BlockPool::spareBytes(), 4 * BlockPool::ChunkBytes);
         EXPECT_LE(BlockPool::keptBytes(), BlockPool::MaxKeptBytes);
     }
-    // A small result after it takes kept blocks, no chunk.
     BlockPool::trim();
+    EXPECT_EQ(BlockPool::spareBytes(), 0u);
+    // A small result after it takes kept blocks, no chunk.
     auto small = takeFilled(4);
     EXPECT_EQ(BlockPool::chunkBytes(), 0u);
     EXPECT_TRUE(intact(small));
