@@ -2,6 +2,7 @@
 // Shared pieces of the view benchmarks: timing, reading a query whole, and a throwaway
 // database on each engine (SQLite in a temporary folder; PostgreSQL when STOCKLANE_PG_*
 // name a server, made by the new-database command's routine, dropped afterwards).
+#include "core/base/heapreuse.h"
 #include "core/data/connection.h"
 #include "core/data/recordset.h"
 #include "database/pgdatabase.h"
@@ -17,6 +18,10 @@
 #include <vector>
 
 namespace bench {
+
+// The heap as the program's main sets it, before anything is measured: both sides of a bench
+// then meet the memory a run of the program meets.
+inline const bool heapAsInTheProgram = (KeepFreedHeapForReuse(), true);
 
 // Resident memory of this process, in MB.
 inline double residentMb()

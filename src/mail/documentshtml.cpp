@@ -186,6 +186,11 @@ void DocumentPage::render(long key, QString& out)
     const LineColumns c(lines);
     const QString descriptionCell = codeShown && taxShown ? QStringLiteral("<TD colspan=2 align=left>")
                                                           : QStringLiteral("<TD colspan=3 align=left>");
+    // Each piece goes straight onto the page: a row put together first and then appended
+    // would copy every text once more.
+    const QString codeCell = QStringLiteral("<TR><TD  align=left>"), taxCell = QStringLiteral("<TD  align=center>");
+    const QString numberCell = QStringLiteral("<TD  align=right>"), cellEnd = QStringLiteral("</TD>\r\n");
+    const QString rowEnd = QStringLiteral("</TD></TR>\r\n");
     for (; !lines.eof(); lines.moveNext()) {
         const QString code = HtmlValueText(lines.value(c.code));
         QString description = TrimBlanks(HtmlValueText(lines.value(serialized ? c.descriptionS : c.description)));
@@ -194,18 +199,33 @@ void DocumentPage::render(long key, QString& out)
             if (!TrimBlanks(productComments).isEmpty())
                 description = productComments;
         }
-        if (codeShown)
-            out += QStringLiteral("<TR><TD  align=left>") + s_.font(6, code) + QStringLiteral("</TD>") + crlf;
+        if (codeShown) {
+            out += codeCell;
+            s_.appendFont(out, 6, code);
+            out += cellEnd;
+        } else {
+            out += QLatin1String("<TR>");
+        }
+        out += descriptionCell;
+        s_.appendFont(out, 6, description);
+        out += cellEnd;
+        if (taxShown) {
+            out += taxCell;
+            s_.appendFont(out, 6, HtmlValueText(lines.value(c.taxable)));
+            out += cellEnd;
+        }
+        out += numberCell;
+        s_.appendFont(out, 6, HtmlPlainNumber(lines.value(c.quantity)));
+        out += cellEnd;
+        out += numberCell;
+        s_.appendFont(out, 6, formats_.price(lines.value(c.price)));
+        out += cellEnd;
+        out += numberCell;
+        if (extShown)
+            s_.appendFont(out, 6, formats_.amount(lines.value(c.extension)));
         else
-            out += QStringLiteral("<TR>");
-        out += descriptionCell + s_.font(6, description) + QStringLiteral("</TD>") + crlf;
-        if (taxShown)
-            out += QStringLiteral("<TD  align=center>") + s_.font(6, HtmlValueText(lines.value(c.taxable))) + QStringLiteral("</TD>") + crlf;
-        out += QStringLiteral("<TD  align=right>") + s_.font(6, HtmlPlainNumber(lines.value(c.quantity))) + QStringLiteral("</TD>") + crlf;
-        out += QStringLiteral("<TD  align=right>") + s_.font(6, formats_.price(lines.value(c.price))) + QStringLiteral("</TD>") + crlf;
-        out += QStringLiteral("<TD  align=right>") +
-               (extShown ? s_.font(6, formats_.amount(lines.value(c.extension))) : QStringLiteral(" ")) +
-               QStringLiteral("</TD></TR>") + crlf;
+            out += QLatin1Char(' ');
+        out += rowEnd;
     }
     if (!lines.isOpen())
         ThrowFirstError(&db_, QStringLiteral("The lines of %1 %2 could not be read.").arg(kind_, number));
@@ -321,5 +341,6 @@ QString DocumentsHtml(Connection& db, const QString& kind, const QVector<long>& 
     QString out = HtmlPageStart(AnsiCodePage());
     for (const long key : keys)
         page.render(key, out);
-    return out + HtmlPageEnd();
+    out += HtmlPageEnd(); // not out + ...: that would copy the whole page
+    return out;
 }

@@ -108,10 +108,16 @@ QString HtmlSection::font(int n, const QString& text) const
     const Markup& m = fonts_[std::clamp(n, 1, 6)];
     QString out;
     out.reserve(m.open.size() + text.size() + 8 + m.close.size());
+    appendFont(out, n, text);
+    return out;
+}
+
+void HtmlSection::appendFont(QString& out, int n, const QString& text) const
+{
+    const Markup& m = fonts_[std::clamp(n, 1, 6)];
     out += m.open;
     AppendEscaped(out, text);
     out += m.close;
-    return out;
 }
 
 QString LabelFontHtml(const QString& text, int fontNumber, const QString& section)

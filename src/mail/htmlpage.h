@@ -50,6 +50,8 @@ public:
     bool isColumnHidden(const QString& columnCode) const { return isSet(ColumnSwitch(columnCode)); }
     // The text in font n (see LabelFontHtml).
     QString font(int n, const QString& text) const;
+    // The same appended to out, for the rows of a page that has many.
+    void appendFont(QString& out, int n, const QString& text) const;
 
 private:
     struct Markup {
