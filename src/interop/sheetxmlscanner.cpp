@@ -2,13 +2,47 @@
 
 #include <array>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool isNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool isNameChar(char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
-bool isAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// Letters and digits: the bytes of the attribute values of a usual cell.
+constexpr auto alnum = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return t;
+}();
+
+// The bytes of character data that need a closer look (see checkContent).
+constexpr auto special = [] {
+    std::array<bool, 256> t{};
+    t['&'] = t['<'] = t['\r'] = t[']'] = true;
+    return t;
+}();
+
+// The n bytes at p are those of mark (n at most 16), compared a word at a time.
+inline bool sameMark(const char* p, const char* mark, qsizetype n)
+{
+    auto word = [](const char* at, auto bytes) {
+        decltype(bytes) w;
+        std::memcpy(&w, at, sizeof w);
+        return w;
+    };
+    if (n >= 8)
+        return word(p, quint64()) == word(mark, quint64()) && word(p + n - 8, quint64()) == word(mark + n - 8, quint64());
+    if (n >= 4)
+        return word(p, quint32()) == word(mark, quint32()) && word(p + n - 4, quint32()) == word(mark + n - 4, quint32());
+    if (n >= 2)
+        return word(p, quint16()) == word(mark, quint16()) && word(p + n - 2, quint16()) == word(mark + n - 2, quint16());
+    return n == 0 || *p == *mark;
+}
 
 // Names are short: a loop beats a call of memcmp.
 bool sameBytes(QByteArrayView a, QByteArrayView b)
@@ -43,6 +77,17 @@ bool validCharacters(QByteArrayView bytes)
         return true;
     };
     while (s < e) {
+#ifdef __SSE2__
+        // Sixteen at once: no byte at or above 0x80 (negative as signed) nor below a blank.
+        while (e - s >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+            if (_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20))) != 0)
+                break;
+            s += 16;
+        }
+        if (s == e)
+            break;
+#endif
         if (e - s >= 8) {  // eight ASCII characters, none a control character, at once
             quint64 w;
             std::memcpy(&w, s, 8);
@@ -653,37 +698,46 @@ bool SheetXmlScanner::readUsualCell(Cell* cell)
         const char quote = q[2];
         q += 3;
         const char* const from = q;
-        while (q < e && isAlnum(*q))
+        while (q < e && alnum[uchar(*q)])
             ++q;
         if (q == e || *q != quote)
             return false;
         *value = QByteArrayView(from, q - from);
         ++q;
     }
-    // The rest of the cell as written: "/>", or ">" + open + text + close.
-    auto follows = [&](QByteArrayView bytes) {
-        if (e - q < bytes.size() || !sameBytes(QByteArrayView(q, bytes.size()), bytes))
+    // The rest of the cell as written: "/>", or ">" + open + text + close. The marks are
+    // compared a machine word at a time.
+    auto follows = [&](const char* mark, qsizetype n) {
+        if (e - q < n || !sameMark(q, mark, n))
             return false;
-        q += bytes.size();
+        q += n;
         return true;
     };
     Cell::Content content = Cell::Empty;
     QByteArrayView text;
-    if (!follows("/>")) {
-        if (follows("><v>"))
+    if (!follows("/>", 2)) {
+        if (follows("><v>", 4))
             content = Cell::Value;
-        else if (follows("><is><t>"))
+        else if (follows("><is><t>", 8))
             content = Cell::InlineString;
         else
             return false;
-        const auto* lt = static_cast<const char*>(std::memchr(q, '<', size_t(e - q)));
-        if (!lt)
+        // The text runs to its '<': no reference, carriage return or "]]>" on the way (what
+        // checkContent finds in character data), else it is read token by token.
+        const char* const from = q;
+        for (;;) {
+            while (q < e && !special[uchar(*q)])
+                ++q;
+            if (q == e || *q != ']')
+                break;
+            if (e - q >= 3 && q[1] == ']' && q[2] == '>')
+                return false;
+            ++q;
+        }
+        if (q == e || *q != '<')
             return false;
-        text = QByteArrayView(q, lt - q);
-        q = lt;
-        bool plain = true;
-        if (!follows(content == Cell::Value ? QByteArrayView("</v></c>") : QByteArrayView("</t></is></c>"))
-            || !checkContent(text, false, &plain) || !plain)
+        text = QByteArrayView(from, q - from);
+        if (!(content == Cell::Value ? follows("</v></c>", 8) : follows("</t></is></c>", 13)))
             return false;
     }
     *cell = {ref, type, style, text, content};

@@ -11,8 +11,12 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <charconv>
+#include <cstring>
 #include <functional>
 #include <zip.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -177,6 +181,34 @@ bool parseCellReference(View ref, int* row, int* column)
         return false;
     *row = int(r - 1);
     *column = int(c - 1);
+    return true;
+}
+
+// The same for the bytes of a usual cell's r attribute (letters and digits only, the scanner
+// saw to that), read once per cell: digits counted rather than checked one by one.
+inline bool parseCellReference(QByteArrayView ref, int* row, int* column)
+{
+    const auto* p = reinterpret_cast<const uchar*>(ref.data());
+    const auto* const end = p + ref.size();
+    int c = 0;
+    for (; p < end && *p >= 'A'; ++p) { // a letter: no byte above 'z' is a letter or digit
+        c = c * 26 + ((*p & ~0x20) - 'A' + 1);
+        if (c > MaxColumns)
+            return false;
+    }
+    const qsizetype digits = end - p;
+    if (c == 0 || digits == 0 || digits > 7)
+        return false;
+    int r = 0;
+    for (; p < end; ++p) {
+        if (*p > '9')
+            return false;
+        r = r * 10 + (*p - '0');
+    }
+    if (r == 0 || r > MaxRows)
+        return false;
+    *row = r - 1;
+    *column = c - 1;
     return true;
 }
 
@@ -462,33 +494,37 @@ bool isType(const QString& type, QLatin1StringView last) { return type.endsWith(
 bool trueText(QStringView v) { return v == u"1" || v == u"true"; }
 
 // A short plain decimal ("-12.25": digits, a point between digits, a leading minus; at most 15
-// digits, not zero) as std::from_chars converts it, rounding as correctly as QString::toDouble and
-// several times faster; nullopt for anything else (a plus sign, blanks, exponents, zeros, long
-// digit runs), which is left to QString::toDouble.
+// digits, not zero) as std::from_chars converts it; nullopt for anything else (a plus sign,
+// blanks, exponents, zeros, long digit runs), which is left to QString::toDouble. With at most
+// 15 digits both the digits read as a whole number and the power of ten they are divided by are
+// exact in a double, so the one division rounds the decimal correctly, as a full parse does.
 template <typename Char>
 std::optional<double> plainNumberOf(const Char* text, qsizetype n)
 {
-    char digits[40];
-    if (n <= 0 || n >= qsizetype(sizeof digits))
+    static constexpr double tens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (n <= 0 || n >= 40)
         return std::nullopt;
-    int count = 0, points = 0;
-    for (qsizetype i = 0; i < n; ++i) {
+    const bool negative = text[0] == '-';
+    quint64 digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false;
+    for (qsizetype i = negative ? 1 : 0; i < n; ++i) {
         const auto c = text[i];
-        if (c >= '0' && c <= '9')
+        if (c >= '0' && c <= '9') {
+            digits = digits * 10 + quint64(c - '0'); // wraps past 19 digits: refused below
             ++count;
-        else if (c == '.' && i > 0 && text[i - 1] >= '0' && text[i - 1] <= '9' && i + 1 < n)
-            ++points;
-        else if (!(c == '-' && i == 0))
+            decimals += point;
+        } else if (c == '.' && !point && i > 0 && text[i - 1] >= '0' && text[i - 1] <= '9' && i + 1 < n) {
+            point = true;
+        } else {
             return std::nullopt;
-        digits[i] = char(c);
+        }
     }
-    double d = 0;
-    if (points > 1 || count == 0 || count > 15)
+    if (count == 0 || count > 15 || digits == 0)
         return std::nullopt;
-    const auto [end, failure] = std::from_chars(digits, digits + n, d);
-    if (failure != std::errc() || end != digits + n || d == 0)
-        return std::nullopt;
-    return d;
+    const double d = double(digits) / tens[decimals];
+    return negative ? -d : d;
 }
 
 // QString::toDouble of a trimmed text, sparing plain decimals its general parse.
@@ -499,6 +535,61 @@ std::optional<double> numberOf(const QString& text)
     bool ok = false;
     const double d = text.toDouble(&ok);
     return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+// A cell's text as written (checked UTF-8) with its "_xHHHH_" escapes decoded. Most are short
+// ASCII without "_": those are widened straight into their string.
+QString cellTextOf(QByteArrayView bytes)
+{
+    const qsizetype n = bytes.size();
+    QString text(n, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    const auto* in = reinterpret_cast<const uchar*>(bytes.data());
+    uchar high = 0;
+    bool underscore = false;
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Eight bytes widened at a time.
+    __m128i highs = _mm_setzero_si128(), underscores = _mm_setzero_si128();
+    for (; n - i >= 8; i += 8) {
+        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i));
+        highs = _mm_or_si128(highs, v);
+        underscores = _mm_or_si128(underscores, _mm_cmpeq_epi8(v, _mm_set1_epi8('_')));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+    }
+    high = _mm_movemask_epi8(highs) != 0 ? 0x80 : 0; // a byte at or above 0x80 among them
+    underscore = _mm_movemask_epi8(underscores) != 0;
+#endif
+    for (; i < n; ++i) {
+        high |= in[i];
+        underscore |= in[i] == '_';
+        out[i] = in[i];
+    }
+    if (high & 0x80)
+        return decodeEscapes(QString::fromUtf8(bytes));
+    return underscore ? decodeEscapes(std::move(text)) : text;
+}
+
+// A value holding text, the string moved in rather than shared: QVariant(const QString&) would
+// count a reference up and the string's end count it down again, for every cell.
+QVariant textVariant(QString&& text)
+{
+    QVariant v(QMetaType::fromType<QString>());
+    static_cast<QString*>(v.data())->swap(text); // data() makes the value no longer null
+    return v;
+}
+
+// The type a usual cell names: none or one the reader does not know reads as a number.
+enum class UsualType { Number, SharedString, InlineString, Other };
+UsualType usualTypeOf(QByteArrayView t)
+{
+    switch (t.size()) {
+    case 1:
+        return t[0] == 's' ? UsualType::SharedString : t[0] == 'b' || t[0] == 'd' || t[0] == 'e' ? UsualType::Other : UsualType::Number;
+    case 3: return std::memcmp(t.data(), "str", 3) == 0 ? UsualType::Other : UsualType::Number;
+    case 9: return std::memcmp(t.data(), "inlineStr", 9) == 0 ? UsualType::InlineString : UsualType::Number;
+    default: return UsualType::Number;
+    }
 }
 
 // A style or shared-string index of one to nine digits; nullopt for anything else.
@@ -758,22 +849,25 @@ bool XlsxWorkbook::Impl::readCellsOf(Reader& xml, WorkbookCells* cells, QString*
     auto takeUsual = [&](const SheetXmlScanner::Cell& c) {
         using Content = SheetXmlScanner::Cell::Content;
         const std::optional<int> shortStyle = c.style.isEmpty() ? 0 : shortIndexOf(c.style);
-        const bool known = c.type == "s" || c.type == "inlineStr" || c.type == "str" || c.type == "b" || c.type == "d"
-                        || c.type == "e";
-        if (!c.ref.isEmpty() && shortStyle) {
-            QVariant value;
-            if (c.content == Content::Value && !known) {
-                if (const auto d = plainNumberOf(c.text.data(), c.text.size()))
-                    value = NumberCellValue(*d, numberKindOf(*shortStyle), date1904);
-            } else if (c.content == Content::InlineString && c.type == "inlineStr") {
-                value = decodeEscapes(QString::fromUtf8(c.text));
-            } else if (c.content == Content::Value && c.type == "s") {
-                if (const auto i = shortIndexOf(c.text); i && *i < sharedStrings.size())
-                    value = sharedStrings.at(*i);
-            }
-            if (value.isValid() && parseCellReference(c.ref, &row, &column)) {
-                keep(std::move(value));
-                return true;
+        if (!c.ref.isEmpty() && shortStyle && c.content != Content::Empty) {
+            const UsualType t = usualTypeOf(c.type);
+            if (c.content == Content::Value && t == UsualType::Number) {
+                if (const auto d = plainNumberOf(c.text.data(), c.text.size()); d && parseCellReference(c.ref, &row, &column)) {
+                    cells->add(row, column, NumberCellValue(*d, numberKindOf(*shortStyle), date1904));
+                    return true;
+                }
+            } else if (c.content == Content::InlineString && t == UsualType::InlineString) {
+                if (parseCellReference(c.ref, &row, &column)) {
+                    if (QString text = cellTextOf(c.text); !text.isEmpty()) // an empty text is no value
+                        cells->add(row, column, textVariant(std::move(text)));
+                    return true;
+                }
+            } else if (c.content == Content::Value && t == UsualType::SharedString) {
+                if (const auto i = shortIndexOf(c.text); i && *i < sharedStrings.size() && parseCellReference(c.ref, &row, &column)) {
+                    if (const QString& text = sharedStrings.at(*i); !text.isEmpty())
+                        cells->add(row, column, text);
+                    return true;
+                }
             }
         }
         ref = QString::fromLatin1(c.ref);
@@ -781,7 +875,7 @@ bool XlsxWorkbook::Impl::readCellsOf(Reader& xml, WorkbookCells* cells, QString*
         style = QString::fromLatin1(c.style);
         inlineText.clear();
         if (c.content == Content::InlineString)
-            inlineText = decodeEscapes(QString::fromUtf8(c.text));
+            inlineText = cellTextOf(c.text);
         else if (c.content == Content::Value)
             v = QString::fromUtf8(c.text);
         return place() && take(c.content == Content::Value, c.content == Content::InlineString);

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <bit>
 #include <zip.h>
 
 namespace {
@@ -470,6 +471,63 @@ TEST(Workbook, ScannerReadsSheetsAsQXmlStreamReaderDoes)
         EXPECT_EQ(windowed, parsed) << c.what;
         EXPECT_TRUE(scanned.contains(c.expected)) << c.what << ": " << scanned.toStdString();
     }
+}
+
+// Cells of the usual forms are taken in one step (numbers of a short form without a full parse,
+// texts widened straight into their strings); they must come out as the general path makes them,
+// numbers to the last bit.
+TEST(Workbook, UsualCellsReadInOneStepAsTokenByToken)
+{
+    const QList<QByteArray> numbers = {"-12.25", "0.1", "2.675", "123456789012345", "1234567890123456", "007",
+                                       "0.000001", "-0", "9007199254740993", "1e5", "99999999999999.9", "5.", "-.5"};
+    const QList<QByteArray> texts = {"plain", "a_x000D_b and more", "Gr\xC3\xB6\xC3\x9F" "e \xC3\xBC" "ber acht",
+                                     "sixteen chars ok", "", "under_score, no escape", "_x0041_"};
+    const auto column = [](qsizetype i) { return QByteArray(1, char('A' + i)); };
+    QByteArray rows = "<row r=\"1\">";
+    for (qsizetype i = 0; i < std::max(numbers.size(), texts.size()); ++i)
+        rows += "<c r=\"" + column(i) + "1\" t=\"inlineStr\"><is><t>N" + QByteArray::number(i) + "</t></is></c>";
+    rows += "</row><row r=\"2\">";
+    for (qsizetype i = 0; i < numbers.size(); ++i)
+        rows += "<c r=\"" + column(i) + "2\"><v>" + numbers[i] + "</v></c>";
+    rows += "</row><row r=\"3\">";
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        rows += "<c r=\"" + column(i).toLower() + "3\" t=\"inlineStr\"><is><t>" + texts[i] + "</t></is></c>";
+    rows += "</row>";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("usual.xlsx");
+    ASSERT_TRUE(writeSheetBook(path, inSheet(rows)));
+    EXPECT_FALSE(scannerGivesUp(inSheet(rows)));
+    const auto read = [&] {
+        QString error;
+        const auto book = Workbook::open(path, &error);
+        const auto table = book ? book->readTable(0, &error) : std::nullopt;
+        EXPECT_TRUE(table.has_value()) << error.toStdString();
+        return table ? table->rows : QVector<QVariantList>();
+    };
+    const QVector<QVariantList> scanned = read();
+    XlsxWorkbook::useScanner(false);
+    const QVector<QVariantList> parsed = read();
+    XlsxWorkbook::useScanner(true);
+    ASSERT_EQ(scanned.size(), 2);
+    ASSERT_EQ(parsed.size(), 2);
+    for (qsizetype r = 0; r < 2; ++r) {
+        for (qsizetype i = 0; i < parsed[r].size(); ++i) {
+            const QVariant& a = scanned[r].value(i);
+            const QVariant& b = parsed[r][i];
+            EXPECT_EQ(a.metaType(), b.metaType()) << r << " " << i;
+            if (b.metaType().id() == QMetaType::Double) {
+                // as a full parse rounds it
+                const quint64 bits = std::bit_cast<quint64>(numbers[i].toDouble());
+                EXPECT_EQ(std::bit_cast<quint64>(a.toDouble()), bits) << numbers[i].toStdString();
+                EXPECT_EQ(std::bit_cast<quint64>(b.toDouble()), bits) << numbers[i].toStdString();
+            } else {
+                EXPECT_EQ(a.toString(), b.toString()) << r << " " << i;
+            }
+        }
+    }
+    EXPECT_EQ(parsed[0][1].toDouble(), 0.1);
+    EXPECT_EQ(parsed[1][1].toString(), "a\rb and more");
+    EXPECT_EQ(parsed[1][6].toString(), "A");
 }
 
 // A small sheet of most kinds of cells, every prefix of it, it with each byte turned into "<" or
