@@ -44,6 +44,60 @@ inline bool sameMark(const char* p, const char* mark, qsizetype n)
     return n == 0 || *p == *mark;
 }
 
+#ifdef __SSE2__
+// Of 16 bytes: a bit for each that is a letter or a digit (bytes above 0x7F compare as negative).
+inline unsigned alnumBits(__m128i v)
+{
+    auto within = [](__m128i x, char lo, char hi) {
+        return _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(char(lo - 1))), _mm_cmplt_epi8(x, _mm_set1_epi8(char(hi + 1))));
+    };
+    const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20)); // upper case letters to lower, nothing else to a letter
+    return unsigned(_mm_movemask_epi8(_mm_or_si128(within(v, '0', '9'), within(folded, 'a', 'z'))));
+}
+#endif
+
+// The end of an attribute value of letters and digits that starts at q: its closing quote, or
+// nullptr when another byte or the window's end comes first.
+inline const char* alnumValueEnd(const char* q, const char* e, char quote)
+{
+#ifdef __SSE2__
+    // Sixteen bytes at a time: where the first quote is, and whether all before it qualify.
+    while (e - q >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const unsigned quotes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(quote))));
+        const unsigned alnums = alnumBits(v);
+        if (quotes) {
+            const unsigned before = (quotes & (0u - quotes)) - 1;
+            return (alnums & before) == before ? q + __builtin_ctz(quotes) : nullptr;
+        }
+        if (alnums != 0xFFFF)
+            return nullptr;
+        q += 16;
+    }
+#endif
+    while (q < e && alnum[uchar(*q)])
+        ++q;
+    return q < e && *q == quote ? q : nullptr;
+}
+
+// The first byte of character data from q on that needs a closer look ('&', '<', CR, ']'), or e.
+inline const char* specialByte(const char* q, const char* e)
+{
+#ifdef __SSE2__
+    while (e - q >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')), _mm_cmpeq_epi8(v, _mm_set1_epi8('<'))),
+                                          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8(']'))));
+        if (const unsigned bits = unsigned(_mm_movemask_epi8(hits)))
+            return q + __builtin_ctz(bits);
+        q += 16;
+    }
+#endif
+    while (q < e && !special[uchar(*q)])
+        ++q;
+    return q;
+}
+
 // Names are short: a loop beats a call of memcmp.
 bool sameBytes(QByteArrayView a, QByteArrayView b)
 {
@@ -697,13 +751,11 @@ bool SheetXmlScanner::readUsualCell(Cell* cell)
         *seen = true;
         const char quote = q[2];
         q += 3;
-        const char* const from = q;
-        while (q < e && alnum[uchar(*q)])
-            ++q;
-        if (q == e || *q != quote)
+        const char* const close = alnumValueEnd(q, e, quote);
+        if (!close)
             return false;
-        *value = QByteArrayView(from, q - from);
-        ++q;
+        *value = QByteArrayView(q, close - q);
+        q = close + 1;
     }
     // The rest of the cell as written: "/>", or ">" + open + text + close. The marks are
     // compared a machine word at a time.
@@ -726,8 +778,7 @@ bool SheetXmlScanner::readUsualCell(Cell* cell)
         // checkContent finds in character data), else it is read token by token.
         const char* const from = q;
         for (;;) {
-            while (q < e && !special[uchar(*q)])
-                ++q;
+            q = specialByte(q, e);
             if (q == e || *q != ']')
                 break;
             if (e - q >= 3 && q[1] == ']' && q[2] == '>')

@@ -19,6 +19,22 @@ void WorkbookCells::add(int row, int column, QVariant value)
 {
     if (!value.isValid() || value.isNull())
         return;
+    addValue(row, column, std::move(value));
+}
+
+void WorkbookCells::addValue(int row, int column, QVariant&& value)
+{
+    // Most cells come in order: the next of the last row begun. It changes no bound but the
+    // right and left edges and adds no gap.
+    if (!spread_ && column >= 0 && !rows_.empty() && size_t(row) + 1 == rows_.size()
+        && column == rows_.back().size()) {
+        ++count_;
+        ++slots_;
+        used_.left = std::min(used_.left, column);
+        used_.right = std::max(used_.right, column);
+        rows_.back().append(std::move(value));
+        return;
+    }
     if (count_++ == 0) {
         used_ = {row, column, row, column};
     } else {

@@ -20,6 +20,9 @@ public:
     // A cell with a value; null values are not kept (they read as empty anyway). A cell added
     // twice keeps the value added last.
     void add(int row, int column, QVariant value);
+    // The same for a value known to be valid and not null (a number, a text that is not empty),
+    // spared the test: a reader adds a million of them.
+    void addValue(int row, int column, QVariant&& value);
     // The cells added (a cell added twice counts twice).
     qint64 size() const { return count_; }
     // The smallest area holding every cell added; nullopt when none was.

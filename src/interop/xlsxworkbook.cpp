@@ -13,7 +13,9 @@
 #include <charconv>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <zip.h>
+#include <zlib.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -185,32 +187,49 @@ bool parseCellReference(View ref, int* row, int* column)
 }
 
 // The same for the bytes of a usual cell's r attribute (letters and digits only, the scanner
-// saw to that), read once per cell: digits counted rather than checked one by one.
-inline bool parseCellReference(QByteArrayView ref, int* row, int* column)
-{
-    const auto* p = reinterpret_cast<const uchar*>(ref.data());
-    const auto* const end = p + ref.size();
-    int c = 0;
-    for (; p < end && *p >= 'A'; ++p) { // a letter: no byte above 'z' is a letter or digit
-        c = c * 26 + ((*p & ~0x20) - 'A' + 1);
-        if (c > MaxColumns)
+// saw to that), read once per cell. The cells of a row repeat its digits: the row of the digits
+// last read is kept and not read again.
+class UsualReferences {
+public:
+    Q_ALWAYS_INLINE bool parse(QByteArrayView ref, int* row, int* column)
+    {
+        const auto* p = reinterpret_cast<const uchar*>(ref.data());
+        const auto* const end = p + ref.size();
+        int c = 0;
+        for (; p < end && *p >= 'A'; ++p) { // a letter: no byte above 'z' is a letter or digit
+            c = c * 26 + (*p & 0x1F);        // 'A' and 'a' are 1
+            if (c > MaxColumns)
+                return false;
+        }
+        const qsizetype digits = end - p;
+        if (c == 0 || digits == 0 || digits > 7)
             return false;
+        bool same = digits == digitCount_;
+        for (qsizetype i = 0; same && i < digits; ++i)
+            same = p[i] == uchar(digits_[i]);
+        if (!same) {
+            unsigned r = 0;
+            for (const uchar* d = p; d < end; ++d) {
+                if (unsigned(*d - '0') > 9)
+                    return false;
+                r = r * 10 + unsigned(*d - '0');
+            }
+            if (r == 0 || r > unsigned(MaxRows))
+                return false;
+            std::memcpy(digits_, p, size_t(digits));
+            digitCount_ = digits;
+            row_ = int(r) - 1;
+        }
+        *row = row_;
+        *column = c - 1;
+        return true;
     }
-    const qsizetype digits = end - p;
-    if (c == 0 || digits == 0 || digits > 7)
-        return false;
-    int r = 0;
-    for (; p < end; ++p) {
-        if (*p > '9')
-            return false;
-        r = r * 10 + (*p - '0');
-    }
-    if (r == 0 || r > MaxRows)
-        return false;
-    *row = r - 1;
-    *column = c - 1;
-    return true;
-}
+
+private:
+    char digits_[8] = {};
+    qsizetype digitCount_ = 0;
+    int row_ = 0;
+};
 
 // One end of an area reference: "$A$1", "A1", "$A" (a whole column) or "$1" (a whole row).
 struct RefEnd {
@@ -279,6 +298,104 @@ std::optional<NamedArea> parseNamedArea(const QString& formula)
     area.last = {std::max(first->row, last->row), std::max(first->column, last->column)};
     return area;
 }
+
+} // namespace
+
+namespace {
+
+// A part of the archive read a block at a time. A deflated part is inflated here with zlib from
+// its stored bytes, its length and CRC checked at its end: libzip's own reading hands zlib the
+// stored bytes a few kilobytes at a time, and zlib copies the last 32 KB it made after every
+// call, which for a sheet of 50 MB is as much copying as the sheet itself. Other parts (stored,
+// encrypted) are read through libzip.
+class PartReader {
+public:
+    PartReader(zip_t* archive, zip_int64_t index)
+    {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        constexpr zip_uint64_t needed = ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_CRC | ZIP_STAT_SIZE;
+        if (zip_stat_index(archive, zip_uint64_t(index), 0, &stat) == 0 && (stat.valid & needed) == needed
+            && stat.comp_method == ZIP_CM_DEFLATE && stat.encryption_method == ZIP_EM_NONE
+            && inflateInit2(&z_, -MAX_WBITS) == Z_OK) {
+            file_ = zip_fopen_index(archive, zip_uint64_t(index), ZIP_FL_COMPRESSED);
+            if (file_) {
+                inflating_ = true;
+                crc_ = crc32(0, nullptr, 0);
+                expectedCrc_ = stat.crc;
+                expectedSize_ = stat.size;
+                in_.reset(new Bytef[InBytes]);
+            } else {
+                inflateEnd(&z_);
+            }
+        }
+        if (!file_)
+            file_ = zip_fopen_index(archive, zip_uint64_t(index), 0);
+    }
+    ~PartReader()
+    {
+        if (inflating_)
+            inflateEnd(&z_);
+        if (file_)
+            zip_fclose(file_);
+    }
+    PartReader(const PartReader&) = delete;
+    PartReader& operator=(const PartReader&) = delete;
+
+    bool isOpen() const { return file_; }
+
+    // Up to size bytes into `into`: how many, 0 at the end, -1 when the part cannot be read
+    // (damaged, cut short, of another length or CRC than the archive states).
+    qint64 read(char* into, qint64 size)
+    {
+        if (!inflating_)
+            return zip_fread(file_, into, zip_uint64_t(size));
+        if (failed_)
+            return -1;
+        if (ended_ || size <= 0)
+            return 0;
+        z_.next_out = reinterpret_cast<Bytef*>(into);
+        z_.avail_out = uInt(std::min<qint64>(size, 1 << 30));
+        const uInt room = z_.avail_out;
+        while (z_.avail_out > 0) {
+            if (z_.avail_in == 0 && !inputEnded_) {
+                const zip_int64_t n = zip_fread(file_, in_.get(), InBytes);
+                if (n < 0)
+                    return fail();
+                inputEnded_ = n == 0;
+                z_.next_in = in_.get();
+                z_.avail_in = uInt(n);
+            }
+            const int rc = inflate(&z_, Z_NO_FLUSH);
+            if (rc == Z_STREAM_END) {
+                ended_ = true;
+                break;
+            }
+            if (rc != Z_OK && !(rc == Z_BUF_ERROR && !inputEnded_))
+                return fail(); // damaged, or cut short
+        }
+        const uInt n = room - z_.avail_out;
+        crc_ = crc32(crc_, reinterpret_cast<const Bytef*>(into), n);
+        if (ended_ && (crc_ != expectedCrc_ || z_.total_out != expectedSize_))
+            return fail();
+        return n;
+    }
+
+private:
+    static constexpr uInt InBytes = 1 << 16;
+    qint64 fail()
+    {
+        failed_ = true;
+        return -1;
+    }
+
+    zip_file_t* file_ = nullptr;
+    bool inflating_ = false, inputEnded_ = false, ended_ = false, failed_ = false;
+    z_stream z_{};
+    std::unique_ptr<Bytef[]> in_;
+    uLong crc_ = 0, expectedCrc_ = 0;
+    zip_uint64_t expectedSize_ = 0;
+};
 
 } // namespace
 
@@ -399,11 +516,11 @@ struct XlsxWorkbook::Impl {
     {
         if (scannerUsed) {
             const zip_int64_t index = zip_name_locate(archive.handle(), part.toUtf8().constData(), ZIP_FL_NOCASE);
-            zip_file_t* file = index < 0 ? nullptr : zip_fopen_index(archive.handle(), zip_uint64_t(index), 0);
-            if (file) {
-                auto source = [file](char* into, qint64 size) -> qint64 {
-                    return zip_fread(file, into, zip_uint64_t(size));
-                };
+            std::optional<PartReader> file;
+            if (index >= 0)
+                file.emplace(archive.handle(), index);
+            if (file && file->isOpen()) {
+                auto source = [&file](char* into, qint64 size) -> qint64 { return file->read(into, size); };
                 SheetXmlScanner scanner(source, MaxPartBytes, scannerWindowBytes);
                 QString failure;
                 const bool done = walk(scanner, &failure);
@@ -413,11 +530,11 @@ struct XlsxWorkbook::Impl {
                 if (whole && !done) {
                     char rest[1 << 14];
                     qint64 n = 0, drawn = 0;
-                    while ((n = zip_fread(file, rest, sizeof rest)) > 0 && (drawn += n) <= MaxPartBytes) {
+                    while ((n = file->read(rest, sizeof rest)) > 0 && (drawn += n) <= MaxPartBytes) {
                     }
                     whole = n == 0;
                 }
-                zip_fclose(file);
+                file.reset();
                 if (whole) {
                     if (!done)
                         *error = failure;
@@ -568,15 +685,6 @@ QString cellTextOf(QByteArrayView bytes)
     if (high & 0x80)
         return decodeEscapes(QString::fromUtf8(bytes));
     return underscore ? decodeEscapes(std::move(text)) : text;
-}
-
-// A value holding text, the string moved in rather than shared: QVariant(const QString&) would
-// count a reference up and the string's end count it down again, for every cell.
-QVariant textVariant(QString&& text)
-{
-    QVariant v(QMetaType::fromType<QString>());
-    static_cast<QString*>(v.data())->swap(text); // data() makes the value no longer null
-    return v;
 }
 
 // The type a usual cell names: none or one the reader does not know reads as a number.
@@ -846,26 +954,27 @@ bool XlsxWorkbook::Impl::readCellsOf(Reader& xml, WorkbookCells* cells, QString*
     };
     // A cell the scanner read in one step: numbers, inline strings and shared strings of the usual
     // forms taken straight from its bytes, anything else as a cell read token by token.
+    UsualReferences references;
     auto takeUsual = [&](const SheetXmlScanner::Cell& c) {
         using Content = SheetXmlScanner::Cell::Content;
         const std::optional<int> shortStyle = c.style.isEmpty() ? 0 : shortIndexOf(c.style);
         if (!c.ref.isEmpty() && shortStyle && c.content != Content::Empty) {
             const UsualType t = usualTypeOf(c.type);
             if (c.content == Content::Value && t == UsualType::Number) {
-                if (const auto d = plainNumberOf(c.text.data(), c.text.size()); d && parseCellReference(c.ref, &row, &column)) {
-                    cells->add(row, column, NumberCellValue(*d, numberKindOf(*shortStyle), date1904));
+                if (const auto d = plainNumberOf(c.text.data(), c.text.size()); d && references.parse(c.ref, &row, &column)) {
+                    cells->addValue(row, column, NumberCellValue(*d, numberKindOf(*shortStyle), date1904));
                     return true;
                 }
             } else if (c.content == Content::InlineString && t == UsualType::InlineString) {
-                if (parseCellReference(c.ref, &row, &column)) {
-                    if (QString text = cellTextOf(c.text); !text.isEmpty()) // an empty text is no value
-                        cells->add(row, column, textVariant(std::move(text)));
+                if (references.parse(c.ref, &row, &column)) {
+                    if (const QString text = cellTextOf(c.text); !text.isEmpty()) // an empty text is no value
+                        cells->addValue(row, column, QVariant(text));
                     return true;
                 }
             } else if (c.content == Content::Value && t == UsualType::SharedString) {
-                if (const auto i = shortIndexOf(c.text); i && *i < sharedStrings.size() && parseCellReference(c.ref, &row, &column)) {
+                if (const auto i = shortIndexOf(c.text); i && *i < sharedStrings.size() && references.parse(c.ref, &row, &column)) {
                     if (const QString& text = sharedStrings.at(*i); !text.isEmpty())
-                        cells->add(row, column, text);
+                        cells->addValue(row, column, QVariant(text));
                     return true;
                 }
             }
