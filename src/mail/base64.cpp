@@ -5,9 +5,63 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <tmmintrin.h>
+#define STOCKLANE_BASE64_SSSE3 1
+#endif
+
 namespace {
 constexpr unsigned char kPad = 64;
 constexpr unsigned char kBad = 255;
+
+#ifdef STOCKLANE_BASE64_SSSE3
+// Four groups (12 bytes, of the 16 read at in) into 16 characters at out, with byte shuffles
+// instead of a table look-up per character: on a large attachment the look-ups cost more than
+// the socket. The indexes of each group are spread one to a byte, then each is lifted to its
+// character by the offset of its range (A-Z, a-z, 0-9, +, /).
+__attribute__((target("ssse3"))) inline void encodeFourGroups(const unsigned char* in, char* out)
+{
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    v = _mm_shuffle_epi8(v, _mm_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10));
+    const __m128i high = _mm_mulhi_epu16(_mm_and_si128(v, _mm_set1_epi32(0x0fc0fc00)), _mm_set1_epi32(0x04000040));
+    const __m128i low = _mm_mullo_epi16(_mm_and_si128(v, _mm_set1_epi32(0x003f03f0)), _mm_set1_epi32(0x01000010));
+    const __m128i indexes = _mm_or_si128(high, low);
+    __m128i range = _mm_subs_epu8(indexes, _mm_set1_epi8(51)); // 1-12 for 52-63, else 0
+    range = _mm_or_si128(range, _mm_and_si128(_mm_cmpgt_epi8(_mm_set1_epi8(26), indexes), _mm_set1_epi8(13)));
+    const __m128i offsets = _mm_setr_epi8('a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
+                                          '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63, 'A', 0, 0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(indexes, _mm_shuffle_epi8(offsets, range)));
+}
+
+// Whole lines of groupsPerLine groups (at least four), each followed by CR LF, while the line and
+// four bytes past it can be read (the last block of a line reads on). A line's last block, when
+// its groups are not a multiple of four, overlaps the block before and writes the same
+// characters again. Returns the bytes taken; *o moves past what was written.
+__attribute__((target("ssse3"))) qsizetype encodeLines(const unsigned char* in, qsizetype n, qsizetype groupsPerLine, char** o)
+{
+    const qsizetype lineBytes = 3 * groupsPerLine;
+    char* out = *o;
+    qsizetype i = 0;
+    for (; i + lineBytes + 4 <= n; i += lineBytes) {
+        qsizetype g = 0;
+        for (; g + 4 <= groupsPerLine; g += 4)
+            encodeFourGroups(in + i + 3 * g, out + 4 * g);
+        if (g < groupsPerLine)
+            encodeFourGroups(in + i + lineBytes - 12, out + 4 * groupsPerLine - 16);
+        out += 4 * groupsPerLine;
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    *o = out;
+    return i;
+}
+
+bool hasSsse3()
+{
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
 
 const Base64& codec()
 {
@@ -49,6 +103,13 @@ qsizetype Base64::EncodeB64LinesTo(const char* FileIn, qsizetype n, int CharsPer
     const qsizetype groupsPerLine = CharsPerLine >= 4 ? CharsPerLine / 4 : n / 3 + 1;
     qsizetype i = 0;
     qsizetype inLine = 0; // groups on the current line
+#ifdef STOCKLANE_BASE64_SSSE3
+    // Whole lines sixteen characters at a time, each with its break; the rest (the last line, a
+    // text without breaks) as below, from the start of a line.
+    if (CharsPerLine >= 16 && hasSsse3())
+        i = encodeLines(in, n, groupsPerLine, &o); // leaves four bytes or more: a group follows
+
+#endif
     while (i + 3 <= n) {
         if (inLine == groupsPerLine) {
             *o++ = '\r';

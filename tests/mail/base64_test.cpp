@@ -107,6 +107,28 @@ TEST(Base64Class, MailLinesBreakEveryLineLengthAtAnyInputLength)
     }
 }
 
+TEST(Base64Class, EncodingAgreesWithQtAtEveryLengthAndOffset)
+{
+    // The encoder takes two groups at a time where it can: every length and start around that.
+    const Base64 b;
+    QByteArray data;
+    for (int i = 0; i < 300; ++i)
+        data.append(char((i * 151 + 7) ^ (i >> 3)));
+    for (int from = 0; from < 8; ++from) {
+        for (int n = 0; n + from <= data.size(); n += n < 40 ? 1 : 13) {
+            const QByteArray in = data.mid(from, n);
+            QByteArray plain, lines, expected;
+            b.EncodeB64(in, plain);
+            EXPECT_EQ(plain, in.toBase64()) << from << " " << n;
+            b.EncodeB64Lines(in, 76, lines);
+            b.Span(76, in.toBase64(), expected);
+            if (expected.endsWith("\r\n"))
+                expected.chop(2);
+            EXPECT_EQ(lines, expected) << from << " " << n;
+        }
+    }
+}
+
 TEST(Base64Class, SpanAndUnspan)
 {
     const Base64 b;
