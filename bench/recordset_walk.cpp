@@ -256,10 +256,18 @@ bool measureSizes(const char* engine, Connection& c, const std::function<Totals(
             std::fprintf(stderr, "%s: a walk of %s missed rows\n", engine, table);
             return false;
         }
+        // Untimed first, a raw walk of the size: both sides then start from the memory a walk
+        // of this size just let go. A larger size walked before may have handed its memory
+        // back to the system, and the side run next would pay alone for taking it again.
+        sides.push_back([&raw, table] { raw(table); });
         sides.push_back([&c, table] { walkRecordset(c, CursorType::Static, table); });
         sides.push_back([&raw, table] { raw(table); });
     }
-    const auto ms = bench::takeTurns(5, sides);
+    auto turns = bench::takeTurns(5, sides);
+    std::vector<std::vector<double>> ms;
+    for (size_t i = 0; i < turns.ms.size(); ++i)
+        if (i % 3 != 0)
+            ms.push_back(std::move(turns.ms[i]));
     bool ok = true;
     for (size_t i = 1; i < sizes.size(); ++i) {
         const QByteArray what = "static walk / raw bare loop, " + QLocale::c().toString(sizes[i].rows).toLatin1() + " rows";
