@@ -734,6 +734,15 @@ bool SheetXmlScanner::readUsualCell(Cell* cell)
     q += 2;
     QByteArrayView ref, type, style;
     bool hasRef = false, hasType = false, hasStyle = false;
+    // The layout Excel and most writers use, r="..." first in double quotes, told by one word.
+    if (e - q >= 8 && sameMark(q, " r=\"", 4)) {
+        const char* const close = alnumValueEnd(q + 4, e, '"');
+        if (!close)
+            return false;
+        ref = QByteArrayView(q + 4, close - (q + 4));
+        hasRef = true;
+        q = close + 1;
+    }
     while (q < e && *q == ' ') {
         ++q;
         if (e - q < 3 || q[1] != '=' || (q[2] != '"' && q[2] != '\''))

@@ -4,6 +4,7 @@
 #include "exceldates.h"
 #include "sheetxmlscanner.h"
 #include "workbookcells.h"
+#include "zipcrc32.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -375,7 +376,7 @@ public:
                 return fail(); // damaged, or cut short
         }
         const uInt n = room - z_.avail_out;
-        crc_ = crc32(crc_, reinterpret_cast<const Bytef*>(into), n);
+        crc_ = ZipCrc32(quint32(crc_), into, n);
         if (ended_ && (crc_ != expectedCrc_ || z_.total_out != expectedSize_))
             return fail();
         return n;

@@ -9,6 +9,7 @@
 #include "interop/workbook.h"
 #include "interop/workbookcells.h"
 #include "interop/xlsxworkbook.h"
+#include "interop/zipcrc32.h"
 #include "support/sourcerows.h"
 
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <bit>
+#include <zlib.h>
 #include <zip.h>
 
 namespace {
@@ -470,6 +472,23 @@ TEST(Workbook, ScannerReadsSheetsAsQXmlStreamReaderDoes)
         EXPECT_EQ(scanned, parsed) << c.what;
         EXPECT_EQ(windowed, parsed) << c.what;
         EXPECT_TRUE(scanned.contains(c.expected)) << c.what << ": " << scanned.toStdString();
+    }
+}
+
+// The archive's checksum, folded sixteen bytes at a time where the processor can: as zlib's at
+// every length and start, and carried on from a running value.
+TEST(Workbook, ZipCrc32AgreesWithZlib)
+{
+    QByteArray data(5000, '\0');
+    QRandomGenerator random(68);
+    for (char& c : data)
+        c = char(random.bounded(256));
+    for (int from = 0; from < 16; ++from) {
+        for (int n = 0; from + n <= data.size(); n += n < 300 ? 1 : 97) {
+            const auto* p = reinterpret_cast<const Bytef*>(data.constData() + from);
+            EXPECT_EQ(ZipCrc32(0, data.constData() + from, n), crc32(0, p, uInt(n))) << from << " " << n;
+            EXPECT_EQ(ZipCrc32(0x12345678, data.constData() + from, n), crc32(0x12345678, p, uInt(n))) << from << " " << n;
+        }
     }
 }
 
