@@ -63,6 +63,8 @@ bool hasSsse3()
 }
 #endif
 
+bool shufflesUsed = true;
+
 const Base64& codec()
 {
     static const Base64 c;
@@ -87,6 +89,8 @@ Base64::Base64()
     }
 }
 
+void Base64::useShuffles(bool used) { shufflesUsed = used; }
+
 void Base64::EncodeB64(const QByteArray& FileIn, QByteArray& out) const { EncodeB64Lines(FileIn, 0, out); }
 
 qsizetype Base64::LinesSize(qsizetype n, int CharsPerLine)
@@ -106,7 +110,7 @@ qsizetype Base64::EncodeB64LinesTo(const char* FileIn, qsizetype n, int CharsPer
 #ifdef STOCKLANE_BASE64_SSSE3
     // Whole lines sixteen characters at a time, each with its break; the rest (the last line, a
     // text without breaks) as below, from the start of a line.
-    if (CharsPerLine >= 16 && hasSsse3())
+    if (CharsPerLine >= 16 && shufflesUsed && hasSsse3())
         i = encodeLines(in, n, groupsPerLine, &o); // leaves four bytes or more: a group follows
 
 #endif

@@ -1,6 +1,7 @@
 #include "core/appstate.h"
 #include "mail/base64.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,24 +108,34 @@ TEST(Base64Class, MailLinesBreakEveryLineLengthAtAnyInputLength)
     }
 }
 
-TEST(Base64Class, EncodingAgreesWithQtAtEveryLengthAndOffset)
+TEST(Base64Class, LinesAgreeWithQtWithAndWithoutShufflesAtEveryLength)
 {
-    // The encoder takes two groups at a time where it can: every length and start around that.
+    // Whole lines go sixteen characters at a time where the processor can, the rest through the
+    // table: every line length around the blocks (a whole number of them, one group over, three
+    // over), every length up to three lines and a tail, every start; and the same with the
+    // shuffles off, as on a processor without them.
     const Base64 b;
     QByteArray data;
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 400; ++i)
         data.append(char((i * 151 + 7) ^ (i >> 3)));
-    for (int from = 0; from < 8; ++from) {
-        for (int n = 0; n + from <= data.size(); n += n < 40 ? 1 : 13) {
-            const QByteArray in = data.mid(from, n);
-            QByteArray plain, lines, expected;
-            b.EncodeB64(in, plain);
-            EXPECT_EQ(plain, in.toBase64()) << from << " " << n;
-            b.EncodeB64Lines(in, 76, lines);
-            b.Span(76, in.toBase64(), expected);
-            if (expected.endsWith("\r\n"))
-                expected.chop(2);
-            EXPECT_EQ(lines, expected) << from << " " << n;
+    const auto restore = qScopeGuard([] { Base64::useShuffles(true); });
+    for (const bool shuffles : {true, false}) {
+        Base64::useShuffles(shuffles);
+        for (const int perLine : {4, 16, 20, 28, 64, 76}) {
+            const int lineBytes = perLine / 4 * 3;
+            for (int from = 0; from < 4; ++from) {
+                for (int n = 0; n <= 3 * lineBytes + 20; ++n) {
+                    const QByteArray in = data.mid(from, n);
+                    QByteArray plain, lines, expected;
+                    b.EncodeB64(in, plain);
+                    ASSERT_EQ(plain, in.toBase64()) << n;
+                    b.EncodeB64Lines(in, perLine, lines);
+                    b.Span(perLine, in.toBase64(), expected);
+                    if (expected.endsWith("\r\n"))
+                        expected.chop(2);
+                    ASSERT_EQ(lines, expected) << shuffles << " " << perLine << " " << from << " " << n;
+                }
+            }
         }
     }
 }
