@@ -921,6 +921,38 @@ void frmMain::SelectTabFromMenu(long tab, int side, const QString& label)
         setHeaderColour(colour);
 }
 
+void frmMain::SelectNavigationEntry(int position)
+{
+    if (position < 0 || position >= list1_0_->count()) {
+        const QSignalBlocker block(list1_0_);
+        list1_0_->setCurrentRow(-1);
+        return;
+    }
+    selectListRow(0, position);
+}
+
+void frmMain::SelectEntryOfTab(long tab)
+{
+    QString label;
+    for (const MenuTab& it : ActionItems)
+        if (it.tab == tab)
+            label = plainCaption(it.caption);
+    SelectTabFromMenu(tab, 0, label);
+}
+
+OpenResult frmMain::ShowInvoiceManufacture()
+{
+    if (!ConnectDatabase())
+        return {};
+    OpenRequest request;
+    request.kind = OpenerKind::Invoice;
+    request.key = -1;
+    request.isNew = true;
+    request.presets.insert(QLatin1String(Preset::DocumentKind), QStringLiteral("Invoice"));
+    request.presets.insert(QLatin1String(Preset::Manufacture), true);
+    return OpenWindow(request);
+}
+
 void frmMain::setHeaderColour(const QColor& c) { setBackground(picture3_, c); }
 
 // ---------------------------------------------------------------------------------------------

@@ -1022,6 +1022,7 @@ OpenResult OpenSalesDocument(const OpenRequest& request)
     window.pbNew = request.isNew;
     window.pbNeedSave = false;
     window.pbCustomer = request.preset(Preset::Party, -1).toLongLong();
+    window.pbManufacture = request.preset(Preset::Manufacture, false).toBool();
     OpenResult result;
     if (!window.Show())
         return result;

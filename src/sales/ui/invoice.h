@@ -43,6 +43,7 @@ public:
     QString pbInvKey = QStringLiteral("-1"); // InvKey of the document, "-1" for a new one
     QString pbInvNomer;                      // the document number, read by the opener
     long pbCustomer = -1;                    // a customer preset for a new document
+    bool pbManufacture = false;              // set by an opener no command uses; not read here
 
     // The kind of the document loaded; null before a load of one of the four kinds.
     const SalesDocumentKind* kind() const { return kind_; }
