@@ -136,17 +136,18 @@ TEST(Workbook, ReadsCellsInTheirOwnKinds)
         {"xls/biff5.xls", "Preise", "Nr | Name | Preis | Datum | Ok",
          {"s:1 | s:Grüße\r\\nZeile | d:12.5 | t:2024-06-19 00:00:00 | b:1", "s:2 | s:Summe € | d:3.75 | b:0 | s:null"}},
         {"xls/biff5.xls", "Bereich", "Nr | Name", {"s:1 | s:Grüße\r\\nZeile"}},
-        // Excel 2.x: INTEGER up to 65535; cell attributes naming the XF, whose format makes
-        // numbers (a formula's too) dates and times; texts in the ANSI code page
+        // Excel 2.x: INTEGER up to 65535; cell attributes naming the XF (or an IXFE record
+        // naming it), whose format makes numbers (a formula's too) dates and times; texts in the
+        // ANSI code page
         {"xls/biff2.xls", "biff2", oldItems,
          {"s:P-1 | s:Grüße | d:12.5 | d:7 | t:2024-03-14 00:00:00 | b:1 | s:P-1 Grüße",
           "s:P-2 | s:Two\\nlines | d:25 | d:65535 | t:2023-12-31 13:45:00 | b:0 | s:null",
-          "s:P-3 | s:null | d:-4 | t:1899-12-30 12:00:00 | s:null | b:1 | s:null"}},
+          "s:P-3 | s:null | d:-4 | t:1899-12-30 12:00:00 | t:2023-03-15 00:00:00 | b:1 | s:null"}},
         // Excel 3.0 for the Macintosh: its code page, the 1904 date system; RK hundredths
         {"xls/biff3.xls", "biff3", oldItems,
          {"s:P-1 | s:Grüße | d:12.5 | d:7 | t:2028-03-15 00:00:00 | b:1 | s:P-1 Grüße",
           "s:P-2 | s:Two\\nlines | d:25 | d:12.34 | t:2028-01-01 13:45:00 | b:0 | s:null",
-          "s:P-3 | s:null | d:-4 | t:1904-01-01 12:00:00 | s:null | b:1 | s:null"}},
+          "s:P-3 | s:null | d:-4 | t:1904-01-01 12:00:00 | t:2027-03-16 00:00:00 | b:1 | s:null"}},
         {"xls/biff3.xls", "Codes", "ProductCode | ProductName", {"s:P-1 | s:Grüße", "s:P-2 | s:Two\\nlines", "s:P-3 | s:null"}},
         // the second sheet of an Excel 4.0 workbook, after the first one's formats
         {"xls/book4.xls", "Customers", "CustomNomer | CompanyName | Phone1",
@@ -248,8 +249,8 @@ TEST(Workbook, RefusesHostileFilesWithAMessage)
         {"xls/long-record.xls", "long-record.xls\" is damaged: a record at byte 1363 runs past the end of its stream."},
         {"xls/many-sheets.xls", "many-sheets.xls\" is damaged: it lists more than 65535 sheets."},
         {"xlsx/missing.xlsx", "missing.xlsx\" cannot be opened: "},
-        {"xls/biff2-truncated.xls", "biff2-truncated.xls\" is damaged: a record at byte 700 runs past the end of its stream."},
-        {"xls/book4-cut.xls", "book4-cut.xls\" is damaged: a record at byte 1454 runs past the end of its stream."},
+        {"xls/biff2-truncated.xls", "biff2-truncated.xls\" is damaged: a record at byte 725 runs past the end of its stream."},
+        {"xls/book4-cut.xls", "book4-cut.xls\" is damaged: a record at byte 1472 runs past the end of its stream."},
         {"xls/biff4-password.xls", "biff4-password.xls\" is protected by a password, so it cannot be read."},
         {"xls/biff4-chart.xls", "biff4-chart.xls\" holds no worksheet."},
         {"xls/unknown-version.xls", "unknown-version.xls\" is an Excel file of a version other than 2.x, 3.0 and 4.0 "
