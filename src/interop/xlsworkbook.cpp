@@ -295,10 +295,6 @@ private:
     qint64 at_ = 0;
 };
 
-} // namespace
-
-namespace {
-
 // What the format records say of numbers and texts: those of the workbook, and those an old
 // sheet carries of its own (each sheet of an Excel 4.0 workbook does).
 struct NumberFormats {
