@@ -13,21 +13,28 @@ std::optional<accounting::vendor> LoadVendor(long key, Connection& db)
     auto rs = QueryOrThrow(db, QStringLiteral("select * from Vendor Where VendorKey=?"), {qlonglong(key)});
     if (rs->eof())
         return std::nullopt;
-    auto t = [&](const char* column) { return NzText(rs->value(QLatin1String(column))).toString(); };
+    using Setter = void (accounting::vendor::*)(const QString&);
+    static const struct {
+        Setter set;
+        const char* column;
+    } mapping[] = {
+        {&accounting::vendor::setCompanyName, "CompanyName"},
+        {&accounting::vendor::setBillAddress_Addr1, "BillingAddress1"},
+        {&accounting::vendor::setBillAddress_Addr2, "BillingAddress2"},
+        {&accounting::vendor::setBillAddress_Addr3, "BillingAddress3"},
+        {&accounting::vendor::setBillAddress_Addr4, "BillingAddress4"},
+        {&accounting::vendor::setBillAddress_City, "BillingCity"},
+        {&accounting::vendor::setBillAddress_State, "BillingState"},
+        {&accounting::vendor::setBillAddress_Country, "BillingCountry"},
+        {&accounting::vendor::setBillAddress_PostalCode, "BillingPostalCode"},
+        {&accounting::vendor::setFullName, "FullName"},
+        {&accounting::vendor::setListID, "ListID"},
+        {&accounting::vendor::setPhone, "Phone1"},
+        {&accounting::vendor::setAltPhone, "Phone2"},
+    };
     accounting::vendor v;
-    v.setCompanyName(t("CompanyName"));
-    v.setBillAddress_Addr1(t("BillingAddress1"));
-    v.setBillAddress_Addr2(t("BillingAddress2"));
-    v.setBillAddress_Addr3(t("BillingAddress3"));
-    v.setBillAddress_Addr4(t("BillingAddress4"));
-    v.setBillAddress_City(t("BillingCity"));
-    v.setBillAddress_State(t("BillingState"));
-    v.setBillAddress_Country(t("BillingCountry"));
-    v.setBillAddress_PostalCode(t("BillingPostalCode"));
-    v.setFullName(t("FullName"));
-    v.setListID(t("ListID"));
-    v.setPhone(t("Phone1"));
-    v.setAltPhone(t("Phone2"));
+    for (const auto& m : mapping)
+        (v.*m.set)(NzText(rs->value(QLatin1String(m.column))).toString());
     v.setBalance(VariantText(NzZero(rs->value(QStringLiteral("CurrBalance")))));
     return v;
 }

@@ -1,20 +1,14 @@
 // The vendor record loaded from a Vendor row and the item check against an item record, on both
 // engines.
 #include "importfixture.h"
+#include "support/schematest.h"
 #include "interop/accountinglookups.h"
 
 namespace {
 
-class AccountingLookups : public EngineTest {
+class AccountingLookups : public SchemaTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        InstallSchemaInfo();
-        ASSERT_TRUE(CreateTables(*conn)) << ErrorsText(*conn).toStdString();
-    }
+    AccountingLookups() : SchemaTest(Objects::Tables) {}
 };
 STOCKLANE_BOTH_ENGINES(AccountingLookups);
 
