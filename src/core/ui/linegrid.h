@@ -22,7 +22,10 @@
 // - row tops and scrolling by whole rows, so that an edited row can be put back where it stood;
 // - a bulk-change guard that keeps the grid from repainting and from reporting row changes
 //   while many lines change, then shows the recordset's current line again;
-// - small popup lists placed directly under the current cell, hidden when they lose the focus.
+// - small popup lists placed directly under the current cell (moved left, or above the row,
+//   where they would not fit in the window or on the screen), hidden when they lose the focus;
+// - the current cell's text shown beside its button: the text is drawn left of it, and a column
+//   too narrow for both widens when such a cell becomes current.
 //
 // Does not: know what a column means (the window's handlers do), write to the database, or own
 // the recordset.
@@ -35,6 +38,11 @@
 
 class QListWidget;
 class Recordset;
+
+// Where a popup list of size goes for a grid row (row, in the list's parent's coordinates) with
+// its left edge at left: under the row, moved left and up to stay inside area (the window's
+// part on the screen), above the row when it does not fit below; no larger than area.
+QRect PopupListPlace(const QRect& row, int left, const QSize& size, const QRect& area);
 
 class LineGrid : public QTableView {
     Q_OBJECT
@@ -157,6 +165,8 @@ private:
     // The cell check and the store of an editor's text; the change is reported when the
     // editor has closed.
     void commitText(const QModelIndex& index, const QString& text);
+    // Widens a button column so that the current cell's text shows whole beside its button.
+    void fitButtonCell(const QModelIndex& index);
     void beginBulk();
     void endBulk();
     bool emitFunctionKey(QKeyEvent* event);

@@ -339,7 +339,7 @@ void DocumentEditorBase::FocusFirstField(bool force)
 void DocumentEditorBase::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    YieldMnemonicsToMenus(this, menuBar_);
+    SettleMnemonics(this, menuBar_);
     if (!escFilter_) {
         qApp->installEventFilter(this);
         escFilter_ = true;
@@ -434,8 +434,8 @@ void DocumentEditorBase::ApplyScreenTemplate()
     }
     // A stored size that is no number stops at that column; the sizes before it stay.
     grid_->loadLayout(pbRegim);
-    // The template may give the paid button a caption with a letter of a menu.
-    YieldMnemonicsToMenus(this, menuBar_);
+    // The template shows and hides buttons and may give the paid button a caption.
+    SettleMnemonics(this, menuBar_);
 }
 
 void DocumentEditorBase::applyScreenLines(const QVector<ScreenTemplateLine>& lines)
