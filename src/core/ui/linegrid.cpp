@@ -22,11 +22,14 @@ class LineGridDelegate : public QStyledItemDelegate {
 public:
     explicit LineGridDelegate(LineGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
         editor->installEventFilter(grid_);
+        const int row = index.row();
+        const int column = index.column();
+        connect(editor, &QLineEdit::textEdited, grid_, [grid = grid_, row, column] { emit grid->cellTyped(row, column); });
         return editor;
     }
 

@@ -15,7 +15,8 @@
 //   (addNew); the edit goes on only when one was added (with no handler connected, the grid
 //   adds it itself);
 // - the events the line handlers use: beforeColEdit, beforeColUpdate (the cell check, which can
-//   refuse the text), afterColEdit (after a changed value was stored and the editor closed),
+//   refuse the text), cellTyped (a key typed into a cell editor), afterColEdit (after a changed
+//   value was stored and the editor closed),
 //   buttonClick, addNew, rowColChanged, beforeDelete / afterDelete (Delete on a line selected
 //   by a click on its heading), functionKey (F2 to F12 in the grid or in its cell editor),
 //   popupMenuRequested, cellDoubleClicked (a double-click a handler takes opens no editor);
@@ -139,6 +140,8 @@ signals:
     void beforeColEdit(int row, int column, bool* cancel);
     void beforeColUpdate(int row, int column, const QString& text, bool* cancel);
     void afterColEdit(int row, int column);
+    // The user typed into a cell's editor (before the cell is stored).
+    void cellTyped(int row, int column);
     void buttonClick(int row, int column);
     void addNew();
     void rowColChanged(int lastRow, int lastColumn);
