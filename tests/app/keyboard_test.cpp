@@ -10,7 +10,9 @@
 #include "core/base/presenter.h"
 #include "core/ui/linegrid.h"
 #include "core/ui/openers.h"
+#include "masters/ui/company.h"
 #include "masters/ui/custdet.h"
+#include "masters/ui/lookupeditor.h"
 #include "masters/ui/produdet.h"
 #include "sales/lineoperations.h"
 #include "sales/ui/invoice.h"
@@ -293,6 +295,16 @@ TEST_P(Keyboard, EveryAltKeyOfTheEditorsAndTheMainWindowActsAndTypesNothing)
                                                 PressEveryKey(w, {TextBoxOf(w), ComboOf(w)});
                                                 w->close();
                                             });
+    ProgramSession::whileModal<LookupEditor>([] { OpenWindow(OpenRequest{OpenerKind::PaymentTerms, -1, true, {}}); },
+                                             [](LookupEditor* w) {
+                                                 PressEveryKey(w, {TextBoxOf(w)});
+                                                 w->close();
+                                             });
+    ProgramSession::whileModal<Company>([] { OpenWindow(OpenRequest{OpenerKind::Company, -1, false, {}}); },
+                                        [](Company* w) {
+                                            PressEveryKey(w, {TextBoxOf(w), ComboOf(w)});
+                                            w->close();
+                                        });
     frmMain* main = session->mainWindow();
     ProgramSession::activate(main);
     QTableView* list = nullptr;
@@ -395,6 +407,63 @@ TEST_P(Keyboard, EveryBoxOfAStoredDocumentCountsAsAChangeAndSaves)
     }
     EXPECT_EQ(session->rows("select KeyCode from Invoice order by InvKey") + "|" + session->rows("select KeyCode from Receiver"),
               "G7|G7|G7|G7");
+}
+
+// Every box of a stored item, customer and vendor: what is typed enables OK before the box is
+// left (each box in a fresh opening, so that an earlier box's change cannot stand in for it).
+TEST_P(Keyboard, EveryBoxOfAStoredItemCustomerAndVendorCountsAsAChange)
+{
+    run("insert into Customer (CustomNomer, FullName, CompanyName, Sublevel) values ('BAKER', 'BAKER', 'Baker', 0)");
+    run("insert into Vendor (VendorNomer, FullName, CompanyName, Sublevel) values ('MILL', 'MILL', 'Mill', 0)");
+    struct Kind {
+        OpenerKind opener;
+        QString keyQuery;
+    };
+    const Kind kinds[] = {{OpenerKind::Item, "select ProductKey from Product where ProductCode = 'WIDGET-A'"},
+                          {OpenerKind::Customer, "select CustomerKey from Customer"},
+                          {OpenerKind::Vendor, "select VendorKey from Vendor"}};
+    for (const Kind& k : kinds) {
+        const long key = session->rows(k.keyQuery).toLong();
+        ASSERT_GT(key, 0);
+        auto boxesOf = [](QWidget* w) {
+            QList<QWidget*> out;
+            for (QWidget* box : w->findChildren<QWidget*>()) {
+                auto* line = qobject_cast<QLineEdit*>(box);
+                auto* plain = qobject_cast<QPlainTextEdit*>(box);
+                if ((line && OwnControl(w, line) && !line->isReadOnly()) || (plain && OwnControl(w, plain) && !plain->isReadOnly()))
+                    out << box;
+            }
+            return out;
+        };
+        auto editBox = [&](QDialog* w, int index, int* count) {
+            const QList<QWidget*> boxes = boxesOf(w);
+            *count = boxes.size();
+            auto* ok = ProgramSession::child<QPushButton>(w, "cmdOK");
+            if (index < boxes.size() && ok) {
+                const std::string name = w->objectName().toStdString() + " " + boxes[index]->objectName().toStdString();
+                EXPECT_FALSE(ok->isEnabled()) << name << ": changed as it opened";
+                ProgramSession::click(boxes[index]);
+                ProgramSession::pressKey(Qt::Key_End, qobject_cast<QPlainTextEdit*>(boxes[index]) ? Qt::ControlModifier : Qt::NoModifier);
+                ProgramSession::typeKeys("7");
+                EXPECT_TRUE(ok->isEnabled()) << name << ": what was typed counts as no change";
+            }
+            TestPresenter().answers << Vb::Yes; // close without saving
+            ProgramSession::click(ProgramSession::child<QPushButton>(w, "cmdCancel"));
+            TestPresenter().clear();
+        };
+        int count = 1;
+        for (int i = 0; i < count; ++i) {
+            if (k.opener == OpenerKind::Item)
+                ProgramSession::whileModal<ProduDet>([&] { OpenWindow(OpenRequest{k.opener, key, false, {}}); },
+                                                     [&](ProduDet* w) { editBox(w, i, &count); });
+            else
+                ProgramSession::whileModal<CustDet>([&] { OpenWindow(OpenRequest{k.opener, key, false, {}}); },
+                                                    [&](CustDet* w) { editBox(w, i, &count); });
+            if (HasFatalFailure())
+                return;
+        }
+        EXPECT_GT(count, 5);
+    }
 }
 
 } // namespace
