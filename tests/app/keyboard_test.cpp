@@ -349,7 +349,7 @@ TEST_P(Keyboard, EveryBoxOfAStoredDocumentCountsAsAChangeAndSaves)
         QStringList dateBoxes;
     };
     const Kind kinds[] = {
-        {OpenerKind::Invoice, "Invoice where TxnType = 0", "InvKey", SalesLineColumns().item, SalesLineColumns().description},
+        {OpenerKind::Invoice, "Invoice where TxnType = 0", "InvKey", SalesLineColumns().item, SalesLineColumns().description, {}},
         {OpenerKind::Receiver, "Receiver", "ReceiverKey", ReceiptColumn::ProductCode, ReceiptColumn::Description,
          {"txtFields_3", "txtFields_23"}},
         {OpenerKind::WorkOrder, "Invoice where TxnType = 2", "InvKey", WorkOrderColumn::ProductCode, WorkOrderColumn::Description,

@@ -116,6 +116,13 @@ LineGrid::LineGrid(QWidget* parent) : QTableView(parent)
     horizontalHeader()->setHighlightSections(false);
     // A single selection of items selects no row by itself: a heading click selects its line.
     connect(verticalHeader(), &QHeaderView::sectionClicked, this, &LineGrid::selectLine);
+    // A value written into the current cell (a date from the calendar) needs the room too.
+    connect(&model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        const QModelIndex cur = currentIndex();
+        if (cur.isValid() && cur.row() >= from.row() && cur.row() <= to.row() && cur.column() >= from.column()
+            && cur.column() <= to.column())
+            fitButtonCell(cur);
+    });
     setRowHeightTwips(250);
 }
 

@@ -68,8 +68,10 @@ protected:
         case QEvent::Shortcut: {
             auto* button = qobject_cast<QAbstractButton*>(watched);
             const auto* shortcut = static_cast<const QShortcutEvent*>(event);
+            // Only its letter: a key given to a button for repeated use (F5) leaves the focus.
             if (button && !shortcut->isAmbiguous() && button->isEnabled() && button->isVisible()
-                && (button->focusPolicy() & Qt::TabFocus) && !button->hasFocus())
+                && (button->focusPolicy() & Qt::TabFocus) && !button->hasFocus()
+                && shortcut->key() == QKeySequence::mnemonic(button->text()))
                 button->setFocus(Qt::ShortcutFocusReason);
             break;
         }

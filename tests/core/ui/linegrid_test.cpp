@@ -272,6 +272,10 @@ TEST_P(LineGridTest, TheCurrentCellsTextIsNotUnderItsButton)
     grid->setColumnWidth(3, narrow);
     grid->setCurrentCell(1, 3);
     EXPECT_EQ(grid->columnWidth(3), narrow);
+    // A value written into the current cell (a date chosen in the calendar) gets its room too.
+    grid->lineModel()->setValue(1, 3, QStringLiteral("31 Dec 2026"));
+    EXPECT_GE(grid->cellButtonRect(grid->model()->index(1, 3)).left() - grid->visualRect(grid->model()->index(1, 3)).left(),
+              text);
 }
 
 TEST(PopupListPlace, UnderTheRowElseMovedOrAboveWithinTheArea)
