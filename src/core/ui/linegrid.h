@@ -26,7 +26,7 @@
 // - small popup lists placed directly under the current cell (moved left, or above the row,
 //   where they would not fit in the window or on the screen), hidden when they lose the focus;
 // - the current cell's text shown beside its button: the text is drawn left of it, and a column
-//   too narrow for both widens when such a cell becomes current.
+//   too narrow for both widens when such a cell becomes current or its value changes.
 //
 // Does not: know what a column means (the window's handlers do), write to the database, or own
 // the recordset.
