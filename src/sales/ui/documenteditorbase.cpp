@@ -145,6 +145,12 @@ DocumentEditorBase::DocumentEditorBase(QWidget* parent) : QDialog(parent)
     connect(cmdSettingPro_, &QPushButton::clicked, this, [this] { cmdSettingPro_Click(); });
 
     binder_ = new RowBinder(this);
+    // A cell typed into is a change at once, as a box is: a button's key pressed before the
+    // cell is left finds Save enabled (and its focus stores the cell first).
+    connect(grid_, &LineGrid::cellTyped, this, [this] {
+        if (mbWindowReady && !loadFailed_)
+            SetDirty(true);
+    });
 }
 
 DocumentEditorBase::~DocumentEditorBase()
@@ -339,7 +345,7 @@ void DocumentEditorBase::FocusFirstField(bool force)
 void DocumentEditorBase::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    YieldMnemonicsToMenus(this, menuBar_);
+    SettleMnemonics(this, menuBar_);
     if (!escFilter_) {
         qApp->installEventFilter(this);
         escFilter_ = true;
@@ -434,8 +440,8 @@ void DocumentEditorBase::ApplyScreenTemplate()
     }
     // A stored size that is no number stops at that column; the sizes before it stay.
     grid_->loadLayout(pbRegim);
-    // The template may give the paid button a caption with a letter of a menu.
-    YieldMnemonicsToMenus(this, menuBar_);
+    // The template shows and hides buttons and may give the paid button a caption.
+    SettleMnemonics(this, menuBar_);
 }
 
 void DocumentEditorBase::applyScreenLines(const QVector<ScreenTemplateLine>& lines)

@@ -57,6 +57,8 @@ public:
     // The check boxes' click reaction: the tax-rate boxes follow Calc Tax and Calc Tax 2, the
     // tax switches recompute, Serial and Location change the grid; the document is changed.
     void chkFields_Click(int index);
+    // Tax% and Tax 2 % open exactly while Calc Tax and Calc Tax 2 are on.
+    void enableTaxRateBoxes();
     void chkCalcPrice_Click();
     // The default grid layout of the Serial and Location switches.
     void SetGridLayout();
