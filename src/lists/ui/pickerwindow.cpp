@@ -2,9 +2,13 @@
 
 #include "listgrid.h"
 #include "listnavigator.h"
+#include "listwindowtools.h"
+#include "core/base/apperror.h"
+#include "core/base/presenter.h"
 #include "core/base/twips.h"
 #include "core/base/values.h"
 #include "core/settings.h"
+#include "lists/listsort.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,20 +22,15 @@ int px(double twips) { return TwipsToPixels(twips); }
 double tw(int pixels) { return PixelsToTwips(pixels); }
 } // namespace
 
-PickerWindow::PickerWindow(QWidget* parent) : QDialog(parent)
+PickerWindow::PickerWindow(QWidget* parent, Rows rows, bool kept, const QColor& filterOff)
+    : QDialog(parent), ListCommands(this, rows), kept_(kept), filterOff_(filterOff)
 {
     // A sizable tool window without minimise and maximise buttons and without a taskbar entry.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
 }
 
-PickerWindow::~PickerWindow()
-{
-    qApp->removeEventFilter(this);
-    // The grid's model reads the recordset of the subclass: it goes first.
-    delete grid_;
-    grid_ = nullptr;
-}
+PickerWindow::~PickerWindow() { qApp->removeEventFilter(this); }
 
 void PickerWindow::buildControls(const QList<QPair<QString, QString>>& buttons, const QStringList& entryNames)
 {
@@ -60,7 +59,7 @@ void PickerWindow::buildControls(const QList<QPair<QString, QString>>& buttons, 
     sorting->setCheckable(true);
     connect(sorting, &QAction::triggered, this, [this](bool checked) {
         showSortOrder(checked);
-        sortingToggled(checked);
+        sortDirection(checked);
     });
     mnuView_->addSeparator();
     for (int i = 0; i < entryNames.size(); ++i) {
@@ -75,11 +74,6 @@ void PickerWindow::buildControls(const QList<QPair<QString, QString>>& buttons, 
     filter->setCheckable(true);
     connect(filter, &QAction::triggered, this, [this] { cmdFilter_Click(); });
     connect(grid_, &ListGrid::rightButtonPressed, this, [this](const QPoint& pos) { mnuView_->popup(pos); });
-}
-
-QPushButton* PickerWindow::button(const QString& name) const
-{
-    return picButtons_ ? picButtons_->findChild<QPushButton*>(name) : nullptr;
 }
 
 QAction* PickerWindow::menuItem(const QString& name) const
@@ -106,9 +100,47 @@ void PickerWindow::markByItem(int item)
         menuItem(entryNames_[i])->setChecked(i == item);
 }
 
-void PickerWindow::showFilterMark(bool on) { menuItem("mnuFilter")->setChecked(on); }
+void PickerWindow::showFilterState(bool on)
+{
+    SetButtonColour(button("cmdFilter"), on ? FilterOnColour : filterOff_);
+    menuItem("mnuFilter")->setChecked(on);
+}
 
 void PickerWindow::mnuSorting_Click() { menuItem("mnuSorting")->trigger(); }
+
+void PickerWindow::DataGrid1_HeadClick(int column) { sortByHeading(column, ReadListSort(listName_).sortString); }
+
+void PickerWindow::cmdSelect_Click()
+{
+    try {
+        pbInvKey = takeRowKey().value_or(-1);
+        if (pbSelect) {
+            clickAway_.stop();
+            if (kept_)
+                hide();
+            else
+                Unload();
+        } else {
+            cmdEdit_Click();
+        }
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+void PickerWindow::cmdClose_Click()
+{
+    pbInvKey = -1;
+    clickAway_.stop();
+    Unload();
+}
+
+void PickerWindow::Form_Unload()
+{
+    regim.clear();
+    pbCustomer = -1;
+    unloadList(QStringLiteral("nWidth"), QStringLiteral("nHeight"), kept_);
+}
 
 void PickerWindow::Load()
 {
