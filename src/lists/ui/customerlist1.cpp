@@ -81,8 +81,6 @@ const QList<ListPane::PaneButton>& Buttons()
 const QList<const char*> Chain = {"cmdNew",          "cmdEdit",   "cmdDelete",     "cmdFind",  "cmdPrint",
                                   "cmdFilter",       "cmdCustomerData", "cmdSelect", "cmdPrintLabel", "cmdPrint2"};
 
-int px(double twips) { return TwipsToPixels(twips); }
-
 } // namespace
 
 CustomerList1::CustomerList1(QWidget* parent) : ListPane(parent, Rows::Masters)
@@ -99,22 +97,12 @@ CustomerList1::CustomerList1(QWidget* parent) : ListPane(parent, Rows::Masters)
     picButtons_->resize(px(9000), px(ButtonSize + 60));
 
     connectButtons(this, {
-                             {"cmdNew", &CustomerList1::cmdNew_Click},
-                             {"cmdEdit", &CustomerList1::cmdEdit_Click},
-                             {"cmdDelete", &CustomerList1::cmdDelete_Click},
-                             {"cmdFind", &CustomerList1::cmdFind_Click},
-                             {"cmdPrint", &CustomerList1::cmdPrint_Click},
-                             {"cmdFilter", &CustomerList1::cmdFilter_Click},
-                             {"cmdCustomerData", &CustomerList1::cmdCustomerData_Click},
-                             {"cmdSelect", &CustomerList1::cmdSelect_Click},
                              {"cmdPrintLabel", &CustomerList1::cmdPrintLabel_Click},
                              {"cmdPrint2", &CustomerList1::cmdPrint2_Click},
                              {"cmdStatement", &CustomerList1::cmdStatement_Click},
                              {"cmdOptions", &CustomerList1::cmdOptions_Click},
                              {"cmdTemplate", &CustomerList1::cmdTemplate_Click},
-                             {"cmdHelp", &CustomerList1::cmdHelp_Click},
                              {"cmdProduct", &CustomerList1::cmdProduct_Click},
-                             {"cmdRefresh", &CustomerList1::cmdRefresh_Click},
                          });
     connect(cmbGroup_, &QComboBox::activated, this, [this] { cmbGroup_Click(); });
 }
@@ -217,7 +205,7 @@ void CustomerList1::Form_Load()
     listLoaded_ = false;
     listName_ = QStringLiteral("CustomerList");
     bool positioned = false;
-    try {
+    loadStep([&] {
         placeButtons();
         setUpKind();
         setMenuCaptions();
@@ -265,13 +253,7 @@ void CustomerList1::Form_Load()
         applyScreenTemplate();
         loadGridLayout(positioned);
         listLoaded_ = true;
-    } catch (const AppError& e) {
-        if (!positioned)
-            ShowErrorBox(e.description());
-    } catch (const std::exception& e) {
-        if (!positioned)
-            ShowErrorBox(QString::fromLocal8Bit(e.what()));
-    }
+    }, &positioned);
     Form_Resize();
 }
 
@@ -471,26 +453,18 @@ void CustomerList1::cmdDelete_Click()
     deleteCurrentRow(regim, [](const Recordset& rs) { return VariantText(NzText(rs.value(1))); });
 }
 
-void CustomerList1::cmdSelect_Click() { SelectForPrint(grid_); }
-
 void CustomerList1::cmdCustomerData_Click()
 {
     openForCurrentRow([this](Recordset& rs, long) { return MasterBalanceRequest(regim, rs); });
 }
-
-// Help keeps the pane's help context; no help file ships.
-void CustomerList1::cmdHelp_Click() {}
 
 // ---------------------------------------------------------------------------------------------
 // Printing
 
 void CustomerList1::cmdPrint_Click()
 {
-    printList(false, [this] {
-        ReportDesign rpt = NewRptCustomer();
-        SetUpListReport(rpt, regim, windowTitle());
-        return rpt;
-    });
+    // The list's rows as they stand: the current row does not move.
+    printList(false, NewRptCustomer, SetUpListReport, regim);
 }
 
 void CustomerList1::cmdPrint2_Click()
@@ -586,44 +560,11 @@ void CustomerList1::cmdOptions_Click()
 // ---------------------------------------------------------------------------------------------
 // Export and import
 
-void CustomerList1::mnuExport_Click()
-{
-    const QString kind = ExchangeKind(regim);
-    if (!kind.isEmpty())
-        ExportListCsv(kind, ListExportSql(kind));
-}
+void CustomerList1::mnuExport_Click() { exportList(regim, ListExportSql); }
 
-void CustomerList1::mnuImport_Click()
-{
-    const QString kind = ExchangeKind(regim);
-    if (kind.isEmpty() || !CheckAreaRight(kind, RightAction::Create))
-        return;
-    try {
-        if (const std::optional<QString> file = ChooseAppendFile(kind)) {
-            OpenImportWindow(ListAppendImport(kind, *file));
-            cmdRefresh_Click();
-        }
-    } catch (const AppError& e) {
-        QApplication::beep();
-        MsgBox(e.description(), Vb::OKOnly, QStringLiteral("Error Message"));
-    }
-}
+void CustomerList1::mnuImport_Click() { importList(regim, ChooseAppendFile, ListAppendImport); }
 
-void CustomerList1::mnuUpdateXls()
-{
-    const QString kind = ExchangeKind(regim);
-    if (kind.isEmpty() || !CheckAreaRight(kind, RightAction::Create))
-        return;
-    try {
-        if (const std::optional<QString> file = ChooseUpdateWorkbook(kind)) {
-            OpenImportWindow(ListUpdateImport(kind, *file));
-            cmdRefresh_Click();
-        }
-    } catch (const AppError& e) {
-        QApplication::beep();
-        MsgBox(e.description(), Vb::OKOnly, QStringLiteral("Error Message"));
-    }
-}
+void CustomerList1::mnuUpdateXls() { importList(regim, ChooseUpdateWorkbook, ListUpdateImport); }
 
 // The accounting-package hooks: the import entry only reads the list again; the export does
 // nothing; the import in the package's mode is offered but no menu reaches it.

@@ -43,12 +43,10 @@ public:
     void mnuImportQB_Click();
     void mnuExportQB_Click();
     void mnuImportQB0_Click();
-    void cmdSelect_Click();
     void cmdStatement_Click();
     void cmdPrint2_Click();
     void cmdOptions_Click();
     void cmdProduct_Click();
-    void cmdHelp_Click();
     // The hidden "Simple BarCode Label" button: nothing a user can see.
     void cmdViewInv_Click() {}
     // View Options: the column chooser, then the template again.

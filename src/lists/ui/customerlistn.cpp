@@ -37,30 +37,10 @@
 #include <QMainWindow>
 #include <QPushButton>
 
-namespace {
-
-int px(double twips) { return TwipsToPixels(twips); }
-
-} // namespace
-
 CustomerListN::CustomerListN(QWidget* parent) : PickerWindow(parent, Rows::Masters, true, PickerFilterOffColour)
 {
     setObjectName("CustomerListN");
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(255, 192, 192)); // &H00C0C0FF
-    setPalette(p);
-    buildControls({{"cmdSelect", "&Select"},
-                   {"cmdNew", "New "},
-                   {"cmdEdit", "Edit record"},
-                   {"cmdDelete", "Delete "},
-                   {"cmdFind", "Find"},
-                   {"cmdFilter", "Filter"},
-                   {"cmdCustomerData", "Balance"},
-                   {"cmdPrint", "Print List"},
-                   {"cmdRefresh", "Refresh"},
-                   {"cmdHelp", "Help"},
-                   {"cmdClose", "&Close"}},
-                  MasterPickerEntryNames());
+    buildControls(QColor(255, 192, 192), "Balance", false, MasterPickerEntryNames()); // &H00C0C0FF
     auto* layout = static_cast<QHBoxLayout*>(picButtons_->layout());
     lblLocation0_ = new QLabel("Location:", picButtons_);
     lblLocation0_->setObjectName("lblLocation_0");
@@ -77,30 +57,7 @@ CustomerListN::CustomerListN(QWidget* parent) : PickerWindow(parent, Rows::Maste
         w->hide();
     for (const char* name : {"cmdSelect", "cmdCustomerData", "cmdPrint", "cmdRefresh"})
         button(name)->hide();
-    QAction* print = mnuView_->addAction("&Print List");
-    print->setObjectName("mnuPrint");
-    connect(print, &QAction::triggered, this, [this] { cmdPrint_Click(); });
-    QAction* overview = mnuView_->addAction("&Overview");
-    overview->setObjectName("mnuOverview");
-    overview->setVisible(false);
-    connect(overview, &QAction::triggered, this, [this] { cmdHelp_Click(); });
-
-    connectButtons(this, {
-                             {"cmdSelect", &CustomerListN::cmdSelect_Click},
-                             {"cmdNew", &CustomerListN::cmdNew_Click},
-                             {"cmdEdit", &CustomerListN::cmdEdit_Click},
-                             {"cmdDelete", &CustomerListN::cmdDelete_Click},
-                             {"cmdFind", &CustomerListN::cmdFind_Click},
-                             {"cmdFilter", &CustomerListN::cmdFilter_Click},
-                             {"cmdCustomerData", &CustomerListN::cmdCustomerData_Click},
-                             {"cmdPrint", &CustomerListN::cmdPrint_Click},
-                             {"cmdRefresh", &CustomerListN::cmdRefresh_Click},
-                             {"cmdHelp", &CustomerListN::cmdHelp_Click},
-                             {"cmdClose", &CustomerListN::cmdClose_Click},
-                         });
     connect(cmbGroup_, &QComboBox::activated, this, [this] { cmbGroup_Click(); });
-    connect(grid_, &QAbstractItemView::doubleClicked, this, [this] { cmdSelect_Click(); });
-    connect(grid_, &ListGrid::headClicked, this, [this](int column) { DataGrid1_HeadClick(column); });
 }
 
 QStringList CustomerListN::filterColumns()
@@ -174,7 +131,7 @@ void CustomerListN::Form_Load()
     } catch (...) {
     }
 
-    try {
+    loadStep([&] {
         if (base.isEmpty())
             base = MasterPickerQuery(regim, pbLocation);
         if (mode->items && pbLocation != 0) {
@@ -197,15 +154,9 @@ void CustomerListN::Form_Load()
         clickAway_.start();
         loadGridLayout();
 
-        button("cmdSelect")->setVisible(pbSelect);
-        button("cmdSelect")->setDefault(pbSelect);
-        button("cmdCustomerData")->hide();
+        showSelectMode();
         listLoaded_ = true;
-    } catch (const AppError& e) {
-        ShowErrorBox(e.description());
-    } catch (const std::exception& e) {
-        ShowErrorBox(QString::fromLocal8Bit(e.what()));
-    }
+    });
     Form_Resize();
 }
 
@@ -277,11 +228,7 @@ void CustomerListN::cmdDelete_Click()
 void CustomerListN::cmdPrint_Click()
 {
     // The list as filtered and sorted now, on the row that was current.
-    printList(true, [this] {
-        ReportDesign rpt = NewRptCustomer();
-        SetUpPickerListReport(rpt, regim, windowTitle());
-        return rpt;
-    });
+    printList(true, NewRptCustomer, SetUpPickerListReport, regim);
 }
 
 void CustomerListN::cmdCustomerData_Click()
@@ -289,30 +236,6 @@ void CustomerListN::cmdCustomerData_Click()
     openForCurrentRow([this](Recordset& rs, long) { return MasterBalanceRequest(regim, rs); });
 }
 
-void CustomerListN::mnuExport_Click()
-{
-    const QString kind = ExchangeKind(regim);
-    if (kind.isEmpty())
-        return;
-    const Pause pause(*this);
-    ExportListCsv(kind, PickerExportSql(kind));
-}
+void CustomerListN::mnuExport_Click() { exportList(regim, PickerExportSql); }
 
-void CustomerListN::mnuImport_Click()
-{
-    const QString kind = ExchangeKind(regim);
-    if (kind.isEmpty() || !CheckAreaRight(kind, RightAction::Create))
-        return;
-    const Pause pause(*this);
-    try {
-        if (const std::optional<QString> file = ChooseAppendFile(kind)) {
-            OpenImportWindow(PickerAppendImport(kind, *file));
-            cmdRefresh_Click();
-        }
-    } catch (const AppError& e) {
-        QApplication::beep();
-        MsgBox(e.description(), Vb::OKOnly, QStringLiteral("Error Message"));
-    }
-}
-
-void CustomerListN::cmdHelp_Click() { ShowNoHelpMessage(); }
+void CustomerListN::mnuImport_Click() { importList(regim, ChooseAppendFile, PickerAppendImport); }

@@ -39,18 +39,17 @@ public:
     void cmbGroup_Click();
 
     // Record commands; Edit is also the double-click outside select mode.
-    void cmdNew_Click();
+    void cmdNew_Click() override;
     void cmdEdit_Click() override;
-    void cmdDelete_Click();
+    void cmdDelete_Click() override;
     // Print List (the pop-up's "&Print List"): the list read again, as a report.
-    void cmdPrint_Click();
+    void cmdPrint_Click() override;
     // Offered on hidden buttons and menu entries: Balance of the current row, Print Setup (the
     // command layer's), the export of the kind's columns to CSV and the append from CSV
     // through the import window.
-    void cmdCustomerData_Click();
+    void cmdCustomerData_Click() override;
     void mnuExport_Click();
     void mnuImport_Click();
-    void cmdHelp_Click();
     // Offered, but no command calls it: the current row's CustomerKey into tekzap, errors
     // ignored.
     using ListCommands::CopyCurrentKey;

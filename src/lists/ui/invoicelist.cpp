@@ -25,57 +25,17 @@
 #include <QMenu>
 #include <QPushButton>
 
-namespace {
-
-int px(double twips) { return TwipsToPixels(twips); }
-
-} // namespace
-
 InvoiceList::InvoiceList(QWidget* parent) : PickerWindow(parent, Rows::Documents, false, FilterOffColour)
 {
     pbInvKey = -1;
     listName_ = QStringLiteral("InvoiceList");
     setObjectName("InvoiceList");
     setWindowTitle("Invoices");
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(255, 224, 192)); // &H00C0E0FF
-    setPalette(p);
-    buildControls({{"cmdSelect", "&Select"},
-                   {"cmdNew", "New "},
-                   {"cmdEdit", "Edit record"},
-                   {"cmdDelete", "Delete "},
-                   {"cmdFind", "Find"},
-                   {"cmdFilter", "Filter"},
-                   {"cmdCustomerData", "Data"},
-                   {"cmdPrint", "Print List"},
-                   {"cmdViewInv", "View"},
-                   {"cmdRefresh", "Refresh"},
-                   {"cmdHelp", "Help"},
-                   {"cmdClose", "&Close"}},
-                  DocumentPickerEntryNames());
+    buildControls(QColor(255, 224, 192), "Data", true, DocumentPickerEntryNames()); // &H00C0E0FF
     for (const char* name : {"cmdSelect", "cmdDelete", "cmdCustomerData", "cmdPrint", "cmdViewInv", "cmdRefresh"})
         button(name)->hide();
-    QAction* overview = mnuView_->addAction("&Overview");
-    overview->setObjectName("mnuOverview");
-    overview->setVisible(false);
-    connect(overview, &QAction::triggered, this, [this] { cmdHelp_Click(); });
-
-    connectButtons(this, {
-                             {"cmdSelect", &InvoiceList::cmdSelect_Click},
-                             {"cmdNew", &InvoiceList::cmdNew_Click},
-                             {"cmdEdit", &InvoiceList::cmdEdit_Click},
-                             {"cmdDelete", &InvoiceList::cmdDelete_Click},
-                             {"cmdFind", &InvoiceList::cmdFind_Click},
-                             {"cmdFilter", &InvoiceList::cmdFilter_Click},
-                             {"cmdCustomerData", &InvoiceList::cmdCustomerData_Click},
-                             {"cmdPrint", &InvoiceList::cmdPrint_Click},
-                             {"cmdViewInv", &InvoiceList::cmdViewInv_Click},
-                             {"cmdRefresh", &InvoiceList::cmdRefresh_Click},
-                             {"cmdHelp", &InvoiceList::cmdHelp_Click},
-                             {"cmdClose", &InvoiceList::cmdClose_Click},
-                         });
-    connect(grid_, &QAbstractItemView::doubleClicked, this, [this] { cmdSelect_Click(); });
-    connect(grid_, &ListGrid::headClicked, this, [this](int column) { DataGrid1_HeadClick(column); });
+    menuItem("mnuPrint")->setVisible(false);
+    connectButtons(this, {{"cmdViewInv", &InvoiceList::cmdViewInv_Click}});
 }
 
 QStringList InvoiceList::filterColumns()
@@ -124,22 +84,16 @@ void InvoiceList::Form_Load()
     }
     filterClause_ = DocumentPickerFilterClause(filterClause_, kind->kindCondition);
 
-    try {
+    loadStep([&] {
         const QString sql = DocumentPickerSql(*kind, filterClause_, pbCustomer, sortClause_, descending);
         // The new rows replace the shown ones only once they are read.
         std::unique_ptr<Recordset> rs = openRows(sql, CursorType::Keyset);
         const QVector<ListColumn> columns =
             ApplyColumnRules(FieldNames(*rs), DocumentPickerColumnRules(regim, partyWord_, PriceFormat, AmountFormat));
         showRows(std::move(rs), columns);
-        button("cmdSelect")->setVisible(pbSelect);
-        button("cmdSelect")->setDefault(pbSelect);
-        button("cmdCustomerData")->hide();
+        showSelectMode();
         clickAway_.start();
-    } catch (const AppError& e) {
-        ShowErrorBox(e.description());
-    } catch (const std::exception& e) {
-        ShowErrorBox(QString::fromLocal8Bit(e.what()));
-    }
+    });
     Form_Resize();
 }
 
@@ -206,11 +160,7 @@ void InvoiceList::cmdDelete_Click()
 
 void InvoiceList::cmdPrint_Click()
 {
-    printList(true, [this] {
-        ReportDesign rpt = NewRptInvoice();
-        SetUpDocumentPickerReport(rpt, regim, windowTitle());
-        return rpt;
-    });
+    printList(true, NewRptInvoice, SetUpDocumentPickerReport, regim);
 }
 
 void InvoiceList::cmdViewInv_Click() { ViewOrPrintDocument(false); }
@@ -227,4 +177,3 @@ void InvoiceList::cmdCustomerData_Click()
     openForCurrentRow([this](Recordset&, long key) { return DocumentBalanceRequest(SharedDb(), regim, key); });
 }
 
-void InvoiceList::cmdHelp_Click() { ShowNoHelpMessage(); }

@@ -36,22 +36,20 @@ public:
     void SetupRequeryColumns();
 
     // Record commands; Edit is also the double-click outside select mode.
-    void cmdNew_Click();
+    void cmdNew_Click() override;
     void cmdEdit_Click() override;
-    void cmdDelete_Click();
-    // Print List: the list read again, as a report; mnuPrint_Click is its second entry, offered
-    // but invoked by no command. The rest are offered on hidden buttons and menu entries: the
-    // current document viewed or printed by its editor loaded unseen (through the registry;
-    // kinds other than invoices, sales orders and receipts do nothing), Balance of the
-    // document's party, Print Setup (the command layer's).
-    void cmdPrint_Click();
-    void mnuPrint_Click() { cmdPrint_Click(); }
+    void cmdDelete_Click() override;
+    // Print List: the list read again, as a report; its second entry (mnuPrint_Click, the
+    // pop-up's hidden "&Print List") is offered but invoked by no command. The rest are offered
+    // on hidden buttons and menu entries: the current document viewed or printed by its editor
+    // loaded unseen (through the registry; kinds other than invoices, sales orders and receipts
+    // do nothing), Balance of the document's party, Print Setup (the command layer's).
+    void cmdPrint_Click() override;
     void cmdViewInv_Click();
     void mnuViewInv_Click();
     void mnuPrintInv_Click();
     void ViewOrPrintDocument(bool print);
-    void cmdCustomerData_Click();
-    void cmdHelp_Click();
+    void cmdCustomerData_Click() override;
 
     const QString& PartyWord() const { return partyWord_; }
 

@@ -57,8 +57,6 @@ const QList<ListPane::PaneButton> Buttons = {
 const QList<const char*> Chain = {"cmdNew",   "cmdEdit",   "cmdDelete",     "cmdFind",         "cmdPrint",
                                   "cmdFilter", "cmdSelect", "cmdBatchPrint", "cmdCustomerData", "cmdHelp"};
 
-int px(double twips) { return TwipsToPixels(twips); }
-
 } // namespace
 
 InvoiceList1::InvoiceList1(QWidget* parent) : ListPane(parent, Rows::Documents)
@@ -69,18 +67,8 @@ InvoiceList1::InvoiceList1(QWidget* parent) : ListPane(parent, Rows::Documents)
     picButtons_->setGeometry(px(24), px(24), px(9504), px(520));
     grid_->setGeometry(px(30), px(600), px(9525), px(3750));
     connectButtons(this, {
-                             {"cmdNew", &InvoiceList1::cmdNew_Click},
-                             {"cmdEdit", &InvoiceList1::cmdEdit_Click},
-                             {"cmdDelete", &InvoiceList1::cmdDelete_Click},
-                             {"cmdFind", &InvoiceList1::cmdFind_Click},
-                             {"cmdPrint", &InvoiceList1::cmdPrint_Click},
-                             {"cmdFilter", &InvoiceList1::cmdFilter_Click},
-                             {"cmdSelect", &InvoiceList1::cmdSelect_Click},
                              {"cmdBatchPrint", &InvoiceList1::cmdBatchPrint_Click},
-                             {"cmdCustomerData", &InvoiceList1::cmdCustomerData_Click},
-                             {"cmdHelp", &InvoiceList1::cmdHelp_Click},
                              {"cmdNewManufacture", &InvoiceList1::cmdNewManufacture_Click},
-                             {"cmdRefresh", &InvoiceList1::cmdRefresh_Click},
                              {"cmdViewInv", &InvoiceList1::cmdViewInv_Click},
                              {"cmdClose", &InvoiceList1::cmdClose_Click},
                              {"cmdTemplate", &InvoiceList1::cmdTemplate_Click},
@@ -136,7 +124,7 @@ void InvoiceList1::applySort(int n)
 
 void InvoiceList1::Form_Load()
 {
-    try {
+    loadStep([&] {
         placeButtons();
         setUpKind();
         const DocumentListKind& kind = *DocumentListKindFor(regim);
@@ -167,11 +155,7 @@ void InvoiceList1::Form_Load()
             button("cmdSelect")->show();
             button("cmdCustomerData")->hide();
         }
-    } catch (const AppError& e) {
-        ShowErrorBox(e.description());
-    } catch (const std::exception& e) {
-        ShowErrorBox(QString::fromLocal8Bit(e.what()));
-    }
+    });
     Form_Resize();
 }
 
@@ -287,8 +271,6 @@ void InvoiceList1::cmdCustomerData_Click()
     openForCurrentRow([this](Recordset&, long key) { return DocumentBalanceRequest(SharedDb(), regim, key); });
 }
 
-void InvoiceList1::cmdSelect_Click() { SelectForPrint(grid_); }
-
 void InvoiceList1::cmdTemplate_Click()
 {
     try {
@@ -309,20 +291,13 @@ void InvoiceList1::mnuImportQB_Click()
     cmdRefresh_Click();
 }
 
-// Help keeps the pane's help context; no help file ships.
-void InvoiceList1::cmdHelp_Click() {}
-
 // ---------------------------------------------------------------------------------------------
 // Printing
 
 void InvoiceList1::cmdPrint_Click()
 {
     // The list as it stands now (filter and sort), on the row that was current.
-    printList(true, [this] {
-        ReportDesign rpt = NewRptInvoice();
-        SetUpDocumentListReport(rpt, regim, windowTitle());
-        return rpt;
-    });
+    printList(true, NewRptInvoice, SetUpDocumentListReport, regim);
 }
 
 void InvoiceList1::cmdBatchPrint_Click()

@@ -53,13 +53,11 @@ public:
     void cmdNewManufacture_Click();
     void cmdEdit_Click() override;
     void cmdDelete_Click() override;
-    void cmdSelect_Click();
     void cmdCustomerData_Click() override;
     // Esc: pbInvKey -1, the pane closes.
     void cmdClose_Click() { closePane(); }
     // The hidden Template Editor: the designer on the kind's template file.
     void cmdTemplate_Click();
-    void cmdHelp_Click();
     // Print List: the list read again (filter, sort, the current row kept) as a report.
     void cmdPrint_Click() override;
     // Print selected (F3): the selected rows (else the current one) in PrintKeys and

@@ -2,6 +2,7 @@
 
 #include "filter.h"
 #include "listeditors.h"
+#include "listfilecommands.h"
 #include "listgrid.h"
 #include "listnavigator.h"
 #include "listprinting.h"
@@ -14,6 +15,7 @@
 #include "core/base/values.h"
 #include "core/data/dberrors.h"
 #include "core/shareddb.h"
+#include "core/userrights.h"
 #include "core/ui/combos.h"
 #include "core/ui/gridlayout.h"
 #include "core/ui/groupfilter.h"
@@ -33,6 +35,8 @@ ListCommands::~ListCommands()
     delete grid_;
     grid_ = nullptr;
 }
+
+int ListCommands::px(double twips) { return TwipsToPixels(twips); }
 
 QPushButton* ListCommands::button(const QString& name) const
 {
@@ -79,6 +83,19 @@ std::unique_ptr<Recordset> ListCommands::openRows(const QString& sql, CursorType
     return rs;
 }
 
+void ListCommands::loadStep(const std::function<void()>& step, const bool* quiet)
+{
+    try {
+        step();
+    } catch (const AppError& e) {
+        if (!quiet || !*quiet)
+            ShowErrorBox(e.description());
+    } catch (const std::exception& e) {
+        if (!quiet || !*quiet)
+            ShowErrorBox(QString::fromLocal8Bit(e.what()));
+    }
+}
+
 void ListCommands::showRows(std::unique_ptr<Recordset> rs, const QVector<ListColumn>& columns)
 {
     grid_->setRecordset(rs.get(), columns);
@@ -94,7 +111,7 @@ void ListCommands::loadGridLayout(bool quiet)
 
 void ListCommands::placeNavigator(int aboveBottom)
 {
-    navigator_->move(grid_->x() + grid_->width() - navigator_->width() - TwipsToPixels(220),
+    navigator_->move(grid_->x() + grid_->width() - navigator_->width() - px(220),
                      grid_->y() + grid_->height() - aboveBottom);
     navigator_->raise();
 }
@@ -179,7 +196,9 @@ void ListCommands::chooseGroup(QComboBox* combo, const QString& section)
 // ---------------------------------------------------------------------------------------------
 // Printing and the windows of a row
 
-void ListCommands::printList(bool readAgain, const std::function<ReportDesign()>& design)
+void ListCommands::printList(bool readAgain, ReportDesign (*make)(),
+                             void (*setUp)(ReportDesign& rpt, const QString& regim, const QString& caption),
+                             const QString& regim)
 {
     Pause pause(*this);
     try {
@@ -188,7 +207,8 @@ void ListCommands::printList(bool readAgain, const std::function<ReportDesign()>
         Recordset* rs = listRecordset_.get();
         if (!rs)
             return;
-        const ReportDesign rpt = design();
+        ReportDesign rpt = make();
+        setUp(rpt, regim, window_->windowTitle());
         // The list's own rows: its filter and order; the current row does not move.
         const RecordsetRows rows(*rs);
         ShowListReport(window_, rpt, rows);
@@ -216,12 +236,52 @@ void ListCommands::openForCurrentRow(const std::function<std::optional<OpenReque
     }
 }
 
+void ListCommands::chooseRow(long& key, const std::function<void()>& done, const std::function<void()>& command)
+{
+    try {
+        key = takeRowKey().value_or(-1);
+        if (pbSelect)
+            done();
+        else
+            command();
+    } catch (const AppError& e) {
+        ShowErrorBox(e.description());
+    }
+}
+
+void ListCommands::exportList(const QString& regim, QString (*sqlOf)(const QString& kind))
+{
+    const QString kind = ExchangeKind(regim);
+    if (kind.isEmpty())
+        return;
+    Pause pause(*this);
+    ExportListCsv(kind, sqlOf(kind));
+}
+
+void ListCommands::importList(const QString& regim, std::optional<QString> (*choose)(const QString& kind),
+                              ImportMembers (*members)(const QString& kind, const QString& file))
+{
+    const QString kind = ExchangeKind(regim);
+    if (kind.isEmpty() || !CheckAreaRight(kind, RightAction::Create))
+        return;
+    Pause pause(*this);
+    try {
+        if (const std::optional<QString> file = choose(kind)) {
+            OpenImportWindow(members(kind, *file));
+            cmdRefresh_Click();
+        }
+    } catch (const AppError& e) {
+        QApplication::beep();
+        MsgBox(e.description(), Vb::OKOnly, QStringLiteral("Error Message"));
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Record commands
 
-void ListCommands::newRecord(const std::optional<OpenRequest>& request, const std::function<void(Recordset& rs)>& position)
+void ListCommands::addNew(const std::optional<OpenRequest>& request, const std::function<void()>& readAgain,
+                          const std::function<void(Recordset& rs)>& position)
 {
-    Pause pause(*this);
     try {
         mbNeedSave = false;
         mbNewRecord = false;
@@ -232,7 +292,7 @@ void ListCommands::newRecord(const std::optional<OpenRequest>& request, const st
             mbNewRecord = result.saved;
             pbInvNomer = result.name;
         }
-        cmdRefresh_Click();
+        readAgain();
         Recordset* rs = listRecordset_.get();
         if (mbNeedSave && rs && rs->recordCount() > 0) {
             position(*rs);
@@ -244,6 +304,12 @@ void ListCommands::newRecord(const std::optional<OpenRequest>& request, const st
     }
     mbNewRecord = false;
     mbNeedSave = false;
+}
+
+void ListCommands::newRecord(const std::optional<OpenRequest>& request, const std::function<void(Recordset& rs)>& position)
+{
+    Pause pause(*this);
+    addNew(request, [this] { cmdRefresh_Click(); }, position);
 }
 
 void ListCommands::editRecord(const QString& regim)
@@ -287,31 +353,19 @@ void ListCommands::requeryRows()
 
 void ListCommands::newDocument(const std::optional<OpenRequest>& request)
 {
-    try {
-        mbNeedSave = false;
-        mbNewRecord = false;
-        if (request) {
-            const OpenResult result = OpenWindow(*request);
-            mbNeedSave = result.saved;
-            mbNewRecord = result.saved;
-            pbInvNomer = result.name.trimmed();
-        }
-        if (mbNeedSave) {
+    addNew(
+        request,
+        [this] {
+            if (!mbNeedSave)
+                return;
+            pbInvNomer = pbInvNomer.trimmed();
             requeryRows();
-            Recordset* rs = listRecordset_.get();
-            if (rs && rs->recordCount() > 0) {
-                rs->moveFirst();
-                if (!rs->find(QStringLiteral("InvNomer='") + SqlQuote(pbInvNomer) + QStringLiteral("'")))
-                    rs->moveLast();
-            }
-            grid_->followRecordset();
-        }
-        grid_->setFocus();
-    } catch (const AppError& e) {
-        ShowErrorBox(e.description());
-    }
-    mbNewRecord = false;
-    mbNeedSave = false;
+        },
+        [this](Recordset& rs) {
+            rs.moveFirst();
+            if (!rs.find(QStringLiteral("InvNomer='") + SqlQuote(pbInvNomer) + QStringLiteral("'")))
+                rs.moveLast();
+        });
 }
 
 void ListCommands::editDocument(const std::function<std::optional<OpenRequest>(Recordset& rs, long key)>& request)

@@ -15,6 +15,7 @@
 #include "core/data/recordset.h"
 #include "core/ui/openers.h"
 #include "lists/columnrules.h"
+#include "lists/listexchange.h"
 
 #include <QPushButton>
 #include <QStringList>
@@ -101,6 +102,8 @@ protected:
     const QStringList& queryColumns(const QString& sql, const QVariantList& binds = {});
     // Opens the list's query under the hourglass; ListSql() keeps the text. Raises AppError.
     std::unique_ptr<Recordset> openRows(const QString& sql, CursorType cursor, const QVariantList& binds = {});
+    // A step of the load: a failure ends it and shows its text, unless *quiet is set by then.
+    void loadStep(const std::function<void()>& step, const bool* quiet = nullptr);
     // The rows shown in the grid with these columns; they replace the rows shown before.
     void showRows(std::unique_ptr<Recordset> rs, const QVector<ListColumn>& columns);
     // The grid's saved widths and row height (gridLayoutName()); a failure's text is shown unless quiet.
@@ -120,12 +123,26 @@ protected:
     // list read again: the filter turns it into a condition.
     void chooseGroup(QComboBox* combo, const QString& section);
 
-    // Print List: the report design made (after the list was read again, when readAgain) over
-    // the list's own rows, shown modally. Failures show their text.
-    void printList(bool readAgain, const std::function<ReportDesign()>& design);
+    // Print List: the report made by make and set up for the kind regim and the window's
+    // caption (after the list was read again, when readAgain), over the list's own rows, shown
+    // modally. Failures show their text.
+    void printList(bool readAgain, ReportDesign (*make)(),
+                   void (*setUp)(ReportDesign& rpt, const QString& regim, const QString& caption), const QString& regim);
     // A window for the current row (the request made from the row and its key), when the list
     // stands on a row and a request is made. Failures show their text.
     void openForCurrentRow(const std::function<std::optional<OpenRequest>(Recordset& rs, long key)>& request);
+
+    // The choice of a row (a double-click, Select): key the current row's key, -1 on no row;
+    // in select mode done() (the window closes for its opener), otherwise the window's command.
+    void chooseRow(long& key, const std::function<void()>& done, const std::function<void()>& command);
+
+    // The data commands of the customer, vendor and item lists (nothing for other kinds): the
+    // CSV export of sqlOf(kind); an import, after the kind's New right, of the file choose(kind)
+    // gives, through the import window with members(kind, file), then the list read again.
+    // Failures beep and show their text titled "Error Message".
+    void exportList(const QString& regim, QString (*sqlOf)(const QString& kind));
+    void importList(const QString& regim, std::optional<QString> (*choose)(const QString& kind),
+                    ImportMembers (*members)(const QString& kind, const QString& file));
 
     // New of a master record: the editor of request (none: nothing opens), the list read again,
     // and where the editor saved, position(rs) puts the row on the new record.
@@ -146,6 +163,9 @@ protected:
     // the per-user settings (ListName followed by "Left" and "Top" when withPosition, and by
     // widthKey and heightKey). Failures show their text.
     void unloadList(const QString& widthKey, const QString& heightKey, bool withPosition);
+
+    // A length in twips, in pixels of the screen.
+    static int px(double twips);
 
     // The buttons' clicks, by object name, to the window's procedures.
     template <class W>
@@ -183,6 +203,10 @@ protected:
     virtual void setUpRequeryColumns() {}
 
 private:
+    // New: the editor of request (mbNeedSave and mbNewRecord what it reported, pbInvNomer the
+    // name it saved), readAgain(), and where the editor saved and there are rows, position(rs).
+    void addNew(const std::optional<OpenRequest>& request, const std::function<void()>& readAgain,
+                const std::function<void(Recordset& rs)>& position);
     void requeryRows();
 
     QString columnsOf_; // the query whose column names columns_ holds

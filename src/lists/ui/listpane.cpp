@@ -27,13 +27,25 @@ void ListPane::buildPane(const QList<PaneButton>& buttons, int widthTwips, int h
         if (b.tip)
             button->setToolTip(b.tip);
         button->setIcon(StandardIcon(this, b.icon));
-        button->resize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
+        button->resize(px(widthTwips), px(heightTwips));
         button->setFocusPolicy(Qt::TabFocus);
     }
     grid_ = new ListGrid(this);
     navigator_ = new ListNavigator(grid_, this);
     navigator_->raise();
 
+    connectButtons(this, {
+                             {"cmdNew", &ListPane::cmdNew_Click},
+                             {"cmdEdit", &ListPane::cmdEdit_Click},
+                             {"cmdDelete", &ListPane::cmdDelete_Click},
+                             {"cmdFind", &ListPane::cmdFind_Click},
+                             {"cmdPrint", &ListPane::cmdPrint_Click},
+                             {"cmdFilter", &ListPane::cmdFilter_Click},
+                             {"cmdCustomerData", &ListPane::cmdCustomerData_Click},
+                             {"cmdSelect", &ListPane::cmdSelect_Click},
+                             {"cmdHelp", &ListPane::cmdHelp_Click},
+                             {"cmdRefresh", &ListPane::cmdRefresh_Click},
+                         });
     connect(grid_, &ListGrid::headClicked, this, [this](int column) { DataGrid1_HeadClick(column); });
     connect(grid_, &QAbstractItemView::doubleClicked, this, [this] { DataGrid1_DblClick(); });
     connect(grid_, &ListGrid::rightButtonPressed, this, [](const QPoint& pos) {
@@ -54,7 +66,7 @@ void ListPane::chainButtons(const QList<const char*>& names, int leftTwips, int 
     for (const char* name : names) {
         QPushButton* b = button(name);
         if (!previous)
-            b->move(TwipsToPixels(leftTwips), TwipsToPixels(topTwips));
+            b->move(px(leftTwips), px(topTwips));
         else
             PlaceRightOf(previous, b, gapTwips);
         previous = b;
@@ -116,18 +128,16 @@ void ListPane::SortAndReload(int n)
 
 void ListPane::DataGrid1_DblClick()
 {
-    try {
-        pbInvKey = takeRowKey().value_or(-1);
-        if (pbSelect) {
+    chooseRow(
+        pbInvKey,
+        [] {
             if (MainWindowInterface* host = MainWindowHost())
                 host->UnloadPane();
-        } else {
-            doubleClickCommand();
-        }
-    } catch (const AppError& e) {
-        ShowErrorBox(e.description());
-    }
+        },
+        [this] { doubleClickCommand(); });
 }
+
+void ListPane::cmdSelect_Click() { SelectForPrint(grid_); }
 
 void ListPane::closePane()
 {

@@ -42,6 +42,10 @@ public:
     // The double-click: pbInvKey the row's key (-1 on no row); in select mode the pane closes
     // for its opener, otherwise the pane's command for a row (Edit).
     void DataGrid1_DblClick();
+    // Select for print (F5): the current row selected, or deselected in place.
+    void cmdSelect_Click();
+    // Help keeps the pane's help context; no help file ships.
+    void cmdHelp_Click() {}
 
     // The pane's key handler, whichever of its buttons has the focus.
     virtual void KeyDown(int key) = 0;
@@ -57,7 +61,9 @@ protected:
     ListPane(QWidget* parent, Rows rows);
 
     // The button bar (its buttons in this order, widthTwips by heightTwips), the grid and its
-    // navigator, and what reaches them: heading clicks, double-click, the pop-up, the keys.
+    // navigator, and what reaches them: the buttons of the pane's commands (New, Edit, Delete,
+    // Find, Print List, Filter, Balance, Select, Help, Refresh), heading clicks, the
+    // double-click, the pop-up and the keys.
     void buildPane(const QList<PaneButton>& buttons, int widthTwips, int heightTwips);
     // The chain of the button bar: the first button at (left, top), each next one right of the
     // one before, gap twips apart; hidden buttons keep their place.

@@ -8,6 +8,7 @@
 #include "core/base/twips.h"
 #include "core/base/values.h"
 #include "core/settings.h"
+#include "core/ui/frmabout.h"
 #include "lists/listsort.h"
 
 #include <QAction>
@@ -18,7 +19,6 @@
 #include <QPushButton>
 
 namespace {
-int px(double twips) { return TwipsToPixels(twips); }
 double tw(int pixels) { return PixelsToTwips(pixels); }
 } // namespace
 
@@ -32,8 +32,20 @@ PickerWindow::PickerWindow(QWidget* parent, Rows rows, bool kept, const QColor& 
 
 PickerWindow::~PickerWindow() { qApp->removeEventFilter(this); }
 
-void PickerWindow::buildControls(const QList<QPair<QString, QString>>& buttons, const QStringList& entryNames)
+void PickerWindow::buildControls(const QColor& back, const QString& balanceCaption, bool withView,
+                                 const QStringList& entryNames)
 {
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, back);
+    setPalette(palette);
+    using Caption = QPair<QString, QString>;
+    QList<Caption> buttons = {
+        {"cmdSelect", "&Select"}, {"cmdNew", "New "},     {"cmdEdit", "Edit record"},          {"cmdDelete", "Delete "},
+        {"cmdFind", "Find"},      {"cmdFilter", "Filter"}, {"cmdCustomerData", balanceCaption}, {"cmdPrint", "Print List"},
+    };
+    if (withView)
+        buttons << Caption("cmdViewInv", "View");
+    buttons << Caption("cmdRefresh", "Refresh") << Caption("cmdHelp", "Help") << Caption("cmdClose", "&Close");
     entryNames_ = entryNames;
     grid_ = new ListGrid(this);
     navigator_ = new ListNavigator(grid_, this);
@@ -73,7 +85,30 @@ void PickerWindow::buildControls(const QList<QPair<QString, QString>>& buttons, 
     filter->setObjectName("mnuFilter");
     filter->setCheckable(true);
     connect(filter, &QAction::triggered, this, [this] { cmdFilter_Click(); });
+    QAction* print = mnuView_->addAction("&Print List");
+    print->setObjectName("mnuPrint");
+    connect(print, &QAction::triggered, this, [this] { mnuPrint_Click(); });
+    QAction* overview = mnuView_->addAction("&Overview");
+    overview->setObjectName("mnuOverview");
+    overview->setVisible(false);
+    connect(overview, &QAction::triggered, this, [this] { cmdHelp_Click(); });
+
+    connectButtons(this, {
+                             {"cmdSelect", &PickerWindow::cmdSelect_Click},
+                             {"cmdNew", &PickerWindow::cmdNew_Click},
+                             {"cmdEdit", &PickerWindow::cmdEdit_Click},
+                             {"cmdDelete", &PickerWindow::cmdDelete_Click},
+                             {"cmdFind", &PickerWindow::cmdFind_Click},
+                             {"cmdFilter", &PickerWindow::cmdFilter_Click},
+                             {"cmdCustomerData", &PickerWindow::cmdCustomerData_Click},
+                             {"cmdPrint", &PickerWindow::cmdPrint_Click},
+                             {"cmdRefresh", &PickerWindow::cmdRefresh_Click},
+                             {"cmdHelp", &PickerWindow::cmdHelp_Click},
+                             {"cmdClose", &PickerWindow::cmdClose_Click},
+                         });
     connect(grid_, &ListGrid::rightButtonPressed, this, [this](const QPoint& pos) { mnuView_->popup(pos); });
+    connect(grid_, &QAbstractItemView::doubleClicked, this, [this] { cmdSelect_Click(); });
+    connect(grid_, &ListGrid::headClicked, this, [this](int column) { DataGrid1_HeadClick(column); });
 }
 
 QAction* PickerWindow::menuItem(const QString& name) const
@@ -100,6 +135,13 @@ void PickerWindow::markByItem(int item)
         menuItem(entryNames_[i])->setChecked(i == item);
 }
 
+void PickerWindow::showSelectMode()
+{
+    button("cmdSelect")->setVisible(pbSelect);
+    button("cmdSelect")->setDefault(pbSelect);
+    button("cmdCustomerData")->hide();
+}
+
 void PickerWindow::showFilterState(bool on)
 {
     SetButtonColour(button("cmdFilter"), on ? FilterOnColour : filterOff_);
@@ -112,21 +154,20 @@ void PickerWindow::DataGrid1_HeadClick(int column) { sortByHeading(column, ReadL
 
 void PickerWindow::cmdSelect_Click()
 {
-    try {
-        pbInvKey = takeRowKey().value_or(-1);
-        if (pbSelect) {
+    chooseRow(
+        pbInvKey,
+        [this] {
             clickAway_.stop();
+            // A kept picker is hidden, not unloaded: the opener may show it again.
             if (kept_)
                 hide();
             else
                 Unload();
-        } else {
-            cmdEdit_Click();
-        }
-    } catch (const AppError& e) {
-        ShowErrorBox(e.description());
-    }
+        },
+        [this] { cmdEdit_Click(); });
 }
+
+void PickerWindow::cmdHelp_Click() { ShowNoHelpMessage(); }
 
 void PickerWindow::cmdClose_Click()
 {

@@ -63,7 +63,17 @@ public:
     void cmdSelect_Click();
     // Close, Esc and the window's close box: pbInvKey -1, the picker unloads.
     void cmdClose_Click();
+    // Help and the hidden "&Overview" item: no help file ships, which a message says.
+    void cmdHelp_Click();
+    // The pop-up's "&Print List" (hidden in the document picker): Print List.
+    void mnuPrint_Click() { cmdPrint_Click(); }
+
+    // The commands of the pickers' buttons.
+    virtual void cmdNew_Click() = 0;
     virtual void cmdEdit_Click() = 0;
+    virtual void cmdDelete_Click() = 0;
+    virtual void cmdPrint_Click() = 0;
+    virtual void cmdCustomerData_Click() = 0;
     // A heading's position (or a "By ..." item's number) as the sort: the same one as stored
     // turns the order; the list is read again.
     void DataGrid1_HeadClick(int column);
@@ -81,9 +91,14 @@ protected:
     // kept: an opener may keep the picker, so a selection hides it, and it keeps its position
     // as well as its size; filterOff: the Filter button's colour without a filter.
     PickerWindow(QWidget* parent, Rows rows, bool kept, const QColor& filterOff);
-    // Builds the grid, navigator, button bar (buttons in this order, captioned) and the pop-up
-    // menu with the "By ..." items named entryNames; a By item's trigger calls byItemClicked.
-    void buildControls(const QList<QPair<QString, QString>>& buttons, const QStringList& entryNames);
+    // Builds the window (its background colour back), grid, navigator, button bar and the
+    // pop-up menu with the "By ..." items named entryNames (a By item's trigger calls
+    // byItemClicked), "&Filter", "&Print List" and the hidden "&Overview". The bar: "&Select",
+    // "New ", "Edit record", "Delete ", "Find", "Filter", Balance (captioned balanceCaption),
+    // "Print List", "View" (cmdViewInv, when withView), "Refresh", "Help", "&Close"; the
+    // buttons of the pickers' commands, the double-click and the heading clicks reach their
+    // procedures.
+    void buildControls(const QColor& back, const QString& balanceCaption, bool withView, const QStringList& entryNames);
     virtual void byItemClicked(int item) = 0;
 
     // A length in twips kept in the per-user settings, in pixels; the default when none is kept.
@@ -91,6 +106,8 @@ protected:
     // The sort direction and the check marks of the pop-up menu.
     void showSortOrder(bool descending);
     void markByItem(int item); // -1: no mark
+    // Select mode: Select shown (the default button), Balance hidden.
+    void showSelectMode();
     void showFilterState(bool on) override;
     void pauseCommand() override { clickAway_.stop(); }
     void resumeCommand() override { clickAway_.start(); }
