@@ -6,28 +6,21 @@
 #include "listeditors.h"
 #include "listfilecommands.h"
 #include "listgrid.h"
-#include "listnavigator.h"
 #include "listprinting.h"
 #include "listwindowtools.h"
 #include "core/appstate.h"
 #include "core/base/apperror.h"
 #include "core/base/datetext.h"
-#include "core/base/inifile.h"
 #include "core/base/numberformat.h"
 #include "core/base/presenter.h"
-#include "core/base/twips.h"
 #include "core/base/values.h"
 #include "core/data/connection.h"
 #include "core/data/dberrors.h"
 #include "core/data/dialect.h"
 #include "core/shareddb.h"
-#include "core/ui/combos.h"
 #include "core/ui/formtools.h"
 #include "core/ui/gridlayout.h"
-#include "core/ui/groupfilter.h"
-#include "core/ui/mainwindowinterface.h"
 #include "core/ui/startup.h"
-#include "core/userrights.h"
 #include "lists/columnrules.h"
 #include "lists/documentlist.h"
 #include "lists/inventoryreport.h"
@@ -37,17 +30,14 @@
 #include "lists/listtemplate.h"
 #include "lists/masterlist.h"
 #include "printing/ui/openpreview.h"
-#include "reports/reportrows.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QApplication>
 #include <QComboBox>
-#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStyle>
 
 namespace {

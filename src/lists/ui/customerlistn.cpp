@@ -4,38 +4,26 @@
 #include "listeditors.h"
 #include "listfilecommands.h"
 #include "listgrid.h"
-#include "listnavigator.h"
-#include "listprinting.h"
 #include "listwindowtools.h"
 #include "core/appstate.h"
 #include "core/base/apperror.h"
-#include "core/base/inifile.h"
 #include "core/base/presenter.h"
-#include "core/ui/frmabout.h"
 #include "core/base/twips.h"
 #include "core/base/values.h"
 #include "core/lookups.h"
 #include "core/shareddb.h"
-#include "core/ui/combos.h"
-#include "core/ui/gridlayout.h"
-#include "core/ui/groupfilter.h"
 #include "core/ui/mainwindowinterface.h"
-#include "core/userrights.h"
 #include "lists/listexchange.h"
 #include "lists/listreports.h"
 #include "lists/listsort.h"
 #include "lists/masterlist.h"
 #include "lists/masterpicker.h"
-#include "reports/reportrows.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QMainWindow>
-#include <QPushButton>
 
 CustomerListN::CustomerListN(QWidget* parent) : PickerWindow(parent, Rows::Masters, true, PickerFilterOffColour)
 {

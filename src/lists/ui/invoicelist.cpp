@@ -3,27 +3,18 @@
 #include "filter.h"
 #include "listeditors.h"
 #include "listgrid.h"
-#include "listnavigator.h"
-#include "listprinting.h"
 #include "listwindowtools.h"
 #include "core/appstate.h"
 #include "core/base/apperror.h"
 #include "core/base/presenter.h"
-#include "core/ui/frmabout.h"
-#include "core/base/twips.h"
 #include "core/base/values.h"
-#include "core/data/dberrors.h"
 #include "core/shareddb.h"
 #include "lists/documentpicker.h"
 #include "lists/listreports.h"
 #include "lists/listsort.h"
 #include "lists/masterlist.h"
-#include "reports/reportrows.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QMenu>
-#include <QPushButton>
 
 InvoiceList::InvoiceList(QWidget* parent) : PickerWindow(parent, Rows::Documents, false, FilterOffColour)
 {

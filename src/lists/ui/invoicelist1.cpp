@@ -3,32 +3,24 @@
 #include "filter.h"
 #include "listeditors.h"
 #include "listgrid.h"
-#include "listnavigator.h"
 #include "listprinting.h"
 #include "listwindowtools.h"
 #include "core/appstate.h"
 #include "core/base/apperror.h"
 #include "core/base/presenter.h"
-#include "core/base/twips.h"
 #include "core/base/values.h"
 #include "core/connect.h"
-#include "core/data/dberrors.h"
 #include "core/shareddb.h"
 #include "core/ui/formtools.h"
-#include "core/ui/gridlayout.h"
 #include "core/ui/mainwindowinterface.h"
 #include "lists/documentlist.h"
 #include "lists/listreports.h"
 #include "lists/listsort.h"
 #include "lists/masterlist.h"
 #include "printing/ui/openpreview.h"
-#include "reports/reportrows.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QMenu>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStyle>
 
 namespace {

@@ -71,8 +71,8 @@ public:
     QPushButton* button(const QString& name) const;
 
 protected:
-    // Master lists: the row key is CustomerKey. Documents: InvKey, their number InvNomer, and
-    // a search that finds nothing returns to the row that was current before it.
+    // Master lists: the row key is the first field (CustomerKey). Documents: InvKey, their
+    // number InvNomer, and a search that finds nothing returns to the row current before it.
     enum class Rows { Masters, Documents };
     ListCommands(QWidget* window, Rows rows);
 
