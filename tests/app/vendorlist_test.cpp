@@ -31,13 +31,16 @@ protected:
             out << g->gridModel()->index(r, c).data().toString();
         return out.join(',');
     }
+    // A key pressed on the list (its first row clicked first).
+    void keyOnList(Qt::Key key) const
+    {
+        ProgramSession::clickCell(pane()->DataGrid1(), 0, pane()->DataGrid1()->gridModel()->columnOf("FullName"));
+        ProgramSession::pressKey(key);
+    }
     void addVendor(const QString& name, const QString& company)
     {
         ProgramSession::whileModal<CustDet>(
-            [&] {
-                ProgramSession::clickCell(pane()->DataGrid1(), 0, 1);
-                ProgramSession::pressKey(Qt::Key_F2);
-            },
+            [&] { keyOnList(Qt::Key_F2); },
             [&](CustDet* w) {
                 ProgramSession::typeInto(ProgramSession::child<QLineEdit>(w, "txtFields1_1"), name);
                 ProgramSession::typeInto(ProgramSession::child<QLineEdit>(w, "txtFields1_2"), company);
@@ -79,10 +82,7 @@ TEST_P(VendorList, AddedSortedFilteredFoundAndEdited)
 
     // F6: company names like "Inc" only; the Filter button turns green.
     ProgramSession::whileModal<Filter>(
-        [&] {
-            ProgramSession::clickCell(pane()->DataGrid1(), 0, vendorColumn);
-            ProgramSession::pressKey(Qt::Key_F6);
-        },
+        [&] { keyOnList(Qt::Key_F6); },
         [](Filter* f) {
             ProgramSession::click(f->chkName);
             f->cmbName->setCurrentText("Like");
@@ -100,10 +100,7 @@ TEST_P(VendorList, AddedSortedFilteredFoundAndEdited)
                                        });
     EXPECT_EQ(shown(), "Zeta,Mid,Alpha");
     ProgramSession::whileModal<Find>(
-        [&] {
-            ProgramSession::clickCell(pane()->DataGrid1(), 0, vendorColumn);
-            ProgramSession::pressKey(Qt::Key_F7);
-        },
+        [&] { keyOnList(Qt::Key_F7); },
         [](Find* f) {
             ProgramSession::typeInto(f->txtFind, "mid co");
             ProgramSession::click(f->cmdFind);

@@ -62,24 +62,19 @@ protected:
         ListWindowTest::TearDown();
     }
 
-    CustomerList1& openList(const QString& regim)
+    // A new pane of the kind in slot, loaded as the main window loads it at a tab change.
+    template <class Pane>
+    static Pane& open(std::unique_ptr<Pane>& slot, const QString& regim)
     {
-        listPane = std::make_unique<CustomerList1>();
-        listPane->resize(900, 500);
-        listPane->regim = regim;
-        listPane->pbCustomer = -1;
-        listPane->Form_Load();
-        return *listPane;
+        slot = std::make_unique<Pane>();
+        slot->resize(900, 500);
+        slot->regim = regim;
+        slot->pbCustomer = -1;
+        slot->Form_Load();
+        return *slot;
     }
-    InvoiceList1& openDocuments(const QString& regim)
-    {
-        docPane = std::make_unique<InvoiceList1>();
-        docPane->resize(900, 500);
-        docPane->regim = regim;
-        docPane->pbCustomer = -1;
-        docPane->Form_Load();
-        return *docPane;
-    }
+    CustomerList1& openList(const QString& regim) { return open(listPane, regim); }
+    InvoiceList1& openDocuments(const QString& regim) { return open(docPane, regim); }
     // The next modal window of the kind is noted in the log by name and closed.
     template <class Window>
     void closeNext(const QString& name)
