@@ -801,6 +801,23 @@ bool checkedByLibrary(quint32 type)
     }
 }
 
+// The optional fields after the first 88 bytes of the header (pixel format at 88 to 100, size in
+// micrometres at 100 to 108) are there only where the header reaches over them and neither the
+// description nor the pixel format lies on them: many writers put the description at 88.
+bool headerHasMicrometres(const Rec& header, quint64 headerSize)
+{
+    const quint64 descriptionAt = header.u32(64), descriptionBytes = quint64(header.u32(60)) * 2;
+    const auto free = [&](quint64 from, quint64 to) {
+        if (headerSize < to)
+            return false;
+        return descriptionBytes == 0 || descriptionAt >= to || descriptionAt + descriptionBytes <= from;
+    };
+    if (!free(88, 100) || !free(100, 108))
+        return false;
+    const quint64 formatAt = header.u32(92), formatBytes = header.u32(88);
+    return formatBytes == 0 || formatAt >= 108 || formatAt + formatBytes <= 100;
+}
+
 } // namespace
 
 MetafileReading ReadEmf(QByteArrayView data)
@@ -836,10 +853,11 @@ MetafileReading ReadEmf(QByteArrayView data)
         return {nullptr, QStringLiteral("the file is cut short"), {}};
     const qsizetype end = pos;
 
-    // The reference device: pixels per millimetre, from its size in micrometres when given.
+    // The reference device: pixels per millimetre, from its size in micrometres when the header
+    // holds that field.
     const QSizeF devicePixels(header.i32(72), header.i32(76));
     QSizeF deviceMm(header.i32(80), header.i32(84));
-    if (headerSize >= 108 && header.i32(100) > 0 && header.i32(104) > 0)
+    if (headerHasMicrometres(header, headerSize) && header.i32(100) > 0 && header.i32(104) > 0)
         deviceMm = QSizeF(header.i32(100) / 1000.0, header.i32(104) / 1000.0);
     QSizeF perMm(96 / 25.4, 96 / 25.4);
     if (devicePixels.width() > 0 && devicePixels.height() > 0 && deviceMm.width() > 0 && deviceMm.height() > 0)

@@ -56,6 +56,21 @@ QByteArray emfFile(const QByteArray& records)
     return header + body;
 }
 
+// The same with a description: at 88 in a header of 88 bytes and the text (as many writers
+// put it), or after the optional fields, which then say the device is micrometres wide.
+QByteArray emfFileDescribed(const QByteArray& records, const QString& description, bool afterOptionalFields, int micrometres)
+{
+    QByteArray text(reinterpret_cast<const char*>(description.utf16()), description.size() * 2);
+    text.append(QByteArray(-text.size() & 3, '\0'));
+    const int at = afterOptionalFields ? 108 : 88;
+    const QByteArray body = records + emfRecord(14, le32({0, 16, 20}));
+    QByteArray header = le32({1, at + text.size(), 0, 0, 999, 999, 0, 0, 9999, 9999, 0x464D4520, 0x10000,
+                              at + text.size() + body.size(), 0, 8, description.size(), at, 0, 1000, 1000, 100, 100});
+    if (afterOptionalFields)
+        header += le32({0, 0, 0, micrometres, micrometres});
+    return header + text + body;
+}
+
 } // namespace
 
 // Metafiles written by LibreOffice and by hand (make_gdi.py: shapes, arcs, dashes, aligned and
@@ -102,6 +117,40 @@ TEST(Metafile, DrawsAsAnIndependentRasterisation)
             EXPECT_NEAR(got.right(), want.right(), slack) << qRed(colour);
             EXPECT_NEAR(got.top(), want.top(), slack) << qRed(colour);
             EXPECT_NEAR(got.bottom(), want.bottom(), slack) << qRed(colour);
+        }
+    }
+}
+
+// The header's size in micrometres is read only where the header holds it: a description at its
+// place is no size. The drawing then spans the reference device its millimetres give.
+TEST(Metafile, HeaderFieldsUnderTheDescriptionAreNotRead)
+{
+    // A red rectangle on the right half of the reference device.
+    const QByteArray rightHalf = emfRecord(39, le32({1, 0, 0x0000FF, 0})) + emfRecord(37, le32({1})) +
+                                 emfRecord(37, le32({0x80000008})) + emfRecord(43, le32({500, 0, 1000, 1000}));
+    struct Case {
+        const char* name;
+        QByteArray file;
+        double deviceWidth; // the frame in device units
+    };
+    const Case cases[] = {
+        {"no description", emfFile(rightHalf), 1000},
+        {"description over the optional fields",
+         emfFileDescribed(rightHalf, QStringLiteral("Metafile Companion\0Chart\0\0"), false, 0), 1000},
+        {"description after them", emfFileDescribed(rightHalf, QStringLiteral("Chart\0\0"), true, 100000), 1000},
+        // Micrometres that say the device is twice as wide: its pixels are half as many a mm.
+        {"micrometres given", emfFileDescribed(rightHalf, QStringLiteral("Chart\0\0"), true, 200000), 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MetafileReading m = ReadMetafile(c.file);
+        ASSERT_TRUE(m.drawing) << m.error.toStdString();
+        EXPECT_NEAR(m.drawing->frame.width(), c.deviceWidth, 1);
+        EXPECT_NEAR(m.drawing->sizeTwips.width(), 100 / 25.4 * 1440, 1);
+        if (c.deviceWidth == 1000) {
+            const QImage shown = Picture(m.drawing).toImage(QSize(100, 100), Qt::white);
+            EXPECT_EQ(shown.pixel(25, 50), qRgb(255, 255, 255));
+            EXPECT_EQ(shown.pixel(75, 50), qRgb(255, 0, 0));
         }
     }
 }
