@@ -161,7 +161,7 @@ struct EmfPlusPlayer::Object {
     QImage image;
 };
 
-EmfPlusPlayer::EmfPlusPlayer(GdiPlayer& gdi) : gdi_(gdi) {}
+EmfPlusPlayer::EmfPlusPlayer(GdiPlayer& gdi, bool plusOfDual) : gdi_(gdi), plusOfDual_(plusOfDual) {}
 
 EmfPlusPlayer::~EmfPlusPlayer() { qDeleteAll(objects_); }
 
@@ -581,8 +581,10 @@ void EmfPlusPlayer::record(quint16 type, quint16 flags, QByteArrayView data)
         return;
     }
     // Drawing records of a dual file are drawn from the file's plain records.
-    if (!onlyPlus())
+    if (!drawsPlus()) {
+        passedOver_ = passedOver_ || seenHeader_;
         return;
+    }
     switch (type) {
     case 0x4008: object(flags, data); return;
     case 0x4009: { // clear

@@ -1,7 +1,8 @@
 // Enhanced metafiles (".emf"): a header giving the picture's frame in hundredths of a millimetre
 // and the reference device, then records of 32-bit sizes. libuemf checks each record's own
 // offsets and counts against its size before the record is read. EMF+ records (in comments)
-// are left to the EMF+ player; a dual file draws from its plain records.
+// are left to the EMF+ player; a dual file draws from its plain records unless they draw
+// nothing.
 #include "dibimage.h"
 #include "emfplusplayer.h"
 #include "gdiplayer.h"
@@ -820,7 +821,7 @@ bool headerHasMicrometres(const Rec& header, quint64 headerSize)
 
 } // namespace
 
-MetafileReading ReadEmf(QByteArrayView data)
+MetafileReading ReadEmf(QByteArrayView data, const MetafileClock& clock)
 {
     if (data.size() < 88)
         return {nullptr, QStringLiteral("the file is cut short"), {}};
@@ -863,45 +864,65 @@ MetafileReading ReadEmf(QByteArrayView data)
     if (devicePixels.width() > 0 && devicePixels.height() > 0 && deviceMm.width() > 0 && deviceMm.height() > 0)
         perMm = QSizeF(devicePixels.width() / deviceMm.width(), devicePixels.height() / deviceMm.height());
 
-    auto drawing = std::make_shared<VectorDrawing>();
     // The frame in hundredths of a millimetre, both edges inside; else the bounds in device units.
+    QRectF deviceFrame;
     const QRectF frame = header.rect(24);
     const QRectF bounds = header.rect(8);
     const auto sane = [](const QRectF& r) { return r.width() >= 0 && r.height() >= 0 && r.width() < 1e7 && r.height() < 1e7; };
     if (sane(frame) && frame.width() > 0 && frame.height() > 0) {
         const QRectF mm(frame.x() / 100, frame.y() / 100, (frame.width() + 1) / 100, (frame.height() + 1) / 100);
-        drawing->frame = QRectF(mm.x() * perMm.width(), mm.y() * perMm.height(), mm.width() * perMm.width(), mm.height() * perMm.height());
+        deviceFrame = QRectF(mm.x() * perMm.width(), mm.y() * perMm.height(), mm.width() * perMm.width(), mm.height() * perMm.height());
     } else if (sane(bounds) && bounds.width() > 0 && bounds.height() > 0) {
-        drawing->frame = bounds.adjusted(0, 0, 1, 1);
+        deviceFrame = bounds.adjusted(0, 0, 1, 1);
     }
 
-    GdiPlayer gdi(*drawing, perMm);
-    EmfPlayer player(gdi);
-    EmfPlusPlayer plus(gdi);
-    for (pos = 0; pos < end && !gdi.exhausted();) {
-        const quint32 type = qFromLittleEndian<quint32>(data.data() + pos);
-        const quint32 size = qFromLittleEndian<quint32>(data.data() + pos + 4);
-        const Rec r(data.sliced(pos, size));
-        pos += size;
-        if (type == 70) {
-            // Comments: EMF+ records go to their player, the rest changes nothing.
-            if (r.has(16) && r.u32(12) == 0x2B464D45) {
-                const std::optional<QByteArrayView> records = r.span(16, quint64(r.u32(8)) >= 4 ? r.u32(8) - 4 : 0);
-                if (records)
-                    plus.play(*records);
+    const MetafileClock time = clock ? clock : StartedClock();
+    // A dual file is drawn from its plain records; when they draw nothing, from its EMF+ records.
+    struct Pass {
+        std::shared_ptr<VectorDrawing> drawing;
+        QStringList notDrawn;
+        bool plusPassedOver = false;
+    };
+    const auto play = [&](bool plusOfDual) {
+        Pass pass{std::make_shared<VectorDrawing>(), {}, false};
+        pass.drawing->frame = deviceFrame;
+        GdiPlayer gdi(*pass.drawing, perMm, time);
+        EmfPlayer player(gdi);
+        EmfPlusPlayer plus(gdi, plusOfDual);
+        for (qsizetype at = 0; at < end && !gdi.exhausted();) {
+            const quint32 type = qFromLittleEndian<quint32>(data.data() + at);
+            const quint32 size = qFromLittleEndian<quint32>(data.data() + at + 4);
+            const Rec r(data.sliced(at, size));
+            at += size;
+            if (type == 70) {
+                // Comments: EMF+ records go to their player, the rest changes nothing.
+                if (r.has(16) && r.u32(12) == 0x2B464D45) {
+                    const std::optional<QByteArrayView> records = r.span(16, quint64(r.u32(8)) >= 4 ? r.u32(8) - 4 : 0);
+                    if (records)
+                        plus.play(*records);
+                }
+                continue;
             }
-            continue;
+            if (type == 1 || type == 14)
+                continue;
+            // A drawing of EMF+ records has plain records only to be played inside its GetDC
+            // brackets.
+            if (plus.drawsPlus() && !plus.inGetDc())
+                continue;
+            player.play(type, r);
         }
-        if (type == 1 || type == 14)
-            continue;
-        // A file of EMF+ records alone has plain records only to be played inside its GetDC
-        // brackets.
-        if (plus.onlyPlus() && !plus.inGetDc())
-            continue;
-        player.play(type, r);
-    }
-    if (player.damaged() || plus.damaged())
-        gdi.unsupported(QStringLiteral("damaged records"));
+        if (player.damaged() || plus.damaged())
+            gdi.unsupported(QStringLiteral("damaged records"));
+        pass.notDrawn = gdi.notDrawn();
+        pass.plusPassedOver = plus.passedOver();
+        return pass;
+    };
+    Pass pass = play(false);
+    if (pass.drawing->ops.isEmpty() && pass.plusPassedOver)
+        pass = play(true);
+    const std::shared_ptr<VectorDrawing>& drawing = pass.drawing;
+    if (drawing->ops.isEmpty())
+        return {nullptr, GdiPlayer::nothingDrawn(pass.notDrawn), {}};
     if (drawing->frame.isEmpty()) {
         const QRectF b = drawing->bounds();
         if (b.width() <= 0 || b.height() <= 0)
@@ -911,7 +932,7 @@ MetafileReading ReadEmf(QByteArrayView data)
     drawing->sizeTwips = QSizeF(drawing->frame.width() / perMm.width() * 1440 / 25.4,
                                 drawing->frame.height() / perMm.height() * 1440 / 25.4);
     MetafileReading result;
-    result.notDrawn = gdi.notDrawn();
-    result.drawing = std::move(drawing);
+    result.notDrawn = pass.notDrawn;
+    result.drawing = drawing;
     return result;
 }

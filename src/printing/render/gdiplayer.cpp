@@ -69,12 +69,12 @@ double scaleOf(const QTransform& t) { return std::sqrt(std::abs(t.determinant())
 
 } // namespace
 
-GdiPlayer::GdiPlayer(VectorDrawing& out, QSizeF deviceUnitsPerMm)
-    : out_(out), unitsPerMm_(deviceUnitsPerMm), devicePixel_(deviceUnitsPerMm.width() * 25.4 / 96.0)
+GdiPlayer::GdiPlayer(VectorDrawing& out, QSizeF deviceUnitsPerMm, MetafileClock clock)
+    : out_(out), unitsPerMm_(deviceUnitsPerMm), devicePixel_(deviceUnitsPerMm.width() * 25.4 / 96.0),
+      clock_(clock ? std::move(clock) : StartedClock())
 {
     if (!(devicePixel_ > 0) || !std::isfinite(devicePixel_))
         devicePixel_ = 1;
-    clock_.start();
 }
 
 // --- mapping
@@ -201,7 +201,7 @@ void GdiPlayer::restore(int which)
 
 bool GdiPlayer::exhausted()
 {
-    if (!full_ && clock_.elapsed() > kMaxMilliseconds) {
+    if (!full_ && clock_() > kMaxMilliseconds) {
         full_ = true;
         unsupported(QStringLiteral("the rest of a drawing too slow to read"));
     }
@@ -225,6 +225,13 @@ bool GdiPlayer::roomFor(qint64 elements)
     full_ = true;
     unsupported(QStringLiteral("the rest of a drawing too large"));
     return false;
+}
+
+QString GdiPlayer::nothingDrawn(const QStringList& notDrawn)
+{
+    if (notDrawn.isEmpty())
+        return QStringLiteral("it draws nothing");
+    return QStringLiteral("it draws nothing (not drawn: %1)").arg(notDrawn.join(QStringLiteral(", ")));
 }
 
 void GdiPlayer::unsupported(const QString& what)

@@ -8,10 +8,10 @@
 // past one, what follows is left out and the player says so (notDrawn).
 // Does not: combine pixels with what is already drawn (XOR and the other raster operations),
 // flood fills, or glyph-index text; readers report those through unsupported().
+#include "metafile.h"
 #include "vectordrawing.h"
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QPainterPath>
@@ -59,8 +59,8 @@ public:
     static constexpr int kEtoClipped = 0x4;
 
     // out receives the drawing; deviceUnitsPerMm scales the fixed map modes; a device pixel is the
-    // thinnest line drawn (1/96 inch).
-    GdiPlayer(VectorDrawing& out, QSizeF deviceUnitsPerMm);
+    // thinnest line drawn (1/96 inch); clock tells the time spent on the file.
+    GdiPlayer(VectorDrawing& out, QSizeF deviceUnitsPerMm, MetafileClock clock);
 
     // Mapping.
     void setMapMode(int mode);
@@ -165,6 +165,8 @@ public:
     void unsupported(const QString& what);
     // What was left out, in first-met order; empty when everything was drawn.
     QStringList notDrawn() const { return notDrawn_; }
+    // Why a file that recorded no drawing operation shows nothing, for the user.
+    static QString nothingDrawn(const QStringList& notDrawn);
     // True once a limit is reached or the time is up (said then): readers stop.
     bool exhausted();
 
@@ -227,6 +229,6 @@ private:
     qint64 pathElements_ = 0;
     qint64 pixels_ = 0;
     bool full_ = false;
-    QElapsedTimer clock_;
+    MetafileClock clock_;
     QStringList notDrawn_;
 };

@@ -499,7 +499,7 @@ bool drawsSomething(quint16 function)
 
 } // namespace
 
-MetafileReading ReadWmf(QByteArrayView data)
+MetafileReading ReadWmf(QByteArrayView data, const MetafileClock& clock)
 {
     MetafileReading result;
     qsizetype pos = 0;
@@ -549,7 +549,7 @@ MetafileReading ReadWmf(QByteArrayView data)
     }
 
     auto drawing = std::make_shared<VectorDrawing>();
-    GdiPlayer gdi(*drawing, QSizeF(inch / 25.4, inch / 25.4));
+    GdiPlayer gdi(*drawing, QSizeF(inch / 25.4, inch / 25.4), clock);
     gdi.setMapMode(GdiPlayer::MmAnisotropic);
     if (!bbox && windowExt)
         bbox = QRectF(windowOrg.value_or(QPointF()), *windowExt).normalized();
@@ -572,6 +572,8 @@ MetafileReading ReadWmf(QByteArrayView data)
     }
     if (player.damaged())
         gdi.unsupported(QStringLiteral("damaged records"));
+    if (drawing->ops.isEmpty())
+        return {nullptr, GdiPlayer::nothingDrawn(gdi.notDrawn()), {}};
 
     if (!bbox) {
         const QRectF b = drawing->bounds();

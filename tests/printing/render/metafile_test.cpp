@@ -71,6 +71,17 @@ QByteArray emfFileDescribed(const QByteArray& records, const QString& descriptio
     return header + text + body;
 }
 
+// EMF+ records in a comment: a header saying whether the plain records draw the same (dual),
+// then the records given.
+QByteArray plusRecord(int type, int flags, const QByteArray& data) { return le16({type, flags}) + le32({12 + data.size(), data.size()}) + data; }
+QByteArray plusComment(const QByteArray& records) { return emfRecord(70, le32({4 + records.size()}) + "EMF+" + records); }
+QByteArray plusHeader(bool dual) { return plusRecord(0x4001, dual ? 1 : 0, le32({0xDBC01002, 0, 96, 96})); }
+// A rectangle filled with a colour, in pixels of 96 an inch (the test files' device has 378 across).
+QByteArray plusFill(quint32 argb, float x, float y, float w, float h)
+{
+    return plusRecord(0x400A, 0x8000, le32({argb, 1}) + le<float>({x, y, w, h}));
+}
+
 } // namespace
 
 // Metafiles written by LibreOffice and by hand (make_gdi.py: shapes, arcs, dashes, aligned and
@@ -155,6 +166,41 @@ TEST(Metafile, HeaderFieldsUnderTheDescriptionAreNotRead)
     }
 }
 
+// A dual file draws from its plain records; when they draw nothing, from its EMF+ records, as a
+// file of EMF+ records alone always does.
+TEST(Metafile, DualFilesDrawTheirPlusRecordsWhenThePlainOnesDrawNothing)
+{
+    const QByteArray plusBlueRight = plusComment(plusFill(0xFF0000FF, 189, 0, 189, 378));
+    const QByteArray plainRedLeft = emfRecord(39, le32({1, 0, 0x0000FF, 0})) + emfRecord(37, le32({1})) +
+                                    emfRecord(37, le32({0x80000008})) + emfRecord(43, le32({0, 0, 500, 1000}));
+    const QByteArray end = plusComment(plusRecord(0x4002, 0, {}));
+    const QRgb white = qRgb(255, 255, 255), red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255);
+    struct Case {
+        const char* name;
+        QByteArray records;
+        QRgb left, right;
+    };
+    const Case cases[] = {
+        {"dual, EMF+ records alone", plusComment(plusHeader(true)) + plusBlueRight + end, white, blue},
+        {"dual, plain records too", plusComment(plusHeader(true)) + plusBlueRight + plainRedLeft + end, red, white},
+        {"EMF+ only, plain records too", plusComment(plusHeader(false)) + plusBlueRight + plainRedLeft + end, white, blue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MetafileReading m = ReadMetafile(emfFile(c.records));
+        ASSERT_TRUE(m.drawing) << m.error.toStdString();
+        EXPECT_EQ(m.notDrawn, QStringList());
+        const QImage shown = Picture(m.drawing).toImage(QSize(100, 100), Qt::white);
+        EXPECT_EQ(shown.pixel(25, 50), c.left);
+        EXPECT_EQ(shown.pixel(75, 50), c.right);
+    }
+
+    // Neither set draws anything: nothing to show, and the reason.
+    const MetafileReading empty = ReadMetafile(emfFile(plusComment(plusHeader(true)) + end));
+    EXPECT_FALSE(empty.drawing);
+    EXPECT_EQ(empty.error, "it draws nothing");
+}
+
 // Damaged and hostile files draw nothing and say why, or draw what they can and say what not;
 // none crashes or hangs, whatever sizes and offsets they declare.
 TEST(Metafile, HostileFilesDrawNothingAndSayWhy)
@@ -176,7 +222,7 @@ TEST(Metafile, HostileFilesDrawNothingAndSayWhy)
         {"huge-record.wmf", false, "nothing drawn, the file is cut short"},
         {"huge-declared.emf", false, "nothing drawn, a record of the file is damaged"},
         {"bitmap-offsets.emf", false, "nothing drawn, a record of the file is damaged"},
-        {"self-reference.emf", true, "not drawn: damaged records"},
+        {"self-reference.emf", false, "nothing drawn, it draws nothing (not drawn: damaged records)"},
         {"flood.wmf", true, "not drawn: flood fill"},
     };
     for (const Case& c : cases) {
