@@ -270,6 +270,8 @@ void EmfPlusPlayer::setWorld(const QTransform& world)
 void EmfPlusPlayer::setClip(const QPainterPath& region, int mode)
 {
     // Combine modes: 0 replace, 1 intersect, 2 union, 3 xor, 4 exclude, 5 complement.
+    if (mode != 0 && !gdi_.admitClipWork(state_.clip.elementCount() + region.elementCount()))
+        return;
     QPainterPath current = state_.clip;
     if (!state_.clipped) {
         const QRectF f = QRectF(-1e7, -1e7, 2e7, 2e7);

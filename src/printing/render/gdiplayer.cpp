@@ -15,6 +15,8 @@ constexpr qint64 kMaxPathElements = 2000000;
 constexpr qint64 kMaxPixels = 32LL * 1024 * 1024;
 constexpr int kMaxSavedStates = 1000;
 constexpr int kMaxClipElements = 2000;
+// Elements handed to the combining of clips, all told.
+constexpr qint64 kMaxClipWork = 1000000;
 constexpr qint64 kMaxMilliseconds = 5000;
 // Fonts are laid out at this pixel size and scaled: small logical sizes keep their shapes.
 constexpr int kFontPixels = 256;
@@ -215,6 +217,17 @@ bool GdiPlayer::admitPixels(qint64 pixels)
         return false;
     }
     pixels_ += pixels;
+    return true;
+}
+
+bool GdiPlayer::admitClipWork(qint64 elements)
+{
+    // Combining clips costs more than the elements it keeps: the work is bounded apart.
+    if (elements > kMaxClipElements * 2 || elements > kMaxClipWork - clipWork_) {
+        unsupported(QStringLiteral("clipping too complex"));
+        return false;
+    }
+    clipWork_ += elements;
     return true;
 }
 
@@ -1015,10 +1028,13 @@ void GdiPlayer::combineClip(const QPainterPath& region, int mode)
 {
     // A union or difference holds the elements of both: one too large is refused before the
     // work of making it.
-    if (mode >= 2 && mode <= 4 && dc_.clip.elementCount() + region.elementCount() > kMaxClipElements) {
+    if (region.elementCount() > kMaxClipElements ||
+        (mode >= 2 && mode <= 4 && dc_.clip.elementCount() + region.elementCount() > kMaxClipElements)) {
         unsupported(QStringLiteral("clipping too complex"));
         return;
     }
+    if (mode != 5 && !admitClipWork(dc_.clip.elementCount() + region.elementCount()))
+        return;
     QPainterPath current;
     if (dc_.clipped)
         current = dc_.clip;

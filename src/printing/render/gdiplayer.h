@@ -161,6 +161,9 @@ public:
     // readers ask before making them. False (and the rest left out) past the limits.
     bool admitPixels(qint64 pixels);
     bool roomFor(qint64 elements);
+    // Path elements about to be combined into a clip; false (and the clip left as it is) past
+    // the limit of that work.
+    bool admitClipWork(qint64 elements);
     // A record the player cannot draw, named for the user; each name is listed once.
     void unsupported(const QString& what);
     // What was left out, in first-met order; empty when everything was drawn.
@@ -228,6 +231,7 @@ private:
     QPainterPath path_; // device units
     qint64 pathElements_ = 0;
     qint64 pixels_ = 0;
+    qint64 clipWork_ = 0;
     bool full_ = false;
     MetafileClock clock_;
     QStringList notDrawn_;

@@ -234,13 +234,15 @@ TEST(Metafile, HostileFilesDrawNothingAndSayWhy)
 }
 
 // Past its limits a metafile is drawn as far as they reach and says so: operations, saved
-// states and clipping are bounded whatever the file asks for.
+// states and clipping are bounded whatever the file asks for, and the work decides, not the
+// machine's speed (the clock stands still).
 TEST(Metafile, LimitsStopTheDrawingAndSaySo)
 {
+    const MetafileClock stopped = [] { return qint64(0); };
     QByteArray rectangles;
     for (int i = 0; i < 30000; ++i)
         rectangles += emfRecord(43, le32({i % 900, i % 990, i % 900 + 10, i % 990 + 10}));
-    MetafileReading m = ReadMetafile(emfFile(rectangles));
+    MetafileReading m = ReadMetafile(emfFile(rectangles), stopped);
     ASSERT_TRUE(m.drawing);
     EXPECT_LE(m.drawing->ops.size(), 50000);
     EXPECT_EQ(m.notDrawn, QStringList{"the rest of a drawing too large"});
@@ -249,19 +251,45 @@ TEST(Metafile, LimitsStopTheDrawingAndSaySo)
     for (int i = 0; i < 5000; ++i)
         saves += emfRecord(33, {});
     saves += emfRecord(43, le32({0, 0, 100, 100}));
-    m = ReadMetafile(emfFile(saves));
+    m = ReadMetafile(emfFile(saves), stopped);
     ASSERT_TRUE(m.drawing);
     EXPECT_EQ(m.drawing->ops.size(), 2);
     EXPECT_EQ(m.notDrawn, QStringList{"too many saved states"});
 
+    // Holes cut one by one into the clip, then the same clip combined with itself again and
+    // again: each combination is small, their sum is not.
     QByteArray holes;
     for (int i = 0; i < 600; ++i)
         holes += emfRecord(29, le32({(i % 100) * 10, (i / 100) * 5, (i % 100) * 10 + 3, (i / 100) * 5 + 3}));
     holes += emfRecord(43, le32({0, 0, 1000, 1000}));
-    m = ReadMetafile(emfFile(holes));
+    QByteArray combined;
+    for (int i = 0; i < 60; ++i)
+        combined += emfRecord(29, le32({i * 8, 600, i * 8 + 4, 604}));
+    for (int i = 0; i < 20000; ++i)
+        combined += emfRecord(30, le32({0, 0, 900 - i % 7, 900}));
+    combined += emfRecord(43, le32({0, 0, 1000, 1000}));
+    for (const QByteArray& clips : {holes, combined}) {
+        m = ReadMetafile(emfFile(clips), stopped);
+        ASSERT_TRUE(m.drawing);
+        EXPECT_EQ(m.drawing->ops.size(), 2);
+        EXPECT_EQ(m.notDrawn, QStringList{"clipping too complex"});
+    }
+}
+
+// The time limit is the last guard: a file still being read when the clock passes five seconds
+// is drawn as far as it got.
+TEST(Metafile, TimeRunningOutStopsTheDrawingAndSaysSo)
+{
+    qint64 now = 0;
+    const MetafileClock clock = [&now] { return now += 1; }; // a millisecond each time it is read
+    QByteArray rectangles;
+    for (int i = 0; i < 8000; ++i)
+        rectangles += emfRecord(43, le32({i % 900, 10, i % 900 + 10, 20}));
+    const MetafileReading m = ReadMetafile(emfFile(rectangles), clock);
     ASSERT_TRUE(m.drawing);
-    EXPECT_EQ(m.drawing->ops.size(), 2);
-    EXPECT_EQ(m.notDrawn, QStringList{"clipping too complex"});
+    EXPECT_EQ(m.notDrawn, QStringList{"the rest of a drawing too slow to read"});
+    EXPECT_GT(m.drawing->ops.size(), 2 * 4000);
+    EXPECT_LT(m.drawing->ops.size(), 2 * 6000);
 }
 
 // A record that cannot be drawn leaves the rest drawn and is named once.
