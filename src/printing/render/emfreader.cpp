@@ -7,6 +7,7 @@
 #include "emfplusplayer.h"
 #include "gdiplayer.h"
 #include "metafile.h"
+#include "rasterlayer.h"
 #include "core/base/codepage.h"
 #include "core/localeids.h"
 
@@ -436,7 +437,7 @@ void EmfPlayer::fillRegion(quint32 type, const Rec& r)
         return;
     }
     if (type == 73) {
-        gdi_.unsupported(QStringLiteral("inverted region"));
+        gdi_.invertRegion(*region);
         return;
     }
     if (type == 74) {
@@ -929,6 +930,8 @@ MetafileReading ReadEmf(QByteArrayView data, const MetafileClock& clock)
             return {nullptr, QStringLiteral("it draws nothing"), {}};
         drawing->frame = b;
     }
+    if (BoundRasterWork(*drawing) && !pass.notDrawn.contains(QStringLiteral("the rest of a drawing too large")))
+        pass.notDrawn.append(QStringLiteral("the rest of a drawing too large"));
     drawing->sizeTwips = QSizeF(drawing->frame.width() / perMm.width() * 1440 / 25.4,
                                 drawing->frame.height() / perMm.height() * 1440 / 25.4);
     MetafileReading result;

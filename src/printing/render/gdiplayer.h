@@ -6,8 +6,9 @@
 // handed in are logical units.
 // Bounded: operations, path points, bitmap pixels, saved states and clip complexity have limits;
 // past one, what follows is left out and the player says so (notDrawn).
-// Does not: combine pixels with what is already drawn (XOR and the other raster operations),
-// flood fills, or glyph-index text; readers report those through unsupported().
+// Raster operations (bitmaps and patterns combined with what is drawn, pens and brushes under a
+// mixing mode) are recorded as such: the drawing then goes through pixels (rasterlayer.h).
+// Does not: flood fills, or glyph-index text; readers report those through unsupported().
 #include "metafile.h"
 #include "vectordrawing.h"
 
@@ -122,10 +123,12 @@ public:
     // kEtoOpaque and kEtoClipped with rect.
     void text(QPointF reference, const QString& text, const QList<QPointF>& advances, int options, const QRectF& rect);
     // A bitmap's source rectangle (pixels) into dest (logical units); negative sizes mirror.
-    // rop is the raster operation; one the player cannot draw is reported as not drawn.
+    // rop is the raster operation, the selected brush its pattern.
     void image(const QImage& picture, const QRectF& dest, const QRectF& source, quint32 rop, qreal opacity = 1);
-    // A rectangle painted with the brush by raster operation, reported when not drawable.
+    // A rectangle painted with the brush by raster operation.
     void patBlt(const QRectF& dest, quint32 rop);
+    // A region in logical units with its pixels inverted.
+    void invertRegion(const QPainterPath& region);
     // Regions in logical units, filled with brush, framed with a brush of the given stroke
     // size, or painted with the selected brush.
     void fillRegion(const QPainterPath& region, const GdiBrush& brush);
@@ -211,7 +214,11 @@ private:
     // Fills and strokes a closed or open shape in logical units, or adds it to the open path.
     void shape(const QPainterPath& path, bool fill, bool stroke);
     void fillWith(const QPainterPath& path, const GdiBrush& brush, const QTransform& toDevice);
-    void fillIn(const QPainterPath& path, const QBrush& brush, const QTransform& toDevice);
+    void fillIn(const QPainterPath& path, const QBrush& brush, const QTransform& toDevice, int rop = -1);
+    // The selected brush as the pattern of a raster operation: a hatch on the background colour.
+    QBrush patternBrush(const QTransform& toDevice) const;
+    // The mixing mode of pens and brushes as a raster operation; -1 when it needs no pixels.
+    int binaryRop() const;
     void strokeWith(const QPainterPath& path, const GdiPen& pen, const QTransform& toDevice);
     bool record(VectorOp op);
     void setClip(const QPainterPath& deviceClip, bool clipped);

@@ -82,6 +82,43 @@ QByteArray plusFill(quint32 argb, float x, float y, float w, float h)
     return plusRecord(0x400A, 0x8000, le32({argb, 1}) + le<float>({x, y, w, h}));
 }
 
+// An EMF brush of a colour (0xBBGGRR) made and selected as handle, with the pen left out.
+QByteArray emfBrush(int handle, quint32 colorRef)
+{
+    return emfRecord(39, le32({handle, 0, colorRef, 0})) + emfRecord(37, le32({handle})) + emfRecord(37, le32({0x80000008}));
+}
+
+// A 24-bit bitmap of 3 x 3 pixels given row by row from the top (stored bottom row first).
+QByteArray dib3x3(const QList<QRgb>& topDown)
+{
+    QByteArray bits;
+    for (int row = 2; row >= 0; --row) {
+        for (int x = 0; x < 3; ++x) {
+            const QRgb c = topDown.at(row * 3 + x);
+            bits += char(qBlue(c));
+            bits += char(qGreen(c));
+            bits += char(qRed(c));
+        }
+        bits += QByteArray(3, '\0');
+    }
+    return le32({40, 3, 3}) + le16({1, 24}) + le32({0, bits.size(), 0, 0, 0, 0}) + bits;
+}
+
+// The bitmap stretched over dest with a raster operation (StretchDIBits).
+QByteArray emfStretchBits(const QRect& dest, const QByteArray& dib, quint32 rop)
+{
+    const QByteArray fixed = le32({0, 0, 0, 0, dest.x(), dest.y(), 0, 0, 3, 3, 80, 40, 120, dib.size() - 40, 0, rop,
+                                   dest.width(), dest.height()});
+    return emfRecord(81, fixed + dib);
+}
+
+// The selected brush over dest by a raster operation (a block transfer without a bitmap).
+QByteArray emfPatBlt(const QRect& dest, quint32 rop)
+{
+    return emfRecord(76, le32({0, 0, 0, 0, dest.x(), dest.y(), dest.width(), dest.height(), rop, 0, 0}) +
+                             le<float>({1, 0, 0, 1, 0, 0}) + le32({0, 0, 0, 0, 0, 0}));
+}
+
 } // namespace
 
 // Metafiles written by LibreOffice and by hand (make_gdi.py: shapes, arcs, dashes, aligned and
@@ -292,6 +329,64 @@ TEST(Metafile, TimeRunningOutStopsTheDrawingAndSaysSo)
     EXPECT_LT(m.drawing->ops.size(), 2 * 6000);
 }
 
+// Raster operations combine their pixels with those drawn before, as the graphics interface
+// does on white paper; pixels none touched stay transparent, and plain files stay vector.
+TEST(Metafile, RasterOperationsCombineWithWhatIsDrawn)
+{
+    const quint32 srcAnd = 0x008800C6, srcPaint = 0x00EE0086, srcInvert = 0x00660046, patInvert = 0x005A0049,
+                  dstInvert = 0x00550009;
+    const QRgb k = qRgb(0, 0, 0), w = qRgb(255, 255, 255), r = qRgb(255, 0, 0);
+    const QByteArray image = dib3x3({k, k, k, k, r, k, k, k, k}); // red in the middle, black around
+    const QByteArray mask = dib3x3({w, w, w, w, k, w, w, w, w});  // black where the image shows
+    const QByteArray greenAll = emfBrush(1, 0x00FF00) + emfRecord(43, le32({0, 0, 1000, 1000}));
+    const QByteArray blueLeft = emfBrush(1, 0xFF0000) + emfRecord(43, le32({0, 0, 500, 1000}));
+    const QRect middle(0, 0, 999, 999);
+    const QRgb none = 0, green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255), white = qRgb(255, 255, 255),
+               black = qRgb(0, 0, 0);
+    struct Case {
+        const char* name;
+        QByteArray file;
+        QList<std::pair<QPoint, QRgb>> pixels; // on a transparent picture of 100 x 100
+    };
+    const Case cases[] = {
+        {"pattern inverted over half a blue picture",
+         emfFile(blueLeft + emfBrush(2, 0x00FFFF) + emfPatBlt(QRect(0, 0, 1000, 500), patInvert)),
+         {{{25, 25}, white}, {{75, 25}, blue}, {{25, 75}, blue}, {{75, 75}, none}}},
+        {"mask and image: the image shows through its mask",
+         emfFile(greenAll + emfStretchBits(middle, mask, srcAnd) + emfStretchBits(middle, image, srcPaint)),
+         {{{50, 50}, r}, {{15, 15}, green}, {{85, 85}, green}}},
+        {"image, mask, image by exclusive or",
+         emfFile(greenAll + emfStretchBits(middle, image, srcInvert) + emfStretchBits(middle, mask, srcAnd) +
+                 emfStretchBits(middle, image, srcInvert)),
+         {{{50, 50}, r}, {{15, 15}, green}}},
+        {"destination inverted", emfFile(blueLeft + emfPatBlt(QRect(250, 0, 500, 1000), dstInvert)),
+         {{{10, 50}, blue}, {{40, 50}, qRgb(255, 255, 0)}, {{60, 50}, black}, {{90, 50}, none}}},
+        {"a rectangle twice by an exclusive-or brush",
+         emfFile(greenAll + emfRecord(20, le32({7})) + emfBrush(2, 0x0000FF) + emfRecord(43, le32({0, 0, 500, 1000})) +
+                 emfRecord(43, le32({0, 0, 500, 500}))),
+         {{{25, 25}, green}, {{25, 75}, qRgb(255, 255, 0)}, {{75, 50}, green}}},
+        {"a placeable WMF's pattern inverted",
+         wmfFile(wmfRecord(0x02FC, le16({0}) + le32({0x00FFFF}) + le16({0})) + wmfRecord(0x012D, le16({0})) +
+                 wmfRecord(0x061D, le32({patInvert}) + le16({500, 1000, 0, 0}))),
+         {{{50, 25}, blue}, {{50, 75}, none}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MetafileReading m = ReadMetafile(c.file);
+        ASSERT_TRUE(m.drawing) << m.error.toStdString();
+        EXPECT_EQ(m.notDrawn, QStringList());
+        EXPECT_TRUE(m.drawing->hasRaster());
+        const QImage shown = Picture(m.drawing).toImage(QSize(100, 100));
+        for (const auto& [at, colour] : c.pixels)
+            EXPECT_EQ(shown.pixel(at), colour) << at.x() << "," << at.y();
+    }
+    for (const char* plain : {"logo.wmf", "logo.emf", "gdi.wmf", "gdi.emf", "plus.emf"}) {
+        QFile f(data(QLatin1String(plain)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(ReadMetafile(f.readAll()).drawing->hasRaster()) << plain;
+    }
+}
+
 // A record that cannot be drawn leaves the rest drawn and is named once.
 TEST(Metafile, RecordsNotDrawnAreNamedOnce)
 {
@@ -300,8 +395,8 @@ TEST(Metafile, RecordsNotDrawnAreNamedOnce)
     const QByteArray xorBlit = wmfRecord(0x061D, le32({0x005A0049}) + le16({10, 10, 0, 0}));
     MetafileReading m = ReadMetafile(wmfFile(rectangle + flood + flood + xorBlit + rectangle));
     ASSERT_TRUE(m.drawing);
-    EXPECT_EQ(m.drawing->ops.size(), 4); // two rectangles, filled and outlined
-    EXPECT_EQ(m.notDrawn, (QStringList{"flood fill", "raster operation 005a0049"}));
+    EXPECT_EQ(m.drawing->ops.size(), 5); // two rectangles, filled and outlined, and the pattern
+    EXPECT_EQ(m.notDrawn, QStringList{"flood fill"});
 
     const QByteArray emfFlood = emfRecord(53, le32({50, 50, 0, 0}));
     m = ReadMetafile(emfFile(emfRecord(43, le32({0, 0, 100, 100})) + emfFlood));
