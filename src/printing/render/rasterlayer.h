@@ -13,7 +13,7 @@
 #include <QSizeF>
 
 constexpr qint64 kMaxRasterLayerPixels = 4LL * 1024 * 1024;
-constexpr double kMaxRasterFrames = 64;
+constexpr double kMaxRasterFrames = 32;
 
 // True when the result of a ternary raster operation depends on its pattern.
 inline bool RopUsesPattern(int code) { return ((code >> 4) & 0x0F) != (code & 0x0F); }

@@ -261,13 +261,28 @@ TEST(Metafile, HostileFilesDrawNothingAndSayWhy)
         {"bitmap-offsets.emf", false, "nothing drawn, a record of the file is damaged"},
         {"self-reference.emf", false, "nothing drawn, it draws nothing (not drawn: damaged records)"},
         {"flood.wmf", true, "not drawn: flood fill"},
+        {"overlapping-header.emf", true, ""},
+        {"dual-nothing.emf", false, "nothing drawn, it draws nothing"},
+        {"huge-raster.emf", true, "not drawn: the rest of a drawing too large"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const PictureLoad loaded = ReadPicture(data(QStringLiteral("hostile/") + QLatin1String(c.file)));
         EXPECT_EQ(loaded.picture.isNull(), !c.drawn);
-        EXPECT_TRUE(loaded.problem.startsWith(QLatin1String(c.problem))) << loaded.problem.toStdString();
+        if (*c.problem)
+            EXPECT_TRUE(loaded.problem.startsWith(QLatin1String(c.problem))) << loaded.problem.toStdString();
+        else
+            EXPECT_EQ(loaded.problem, QString());
     }
+
+    // Header fields over each other: the frame and the reference device place the drawing.
+    const QImage header = LoadPicture(data("hostile/overlapping-header.emf")).toImage(QSize(100, 50), Qt::white);
+    EXPECT_EQ(header.pixel(75, 10), qRgb(200, 30, 30));
+    EXPECT_EQ(header.pixel(25, 10), qRgb(255, 255, 255));
+    // Raster operations far larger than the picture cost no more than the picture's pixels, a
+    // bounded number of times, at the largest size a layer has.
+    const QImage huge = LoadPicture(data("hostile/huge-raster.emf")).toImage(QSize(4000, 2000));
+    EXPECT_EQ(huge.size(), QSize(4000, 2000));
 }
 
 // Past its limits a metafile is drawn as far as they reach and says so: operations, saved
