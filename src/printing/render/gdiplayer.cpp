@@ -3,8 +3,8 @@
 #include "rasterlayer.h"
 
 #include <QFontMetricsF>
-#include <QPainter>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPainterPathStroker>
 #include <QtMath>
 #include <cmath>
