@@ -161,7 +161,7 @@ struct EmfPlusPlayer::Object {
     QImage image;
 };
 
-EmfPlusPlayer::EmfPlusPlayer(GdiPlayer& gdi) : gdi_(gdi) {}
+EmfPlusPlayer::EmfPlusPlayer(GdiPlayer& gdi, bool plusOfDual) : gdi_(gdi), plusOfDual_(plusOfDual) {}
 
 EmfPlusPlayer::~EmfPlusPlayer() { qDeleteAll(objects_); }
 
@@ -270,6 +270,8 @@ void EmfPlusPlayer::setWorld(const QTransform& world)
 void EmfPlusPlayer::setClip(const QPainterPath& region, int mode)
 {
     // Combine modes: 0 replace, 1 intersect, 2 union, 3 xor, 4 exclude, 5 complement.
+    if (mode != 0 && !gdi_.admitClipWork(state_.clip.elementCount() + region.elementCount()))
+        return;
     QPainterPath current = state_.clip;
     if (!state_.clipped) {
         const QRectF f = QRectF(-1e7, -1e7, 2e7, 2e7);
@@ -581,8 +583,10 @@ void EmfPlusPlayer::record(quint16 type, quint16 flags, QByteArrayView data)
         return;
     }
     // Drawing records of a dual file are drawn from the file's plain records.
-    if (!onlyPlus())
+    if (!drawsPlus()) {
+        passedOver_ = passedOver_ || seenHeader_;
         return;
+    }
     switch (type) {
     case 0x4008: object(flags, data); return;
     case 0x4009: { // clear

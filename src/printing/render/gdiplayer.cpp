@@ -1,7 +1,10 @@
 #include "gdiplayer.h"
 
+#include "rasterlayer.h"
+
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPainterPathStroker>
 #include <QtMath>
 #include <cmath>
@@ -15,6 +18,8 @@ constexpr qint64 kMaxPathElements = 2000000;
 constexpr qint64 kMaxPixels = 32LL * 1024 * 1024;
 constexpr int kMaxSavedStates = 1000;
 constexpr int kMaxClipElements = 2000;
+// Elements handed to the combining of clips, all told.
+constexpr qint64 kMaxClipWork = 1000000;
 constexpr qint64 kMaxMilliseconds = 5000;
 // Fonts are laid out at this pixel size and scaled: small logical sizes keep their shapes.
 constexpr int kFontPixels = 256;
@@ -69,12 +74,12 @@ double scaleOf(const QTransform& t) { return std::sqrt(std::abs(t.determinant())
 
 } // namespace
 
-GdiPlayer::GdiPlayer(VectorDrawing& out, QSizeF deviceUnitsPerMm)
-    : out_(out), unitsPerMm_(deviceUnitsPerMm), devicePixel_(deviceUnitsPerMm.width() * 25.4 / 96.0)
+GdiPlayer::GdiPlayer(VectorDrawing& out, QSizeF deviceUnitsPerMm, MetafileClock clock)
+    : out_(out), unitsPerMm_(deviceUnitsPerMm), devicePixel_(deviceUnitsPerMm.width() * 25.4 / 96.0),
+      clock_(clock ? std::move(clock) : StartedClock())
 {
     if (!(devicePixel_ > 0) || !std::isfinite(devicePixel_))
         devicePixel_ = 1;
-    clock_.start();
 }
 
 // --- mapping
@@ -201,7 +206,7 @@ void GdiPlayer::restore(int which)
 
 bool GdiPlayer::exhausted()
 {
-    if (!full_ && clock_.elapsed() > kMaxMilliseconds) {
+    if (!full_ && clock_() > kMaxMilliseconds) {
         full_ = true;
         unsupported(QStringLiteral("the rest of a drawing too slow to read"));
     }
@@ -218,6 +223,17 @@ bool GdiPlayer::admitPixels(qint64 pixels)
     return true;
 }
 
+bool GdiPlayer::admitClipWork(qint64 elements)
+{
+    // Combining clips costs more than the elements it keeps: the work is bounded apart.
+    if (elements > kMaxClipElements * 2 || elements > kMaxClipWork - clipWork_) {
+        unsupported(QStringLiteral("clipping too complex"));
+        return false;
+    }
+    clipWork_ += elements;
+    return true;
+}
+
 bool GdiPlayer::roomFor(qint64 elements)
 {
     if (!full_ && elements >= 0 && elements <= kMaxPathElements - pathElements_)
@@ -225,6 +241,13 @@ bool GdiPlayer::roomFor(qint64 elements)
     full_ = true;
     unsupported(QStringLiteral("the rest of a drawing too large"));
     return false;
+}
+
+QString GdiPlayer::nothingDrawn(const QStringList& notDrawn)
+{
+    if (notDrawn.isEmpty())
+        return QStringLiteral("it draws nothing");
+    return QStringLiteral("it draws nothing (not drawn: %1)").arg(notDrawn.join(QStringLiteral(", ")));
 }
 
 void GdiPlayer::unsupported(const QString& what)
@@ -333,22 +356,52 @@ QBrush GdiPlayer::qbrush(const GdiBrush& brush, const QTransform& toDevice) cons
     }
 }
 
+QBrush GdiPlayer::patternBrush(const QTransform& toDevice) const
+{
+    // A hatch's gaps are the background colour in a pattern.
+    QBrush b = qbrush(dc_.brush, toDevice);
+    if (dc_.brush.style == 2) {
+        QImage tile(8, 8, QImage::Format_ARGB32_Premultiplied);
+        tile.fill(dc_.bkColor);
+        QPainter(&tile).drawImage(0, 0, b.textureImage());
+        const QTransform t = b.transform();
+        b = QBrush(tile);
+        b.setTransform(t);
+    }
+    return b;
+}
+
+int GdiPlayer::binaryRop() const
+{
+    // Black, white, the inverted pen and nothing at all need no pixels of the destination.
+    const int mode = dc_.rop2;
+    if (mode < 1 || mode > 16 || mode == 1 || mode == 4 || mode == 11 || mode == 13 || mode == 16)
+        return -1;
+    // Bit 2p + d of mode - 1 is the result for pen bit p and destination bit d.
+    int code = 0;
+    for (int i = 0; i < 8; ++i)
+        if (((mode - 1) >> (((i >> 2) & 1) * 2 + (i & 1))) & 1)
+            code |= 1 << i;
+    return code;
+}
+
 void GdiPlayer::fillWith(const QPainterPath& path, const GdiBrush& brush, const QTransform& toDevice)
 {
     if (brush.style == 1 || drawsNothing())
         return;
     if (brush.style == 2 && dc_.bkOpaque)
-        fillIn(path, QBrush(dc_.bkColor), toDevice);
-    fillIn(path, qbrush(brush, toDevice), toDevice);
+        fillIn(path, QBrush(dc_.bkColor), toDevice, binaryRop());
+    fillIn(path, qbrush(brush, toDevice), toDevice, binaryRop());
 }
 
-void GdiPlayer::fillIn(const QPainterPath& path, const QBrush& brush, const QTransform& toDevice)
+void GdiPlayer::fillIn(const QPainterPath& path, const QBrush& brush, const QTransform& toDevice, int rop)
 {
     VectorOp op;
     op.kind = VectorOp::Kind::Fill;
     op.transform = toDevice;
     op.path = path;
     op.brush = brush;
+    op.rop = rop;
     record(std::move(op));
 }
 
@@ -362,6 +415,7 @@ void GdiPlayer::strokeWith(const QPainterPath& path, const GdiPen& pen, const QT
     op.transform = toDevice;
     op.path = path;
     op.pen = qpen(pen, toDevice);
+    op.rop = binaryRop();
     if (op.pen.style() != Qt::SolidLine && dc_.bkOpaque) {  // the gaps in the background colour first
         VectorOp gaps = op;
         gaps.pen.setStyle(Qt::SolidLine);
@@ -834,10 +888,6 @@ void GdiPlayer::image(const QImage& picture, const QRectF& dest, const QRectF& s
         patBlt(dest, rop);
         return;
     }
-    if (rop != kSrcCopy && rop != kNotSrcCopy) {
-        unsupported(QStringLiteral("raster operation %1").arg(rop, 8, 16, QLatin1Char('0')));
-        return;
-    }
     const QTransform m = logicalToDevice();
     if (picture.isNull() || !transformUsable(m) || dest.width() == 0 || dest.height() == 0)
         return;
@@ -859,6 +909,11 @@ void GdiPlayer::image(const QImage& picture, const QRectF& dest, const QRectF& s
     op.source = source.isValid() ? source : QRectF(img.rect());
     op.image = img;
     op.opacity = opacity;
+    if (rop != kSrcCopy && rop != kNotSrcCopy) {
+        // Combined with the pixels drawn before, the selected brush as the pattern.
+        op.rop = int((rop >> 16) & 0xFF);
+        op.brush = patternBrush(m);
+    }
     record(std::move(op));
 }
 
@@ -868,17 +923,28 @@ void GdiPlayer::patBlt(const QRectF& dest, quint32 rop)
     case kDstCopy: break;
     case kBlackness: fillRect(dest, Qt::black); break;
     case kWhiteness: fillRect(dest, Qt::white); break;
-    case kPatCopy: {
+    default: {
         const QTransform m = logicalToDevice();
-        if (!transformUsable(m))
+        if (!transformUsable(m) || (dc_.brush.style == 1 && RopUsesPattern(int((rop >> 16) & 0xFF))))
             break;
         QPainterPath path;
         path.addRect(dest.normalized());
-        fillWith(path, dc_.brush, m);
+        const int code = int((rop >> 16) & 0xFF);
+        // The brush is the pattern; an operation without one paints the rectangle whole.
+        if (rop == kPatCopy)
+            fillIn(path, patternBrush(m), m);
+        else
+            fillIn(path, RopUsesPattern(code) ? patternBrush(m) : QBrush(Qt::black), m, code);
         break;
     }
-    default: unsupported(QStringLiteral("raster operation %1").arg(rop, 8, 16, QLatin1Char('0'))); break;
     }
+}
+
+void GdiPlayer::invertRegion(const QPainterPath& region)
+{
+    const QTransform m = logicalToDevice();
+    if (transformUsable(m))
+        fillIn(region, QBrush(Qt::black), m, 0x55);
 }
 
 void GdiPlayer::fillRegion(const QPainterPath& region, const GdiBrush& brush)
@@ -1008,10 +1074,13 @@ void GdiPlayer::combineClip(const QPainterPath& region, int mode)
 {
     // A union or difference holds the elements of both: one too large is refused before the
     // work of making it.
-    if (mode >= 2 && mode <= 4 && dc_.clip.elementCount() + region.elementCount() > kMaxClipElements) {
+    if (region.elementCount() > kMaxClipElements ||
+        (mode >= 2 && mode <= 4 && dc_.clip.elementCount() + region.elementCount() > kMaxClipElements)) {
         unsupported(QStringLiteral("clipping too complex"));
         return;
     }
+    if (mode != 5 && !admitClipWork(dc_.clip.elementCount() + region.elementCount()))
+        return;
     QPainterPath current;
     if (dc_.clipped)
         current = dc_.clip;

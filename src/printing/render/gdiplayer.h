@@ -6,12 +6,13 @@
 // handed in are logical units.
 // Bounded: operations, path points, bitmap pixels, saved states and clip complexity have limits;
 // past one, what follows is left out and the player says so (notDrawn).
-// Does not: combine pixels with what is already drawn (XOR and the other raster operations),
-// flood fills, or glyph-index text; readers report those through unsupported().
+// Raster operations (bitmaps and patterns combined with what is drawn, pens and brushes under a
+// mixing mode) are recorded as such: the drawing then goes through pixels (rasterlayer.h).
+// Does not: flood fills, or glyph-index text; readers report those through unsupported().
+#include "metafile.h"
 #include "vectordrawing.h"
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QPainterPath>
@@ -59,8 +60,8 @@ public:
     static constexpr int kEtoClipped = 0x4;
 
     // out receives the drawing; deviceUnitsPerMm scales the fixed map modes; a device pixel is the
-    // thinnest line drawn (1/96 inch).
-    GdiPlayer(VectorDrawing& out, QSizeF deviceUnitsPerMm);
+    // thinnest line drawn (1/96 inch); clock tells the time spent on the file.
+    GdiPlayer(VectorDrawing& out, QSizeF deviceUnitsPerMm, MetafileClock clock);
 
     // Mapping.
     void setMapMode(int mode);
@@ -122,10 +123,12 @@ public:
     // kEtoOpaque and kEtoClipped with rect.
     void text(QPointF reference, const QString& text, const QList<QPointF>& advances, int options, const QRectF& rect);
     // A bitmap's source rectangle (pixels) into dest (logical units); negative sizes mirror.
-    // rop is the raster operation; one the player cannot draw is reported as not drawn.
+    // rop is the raster operation, the selected brush its pattern.
     void image(const QImage& picture, const QRectF& dest, const QRectF& source, quint32 rop, qreal opacity = 1);
-    // A rectangle painted with the brush by raster operation, reported when not drawable.
+    // A rectangle painted with the brush by raster operation.
     void patBlt(const QRectF& dest, quint32 rop);
+    // A region in logical units with its pixels inverted.
+    void invertRegion(const QPainterPath& region);
     // Regions in logical units, filled with brush, framed with a brush of the given stroke
     // size, or painted with the selected brush.
     void fillRegion(const QPainterPath& region, const GdiBrush& brush);
@@ -161,10 +164,15 @@ public:
     // readers ask before making them. False (and the rest left out) past the limits.
     bool admitPixels(qint64 pixels);
     bool roomFor(qint64 elements);
+    // Path elements about to be combined into a clip; false (and the clip left as it is) past
+    // the limit of that work.
+    bool admitClipWork(qint64 elements);
     // A record the player cannot draw, named for the user; each name is listed once.
     void unsupported(const QString& what);
     // What was left out, in first-met order; empty when everything was drawn.
     QStringList notDrawn() const { return notDrawn_; }
+    // Why a file that recorded no drawing operation shows nothing, for the user.
+    static QString nothingDrawn(const QStringList& notDrawn);
     // True once a limit is reached or the time is up (said then): readers stop.
     bool exhausted();
 
@@ -206,7 +214,11 @@ private:
     // Fills and strokes a closed or open shape in logical units, or adds it to the open path.
     void shape(const QPainterPath& path, bool fill, bool stroke);
     void fillWith(const QPainterPath& path, const GdiBrush& brush, const QTransform& toDevice);
-    void fillIn(const QPainterPath& path, const QBrush& brush, const QTransform& toDevice);
+    void fillIn(const QPainterPath& path, const QBrush& brush, const QTransform& toDevice, int rop = -1);
+    // The selected brush as the pattern of a raster operation: a hatch on the background colour.
+    QBrush patternBrush(const QTransform& toDevice) const;
+    // The mixing mode of pens and brushes as a raster operation; -1 when it needs no pixels.
+    int binaryRop() const;
     void strokeWith(const QPainterPath& path, const GdiPen& pen, const QTransform& toDevice);
     bool record(VectorOp op);
     void setClip(const QPainterPath& deviceClip, bool clipped);
@@ -226,7 +238,8 @@ private:
     QPainterPath path_; // device units
     qint64 pathElements_ = 0;
     qint64 pixels_ = 0;
+    qint64 clipWork_ = 0;
     bool full_ = false;
-    QElapsedTimer clock_;
+    MetafileClock clock_;
     QStringList notDrawn_;
 };

@@ -715,6 +715,50 @@ TEST_P(PreviewWindow, MetafileLogosShowPrintAndExportAsTheirDrawing)
     }
 }
 
+// A chart whose bars are patterns inverted over the paper (a raster operation) shows its bars in
+// the page box, the PDF and the exported JPEG, in the colours the graphics interface gives.
+TEST_P(PreviewWindow, RasterOperationsOfAPictureShowPrintAndExport)
+{
+    if (QStandardPaths::findExecutable("djpeg").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        FAIL() << "djpeg or pdftoppm is missing: install libjpeg-turbo-progs and poppler-utils";
+    const QString chart = dir.filePath("bars.emf");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(STOCKLANE_TEST_DATA "/metafiles/corpus/rop-bars-rec.emf"), chart));
+    // The picture 5670 x 3969 twips (its own size, 1000 x 700 device units) at (700, 700).
+    exec("update Template set TemplatePrint = ? where PKey = 1",
+         {bands(4400) + "picHead,image,1,0,0,3969,5670," + chart + "\r\n" + text("picItem", "field", 0, 0, 4000, "dDescription")});
+    TestPresenter().clear();
+    const auto w = open("Invoice", {2});
+    EXPECT_TRUE(TestPresenter().shown.isEmpty());
+    // The middle of the bars' feet, in device units of the picture.
+    const QList<std::pair<QPointF, QColor>> bars = {{{175, 600}, QColor(0, 70, 134)}, {{345, 600}, QColor(255, 66, 14)},
+                                                   {{685, 600}, QColor(87, 157, 28)}};
+    const auto check = [&](const QImage& page, double dpi, int tolerance) {
+        for (const auto& [at, colour] : bars) {
+            const QPointF twips(700 + at.x() * 5670 / 1000, 700 + at.y() * 3969 / 700);
+            const QColor got = page.pixelColor((twips * dpi / 1440).toPoint());
+            EXPECT_NEAR(got.red(), colour.red(), tolerance) << at.x();
+            EXPECT_NEAR(got.green(), colour.green(), tolerance) << at.x();
+            EXPECT_NEAR(got.blue(), colour.blue(), tolerance) << at.x();
+        }
+    };
+    w->cboZoom_Click(3);
+    const double dpi = 1440.0 / PixelsToTwips(1);
+    check(w->picDoc->grab().toImage(), dpi, 0);
+
+    w->PrintChosen(0, 1, 1, 1);
+    const QImage printed = PdfPageImage(outPdf(), 1, 96);
+    ASSERT_FALSE(printed.isNull());
+    check(printed, 96, 2);
+    QFile::remove(outPdf());
+
+    const QString jpeg = dir.filePath("page.jpg");
+    answerSave(jpeg);
+    w->cmdExport->click();
+    const QImage exported = djpeg(jpeg, false);
+    ASSERT_FALSE(exported.isNull());
+    check(exported, dpi, 12);
+}
+
 // Pictures that cannot be drawn whole are told once when the window opens, a line per file
 // (whatever names and records reach it), and the pages show the rest.
 TEST_P(PreviewWindow, PicturesNotDrawnWholeAreToldOnceWhenItOpens)
