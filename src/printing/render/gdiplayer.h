@@ -6,8 +6,11 @@
 // handed in are logical units.
 // Bounded: operations, path points, bitmap pixels, saved states and clip complexity have limits;
 // past one, what follows is left out and the player says so (notDrawn).
-// Does not: combine pixels with what is already drawn (XOR and the other raster operations),
-// flood fills, or glyph-index text; readers report those through unsupported().
+// Text keeps its glyphs upright as the compatible graphics mode does: a font's orientation
+// follows its escapement, and a mapping that mirrors an axis turns the angles the other way
+// without mirroring the glyphs.
+// Does not: combine pixels with what is already drawn (XOR and the other raster operations) or
+// flood fills; readers report those through unsupported().
 #include "vectordrawing.h"
 
 #include <QColor>
@@ -39,6 +42,10 @@ struct GdiBrush {
 };
 
 struct GdiFont {
+    // Clip and output precision bits the angles depend on.
+    static constexpr int kClipLhAngles = 0x10;
+    static constexpr int kOutDevicePrecis = 5;
+
     int height = 0;
     int width = 0;
     int escapement = 0;
@@ -47,6 +54,8 @@ struct GdiFont {
     bool underline = false;
     bool strikeout = false;
     int charset = 1;
+    int outPrecision = 0;
+    int clipPrecision = 0;
     QString face;
 };
 
@@ -121,6 +130,10 @@ public:
     // not empty, holds one (x, y) advance per character of text, logical units; options are
     // kEtoOpaque and kEtoClipped with rect.
     void text(QPointF reference, const QString& text, const QList<QPointF>& advances, int options, const QRectF& rect);
+    // Text given by glyph numbers of the selected font, drawn from its glyph table; a font that
+    // is not installed draws from the one that stands in for it, and numbers past the font's
+    // glyphs are left out, both said through unsupported().
+    void glyphText(QPointF reference, const QList<quint16>& glyphs, const QList<QPointF>& advances, int options, const QRectF& rect);
     // A bitmap's source rectangle (pixels) into dest (logical units); negative sizes mirror.
     // rop is the raster operation; one the player cannot draw is reported as not drawn.
     void image(const QImage& picture, const QRectF& dest, const QRectF& source, quint32 rop, qreal opacity = 1);
@@ -201,6 +214,22 @@ private:
         int clipIndex = 0; // in the drawing's clips; -1 until something is drawn under it
     };
 
+    // The selected font laid out at a large pixel size, and its scale into logical units.
+    struct TextFont {
+        QFont font;
+        double ascent = 0;  // font pixels
+        double descent = 0; // font pixels
+        double unit = 1;    // logical units per font pixel
+        double stretch = 1; // the font's width against its natural one
+        // The stretch that gives glyphs natural font pixels wide the width given, logical units.
+        void fitAdvances(double natural, double given);
+    };
+    TextFont textFont() const;
+    // What text and glyph text share before and after their glyphs are laid out: the opaque box
+    // and the current position, then the glyphs of op (positions in logical units along the
+    // baseline, width wide) placed by alignment, turned by the escapement and recorded.
+    bool textBegins(QPointF& reference, int options, const QRectF& rect);
+    void placeText(QPointF reference, const TextFont& tf, double width, VectorOp op, int options, const QRectF& rect);
     QPen qpen(const GdiPen& pen, const QTransform& toDevice) const;
     QBrush qbrush(const GdiBrush& brush, const QTransform& toDevice) const;
     // Fills and strokes a closed or open shape in logical units, or adds it to the open path.

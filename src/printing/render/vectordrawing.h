@@ -7,6 +7,7 @@
 // drawn (raster operations other than copying are left to the readers to refuse).
 #include <QBrush>
 #include <QFont>
+#include <QGlyphRun>
 #include <QImage>
 #include <QList>
 #include <QPainterPath>
@@ -36,9 +37,10 @@ struct VectorOp {
     QRectF target;
     QRectF source;
     qreal opacity = 1;
-    // Text: drawn in font with the pen's colour.
+    // Text: drawn in font with the pen's colour, or given as glyphs of a font's own table.
     QFont font;
     QList<VectorGlyphRun> runs;
+    QGlyphRun glyphs;
     // Index into VectorDrawing::clips; 0 for none.
     int clip = 0;
 };
