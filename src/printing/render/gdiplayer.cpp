@@ -814,29 +814,36 @@ void GdiPlayer::text(QPointF reference, const QString& text, const QList<QPointF
     placeText(reference, tf, width, std::move(op), options, rect);
 }
 
+GdiPlayer::GlyphTable GdiPlayer::glyphTable(const QFont& font, const QString& face, const QList<quint16>& glyphs)
+{
+    GlyphTable table;
+    table.font = QRawFont::fromFont(font);
+    table.count = table.font.isValid() ? glyphCount(table.font) : 0;
+    if (table.count == 0) {
+        unsupported(QStringLiteral("text of glyph numbers in a font without a glyph table"));
+        return table;
+    }
+    const QString family = table.font.familyName();
+    if (!face.isEmpty() && family.compare(face, Qt::CaseInsensitive) != 0)
+        unsupported(QStringLiteral("the font \"%1\" (its glyph numbers drawn in \"%2\")").arg(face, family));
+    if (std::any_of(glyphs.begin(), glyphs.end(), [&](quint16 g) { return !table.has(g); }))
+        unsupported(QStringLiteral("glyph numbers beyond the font \"%1\"").arg(family));
+    return table;
+}
+
 void GdiPlayer::glyphText(QPointF reference, const QList<quint16>& glyphs, const QList<QPointF>& advances, int options, const QRectF& rect)
 {
     if (!textBegins(reference, options, rect) || glyphs.isEmpty())
         return;
     TextFont tf = textFont();
-    const QRawFont raw = QRawFont::fromFont(tf.font);
-    const quint32 count = raw.isValid() ? glyphCount(raw) : 0;
-    if (count == 0) {
-        unsupported(QStringLiteral("text of glyph numbers in a font without a glyph table"));
+    const GlyphTable table = glyphTable(tf.font, dc_.font.face.trimmed(), glyphs);
+    if (table.count == 0)
         return;
-    }
-    // Glyph numbers belong to one font: another one draws other letters, which is said.
-    const QString face = dc_.font.face.trimmed();
-    if (!face.isEmpty() && raw.familyName().compare(face, Qt::CaseInsensitive) != 0)
-        unsupported(QStringLiteral("the font \"%1\" (its glyph numbers drawn in \"%2\")").arg(face, raw.familyName()));
-
     QList<quint32> known;
     for (quint16 g : glyphs)
-        if (g < count)
+        if (table.has(g))
             known.append(g);
-    if (known.size() < glyphs.size())
-        unsupported(QStringLiteral("glyph numbers beyond the font \"%1\"").arg(raw.familyName()));
-    const QList<QPointF> natural = raw.advancesForGlyphIndexes(known, QRawFont::UseDesignMetrics);
+    const QList<QPointF> natural = table.font.advancesForGlyphIndexes(known, QRawFont::UseDesignMetrics);
     if (dc_.font.width > 0 && !advances.isEmpty() && known.size() == glyphs.size()) {
         double span = 0, given = 0;
         for (qsizetype i = 0; i + 1 < glyphs.size(); ++i) {
@@ -851,7 +858,7 @@ void GdiPlayer::glyphText(QPointF reference, const QList<quint16>& glyphs, const
     QPointF pen;
     qsizetype k = 0;
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
-        const bool drawn = glyphs.at(i) < count;
+        const bool drawn = table.has(glyphs.at(i));
         if (drawn)
             positions.append(pen);
         if (!advances.isEmpty())
@@ -864,7 +871,7 @@ void GdiPlayer::glyphText(QPointF reference, const QList<quint16>& glyphs, const
     op.kind = VectorOp::Kind::Text;
     op.font = tf.font;
     if (!known.isEmpty()) {
-        op.glyphs.setRawFont(raw);
+        op.glyphs.setRawFont(table.font);
         op.glyphs.setGlyphIndexes(known);
         op.glyphs.setPositions(positions);
         op.glyphs.setUnderline(dc_.font.underline);

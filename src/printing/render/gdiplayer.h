@@ -6,9 +6,6 @@
 // handed in are logical units.
 // Bounded: operations, path points, bitmap pixels, saved states and clip complexity have limits;
 // past one, what follows is left out and the player says so (notDrawn).
-// Text keeps its glyphs upright as the compatible graphics mode does: a font's orientation
-// follows its escapement, and a mapping that mirrors an axis turns the angles the other way
-// without mirroring the glyphs.
 // Does not: combine pixels with what is already drawn (XOR and the other raster operations) or
 // flood fills; readers report those through unsupported().
 #include "vectordrawing.h"
@@ -19,6 +16,7 @@
 #include <QList>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRawFont>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -128,12 +126,23 @@ public:
     void setPixel(QPointF p, const QColor& color);
     // Text at the reference point with the selected font, colour and alignment. advances, when
     // not empty, holds one (x, y) advance per character of text, logical units; options are
-    // kEtoOpaque and kEtoClipped with rect.
+    // kEtoOpaque and kEtoClipped with rect. Glyphs stay upright as in the compatible graphics
+    // mode: a font's orientation follows its escapement, and a mapping that mirrors an axis
+    // turns the angles the other way without mirroring the glyphs.
     void text(QPointF reference, const QString& text, const QList<QPointF>& advances, int options, const QRectF& rect);
-    // Text given by glyph numbers of the selected font, drawn from its glyph table; a font that
-    // is not installed draws from the one that stands in for it, and numbers past the font's
-    // glyphs are left out, both said through unsupported().
+    // Text given by glyph numbers of the selected font, drawn as text is from the font's
+    // glyph table (glyphTable).
     void glyphText(QPointF reference, const QList<quint16>& glyphs, const QList<QPointF>& advances, int options, const QRectF& rect);
+    // The glyph table glyph numbers of font (named face) are drawn from: its own, or the one
+    // standing in for a font that is not installed (which draws other letters, and is said).
+    // Numbers past its glyphs are left out, said when glyphs holds any. count is 0 for a font
+    // without a table (said): nothing can be drawn.
+    struct GlyphTable {
+        QRawFont font;
+        quint32 count = 0;
+        bool has(quint16 glyph) const { return glyph < count; }
+    };
+    GlyphTable glyphTable(const QFont& font, const QString& face, const QList<quint16>& glyphs);
     // A bitmap's source rectangle (pixels) into dest (logical units); negative sizes mirror.
     // rop is the raster operation; one the player cannot draw is reported as not drawn.
     void image(const QImage& picture, const QRectF& dest, const QRectF& source, quint32 rop, qreal opacity = 1);

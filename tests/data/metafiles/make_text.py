@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Writes the text fixtures: chart.wmf and chart.emf (a chart drawn with its y axis turned up,
 its titles turned by escapement; the chart-device-font files have the y title in a device
-font), glyphs.emf (text given by glyph numbers of Liberation Sans), emf-logo-em-width.emf (from
-LibreOffice's emf-logo.emf, its font as wide as its em) and the hostile glyph files of
-hostile/. Run in this folder after emf-logo.emf is made; the glyph numbers and advances are
-read from the font fc-match gives (Debian's fonts-liberation2). With --references it also makes
-glyphs-emf.png."""
+font), glyphs.emf and plus-glyphs.emf (text given by glyph numbers of Liberation Sans, in plain
+and in EMF+ records), emf-logo-em-width.emf (from LibreOffice's emf-logo.emf, its font as wide
+as its em) and the hostile glyph files of hostile/. Run in this folder after emf-logo.emf is
+made; the glyph numbers and advances are read from the font fc-match gives (Debian's
+fonts-liberation2). With --references it also makes glyphs-emf.png and plus-glyphs-emf.png."""
 import os
 import shutil
 import struct
@@ -13,7 +13,7 @@ import subprocess
 import sys
 import tempfile
 
-from make_gdi import colorref, emf_file, erec, rectl, wcolor, wmf_file, wrec
+from make_gdi import VERSION, argb, colorref, emf_file, erec, plus_comment, prec, rectl, wcolor, wmf_file, wrec
 
 CLIP_LH_ANGLES = 0x10
 OUT_DEVICE_PRECIS = 5
@@ -169,6 +169,45 @@ def glyph_file(face, units, dx, glyphs=True):
     return emf_file(r, (6000, 2000), (600, 200), (60, 20), 3)
 
 
+def plus_driver_file(font, glyphs=True):
+    """EMF+ records alone, 600 x 200 pixels: two driver strings, the first by glyph numbers (or,
+    not glyphs, characters) each at its place, the second by characters from one place on (or,
+    not glyphs, each at its place: LibreOffice places them only so)."""
+    name = 'Liberation Sans'
+    objects = [prec(0x4008, (6 << 8) | 0, struct.pack('<IfIiII', VERSION, 36.0, 2, 0, 0, len(name)) + name.encode('utf-16-le'))]
+    first, second = 'Driver glyphs', 'Characters'
+
+    def places(text, y):
+        out, x = [], 40.0
+        for a in font.advances(text, 36 * 16):
+            out.append((x, y))
+            x += a / 16
+        return out
+    units = [font.glyph(ord(c)) for c in first] if glyphs else chars(first)
+
+    def driver(values, options, points):
+        data = struct.pack('<IIII', argb(255, *GLYPHS), options, 0, len(values)) + struct.pack('<%dH' % len(values), *values)
+        return prec(0x4036, 0x8000, data + b''.join(struct.pack('<ff', *p) for p in points))
+    draw = [prec(0x400A, 0x8000, struct.pack('<II', argb(255, 240, 245, 250), 1) + struct.pack('<4f', 0, 0, 600, 200)),
+            driver(units, 0 if glyphs else 1, places(first, 80.0)),
+            driver(chars(second), 1 | 4, [(40.0, 160.0)] + [(0.0, 0.0)] * (len(second) - 1)) if glyphs else
+            driver(chars(second), 1, places(second, 160.0))]
+    header = prec(0x4001, 0, struct.pack('<IIII', VERSION, 0, 96, 96))
+    recs = [plus_comment(header, *objects), plus_comment(*draw), plus_comment(prec(0x4002, 0))]
+    mm = (round(600 / 96 * 25.4), round(200 / 96 * 25.4))
+    return emf_file(recs, (mm[0] * 100, mm[1] * 100), (600, 200), mm, 1)
+
+
+def reference_of(name, data):
+    """name's reference made by LibreOffice from data, a file drawing the same by other means."""
+    folder = tempfile.mkdtemp()
+    open(os.path.join(folder, name), 'wb').write(data)
+    subprocess.run([sys.executable, 'make_references.py', os.path.join(folder, name)], check=True)
+    png = os.path.splitext(name)[0] + '-' + os.path.splitext(name)[1][1:] + '.png'
+    shutil.move(os.path.join(folder, png), png)
+    shutil.rmtree(folder)
+
+
 if __name__ == '__main__':
     font = Font()
     open('chart.wmf', 'wb').write(make_chart_wmf())
@@ -177,17 +216,15 @@ if __name__ == '__main__':
     for name, clip in (('chart-device-font', 0), ('chart-device-font-lh', CLIP_LH_ANGLES)):
         open(name + '.wmf', 'wb').write(make_chart_wmf(OUT_DEVICE_PRECIS, clip))
         open(name + '.emf', 'wb').write(make_chart_emf(font, OUT_DEVICE_PRECIS, clip))
-    # Glyph text. No other reader here draws glyph numbers: its reference, glyphs-emf.png, is
-    # LibreOffice's rasterisation of the same text given by characters.
+    # Glyph text, plain and EMF+. No other reader here draws glyph numbers: their references
+    # are LibreOffice's rasterisations of the same texts given by characters.
     text = 'Glyphs 123'
     numbers, dx = [font.glyph(ord(c)) for c in text], font.advances(text, 80)
     open('glyphs.emf', 'wb').write(glyph_file('Liberation Sans', numbers, dx))
+    open('plus-glyphs.emf', 'wb').write(plus_driver_file(font))
     if '--references' in sys.argv:
-        folder = tempfile.mkdtemp()
-        open(os.path.join(folder, 'glyphs.emf'), 'wb').write(glyph_file('Liberation Sans', chars(text), dx, glyphs=False))
-        subprocess.run([sys.executable, 'make_references.py', os.path.join(folder, 'glyphs.emf')], check=True)
-        shutil.move(os.path.join(folder, 'glyphs-emf.png'), 'glyphs-emf.png')
-        shutil.rmtree(folder)
+        reference_of('glyphs.emf', glyph_file('Liberation Sans', chars(text), dx, glyphs=False))
+        reference_of('plus-glyphs.emf', plus_driver_file(font, glyphs=False))
     # LibreOffice's EMF of the 4:3 logo with the font's width set to its em, the mark its WMF
     # export gives a font scaled evenly: the advances give the letters' places.
     logo = bytearray(open('emf-logo.emf', 'rb').read())
