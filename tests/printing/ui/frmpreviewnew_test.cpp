@@ -715,6 +715,28 @@ TEST_P(PreviewWindow, MetafileLogosShowPrintAndExportAsTheirDrawing)
     }
 }
 
+// Pictures that cannot be drawn whole are told once when the window opens, a line per file
+// (whatever names and records reach it), and the pages show the rest.
+TEST_P(PreviewWindow, PicturesNotDrawnWholeAreToldOnceWhenItOpens)
+{
+    const QString hostile = QStringLiteral(STOCKLANE_TEST_DATA "/metafiles/hostile/");
+    const QString flood = dir.filePath("flood.wmf"), cut = dir.filePath("cut.emf");
+    ASSERT_TRUE(QFile::copy(hostile + "flood.wmf", flood));
+    ASSERT_TRUE(QFile::copy(hostile + "cut.emf", cut));
+    exec("update Template set TemplatePrint = ? where PKey = 1",
+         {bands(2000) + "picHead,image,1,0,0,1000,1000," + flood + "\r\n" + "picHead,image,1,0,1000,1000,1000," + cut + "\r\n" +
+          "picItem,image,1,0,5000,200,200," + dir.filePath("FLOOD.WMF") + "\r\n" + text("picItem", "field", 0, 0, 4000, "dDescription")});
+    const auto w = open("Invoice", {1, 2});
+    ASSERT_EQ(TestPresenter().shown.size(), 1);
+    EXPECT_EQ(TestPresenter().shown[0].prompt, "Some pictures could not be drawn whole:\n" + flood +
+                                                   ": not drawn: flood fill\n" + cut + ": nothing drawn, the file is cut short");
+    // The rectangle of the metafile drawn in part shows (green at its middle, 1000 twips in).
+    w->cboZoom_Click(3);
+    const QImage shown = w->picDoc->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(TwipsToPixels(700 + 500), TwipsToPixels(700 + 500)), QColor(40, 170, 60));
+    EXPECT_EQ(TestPresenter().shown.size(), 1);
+}
+
 // Metafile text in picture boxes of other shapes than the pictures' own (4:3 logos in 1250 x
 // 1100, one with a font as wide as its em, a 4:3 chart with a turned title in a square, glyph
 // numbers made half as wide): the page box, the PDF and the JPEG show each as LibreOffice
@@ -799,26 +821,4 @@ TEST_P(PreviewWindow, MetafileTextStretchesWithItsPictureBox)
     compare(exported, screen, "JPEG", false);
     for (const Picture& p : pictures)
         EXPECT_LT(DifferingShare(exported.copy(boxOf(p, screen)), shown.copy(boxOf(p, screen))), 0.01) << p.file;
-}
-
-// Pictures that cannot be drawn whole are told once when the window opens, a line per file
-// (whatever names and records reach it), and the pages show the rest.
-TEST_P(PreviewWindow, PicturesNotDrawnWholeAreToldOnceWhenItOpens)
-{
-    const QString hostile = QStringLiteral(STOCKLANE_TEST_DATA "/metafiles/hostile/");
-    const QString flood = dir.filePath("flood.wmf"), cut = dir.filePath("cut.emf");
-    ASSERT_TRUE(QFile::copy(hostile + "flood.wmf", flood));
-    ASSERT_TRUE(QFile::copy(hostile + "cut.emf", cut));
-    exec("update Template set TemplatePrint = ? where PKey = 1",
-         {bands(2000) + "picHead,image,1,0,0,1000,1000," + flood + "\r\n" + "picHead,image,1,0,1000,1000,1000," + cut + "\r\n" +
-          "picItem,image,1,0,5000,200,200," + dir.filePath("FLOOD.WMF") + "\r\n" + text("picItem", "field", 0, 0, 4000, "dDescription")});
-    const auto w = open("Invoice", {1, 2});
-    ASSERT_EQ(TestPresenter().shown.size(), 1);
-    EXPECT_EQ(TestPresenter().shown[0].prompt, "Some pictures could not be drawn whole:\n" + flood +
-                                                   ": not drawn: flood fill\n" + cut + ": nothing drawn, the file is cut short");
-    // The rectangle of the metafile drawn in part shows (green at its middle, 1000 twips in).
-    w->cboZoom_Click(3);
-    const QImage shown = w->picDoc->grab().toImage();
-    EXPECT_EQ(shown.pixelColor(TwipsToPixels(700 + 500), TwipsToPixels(700 + 500)), QColor(40, 170, 60));
-    EXPECT_EQ(TestPresenter().shown.size(), 1);
 }
