@@ -4,9 +4,10 @@
 // plain records, which every reader understands, unless the reader asks for its EMF+ records
 // (when the plain ones draw nothing); a file of EMF+ records alone is drawn from those: solid, hatched and two-colour gradient brushes, pens with their width, dashes, caps
 // and joins, paths, rectangles, ellipses, arcs and pies, polygons, lines and Bézier curves,
-// bitmaps, texts with their font and alignment, transforms, saved states and clipping.
+// bitmaps, texts with their font and alignment, texts placed glyph by glyph (driver strings,
+// by glyph numbers or characters), transforms, saved states and clipping.
 // Does not: draw curves through points (cardinal splines), regions, texture and path-gradient
-// brushes, custom line caps, driver strings or embedded metafiles; they are reported as not
+// brushes, custom line caps, vertical text or embedded metafiles; they are reported as not
 // drawn.
 #include "gdiplayer.h"
 
@@ -46,6 +47,8 @@ private:
     void object(quint16 flags, QByteArrayView data);
     void parseObject(int id, int kind, QByteArrayView data);
     QTransform toDevice() const;
+    // World units per pixel of a font object (laid out at 256 pixels).
+    double fontPixel(const Object& font) const;
     bool brushOf(bool colour, quint32 id, QBrush& brush) const;
     bool penOf(quint32 id, QPen& pen) const;
     void draw(const QPainterPath& path, const QBrush* brush, const QPen* pen);

@@ -260,11 +260,9 @@ void EmfPlayer::text(const Rec& r, qsizetype at, bool wide)
     if (!need(r, next + 4))
         return;
     const quint32 offDx = r.u32(next);
-    if (options & 0x10) {
-        gdi_.unsupported(QStringLiteral("text of glyph numbers"));
-        return;
-    }
-    const std::optional<QByteArrayView> bytes = r.span(offString, n * (wide ? 2 : 1));
+    // Glyph numbers are 16-bit words whichever record carries them.
+    const bool glyphs = options & 0x10;
+    const std::optional<QByteArrayView> bytes = r.span(offString, n * (wide || glyphs ? 2 : 1));
     if (!bytes) {
         damaged_ = true;
         return;
@@ -272,7 +270,12 @@ void EmfPlayer::text(const Rec& r, qsizetype at, bool wide)
     if (!gdi_.roomFor(qint64(n)))
         return;
     QString s;
-    if (wide) {
+    QList<quint16> numbers;
+    if (glyphs) {
+        numbers.resize(qsizetype(n));
+        for (quint64 i = 0; i < n; ++i)
+            numbers[qsizetype(i)] = qFromLittleEndian<quint16>(bytes->data() + 2 * i);
+    } else if (wide) {
         s.resize(qsizetype(n));
         for (quint64 i = 0; i < n; ++i)
             s[qsizetype(i)] = QChar(qFromLittleEndian<quint16>(bytes->data() + 2 * i));
@@ -288,13 +291,17 @@ void EmfPlayer::text(const Rec& r, qsizetype at, bool wide)
                 advances.append(pdy ? QPointF(d.i32(8 * i), -double(d.i32(8 * i + 4))) : QPointF(d.i32(4 * i), 0));
         }
     }
-    if (advances.size() != s.size())
+    if (advances.size() != (glyphs ? numbers.size() : s.size()))
         advances.clear();
     int drawOptions = 0;
     if (options & 0x2)
         drawOptions |= GdiPlayer::kEtoOpaque;
     if (options & 0x4)
         drawOptions |= GdiPlayer::kEtoClipped;
+    if (glyphs) {
+        gdi_.glyphText(reference, numbers, advances, drawOptions, rect);
+        return;
+    }
     while (s.endsWith(QChar(0))) {
         s.chop(1);
         if (!advances.isEmpty())
@@ -635,6 +642,8 @@ void EmfPlayer::play(quint32 type, const Rec& r)
         font.underline = ((r.u32(32) >> 8) & 0xFF) != 0;
         font.strikeout = ((r.u32(32) >> 16) & 0xFF) != 0;
         font.charset = int(r.u32(32) >> 24);
+        font.outPrecision = int(r.u32(36) & 0xFF);
+        font.clipPrecision = int((r.u32(36) >> 8) & 0xFF);
         QString face;
         for (qsizetype i = 0; i < 32; ++i) {
             const quint16 c = r.u16(40 + 2 * i);

@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPathStroker>
+#include <QRawFont>
+#include <QtEndian>
 #include <QtMath>
 #include <cmath>
 
@@ -71,6 +73,16 @@ QList<qreal> cosmeticDashes(int style)
 }
 
 double scaleOf(const QTransform& t) { return std::sqrt(std::abs(t.determinant())); }
+
+// The number of glyphs of a font, from its maximum profile; glyph numbers from there on are not
+// the font's.
+quint32 glyphCount(const QRawFont& font)
+{
+    const QByteArray maxp = font.fontTable("maxp");
+    if (maxp.size() < 6)
+        return 0;
+    return qFromBigEndian<quint16>(maxp.constData() + 4);
+}
 
 } // namespace
 
@@ -745,19 +757,21 @@ bool GdiPlayer::recordOp(VectorOp op, int clip)
     return done;
 }
 
-void GdiPlayer::text(QPointF reference, const QString& text, const QList<QPointF>& advances, int options, const QRectF& rect)
+bool GdiPlayer::textBegins(QPointF& reference, int options, const QRectF& rect)
 {
-    const QTransform m = logicalToDevice();
-    if (!transformUsable(m) || drawsNothing())
-        return;
+    if (!transformUsable(logicalToDevice()) || drawsNothing())
+        return false;
     if (options & kEtoOpaque && rect.isValid())
         fillRect(rect, dc_.bkColor);
-    if (text.isEmpty())
-        return;
     if (dc_.textAlign & 1)
         reference = dc_.position;
+    return true;
+}
 
+GdiPlayer::TextFont GdiPlayer::textFont() const
+{
     const GdiFont& f = dc_.font;
+    TextFont tf;
     QFont font = QGuiApplication::font();
     if (!f.face.trimmed().isEmpty())
         font.setFamily(f.face.trimmed());
@@ -769,7 +783,10 @@ void GdiPlayer::text(QPointF reference, const QString& text, const QList<QPointF
     font.setUnderline(f.underline);
     font.setStrikeOut(f.strikeout);
     const QFontMetricsF metrics(font);
-    const double cell = metrics.ascent() + metrics.descent();
+    tf.ascent = metrics.ascent();
+    tf.descent = metrics.descent();
+    const double cell = tf.ascent + tf.descent;
+    const QTransform m = logicalToDevice();
     const double scaleY = std::hypot(m.m21(), m.m22()); // device units per logical unit, upwards
     // The em height in logical units: a negative height is the em, a positive one the cell.
     double em;
@@ -779,13 +796,43 @@ void GdiPlayer::text(QPointF reference, const QString& text, const QList<QPointF
         em = f.height * kFontPixels / (cell > 0 ? cell : kFontPixels);
     else
         em = scaleY > 0 ? 16 * devicePixel_ / scaleY : 16;
-    const double unit = em / kFontPixels; // logical units per font pixel
-    double stretch = 1;
-    if (f.width > 0) {
-        const double average = metrics.averageCharWidth() * unit;
+    tf.unit = em / kFontPixels;
+    // A width is the average character's, by a measure writers do not agree on; a width of
+    // the em (give or take its rounding) is the mark LibreOffice's WMF export gives a font
+    // scaled evenly, drawn by LibreOffice at its natural width.
+    if (f.width > 0 && !(f.height < 0 && std::abs(f.width + f.height) <= 1)) {
+        const double average = metrics.averageCharWidth() * tf.unit;
         if (average > 0)
-            stretch = std::clamp(f.width / average, 0.05, 20.0);
+            tf.stretch = std::clamp(f.width / average, 0.05, 20.0);
     }
+    tf.font = font;
+    return tf;
+}
+
+void GdiPlayer::TextFont::fitAdvances(double natural, double given)
+{
+    // The advances a file gives were measured with the font it meant at the width it asked
+    // for: a font made wider or narrower takes their measure, so that its letters neither
+    // overlap nor drift apart whatever width the writer counted as average. The last advance
+    // leads nowhere (writers pad it) and is not counted.
+    if (natural > 0 && given > 0)
+        stretch = std::clamp(given / (natural * unit), 0.05, 20.0);
+}
+
+void GdiPlayer::text(QPointF reference, const QString& text, const QList<QPointF>& advances, int options, const QRectF& rect)
+{
+    if (!textBegins(reference, options, rect) || text.isEmpty())
+        return;
+    TextFont tf = textFont();
+    const QFontMetricsF metrics(tf.font);
+    if (dc_.font.width > 0 && !advances.isEmpty()) {
+        const qsizetype last = text.size() - (text.size() > 1 && text.at(text.size() - 1).isLowSurrogate() ? 2 : 1);
+        double given = 0;
+        for (qsizetype i = 0; i < last; ++i)
+            given += advances.at(i).x();
+        tf.fitAdvances(metrics.horizontalAdvance(text.left(last)), given);
+    }
+    const double unit = tf.unit, stretch = tf.stretch;
 
     // Glyph positions along the baseline, logical units.
     QList<VectorGlyphRun> runs;
@@ -814,6 +861,83 @@ void GdiPlayer::text(QPointF reference, const QString& text, const QList<QPointF
             runs.append({QPointF(0, 0), text});
         }
     }
+    VectorOp op;
+    op.kind = VectorOp::Kind::Text;
+    op.font = tf.font;
+    op.runs = runs;
+    placeText(reference, tf, width, std::move(op), options, rect);
+}
+
+GdiPlayer::GlyphTable GdiPlayer::glyphTable(const QFont& font, const QString& face, const QList<quint16>& glyphs)
+{
+    GlyphTable table;
+    table.font = QRawFont::fromFont(font);
+    table.count = table.font.isValid() ? glyphCount(table.font) : 0;
+    if (table.count == 0) {
+        unsupported(QStringLiteral("text of glyph numbers in a font without a glyph table"));
+        return table;
+    }
+    const QString family = table.font.familyName();
+    if (!face.isEmpty() && family.compare(face, Qt::CaseInsensitive) != 0)
+        unsupported(QStringLiteral("the font \"%1\" (its glyph numbers drawn in \"%2\")").arg(face, family));
+    if (std::any_of(glyphs.begin(), glyphs.end(), [&](quint16 g) { return !table.has(g); }))
+        unsupported(QStringLiteral("glyph numbers beyond the font \"%1\"").arg(family));
+    return table;
+}
+
+void GdiPlayer::glyphText(QPointF reference, const QList<quint16>& glyphs, const QList<QPointF>& advances, int options, const QRectF& rect)
+{
+    if (!textBegins(reference, options, rect) || glyphs.isEmpty())
+        return;
+    TextFont tf = textFont();
+    const GlyphTable table = glyphTable(tf.font, dc_.font.face.trimmed(), glyphs);
+    if (table.count == 0)
+        return;
+    QList<quint32> known;
+    for (quint16 g : glyphs)
+        if (table.has(g))
+            known.append(g);
+    const QList<QPointF> natural = table.font.advancesForGlyphIndexes(known, QRawFont::UseDesignMetrics);
+    if (dc_.font.width > 0 && !advances.isEmpty() && known.size() == glyphs.size()) {
+        double span = 0, given = 0;
+        for (qsizetype i = 0; i + 1 < glyphs.size(); ++i) {
+            span += natural.value(i).x();
+            given += advances.at(i).x();
+        }
+        tf.fitAdvances(span, given);
+    }
+
+    // Glyph positions along the baseline, logical units; a number left out keeps its advance.
+    QList<QPointF> positions;
+    QPointF pen;
+    qsizetype k = 0;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        const bool drawn = table.has(glyphs.at(i));
+        if (drawn)
+            positions.append(pen);
+        if (!advances.isEmpty())
+            pen += advances.value(i);
+        else
+            pen.rx() += (drawn ? natural.value(k).x() * tf.unit * tf.stretch : 0) + dc_.charExtra;
+        k += drawn ? 1 : 0;
+    }
+    VectorOp op;
+    op.kind = VectorOp::Kind::Text;
+    op.font = tf.font;
+    if (!known.isEmpty()) {
+        op.glyphs.setRawFont(table.font);
+        op.glyphs.setGlyphIndexes(known);
+        op.glyphs.setPositions(positions);
+        op.glyphs.setUnderline(dc_.font.underline);
+        op.glyphs.setStrikeOut(dc_.font.strikeout);
+    }
+    placeText(reference, tf, pen.x(), std::move(op), options, rect);
+}
+
+void GdiPlayer::placeText(QPointF reference, const TextFont& tf, double width, VectorOp op, int options, const QRectF& rect)
+{
+    const QTransform m = logicalToDevice();
+    const double unit = tf.unit, stretch = tf.stretch;
     double dx = 0;
     switch (dc_.textAlign & 6) {
     case 2: dx = -width; break;
@@ -822,33 +946,52 @@ void GdiPlayer::text(QPointF reference, const QString& text, const QList<QPointF
     }
     double dy = 0;
     switch (dc_.textAlign & 24) {
-    case 0: dy = metrics.ascent() * unit; break;
-    case 8: dy = -metrics.descent() * unit; break;
+    case 0: dy = tf.ascent * unit; break;
+    case 8: dy = -tf.descent * unit; break;
     default: break;
     }
     // Logical text units into font pixels.
-    for (VectorGlyphRun& r : runs)
-        r.position = QPointF((r.position.x() + dx) / (unit * stretch), (r.position.y() + dy) / unit);
+    const QTransform toFont = QTransform::fromTranslate(dx, dy) * QTransform::fromScale(1 / (unit * stretch), 1 / unit);
+    for (VectorGlyphRun& r : op.runs)
+        r.position = toFont.map(r.position);
+    if (!op.glyphs.isEmpty()) {
+        QList<QPointF> positions = op.glyphs.positions();
+        for (QPointF& p : positions)
+            p = toFont.map(p);
+        op.glyphs.setPositions(positions);
+    }
 
     // Text stays upright whatever way the mapping turns the axes: the baseline runs along the
     // mapped x axis (turned back when a plain scaling mirrors it), the glyphs stand on it.
     QPointF u(m.m11(), m.m12());
-    const double vLength = scaleY;
+    const double vLength = std::hypot(m.m21(), m.m22());
     if (m.m12() == 0 && m.m21() == 0)
         u = QPointF(std::abs(u.x()), 0);
     const double uLength = std::hypot(u.x(), u.y());
     if (uLength <= 0 || vLength <= 0)
         return;
     const QPointF v(-u.y() / uLength * vLength, u.x() / uLength * vLength);
-    const QTransform toDevice = QTransform::fromScale(unit * stretch, unit) * QTransform().rotate(-f.escapement / 10.0) *
-                                unitSquareTo(u, v, m.map(reference));
+    // The escapement turns the text counter-clockwise on the device. A mapping that mirrors an
+    // axis turns it the other way, as the logical axes go, for every font but a device font
+    // that does not ask for that (the printer's own fonts keep to the device's axes).
+    double angle = dc_.font.escapement / 10.0;
+    const GdiFont& f = dc_.font;
+    if (m.determinant() < 0 && (f.clipPrecision & GdiFont::kClipLhAngles || f.outPrecision != GdiFont::kOutDevicePrecis))
+        angle = -angle;
+    const QPointF origin = m.map(reference);
+    const QTransform toDevice = QTransform::fromScale(unit * stretch, unit) * unitSquareTo(u, v, QPointF()) *
+                                QTransform().rotate(-angle) * QTransform::fromTranslate(origin.x(), origin.y());
     if (!transformUsable(toDevice))
         return;
     if (inPath_) {
         // Text inside a path bracket adds its outlines to the path.
         QPainterPath outline;
-        for (const VectorGlyphRun& r : runs)
-            outline.addText(r.position, font, r.text);
+        for (const VectorGlyphRun& r : op.runs)
+            outline.addText(r.position, op.font, r.text);
+        const QList<quint32> indexes = op.glyphs.glyphIndexes();
+        const QList<QPointF> positions = op.glyphs.positions();
+        for (qsizetype i = 0; i < indexes.size(); ++i)
+            outline.addPath(op.glyphs.rawFont().pathForGlyph(indexes.at(i)).translated(positions.value(i)));
         path_.addPath(toDevice.map(outline));
         return;
     }
@@ -863,16 +1006,14 @@ void GdiPlayer::text(QPointF reference, const QString& text, const QList<QPointF
     }
     if (dc_.bkOpaque && !(options & kEtoOpaque)) {
         QPainterPath back;
-        back.addRect(QRectF(dx / (unit * stretch), dy / unit - metrics.ascent(), width / (unit * stretch), cell));
+        back.addRect(toFont.mapRect(QRectF(0, -tf.ascent * unit, width, (tf.ascent + tf.descent) * unit)));
         fillIn(back, QBrush(dc_.bkColor), toDevice);
     }
-    VectorOp op;
-    op.kind = VectorOp::Kind::Text;
-    op.transform = toDevice;
-    op.font = font;
-    op.runs = runs;
-    op.pen = QPen(ropColor(dc_.textColor));
-    record(std::move(op));
+    if (!op.runs.isEmpty() || !op.glyphs.isEmpty()) {
+        op.transform = toDevice;
+        op.pen = QPen(ropColor(dc_.textColor));
+        record(std::move(op));
+    }
     if (options & kEtoClipped && rect.isValid()) {
         dc_.clipIndex = savedClip;
         dc_.clipped = savedClipped;

@@ -8,7 +8,7 @@
 // past one, what follows is left out and the player says so (notDrawn).
 // Raster operations (bitmaps and patterns combined with what is drawn, pens and brushes under a
 // mixing mode) are recorded as such: the drawing then goes through pixels (rasterlayer.h).
-// Does not: flood fills, or glyph-index text; readers report those through unsupported().
+// Does not: flood fills; readers report those through unsupported().
 #include "metafile.h"
 #include "vectordrawing.h"
 
@@ -17,6 +17,7 @@
 #include <QList>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRawFont>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,10 @@ struct GdiBrush {
 };
 
 struct GdiFont {
+    // Clip and output precision bits the angles depend on.
+    static constexpr int kClipLhAngles = 0x10;
+    static constexpr int kOutDevicePrecis = 5;
+
     int height = 0;
     int width = 0;
     int escapement = 0;
@@ -48,6 +53,8 @@ struct GdiFont {
     bool underline = false;
     bool strikeout = false;
     int charset = 1;
+    int outPrecision = 0;
+    int clipPrecision = 0;
     QString face;
 };
 
@@ -120,8 +127,23 @@ public:
     void setPixel(QPointF p, const QColor& color);
     // Text at the reference point with the selected font, colour and alignment. advances, when
     // not empty, holds one (x, y) advance per character of text, logical units; options are
-    // kEtoOpaque and kEtoClipped with rect.
+    // kEtoOpaque and kEtoClipped with rect. Glyphs stay upright as in the compatible graphics
+    // mode: a font's orientation follows its escapement, and a mapping that mirrors an axis
+    // turns the angles the other way without mirroring the glyphs.
     void text(QPointF reference, const QString& text, const QList<QPointF>& advances, int options, const QRectF& rect);
+    // Text given by glyph numbers of the selected font, drawn as text is from the font's
+    // glyph table (glyphTable).
+    void glyphText(QPointF reference, const QList<quint16>& glyphs, const QList<QPointF>& advances, int options, const QRectF& rect);
+    // The glyph table glyph numbers of font (named face) are drawn from: its own, or the one
+    // standing in for a font that is not installed (which draws other letters, and is said).
+    // Numbers past its glyphs are left out, said when glyphs holds any. count is 0 for a font
+    // without a table (said): nothing can be drawn.
+    struct GlyphTable {
+        QRawFont font;
+        quint32 count = 0;
+        bool has(quint16 glyph) const { return glyph < count; }
+    };
+    GlyphTable glyphTable(const QFont& font, const QString& face, const QList<quint16>& glyphs);
     // A bitmap's source rectangle (pixels) into dest (logical units); negative sizes mirror.
     // rop is the raster operation, the selected brush its pattern.
     void image(const QImage& picture, const QRectF& dest, const QRectF& source, quint32 rop, qreal opacity = 1);
@@ -209,6 +231,22 @@ private:
         int clipIndex = 0; // in the drawing's clips; -1 until something is drawn under it
     };
 
+    // The selected font laid out at a large pixel size, and its scale into logical units.
+    struct TextFont {
+        QFont font;
+        double ascent = 0;  // font pixels
+        double descent = 0; // font pixels
+        double unit = 1;    // logical units per font pixel
+        double stretch = 1; // the font's width against its natural one
+        // The stretch that gives glyphs natural font pixels wide the width given, logical units.
+        void fitAdvances(double natural, double given);
+    };
+    TextFont textFont() const;
+    // What text and glyph text share before and after their glyphs are laid out: the opaque box
+    // and the current position, then the glyphs of op (positions in logical units along the
+    // baseline, width wide) placed by alignment, turned by the escapement and recorded.
+    bool textBegins(QPointF& reference, int options, const QRectF& rect);
+    void placeText(QPointF reference, const TextFont& tf, double width, VectorOp op, int options, const QRectF& rect);
     QPen qpen(const GdiPen& pen, const QTransform& toDevice) const;
     QBrush qbrush(const GdiBrush& brush, const QTransform& toDevice) const;
     // Fills and strokes a closed or open shape in logical units, or adds it to the open path.

@@ -20,6 +20,8 @@ QRectF localBounds(const VectorOp& op)
     case VectorOp::Kind::Image:
         return op.target.normalized();
     case VectorOp::Kind::Text: {
+        if (!op.glyphs.isEmpty())
+            return op.glyphs.boundingRect();
         const QFontMetricsF m(op.font);
         QRectF r;
         for (const VectorGlyphRun& run : op.runs)
@@ -124,8 +126,12 @@ void VectorDrawing::playOps(QPainter& painter, const QRectF& target, RasterSink*
             break;
         }
         case VectorOp::Kind::Text:
-            painter.setFont(op.font);
             painter.setPen(op.pen);
+            if (!op.glyphs.isEmpty()) {
+                painter.drawGlyphRun(QPointF(0, 0), op.glyphs);
+                break;
+            }
+            painter.setFont(op.font);
             for (const VectorGlyphRun& run : op.runs)
                 painter.drawText(run.position, run.text);
             break;

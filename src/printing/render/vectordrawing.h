@@ -9,6 +9,7 @@
 // Does not: read files (wmfreader.h and emfreader.h do).
 #include <QBrush>
 #include <QFont>
+#include <QGlyphRun>
 #include <QImage>
 #include <QList>
 #include <QPainterPath>
@@ -40,9 +41,10 @@ struct VectorOp {
     QRectF target;
     QRectF source;
     qreal opacity = 1;
-    // Text: drawn in font with the pen's colour.
+    // Text: drawn in font with the pen's colour, or given as glyphs of a font's own table.
     QFont font;
     QList<VectorGlyphRun> runs;
+    QGlyphRun glyphs;
     // Index into VectorDrawing::clips; 0 for none.
     int clip = 0;
     // -1 for plain drawing; else the raster operation that combines the op's pixels with those

@@ -309,6 +309,8 @@ void WmfPlayer::play(quint16 function, const Words& w)
         font.underline = b.at(1) != 0;
         font.strikeout = b.at(2) != 0;
         font.charset = quint8(b.at(3));
+        font.outPrecision = quint8(b.at(4));
+        font.clipPrecision = quint8(b.at(5));
         QByteArrayView face = b.sliced(8).first(std::min<qsizetype>(32, b.size() - 8));
         const qsizetype end = face.indexOf('\0');
         if (end >= 0)

@@ -140,6 +140,15 @@ TEST(Metafile, DrawsAsAnIndependentRasterisation)
         {"gdi.wmf", {qRgb(20, 20, 120), qRgb(0, 100, 100), qRgb(110, 60, 0)}, 6},
         {"gdi.emf", {qRgb(30, 30, 140), qRgb(128, 0, 128)}, 6},
         {"plus.emf", {qRgb(20, 20, 90)}, 10},
+        // make_text.py: a chart with its y axis turned up (tick numbers, a title turned a
+        // quarter, a heading, a label turned an eighth), glyph numbers (plain and EMF+), and
+        // LibreOffice's exports of a 4:3 logo (emf-logo.svg).
+        {"chart.wmf", {qRgb(0, 100, 0), qRgb(128, 0, 128), qRgb(0, 0, 160), qRgb(160, 60, 0)}, 6},
+        {"chart.emf", {qRgb(0, 100, 0), qRgb(128, 0, 128), qRgb(0, 0, 160), qRgb(160, 60, 0)}, 6},
+        {"glyphs.emf", {qRgb(150, 20, 20)}, 6},
+        {"plus-glyphs.emf", {qRgb(150, 20, 20)}, 6},
+        {"emf-logo.wmf", {qRgb(0xC0, 0x20, 0x20)}, 6},
+        {"emf-logo.emf", {qRgb(0xC0, 0x20, 0x20)}, 6},
     };
     // The references are A4 pages 1588 pixels wide cut to the picture.
     const double twipsPerPixel = 1440.0 / (1588 / (210 / 25.4));
