@@ -458,7 +458,8 @@ TEST(Metafile, DamagedCopiesOfGoodFilesAreReadSafely)
         seed = seed * 1664525u + 1013904223u;
         return seed >> 8;
     };
-    for (const char* file : {"logo.wmf", "logo.emf", "gdi.wmf", "gdi.emf", "plus.emf"}) {
+    for (const char* file :
+         {"logo.wmf", "logo.emf", "gdi.wmf", "gdi.emf", "plus.emf", "chart.emf", "glyphs.emf", "plus-glyphs.emf"}) {
         QFile f(data(QLatin1String(file)));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray good = f.readAll();
