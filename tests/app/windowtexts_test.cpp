@@ -1,8 +1,10 @@
 // Every caption, label, header and value of every window shows whole at the window's default
 // size, with the program's own window font, as a new user meets the windows; and still with a
-// larger user-interface font chosen through the main window's font command.
+// larger user-interface font chosen through the main window's font command. At every font no
+// control overlaps another or hides under the status line, and a label stays beside its box.
 #include "programsession.h"
 #include "support/clippedtexts.h"
+#include "support/layoutfaults.h"
 
 #include "core/appstate.h"
 #include "core/ui/openers.h"
@@ -93,8 +95,26 @@ protected:
         }
         if (qEnvironmentVariableIsSet("TRACE"))
             qInfo() << "AUDIT" << label;
+        const QString where = label + QStringLiteral(" (") + window->objectName() + QLatin1Char(')');
         for (const ClippedText& c : ClippedTexts(window))
-            clipped << Describe(label + QStringLiteral(" (") + window->objectName() + QLatin1Char(')'), c);
+            clipped << Describe(where, c);
+        for (const QString& fault : LayoutFaults(window)) {
+            // The host panel stands on the side panel's right edge (its left is the side
+            // panel's width, the side panel standing 40 twips in), as the main window is
+            // arranged.
+            static const QRegularExpression designed(
+                QStringLiteral("^frmMainClient/Picture5 and frmMainClient/Picture[24] overlap by 3x"));
+            if (!designed.match(fault).hasMatch())
+                misplaced << where + QStringLiteral(": ") + fault;
+        }
+        // The default font's layout is the one the others are held to.
+        if (takingPairs) {
+            pairs.insert(where, LabelPairs(window));
+            columns.insert(where, Columns(window));
+        } else {
+            for (const QString& fault : PartedLabels(window, pairs.value(where)) + BrokenColumns(window, columns.value(where)))
+                misplaced << where + QStringLiteral(": ") + fault;
+        }
     }
 
     // Runs open, auditing the modal window it shows (then closing it) or the new modeless windows
@@ -231,31 +251,43 @@ protected:
         auditOpener(OpenerKind::MailWindow, QStringLiteral("mail"));
     }
 
+    // The font command as it leaves things: the new size applies to windows styled afterwards.
+    void setFormsFont(float size)
+    {
+        MainFontSize = size;
+        session->mainWindow()->UnloadCurrentPane();
+        session->mainWindow()->PrevTabNumber = 0;
+    }
+
     int windowsSeen = 0;
     QStringList clipped;
+    QStringList misplaced;
+    bool takingPairs = true;
+    QHash<QString, QList<LabelPair>> pairs;
+    QHash<QString, QList<Column>> columns;
 };
 STOCKLANE_BOTH_ENGINES(WindowTexts);
 
-TEST_P(WindowTexts, EveryWindowShowsItsTextsWhole)
+TEST_P(WindowTexts, EveryWindowShowsItsTextsWholeAndInOrderAtEveryFormsFont)
 {
     // The windows are measured in the program's own window font, which the system really has
     // (not a stand-in face), as on a desktop.
     EXPECT_EQ(QApplication::font(), ProgramWindowFont());
     EXPECT_EQ(QFontInfo(QApplication::font()).family(), ProgramWindowFont().family()) << "the window font is not installed";
 
-    auditEveryWindow();
-    EXPECT_GT(windowsSeen, 60);
-    EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " texts cut off:\n" << clipped.join('\n').toStdString();
-}
-
-TEST_P(WindowTexts, ALargerFormsFontStillShowsEveryText)
-{
-    // As the font command leaves it: the new size applies to windows styled afterwards.
-    MainFontSize = 11;
-    session->mainWindow()->UnloadCurrentPane();
-    session->mainWindow()->PrevTabNumber = 0;
-    auditEveryWindow();
-    EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " texts cut off:\n" << clipped.join('\n').toStdString();
+    for (const float size : {8.0f, 11.0f, 14.0f}) {
+        SCOPED_TRACE(QStringLiteral("Forms Font %1 pt").arg(size).toStdString());
+        setFormsFont(size);
+        windowsSeen = 0;
+        clipped.clear();
+        misplaced.clear();
+        auditEveryWindow();
+        takingPairs = false;
+        EXPECT_GT(windowsSeen, 60);
+        EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " texts cut off:\n" << clipped.join('\n').toStdString();
+        EXPECT_TRUE(misplaced.isEmpty()) << misplaced.size() << " controls out of place:\n"
+                                         << misplaced.join('\n').toStdString();
+    }
 }
 
 } // namespace
