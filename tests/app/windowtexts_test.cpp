@@ -48,14 +48,15 @@ protected:
         addRecords();
     }
 
-    // A customer, a vendor, an item, a saved invoice, a receipt and a transfer, each with
-    // numbers and dates to show.
+    // A customer with an e-mail address, a vendor, an item (an "Inventory Part"), a saved
+    // invoice, a receipt and a transfer, each with numbers and dates to show.
     void addRecords()
     {
         Connection& db = session->db();
         const QStringList statements = {
-            "insert into Customer (CustomerKey, CustomNomer, FullName, CompanyName, Contact, Phone1) values "
-            "(901, 'C-901', 'Zeller Hardware', 'Zeller Hardware Inc', 'Anna Zeller', '555-0101')",
+            "insert into Customer (CustomerKey, CustomNomer, FullName, CompanyName, Contact, Phone1, Email) values "
+            "(901, 'C-901', 'Zeller Hardware', 'Zeller Hardware Inc', 'Anna Zeller', '555-0101', "
+            "'anna.zeller@zeller-hardware.example')",
             "insert into Vendor (VendorKey, VendorNomer, FullName, CompanyName) values "
             "(901, 'V-901', 'Acme Supply', 'Acme Supply Ltd')",
             "insert into Product (ProductKey, ProductCode, ProductName, FullName, InvDescription, PODescription, "

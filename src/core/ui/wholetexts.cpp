@@ -48,6 +48,8 @@ const char* const KeptColumns = "textFitKeptColumns";
 const char* const WatchedModel = "textFitModel";
 const char* const AskedSize = "textFitAskedSize";
 const char* const RefitQueued = "textFitRefitQueued";
+const char* const LaidOutRowHeight = "textFitLaidOutRowHeight";
+const char* const FittedRowHeight = "textFitRowHeight";
 
 // A text the program put in a box or a grid cell that must show whole: a number, a date or a
 // document number (digits and separators, month names, a letter suffix such as "sr").
@@ -70,13 +72,20 @@ bool isValueText(const QString& text)
     return !t.contains(letter);
 }
 
-// A grid cell's value that must show whole: a value text, or one short word (a code, a status
-// such as "Approved"). Names, descriptions and other free text may be elided.
+// A grid cell's value that must show whole: a value text, a short text of a few words (a
+// code, a status such as "Approved", a type such as "Inventory Part", a short name), or an
+// e-mail address. Longer names, descriptions and other free text may be elided.
 bool isCellValueText(const QString& text)
 {
-    static const QRegularExpression space(QStringLiteral("\\s"));
+    static const QRegularExpression space(QStringLiteral("\\s+"));
     const QString t = text.trimmed();
-    return isValueText(t) || (!t.isEmpty() && t.size() <= 16 && !t.contains(space));
+    if (t.isEmpty())
+        return false;
+    if (isValueText(t))
+        return true;
+    if (!t.contains(space) && t.contains(QLatin1Char('@')) && t.size() <= 64)
+        return true;
+    return t.size() <= 20 && t.split(space).size() <= 3;
 }
 
 // A combo box's entry that must show whole: a value text, or a short choice (a status, a
@@ -246,10 +255,11 @@ QSize spinBoxNeeds(const QAbstractSpinBox* spin)
     return edit ? outerNeeds(spin, edit, lineEditNeeds(edit)) : QSize();
 }
 
-// A text area holds at least one line of its font.
+// A text area holds at least one line of its font without scrolling (the text areas scroll
+// once a line reaches within a pixel or two of their bottom margin).
 QSize textAreaNeeds(const QAbstractScrollArea* area, const QFont& font, qreal documentMargin)
 {
-    const int line = QFontMetrics(font).lineSpacing() + int(std::ceil(2 * documentMargin));
+    const int line = QFontMetrics(font).lineSpacing() + int(std::ceil(2 * documentMargin)) + 2;
     return grownFor(area, QSize(0, line), area->viewport()->geometry());
 }
 
@@ -324,9 +334,23 @@ void watchGrid(QTableView* grid)
         });
 }
 
+// Rows as high as a line of the grid's font, with its grid line and a pixel above and below.
+void fitRows(QTableView* grid)
+{
+    QHeaderView* rows = grid->verticalHeader();
+    const QFontMetrics fm(grid->font());
+    const int needed = fm.ascent() + fm.descent() + 4;
+    if (rows->defaultSectionSize() >= needed)
+        return;
+    grid->setProperty(LaidOutRowHeight, rows->defaultSectionSize());
+    rows->setDefaultSectionSize(needed);
+    grid->setProperty(FittedRowHeight, needed);
+}
+
 void fitColumns(QTableView* grid)
 {
     watchGrid(grid);
+    fitRows(grid);
     QHeaderView* header = grid->horizontalHeader();
     QAbstractItemModel* model = grid->model();
     if (!model || header->isHidden())
@@ -882,6 +906,12 @@ void SetKeptColumnWidths(QTableView* grid, const QList<int>& columns)
     for (int c : columns)
         kept << c;
     grid->setProperty(KeptColumns, kept);
+}
+
+int DesignedRowHeight(const QTableView* grid)
+{
+    const int now = grid->verticalHeader()->defaultSectionSize();
+    return grid->property(FittedRowHeight).toInt() == now ? grid->property(LaidOutRowHeight).toInt() : now;
 }
 
 void KeepColumnWidth(QTableView* grid, int column)

@@ -11,7 +11,7 @@
 // layout each time, and fitting a fitted window at the same font changes nothing.
 // Grid columns widen to their header and to the widest number, date or document number in the
 // rows in view, unless their width was set by the user (a drag of the header, kept in the grid
-// layout file).
+// layout file); grid rows grow to a line of their font.
 //
 // Not done: free text of a grid cell or a list may still be elided; texts a control paints
 // itself are not measured; children of a layout manager are left to it, and so are those of a
@@ -39,6 +39,10 @@ void SetArrangedByOwner(QWidget* container);
 // again after it was resized, and the window of a control shown later (a hosted pane). Sets
 // the application font to ProgramWindowFont. Once per run; needs a QApplication.
 void InstallTextFitting();
+
+// A grid's rows are made as high as a line of its font; the height the program or the user
+// gave them, which the grid layout file keeps.
+int DesignedRowHeight(const QTableView* grid);
 
 // The grid columns whose width the user set (dragged, or stored as dragged): FitTexts leaves
 // them alone. A drag of a header section adds its column.

@@ -193,8 +193,12 @@ void DocumentEditorBase::arrangePanels()
     const double width = std::max({least(picture3_, 0, false), least(picture1_, 0, false), least(status_, 0, false),
                                    least(frame1_, 0, false) + rules_.headerWidthLess,
                                    rules_.headerLeft + sizes.commentsWidth + 10 + least(frame3_, 1000, false) + 20});
-    const double height = sizes.toolBarHeight + sizes.headerHeight + sizes.gridToolBarHeight + 200
-                          + rules_.gridBottomGap + sizes.commentsHeight + rules_.commentsBottomGap + sizes.statusHeight;
+    // The grid keeps room for its headings and three lines at its font.
+    const int lines = 2 * grid_->frameWidth() + grid_->horizontalHeader()->sizeHint().height()
+                      + 3 * grid_->verticalHeader()->defaultSectionSize();
+    const double height = sizes.toolBarHeight + sizes.headerHeight + sizes.gridToolBarHeight
+                          + std::max(200.0, PixelsToTwips(lines)) + rules_.gridBottomGap + sizes.commentsHeight
+                          + rules_.commentsBottomGap + sizes.statusHeight;
     client_->setMinimumSize(px(width) + 1, px(height) + 1);
 }
 
