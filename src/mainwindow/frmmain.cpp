@@ -682,7 +682,15 @@ void frmMain::Form_Resize()
     } else {
         picture2_->raise();
     }
-    // Never smaller than the panels need, so that none covers another or the status line.
+    // Once a larger font made a panel larger than designed, never smaller than the panels
+    // need, so that none covers another or the status line; as designed, any size.
+    const bool grown = status > px(StatusHeight) || create > px(CreatePanelHeight) || header > px(HeaderHeight)
+                       || side > px(SidePanelWidth) || picture5_->minimumHeight() > 0 || picture2_->minimumWidth() > 0
+                       || picture2_->minimumHeight() > 0 || picture1_->minimumWidth() > px(ListWidth);
+    if (!grown) {
+        central_->setMinimumSize(0, 0);
+        return;
+    }
     const int least = picture5_->minimumHeight() + px(ListTop) + create + status;
     central_->setMinimumSize(std::max({picture1_->width(), picture3_->minimumWidth(), statusBar1_->minimumWidth(),
                                        side + picture2_->minimumWidth()}),

@@ -26,6 +26,20 @@
 
 namespace {
 
+// Where every shown control of window stands, one line each.
+QString layoutOf(QWidget* window)
+{
+    QStringList out;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (w->isVisible())
+            out << layoutfaults_detail::uniquePath(w) + QStringLiteral(" %1,%2 %3x%4")
+                                                             .arg(w->x())
+                                                             .arg(w->y())
+                                                             .arg(w->width())
+                                                             .arg(w->height());
+    return out.join('\n');
+}
+
 // Lets queued work (the windows' own loads, the fitting of their controls) finish; under a
 // window system also its answers to the windows' resizing.
 void settle()
@@ -97,6 +111,7 @@ protected:
         if (qEnvironmentVariableIsSet("TRACE"))
             qInfo() << "AUDIT" << label;
         const QString where = label + QStringLiteral(" (") + window->objectName() + QLatin1Char(')');
+        layouts.insert(where, layoutOf(window));
         for (const ClippedText& c : ClippedTexts(window))
             clipped << Describe(where, c);
         for (const QString& fault : LayoutFaults(window)) {
@@ -266,6 +281,7 @@ protected:
     bool takingPairs = true;
     QHash<QString, QList<LabelPair>> pairs;
     QHash<QString, QList<Column>> columns;
+    QHash<QString, QString> layouts;
 };
 STOCKLANE_BOTH_ENGINES(WindowTexts);
 
@@ -288,6 +304,20 @@ TEST_P(WindowTexts, EveryWindowShowsItsTextsWholeAndInOrderAtEveryFormsFont)
         EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " texts cut off:\n" << clipped.join('\n').toStdString();
         EXPECT_TRUE(misplaced.isEmpty()) << misplaced.size() << " controls out of place:\n"
                                          << misplaced.join('\n').toStdString();
+    }
+
+    // Opened again (at the place and size the last window of its kind had), the document
+    // windows and an editor are laid out as the first time.
+    const QHash<QString, QString> first = layouts;
+    auto kind = [](const char* k) { return QVariantMap{{QString::fromLatin1(Preset::DocumentKind), QString::fromLatin1(k)}}; };
+    auditOpener(OpenerKind::Invoice, QStringLiteral("saved invoice"), 901, kind("Invoice"));
+    auditOpener(OpenerKind::Receiver, QStringLiteral("saved receipt"), 901, kind("Receiver"));
+    auditOpener(OpenerKind::Transfer, QStringLiteral("saved transfer"), 902, kind("Transfer"));
+    auditOpener(OpenerKind::Item, QStringLiteral("item"), 901, kind("Product"));
+    for (const QString& window : {QStringLiteral("saved invoice (Invoice)"), QStringLiteral("saved receipt (Receiver)"),
+                                  QStringLiteral("saved transfer (InvoiceO)"), QStringLiteral("item (ProduDet)")}) {
+        ASSERT_TRUE(first.contains(window)) << window.toStdString();
+        EXPECT_EQ(layouts.value(window), first.value(window)) << window.toStdString();
     }
 }
 

@@ -667,6 +667,15 @@ void measure(Item& it)
 
 bool arrangedByOwner(const QWidget* w) { return w->property(OwnArrangement).toBool(); }
 
+// What a child placed by others needs beyond the size it has, dimension by dimension (0 where
+// it has enough): a need equal to its size is no minimum, or a stretched panel would keep
+// every width it was once given.
+QSize lacking(const Item& it)
+{
+    return QSize(it.need.width() > it.now.width() ? it.need.width() : 0,
+                 it.need.height() > it.now.height() ? it.need.height() : 0);
+}
+
 // Fits the children of parent (their own children first) and returns what parent needs to
 // hold them; parentDesign is the size parent was given by the program.
 Needs fitChildren(QWidget* parent, const QSize& parentDesign)
@@ -703,8 +712,7 @@ Needs fitChildren(QWidget* parent, const QSize& parentDesign)
             QSize wanted = ownNeeds(it.w);
             if (!wanted.isValid())
                 wanted = QSize(0, 0);
-            if (it.need.width() > it.now.width() || it.need.height() > it.now.height())
-                wanted = wanted.expandedTo(it.need);
+            wanted = wanted.expandedTo(lacking(it));
             // The layout gives a control its minimum size hint unless told a minimum: one is
             // set only where the hint falls short.
             const QSize least = it.w->minimumSize().expandedTo(it.w->minimumSizeHint());
@@ -727,9 +735,9 @@ Needs fitChildren(QWidget* parent, const QSize& parentDesign)
         // Its own code places the children: each is given what it needs as its minimum size,
         // and the parent arranges them anew (and says what it needs by its own minimum size).
         for (const Item& it : items) {
-            if (!it.shown || (it.need.width() <= it.now.width() && it.need.height() <= it.now.height()))
+            if (!it.shown)
                 continue;
-            const QSize least = it.w->minimumSize().expandedTo(it.need);
+            const QSize least = it.w->minimumSize().expandedTo(lacking(it));
             if (least != it.w->minimumSize()) {
                 it.w->setMinimumSize(least);
                 changed = true;
