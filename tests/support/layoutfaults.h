@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QSizeGrip>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -207,7 +208,8 @@ inline QStringList LayoutFaults(QWidget* window)
     return out;
 }
 
-// Controls of one parent whose left (or right) edges stood together, in a column.
+// Controls of one parent whose left (or right) edges stood together, in a column. Only where
+// the window places its controls itself: in a layout manager's rows, edges meet by chance.
 struct Column {
     QStringList controls;
     bool right = false;
@@ -218,6 +220,8 @@ inline QList<Column> Columns(QWidget* window)
     using namespace layoutfaults_detail;
     QHash<QPair<QWidget*, int>, QStringList> lefts, rights;
     for (QWidget* w : shownControls(window)) {
+        if (w->parentWidget()->layout())
+            continue;
         lefts[{w->parentWidget(), w->x()}] << uniquePath(w);
         rights[{w->parentWidget(), w->geometry().right()}] << uniquePath(w);
     }
@@ -268,13 +272,14 @@ inline QList<LabelPair> LabelPairs(QWidget* window)
 {
     using namespace layoutfaults_detail;
     constexpr int Near = 8;
-    QList<LabelPair> out;
+    QList<LabelPair> beside, above;
+    QSet<QWidget*> named;
     const QList<QWidget*> controls = shownControls(window);
     for (QWidget* l : controls) {
         if (!isCaption(l))
             continue;
         const QRect a = l->geometry();
-        QWidget* beside = nullptr;
+        QWidget* right = nullptr;
         QWidget* below = nullptr;
         for (QWidget* b : controls) {
             if (b->parentWidget() != l->parentWidget() || !isBox(b))
@@ -282,19 +287,28 @@ inline QList<LabelPair> LabelPairs(QWidget* window)
             const QRect r = b->geometry();
             const int centre = a.center().y();
             if (centre >= r.top() && centre <= r.bottom() && r.left() > a.left() && r.left() - a.right() - 1 <= Near
-                && (!beside || r.left() < beside->x()))
-                beside = b;
+                && (!right || r.left() < right->x()))
+                right = b;
             const bool overlapsColumn = std::min(a.right(), r.right()) - std::max(a.left(), r.left()) >= 4;
             if (overlapsColumn && r.top() > a.top() && r.top() - a.bottom() - 1 <= Near && a.bottom() < r.center().y()
                 && (!below || r.top() < below->y()))
                 below = b;
         }
-        if (beside)
-            out.append({layoutfaults_detail::uniquePath(l), layoutfaults_detail::uniquePath(beside), false,
-                        beside->x() - l->geometry().right() - 1});
-        else if (below)
-            out.append({layoutfaults_detail::uniquePath(l), layoutfaults_detail::uniquePath(below), true,
-                        below->y() - l->geometry().bottom() - 1});
+        if (right) {
+            beside.append({uniquePath(l), uniquePath(right), false, right->x() - a.right() - 1});
+            named.insert(right);
+        } else if (below) {
+            above.append({uniquePath(l), uniquePath(below), true, below->y() - a.bottom() - 1});
+        }
+    }
+    // A box named by the caption beside it is not named by one above it (a window's title).
+    QList<LabelPair> out = beside;
+    for (const LabelPair& p : above) {
+        bool isNamed = false;
+        for (QWidget* w : named)
+            isNamed = isNamed || uniquePath(w) == p.box;
+        if (!isNamed)
+            out.append(p);
     }
     return out;
 }

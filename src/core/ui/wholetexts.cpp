@@ -39,8 +39,11 @@
 
 namespace {
 
-// Room kept between a grown control and the one it moves, and to its parent's edge.
+// Room a control keeps to its parent's edge, and a backdrop around what stands on it.
 constexpr int Gap = 3;
+// Room a moved control keeps from the one before it, at most: a label's gap to its box, and
+// enough of a column's gap to keep the columns apart.
+constexpr int KeptGap = 8;
 // Room a control growing into free room beside it leaves to its neighbour.
 constexpr int FreeGap = 2;
 
@@ -402,7 +405,7 @@ void fitColumns(QTableView* grid)
 // did. The controls' edges are variables shared by every control whose edge stood at the same
 // place: a column of boxes keeps its left edge, a row its top, a label column its right edge.
 // A control grows to its needs; what stood after it on its line (or below it in its column)
-// moves as far as it must, keeping its gap (at most Gap); nothing moves left or up, except a
+// moves as far as it must, keeping its gap (at most KeptGap); nothing moves left or up, except a
 // right-aligned text's column growing left into free room.
 
 // What a container needs: at least its size (more when its children lack room).
@@ -568,7 +571,9 @@ QList<Span> placeAlong(const QList<Item>& items, bool alongX, const QRect& insid
         if (!a.shown)
             continue;
         const Span sa = span(a.design);
-        axis.atLeast(ends[i], starts[i], std::max(sa.end - sa.start, alongX ? a.need.width() : a.need.height()));
+        const int need = alongX ? a.need.width() : a.need.height();
+        const bool grew = need > sa.end - sa.start;
+        axis.atLeast(ends[i], starts[i], std::max(sa.end - sa.start, need));
         // Across spans: for widths the design's lines, for heights the columns as now placed.
         const Span ca = across(alongX ? a.design : a.now);
         for (int j = 0; j < items.size(); ++j) {
@@ -587,14 +592,14 @@ QList<Span> placeAlong(const QList<Item>& items, bool alongX, const QRect& insid
                 axis.atLeast(ends[i], ends[j], std::min(sa.end - sb.end, Gap));
                 continue;
             }
-            // b after a on a's line (a pixel of overlap is rounding).
+            // b after a on a's line (a pixel of overlap is rounding), at its gap; a grown
+            // control keeps a little room before b even where they touched.
             if (sa.start < sb.start && gap >= -1) {
-                axis.atLeast(starts[j], ends[i], std::min(gap, Gap));
-                // A label keeps to its box, on its line and at its gap.
-                if (qobject_cast<const QLabel*>(a.w) && isBox(b.w) && gap <= PairGap) {
-                    if (alongX)
-                        axis.atLeast(ends[i], starts[j], -gap);
-                }
+                const int kept = grew ? std::max(std::min(gap, KeptGap), FreeGap) : std::min(gap, KeptGap);
+                axis.atLeast(starts[j], ends[i], kept);
+                // A label keeps to its box, on its line and at that gap.
+                if (alongX && qobject_cast<const QLabel*>(a.w) && isBox(b.w) && gap <= PairGap)
+                    axis.atLeast(ends[i], starts[j], -kept);
             }
         }
         // A label beside its box moves up and down with it.
@@ -713,6 +718,10 @@ Needs fitChildren(QWidget* parent, const QSize& parentDesign)
             if (!wanted.isValid())
                 wanted = QSize(0, 0);
             wanted = wanted.expandedTo(lacking(it));
+            // A text box is not squeezed below the width its font asks for by larger captions
+            // beside it (unless its width is fixed).
+            if (qobject_cast<const QLineEdit*>(it.w) && it.w->maximumWidth() >= it.w->sizeHint().width())
+                wanted.setWidth(std::max(wanted.width(), it.w->sizeHint().width()));
             // The layout gives a control its minimum size hint unless told a minimum: one is
             // set only where the hint falls short.
             const QSize least = it.w->minimumSize().expandedTo(it.w->minimumSizeHint());
