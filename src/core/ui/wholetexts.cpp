@@ -411,7 +411,6 @@ void fitColumns(QTableView* grid)
 // What a container needs: at least its size (more when its children lack room).
 struct Needs {
     QSize size;
-    int narrowest;
 };
 
 bool changed = false;
@@ -685,7 +684,8 @@ QSize lacking(const Item& it)
 // hold them; parentDesign is the size parent was given by the program.
 Needs fitChildren(QWidget* parent, const QSize& parentDesign)
 {
-    const bool free = !(parent->layout() && !arrangesItself(parent)) && !arrangesItself(parent) && !arrangedByOwner(parent);
+    // Placed by the program from twips, and so by the fitting.
+    const bool free = !parent->layout() && !arrangesItself(parent) && !arrangedByOwner(parent);
     QList<Item> items;
     for (QObject* o : parent->children()) {
         auto* w = qobject_cast<QWidget*>(o);
@@ -698,7 +698,7 @@ Needs fitChildren(QWidget* parent, const QSize& parentDesign)
         items.append({w, design, design, design.size(), !w->isHidden()});
     }
     if (items.isEmpty())
-        return {parentDesign, 0};
+        return {parentDesign};
     if (free)
         trimOverlaps(items);
     for (Item& it : items)
@@ -709,7 +709,7 @@ Needs fitChildren(QWidget* parent, const QSize& parentDesign)
     // the parent needs what the layout then needs.
     if (parent->layout() && !arrangesItself(parent)) {
         if (parent->isWindow() && !mayGrowWindow)
-            return {parent->size(), parent->width()};
+            return {parent->size()};
         for (const Item& it : items) {
             if (!it.shown)
                 continue;
@@ -738,7 +738,7 @@ Needs fitChildren(QWidget* parent, const QSize& parentDesign)
         // Wrapped texts take the height they need at the width given.
         if (parent->layout()->hasHeightForWidth())
             least.setHeight(std::max(least.height(), parent->layout()->totalHeightForWidth(parent->width())));
-        return {parent->size().expandedTo(least), least.width()};
+        return {parent->size().expandedTo(least)};
     }
     if (arrangedByOwner(parent)) {
         // Its own code places the children: each is given what it needs as its minimum size,
@@ -754,7 +754,7 @@ Needs fitChildren(QWidget* parent, const QSize& parentDesign)
         }
         QEvent request(QEvent::LayoutRequest);
         QCoreApplication::sendEvent(parent, &request);
-        return {parentDesign.expandedTo(parent->minimumSize()), 0};
+        return {parentDesign.expandedTo(parent->minimumSize())};
     }
     if (arrangesItself(parent)) {
         // Its children cannot be placed from here: it grows by what they lack.
@@ -762,7 +762,7 @@ Needs fitChildren(QWidget* parent, const QSize& parentDesign)
         for (const Item& it : items)
             if (it.shown)
                 extra = extra.expandedTo(it.need - it.now.size());
-        return {parent->size() + extra, parent->width() + extra.width()};
+        return {parent->size() + extra};
     }
 
     const QRect inside = QRect(QPoint(0, 0), parentDesign).marginsRemoved(parent->contentsMargins());
@@ -792,7 +792,7 @@ Needs fitChildren(QWidget* parent, const QSize& parentDesign)
         need.setWidth(std::max(need.width(), grow(parentDesign.width(), it.design.right() + 1, it.now.right() + 1)));
         need.setHeight(std::max(need.height(), grow(parentDesign.height(), it.design.bottom() + 1, it.now.bottom() + 1)));
     }
-    return {need, 0};
+    return {need};
 }
 
 bool fitting = false;
