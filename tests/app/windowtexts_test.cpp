@@ -304,20 +304,20 @@ TEST_P(WindowTexts, EveryWindowShowsItsTextsWholeAndInOrderAtEveryFormsFont)
         EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " texts cut off:\n" << clipped.join('\n').toStdString();
         EXPECT_TRUE(misplaced.isEmpty()) << misplaced.size() << " controls out of place:\n"
                                          << misplaced.join('\n').toStdString();
-    }
 
-    // Opened again (at the place and size the last window of its kind had), the document
-    // windows and an editor are laid out as the first time.
-    const QHash<QString, QString> first = layouts;
-    auto kind = [](const char* k) { return QVariantMap{{QString::fromLatin1(Preset::DocumentKind), QString::fromLatin1(k)}}; };
-    auditOpener(OpenerKind::Invoice, QStringLiteral("saved invoice"), 901, kind("Invoice"));
-    auditOpener(OpenerKind::Receiver, QStringLiteral("saved receipt"), 901, kind("Receiver"));
-    auditOpener(OpenerKind::Transfer, QStringLiteral("saved transfer"), 902, kind("Transfer"));
-    auditOpener(OpenerKind::Item, QStringLiteral("item"), 901, kind("Product"));
-    for (const QString& window : {QStringLiteral("saved invoice (Invoice)"), QStringLiteral("saved receipt (Receiver)"),
-                                  QStringLiteral("saved transfer (InvoiceO)"), QStringLiteral("item (ProduDet)")}) {
-        ASSERT_TRUE(first.contains(window)) << window.toStdString();
-        EXPECT_EQ(layouts.value(window), first.value(window)) << window.toStdString();
+        // Opened again (at the place and size the last window of its kind had), the document
+        // windows and an editor are laid out as the first time, to the pixel.
+        const QHash<QString, QString> first = layouts;
+        auto kind = [](const char* k) { return QVariantMap{{QString::fromLatin1(Preset::DocumentKind), QString::fromLatin1(k)}}; };
+        auditOpener(OpenerKind::Invoice, QStringLiteral("saved invoice"), 901, kind("Invoice"));
+        auditOpener(OpenerKind::Receiver, QStringLiteral("saved receipt"), 901, kind("Receiver"));
+        auditOpener(OpenerKind::Transfer, QStringLiteral("saved transfer"), 902, kind("Transfer"));
+        auditOpener(OpenerKind::Item, QStringLiteral("item"), 901, kind("Product"));
+        for (const QString& window : {QStringLiteral("saved invoice (Invoice)"), QStringLiteral("saved receipt (Receiver)"),
+                                      QStringLiteral("saved transfer (InvoiceO)"), QStringLiteral("item (ProduDet)")}) {
+            ASSERT_TRUE(first.contains(window)) << window.toStdString();
+            EXPECT_EQ(layouts.value(window), first.value(window)) << window.toStdString();
+        }
     }
 }
 
