@@ -156,6 +156,8 @@ private:
     void resolveMnemonics();
     void buildContactLabels();
     void placeContactLabels();
+    // The hosted pane and the contact labels placed anew; the host as large as the pane needs.
+    void fitHostedPane();
 
     QWidget* central_ = nullptr;
     QWidget* picture1_ = nullptr;
