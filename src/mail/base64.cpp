@@ -6,7 +6,7 @@
 #include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
-#include <tmmintrin.h>
+#include <immintrin.h>
 #define STOCKLANE_BASE64_SSSE3 1
 #endif
 
@@ -33,17 +33,49 @@ __attribute__((target("ssse3"))) inline void encodeFourGroups(const unsigned cha
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(indexes, _mm_shuffle_epi8(offsets, range)));
 }
 
+// Sixteen groups (48 bytes) into 64 characters with three byte permutations of a whole register:
+// the bytes of each group spread over four, each character's six bits shifted out of them, and
+// those looked up in the alphabet.
+#define STOCKLANE_BASE64_WIDE __attribute__((target("avx512f,avx512bw,avx512vbmi,ssse3")))
+struct WideTables {
+    unsigned char spread[64];
+    char alphabet[64];
+    WideTables()
+    {
+        static const unsigned char inGroup[4] = {1, 0, 2, 1};
+        for (int j = 0; j < 64; ++j)
+            spread[j] = static_cast<unsigned char>(3 * (j / 4) + inGroup[j % 4]);
+        memcpy(alphabet, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/", 64);
+    }
+};
+alignas(64) const WideTables kWide;
+
+STOCKLANE_BASE64_WIDE inline void encodeSixteenGroups(const unsigned char* in, char* out)
+{
+    // The masked forms throughout: only the 48 bytes are read, and GCC 12 warns of the others.
+    const __mmask64 all = ~__mmask64(0);
+    const __m512i bytes = _mm512_maskz_loadu_epi8(0xffffffffffffULL, in);
+    const __m512i spread = _mm512_maskz_permutexvar_epi8(all, _mm512_load_si512(kWide.spread), bytes);
+    const __m512i indexes = _mm512_maskz_multishift_epi64_epi8(all, _mm512_set1_epi64(0x3036242a1016040aLL), spread);
+    _mm512_storeu_si512(out, _mm512_maskz_permutexvar_epi8(all, indexes, _mm512_load_si512(kWide.alphabet)));
+}
+
 // Whole lines of groupsPerLine groups (at least four), each followed by CR LF, while the line and
 // four bytes past it can be read (the last block of a line reads on). A line's last block, when
 // its groups are not a multiple of four, overlaps the block before and writes the same
 // characters again. Returns the bytes taken; *o moves past what was written.
-__attribute__((target("ssse3"))) qsizetype encodeLines(const unsigned char* in, qsizetype n, qsizetype groupsPerLine, char** o)
+template <bool wide>
+__attribute__((always_inline)) inline qsizetype encodeLinesWith(const unsigned char* in, qsizetype n, qsizetype groupsPerLine, char** o)
 {
     const qsizetype lineBytes = 3 * groupsPerLine;
     char* out = *o;
     qsizetype i = 0;
     for (; i + lineBytes + 4 <= n; i += lineBytes) {
         qsizetype g = 0;
+        if constexpr (wide) {
+            for (; g + 16 <= groupsPerLine; g += 16)
+                encodeSixteenGroups(in + i + 3 * g, out + 4 * g);
+        }
         for (; g + 4 <= groupsPerLine; g += 4)
             encodeFourGroups(in + i + 3 * g, out + 4 * g);
         if (g < groupsPerLine)
@@ -56,14 +88,31 @@ __attribute__((target("ssse3"))) qsizetype encodeLines(const unsigned char* in, 
     return i;
 }
 
+__attribute__((target("ssse3"))) qsizetype encodeLines(const unsigned char* in, qsizetype n, qsizetype groupsPerLine, char** o)
+{
+    return encodeLinesWith<false>(in, n, groupsPerLine, o);
+}
+
+STOCKLANE_BASE64_WIDE qsizetype encodeLinesWide(const unsigned char* in, qsizetype n, qsizetype groupsPerLine, char** o)
+{
+    return encodeLinesWith<true>(in, n, groupsPerLine, o);
+}
+
 bool hasSsse3()
 {
     static const bool has = __builtin_cpu_supports("ssse3");
     return has;
 }
+
+bool hasWide()
+{
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+        && __builtin_cpu_supports("avx512vbmi");
+    return has;
+}
 #endif
 
-bool shufflesUsed = true;
+int widestShuffle = 64; // characters at a time at most (see useShuffles)
 
 const Base64& codec()
 {
@@ -89,7 +138,7 @@ Base64::Base64()
     }
 }
 
-void Base64::useShuffles(bool used) { shufflesUsed = used; }
+void Base64::useShuffles(int widest) { widestShuffle = widest; }
 
 void Base64::EncodeB64(const QByteArray& FileIn, QByteArray& out) const { EncodeB64Lines(FileIn, 0, out); }
 
@@ -110,8 +159,11 @@ qsizetype Base64::EncodeB64LinesTo(const char* FileIn, qsizetype n, int CharsPer
 #ifdef STOCKLANE_BASE64_SSSE3
     // Whole lines sixteen characters at a time, each with its break; the rest (the last line, a
     // text without breaks) as below, from the start of a line.
-    if (CharsPerLine >= 16 && shufflesUsed && hasSsse3())
-        i = encodeLines(in, n, groupsPerLine, &o); // leaves four bytes or more: a group follows
+    // (Either leaves four bytes or more: a group follows.)
+    if (CharsPerLine >= 16 && widestShuffle >= 64 && hasWide())
+        i = encodeLinesWide(in, n, groupsPerLine, &o);
+    else if (CharsPerLine >= 16 && widestShuffle >= 16 && hasSsse3())
+        i = encodeLines(in, n, groupsPerLine, &o);
 
 #endif
     while (i + 3 <= n) {

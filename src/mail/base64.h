@@ -28,10 +28,10 @@ public:
     qsizetype EncodeB64LinesTo(const char* FileIn, qsizetype n, int CharsPerLine, char* out) const;
     // The characters EncodeB64Lines makes of n bytes, CharsPerLine a multiple of 4 (or below 1).
     static qsizetype LinesSize(qsizetype n, int CharsPerLine);
-    // Whether whole lines are encoded with byte shuffles where the processor has them (the
-    // default); off, every line takes the table path as on a processor without them. Tests
-    // compare both.
-    static void useShuffles(bool used);
+    // The most characters whole lines are encoded at a time with byte shuffles, where the
+    // processor has them: 64 (the default), 16, or 0 for none, every line then taking the table
+    // path as on a processor without them. Tests compare the ways.
+    static void useShuffles(int widest);
     // The text's bytes (see AnsiBytes).
     void Str2ByteArray(const QString& StringIn, QByteArray& out) const;
     // InArray with CR LF after every CharsPerLine bytes, the last line too when it is complete;

@@ -110,18 +110,18 @@ TEST(Base64Class, MailLinesBreakEveryLineLengthAtAnyInputLength)
 
 TEST(Base64Class, LinesAgreeWithQtWithAndWithoutShufflesAtEveryLength)
 {
-    // Whole lines go sixteen characters at a time where the processor can, the rest through the
+    // Whole lines go 64 or 16 characters at a time where the processor can, the rest through the
     // table: every line length around the blocks (a whole number of them, one group over, three
-    // over), every length up to three lines and a tail, every start; and the same with the
-    // shuffles off, as on a processor without them.
+    // over), every length up to three lines and a tail, every start; and the same with only the
+    // narrow shuffles and with none, as on processors without the wide or any.
     const Base64 b;
     QByteArray data;
     for (int i = 0; i < 400; ++i)
         data.append(char((i * 151 + 7) ^ (i >> 3)));
-    const auto restore = qScopeGuard([] { Base64::useShuffles(true); });
-    for (const bool shuffles : {true, false}) {
+    const auto restore = qScopeGuard([] { Base64::useShuffles(64); });
+    for (const int shuffles : {64, 16, 0}) {
         Base64::useShuffles(shuffles);
-        for (const int perLine : {4, 16, 20, 28, 64, 76}) {
+        for (const int perLine : {4, 16, 20, 28, 64, 68, 76, 128, 140}) {
             const int lineBytes = perLine / 4 * 3;
             for (int from = 0; from < 4; ++from) {
                 for (int n = 0; n <= 3 * lineBytes + 20; ++n) {
