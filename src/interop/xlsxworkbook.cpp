@@ -12,9 +12,12 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <charconv>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <zip.h>
 #include <zlib.h>
 #ifdef __SSE2__
@@ -304,6 +307,94 @@ std::optional<NamedArea> parseNamedArea(const QString& formula)
 
 namespace {
 
+// Blocks of a source filled by a thread of its own, a few ahead of the reader: inflating a large
+// sheet takes a third of the time of reading its cells, and so runs beside it rather than before.
+// The source is called on that thread only, until the last block it gave is at most 0 (the end,
+// or a failure that read() then returns) or the ReadAhead is destroyed.
+class ReadAhead {
+public:
+    using Source = std::function<qint64(char* into, qint64 size)>;
+    ReadAhead(Source source, qint64 blockBytes) : source_(std::move(source)), blockBytes_(blockBytes)
+    {
+        for (Block& b : blocks_)
+            b.bytes.reset(new char[size_t(blockBytes)]);
+        worker_ = std::thread([this] { fill(); });
+    }
+    ~ReadAhead()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        changed_.notify_all();
+        worker_.join();
+    }
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+
+    // As the source: up to size bytes (of one block at most), 0 at the end, -1 on failure.
+    qint64 read(char* into, qint64 size)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return filled_ > 0; });
+        const Block& b = blocks_[head_];
+        if (b.n <= 0)
+            return b.n; // the end stays: the worker has stopped
+        lock.unlock();
+        const qint64 take = std::min(size, b.n - offset_);
+        std::memcpy(into, b.bytes.get() + offset_, size_t(take));
+        offset_ += take;
+        if (offset_ == b.n) {
+            offset_ = 0;
+            lock.lock();
+            head_ = (head_ + 1) % Count;
+            --filled_;
+            lock.unlock();
+            changed_.notify_all();
+        }
+        return take;
+    }
+
+private:
+    void fill()
+    {
+        for (int tail = 0;; tail = (tail + 1) % Count) {
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [this] { return stopped_ || filled_ < Count; });
+                if (stopped_)
+                    return;
+            }
+            // The block at tail is no reader's: every block the reader may use is counted filled.
+            const qint64 n = source_(blocks_[tail].bytes.get(), blockBytes_);
+            {
+                std::lock_guard lock(mutex_);
+                blocks_[tail].n = n;
+                ++filled_;
+            }
+            changed_.notify_all();
+            if (n <= 0)
+                return;
+        }
+    }
+
+    static constexpr int Count = 3;
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        qint64 n = 0;
+    };
+    Source source_;
+    const qint64 blockBytes_;
+    Block blocks_[Count];
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int head_ = 0;      // the block the reader takes from
+    int filled_ = 0;    // blocks given and not yet read to their end
+    qint64 offset_ = 0; // bytes of the head block read (the reader's alone)
+    bool stopped_ = false;
+    std::thread worker_;
+};
+
 // A part of the archive read a block at a time. A deflated part is inflated here with zlib from
 // its stored bytes, its length and CRC checked at its end: libzip's own reading hands zlib the
 // stored bytes a few kilobytes at a time, and zlib copies the last 32 KB it made after every
@@ -335,6 +426,7 @@ public:
     }
     ~PartReader()
     {
+        ahead_.reset(); // its thread inflates until then
         if (inflating_)
             inflateEnd(&z_);
         if (file_)
@@ -345,9 +437,21 @@ public:
 
     bool isOpen() const { return file_; }
 
+    // A deflated part of more than a few blocks is inflated from here on by a thread of its own,
+    // blocks of blockBytes ahead of read().
+    void readAhead(qint64 blockBytes)
+    {
+        if (inflating_ && !ahead_ && z_.total_out == 0 && expectedSize_ > zip_uint64_t(4 * blockBytes))
+            ahead_ = std::make_unique<ReadAhead>([this](char* into, qint64 size) { return readHere(into, size); },
+                                                 blockBytes);
+    }
+
     // Up to size bytes into `into`: how many, 0 at the end, -1 when the part cannot be read
     // (damaged, cut short, of another length or CRC than the archive states).
-    qint64 read(char* into, qint64 size)
+    qint64 read(char* into, qint64 size) { return ahead_ ? ahead_->read(into, size) : readHere(into, size); }
+
+private:
+    qint64 readHere(char* into, qint64 size)
     {
         if (!inflating_)
             return zip_fread(file_, into, zip_uint64_t(size));
@@ -382,7 +486,6 @@ public:
         return n;
     }
 
-private:
     static constexpr uInt InBytes = 1 << 16;
     qint64 fail()
     {
@@ -396,6 +499,7 @@ private:
     std::unique_ptr<Bytef[]> in_;
     uLong crc_ = 0, expectedCrc_ = 0;
     zip_uint64_t expectedSize_ = 0;
+    std::unique_ptr<ReadAhead> ahead_;
 };
 
 } // namespace
@@ -521,6 +625,7 @@ struct XlsxWorkbook::Impl {
             if (index >= 0)
                 file.emplace(archive.handle(), index);
             if (file && file->isOpen()) {
+                file->readAhead(scannerWindowBytes);
                 auto source = [&file](char* into, qint64 size) -> qint64 { return file->read(into, size); };
                 SheetXmlScanner scanner(source, MaxPartBytes, scannerWindowBytes);
                 QString failure;

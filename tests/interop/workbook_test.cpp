@@ -283,13 +283,18 @@ TEST(Workbook, RefusesDamagedAndEmptySheetsWithAMessage)
          "biff3-long-label.xls\" is damaged: sheet \"biff3-long-label\": a LABEL record is cut short."},
         {"xls/biff4-far-cell.xls", "biff4-far-cell", "\"biff4-far-cell\" is too large to load: 65536 rows of 256 columns"},
     };
-    for (const auto& c : cases) {
-        QString error;
-        const auto book = Workbook::open(dataFile(c.file), &error);
-        ASSERT_TRUE(book) << c.file << ": " << error.toStdString();
-        EXPECT_FALSE(book->readTable(c.table, &error)) << c.file << " " << c.table.toStdString();
-        EXPECT_TRUE(error.contains(c.message)) << c.file << ": " << error.toStdString();
+    // and with sheets drawn through a window of a few bytes, inflated blocks ahead by a thread
+    for (const qint64 window : {SheetXmlScanner::DefaultWindow, qint64(16)}) {
+        XlsxWorkbook::useScannerWindow(window);
+        for (const auto& c : cases) {
+            QString error;
+            const auto book = Workbook::open(dataFile(c.file), &error);
+            ASSERT_TRUE(book) << c.file << ": " << error.toStdString();
+            EXPECT_FALSE(book->readTable(c.table, &error)) << c.file << " " << c.table.toStdString();
+            EXPECT_TRUE(error.contains(c.message)) << c.file << " " << window << ": " << error.toStdString();
+        }
     }
+    XlsxWorkbook::useScannerWindow(SheetXmlScanner::DefaultWindow);
 }
 
 // Writes a zip of the named parts.
