@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -50,6 +51,7 @@ const char* const KeptColumns = "textFitKeptColumns";
 const char* const WatchedModel = "textFitModel";
 const char* const AskedSize = "textFitAskedSize";
 const char* const RefitQueued = "textFitRefitQueued";
+const char* const KeptSize = "textFitKeptSize";
 
 // A text the program put in a box or a grid cell that must show whole: a number, a date or a
 // document number (digits and separators, month names, a letter suffix such as "sr").
@@ -302,6 +304,8 @@ void watchGrid(QTableView* grid)
     QObject::connect(model, &QAbstractItemModel::modelReset, grid, refit);
     QObject::connect(model, &QAbstractItemModel::layoutChanged, grid, refit);
     QObject::connect(model, &QAbstractItemModel::rowsInserted, grid, refit);
+    // A caption set later (a column mapped in the import window) needs its room too.
+    QObject::connect(model, &QAbstractItemModel::headerDataChanged, grid, refit);
     if (first)
         QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionResized, grid, [view](int column) {
             if (view && !fittingColumns && QGuiApplication::mouseButtons() != Qt::NoButton)
@@ -552,7 +556,8 @@ bool fitting = false;
 
 bool isFittedWindow(const QWidget* w)
 {
-    if (!w->isWindow() || qobject_cast<const QMenu*>(w))
+    // A message box sizes itself to its text; a minimum set on its label would undo that.
+    if (!w->isWindow() || qobject_cast<const QMenu*>(w) || qobject_cast<const QMessageBox*>(w))
         return false;
     const Qt::WindowType type = w->windowType();
     return type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool;
@@ -586,6 +591,7 @@ public:
 private:
     void schedule(QWidget* window, bool grow)
     {
+        grow = grow && !window->property(KeptSize).toBool();
         auto it = std::find_if(pending_.begin(), pending_.end(), [window](const auto& p) { return p.first == window; });
         if (it != pending_.end()) {
             it->second = it->second || grow;
@@ -641,6 +647,12 @@ void FitTexts(QWidget* window, bool growWindow)
             break;
     }
     fitting = false;
+}
+
+void KeepWindowSize(QWidget* window)
+{
+    if (window)
+        window->setProperty(KeptSize, true);
 }
 
 void InstallTextFitting()

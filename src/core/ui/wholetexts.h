@@ -21,7 +21,13 @@ QFont ProgramWindowFont();
 
 // Fits the texts of window (a top-level window or a pane within one). growWindow: a top-level
 // window may grow to hold its content (its first showing); otherwise only its controls do.
+// Message boxes are left alone: they size themselves to their text.
 void FitTexts(QWidget* window, bool growWindow = true);
+
+// The window was given its size (a stored placement): the fitting does not grow it, neither
+// when it shows nor later; its controls are still fitted within it. Growing a window whose
+// panels follow its size would grow it again at every opening.
+void KeepWindowSize(QWidget* window);
 
 // Installs the application-wide filter that fits each window once it has shown, each window
 // again after it was resized, and the window of a control shown later (a hosted pane). Sets

@@ -11,6 +11,7 @@
 #include "interop/importcolumnmap.h"
 #include "interop/importrowsmodel.h"
 #include "interop/workbook.h"
+#include "core/ui/windowplacement.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -436,7 +437,7 @@ void frmImport::resizeEvent(QResizeEvent* e)
 
 OpenResult OpenImportWindowFor(const OpenRequest& request)
 {
-    frmImport window(QApplication::activeWindow());
+    frmImport window(OwnerWindow());
     window.SetMembers(request);
     window.Show();
     return {};
