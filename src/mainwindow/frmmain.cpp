@@ -618,7 +618,7 @@ const PlacementKeys MainPlacement{QStringLiteral("Main")};
 
 void frmMain::restorePlacement()
 {
-    RestoreWindowPlacement(this, MainPlacement, QRect(px(1000), px(1000), px(10500), px(9500)));
+    RestoreWindowPlacement(this, MainPlacement, QRectF(1000, 1000, 10500, 9500));
 }
 
 void frmMain::savePlacement() { SaveWindowPlacement(this, MainPlacement); }

@@ -9,9 +9,11 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QRegion>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -21,16 +23,20 @@ namespace {
 const QString MaximisedState = QStringLiteral("2");
 const QString NormalState = QStringLiteral("0");
 
+const char* const RestoredTwips = "placementRestoredTwips";
+
 std::optional<double> storedTwips(const QString& key)
 {
     return ParseNumber(GetSetting(key));
 }
 
-// Writes pixels as twips, keeping a stored value that still gives the same pixels.
-void storeTwips(const QString& key, int pixels)
+// Writes pixels as twips, keeping the value the window was placed from (stored or fallback)
+// while it still gives the same pixels.
+void storeTwips(const QWidget* window, const QString& key, int pixels)
 {
-    const std::optional<double> stored = storedTwips(key);
-    const double twips = stored && TwipsToPixels(*stored) == pixels ? *stored : PixelsToTwips(pixels);
+    const QVariant restored = window->property(RestoredTwips).toMap().value(key);
+    const double twips =
+        restored.isValid() && TwipsToPixels(restored.toDouble()) == pixels ? restored.toDouble() : PixelsToTwips(pixels);
     SaveSetting(key, QString::number(std::lround(twips)));
 }
 
@@ -49,47 +55,33 @@ QRect PlaceOnScreens(const QRect& stored, const QMargins& frame, const QList<QRe
     if (screens.isEmpty())
         return stored;
     const QRect outer = stored.marginsAdded(frame);
-    const QRect title(outer.left(), outer.top(), outer.width(), std::max(1, frame.top()));
-    const QRect* home = nullptr;
+    // Its screen: the one holding most of it, else the primary.
+    const QRect* home = &screens.first();
+    int best = 0;
     for (const QRect& s : screens)
-        if (s.contains(title)) {
+        if (const int area = overlapArea(outer, s); area > best) {
+            best = area;
             home = &s;
-            break;
         }
-    const bool titleOnScreen = home != nullptr;
-    if (!home) {
-        int best = 0;
-        for (const QRect& s : screens)
-            if (const int area = overlapArea(outer, s); area > best) {
-                best = area;
-                home = &s;
-            }
-        if (!home)
-            home = &screens.first();
-    }
     const QRect& s = *home;
-    // No larger than the screen, frame included.
-    const int width = std::max(1, std::min(stored.width(), s.width() - frame.left() - frame.right()));
-    const int height = std::max(1, std::min(stored.height(), s.height() - frame.top() - frame.bottom()));
-    QRect placed(stored.topLeft(), QSize(width, height));
-    if (titleOnScreen && placed.size() == stored.size())
+    const int titleHeight = std::max(1, frame.top());
+    const QSize size(std::max(1, std::min(stored.width(), s.width() - frame.left() - frame.right())),
+                     std::max(1, std::min(stored.height(), s.height() - frame.top() - frame.bottom())));
+    const bool shrunk = size != stored.size();
+    QRegion uncovered(QRect(outer.left(), outer.top(), size.width() + frame.left() + frame.right(), titleHeight));
+    for (const QRect& r : screens)
+        uncovered -= r;
+    if (!shrunk && uncovered.isEmpty())
         return stored;
-    // The frame's left and top edges within the screen so that all of the title bar shows.
-    const int outerWidth = width + frame.left() + frame.right();
-    const int left = std::clamp(outer.left(), s.left(), s.left() + s.width() - outerWidth);
-    const int top = std::clamp(outer.top(), s.top(), s.top() + s.height() - std::max(1, frame.top()));
-    placed.moveTopLeft(QPoint(left + frame.left(), top + frame.top()));
-    return placed;
+    // Moved onto its screen: all of the title bar, and all of a window that had to shrink.
+    const QSize outerSize = size.grownBy(frame);
+    const int left = std::clamp(outer.left(), s.left(), s.left() + s.width() - outerSize.width());
+    const int top = std::clamp(outer.top(), s.top(), s.top() + s.height() - (shrunk ? outerSize.height() : titleHeight));
+    return QRect(QPoint(left + frame.left(), top + frame.top()), size);
 }
 
 QMargins EstimatedFrame()
 {
-    const int title = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    auto frameOf = [](const QWidget* w) {
-        const QRect inner = w->geometry(), outer = w->frameGeometry();
-        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                        outer.bottom() - inner.bottom());
-    };
     QList<const QWidget*> shown;
     if (MainForm)
         shown << MainForm;
@@ -97,14 +89,19 @@ QMargins EstimatedFrame()
         if (w != MainForm)
             shown << w;
     for (const QWidget* w : shown) {
-        if (!w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+        const Qt::WindowType type = w->windowType();
+        if (!w->isVisible() || (type != Qt::Window && type != Qt::Dialog) || !w->windowHandle()
+            || !w->windowHandle()->isExposed())
             continue;
-        const QMargins m = frameOf(w);
-        // A window manager's frame has a title bar; a frameless platform gives none.
-        if (m.top() > 0 && m.top() < 100 && m.left() >= 0 && m.left() < 40)
+        const QRect inner = w->geometry(), outer = w->frameGeometry();
+        const QMargins m(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+        // A window on screen has the frame its platform gives (none offscreen); a frame beyond
+        // these bounds is no window manager's title bar and border.
+        if (m.top() >= 0 && m.top() < 100 && m.left() >= 0 && m.left() < 40 && m.right() >= 0 && m.bottom() >= 0)
             return m;
     }
-    return QMargins(0, title, 0, 0);
+    return QMargins(0, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
 }
 
 QList<QRect> AvailableScreenAreas()
@@ -118,11 +115,14 @@ QList<QRect> AvailableScreenAreas()
     return screens;
 }
 
-void RestoreWindowPlacement(QWidget* window, const PlacementKeys& keys, const QRect& fallback)
+void RestoreWindowPlacement(QWidget* window, const PlacementKeys& keys, const QRectF& fallback)
 {
-    auto pixels = [&keys](const QString& suffix, int fallbackPixels) {
+    QVariantMap placedFrom;
+    auto pixels = [&](const QString& suffix, double fallbackTwips) {
         const std::optional<double> twips = storedTwips(keys.name + suffix);
-        return twips ? TwipsToPixels(*twips) : fallbackPixels;
+        const double value = twips ? *twips : fallbackTwips;
+        placedFrom.insert(keys.name + suffix, value);
+        return TwipsToPixels(value);
     };
     QRect inner(window->geometry().topLeft(), window->size());
     if (keys.position)
@@ -133,6 +133,7 @@ void RestoreWindowPlacement(QWidget* window, const PlacementKeys& keys, const QR
         inner.setSize(QSize(std::max(1, pixels(keys.width, fallback.width())),
                             std::max(1, pixels(keys.height, fallback.height()))));
     }
+    window->setProperty(RestoredTwips, placedFrom);
     inner = PlaceOnScreens(inner, EstimatedFrame(), AvailableScreenAreas());
     // The inner area set at once: a resize soon after the window shows keeps its place.
     window->setGeometry(inner);
@@ -151,12 +152,12 @@ void SaveWindowPlacement(const QWidget* window, const PlacementKeys& keys)
     if (maximised && window->normalGeometry().isValid())
         inner = window->normalGeometry();
     if (keys.position) {
-        storeTwips(keys.name + QStringLiteral("Left"), inner.left());
-        storeTwips(keys.name + QStringLiteral("Top"), inner.top());
+        storeTwips(window, keys.name + QStringLiteral("Left"), inner.left());
+        storeTwips(window, keys.name + QStringLiteral("Top"), inner.top());
     }
     if (keepsSize(keys)) {
-        storeTwips(keys.name + keys.width, inner.width());
-        storeTwips(keys.name + keys.height, inner.height());
+        storeTwips(window, keys.name + keys.width, inner.width());
+        storeTwips(window, keys.name + keys.height, inner.height());
         SaveSetting(keys.name + QStringLiteral("WindowState"), maximised ? MaximisedState : NormalState);
     }
 }

@@ -17,14 +17,15 @@
 class QWidget;
 
 // The inner area for a stored one, given the frame around it and the available areas of the
-// screens (the primary first): the stored area when all of its title bar (the frame's top
-// band) lies on one screen, else moved onto the screen that holds most of it (the primary when
-// none does), its title bar inside; in both cases no larger than that screen less the frame.
-// No screens: the stored area.
+// screens (the primary first). The window's screen is the one holding most of it (else the
+// primary); the window is no larger than that screen less the frame. The stored area stays
+// when its size does and all of its title bar (the frame's top band) lies on the screens;
+// otherwise it moves onto its screen, all of its title bar inside (all of it, when it had to
+// shrink). No screens: the stored area.
 QRect PlaceOnScreens(const QRect& stored, const QMargins& frame, const QList<QRect>& screens);
 
-// The frame the window manager gives a window: that of a top-level window that shows, else a
-// title bar of the style's height.
+// The frame the window manager gives a window: that of a top-level window on screen (the main
+// window first; none on a platform without frames), else a title bar of the style's height.
 QMargins EstimatedFrame();
 // The available areas of the screens, the primary first.
 QList<QRect> AvailableScreenAreas();
@@ -39,11 +40,11 @@ struct PlacementKeys {
     bool position = true;
 };
 
-// Places window (not yet shown) from its stored placement, fallback (inner area in pixels)
+// Places window (not yet shown) from its stored placement, fallback (inner area in twips)
 // standing for each value missing or not a number; brought onto the screens. A stored size is
 // the window's: the fitting of texts does not grow it again (core/ui/wholetexts.h). A window
 // stored maximised is set to open maximised.
-void RestoreWindowPlacement(QWidget* window, const PlacementKeys& keys, const QRect& fallback);
+void RestoreWindowPlacement(QWidget* window, const PlacementKeys& keys, const QRectF& fallback);
 // Stores window's placement; nothing while it is minimised. A maximised window stores its
 // normal placement and the state. A stored value that still gives the same pixels is kept, so
 // that the twips do not drift.

@@ -44,7 +44,7 @@ frmProductImage::frmProductImage(QWidget* parent) : QDialog(parent)
 void frmProductImage::Form_Load()
 {
     unloaded_ = false;
-    RestoreWindowPlacement(this, Placement, QRect(px(2000), px(2000), px(6500), px(5500)));
+    RestoreWindowPlacement(this, Placement, QRectF(2000, 2000, 6500, 5500));
     Form_Resize(); // a hidden window gets its resize event only when shown
 }
 

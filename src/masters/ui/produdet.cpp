@@ -449,7 +449,7 @@ bool ProduDet::Form_Load()
     loaded_ = false;
     try {
         // 1. The saved place.
-        RestoreWindowPlacement(this, placementKeys(), QRect(QPoint(px(2000), px(2000)), size()));
+        RestoreWindowPlacement(this, placementKeys(), QRectF(2000, 2000, 0, 0));
         loadRow();
         // 16, 17. The type lays the window out; loading ends with nothing changed.
         loaded_ = true;

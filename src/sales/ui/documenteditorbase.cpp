@@ -234,8 +234,9 @@ void DocumentEditorBase::restorePlacement()
         return;
     // By default the frame stands where the main window's does, 500 twips to the right.
     const QWidget* main = MainForm;
-    const QPoint corner = main ? main->geometry().topLeft() + QPoint(px(500), 0) : QPoint(px(500), 0);
-    RestoreWindowPlacement(this, PlacementKeys{pbRegim}, QRect(corner, QSize(px(10000), px(8000))));
+    const QPoint corner = main ? main->geometry().topLeft() : QPoint(0, 0);
+    RestoreWindowPlacement(this, PlacementKeys{pbRegim},
+                           QRectF(PixelsToTwips(corner.x()) + 500, PixelsToTwips(corner.y()), 10000, 8000));
 }
 
 // --- opening and loading
