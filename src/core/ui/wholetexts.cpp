@@ -1,5 +1,7 @@
 #include "wholetexts.h"
 
+#include "windowplacement.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractScrollArea>
@@ -629,6 +631,10 @@ void FitTexts(QWidget* window, bool growWindow)
     if (!window || fitting)
         return;
     fitting = true;
+    // A window wholly on its screen stays so as it grows (its own layout may grow it too):
+    // moved back from the screen's edge, no larger than the screen.
+    const bool placed = window->isWindow() && window->isVisible() && !window->isMaximized() && !window->isFullScreen();
+    const bool onScreen = placed && WhollyOnScreen(window, window->geometry()) == window->geometry();
     // A control's own resize handling may place its children anew: fit until nothing moves.
     for (int round = 0; round < 4; ++round) {
         changed = false;
@@ -645,6 +651,11 @@ void FitTexts(QWidget* window, bool growWindow)
         }
         if (!changed)
             break;
+    }
+    if (onScreen) {
+        const QRect kept = WhollyOnScreen(window, window->geometry());
+        if (kept != window->geometry())
+            window->setGeometry(kept);
     }
     fitting = false;
 }

@@ -48,14 +48,9 @@ int overlapArea(const QRect& a, const QRect& b)
     return both.isEmpty() ? 0 : both.width() * both.height();
 }
 
-} // namespace
-
-QRect PlaceOnScreens(const QRect& stored, const QMargins& frame, const QList<QRect>& screens)
+// The screen of a window's frame: the one holding most of it, else the primary (the first).
+const QRect& screenOf(const QRect& outer, const QList<QRect>& screens)
 {
-    if (screens.isEmpty())
-        return stored;
-    const QRect outer = stored.marginsAdded(frame);
-    // Its screen: the one holding most of it, else the primary.
     const QRect* home = &screens.first();
     int best = 0;
     for (const QRect& s : screens)
@@ -63,7 +58,17 @@ QRect PlaceOnScreens(const QRect& stored, const QMargins& frame, const QList<QRe
             best = area;
             home = &s;
         }
-    const QRect& s = *home;
+    return *home;
+}
+
+} // namespace
+
+QRect PlaceOnScreens(const QRect& stored, const QMargins& frame, const QList<QRect>& screens)
+{
+    if (screens.isEmpty())
+        return stored;
+    const QRect outer = stored.marginsAdded(frame);
+    const QRect& s = screenOf(outer, screens);
     const int titleHeight = std::max(1, frame.top());
     const QSize size(std::max(1, std::min(stored.width(), s.width() - frame.left() - frame.right())),
                      std::max(1, std::min(stored.height(), s.height() - frame.top() - frame.bottom())));
@@ -77,6 +82,25 @@ QRect PlaceOnScreens(const QRect& stored, const QMargins& frame, const QList<QRe
     const QSize outerSize = size.grownBy(frame);
     const int left = std::clamp(outer.left(), s.left(), s.left() + s.width() - outerSize.width());
     const int top = std::clamp(outer.top(), s.top(), s.top() + s.height() - (shrunk ? outerSize.height() : titleHeight));
+    return QRect(QPoint(left + frame.left(), top + frame.top()), size);
+}
+
+QRect WhollyOnScreen(const QWidget* window, const QRect& inner)
+{
+    const QRect g = window->geometry(), f = window->frameGeometry();
+    QMargins frame(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    if (frame.isNull())
+        frame = EstimatedFrame();
+    const QList<QRect> screens = AvailableScreenAreas();
+    if (screens.isEmpty())
+        return inner;
+    const QRect outer = inner.marginsAdded(frame);
+    const QRect& s = screenOf(outer, screens);
+    const QSize size(std::max(1, std::min(inner.width(), s.width() - frame.left() - frame.right())),
+                     std::max(1, std::min(inner.height(), s.height() - frame.top() - frame.bottom())));
+    const QSize outerSize = size.grownBy(frame);
+    const int left = std::clamp(outer.left(), s.left(), s.left() + s.width() - outerSize.width());
+    const int top = std::clamp(outer.top(), s.top(), s.top() + s.height() - outerSize.height());
     return QRect(QPoint(left + frame.left(), top + frame.top()), size);
 }
 
@@ -139,8 +163,11 @@ void RestoreWindowPlacement(QWidget* window, const PlacementKeys& keys, const QR
     window->setGeometry(inner);
     if (storedSize)
         KeepWindowSize(window);
-    if (keepsSize(keys) && GetSetting(keys.name + QStringLiteral("WindowState")) == MaximisedState)
+    if (keepsSize(keys) && GetSetting(keys.name + QStringLiteral("WindowState")) == MaximisedState) {
+        // Made at its normal placement first, so that the window system has one to go back to.
+        window->winId();
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
+    }
 }
 
 void SaveWindowPlacement(const QWidget* window, const PlacementKeys& keys)

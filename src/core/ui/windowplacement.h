@@ -24,6 +24,10 @@ class QWidget;
 // shrink). No screens: the stored area.
 QRect PlaceOnScreens(const QRect& stored, const QMargins& frame, const QList<QRect>& screens);
 
+// The inner area for window's own (shown) placed so that all of its frame lies on its screen,
+// no larger than that screen: where a window the program grows goes.
+QRect WhollyOnScreen(const QWidget* window, const QRect& inner);
+
 // The frame the window manager gives a window: that of a top-level window on screen (the main
 // window first; none on a platform without frames), else a title bar of the style's height.
 QMargins EstimatedFrame();

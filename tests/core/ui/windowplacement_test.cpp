@@ -128,6 +128,7 @@ TEST_F(WindowPlacementTest, AWindowClosedMaximisedOpensMaximisedOverItsNormalPla
     EXPECT_EQ(again.normalGeometry(), normal) << "what it comes back to from maximised";
     again.showNormal();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !again.isMaximized(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return again.geometry() == normal; })) << "back to its normal placement";
     SaveWindowPlacement(&again, keys);
     EXPECT_TRUE(stored().endsWith(",0"));
 
