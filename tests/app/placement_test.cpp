@@ -66,12 +66,23 @@ protected:
     // larger than the screen.
     static void expectOnScreen(const QWidget* w, int opening)
     {
-        const QRect frame = w->frameGeometry();
         const QRect screen = w->screen()->availableGeometry();
+        if (w->isMaximized()) {
+            // A maximised window fills the screen; the platform may report the frame it had
+            // before.
+            EXPECT_TRUE(screen.contains(w->geometry())) << "opening " << opening << ": maximised past the screen";
+            return;
+        }
+        const QRect frame = w->frameGeometry();
         const QRect title(frame.left(), frame.top(), frame.width(), std::max(1, w->geometry().top() - frame.top()));
-        EXPECT_TRUE(screen.contains(title)) << "opening " << opening << ": the title bar is off the screen";
+        auto where = [&] {
+            return QStringLiteral(" (frame %1,%2 %3x%4 on %5x%6)")
+                .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                .arg(screen.width()).arg(screen.height()).toStdString();
+        };
+        EXPECT_TRUE(screen.contains(title)) << "opening " << opening << ": the title bar is off the screen" << where();
         EXPECT_TRUE(frame.width() <= screen.width() && frame.height() <= screen.height())
-            << "opening " << opening << ": larger than the screen";
+            << "opening " << opening << ": larger than the screen" << where();
     }
 
     int savedFontSize_ = 8;
