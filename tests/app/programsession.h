@@ -40,6 +40,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -65,13 +66,32 @@ public:
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             return;
-        QTest::qWaitFor([w] { return w->frameGeometry() != w->geometry(); }, 2000);
+        waitQuietly([w] { return w->frameGeometry() != w->geometry(); }, 2000);
         QRect last;
-        for (int same = 0, i = 0; same < 3 && i < 40; ++i) {
-            same = w->frameGeometry() == last ? same + 1 : 0;
-            last = w->frameGeometry();
-            QTest::qWait(25);
+        int same = 0;
+        waitQuietly(
+            [&] {
+                same = w->frameGeometry() == last ? same + 1 : 0;
+                last = w->frameGeometry();
+                return same >= 3;
+            },
+            1000, 25);
+    }
+
+    // Runs the event loop until ready() holds or timeoutMs pass, checking every stepMs, as a
+    // modal box's own loop would: objects deleted later stay until the scenario's loop runs
+    // (QTest's waits delete them at once).
+    static bool waitQuietly(const std::function<bool()>& ready, int timeoutMs, int stepMs = 5)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!ready()) {
+            if (deadline.hasExpired())
+                return false;
+            QDeadlineTimer step(stepMs);
+            while (!step.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, int(std::max<qint64>(1, step.remainingTime())));
         }
+        return true;
     }
 
 private:
@@ -82,8 +102,10 @@ private:
         if (!expected || !expected->isVisible())
             return;
         const std::unique_ptr<QMessageBox> box = MakeMessageBox(prompt, style, title);
+        // Looked at without taking the focus from where the scenario left it.
+        box->setAttribute(Qt::WA_ShowWithoutActivating);
         box->show();
-        if (!QTest::qWaitForWindowExposed(box.get())) {
+        if (!waitQuietly([&] { return box->windowHandle() && box->windowHandle()->isExposed(); }, 5000)) {
             ADD_FAILURE() << "the box \"" << prompt.toStdString() << "\" did not show";
             return;
         }
