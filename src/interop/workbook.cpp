@@ -22,7 +22,7 @@ std::unique_ptr<Workbook> Workbook::open(const QString& path, QString* error)
     }
     if (head.startsWith(QByteArrayLiteral("PK\x03\x04")))
         return XlsxWorkbook::open(path, error);
-    if (head == QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+    if (head == QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") || XlsWorkbook::startsWithBof(head))
         return XlsWorkbook::open(path, error);
     *error = QStringLiteral("\"%1\" is not an Excel workbook.").arg(shown);
     return nullptr;

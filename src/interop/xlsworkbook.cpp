@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QtEndian>
 #include <cstring>
@@ -14,13 +15,95 @@
 
 namespace {
 
-// Record types.
-constexpr quint16 Formula = 0x0006, Eof = 0x000A, ExternSheet = 0x0017, Name = 0x0018, DateMode = 0x0022,
-                  FilePass = 0x002F, Continue = 0x003C, CodePage = 0x0042, BoundSheet = 0x0085, MulRk = 0x00BD,
-                  RString = 0x00D6, Xf = 0x00E0, Sst = 0x00FC, LabelSst = 0x00FD, SupBook = 0x01AE, Number = 0x0203,
-                  Label = 0x0204, BoolErr = 0x0205, String = 0x0207, Rk = 0x027E, Format = 0x041E, Bof = 0x0809;
+// The versions of the records: Excel 2.x, 3.0 and 4.0 wrote files of records alone, Excel 5.0/95
+// and 97-2003 the "Book" or "Workbook" stream of a compound file.
+enum class Biff { V2, V3, V4, V5, V8 };
+
+// What a record is, whatever version wrote it (the versions number some records apart and lay
+// out some alike).
+enum class Rec {
+    Other, Bof, Eof, FilePass, CodePage, DateMode, Format, Xf, Ixfe, BoundSheet, Sst, SupBook, ExternSheet, Name,
+    Number, Integer, Rk, MulRk, Label, RString, LabelSst, BoolErr, Formula, String
+};
+
+Rec recordOf(quint16 type, Biff v)
+{
+    const bool old = v <= Biff::V4;
+    switch (type) {
+    case 0x0009: case 0x0209: case 0x0409: case 0x0809: return Rec::Bof;
+    case 0x000A: return Rec::Eof;
+    case 0x002F: return Rec::FilePass;
+    case 0x0042: return Rec::CodePage;
+    case 0x0022: return Rec::DateMode;
+    case 0x0085: return Rec::BoundSheet;
+    default: break;
+    }
+    if (v == Biff::V2) {
+        switch (type) {
+        case 0x0002: return Rec::Integer;
+        case 0x0003: return Rec::Number;
+        case 0x0004: return Rec::Label;
+        case 0x0005: return Rec::BoolErr;
+        case 0x0006: return Rec::Formula;
+        case 0x0007: return Rec::String;
+        case 0x0018: return Rec::Name;
+        case 0x001E: return Rec::Format;
+        case 0x0043: return Rec::Xf;
+        case 0x0044: return Rec::Ixfe;
+        default: return Rec::Other;
+        }
+    }
+    switch (type) {
+    case 0x0203: return Rec::Number;
+    case 0x0204: return Rec::Label;
+    case 0x0205: return Rec::BoolErr;
+    case 0x0207: return Rec::String;
+    case 0x027E: return Rec::Rk;
+    case 0x0206: return v == Biff::V3 ? Rec::Formula : Rec::Other;
+    case 0x0406: return v == Biff::V4 ? Rec::Formula : Rec::Other;
+    case 0x0006: return old ? Rec::Other : Rec::Formula;
+    case 0x001E: return v == Biff::V3 ? Rec::Format : Rec::Other;
+    case 0x041E: return v == Biff::V3 ? Rec::Other : Rec::Format;
+    case 0x0243: return v == Biff::V3 ? Rec::Xf : Rec::Other;
+    case 0x0443: return v == Biff::V4 ? Rec::Xf : Rec::Other;
+    case 0x00E0: return old ? Rec::Other : Rec::Xf;
+    case 0x0218: return old ? Rec::Name : Rec::Other;
+    case 0x0018: return old ? Rec::Other : Rec::Name;
+    case 0x00BD: return old ? Rec::Other : Rec::MulRk;
+    case 0x00D6: return old ? Rec::Other : Rec::RString;
+    case 0x00FC: return v == Biff::V8 ? Rec::Sst : Rec::Other;
+    case 0x00FD: return v == Biff::V8 ? Rec::LabelSst : Rec::Other;
+    case 0x0017: return v == Biff::V8 ? Rec::ExternSheet : Rec::Other;
+    case 0x01AE: return v == Biff::V8 ? Rec::SupBook : Rec::Other;
+    default: return Rec::Other;
+    }
+}
+
+constexpr quint16 Continue = 0x003C;
 // Kinds of substream a BOF record starts.
-constexpr quint16 GlobalsBof = 0x0005, WorksheetBof = 0x0010;
+constexpr quint16 GlobalsBof = 0x0005, WorksheetBof = 0x0010, ChartBof = 0x0020, MacroBof = 0x0040, BookBof = 0x0100;
+
+// The version a file of records is, by its BOF record; nullopt for another version's BOF.
+std::optional<Biff> oldVersionOf(quint16 bofType)
+{
+    switch (bofType) {
+    case 0x0009: return Biff::V2;
+    case 0x0209: return Biff::V3;
+    case 0x0409: return Biff::V4;
+    default: return std::nullopt;
+    }
+}
+
+// The Windows code page of a CODEPAGE record: Excel 2.x and 3.0 name ANSI text 0x8001 and
+// Macintosh text 0x8000.
+int textCodePage(quint16 value)
+{
+    switch (value) {
+    case 0x8000: return 10000;
+    case 0x8001: return 1252;
+    default: return value;
+    }
+}
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
@@ -94,6 +177,8 @@ public:
         return true;
     }
     bool continueFollows() const { return s_.size() - at_ >= 4 && u16(s_.constData() + at_) == Continue; }
+    // Where the next record starts.
+    qsizetype position() const { return at_; }
 
 private:
     const QByteArray& s_;
@@ -210,15 +295,80 @@ private:
     qint64 at_ = 0;
 };
 
+// What the format records say of numbers and texts: those of the workbook, and those an old
+// sheet carries of its own (each sheet of an Excel 4.0 workbook does).
+struct NumberFormats {
+    Biff version = Biff::V8;
+    int codePage = 1252;
+    bool date1904 = false;
+    QHash<int, QString> codes; // by id; by position up to Excel 4.0
+    int count = 0;             // FORMAT records read
+    QVector<int> xfFormats;    // the format each XF names
+    bool inheritedCodes = false, inheritedXfs = false;
+
+    // The formats a sheet starts from: the workbook's, until it has records of its own.
+    NumberFormats forSheet() const
+    {
+        NumberFormats f = *this;
+        f.inheritedCodes = f.inheritedXfs = true;
+        return f;
+    }
+    void addFormat(int id, const QString& code)
+    {
+        if (inheritedCodes) {
+            codes.clear();
+            count = 0;
+            inheritedCodes = false;
+        }
+        codes.insert(id, code);
+        ++count;
+        kinds_.clear();
+    }
+    void addXf(int format)
+    {
+        if (inheritedXfs) {
+            xfFormats.clear();
+            inheritedXfs = false;
+        }
+        xfFormats << format;
+        kinds_.clear();
+    }
+    int nextFormatPosition() const { return inheritedCodes ? 0 : count; }
+    // What a number of a cell of that XF is. The ids of the built-in formats are those of Excel
+    // 5.0 and later: earlier versions write every format they use.
+    NumberKind kindOf(int xf) const
+    {
+        if (kinds_.size() != xfFormats.size()) {
+            kinds_.clear();
+            for (const int format : xfFormats)
+                kinds_ << NumberKindOf(version <= Biff::V4 ? -1 : format, codes.value(format));
+        }
+        return xf >= 0 && xf < kinds_.size() ? kinds_[xf] : NumberKind::Number;
+    }
+
+private:
+    mutable QVector<NumberKind> kinds_;
+};
+
+// A NAME record as read, before its formula is known to name an area.
+struct Defined {
+    QString name;
+    int localSheet = -1;  // index into every sheet the workbook lists
+    int sheetListed = -1; // up to Excel 4.0: the sheet whose records hold it
+    QByteArray formula;
+};
+
+struct Xti {
+    quint16 book, first, last;
+};
+
 } // namespace
 
 struct XlsWorkbook::Impl {
     QString path;
     QByteArray stream;
-    bool biff8 = true;
-    int codePage = 1252;
-    bool date1904 = false;
-    QVector<NumberKind> xfKinds; // per cell format (XF record)
+    Biff version = Biff::V8;
+    NumberFormats formats; // the workbook's
     QStringList sst;
     struct Sheet {
         QString name;
@@ -232,15 +382,24 @@ struct XlsWorkbook::Impl {
     };
     QVector<Range> ranges;
 
+    bool old() const { return version <= Biff::V4; }
+    bool biff8() const { return version == Biff::V8; }
+    // Whether a BOF record of that kind starts a worksheet: up to Excel 4.0, as there, any kind
+    // but a chart, a macro sheet or a workbook.
+    bool worksheetKind(quint16 kind) const
+    {
+        return old() ? kind != ChartBof && kind != MacroBof && kind != BookBof : kind == WorksheetBof;
+    }
+
     QString damaged(const QString& detail) const
     {
         return QStringLiteral("\"%1\" is damaged: %2.").arg(shown(path), detail);
     }
 
     // A text with its length in lengthBytes (1 or 2) before it: in BIFF8 an option byte, the
-    // characters, and rich-text runs and phonetic data that are skipped; in BIFF5 bytes of the
+    // characters, and rich-text runs and phonetic data that are skipped; before, bytes of the
     // code page.
-    bool readString(Pieces& p, int lengthBytes, QString* out) const
+    bool readString(Pieces& p, int lengthBytes, int codePage, QString* out) const
     {
         quint16 count = 0;
         quint8 shortCount = 0;
@@ -248,13 +407,13 @@ struct XlsWorkbook::Impl {
             return false;
         if (lengthBytes == 1)
             count = shortCount;
-        return readChars(p, count, out);
+        return readChars(p, count, codePage, out);
     }
     // The same without the length before it (the text of a NAME record).
-    bool readChars(Pieces& p, quint16 count, QString* out) const
+    bool readChars(Pieces& p, quint16 count, int codePage, QString* out) const
     {
         out->clear();
-        if (!biff8) {
+        if (!biff8()) {
             QByteArray bytes;
             if (!p.bytes(count, &bytes))
                 return false;
@@ -278,40 +437,92 @@ struct XlsWorkbook::Impl {
             p.add(c.data);
         return p;
     }
-    NumberKind kindOf(quint16 xf) const { return xf < xfKinds.size() ? xfKinds[xf] : NumberKind::Number; }
+    static bool isFormatRecord(Rec kind)
+    {
+        return kind == Rec::CodePage || kind == Rec::DateMode || kind == Rec::Format || kind == Rec::Xf;
+    }
+    // A CODEPAGE, 1904, FORMAT or XF record read into *f; false with *detail set when it is cut
+    // short.
+    bool readFormatRecord(Rec kind, QByteArrayView data, NumberFormats* f, QString* detail) const
+    {
+        const bool read = readFormat(kind, data, f);
+        if (!read)
+            *detail = QStringLiteral("a %1 record is cut short").arg(QLatin1StringView(kind == Rec::Format ? "FORMAT" : "XF"));
+        return read;
+    }
+    bool readFormat(Rec kind, QByteArrayView data, NumberFormats* f) const
+    {
+        switch (kind) {
+        case Rec::CodePage:
+            if (data.size() >= 2)
+                f->codePage = textCodePage(u16(data.data()));
+            return true;
+        case Rec::DateMode: f->date1904 = data.size() >= 2 && u16(data.data()) == 1; return true;
+        case Rec::Format: {
+            // Up to Excel 4.0 a format is known by its position (4.0 leaves two bytes unused).
+            Pieces p(data);
+            quint16 id = quint16(f->nextFormatPosition());
+            QString code;
+            if ((version == Biff::V4 && !p.skip(2)) || (!old() && !p.u16(&id))
+                || !readString(p, biff8() ? 2 : 1, f->codePage, &code))
+                return false;
+            f->addFormat(id, code);
+            return true;
+        }
+        case Rec::Xf:
+            // Its number format: the low six bits of the third byte in Excel 2.x, the second byte
+            // in 3.0 and 4.0, a 16-bit index after two bytes since 5.0.
+            if (data.size() < (version == Biff::V2 ? 3 : old() ? 2 : 4))
+                return false;
+            f->addXf(version == Biff::V2 ? quint8(data[2]) & 0x3F : old() ? quint8(data[1]) : u16(data.data() + 2));
+            return true;
+        default: return true;
+        }
+    }
+    // A NAME record, its name in that code page; false when it cannot be read.
+    bool readName(const Record& r, Records& records, int codePage, Defined* d) const
+    {
+        Pieces p = continued(r, records);
+        quint16 flags = 0, formulaBytes = 0, sheet = 0;
+        quint8 key = 0, length = 0;
+        if (version == Biff::V2) {
+            quint8 flagsA = 0, flagsB = 0, bytes = 0;
+            if (!p.u8(&flagsA) || !p.u8(&flagsB) || !p.u8(&key) || !p.u8(&length) || !p.u8(&bytes))
+                return false;
+            flags = flagsA;
+            formulaBytes = bytes;
+        } else if (!p.u16(&flags) || !p.u8(&key) || !p.u8(&length) || !p.u16(&formulaBytes)
+                   || (!old() && (!p.skip(2) || !p.u16(&sheet) || !p.skip(4)))) {
+            return false;
+        }
+        if (!readChars(p, length, codePage, &d->name) || !p.bytes(formulaBytes, &d->formula))
+            return false;
+        // hidden, a function, a macro or built in (Print_Area, _FilterDatabase ...)
+        if (flags & (0x0001 | 0x0002 | 0x0004 | 0x0008 | 0x0020))
+            return false;
+        d->localSheet = int(sheet) - 1;
+        return true;
+    }
 
     bool readGlobals(QString* error);
+    bool readOldStream(QString* error);
+    void resolveNames(const QVector<Defined>& defined, const QVector<int>& listedOf, const QVector<bool>& internalBooks,
+                      const QVector<Xti>& xtis);
     bool readCells(int sheet, WorkbookCells* cells, QString* error) const;
 };
-
-namespace {
-
-// A NAME record as read, before its formula is known to name an area.
-struct Defined {
-    QString name;
-    int localSheet = -1; // index into every sheet the workbook lists
-    QByteArray formula;
-};
-
-struct Xti {
-    quint16 book, first, last;
-};
-
-} // namespace
 
 bool XlsWorkbook::Impl::readGlobals(QString* error)
 {
     Records records(stream, 0);
     Record r;
     QString detail;
-    if (!records.next(&r, &detail) || r.type != Bof || r.data.size() < 4
+    if (!records.next(&r, &detail) || r.type != 0x0809 || r.data.size() < 4
         || (u16(r.data.data()) != 0x0600 && u16(r.data.data()) != 0x0500) || u16(r.data.data() + 2) != GlobalsBof) {
         *error = QStringLiteral("\"%1\" is not an Excel 97-2003 or Excel 5.0/95 workbook.").arg(shown(path));
         return false;
     }
-    biff8 = u16(r.data.data()) == 0x0600;
-    QHash<int, QString> formats;
-    QVector<quint16> xfFormats;
+    version = u16(r.data.data()) == 0x0600 ? Biff::V8 : Biff::V5;
+    formats.version = version;
     QVector<int> listedOf; // every sheet listed -> index into sheets, or -1
     QVector<bool> internalBooks;
     QVector<Xti> xtis;
@@ -328,62 +539,49 @@ bool XlsWorkbook::Impl::readGlobals(QString* error)
             return fail(detail.isEmpty() ? QStringLiteral("its workbook records end early") : detail);
         const char* data = r.data.data();
         const qsizetype size = r.data.size();
-        switch (r.type) {
-        case Eof: end = true; break;
-        case FilePass:
+        const Rec kind = recordOf(r.type, version);
+        switch (kind) {
+        case Rec::Eof: end = true; break;
+        case Rec::FilePass:
             *error = protectedByPassword(path);
             return false;
-        case CodePage:
-            if (size >= 2)
-                codePage = u16(data);
+        case Rec::CodePage:
+        case Rec::DateMode:
+        case Rec::Format:
+        case Rec::Xf:
+            if (!readFormatRecord(kind, r.data, &formats, &detail))
+                return fail(detail);
             break;
-        case DateMode: date1904 = size >= 2 && u16(data) == 1; break;
-        case Format: {
-            Pieces p(r.data);
-            quint16 id = 0;
-            QString code;
-            if (!p.u16(&id) || !readString(p, biff8 ? 2 : 1, &code))
-                return cutShort("FORMAT");
-            formats.insert(id, code);
-            break;
-        }
-        case Xf:
-            if (size < 4)
-                return cutShort("XF");
-            xfFormats << u16(data + 2);
-            break;
-        case BoundSheet: {
+        case Rec::BoundSheet: {
             if (listedOf.size() >= MaxSheets)
                 return fail(QStringLiteral("it lists more than %1 sheets").arg(MaxSheets));
             Pieces p(r.data);
             Sheet s;
             quint8 state = 0, type = 0;
-            if (!p.u32(&s.offset) || !p.u8(&state) || !p.u8(&type) || !readString(p, 1, &s.name))
+            if (!p.u32(&s.offset) || !p.u8(&state) || !p.u8(&type) || !readString(p, 1, formats.codePage, &s.name))
                 return cutShort("BOUNDSHEET");
             listedOf << (type == 0 ? int(sheets.size()) : -1);
             if (type == 0)
                 sheets << s;
             break;
         }
-        case Sst: {
+        case Rec::Sst: {
             Pieces p = continued(r, records);
             quint32 total = 0, unique = 0;
-            if (!biff8 || !p.u32(&total) || !p.u32(&unique))
+            if (!p.u32(&total) || !p.u32(&unique))
                 return cutShort("SST");
             // A text takes three bytes at least: room for more than the data can hold is not taken.
             sst.reserve(qsizetype(std::min<qint64>(unique, p.left() / 3)));
             for (quint32 i = 0; i < unique; ++i) {
                 QString text;
-                if (!readString(p, 2, &text))
+                if (!readString(p, 2, formats.codePage, &text))
                     return fail(QStringLiteral("it states %1 shared strings and holds %2").arg(unique).arg(sst.size()));
                 sst << text;
             }
             break;
         }
-        case SupBook: internalBooks << (size >= 4 && u16(data + 2) == 0x0401); break;
-        case ExternSheet: {
-            if (!biff8)
-                break;
+        case Rec::SupBook: internalBooks << (size >= 4 && u16(data + 2) == 0x0401); break;
+        case Rec::ExternSheet: {
             Pieces p = continued(r, records);
             quint16 count = 0;
             if (!p.u16(&count))
@@ -396,35 +594,142 @@ bool XlsWorkbook::Impl::readGlobals(QString* error)
             }
             break;
         }
-        case Name: {
+        case Rec::Name: {
             // Names that cannot be read are left out, as the ones that name no area.
-            Pieces p = continued(r, records);
-            quint16 flags = 0, formulaBytes = 0, sheet = 0;
-            quint8 key = 0, length = 0;
             Defined d;
-            if (!p.u16(&flags) || !p.u8(&key) || !p.u8(&length) || !p.u16(&formulaBytes) || !p.skip(2) || !p.u16(&sheet)
-                || !p.skip(4) || !readChars(p, length, &d.name) || !p.bytes(formulaBytes, &d.formula))
-                break;
-            // hidden, a function, a macro or built in (Print_Area, _FilterDatabase ...)
-            if (flags & (0x0001 | 0x0002 | 0x0004 | 0x0008 | 0x0020))
-                break;
-            d.localSheet = int(sheet) - 1;
-            defined << d;
+            if (readName(r, records, formats.codePage, &d))
+                defined << d;
             break;
         }
         default: break;
         }
     }
-    for (const quint16 id : std::as_const(xfFormats))
-        xfKinds << NumberKindOf(id, formats.value(id));
+    resolveNames(defined, listedOf, internalBooks, xtis);
+    return true;
+}
 
-    for (const Defined& d : std::as_const(defined)) {
-        // One 3-D reference to an area or a cell of one sheet of this workbook.
+// Excel 2.x to 4.0: a worksheet (or chart, or macro sheet) alone, whose name is the file's, or
+// an Excel 4.0 workbook: its records, with BOUNDSHEET records naming its sheets in order, then
+// the sheets, each from its own BOF to its own EOF, before the workbook's EOF (or after it).
+// Every record is walked, so that a password or damage anywhere is told at once.
+bool XlsWorkbook::Impl::readOldStream(QString* error)
+{
+    Records records(stream, 0);
+    Record r;
+    QString detail;
+    if (!records.next(&r, &detail) || r.data.size() < 4) {
+        *error = damaged(detail.isEmpty() ? QStringLiteral("its first record is cut short") : detail);
+        return false;
+    }
+    formats.version = version;
+    const quint16 firstKind = u16(r.data.data() + 2);
+    const bool book = version == Biff::V4 && firstKind == BookBof;
+    QStringList boundNames;
+    QVector<int> listedOf; // every sheet met -> index into sheets, or -1
+    QVector<Defined> defined;
+    auto fail = [&](const QString& why) {
+        *error = damaged(why);
+        return false;
+    };
+    auto meet = [&](quint32 offset, quint16 kind) {
+        QString name;
+        if (!book) {
+            name = QFileInfo(path).completeBaseName();
+            if (name.isEmpty())
+                name = QStringLiteral("Sheet1");
+        } else {
+            name = boundNames.value(listedOf.size(), QStringLiteral("Sheet%1").arg(listedOf.size() + 1));
+        }
+        listedOf << (worksheetKind(kind) ? int(sheets.size()) : -1);
+        if (worksheetKind(kind))
+            sheets << Sheet{name, offset};
+    };
+    int depth = 1;
+    int sheetDepth = -1; // the depth outside the sheet being walked; -1 in the workbook's own records
+    int sheetPage = formats.codePage; // the sheet's texts are in the workbook's code page or its own
+    if (!book) {
+        meet(0, firstKind);
+        sheetDepth = 0;
+    }
+    for (;;) {
+        const qsizetype offset = records.position();
+        if (!records.next(&r, &detail)) {
+            if (depth == 0)
+                break; // bytes after the end are no records
+            return fail(detail.isEmpty() ? QStringLiteral("its records end before its end record") : detail);
+        }
+        const Rec kind = recordOf(r.type, version);
+        if (depth == 0 && (!book || kind != Rec::Bof))
+            break; // past the end only the sheets of a workbook may follow
+        switch (kind) {
+        case Rec::Bof:
+            if (sheetDepth < 0) {
+                if (listedOf.size() >= MaxSheets)
+                    return fail(QStringLiteral("it holds more than %1 sheets").arg(MaxSheets));
+                if (r.data.size() < 4)
+                    return fail(QStringLiteral("a BOF record is cut short"));
+                sheetDepth = depth;
+                sheetPage = formats.codePage;
+                meet(quint32(offset), u16(r.data.data() + 2));
+            }
+            ++depth;
+            break;
+        case Rec::Eof:
+            if (--depth == sheetDepth)
+                sheetDepth = book ? -1 : sheetDepth;
+            break;
+        case Rec::FilePass:
+            *error = protectedByPassword(path);
+            return false;
+        case Rec::BoundSheet:
+            if (sheetDepth < 0 && depth == 1) {
+                Pieces p(r.data);
+                QString name;
+                if (!readString(p, 1, formats.codePage, &name))
+                    return fail(QStringLiteral("its BOUNDSHEET record is cut short"));
+                boundNames << name;
+            }
+            break;
+        case Rec::CodePage:
+        case Rec::DateMode:
+        case Rec::Format:
+        case Rec::Xf:
+            if (sheetDepth < 0 && depth == 1) {
+                if (!readFormatRecord(kind, r.data, &formats, &detail))
+                    return fail(detail);
+            } else if (kind == Rec::CodePage && depth == sheetDepth + 1 && r.data.size() >= 2) {
+                sheetPage = textCodePage(u16(r.data.data()));
+            }
+            break;
+        case Rec::Name:
+            if (sheetDepth >= 0 && depth == sheetDepth + 1) {
+                Defined d;
+                if (readName(r, records, sheetPage, &d)) {
+                    d.sheetListed = int(listedOf.size()) - 1;
+                    d.localSheet = book ? d.sheetListed : -1;
+                    defined << d;
+                }
+            }
+            break;
+        default: break;
+        }
+    }
+    resolveNames(defined, listedOf, {}, {});
+    return true;
+}
+
+// The named ranges: one reference to a cell or an area of one sheet of this workbook (a 3-D one
+// since Excel 5.0, before it one of the sheet that holds the name).
+void XlsWorkbook::Impl::resolveNames(const QVector<Defined>& defined, const QVector<int>& listedOf,
+                                     const QVector<bool>& internalBooks, const QVector<Xti>& xtis)
+{
+    for (const Defined& d : defined) {
         const QByteArray& f = d.formula;
         const quint8 token = f.isEmpty() ? 0 : quint8(f[0]) & 0x9F; // the token without its class
-        const bool area = token == 0x1B, cell = token == 0x1A;
+        const bool hasClass = !f.isEmpty() && (quint8(f[0]) & 0x60);
         int sheetListed = -1, top = 0, bottom = 0, left = 0, right = 0, lastRow = 0;
-        if (biff8 && f.size() == (area ? 11 : 7) && (area || cell)) {
+        if (biff8() && (token == 0x1B || token == 0x1A) && f.size() == (token == 0x1B ? 11 : 7)) {
+            const bool area = token == 0x1B;
             const quint16 at = u16(f.constData() + 1);
             if (at >= xtis.size())
                 continue;
@@ -437,7 +742,8 @@ bool XlsWorkbook::Impl::readGlobals(QString* error)
             left = u16(f.constData() + (area ? 7 : 5)) & 0x3FFF;
             right = area ? u16(f.constData() + 9) & 0x3FFF : left;
             lastRow = 0xFFFF;
-        } else if (!biff8 && f.size() == (area ? 21 : 18) && (area || cell)) {
+        } else if (version == Biff::V5 && (token == 0x1B || token == 0x1A) && f.size() == (token == 0x1B ? 21 : 18)) {
+            const bool area = token == 0x1B;
             // an internal reference has a negative link number
             if (qint16(u16(f.constData() + 1)) >= 0 || u16(f.constData() + 11) != u16(f.constData() + 13))
                 continue;
@@ -446,6 +752,14 @@ bool XlsWorkbook::Impl::readGlobals(QString* error)
             bottom = area ? u16(f.constData() + 17) & 0x3FFF : top;
             left = quint8(f[area ? 19 : 17]);
             right = area ? quint8(f[20]) : left;
+            lastRow = 0x3FFF;
+        } else if (old() && hasClass && (token == 0x05 || token == 0x04) && f.size() == (token == 0x05 ? 7 : 4)) {
+            const bool area = token == 0x05;
+            sheetListed = d.sheetListed;
+            top = u16(f.constData() + 1) & 0x3FFF;
+            bottom = area ? u16(f.constData() + 3) & 0x3FFF : top;
+            left = quint8(f[area ? 5 : 3]);
+            right = area ? quint8(f[6]) : left;
             lastRow = 0x3FFF;
         } else {
             continue;
@@ -466,7 +780,6 @@ bool XlsWorkbook::Impl::readGlobals(QString* error)
         }
         ranges << range;
     }
-    return true;
 }
 
 bool XlsWorkbook::Impl::readCells(int sheet, WorkbookCells* cells, QString* error) const
@@ -479,8 +792,14 @@ bool XlsWorkbook::Impl::readCells(int sheet, WorkbookCells* cells, QString* erro
     Records records(stream, s.offset);
     Record r;
     QString detail;
-    if (!records.next(&r, &detail) || r.type != Bof || r.data.size() < 4 || u16(r.data.data() + 2) != WorksheetBof)
+    if (!records.next(&r, &detail) || recordOf(r.type, version) != Rec::Bof || r.data.size() < 4
+        || !worksheetKind(u16(r.data.data() + 2)))
         return fail(QStringLiteral("it does not start where the workbook says"));
+    NumberFormats own = formats.forSheet(); // an old sheet carries formats of its own
+    // A cell's value follows its row, column and XF index; in Excel 2.x three bytes of cell
+    // attributes, the first naming the XF (63: the one the last IXFE record named).
+    const qsizetype at = version == Biff::V2 ? 7 : 6;
+    int ixfe = 0;
     int depth = 1;       // charts embedded in the sheet bring records of their own
     int pendingRow = -1; // a formula whose text follows in a STRING record
     int pendingColumn = -1;
@@ -489,15 +808,15 @@ bool XlsWorkbook::Impl::readCells(int sheet, WorkbookCells* cells, QString* erro
             return;
         cells->add(row, column, value);
     };
-    auto number = [&](double v, quint16 xf) { return NumberCellValue(v, kindOf(xf), date1904); };
     while (depth > 0) {
         if (!records.next(&r, &detail))
             return fail(detail.isEmpty() ? QStringLiteral("its records end before its end record") : detail);
-        if (r.type == Bof) {
+        const Rec kind = recordOf(r.type, version);
+        if (kind == Rec::Bof) {
             ++depth;
             continue;
         }
-        if (r.type == Eof) {
+        if (kind == Rec::Eof) {
             --depth;
             continue;
         }
@@ -507,22 +826,45 @@ bool XlsWorkbook::Impl::readCells(int sheet, WorkbookCells* cells, QString* erro
         const qsizetype size = r.data.size();
         const int row = size >= 4 ? u16(data) : 0;
         const int column = size >= 4 ? u16(data + 2) : 0;
-        const quint16 xf = size >= 6 ? u16(data + 4) : 0;
+        int xf = 0;
+        if (size >= at)
+            xf = version == Biff::V2 ? quint8(data[4]) & 0x3F : u16(data + 4);
+        if (version == Biff::V2 && xf == 63)
+            xf = ixfe;
+        auto number = [&](double v, int format) { return NumberCellValue(v, own.kindOf(format), own.date1904); };
         auto cutShort = [&](const char* record) {
             return fail(QStringLiteral("a %1 record is cut short").arg(QLatin1StringView(record)));
         };
-        switch (r.type) {
-        case Number:
-            if (size < 14)
-                return cutShort("NUMBER");
-            add(row, column, number(doubleAt(data + 6), xf));
+        if (old() && Impl::isFormatRecord(kind)) {
+            if (!readFormatRecord(kind, r.data, &own, &detail))
+                return fail(detail);
+            continue;
+        }
+        switch (kind) {
+        case Rec::FilePass:
+            *error = protectedByPassword(path);
+            return false;
+        case Rec::Ixfe:
+            if (size < 2)
+                return cutShort("IXFE");
+            ixfe = u16(data);
             break;
-        case Rk:
+        case Rec::Number:
+            if (size < at + 8)
+                return cutShort("NUMBER");
+            add(row, column, number(doubleAt(data + at), xf));
+            break;
+        case Rec::Integer:
+            if (size < at + 2)
+                return cutShort("INTEGER");
+            add(row, column, number(u16(data + at), xf));
+            break;
+        case Rec::Rk:
             if (size < 10)
                 return cutShort("RK");
             add(row, column, number(rkValue(u32(data + 6)), xf));
             break;
-        case MulRk: {
+        case Rec::MulRk: {
             // row, first column, (format, RK) for each column, last column
             if (size < 12 || (size - 6) % 6 != 0)
                 return cutShort("MULRK");
@@ -533,7 +875,7 @@ bool XlsWorkbook::Impl::readCells(int sheet, WorkbookCells* cells, QString* erro
                 add(row, column + int(i), number(rkValue(u32(data + 6 + 6 * i)), u16(data + 4 + 6 * i)));
             break;
         }
-        case LabelSst: {
+        case Rec::LabelSst: {
             if (size < 10)
                 return cutShort("LABELSST");
             const quint32 index = u32(data + 6);
@@ -542,41 +884,42 @@ bool XlsWorkbook::Impl::readCells(int sheet, WorkbookCells* cells, QString* erro
             add(row, column, sst.at(index));
             break;
         }
-        case Label:
-        case RString: {
-            Pieces p(r.data.sliced(std::min<qsizetype>(6, size)));
+        case Rec::Label:
+        case Rec::RString: {
+            Pieces p(r.data.sliced(std::min<qsizetype>(at, size)));
             QString text;
-            if (size < 6 || !readString(p, 2, &text))
-                return cutShort(r.type == Label ? "LABEL" : "RSTRING");
+            if (size < at || !readString(p, version == Biff::V2 ? 1 : 2, own.codePage, &text))
+                return cutShort(kind == Rec::Label ? "LABEL" : "RSTRING");
             add(row, column, text);
             break;
         }
-        case BoolErr:
-            if (size < 8)
+        case Rec::BoolErr:
+            if (size < at + 2)
                 return cutShort("BOOLERR");
-            if (data[7] == 0) // an error reads as empty
-                add(row, column, data[6] != 0);
+            if (data[at + 1] == 0) // an error reads as empty
+                add(row, column, data[at] != 0);
             break;
-        case Formula: {
-            if (size < 14)
+        case Rec::Formula: {
+            // the result the file saved: a number, or a kind with 0xFFFF in its last two bytes
+            if (size < at + 8)
                 return cutShort("FORMULA");
             pendingRow = pendingColumn = -1;
-            if (u16(data + 12) != 0xFFFF) {
-                add(row, column, number(doubleAt(data + 6), xf));
-            } else if (data[6] == 0) { // text: in the STRING record that follows
+            if (u16(data + at + 6) != 0xFFFF) {
+                add(row, column, number(doubleAt(data + at), xf));
+            } else if (data[at] == 0) { // text: in the STRING record that follows
                 pendingRow = row;
                 pendingColumn = column;
-            } else if (data[6] == 1) { // Boolean; 2 is an error, 3 an empty text
-                add(row, column, data[8] != 0);
+            } else if (data[at] == 1) { // Boolean; 2 is an error, 3 an empty text
+                add(row, column, data[at + 2] != 0);
             }
             break;
         }
-        case String: {
+        case Rec::String: {
             if (pendingRow < 0)
                 break;
             Pieces p = continued(r, records);
             QString text;
-            if (!readString(p, 2, &text))
+            if (!readString(p, version == Biff::V2 ? 1 : 2, own.codePage, &text))
                 return cutShort("STRING");
             add(pendingRow, pendingColumn, text);
             pendingRow = pendingColumn = -1;
@@ -590,6 +933,14 @@ bool XlsWorkbook::Impl::readCells(int sheet, WorkbookCells* cells, QString* erro
     return true;
 }
 
+bool XlsWorkbook::startsWithBof(QByteArrayView head)
+{
+    if (head.size() < 4)
+        return false;
+    const quint16 type = u16(head.data()), length = u16(head.data() + 2);
+    return (type & 0xF1FF) == 0x0009 && length >= 4 && length <= 16;
+}
+
 std::unique_ptr<XlsWorkbook> XlsWorkbook::open(const QString& path, QString* error)
 {
     auto impl = std::make_unique<Impl>();
@@ -599,33 +950,57 @@ std::unique_ptr<XlsWorkbook> XlsWorkbook::open(const QString& path, QString* err
         *error = QStringLiteral("\"%1\" cannot be opened: %2.").arg(shown(path), file.errorString());
         return nullptr;
     }
-    CompoundFile compound;
-    QString detail;
-    if (!compound.open(&file, &detail)) {
-        *error = impl->damaged(detail);
-        return nullptr;
+    const QByteArray head = file.peek(8);
+    if (startsWithBof(head)) {
+        const auto version = oldVersionOf(u16(head.constData()));
+        if (!version) {
+            *error = QStringLiteral("\"%1\" is an Excel file of a version other than 2.x, 3.0 and 4.0 that is not kept in "
+                                    "a compound file, so it cannot be read.")
+                         .arg(shown(path));
+            return nullptr;
+        }
+        if (file.size() > MaxStreamBytes) {
+            *error = QStringLiteral("\"%1\" is too large to read: more than %2 bytes.").arg(shown(path)).arg(MaxStreamBytes);
+            return nullptr;
+        }
+        impl->version = *version;
+        impl->stream = file.readAll();
+        file.close();
+        if (!impl->readOldStream(error))
+            return nullptr;
+        if (impl->sheets.isEmpty()) {
+            *error = QStringLiteral("\"%1\" holds no worksheet.").arg(shown(path));
+            return nullptr;
+        }
+    } else {
+        CompoundFile compound;
+        QString detail;
+        if (!compound.open(&file, &detail)) {
+            *error = impl->damaged(detail);
+            return nullptr;
+        }
+        // An Office file encrypted as a whole (an ".xlsx" saved with a password) is such a file too.
+        if (compound.hasStream(QStringLiteral("EncryptedPackage"))) {
+            *error = protectedByPassword(path);
+            return nullptr;
+        }
+        const QString name = compound.hasStream(QStringLiteral("Workbook")) ? QStringLiteral("Workbook")
+                             : compound.hasStream(QStringLiteral("Book"))   ? QStringLiteral("Book")
+                                                                            : QString();
+        if (name.isEmpty()) {
+            *error = QStringLiteral("\"%1\" is not an Excel workbook.").arg(shown(path));
+            return nullptr;
+        }
+        auto bytes = compound.stream(name, MaxStreamBytes, &detail);
+        if (!bytes) {
+            *error = impl->damaged(detail);
+            return nullptr;
+        }
+        file.close();
+        impl->stream = std::move(*bytes);
+        if (!impl->readGlobals(error))
+            return nullptr;
     }
-    // An Office file encrypted as a whole (an ".xlsx" saved with a password) is such a file too.
-    if (compound.hasStream(QStringLiteral("EncryptedPackage"))) {
-        *error = protectedByPassword(path);
-        return nullptr;
-    }
-    const QString name = compound.hasStream(QStringLiteral("Workbook")) ? QStringLiteral("Workbook")
-                         : compound.hasStream(QStringLiteral("Book"))   ? QStringLiteral("Book")
-                                                                        : QString();
-    if (name.isEmpty()) {
-        *error = QStringLiteral("\"%1\" is not an Excel workbook.").arg(shown(path));
-        return nullptr;
-    }
-    auto bytes = compound.stream(name, MaxStreamBytes, &detail);
-    if (!bytes) {
-        *error = impl->damaged(detail);
-        return nullptr;
-    }
-    file.close();
-    impl->stream = std::move(*bytes);
-    if (!impl->readGlobals(error))
-        return nullptr;
     const QStringList sheets = NamesOf(impl->sheets), ranges = NamesOf(impl->ranges);
     return std::unique_ptr<XlsWorkbook>(new XlsWorkbook(path, std::move(impl), sheets, ranges));
 }

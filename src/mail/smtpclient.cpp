@@ -68,6 +68,21 @@ bool IsConnected2Internet()
     return !(ip.isEmpty() || ip == QLatin1String("127.0.0.1"));
 }
 
+QByteArray SmtpStepCommand(int step, const QByteArray& sender, const QByteArray& recipient)
+{
+    switch (step) {
+    case 1: {
+        const qsizetype at = sender.indexOf('@');
+        return "HELO " + (at < 0 ? QByteArray() : sender.mid(at + 1)) + "\r\n";
+    }
+    case 2: return "MAIL FROM: <" + sender.trimmed() + ">\r\n";
+    case 3: return "RCPT TO: <" + recipient.trimmed() + ">\r\n";
+    case 4: return "DATA\r\n";
+    case 6: return "QUIT\r\n";
+    default: return {};
+    }
+}
+
 SmtpClient::SmtpClient(QObject* parent) : QObject(parent)
 {
     timer_.setSingleShot(true);
@@ -321,6 +336,12 @@ void SmtpClient::onReadyRead()
 void SmtpClient::handleReply(int code, const QStringList& lines)
 {
     timer_.stop();
+    if (steppedStep_ != 0) {
+        const int step = steppedStep_;
+        steppedStep_ = 0;
+        stepReplied(step);
+        return;
+    }
     switch (state_) {
     case Greeting:
         if (code != 220)
@@ -674,6 +695,38 @@ void SmtpClient::recipientDone()
         return;
     }
     QTimer::singleShot(0, this, &SmtpClient::connectToServer);
+}
+
+bool SmtpClient::SendSmtpStep(int step)
+{
+    // A step waits for the reply to the one before, as the dialogue does.
+    if (steppedStep_ != 0 || !socket_ || !connected_ || socket_->state() != QAbstractSocket::ConnectedState)
+        return false;
+    // The addresses are those send() checked: nothing in them can end a command early.
+    if (step == 5) {
+        SendMimetxt(content_.from, currentRecipient(), content_.subject, content_.text);
+        writeMore();
+    } else {
+        const QByteArray line = SmtpStepCommand(step, WireAddress(sender_), WireAddress(currentAddress()));
+        if (line.isEmpty())
+            return false;
+        commandBytes(line.chopped(2)); // with the reply's time-out, as every command
+
+    }
+    steppedStep_ = step;
+    return true;
+}
+
+void SmtpClient::stepReplied(int step)
+{
+    if (step != 6)
+        return;
+    emit statusChanged(QStringLiteral("Email has been sent!"));
+    emit progressChanged(1, 1);
+    emit dialogueCleared();
+    const int next = recipientIndex_ + 1;
+    if (next < recipients_.size() && !recipients_.at(next).trimmed().isEmpty())
+        recipientIndex_ = next;
 }
 
 void SmtpClient::refused(const QString& step, const QStringList& lines)

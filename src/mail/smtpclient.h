@@ -55,6 +55,12 @@ struct MailContent {
 // address or unknown.
 bool IsConnected2Internet();
 
+// The command line of a step of the older step sender, CR LF included: 1 "HELO " and the
+// sender's part after its first "@", 2 "MAIL FROM: <sender>", 3 "RCPT TO: <recipient>",
+// 4 "DATA", 6 "QUIT"; empty for any other step (5 is the message itself). The addresses come
+// as they go on the wire.
+QByteArray SmtpStepCommand(int step, const QByteArray& sender, const QByteArray& recipient);
+
 class SmtpClient : public QObject {
     Q_OBJECT
 public:
@@ -98,12 +104,24 @@ signals:
     void replyReceived(const QString& text);
     // Bytes of the message data written so far, of total (per recipient).
     void progressChanged(qint64 written, qint64 total);
+    // The window's dialogue box is to be emptied (the step sender's end of a recipient).
+    void dialogueCleared();
     // The message went to recipients()[index].
     void recipientSent(int index);
     // The send ended: every recipient served, or a failure (the status says which).
     void finished(bool allSent);
 
 private:
+    friend struct SmtpClientSteps; // the tests' way to the step sender
+    // The older step sender: one step (see SmtpStepCommand; 5 writes the message through
+    // SendMimetxt) on the open connection of a send under way, whose reply is then shown and not
+    // acted on; after the reply to QUIT: "Email has been sent!", the full bar, the dialogue box
+    // cleared and the next recipient when the list's next element is not blank. False without
+    // an open connection, while the reply to the step before is awaited, or for an unknown step. Nothing in the program calls it: the dialogue
+    // runs on the server's replies (handleReply).
+    bool SendSmtpStep(int step);
+    void stepReplied(int step);
+
     struct Attachment {
         QString path;
         QString fileName;
@@ -156,6 +174,7 @@ private:
     MailAddress sender_;
     int recipientIndex_ = 0;
     int state_ = Finished;
+    int steppedStep_ = 0; // the step sender's step whose reply is awaited; 0: none
     bool sending_ = false;
     int32_t address_ = -1;
 

@@ -20,6 +20,7 @@
 #include "core/ui/mnemonics.h"
 #include "core/ui/startup.h"
 #include "core/ui/statusline.h"
+#include "core/ui/wholetexts.h"
 #include "core/ui/tabpane.h"
 #include "core/userrights.h"
 #include "database/starterdatabase.h"
@@ -206,12 +207,16 @@ void frmMain::buildControls()
     windowFont.setBold(true);
     central_->setFont(windowFont);
     setCentralWidget(central_);
+    // Its panels are placed on every resize, from the sizes their controls need.
+    SetArrangedByOwner(central_);
+    central_->installEventFilter(this);
 
     // Host panel.
     picture2_ = new QWidget(central_);
     picture2_->setObjectName("Picture2");
     setBackground(picture2_, BackColour());
     picture2_->installEventFilter(this);
+    SetArrangedByOwner(picture2_);
     buildContactLabels();
 
     // Header band.
@@ -633,12 +638,17 @@ void frmMain::Form_Resize()
 {
     const int w = central_->width();
     const int h = central_->height();
-    const int statusTop = h - px(StatusHeight);
-    statusBar1_->setGeometry(0, statusTop, w, px(StatusHeight));
-    picture1_->setGeometry(0, statusTop - px(CreatePanelHeight), px(ListWidth), px(CreatePanelHeight));
-    picture3_->setGeometry(0, 0, w, px(HeaderHeight));
+    // Each panel as designed, or as large as its controls need with a larger font.
+    const int status = std::max(px(StatusHeight), statusBar1_->minimumHeight());
+    const int create = std::max(px(CreatePanelHeight), picture1_->minimumHeight());
+    const int header = std::max(px(HeaderHeight), picture3_->minimumHeight());
+    const int side = std::max(px(SidePanelWidth), picture5_->minimumWidth());
+    const int statusTop = h - status;
+    statusBar1_->setGeometry(0, statusTop, w, status);
+    picture1_->setGeometry(0, statusTop - create, std::max(px(ListWidth), picture1_->minimumWidth()), create);
+    picture3_->setGeometry(0, 0, w, header);
     const int sideTop = picture3_->geometry().bottom() + 1 + px(SidePanelGap);
-    picture5_->setGeometry(px(40), sideTop, px(SidePanelWidth), std::max(0, picture1_->y() - px(ListTop)));
+    picture5_->setGeometry(px(40), sideTop, side, std::max(0, picture1_->y() - px(ListTop)));
     const int hostTop = picture3_->geometry().bottom() + 1;
     picture2_->setGeometry(picture5_->width(), hostTop, std::max(0, w - picture5_->width()),
                            std::max(0, statusTop - picture5_->y()));
@@ -648,6 +658,29 @@ void frmMain::Form_Resize()
     } else {
         picture2_->raise();
     }
+    // Once a larger font made a panel larger than designed, never smaller than the panels
+    // need, so that none covers another or the status line; as designed, any size.
+    const bool grown = status > px(StatusHeight) || create > px(CreatePanelHeight) || header > px(HeaderHeight)
+                       || side > px(SidePanelWidth) || picture5_->minimumHeight() > 0 || picture2_->minimumWidth() > 0
+                       || picture2_->minimumHeight() > 0 || picture1_->minimumWidth() > px(ListWidth);
+    if (!grown) {
+        central_->setMinimumSize(0, 0);
+        return;
+    }
+    const int least = picture5_->minimumHeight() + px(ListTop) + create + status;
+    central_->setMinimumSize(std::max({picture1_->width(), picture3_->minimumWidth(), statusBar1_->minimumWidth(),
+                                       side + picture2_->minimumWidth()}),
+                             std::max(least, sideTop + picture2_->minimumHeight() + status));
+}
+
+void frmMain::fitHostedPane()
+{
+    placeContactLabels();
+    Picture2_Resize();
+    QSize least(0, 0);
+    if (TabPane* pane = CurrentPane())
+        least = pane->paneWidget()->minimumSize() + QSize(0, px(PaneHeightMargin));
+    picture2_->setMinimumSize(least);
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
@@ -655,6 +688,10 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     if (watched == picture2_ && event->type() == QEvent::Resize) {
         placeContactLabels();
         Picture2_Resize();
+    } else if (watched == picture2_ && event->type() == QEvent::LayoutRequest) {
+        fitHostedPane();
+    } else if (watched == central_ && event->type() == QEvent::LayoutRequest) {
+        Form_Resize();
     } else if (event->type() == QEvent::MouseButtonRelease && (watched == label2_ || watched == label3_)) {
         if (watched == label2_)
             Label2_Click();
@@ -895,6 +932,38 @@ void frmMain::SelectTabFromMenu(long tab, int side, const QString& label)
     const QColor colour = ListClickHeaderColour(tab);
     if (colour.isValid())
         setHeaderColour(colour);
+}
+
+void frmMain::SelectNavigationEntry(int position)
+{
+    if (position < 0 || position >= list1_0_->count()) {
+        const QSignalBlocker block(list1_0_);
+        list1_0_->setCurrentRow(-1);
+        return;
+    }
+    selectListRow(0, position);
+}
+
+void frmMain::SelectEntryOfTab(long tab)
+{
+    QString label;
+    for (const MenuTab& it : ActionItems)
+        if (it.tab == tab)
+            label = plainCaption(it.caption);
+    SelectTabFromMenu(tab, 0, label);
+}
+
+OpenResult frmMain::ShowInvoiceManufacture()
+{
+    if (!ConnectDatabase())
+        return {};
+    OpenRequest request;
+    request.kind = OpenerKind::Invoice;
+    request.key = -1;
+    request.isNew = true;
+    request.presets.insert(QLatin1String(Preset::DocumentKind), QStringLiteral("Invoice"));
+    request.presets.insert(QLatin1String(Preset::Manufacture), true);
+    return OpenWindow(request);
 }
 
 void frmMain::setHeaderColour(const QColor& c) { setBackground(picture3_, c); }

@@ -11,6 +11,7 @@
 // it through MainWindowInterface, which src/app/main.cpp installs.
 #include "tabtable.h"
 #include "core/ui/mainwindowinterface.h"
+#include "core/ui/openers.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -63,6 +64,20 @@ public:
     // Actions (side 0) and Lists (side 1) menu entry: shows tab, selecting its navigation entry
     // when it has one; label is the header text for an entry the navigation list lacks.
     void SelectTabFromMenu(long tab, int side, const QString& label = QString());
+
+    // Offered, though no command of the window calls them: the navigation entry at a position
+    // of the Actions list (one the list lacks selects nothing), the Actions menu's entry of a
+    // tab by its number (six of them by name), and the sales document editor's new document
+    // shown with pbManufacture set.
+    void SelectNavigationEntry(int position);
+    void SelectEntryOfTab(long tab);
+    void SelectReceiving() { SelectEntryOfTab(4); }
+    void SelectVendorPayments() { SelectEntryOfTab(5); }
+    void SelectReports() { SelectEntryOfTab(11); }
+    void SelectShipping() { SelectEntryOfTab(8); }
+    void SelectSalesOrders() { SelectEntryOfTab(7); }
+    void SelectCustomerPayments() { SelectEntryOfTab(9); }
+    OpenResult ShowInvoiceManufacture();
 
     // Tab 30: fills the dashboard panel.
     void FillDashboard();
@@ -141,6 +156,8 @@ private:
     void resolveMnemonics();
     void buildContactLabels();
     void placeContactLabels();
+    // The hosted pane and the contact labels placed anew; the host as large as the pane needs.
+    void fitHostedPane();
 
     QWidget* central_ = nullptr;
     QWidget* picture1_ = nullptr;

@@ -124,6 +124,33 @@ TEST_P(StockGrids, TransferTypedThroughItsGridWarnsOncePerEntry)
               "WIDGET-A,4|WIDGET-C,2");
 }
 
+// A code that names no item, Enter, its quantity at once, Enter: the quantity lands in the
+// Quantity cell of the receipt and of the transfer, and the typed code stays (the save offers to
+// add the item).
+TEST_P(StockGrids, AnUnknownCodeMovesOnToItsQuantity)
+{
+    frmMain* main = session->mainWindow();
+    ProgramSession::whileModal<Receiver>(
+        [&] { ProgramSession::click(ProgramSession::child<QPushButton>(main, "cmdnewReceive")); },
+        [&](Receiver* w) {
+            auto* grid = ProgramSession::child<LineGrid>(w, "grdDataGrid");
+            typeLine(grid, 0, ReceiptColumn::ProductCode, "NOPE-1", "2");
+            EXPECT_EQ(cell(grid, 0, ReceiptColumn::ProductCode) + " " + cell(grid, 0, ReceiptColumn::ToDayReceiv), "NOPE-1 2");
+            TestPresenter().answers << Vb::Yes;
+            w->close();
+        });
+    ProgramSession::whileModal<InvoiceO>(
+        [&] { menuEntry(main, "mnuNewTransfer")->trigger(); },
+        [&](InvoiceO* w) {
+            auto* grid = ProgramSession::child<LineGrid>(w, "grdDataGrid");
+            typeLine(grid, 0, WorkOrderColumn::ProductCode, "NOPE-1", "2");
+            EXPECT_EQ(cell(grid, 0, WorkOrderColumn::ProductCode) + " " + cell(grid, 0, WorkOrderColumn::Quantity), "NOPE-1 2");
+            TestPresenter().answers << Vb::Yes;
+            w->close();
+        });
+    TestPresenter().clear();
+}
+
 // Cancel in the receipt's Page Options leaves the receipt as it was.
 TEST_P(StockGrids, ReceiptPageOptionsCancelChangesNothing)
 {

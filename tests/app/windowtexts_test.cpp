@@ -1,8 +1,10 @@
 // Every caption, label, header and value of every window shows whole at the window's default
 // size, with the program's own window font, as a new user meets the windows; and still with a
-// larger user-interface font chosen through the main window's font command.
+// larger user-interface font chosen through the main window's font command. At every font no
+// control overlaps another or hides under the status line, and a label stays beside its box.
 #include "programsession.h"
 #include "support/clippedtexts.h"
+#include "support/layoutfaults.h"
 
 #include "core/appstate.h"
 #include "core/ui/openers.h"
@@ -23,6 +25,20 @@
 #include <set>
 
 namespace {
+
+// Where every shown control of window stands, one line each.
+QString layoutOf(QWidget* window)
+{
+    QStringList out;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (w->isVisible())
+            out << layoutfaults_detail::uniquePath(w) + QStringLiteral(" %1,%2 %3x%4")
+                                                             .arg(w->x())
+                                                             .arg(w->y())
+                                                             .arg(w->width())
+                                                             .arg(w->height());
+    return out.join('\n');
+}
 
 // Lets queued work (the windows' own loads, the fitting of their controls) finish; under a
 // window system also its answers to the windows' resizing.
@@ -46,14 +62,15 @@ protected:
         addRecords();
     }
 
-    // A customer, a vendor, an item, a saved invoice, a receipt and a transfer, each with
-    // numbers and dates to show.
+    // A customer with an e-mail address, a vendor, an item (an "Inventory Part"), a saved
+    // invoice, a receipt and a transfer, each with numbers and dates to show.
     void addRecords()
     {
         Connection& db = session->db();
         const QStringList statements = {
-            "insert into Customer (CustomerKey, CustomNomer, FullName, CompanyName, Contact, Phone1) values "
-            "(901, 'C-901', 'Zeller Hardware', 'Zeller Hardware Inc', 'Anna Zeller', '555-0101')",
+            "insert into Customer (CustomerKey, CustomNomer, FullName, CompanyName, Contact, Phone1, Email) values "
+            "(901, 'C-901', 'Zeller Hardware', 'Zeller Hardware Inc', 'Anna Zeller', '555-0101', "
+            "'anna.zeller@zeller-hardware.example')",
             "insert into Vendor (VendorKey, VendorNomer, FullName, CompanyName) values "
             "(901, 'V-901', 'Acme Supply', 'Acme Supply Ltd')",
             "insert into Product (ProductKey, ProductCode, ProductName, FullName, InvDescription, PODescription, "
@@ -93,8 +110,27 @@ protected:
         }
         if (qEnvironmentVariableIsSet("TRACE"))
             qInfo() << "AUDIT" << label;
+        const QString where = label + QStringLiteral(" (") + window->objectName() + QLatin1Char(')');
+        layouts.insert(where, layoutOf(window));
         for (const ClippedText& c : ClippedTexts(window))
-            clipped << Describe(label + QStringLiteral(" (") + window->objectName() + QLatin1Char(')'), c);
+            clipped << Describe(where, c);
+        for (const QString& fault : LayoutFaults(window)) {
+            // The host panel stands on the side panel's right edge (its left is the side
+            // panel's width, the side panel standing 40 twips in), as the main window is
+            // arranged.
+            static const QRegularExpression designed(
+                QStringLiteral("^frmMainClient/Picture5 and frmMainClient/Picture[24] overlap by 3x"));
+            if (!designed.match(fault).hasMatch())
+                misplaced << where + QStringLiteral(": ") + fault;
+        }
+        // The default font's layout is the one the others are held to.
+        if (takingPairs) {
+            pairs.insert(where, LabelPairs(window));
+            columns.insert(where, Columns(window));
+        } else {
+            for (const QString& fault : PartedLabels(window, pairs.value(where)) + BrokenColumns(window, columns.value(where)))
+                misplaced << where + QStringLiteral(": ") + fault;
+        }
     }
 
     // Runs open, auditing the modal window it shows (then closing it) or the new modeless windows
@@ -231,31 +267,58 @@ protected:
         auditOpener(OpenerKind::MailWindow, QStringLiteral("mail"));
     }
 
+    // The font command as it leaves things: the new size applies to windows styled afterwards.
+    void setFormsFont(float size)
+    {
+        MainFontSize = size;
+        session->mainWindow()->UnloadCurrentPane();
+        session->mainWindow()->PrevTabNumber = 0;
+    }
+
     int windowsSeen = 0;
     QStringList clipped;
+    QStringList misplaced;
+    bool takingPairs = true;
+    QHash<QString, QList<LabelPair>> pairs;
+    QHash<QString, QList<Column>> columns;
+    QHash<QString, QString> layouts;
 };
 STOCKLANE_BOTH_ENGINES(WindowTexts);
 
-TEST_P(WindowTexts, EveryWindowShowsItsTextsWhole)
+TEST_P(WindowTexts, EveryWindowShowsItsTextsWholeAndInOrderAtEveryFormsFont)
 {
     // The windows are measured in the program's own window font, which the system really has
     // (not a stand-in face), as on a desktop.
     EXPECT_EQ(QApplication::font(), ProgramWindowFont());
     EXPECT_EQ(QFontInfo(QApplication::font()).family(), ProgramWindowFont().family()) << "the window font is not installed";
 
-    auditEveryWindow();
-    EXPECT_GT(windowsSeen, 60);
-    EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " texts cut off:\n" << clipped.join('\n').toStdString();
-}
+    for (const float size : {8.0f, 11.0f, 14.0f}) {
+        SCOPED_TRACE(QStringLiteral("Forms Font %1 pt").arg(size).toStdString());
+        setFormsFont(size);
+        windowsSeen = 0;
+        clipped.clear();
+        misplaced.clear();
+        auditEveryWindow();
+        takingPairs = false;
+        EXPECT_GT(windowsSeen, 60);
+        EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " texts cut off:\n" << clipped.join('\n').toStdString();
+        EXPECT_TRUE(misplaced.isEmpty()) << misplaced.size() << " controls out of place:\n"
+                                         << misplaced.join('\n').toStdString();
 
-TEST_P(WindowTexts, ALargerFormsFontStillShowsEveryText)
-{
-    // As the font command leaves it: the new size applies to windows styled afterwards.
-    MainFontSize = 11;
-    session->mainWindow()->UnloadCurrentPane();
-    session->mainWindow()->PrevTabNumber = 0;
-    auditEveryWindow();
-    EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " texts cut off:\n" << clipped.join('\n').toStdString();
+        // Opened again (at the place and size the last window of its kind had), the document
+        // windows and an editor are laid out as the first time, to the pixel.
+        const QHash<QString, QString> first = layouts;
+        auto kind = [](const char* k) { return QVariantMap{{QString::fromLatin1(Preset::DocumentKind), QString::fromLatin1(k)}}; };
+        auditOpener(OpenerKind::Invoice, QStringLiteral("saved invoice"), 901, kind("Invoice"));
+        auditOpener(OpenerKind::Receiver, QStringLiteral("saved receipt"), 901, kind("Receiver"));
+        auditOpener(OpenerKind::Transfer, QStringLiteral("saved transfer"), 902, kind("Transfer"));
+        auditOpener(OpenerKind::Item, QStringLiteral("item"), 901, kind("Product"));
+        for (const QString& window : {QStringLiteral("saved invoice (Invoice)"), QStringLiteral("saved receipt (Receiver)"),
+                                      QStringLiteral("saved transfer (InvoiceO)"), QStringLiteral("item (ProduDet)")}) {
+            ASSERT_TRUE(first.contains(window)) << window.toStdString();
+            EXPECT_EQ(layouts.value(window), first.value(window)) << window.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -1,22 +1,16 @@
 // The eleven match-or-add routines of the accounting-package exchange, as one table over their
 // edge cases, on both engines.
 #include "importfixture.h"
+#include "support/schematest.h"
 #include "interop/accountingmatch.h"
 
 #include "core/base/apperror.h"
 
 namespace {
 
-class AccountingMatch : public EngineTest {
+class AccountingMatch : public SchemaTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        InstallSchemaInfo();
-        ASSERT_TRUE(CreateTables(*conn)) << ErrorsText(*conn).toStdString();
-    }
+    AccountingMatch() : SchemaTest(Objects::Tables) {}
 };
 STOCKLANE_BOTH_ENGINES(AccountingMatch);
 

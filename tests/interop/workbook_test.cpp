@@ -1,8 +1,10 @@
 // The workbook reader on the workbooks LibreOffice wrote (tests/data/xlsx, tests/data/xls; see
 // scripts/make-import-fixtures), each read alike from ".xlsx" and ".xls"; on the ".xls" files
 // written there record by record (the records LibreOffice does not write, Excel 5.0's format);
-// on the hostile files beside them; and on a hand-written ".xlsx" with the parts LibreOffice does
-// not write (inline and rich strings, ISO dates, the 1904 date system, cells without references,
+// on the files of Excel 2.x, 3.0 and 4.0 written record by record by
+// scripts/make-old-excel-fixtures, each read as LibreOffice's ".xlsx" of it reads; on the hostile
+// files beside them; and on a hand-written ".xlsx" with the parts LibreOffice does not write
+// (inline and rich strings, ISO dates, the 1904 date system, cells without references,
 // sheet-local and whole-column names).
 #include "interop/exceldates.h"
 #include "interop/sheetxmlscanner.h"
@@ -59,6 +61,12 @@ TEST(Workbook, ListsSheetsThenNamedRanges)
         // the chart sheet between them is left out, as are the hidden, built-in and formula names
         {"xls/records.xls", {"Data", "Größe", "Columns", "Größe!Local"}, 2},
         {"xls/biff5.xls", {"Preise", "Bereich"}, 1},
+        // a worksheet of Excel 2.x to 4.0 is one sheet, named as its file, with names of its own
+        {"xls/biff2.xls", {"biff2", "Codes"}, 1},
+        {"xls/biff3.xls", {"biff3", "Codes"}, 1},
+        {"xls/biff4.xls", {"biff4", "Prices"}, 1},
+        // an Excel 4.0 workbook: its chart sheet left out, the names its sheets hold their own
+        {"xls/book4.xls", {"Items", "Customers", "Items!Prices"}, 2},
     };
     for (const auto& c : cases) {
         QString error;
@@ -72,6 +80,7 @@ TEST(Workbook, ListsSheetsThenNamedRanges)
 
 TEST(Workbook, ReadsCellsInTheirOwnKinds)
 {
+    const QString oldItems = "ProductCode | ProductName | List Price | Qty | Added | TaxInv | FullName";
     const QString items = "ProductCode | ProductName | List Price | Taxable | Added | F6 | Note";
     const QString products = "ProductCode | ProductName | YourCost | List Price | TaxInv | FullName | Added | Lead time";
     const TableCase cases[] = {
@@ -127,6 +136,24 @@ TEST(Workbook, ReadsCellsInTheirOwnKinds)
         {"xls/biff5.xls", "Preise", "Nr | Name | Preis | Datum | Ok",
          {"s:1 | s:Grüße\r\\nZeile | d:12.5 | t:2024-06-19 00:00:00 | b:1", "s:2 | s:Summe € | d:3.75 | b:0 | s:null"}},
         {"xls/biff5.xls", "Bereich", "Nr | Name", {"s:1 | s:Grüße\r\\nZeile"}},
+        // Excel 2.x: INTEGER up to 65535; cell attributes naming the XF (or an IXFE record
+        // naming it), whose format makes numbers (a formula's too) dates and times; texts in the
+        // ANSI code page
+        {"xls/biff2.xls", "biff2", oldItems,
+         {"s:P-1 | s:Grüße | d:12.5 | d:7 | t:2024-03-14 00:00:00 | b:1 | s:P-1 Grüße",
+          "s:P-2 | s:Two\\nlines | d:25 | d:65535 | t:2023-12-31 13:45:00 | b:0 | s:null",
+          "s:P-3 | s:null | d:-4 | t:1899-12-30 12:00:00 | t:2023-03-15 00:00:00 | b:1 | s:null"}},
+        // Excel 3.0 for the Macintosh: its code page, the 1904 date system; RK hundredths
+        {"xls/biff3.xls", "biff3", oldItems,
+         {"s:P-1 | s:Grüße | d:12.5 | d:7 | t:2028-03-15 00:00:00 | b:1 | s:P-1 Grüße",
+          "s:P-2 | s:Two\\nlines | d:25 | d:12.34 | t:2028-01-01 13:45:00 | b:0 | s:null",
+          "s:P-3 | s:null | d:-4 | t:1904-01-01 12:00:00 | t:2027-03-16 00:00:00 | b:1 | s:null"}},
+        {"xls/biff3.xls", "Codes", "ProductCode | ProductName", {"s:P-1 | s:Grüße", "s:P-2 | s:Two\\nlines", "s:P-3 | s:null"}},
+        // the second sheet of an Excel 4.0 workbook, after the first one's formats
+        {"xls/book4.xls", "Customers", "CustomNomer | CompanyName | Phone1",
+         {"s:C-1 | s:Smith & Co | s:555-0100", "s:C-2 | s:Ähre GmbH | d:5550101"}},
+        {"xls/book4.xls", "Items!Prices", "ProductCode | ProductName | List Price",
+         {"s:P-1 | s:Grüße | d:12.5", "s:P-2 | s:Two\\nlines | d:25"}},
     };
     for (const TableCase& c : cases) {
         QString error;
@@ -171,6 +198,40 @@ TEST(Workbook, ReadsTheSameFromXlsAndXlsx)
     }
 }
 
+// The files of Excel 2.x to 4.0 read as LibreOffice's ".xlsx" of each reads, table by table.
+// LibreOffice names the sheet of a 3.0 or 4.0 worksheet "Sheet1" and the sheets of a workbook
+// "Sheet1", "Sheet2" ..., keeps a chart sheet as an empty sheet, gives the names of one sheet to
+// every sheet, and keeps no number format of a workbook's sheets: the workbook's sheet "Items",
+// the sheet of biff4.xls, is compared with LibreOffice's biff4.xlsx.
+TEST(Workbook, ReadsOldFilesAsLibreOfficeSavedThem)
+{
+    const struct {
+        const char* xls;
+        int table;
+        const char* xlsx;
+        int twin;
+    } cases[] = {
+        {"biff2", 0, "biff2", 0}, {"biff2", 1, "biff2", 1}, {"biff3", 0, "biff3", 0}, {"biff3", 1, "biff3", 1},
+        {"biff4", 0, "biff4", 0}, {"biff4", 1, "biff4", 1}, {"book4", 0, "biff4", 0}, {"book4", 1, "book4", 1},
+        {"book4", 2, "book4", 3},
+        // a DIMENSIONS record stating every row and column a sheet can have changes nothing
+        {"biff4-dimensions", 0, "biff4", 0},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        const auto xls = Workbook::open(dataFile(QString("xls/%1.xls").arg(c.xls)), &error);
+        ASSERT_TRUE(xls) << c.xls << ": " << error.toStdString();
+        const auto xlsx = Workbook::open(dataFile(QString("xlsx/%1.xlsx").arg(c.xlsx)), &error);
+        ASSERT_TRUE(xlsx) << c.xlsx << ": " << error.toStdString();
+        QString saved = tableText(*xlsx, c.twin);
+        // LibreOffice drops the format of an Excel 2.x formula cell (Gnumeric keeps it, as the
+        // cell's attributes say): the date stays a number there.
+        if (QString(c.xls) == "biff2")
+            saved.replace("d:45291.5729166667", "t:2023-12-31 13:45:00");
+        EXPECT_EQ(tableText(*xls, c.table), saved) << c.xls << " " << xls->tableNames().value(c.table).toStdString();
+    }
+}
+
 TEST(Workbook, RefusesHostileFilesWithAMessage)
 {
     const std::pair<const char*, QString> cases[] = {
@@ -188,6 +249,12 @@ TEST(Workbook, RefusesHostileFilesWithAMessage)
         {"xls/long-record.xls", "long-record.xls\" is damaged: a record at byte 1363 runs past the end of its stream."},
         {"xls/many-sheets.xls", "many-sheets.xls\" is damaged: it lists more than 65535 sheets."},
         {"xlsx/missing.xlsx", "missing.xlsx\" cannot be opened: "},
+        {"xls/biff2-truncated.xls", "biff2-truncated.xls\" is damaged: a record at byte 725 runs past the end of its stream."},
+        {"xls/book4-cut.xls", "book4-cut.xls\" is damaged: a record at byte 1472 runs past the end of its stream."},
+        {"xls/biff4-password.xls", "biff4-password.xls\" is protected by a password, so it cannot be read."},
+        {"xls/biff4-chart.xls", "biff4-chart.xls\" holds no worksheet."},
+        {"xls/unknown-version.xls", "unknown-version.xls\" is an Excel file of a version other than 2.x, 3.0 and 4.0 "
+                                    "that is not kept in a compound file, so it cannot be read."},
     };
     for (const auto& [file, message] : cases) {
         QString error;
@@ -209,6 +276,9 @@ TEST(Workbook, RefusesDamagedAndEmptySheetsWithAMessage)
         {"xlsx/sheetnames.xlsx", "Empty", "The sheet \"Empty\" is empty."},
         {"xls/sheetnames.xls", "Empty", "The sheet \"Empty\" is empty."},
         {"xlsx/workbook.xlsx", "Nothing", "has no sheet or named range \"Nothing\"."},
+        {"xls/biff3-long-label.xls", "biff3-long-label",
+         "biff3-long-label.xls\" is damaged: sheet \"biff3-long-label\": a LABEL record is cut short."},
+        {"xls/biff4-far-cell.xls", "biff4-far-cell", "\"biff4-far-cell\" is too large to load: 65536 rows of 256 columns"},
     };
     for (const auto& c : cases) {
         QString error;
@@ -620,11 +690,11 @@ TEST(Workbook, DamagedXlsFilesAreReadOrRefused)
 {
     QList<QByteArray> variants;
     QRandomGenerator random(57);
-    for (const char* name : {"xls/records.xls", "xls/pricelist.xls"}) {
+    for (const char* name : {"xls/records.xls", "xls/pricelist.xls", "xls/biff2.xls", "xls/book4.xls"}) {
         QFile f(dataFile(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
         const QByteArray file = f.readAll();
-        if (variants.isEmpty()) {
+        if (QByteArray(name) != "xls/pricelist.xls") {
             for (qsizetype i = 0; i < file.size(); i += 5)
                 variants << file.left(i);
         }

@@ -587,3 +587,61 @@ TEST_F(SmtpClientTest, NonAsciiNamesWithoutSmtpUtf8AreRefusedBeforeAnyMessage)
         EXPECT_EQ(client.recipientIndex(), 0);
     }
 }
+
+// The older step sender, which nothing in the program calls: one step on the open link, its
+// reply shown and not acted on.
+struct SmtpClientSteps {
+    static bool step(SmtpClient& c, int n) { return c.SendSmtpStep(n); }
+};
+
+TEST(SmtpStepCommand, EachStepsLine)
+{
+    const struct {
+        int step;
+        QByteArray line;
+    } cases[] = {
+        {1, "HELO example.com\r\n"}, {2, "MAIL FROM: <shop@example.com>\r\n"},
+        {3, "RCPT TO: <ann@example.org>\r\n"}, {4, "DATA\r\n"}, {5, ""}, {6, "QUIT\r\n"}, {0, ""}, {7, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SmtpStepCommand(c.step, "shop@example.com", "ann@example.org"), c.line) << c.step;
+    EXPECT_EQ(SmtpStepCommand(1, "nobody", ""), "HELO \r\n");
+}
+
+TEST_F(SmtpClientTest, StepSenderSendsOneStepAndWaitsForItsReplyOnly)
+{
+    EXPECT_FALSE(SmtpClientSteps::step(client, 1)) << "no link, nothing sent";
+    peer.replies["MAIL"] = {}; // the dialogue stops at MAIL FROM, the link stays open
+    QStringList statuses;
+    int cleared = 0;
+    QObject::connect(&client, &SmtpClient::statusChanged, [&](const QString& s) { statuses << s; });
+    QObject::connect(&client, &SmtpClient::dialogueCleared, [&] { ++cleared; });
+    client.setRecipients(SplitMailAddresses("ann@example.org, bob@example.org"));
+    ASSERT_TRUE(client.send(settings, content));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !peer.sessions.empty() && peer.sessions[0].lines.size() == 2; }, 10000));
+
+    int replies = 0;
+    QObject::connect(&client, &SmtpClient::replyReceived, [&] { ++replies; });
+    // Each step: its line, then its reply; a step asked for while a reply is awaited is refused.
+    auto stepAndReply = [&](int n) {
+        const int before = replies;
+        if (!SmtpClientSteps::step(client, n))
+            return false;
+        EXPECT_FALSE(SmtpClientSteps::step(client, 4));
+        return QTest::qWaitFor([&] { return replies == before + 1; }, 10000);
+    };
+    ASSERT_TRUE(stepAndReply(1));
+    ASSERT_TRUE(stepAndReply(3));
+    QTest::qWait(150); // the reply to RCPT TO was not acted on: no DATA follows
+    EXPECT_EQ(peer.sessions[0].lines.size(), 4) << QList<QByteArray>(peer.sessions[0].lines).join(" | ").constData();
+    EXPECT_FALSE(SmtpClientSteps::step(client, 9));
+    ASSERT_TRUE(stepAndReply(6));
+    EXPECT_EQ(cleared, 1);
+    const QList<QByteArray>& lines = peer.sessions[0].lines;
+    EXPECT_EQ(lines[2], "HELO example.com");
+    EXPECT_EQ(lines[3], "RCPT TO: <ann@example.org>");
+    EXPECT_EQ(lines[4], "QUIT");
+    EXPECT_EQ(statuses.last(), "Email has been sent!");
+    EXPECT_EQ(client.recipientIndex(), 1) << "the next element is not blank";
+    client.abort();
+}

@@ -23,6 +23,7 @@
 #include "core/settings.h"
 #include "core/ui/statusline.h"
 #include "core/base/twips.h"
+#include "support/recordedopeners.h"
 #include "support/recordingpresenter.h"
 #include "support/testdb.h"
 #include "support/whenmodal.h"
@@ -733,6 +734,43 @@ TEST_P(MainWindowTest, MenusSelectTheirTab)
     // Purchase orders have no command.
     trigger("mnuListPOrders");
     EXPECT_EQ(hostedTab(), 16);
+}
+
+// The routines no command calls: an entry by position, the six entries by tab number, and the
+// sales editor's new document with pbManufacture.
+TEST_P(MainWindowTest, OfferedSelectionsReachTheirTabs)
+{
+    frmMain& w = open();
+    w.SelectNavigationEntry(4); // "Shipping"
+    EXPECT_EQ(hostedTab(), 8);
+    EXPECT_EQ(ini("Action"), "4");
+    w.SelectNavigationEntry(42); // beyond the list: nothing selected, the tab stays
+    EXPECT_EQ(hostedTab(), 8);
+    EXPECT_EQ(w.List1(0)->currentRow(), -1);
+
+    const struct {
+        void (frmMain::*select)();
+        long tab;
+        QString header;
+    } cases[] = {
+        {&frmMain::SelectReceiving, 4, "Receiving"},       {&frmMain::SelectVendorPayments, 5, "Payments to Vendors"},
+        {&frmMain::SelectReports, 11, "Reports"},          {&frmMain::SelectShipping, 8, "Shipping"},
+        {&frmMain::SelectSalesOrders, 7, "Sales Orders"}, {&frmMain::SelectCustomerPayments, 9, "Customer Payments"},
+    };
+    for (const auto& c : cases) {
+        (w.*c.select)();
+        EXPECT_EQ(hostedTab(), c.tab);
+        EXPECT_EQ(w.Label5()->text(), c.header);
+    }
+
+    RecordedOpeners openers{OpenerKind::Invoice};
+    w.ShowInvoiceManufacture();
+    ASSERT_EQ(openers.requests.size(), 1);
+    const OpenRequest& r = openers.requests[0];
+    EXPECT_TRUE(r.isNew);
+    EXPECT_EQ(r.key, -1);
+    EXPECT_TRUE(r.preset(Preset::Manufacture).toBool());
+    EXPECT_EQ(r.preset(Preset::DocumentKind).toString(), "Invoice");
 }
 
 TEST_P(MainWindowTest, ToolbarButtonsShowTheirTab)

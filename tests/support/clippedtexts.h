@@ -1,8 +1,8 @@
 #pragma once
 // Finds the texts a window shows cut off: captions of labels, buttons, check boxes, option
 // buttons, group boxes and tabs, grid header sections, the numbers and dates the program put in
-// a box or a grid cell of the rows in view, a cell's one short word (a code, a status) and a
-// combo box's short choice.
+// a box or a grid cell of the rows in view, a cell's short text (a code, a status, a type) or
+// e-mail address, a combo box's short choice, a grid row's line and a text area's first line.
 // Measured here from the fonts and the style's content rectangles, independently of the code
 // that sizes the controls. Free text of a grid cell or list may be elided and is not looked at;
 // nor are texts a control paints itself.
@@ -25,7 +25,10 @@
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTableView>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -67,11 +70,19 @@ inline bool isValueText(const QString& text)
     return !t.contains(QRegularExpression(QStringLiteral("\\p{L}")));
 }
 
-// A grid cell's value: a value text, or one short word (a code, a status); not free text.
+// A grid cell's value: a value text, a short text of a few words (a code, a status, a type), or
+// an e-mail address; not longer free text.
 inline bool isCellValueText(const QString& text)
 {
     const QString t = text.trimmed();
-    return isValueText(t) || (!t.isEmpty() && t.size() <= 16 && !t.contains(QRegularExpression(QStringLiteral("\\s"))));
+    if (t.isEmpty())
+        return false;
+    if (isValueText(t))
+        return true;
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    if (!t.contains(space) && t.contains(QLatin1Char('@')) && t.size() <= 64)
+        return true;
+    return t.size() <= 20 && t.split(space).size() <= 3;
 }
 
 // A combo box's entry: a value text, or a short choice (a status, a template's name).
@@ -230,6 +241,15 @@ inline QList<ClippedText> ClippedTexts(QWidget* window)
             QAbstractItemModel* model = header->model();
             const int margin = 2 * w->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, w);
             auto* view = qobject_cast<QTableView*>(header->parentWidget());
+            // A row holds a line of the grid's font, less the grid line.
+            if (view && view->model() && view->model()->rowCount() > 0) {
+                const QFontMetrics vfm(view->font());
+                const int first = std::max(0, view->rowAt(0));
+                const int row = view->rowHeight(first) - (view->showGrid() ? 1 : 0);
+                if (vfm.ascent() + vfm.descent() > row)
+                    out.append({pathOf(view) + QStringLiteral("[rows]"), QString(), QStringLiteral("height"),
+                                vfm.ascent() + vfm.descent(), row});
+            }
             for (int c = 0; c < header->count(); ++c) {
                 if (header->isSectionHidden(c) || header->sectionSize(c) <= 0)
                     continue;
@@ -279,6 +299,15 @@ inline QList<ClippedText> ClippedTexts(QWidget* window)
             const QMargins m = edit->textMargins();
             room.adjust(m.left() + 2, m.top(), -(m.right() + 2), -m.bottom()); // the line edit's own 2-pixel margin
             check(w, edit->text(), QSize(fm.horizontalAdvance(edit->text()) + 1, fm.ascent() + fm.descent()), room);
+        } else if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) {
+            // A text area holds a line of its font without scrolling.
+            auto* area = static_cast<QAbstractScrollArea*>(w);
+            auto* plain = qobject_cast<QPlainTextEdit*>(w);
+            const QTextDocument* doc = plain ? plain->document() : static_cast<QTextEdit*>(w)->document();
+            if (doc->blockCount() <= 1 && area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOn
+                && area->verticalScrollBar()->isVisible() && !doc->toPlainText().contains(QLatin1Char('\n')))
+                out.append({pathOf(w), doc->toPlainText(), QStringLiteral("height"), fm.lineSpacing(),
+                            area->viewport()->height()});
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             if (combo->isEditable() || !isChoiceText(combo->currentText()))
                 continue;

@@ -30,6 +30,7 @@ const char* iconvName(int codePage)
     case 1256: return "CP1256";
     case 1257: return "CP1257";
     case 1258: return "CP1258";
+    case 10000: return "MACINTOSH";
     default: return nullptr;
     }
 }
@@ -176,6 +177,7 @@ QString CodePageCharsetName(int codePage)
     case 936: return QStringLiteral("GBK");
     case 949: return QStringLiteral("EUC-KR");
     case 950: return QStringLiteral("Big5");
+    case 10000: return QStringLiteral("macintosh");
     default:
         return IsKnownCodePage(codePage) ? QStringLiteral("windows-%1").arg(codePage) : QString();
     }

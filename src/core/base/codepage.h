@@ -1,7 +1,8 @@
 #pragma once
 // Windows code pages: the codes of characters in the single-byte code pages that files and
 // ciphers of earlier versions use, and the converter between text and the bytes of any Windows
-// code page the program writes (874, 932, 936, 949, 950, 1250 to 1258).
+// code page the program writes (874, 932, 936, 949, 950, 1250 to 1258), and the Macintosh page
+// (10000) that workbooks of Excel 2.x to 4.0 for the Macintosh are written in.
 #include <QByteArray>
 #include <QChar>
 #include <QString>

@@ -12,8 +12,13 @@
 #include "core/defaulttemplates.h"
 #include "core/lookups.h"
 
+#include "masters/itemstock.h"
+
 #include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
 #include <QListWidget>
+#include <QTableWidget>
 
 QString SeparatorLine()
 {
@@ -209,23 +214,52 @@ void FillItemTypeCombo(QComboBox* combo, Connection& db)
     }
 }
 
-void FillGroupCodeCombo(QComboBox* combo, const QString& table, const QString& firstEntry, Connection& db)
+namespace {
+
+// The group words of a table, blanks left out.
+QStringList groupCodes(const QString& table, Connection& db)
 {
     // The table name goes into the SQL text: only the tables that have group words are taken.
     const int i = groupTables().indexOf(table);
     if (i < 0)
         throw AppError(5, "Invalid procedure call or argument");
-    const QString t = groupTables().at(i);
-    auto rs = QueryOrThrow(db, "SELECT KeyCode From " + t + " GROUP BY KeyCode Order by KeyCode");
-    combo->clear();
-    if (!firstEntry.isEmpty())
-        combo->addItem(firstEntry);
+    auto rs = QueryOrThrow(db, "SELECT KeyCode From " + groupTables().at(i) + " GROUP BY KeyCode Order by KeyCode");
+    QStringList codes;
     for (; !rs->eof(); rs->moveNext()) {
         const QString code = NzText(rs->value(0)).toString();
         if (!code.trimmed().isEmpty())
-            combo->addItem(code);
+            codes << code;
     }
-    finishFill(combo);
+    return codes;
+}
+
+template <typename List>
+void fillGroupCodes(List* list, const QString& table, const QStringList& head, Connection& db)
+{
+    const QStringList codes = groupCodes(table, db);
+    clearList(list);
+    for (const QString& h : head)
+        addEntry(list, h, QVariant());
+    for (const QString& code : codes)
+        addEntry(list, code, QVariant());
+    finishFill(list);
+}
+
+} // namespace
+
+void FillGroupCodeCombo(QComboBox* combo, const QString& table, const QString& firstEntry, Connection& db)
+{
+    fillGroupCodes(combo, table, firstEntry.isEmpty() ? QStringList() : QStringList{firstEntry}, db);
+}
+
+void FillGroupCodeList(QListWidget* list, const QString& table, Connection& db)
+{
+    fillGroupCodes(list, table, {}, db);
+}
+
+void FillGroupCodeComboBlank(QComboBox* combo, const QString& table, Connection& db)
+{
+    fillGroupCodes(combo, table, {QString()}, db);
 }
 
 void FillLocationCombo(QComboBox* combo, long leaveOut, bool allLocations, Connection& db)
@@ -235,24 +269,133 @@ void FillLocationCombo(QComboBox* combo, long leaveOut, bool allLocations, Conne
              allLocations ? QStringList{"<All locations>"} : addNewHead());
 }
 
-void FillPriceProductCombo(QComboBox* combo, int& width, Connection& db)
+namespace {
+
+// Items as "<prefix><name padded to the longest><suffix>": the name column's texts are padded
+// with two spaces per missing character to the longest of them (at least 10), whose length is
+// given back in width; the list gets "<Add new>" and the line first.
+template <typename List>
+void fillPaddedItems(List* list, Connection& db, const QString& sql, const QVariantList& binds,
+                     const QString& nameColumn, int& width,
+                     const std::function<QString(Recordset&, const QString& padded)>& entry)
 {
-    auto rs = QueryOrThrow(db, "select ProductKey,FullName,ProductCode,InvDescription,SalesPrice from Product "
-                               "where ProdType=10 and HoldSales=0 Order by ProductKey");
+    auto rs = QueryOrThrow(db, sql, binds);
     int w = 10;
     for (; !rs->eof(); rs->moveNext())
-        w = std::max(w, int(NzText(rs->value("FullName")).toString().size()));
+        w = std::max(w, int(NzText(rs->value(nameColumn)).toString().size()));
     width = w;
-    combo->clear();
-    combo->addItem(AddNewEntry, 0);
-    combo->addItem(SeparatorLine(), 0);
+    clearList(list);
+    addHead(list, SeparatorLine());
     for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-        const QString name = NzText(rs->value("FullName")).toString();
+        const QString name = NzText(rs->value(nameColumn)).toString();
         const QString padded = name + QString(2 * std::max(0, w - int(name.size())), QLatin1Char(' '));
-        const QString rate = FormatNumber(ValDouble(rs->value("SalesPrice")), "#0.#0");
-        combo->addItem(rate + "% " + padded, qlonglong(ToLong(rs->value("ProductKey"))));
+        addEntry(list, entry(*rs, padded), qlonglong(ToLong(rs->value("ProductKey"))));
     }
+    finishFill(list);
+}
+
+// Items of one type, or of every type for -1, with the columns the padded fills show.
+QString itemsOfType(long prodType, QVariantList& binds)
+{
+    QString sql = "select ProductKey,FullName,ProductCode,InvDescription from Product";
+    if (prodType != -1) {
+        sql += " where ProdType=?";
+        binds << qlonglong(prodType);
+    }
+    return sql;
+}
+
+QString descriptionAfter(Recordset& rs, const QString& padded)
+{
+    return padded + "  " + NzText(rs.value("InvDescription")).toString();
+}
+
+} // namespace
+
+void FillPriceProductCombo(QComboBox* combo, int& width, Connection& db)
+{
+    fillPaddedItems(combo, db,
+                    "select ProductKey,FullName,ProductCode,InvDescription,SalesPrice from Product "
+                    "where ProdType=10 and HoldSales=0 Order by ProductKey",
+                    {}, "FullName", width, [](Recordset& rs, const QString& padded) {
+                        return FormatNumber(ValDouble(rs.value("SalesPrice")), "#0.#0") + "% " + padded;
+                    });
+}
+
+void FillProductCodeList(QListWidget* list, long prodType, int& width, Connection& db)
+{
+    QVariantList binds;
+    const QString sql = itemsOfType(prodType, binds) + " Order by ProductCode, ProductKey";
+    fillPaddedItems(list, db, sql, binds, "ProductCode", width, descriptionAfter);
+}
+
+void FillProductNameCombo(QComboBox* combo, long prodType, int& width, Connection& db)
+{
+    QVariantList binds;
+    const QString sql = itemsOfType(prodType, binds) + " Order by FullName, ProductKey";
+    fillPaddedItems(combo, db, sql, binds, "FullName", width, descriptionAfter);
+}
+
+void FillProductCombo(QComboBox* combo, long leaveOut, Connection& db)
+{
+    auto rs = QueryOrThrow(db,
+                           "select ProductKey, case when FullName is null or trim(FullName)='' then ProductName "
+                           "else FullName end as ShownName from Product where ProductKey<>? "
+                           "Order by ShownName, ProductKey",
+                           {qlonglong(leaveOut)});
+    combo->setUpdatesEnabled(false);
+    combo->clear();
+    addHead(combo, SeparatorLine());
+    for (; !rs->eof(); rs->moveNext())
+        addEntry(combo, NzText(rs->value(1)).toString(), qlonglong(ToLong(rs->value(0))));
     finishFill(combo);
+    combo->setUpdatesEnabled(true);
+}
+
+void FillFileCombo(QComboBox* combo, const QString& ext, const QString& folder)
+{
+    combo->clear();
+    const QString suffix = "." + ext;
+    QStringList names;
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QFileInfo& f : files) {
+        const QString name = f.fileName();
+        if (!ext.isEmpty() && name.size() > suffix.size() && name.endsWith(suffix, Qt::CaseInsensitive))
+            names << name.left(name.size() - suffix.size());
+    }
+    combo->addItems(names);
+    finishFill(combo);
+}
+
+void FillItemLocationsGrid(QTableWidget* grid, long productKey, Connection& db)
+{
+    auto rs = OpenLocationStock(db, productKey);
+    grid->clear();
+    grid->setColumnCount(2);
+    grid->setHorizontalHeaderLabels({"Location", "On Hand"});
+    grid->setRowCount(0);
+    for (; !rs->eof(); rs->moveNext()) {
+        const int row = grid->rowCount();
+        grid->insertRow(row);
+        auto* name = new QTableWidgetItem(NzText(rs->value("FullName")).toString());
+        name->setData(Qt::UserRole, qlonglong(ToLong(rs->value("PKey"))));
+        auto* onHand = new QTableWidgetItem(FormatNumber(ValDouble(rs->value("On_Hand")), "#0.####"));
+        onHand->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->setItem(row, 0, name);
+        grid->setItem(row, 1, onHand);
+    }
+}
+
+long SelectedItemData(const QComboBox* combo)
+{
+    const int i = combo->currentIndex();
+    return i < 0 ? 0 : ToLong(combo->itemData(i));
+}
+
+long SelectedItemData(const QListWidget* list)
+{
+    const QListWidgetItem* item = list->currentItem();
+    return item && item->isSelected() ? ToLong(item->data(Qt::UserRole)) : 0;
 }
 
 void FillLocationsWithStock(QListWidget* list, long productKey, bool onlyWithStock, Connection& db)
@@ -361,4 +504,30 @@ long TemplateComboClick(QComboBox* combo, QVariant& key, const QString& kind, in
     r.top = top;
     r.left = left;
     return comboClick(combo, key, r, [&] { FillTemplateCombo(combo, kind, db); }, editorKey);
+}
+
+namespace {
+
+long productClick(QComboBox* combo, QVariant& key, int top, int left, Connection& db,
+                  const std::function<void()>& refill)
+{
+    LookupEditorRequest r;
+    r.kind = LookupEditorKind::Product; // itemType stays -1: a new item of any type
+    r.top = top;
+    r.left = left;
+    return comboClick(combo, key, r, refill,
+                      [&](const LookupEditorResult& e) { return ProductKeyByCode(e.name, db); });
+}
+
+} // namespace
+
+long ProductComboClick(QComboBox* combo, QVariant& key, int top, int left, Connection& db)
+{
+    return productClick(combo, key, top, left, db, [&] { FillProductCombo(combo, 0, db); });
+}
+
+long ProductNameComboClick(QComboBox* combo, QVariant& key, int top, int left, Connection& db)
+{
+    int width = 0;
+    return productClick(combo, key, top, left, db, [&] { FillProductNameCombo(combo, -1, width, db); });
 }

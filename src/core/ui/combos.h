@@ -8,6 +8,7 @@
 // through the openers registry (openers.h, by way of lookupeditors.h) and selects the new row;
 // an editor nobody registered says it is not available yet. The separator line puts the
 // previous choice back.
+#include "core/base/programfolder.h"
 #include "core/shareddb.h"
 
 #include <QString>
@@ -15,6 +16,7 @@
 
 class QComboBox;
 class QListWidget;
+class QTableWidget;
 
 inline const char* const AddNewEntry = "<Add new>";
 // The separator lines: 22 underscores, 31 for the comment and template lists.
@@ -56,6 +58,28 @@ void FillPriceProductCombo(QComboBox* combo, int& width, Connection& db = Shared
 // whose status is below 2 or empty. onlyWithStock lists only locations whose stock is not 0
 // and heads the list with "<Item on locations>" in place of "<Add new>".
 void FillLocationsWithStock(QListWidget* list, long productKey, bool onlyWithStock, Connection& db = SharedDb());
+// Every item by its full name (ProductName where FullName is blank), leaving out the item whose
+// key is leaveOut. Every row is listed: an item past a fixed cap could not be chosen at all.
+void FillProductCombo(QComboBox* combo, long leaveOut, Connection& db = SharedDb());
+// Items as their code (list) or name (combo), padded like FillPriceProductCombo to the longest
+// (at least 10), then their description; prodType -1 lists every type. The width is given back.
+void FillProductCodeList(QListWidget* list, long prodType, int& width, Connection& db = SharedDb());
+void FillProductNameCombo(QComboBox* combo, long prodType, int& width, Connection& db = SharedDb());
+// The group words of a table into a list box (no head entry), and into a combo headed by one
+// empty entry; the tables are those of FillGroupCodeCombo.
+void FillGroupCodeList(QListWidget* list, const QString& table, Connection& db = SharedDb());
+void FillGroupCodeComboBlank(QComboBox* combo, const QString& table, Connection& db = SharedDb());
+// The names, without the extension, of the folder's files ending in "." + ext (any letter case,
+// as the names of the data folder's files were written on a system that ignores it), in name
+// order; nothing is selected.
+void FillFileCombo(QComboBox* combo, const QString& ext, const QString& folder = ProgramFolder());
+// The item's stock per location (the item window's figures): one row per location holding
+// some, "Location" and "On Hand".
+void FillItemLocationsGrid(QTableWidget* grid, long productKey, Connection& db = SharedDb());
+// The key (item data) of the selected entry; 0 when nothing is selected.
+long SelectedItemData(const QComboBox* combo);
+long SelectedItemData(const QListWidget* list);
+
 // Active templates of the kind ("Invoice" lists the sales receipt templates too). A kind
 // without templates gets its default template stored first, when one is available.
 void FillTemplateCombo(QComboBox* combo, const QString& kind, Connection& db = SharedDb());
@@ -75,3 +99,8 @@ long PaymentMethodComboClick(QComboBox* combo, QVariant& key, const QString& met
 long PriceProductComboClick(QComboBox* combo, QVariant& key, int& width, Connection& db = SharedDb());
 long TemplateComboClick(QComboBox* combo, QVariant& key, const QString& kind, int top, int left,
                         Connection& db = SharedDb());
+// An item combo's click: "<Add new>" opens the item editor for a new item of any type at top,
+// left (twips; top 0 leaves it where it opens) and refills the combo with every item, by name
+// (FillProductCombo) or by name and description (FillProductNameCombo).
+long ProductComboClick(QComboBox* combo, QVariant& key, int top, int left, Connection& db = SharedDb());
+long ProductNameComboClick(QComboBox* combo, QVariant& key, int top, int left, Connection& db = SharedDb());

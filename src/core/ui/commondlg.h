@@ -108,7 +108,9 @@ private:
 // "Desc|*.a;*.b|Other|*.c" as Qt name filters "Desc (*.a *.b)", "Other (*.c)"; a missing last
 // pattern is "*".
 QStringList FilterToNameFilters(const QString& filter);
-// name + "." + ext when its last path part has no "." and ext is not empty.
+// name + "." + ext when its last path part has no "." and ext is not empty. An empty ext adds
+// no bare ".": where the dialog came from, the file system dropped a name's last dot, so the
+// file got the name as typed; here the dot would stay in the name.
 QString ApplyDefaultExt(const QString& name, const QString& ext);
 struct PrinterPageRange {
     int min, max, from, to;

@@ -78,7 +78,8 @@ bool SaveGridLayout(QTableView* grid, const QString& layout)
     for (int i = 0; i < columns; ++i)
         if (!grid->isColumnHidden(i))
             ini.setValue(section, QStringLiteral("Column") + QString::number(i), twipsText(grid->columnWidth(i)));
-    ini.setValue(section, QStringLiteral("RowHeight"), twipsText(grid->verticalHeader()->defaultSectionSize()));
+    // The rows' own height, not the one a larger font gave them for this run.
+    ini.setValue(section, QStringLiteral("RowHeight"), twipsText(DesignedRowHeight(grid)));
     QStringList kept;
     for (int c : KeptColumnWidths(grid))
         kept << QString::number(c);

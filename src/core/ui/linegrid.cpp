@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMetaMethod>
 #include <QPainter>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTimerEvent>
 
@@ -21,11 +22,14 @@ class LineGridDelegate : public QStyledItemDelegate {
 public:
     explicit LineGridDelegate(LineGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
         editor->installEventFilter(grid_);
+        const int row = index.row();
+        const int column = index.column();
+        connect(editor, &QLineEdit::textEdited, grid_, [grid = grid_, row, column] { emit grid->cellTyped(row, column); });
         return editor;
     }
 
@@ -51,10 +55,15 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
         const QRect button = grid_->cellButtonRect(index);
-        if (button.isEmpty())
+        if (button.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
             return;
+        }
+        // The text beside the button, not under it.
+        QStyleOptionViewItem beside(option);
+        beside.rect.setRight(button.left() - 1);
+        QStyledItemDelegate::paint(painter, beside, index);
         QStyleOptionButton b;
         b.rect = button;
         b.text = QStringLiteral("...");
@@ -107,6 +116,13 @@ LineGrid::LineGrid(QWidget* parent) : QTableView(parent)
     horizontalHeader()->setHighlightSections(false);
     // A single selection of items selects no row by itself: a heading click selects its line.
     connect(verticalHeader(), &QHeaderView::sectionClicked, this, &LineGrid::selectLine);
+    // A value written into the current cell (a date from the calendar) needs the room too.
+    connect(&model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        const QModelIndex cur = currentIndex();
+        if (cur.isValid() && cur.row() >= from.row() && cur.row() <= to.row() && cur.column() >= from.column()
+            && cur.column() <= to.column())
+            fitButtonCell(cur);
+    });
     setRowHeightTwips(250);
 }
 
@@ -301,15 +317,39 @@ QListWidget* LineGrid::popupList(const QString& name)
     return list;
 }
 
+QRect PopupListPlace(const QRect& row, int left, const QSize& size, const QRect& area)
+{
+    QRect r(QPoint(left, row.bottom() + 1), size);
+    if (area.isEmpty())
+        return r;
+    r.setWidth(qMin(r.width(), area.width()));
+    r.setHeight(qMin(r.height(), area.height()));
+    if (r.bottom() > area.bottom())
+        r.moveBottom(row.top() - r.height() >= area.top() ? row.top() - 1 : area.bottom());
+    if (r.right() > area.right())
+        r.moveRight(area.right());
+    if (r.left() < area.left())
+        r.moveLeft(area.left());
+    if (r.top() < area.top())
+        r.moveTop(area.top());
+    return r;
+}
+
 void LineGrid::showPopupList(const QString& name, int column, double leftOffsetTwips, double widthTwips, int rows)
 {
     QListWidget* list = popupList(name);
     QWidget* host = list->parentWidget();
     const int row = qMax(currentRow(), 0);
     const int rowHeight = verticalHeader()->defaultSectionSize();
-    QPoint at = viewport()->mapTo(host, QPoint(columnViewportPosition(column), rowViewportPosition(row) + rowHeight));
-    at.rx() += TwipsToPixels(leftOffsetTwips);
-    list->setGeometry(at.x(), at.y(), TwipsToPixels(widthTwips), rows * rowHeight);
+    const QPoint rowTop = viewport()->mapTo(host, QPoint(columnViewportPosition(column), rowViewportPosition(row)));
+    // The list lies inside its window, which clips it, and on the screen.
+    QRect area = host->rect();
+    if (const QScreen* screen = host->screen()) {
+        const QRect available = screen->availableGeometry();
+        area &= QRect(host->mapFromGlobal(available.topLeft()), available.size());
+    }
+    list->setGeometry(PopupListPlace(QRect(rowTop, QSize(1, rowHeight)), rowTop.x() + TwipsToPixels(leftOffsetTwips),
+                                     QSize(TwipsToPixels(widthTwips), rows * rowHeight), area));
     list->raise();
     list->show();
     list->setFocus();
@@ -346,6 +386,23 @@ bool LineGrid::clickCellButton()
         return false;
     emit buttonClick(cur.row(), cur.column());
     return true;
+}
+
+void LineGrid::fitButtonCell(const QModelIndex& index)
+{
+    if (!index.isValid() || !model_.column(index.column()).button || isColumnHidden(index.column()))
+        return;
+    // The current cell draws its button at its right end: a text that the column shows whole
+    // without the button gets the room for both (one too long for the column stays cut as in
+    // any cell).
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    const int text = itemDelegateForIndex(index)->sizeHint(option, index).width();
+    const int width = columnWidth(index.column());
+    const int needed = text + LineGridDelegate::buttonWidth(option.rect);
+    if (text <= width && needed > width)
+        setColumnWidth(index.column(), needed);
 }
 
 // --- editing
@@ -438,6 +495,7 @@ void LineGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
 void LineGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
+    fitButtonCell(current);
     if (current != previous)
         clickEdit_.stop();
     viewport()->update(); // the cell button moves with the current cell

@@ -15,14 +15,18 @@
 //   (addNew); the edit goes on only when one was added (with no handler connected, the grid
 //   adds it itself);
 // - the events the line handlers use: beforeColEdit, beforeColUpdate (the cell check, which can
-//   refuse the text), afterColEdit (after a changed value was stored and the editor closed),
+//   refuse the text), cellTyped (a key typed into a cell editor), afterColEdit (after a changed
+//   value was stored and the editor closed),
 //   buttonClick, addNew, rowColChanged, beforeDelete / afterDelete (Delete on a line selected
 //   by a click on its heading), functionKey (F2 to F12 in the grid or in its cell editor),
 //   popupMenuRequested, cellDoubleClicked (a double-click a handler takes opens no editor);
 // - row tops and scrolling by whole rows, so that an edited row can be put back where it stood;
 // - a bulk-change guard that keeps the grid from repainting and from reporting row changes
 //   while many lines change, then shows the recordset's current line again;
-// - small popup lists placed directly under the current cell, hidden when they lose the focus.
+// - small popup lists placed directly under the current cell (moved left, or above the row,
+//   where they would not fit in the window or on the screen), hidden when they lose the focus;
+// - the current cell's text shown beside its button: the text is drawn left of it, and a column
+//   too narrow for both widens when such a cell becomes current or its value changes.
 //
 // Does not: know what a column means (the window's handlers do), write to the database, or own
 // the recordset.
@@ -35,6 +39,11 @@
 
 class QListWidget;
 class Recordset;
+
+// Where a popup list of size goes for a grid row (row, in the list's parent's coordinates) with
+// its left edge at left: under the row, moved left and up to stay inside area (the window's
+// part on the screen), above the row when it does not fit below; no larger than area.
+QRect PopupListPlace(const QRect& row, int left, const QSize& size, const QRect& area);
 
 class LineGrid : public QTableView {
     Q_OBJECT
@@ -131,6 +140,8 @@ signals:
     void beforeColEdit(int row, int column, bool* cancel);
     void beforeColUpdate(int row, int column, const QString& text, bool* cancel);
     void afterColEdit(int row, int column);
+    // The user typed into a cell's editor (before the cell is stored).
+    void cellTyped(int row, int column);
     void buttonClick(int row, int column);
     void addNew();
     void rowColChanged(int lastRow, int lastColumn);
@@ -157,6 +168,8 @@ private:
     // The cell check and the store of an editor's text; the change is reported when the
     // editor has closed.
     void commitText(const QModelIndex& index, const QString& text);
+    // Widens a button column so that the current cell's text shows whole beside its button.
+    void fitButtonCell(const QModelIndex& index);
     void beginBulk();
     void endBulk();
     bool emitFunctionKey(QKeyEvent* event);

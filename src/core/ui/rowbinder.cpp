@@ -38,8 +38,12 @@ protected:
             auto* w = static_cast<QWidget*>(watched);
             // A combo's pop-up takes the focus for a moment; the box keeps its colour.
             if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+                // The disabled look stays the style's: a box disabled after it had the focus
+                // must not look editable.
                 QPalette p = w->palette();
-                p.setColor(QPalette::Base, event->type() == QEvent::FocusIn ? colour_ : QColor(Qt::white));
+                const QColor base = event->type() == QEvent::FocusIn ? colour_ : QColor(Qt::white);
+                p.setColor(QPalette::Active, QPalette::Base, base);
+                p.setColor(QPalette::Inactive, QPalette::Base, base);
                 w->setPalette(p);
             }
         }

@@ -2,6 +2,7 @@
 
 #include "commondlg.h"
 #include "mainwindowinterface.h"
+#include "mnemonics.h"
 #include "wholetexts.h"
 #include "core/appstate.h"
 #include "core/base/programfolder.h"
@@ -88,6 +89,7 @@ void Main()
     ProgramFolder(); // creates the data folder on first start
     // The one window font, and every window's texts kept whole with it.
     InstallTextFitting();
+    InstallKeyboardMnemonics();
     ReadMainFontSettings();
     if (MainCharset == 1)
         MainCharset = DetectCharset();

@@ -1,6 +1,7 @@
 #include "statusline.h"
 
 #include "core/base/twips.h"
+#include "wholetexts.h"
 
 #include <QDate>
 #include <QEvent>
@@ -54,15 +55,39 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent)
     setMinimumHeight(TwipsToPixels(300));
     resize(TwipsToPixels(6000), TwipsToPixels(330));
     layoutPanes();
-    // Windows give the labels their font: the panes follow its size.
+    // Windows give the labels their font: the panes follow its size, and the line grows to
+    // hold them.
     date_->installEventFilter(this);
+    text_->installEventFilter(this);
+    SetArrangedByOwner(this);
 }
 
 bool StatusLine::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == date_ && event->type() == QEvent::FontChange)
-        layoutPanes();
+    if ((watched == date_ || watched == text_) && event->type() == QEvent::FontChange)
+        followFont();
     return QWidget::eventFilter(watched, event);
+}
+
+bool StatusLine::event(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest)
+        followFont();
+    return QWidget::event(event);
+}
+
+void StatusLine::followFont()
+{
+    int line = 0;
+    for (const QLabel* label : {text_, date_})
+        line = std::max(line, label->fontMetrics().ascent() + label->fontMetrics().descent());
+    const int needed = line + 2 * right_->frameWidth() + 2 * TwipsToPixels(30);
+    const int least = std::max(TwipsToPixels(300), needed);
+    // A host's fixed height gives way to the font.
+    if (maximumHeight() < least)
+        setMaximumHeight(least);
+    setMinimumHeight(least);
+    layoutPanes();
 }
 
 QString StatusLine::Stext() const { return text_->text(); }

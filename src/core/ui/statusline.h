@@ -1,6 +1,7 @@
 #pragma once
 // The status line of a window: a left pane with a text (optionally bold) and a right pane
-// with today's date, both laid out in twips whenever the control is resized.
+// with today's date, both laid out in twips whenever the control is resized. Its minimum
+// height holds a line of its font: hosts place it by its height, not the designed one.
 #include <QWidget>
 
 class QFrame;
@@ -25,9 +26,11 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void layoutPanes();
+    void followFont();
     QFrame* left_;
     QFrame* right_;
     QLabel* text_;

@@ -32,7 +32,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QPlainTextEdit>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -40,20 +42,21 @@
 
 namespace {
 
-// Room kept between a grown control and the one it moves, and to its parent's edge.
+// Room a control keeps to its parent's edge, and a backdrop around what stands on it.
 constexpr int Gap = 3;
+// Room a moved control keeps from the one before it, at most: a label's gap to its box, and
+// enough of a column's gap to keep the columns apart.
+constexpr int KeptGap = 8;
 // Room a control growing into free room beside it leaves to its neighbour.
 constexpr int FreeGap = 2;
-// Rectangles that share fewer rows (or columns) of pixels than this are on different lines.
-constexpr int LineOverlap = 4;
-// Controls whose edges cross by at most this much still stand side by side.
-constexpr int EdgeTolerance = 3;
 
 const char* const KeptColumns = "textFitKeptColumns";
 const char* const WatchedModel = "textFitModel";
 const char* const AskedSize = "textFitAskedSize";
 const char* const RefitQueued = "textFitRefitQueued";
 const char* const KeptSize = "textFitKeptSize";
+const char* const LaidOutRowHeight = "textFitLaidOutRowHeight";
+const char* const FittedRowHeight = "textFitRowHeight";
 
 // A text the program put in a box or a grid cell that must show whole: a number, a date or a
 // document number (digits and separators, month names, a letter suffix such as "sr").
@@ -76,13 +79,20 @@ bool isValueText(const QString& text)
     return !t.contains(letter);
 }
 
-// A grid cell's value that must show whole: a value text, or one short word (a code, a status
-// such as "Approved"). Names, descriptions and other free text may be elided.
+// A grid cell's value that must show whole: a value text, a short text of a few words (a
+// code, a status such as "Approved", a type such as "Inventory Part", a short name), or an
+// e-mail address. Longer names, descriptions and other free text may be elided.
 bool isCellValueText(const QString& text)
 {
-    static const QRegularExpression space(QStringLiteral("\\s"));
+    static const QRegularExpression space(QStringLiteral("\\s+"));
     const QString t = text.trimmed();
-    return isValueText(t) || (!t.isEmpty() && t.size() <= 16 && !t.contains(space));
+    if (t.isEmpty())
+        return false;
+    if (isValueText(t))
+        return true;
+    if (!t.contains(space) && t.contains(QLatin1Char('@')) && t.size() <= 64)
+        return true;
+    return t.size() <= 20 && t.split(space).size() <= 3;
 }
 
 // A combo box's entry that must show whole: a value text, or a short choice (a status, a
@@ -119,11 +129,11 @@ bool arrangesItself(const QWidget* w)
 }
 
 // The size w needs to show text of size text in the room given (w's own coordinates): what it
-// has around the room, and the text. A dimension the text does not need (0) stays w's own.
+// has around the room, and the text. A dimension the text does not need (0) is 0.
 QSize grownFor(const QWidget* w, QSize text, const QRect& room)
 {
-    return QSize(text.width() > 0 ? w->width() - room.width() + text.width() : w->width(),
-                 text.height() > 0 ? w->height() - room.height() + text.height() : w->height());
+    return QSize(text.width() > 0 ? w->width() - room.width() + text.width() : 0,
+                 text.height() > 0 ? w->height() - room.height() + text.height() : 0);
 }
 
 QSize labelNeeds(const QLabel* label)
@@ -204,14 +214,14 @@ QSize groupBoxNeeds(const QGroupBox* box)
     if (box->isCheckable())
         opt.subControls |= QStyle::SC_GroupBoxCheckBox;
     const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
-    return QSize(label.width() + 2 * std::max(0, label.left()) + 1, box->height());
+    return QSize(label.width() + 2 * std::max(0, label.left()) + 1, 0);
 }
 
 QSize lineEditNeeds(const QLineEdit* edit)
 {
     const bool inCombo = qobject_cast<const QComboBox*>(edit->parentWidget());
-    if (edit->echoMode() != QLineEdit::Normal || !(inCombo ? isChoiceText(edit->text()) : isValueText(edit->text())))
-        return {};
+    const bool whole =
+        edit->echoMode() == QLineEdit::Normal && (inCombo ? isChoiceText(edit->text()) : isValueText(edit->text()));
     QStyleOptionFrame opt;
     opt.initFrom(edit);
     opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
@@ -220,30 +230,44 @@ QSize lineEditNeeds(const QLineEdit* edit)
     // The line edit keeps two pixels of its own on each side.
     room.adjust(m.left() + 2, m.top(), -(m.right() + 2), -m.bottom());
     const QFontMetrics fm = edit->fontMetrics();
-    // With room for the cursor after the text, so that the box does not scroll it.
-    return grownFor(edit, QSize(fm.horizontalAdvance(edit->text()) + 3, fm.ascent() + fm.descent()), room);
+    // Every box holds a line of its font; a value shows whole, with room for the cursor after
+    // it, so that the box does not scroll it.
+    return grownFor(edit, QSize(whole ? fm.horizontalAdvance(edit->text()) + 3 : 0, fm.ascent() + fm.descent()), room);
+}
+
+// What a control needs for what its inner box needs, dimension by dimension.
+QSize outerNeeds(const QWidget* outer, const QWidget* inner, QSize innerNeeds)
+{
+    return QSize(innerNeeds.width() > 0 ? outer->width() + innerNeeds.width() - inner->width() : 0,
+                 innerNeeds.height() > 0 ? outer->height() + innerNeeds.height() - inner->height() : 0);
 }
 
 QSize comboNeeds(const QComboBox* combo)
 {
     if (combo->isEditable()) {
         const QLineEdit* edit = combo->lineEdit();
-        const QSize inner = edit ? lineEditNeeds(edit) : QSize();
-        return inner.isValid() ? combo->size() + (inner - edit->size()) : QSize();
+        return edit ? outerNeeds(combo, edit, lineEditNeeds(edit)) : QSize();
     }
-    if (!isChoiceText(combo->currentText()))
-        return {};
     QStyleOptionComboBox opt;
     opt.initFrom(combo);
     const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
-    return grownFor(combo, QSize(combo->fontMetrics().horizontalAdvance(combo->currentText()) + 1, 0), room);
+    const QFontMetrics fm = combo->fontMetrics();
+    const int width = isChoiceText(combo->currentText()) ? fm.horizontalAdvance(combo->currentText()) + 1 : 0;
+    return grownFor(combo, QSize(width, fm.ascent() + fm.descent()), room);
 }
 
 QSize spinBoxNeeds(const QAbstractSpinBox* spin)
 {
     const QLineEdit* edit = spin->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
-    const QSize inner = edit ? lineEditNeeds(edit) : QSize();
-    return inner.isValid() ? spin->size() + (inner - edit->size()) : QSize();
+    return edit ? outerNeeds(spin, edit, lineEditNeeds(edit)) : QSize();
+}
+
+// A text area holds at least one line of its font without scrolling (the text areas scroll
+// once a line reaches within a pixel or two of their bottom margin).
+QSize textAreaNeeds(const QAbstractScrollArea* area, const QFont& font, qreal documentMargin)
+{
+    const int line = QFontMetrics(font).lineSpacing() + int(std::ceil(2 * documentMargin)) + 2;
+    return grownFor(area, QSize(0, line), area->viewport()->geometry());
 }
 
 // The size a control needs to show its own text whole, which may be less than it has; invalid
@@ -262,6 +286,10 @@ QSize ownNeeds(const QWidget* w)
         return comboNeeds(combo);
     if (auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
         return spinBoxNeeds(spin);
+    if (auto* text = qobject_cast<const QTextEdit*>(w))
+        return textAreaNeeds(text, text->font(), text->document()->documentMargin());
+    if (auto* text = qobject_cast<const QPlainTextEdit*>(w))
+        return textAreaNeeds(text, text->font(), text->document()->documentMargin());
     return {};
 }
 
@@ -315,9 +343,23 @@ void watchGrid(QTableView* grid)
         });
 }
 
+// Rows as high as a line of the grid's font, with its grid line and a pixel above and below.
+void fitRows(QTableView* grid)
+{
+    QHeaderView* rows = grid->verticalHeader();
+    const QFontMetrics fm(grid->font());
+    const int needed = fm.ascent() + fm.descent() + 4;
+    if (rows->defaultSectionSize() >= needed)
+        return;
+    grid->setProperty(LaidOutRowHeight, rows->defaultSectionSize());
+    rows->setDefaultSectionSize(needed);
+    grid->setProperty(FittedRowHeight, needed);
+}
+
 void fitColumns(QTableView* grid)
 {
     watchGrid(grid);
+    fitRows(grid);
     QHeaderView* header = grid->horizontalHeader();
     QAbstractItemModel* model = grid->model();
     if (!model || header->isHidden())
@@ -362,196 +404,401 @@ void fitColumns(QTableView* grid)
     fittingColumns = false;
 }
 
-struct Item {
-    QWidget* w;
-    QRect orig; // where it stood before this fitting
-    QRect now;
-    QSize need;
-    QSize text;     // what its own text needs (invalid: none)
-    int narrowest;  // the width it may shrink to when moved against its parent's edge
-};
+// --- placing the controls of a container that its own code does not arrange
+//
+// Each fitting starts from where the program placed the controls (their design places), so
+// that fitting a window again at the same font changes nothing, whatever the earlier fittings
+// did. The controls' edges are variables shared by every control whose edge stood at the same
+// place: a column of boxes keeps its left edge, a row its top, a label column its right edge.
+// A control grows to its needs; what stood after it on its line (or below it in its column)
+// moves as far as it must, keeping its gap (at most KeptGap); nothing moves left or up, except a
+// right-aligned text's column growing left into free room.
 
-// What a container needs: at least its size (more when its children lack room), and the
-// width that would still hold what it holds.
+// What a container needs: at least its size (more when its children lack room).
 struct Needs {
     QSize size;
-    int narrowest;
 };
-
-bool sameLine(const QRect& a, const QRect& b)
-{
-    return std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) + 1 >= LineOverlap;
-}
-bool sameColumn(const QRect& a, const QRect& b)
-{
-    return std::min(a.right(), b.right()) - std::max(a.left(), b.left()) + 1 >= LineOverlap;
-}
-// a stood wholly to the left of b (up to a crossing of the tolerance).
-bool leftOf(const QRect& a, const QRect& b) { return a.left() < b.left() && a.right() < b.left() + EdgeTolerance; }
-bool above(const QRect& a, const QRect& b) { return a.top() < b.top() && a.bottom() < b.top() + EdgeTolerance; }
-
-// The gap b keeps from a when moved: what it had, no more than Gap.
-int keptGap(int had) { return std::min(had, Gap); }
 
 bool changed = false;
 // Whether this fitting may raise the minimum size of what the window's own layout holds (which
 // grows the window).
 bool mayGrowWindow = false;
 
-Needs fitChildren(QWidget* parent);
+const char* const DesignRect = "textFitDesign";
+const char* const FittedRect = "textFitPlaced";
+const char* const OwnArrangement = "textFitOwnArrangement";
+
+// Where the program placed w: its place, unless that is where the fitting put it.
+QRect designOf(QWidget* w)
+{
+    const QVariant fitted = w->property(FittedRect);
+    if (fitted.isValid() && fitted.toRect() == w->geometry())
+        return w->property(DesignRect).toRect();
+    w->setProperty(DesignRect, w->geometry());
+    w->setProperty(FittedRect, QVariant());
+    return w->geometry();
+}
+
+struct Item {
+    QWidget* w;
+    QRect design; // where the program placed it (a text control trimmed off what it overlapped)
+    QRect now;
+    QSize need;
+    bool shown;
+};
+
+// Captions: labels (but pictures), check boxes and option buttons.
+bool isCaption(const QWidget* w)
+{
+    if (auto* label = qobject_cast<const QLabel*>(w))
+        return label->pixmap().isNull();
+    return qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w);
+}
+
+// A label standing just before a box on its line, which it names.
+constexpr int PairGap = 8;
+bool isBox(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)
+           || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w)
+           || qobject_cast<const QPlainTextEdit*>(w);
+}
+
+int overlapOf(int a0, int a1, int b0, int b1) { return std::min(a1, b1) - std::max(a0, b0) + 1; }
+
+// Captions overlapping a sibling by design give up the overlapped strip (their growth then
+// moves the sibling rather than slipping under it). Ones standing on each other for the most
+// part (a caption laid on a picture) are left as they are.
+void trimOverlaps(QList<Item>& items)
+{
+    for (int i = 0; i < items.size(); ++i) {
+        for (int j = 0; j < items.size(); ++j) {
+            Item& a = items[i];
+            const Item& b = items[j];
+            if (i == j || !a.shown || !b.shown || !isCaption(a.w))
+                continue;
+            // Of two captions the upper (or left) one gives way.
+            if (isCaption(b.w) && std::pair(b.design.top(), b.design.left()) < std::pair(a.design.top(), a.design.left()))
+                continue;
+            const QRect& r = a.design;
+            const QRect& o = b.design;
+            if (!r.intersects(o) || r.contains(o) || o.contains(r))
+                continue;
+            const int deep = overlapOf(r.top(), r.bottom(), o.top(), o.bottom());
+            const int wide = overlapOf(r.left(), r.right(), o.left(), o.right());
+            QRect t = r;
+            if (deep <= wide && deep * 2 < r.height()) {
+                if (o.top() > r.top())
+                    t.setBottom(o.top() - 1);
+                else
+                    t.setTop(o.bottom() + 1);
+            } else if (wide < deep && wide * 2 < r.width()) {
+                if (o.left() > r.left())
+                    t.setRight(o.left() - 1);
+                else
+                    t.setLeft(o.right() + 1);
+            }
+            a.design = t;
+        }
+    }
+}
+
+// One axis of a container: the edges of its controls as shared variables, and the rules
+// "edge v at least edge u + w" between them.
+class Axis {
+public:
+    int variable(int coordinate, bool end)
+    {
+        QMap<int, int>& map = end ? ends_ : starts_;
+        auto it = map.find(coordinate);
+        if (it != map.end())
+            return *it;
+        const int v = int(orig_.size());
+        orig_ << coordinate;
+        pos_ << coordinate;
+        map.insert(coordinate, v);
+        return v;
+    }
+    void atLeast(int to, int from, int weight) { links_.append({from, to, weight}); }
+    // The least start of a variable (a column growing left).
+    void lower(int v, int position) { pos_[v] = std::min(pos_[v], position); }
+    int orig(int v) const { return orig_[v]; }
+    int pos(int v) const { return pos_[v]; }
+    void solve()
+    {
+        // In the order of the edges, so that one pass settles what the design ordered; more
+        // passes only where rules point backwards (a label following its box).
+        std::stable_sort(links_.begin(), links_.end(), [this](const Link& a, const Link& b) {
+            return std::pair(orig_[a.from], orig_[a.to]) < std::pair(orig_[b.from], orig_[b.to]);
+        });
+        for (int pass = 0; pass <= orig_.size(); ++pass) {
+            bool moved = false;
+            for (const Link& l : links_)
+                if (pos_[l.to] < pos_[l.from] + l.weight) {
+                    pos_[l.to] = pos_[l.from] + l.weight;
+                    moved = true;
+                }
+            if (!moved)
+                break;
+        }
+    }
+
+private:
+    struct Link {
+        int from, to, weight;
+    };
+    QMap<int, int> starts_, ends_;
+    QList<int> orig_, pos_;
+    QList<Link> links_;
+};
+
+struct Span {
+    int start, end; // end exclusive
+};
+Span horizontal(const QRect& r) { return {r.left(), r.right() + 1}; }
+Span vertical(const QRect& r) { return {r.top(), r.bottom() + 1}; }
+
+// Places items along one axis (horizontal when across is the vertical extent): each grows to
+// its need, and what stood after it on its line moves. Returns the new spans.
+QList<Span> placeAlong(const QList<Item>& items, bool alongX, const QRect& inside)
+{
+    Axis axis;
+    auto span = [alongX](const QRect& r) { return alongX ? horizontal(r) : vertical(r); };
+    auto across = [alongX](const QRect& r) { return alongX ? vertical(r) : horizontal(r); };
+    QList<int> starts, ends;
+    for (const Item& it : items) {
+        const Span s = span(it.design);
+        starts << axis.variable(s.start, false);
+        ends << axis.variable(s.end, true);
+    }
+    for (int i = 0; i < items.size(); ++i) {
+        const Item& a = items[i];
+        if (!a.shown)
+            continue;
+        const Span sa = span(a.design);
+        const int need = alongX ? a.need.width() : a.need.height();
+        const bool grew = need > sa.end - sa.start;
+        axis.atLeast(ends[i], starts[i], std::max(sa.end - sa.start, need));
+        // Across spans: for widths the design's lines, for heights the columns as now placed.
+        const Span ca = across(alongX ? a.design : a.now);
+        for (int j = 0; j < items.size(); ++j) {
+            const Item& b = items[j];
+            if (i == j || !b.shown)
+                continue;
+            const Span sb = span(b.design);
+            const Span cb = across(alongX ? b.design : b.now);
+            if (overlapOf(ca.start, ca.end - 1, cb.start, cb.end - 1) < 1)
+                continue;
+            const int gap = sb.start - sa.end;
+            // A backdrop (a frame or shape the controls stand on) keeps holding b, at its
+            // margin (at most Gap).
+            if (a.design.contains(b.design) && a.design != b.design) {
+                axis.atLeast(starts[j], starts[i], sb.start - sa.start);
+                axis.atLeast(ends[i], ends[j], std::min(sa.end - sb.end, Gap));
+                continue;
+            }
+            // b after a on a's line (a pixel of overlap is rounding), at its gap; a grown
+            // control keeps a little room before b even where they touched.
+            if (sa.start < sb.start && gap >= -1) {
+                const int kept = grew ? std::max(std::min(gap, KeptGap), FreeGap) : std::min(gap, KeptGap);
+                axis.atLeast(starts[j], ends[i], kept);
+                // A label keeps to its box, on its line and at that gap.
+                if (alongX && qobject_cast<const QLabel*>(a.w) && isBox(b.w) && gap <= PairGap)
+                    axis.atLeast(ends[i], starts[j], -kept);
+            }
+        }
+        // A label beside its box moves up and down with it.
+        if (!alongX && qobject_cast<const QLabel*>(a.w))
+            for (int j = 0; j < items.size(); ++j) {
+                const Item& b = items[j];
+                if (!b.shown || !isBox(b.w))
+                    continue;
+                const int gap = b.design.left() - a.design.right() - 1;
+                const int centre = a.design.center().y();
+                if (gap >= -1 && gap <= PairGap && centre >= b.design.top() && centre <= b.design.bottom()) {
+                    const int offset = a.design.top() - b.design.top();
+                    axis.atLeast(starts[i], starts[j], offset);
+                    axis.atLeast(starts[j], starts[i], -offset);
+                }
+            }
+    }
+    // A right-aligned text grows left into free room first, its column with it.
+    if (alongX) {
+        QMap<int, int> wanted; // start variable -> pixels
+        for (int i = 0; i < items.size(); ++i)
+            if (items[i].shown && growsLeft(items[i].w) && items[i].need.width() > items[i].design.width())
+                wanted[starts[i]] = std::max(wanted.value(starts[i]), items[i].need.width() - items[i].design.width());
+        for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+            const int v = it.key();
+            int room = axis.orig(v) - (inside.left() + std::clamp(axis.orig(v) - inside.left(), 0, Gap));
+            for (int i = 0; i < items.size(); ++i) {
+                if (starts[i] != v || !items[i].shown)
+                    continue;
+                for (const Item& o : items) {
+                    if (&o == &items[i] || !o.shown
+                        || overlapOf(o.design.top(), o.design.bottom(), items[i].design.top(), items[i].design.bottom()) < 1)
+                        continue;
+                    const int gap = items[i].design.left() - o.design.right() - 1;
+                    if (o.design.left() < items[i].design.left() && gap >= 0)
+                        room = std::min(room, gap - std::min(gap, FreeGap));
+                }
+            }
+            if (room > 0)
+                axis.lower(v, axis.orig(v) - std::min(room, it.value()));
+        }
+    }
+    axis.solve();
+    QList<Span> out;
+    for (int i = 0; i < items.size(); ++i) {
+        const Span s = span(items[i].design);
+        int start = axis.pos(starts[i]);
+        int end = axis.pos(ends[i]);
+        // A hidden control moves with the edges it shares, keeping its size otherwise.
+        if (!items[i].shown && axis.pos(ends[i]) == axis.orig(ends[i]))
+            end = start + (s.end - s.start);
+        out.append({start, std::max(end, start + (s.end - s.start))});
+    }
+    return out;
+}
+
+Needs fitChildren(QWidget* parent, const QSize& parentDesign);
 
 // What child needs: its own text, and what its children need.
 void measure(Item& it)
 {
     QWidget* child = it.w;
-    it.text = ownNeeds(child);
-    it.need = child->size().expandedTo(it.text.isValid() ? it.text : QSize());
-    it.narrowest = child->width();
+    const QSize text = ownNeeds(child);
+    it.need = it.design.size().expandedTo(text.isValid() ? text : QSize()).expandedTo(child->minimumSize());
     if (auto* grid = qobject_cast<QTableView*>(child))
         fitColumns(grid);
-    if (!isComposite(child)) {
-        const Needs inner = fitChildren(child);
-        it.need = it.need.expandedTo(inner.size);
-        it.narrowest = std::max(inner.narrowest, it.text.isValid() ? it.text.width() : 0);
-    }
+    if (!isComposite(child))
+        it.need = it.need.expandedTo(fitChildren(child, it.design.size()).size);
+}
+
+bool arrangedByOwner(const QWidget* w) { return w->property(OwnArrangement).toBool(); }
+
+// What a child placed by others needs beyond the size it has, dimension by dimension (0 where
+// it has enough): a need equal to its size is no minimum, or a stretched panel would keep
+// every width it was once given.
+QSize lacking(const Item& it)
+{
+    return QSize(it.need.width() > it.now.width() ? it.need.width() : 0,
+                 it.need.height() > it.now.height() ? it.need.height() : 0);
 }
 
 // Fits the children of parent (their own children first) and returns what parent needs to
-// hold them.
-Needs fitChildren(QWidget* parent)
+// hold them; parentDesign is the size parent was given by the program.
+Needs fitChildren(QWidget* parent, const QSize& parentDesign)
 {
+    // Placed by the program from twips, and so by the fitting.
+    const bool free = !parent->layout() && !arrangesItself(parent) && !arrangedByOwner(parent);
     QList<Item> items;
     for (QObject* o : parent->children()) {
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || w->isWindow())
             continue;
+        const QRect design = free ? designOf(w) : w->geometry();
         // A control parked wholly outside its parent shows nothing, by design.
-        if (!w->geometry().intersects(parent->rect()))
+        if (!design.intersects(QRect(QPoint(0, 0), parentDesign.expandedTo(parent->size()))))
             continue;
-        items.append({w, w->geometry(), w->geometry(), w->size(), QSize(), w->width()});
+        items.append({w, design, design, design.size(), !w->isHidden()});
     }
     if (items.isEmpty())
-        return {parent->size(), 0};
+        return {parentDesign};
+    if (free)
+        trimOverlaps(items);
     for (Item& it : items)
-        if (!it.w->isHidden())
+        if (it.shown)
             measure(it);
 
     // A layout manager places the children: it must not squeeze a text below its size, and
     // the parent needs what the layout then needs.
     if (parent->layout() && !arrangesItself(parent)) {
         if (parent->isWindow() && !mayGrowWindow)
-            return {parent->size(), parent->width()};
+            return {parent->size()};
         for (const Item& it : items) {
-            if (it.w->isHidden())
+            if (!it.shown)
                 continue;
             // Its text's size, and more when what it holds lacks room.
-            QSize wanted = it.text.isValid() ? it.text : QSize(0, 0);
-            if (it.need.width() > it.now.width() || it.need.height() > it.now.height())
-                wanted = wanted.expandedTo(it.need);
-            const QSize least = it.w->minimumSize().expandedTo(wanted);
+            QSize wanted = ownNeeds(it.w);
+            if (!wanted.isValid())
+                wanted = QSize(0, 0);
+            wanted = wanted.expandedTo(lacking(it));
+            // A text box is not squeezed below the width its font asks for by larger captions
+            // beside it (unless its width is fixed).
+            if (qobject_cast<const QLineEdit*>(it.w) && it.w->maximumWidth() >= it.w->sizeHint().width())
+                wanted.setWidth(std::max(wanted.width(), it.w->sizeHint().width()));
+            // The layout gives a control its minimum size hint unless told a minimum: one is
+            // set only where the hint falls short.
+            const QSize least = it.w->minimumSize().expandedTo(it.w->minimumSizeHint());
+            if (wanted.width() > least.width() || wanted.height() > least.height()) {
+                it.w->setMinimumSize(least.expandedTo(wanted));
+                changed = true;
+            }
+        }
+        // Minimum sizes raised by the children's own code (a status line following its font)
+        // count too.
+        parent->layout()->invalidate();
+        parent->layout()->activate();
+        QSize least = parent->layout()->totalMinimumSize();
+        // Wrapped texts take the height they need at the width given.
+        if (parent->layout()->hasHeightForWidth())
+            least.setHeight(std::max(least.height(), parent->layout()->totalHeightForWidth(parent->width())));
+        return {parent->size().expandedTo(least)};
+    }
+    if (arrangedByOwner(parent)) {
+        // Its own code places the children: each is given what it needs as its minimum size,
+        // and the parent arranges them anew (and says what it needs by its own minimum size).
+        for (const Item& it : items) {
+            if (!it.shown)
+                continue;
+            const QSize least = it.w->minimumSize().expandedTo(lacking(it));
             if (least != it.w->minimumSize()) {
                 it.w->setMinimumSize(least);
                 changed = true;
             }
         }
-        parent->layout()->activate();
-        const QSize least = parent->layout()->totalMinimumSize();
-        return {parent->size().expandedTo(least), least.width()};
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(parent, &request);
+        return {parentDesign.expandedTo(parent->minimumSize())};
     }
     if (arrangesItself(parent)) {
         // Its children cannot be placed from here: it grows by what they lack.
         QSize extra(0, 0);
         for (const Item& it : items)
-            if (!it.w->isHidden())
+            if (it.shown)
                 extra = extra.expandedTo(it.need - it.now.size());
-        return {parent->size() + extra, parent->width() + extra.width()};
+        return {parent->size() + extra};
     }
 
-    // Widths: into the free room beside the control (first on the side its text is aligned
-    // to), then to the right, moving what stands there.
-    const QRect inside = parent->contentsRect();
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.orig.left() < b.orig.left(); });
-    for (Item& it : items) {
-        int more = it.need.width() - it.now.width();
-        if (more <= 0)
-            continue;
-        // The parent's edges, less the margin the control kept from them (at most Gap).
-        int leftLimit = std::min(it.orig.left(), inside.left() + std::clamp(it.orig.left() - inside.left(), 0, Gap));
-        int rightLimit = std::max(it.orig.right(), inside.right() - std::clamp(inside.right() - it.orig.right(), 0, Gap));
-        for (const Item& o : items) {
-            if (&o == &it || o.w->isHidden() || !sameLine(o.orig, it.orig))
-                continue;
-            if (leftOf(o.orig, it.orig))
-                leftLimit = std::max(leftLimit, o.now.right() + 1 + std::min(it.orig.left() - o.orig.right() - 1, FreeGap));
-            else if (leftOf(it.orig, o.orig))
-                rightLimit = std::min(rightLimit, o.now.left() - 1 - std::min(o.orig.left() - it.orig.right() - 1, FreeGap));
-        }
-        const int leftRoom = std::max(0, it.now.left() - leftLimit);
-        const int rightRoom = std::max(0, rightLimit - it.now.right());
-        const int first = std::min(more, growsLeft(it.w) ? leftRoom : rightRoom);
-        const int second = std::min(more - first, growsLeft(it.w) ? rightRoom : leftRoom);
-        const int toLeft = growsLeft(it.w) ? first : second;
-        it.now.setLeft(it.now.left() - toLeft);
-        it.now.setRight(it.now.right() + more - toLeft);
-    }
-    // What stands to the right on the same line moves as far as it must; a panel moved against
-    // the parent's edge gives up room it does not use rather than stand beyond the edge.
-    for (int i = 0; i < items.size(); ++i) {
-        Item& b = items[i];
-        int left = b.now.left();
-        for (int j = 0; j < i; ++j) {
-            const Item& a = items[j];
-            if (leftOf(a.orig, b.orig) && sameLine(a.orig, b.orig))
-                left = std::max(left, a.now.right() + 1 + keptGap(b.orig.left() - a.orig.right() - 1));
-        }
-        if (left == b.now.left())
-            continue;
-        const int right = b.now.right();
-        b.now.moveLeft(left);
-        const int edge = std::max(b.orig.right(), parent->width() - 1 - std::clamp(parent->width() - 1 - b.orig.right(), 0, Gap));
-        if (b.now.right() > edge && b.narrowest < b.now.width())
-            b.now.setRight(std::max({edge, right, b.now.left() + b.narrowest - 1}));
-    }
-    // Heights: down, moving what stands below.
-    for (Item& it : items)
-        if (it.need.height() > it.now.height())
-            it.now.setHeight(it.need.height());
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.orig.top() < b.orig.top(); });
-    for (int i = 0; i < items.size(); ++i) {
-        Item& b = items[i];
-        int top = b.now.top();
-        for (int j = 0; j < i; ++j) {
-            const Item& a = items[j];
-            if (above(a.orig, b.orig) && (sameColumn(a.orig, b.orig) || sameColumn(a.now, b.now)))
-                top = std::max(top, a.now.bottom() + 1 + keptGap(b.orig.top() - a.orig.bottom() - 1));
-        }
-        b.now.moveTop(top);
-    }
+    const QRect inside = QRect(QPoint(0, 0), parentDesign).marginsRemoved(parent->contentsMargins());
+    const QList<Span> xs = placeAlong(items, true, inside);
+    for (int i = 0; i < items.size(); ++i)
+        items[i].now = QRect(xs[i].start, items[i].design.top(), xs[i].end - xs[i].start, items[i].design.height());
+    const QList<Span> ys = placeAlong(items, false, inside);
+    for (int i = 0; i < items.size(); ++i)
+        items[i].now = QRect(items[i].now.left(), ys[i].start, items[i].now.width(), ys[i].end - ys[i].start);
 
-    QSize need = parent->size();
-    int narrowest = 0;
+    QSize need = parentDesign;
     for (const Item& it : items) {
-        if (it.now != it.orig) {
+        if (it.w->geometry() != it.now) {
             it.w->setGeometry(it.now);
             changed = true;
         }
-        if (it.w->isHidden())
+        it.w->setProperty(FittedRect, it.w->geometry());
+        if (!it.shown)
             continue;
-        // A child moved or grown beyond its parent's edge: the parent grows, keeping the
-        // child's margin (at most Gap). A text that stood cut by the edge already counts too.
-        auto grow = [](int size, int origEnd, int end, int textEnd) {
-            const int margin = std::clamp(size - origEnd, 0, Gap);
-            const int over = std::max(end - std::max(origEnd, size - margin), textEnd - (size - margin));
-            return std::max(0, over);
+        // A child beyond its parent's edge: the parent grows, keeping the child's margin (at
+        // most Gap). A strip larger than its parent (scrolled through it) does not count.
+        auto grow = [](int size, int designEnd, int end) {
+            if (designEnd > size)
+                return size;
+            return std::max(size, end + std::min(size - designEnd, Gap));
         };
-        const bool rightAligned = growsLeft(it.w);
-        const int textRight = !it.text.isValid() ? -1 : rightAligned ? it.now.right() + 1 : it.now.left() + it.text.width();
-        const int textBottom = it.text.isValid() ? it.now.top() + it.text.height() : -1;
-        need.setWidth(std::max(need.width(), parent->width() + grow(parent->width(), it.orig.right() + 1, it.now.right() + 1, textRight)));
-        need.setHeight(std::max(need.height(), parent->height() + grow(parent->height(), it.orig.bottom() + 1, it.now.bottom() + 1, textBottom)));
-        narrowest = std::max(narrowest, it.now.left() + std::min(it.now.width(), it.narrowest) + Gap);
+        need.setWidth(std::max(need.width(), grow(parentDesign.width(), it.design.right() + 1, it.now.right() + 1)));
+        need.setHeight(std::max(need.height(), grow(parentDesign.height(), it.design.bottom() + 1, it.now.bottom() + 1)));
     }
-    return {need, narrowest};
+    return {need};
 }
 
 bool fitting = false;
@@ -639,7 +886,7 @@ void FitTexts(QWidget* window, bool growWindow)
     for (int round = 0; round < 4; ++round) {
         changed = false;
         mayGrowWindow = growWindow;
-        const QSize need = fitChildren(window).size;
+        const QSize need = fitChildren(window, window->size()).size;
         if (growWindow && window->isWindow() && (need.width() > window->width() || need.height() > window->height())) {
             const QSize size = need.expandedTo(window->size());
             window->setProperty(AskedSize, size);
@@ -664,6 +911,12 @@ void KeepWindowSize(QWidget* window)
 {
     if (window)
         window->setProperty(KeptSize, true);
+}
+
+void SetArrangedByOwner(QWidget* container)
+{
+    if (container)
+        container->setProperty(OwnArrangement, true);
 }
 
 void InstallTextFitting()
@@ -693,6 +946,12 @@ void SetKeptColumnWidths(QTableView* grid, const QList<int>& columns)
     for (int c : columns)
         kept << c;
     grid->setProperty(KeptColumns, kept);
+}
+
+int DesignedRowHeight(const QTableView* grid)
+{
+    const int now = grid->verticalHeader()->defaultSectionSize();
+    return grid->property(FittedRowHeight).toInt() == now ? grid->property(LaidOutRowHeight).toInt() : now;
 }
 
 void KeepColumnWidth(QTableView* grid, int column)

@@ -1,15 +1,21 @@
 #pragma once
 // Makes every text of a window show whole. The windows are placed control by control from
 // sizes in twips; a face wider than the one they were drawn for, or a larger user-interface
-// font, leaves captions wider than their controls. FitTexts grows such a control within its
-// parent, taking free room beside it first (on the side its text is aligned to), then moving
-// what stands to its right, or below it, on the same line; a parent grows to hold what it
-// holds, and the window grows when its content no longer fits. Grid columns widen to their
-// header and to the widest number, date or document number in the rows in view, unless their
-// width was set by the user (a drag of the header, kept in the grid layout file).
+// font, leaves captions wider than their controls and lines taller than their boxes. FitTexts
+// grows such a control within its parent and moves what stands after it on its line, or below
+// it in its column, as far as it must; controls whose edges stood together (a column of boxes,
+// a row, a label column) keep them together, a label stays beside its box, and a right-aligned
+// text's column grows left into free room first. A parent grows to hold what it holds, and the
+// window grows when its content no longer fits; the window never shrinks.
+// Every fitting starts from where the program placed the controls, so it gives the same
+// layout each time, and fitting a fitted window at the same font changes nothing.
+// Grid columns widen to their header and to the widest number, date or document number in the
+// rows in view, unless their width was set by the user (a drag of the header, kept in the grid
+// layout file); grid rows grow to a line of their font.
 //
-// Not done: nothing shrinks; free text of a grid cell or a list may still be elided; texts a
-// control paints itself are not measured; children of a layout manager are left to it.
+// Not done: free text of a grid cell or a list may still be elided; texts a control paints
+// itself are not measured; children of a layout manager are left to it, and so are those of a
+// container that arranges them itself (SetArrangedByOwner).
 #include <QFont>
 #include <QList>
 
@@ -29,10 +35,20 @@ void FitTexts(QWidget* window, bool growWindow = true);
 // panels follow its size would grow it again at every opening.
 void KeepWindowSize(QWidget* window);
 
+// Marks a container whose own code places its children (on every resize): the fitting then
+// leaves their places alone, gives each child what it needs as its minimum size, and sends the
+// container a LayoutRequest event, on which it arranges them anew honouring those minimum sizes
+// and sets its own minimum size to what the arrangement needs.
+void SetArrangedByOwner(QWidget* container);
+
 // Installs the application-wide filter that fits each window once it has shown, each window
 // again after it was resized, and the window of a control shown later (a hosted pane). Sets
 // the application font to ProgramWindowFont. Once per run; needs a QApplication.
 void InstallTextFitting();
+
+// A grid's rows are made as high as a line of its font; the height the program or the user
+// gave them, which the grid layout file keeps.
+int DesignedRowHeight(const QTableView* grid);
 
 // The grid columns whose width the user set (dragged, or stored as dragged): FitTexts leaves
 // them alone. A drag of a header section adds its column.

@@ -6,29 +6,23 @@
 #include "listeditors.h"
 #include "listfilecommands.h"
 #include "listgrid.h"
-#include "listnavigator.h"
 #include "listprinting.h"
 #include "listwindowtools.h"
 #include "core/appstate.h"
 #include "core/base/apperror.h"
 #include "core/base/datetext.h"
-#include "core/base/inifile.h"
 #include "core/base/numberformat.h"
 #include "core/base/presenter.h"
-#include "core/base/twips.h"
 #include "core/base/values.h"
 #include "core/data/connection.h"
 #include "core/data/dberrors.h"
 #include "core/data/dialect.h"
 #include "core/shareddb.h"
-#include "core/ui/combos.h"
 #include "core/ui/formtools.h"
 #include "core/ui/gridlayout.h"
-#include "core/ui/groupfilter.h"
-#include "core/ui/mainwindowinterface.h"
 #include "core/ui/startup.h"
-#include "core/userrights.h"
 #include "lists/columnrules.h"
+#include "lists/documentlist.h"
 #include "lists/inventoryreport.h"
 #include "lists/listexchange.h"
 #include "lists/listreports.h"
@@ -36,80 +30,55 @@
 #include "lists/listtemplate.h"
 #include "lists/masterlist.h"
 #include "printing/ui/openpreview.h"
-#include "reports/reportrows.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QApplication>
 #include <QComboBox>
-#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStyle>
 
 namespace {
 
 constexpr int ButtonSize = 450; // twips
 
-struct ButtonSpec {
-    const char* name;
-    QStyle::StandardPixmap icon;
-};
 // The buttons of the bar, in the order of their placing chain, then the ones placed per kind.
-const ButtonSpec Buttons[] = {
-    {"cmdNew", QStyle::SP_FileIcon},
-    {"cmdEdit", QStyle::SP_FileDialogContentsView},
-    {"cmdDelete", QStyle::SP_TrashIcon},
-    {"cmdFind", QStyle::SP_FileDialogContentsView},
-    {"cmdPrint", QStyle::SP_DialogSaveButton},
-    {"cmdFilter", QStyle::SP_FileDialogListView},
-    {"cmdCustomerData", QStyle::SP_FileDialogInfoView},
-    {"cmdSelect", QStyle::SP_DialogApplyButton},
-    {"cmdPrintLabel", QStyle::SP_FileDialogDetailedView},
-    {"cmdPrint2", QStyle::SP_DriveFDIcon},
-    {"cmdStatement", QStyle::SP_FileDialogStart},
-    {"cmdOptions", QStyle::SP_FileDialogBack},
-    {"cmdTemplate", QStyle::SP_DesktopIcon},
-    {"cmdHelp", QStyle::SP_DialogHelpButton},
-    {"cmdProduct", QStyle::SP_DirOpenIcon},
-    {"cmdRefresh", QStyle::SP_BrowserReload},
-    {"cmdViewInv", QStyle::SP_FileIcon},
-};
-const char* const Chain[] = {"cmdNew",          "cmdEdit",   "cmdDelete",     "cmdFind",  "cmdPrint",
-                             "cmdFilter",       "cmdCustomerData", "cmdSelect", "cmdPrintLabel", "cmdPrint2"};
-
-int px(double twips) { return TwipsToPixels(twips); }
+const QList<ListPane::PaneButton>& Buttons()
+{
+    static const QList<ListPane::PaneButton> buttons = {
+        {"cmdNew", nullptr, QStyle::SP_FileIcon},
+        {"cmdEdit", nullptr, QStyle::SP_FileDialogContentsView},
+        {"cmdDelete", nullptr, QStyle::SP_TrashIcon},
+        {"cmdFind", nullptr, QStyle::SP_FileDialogContentsView},
+        {"cmdPrint", nullptr, QStyle::SP_DialogSaveButton},
+        {"cmdFilter", nullptr, QStyle::SP_FileDialogListView},
+        {"cmdCustomerData", nullptr, QStyle::SP_FileDialogInfoView},
+        {"cmdSelect", nullptr, QStyle::SP_DialogApplyButton},
+        {"cmdPrintLabel", nullptr, QStyle::SP_FileDialogDetailedView},
+        {"cmdPrint2", nullptr, QStyle::SP_DriveFDIcon},
+        {"cmdStatement", nullptr, QStyle::SP_FileDialogStart},
+        {"cmdOptions", nullptr, QStyle::SP_FileDialogBack},
+        {"cmdTemplate", nullptr, QStyle::SP_DesktopIcon},
+        {"cmdHelp", nullptr, QStyle::SP_DialogHelpButton},
+        {"cmdProduct", nullptr, QStyle::SP_DirOpenIcon},
+        {"cmdRefresh", nullptr, QStyle::SP_BrowserReload},
+        {"cmdViewInv", nullptr, QStyle::SP_FileIcon},
+    };
+    return buttons;
+}
+const QList<const char*> Chain = {"cmdNew",          "cmdEdit",   "cmdDelete",     "cmdFind",  "cmdPrint",
+                                  "cmdFilter",       "cmdCustomerData", "cmdSelect", "cmdPrintLabel", "cmdPrint2"};
 
 } // namespace
 
-CustomerList1::CustomerList1(QWidget* parent) : QWidget(parent)
+CustomerList1::CustomerList1(QWidget* parent) : ListPane(parent, Rows::Masters)
 {
     setObjectName("CustomerList1");
     pbCustomer = -1;
     pbInvKey = 0;
-    buildControls();
-}
-
-CustomerList1::~CustomerList1()
-{
-    // The grid's model reads the recordset: it goes first.
-    delete grid_;
-    grid_ = nullptr;
-}
-
-void CustomerList1::buildControls()
-{
-    picButtons_ = new QWidget(this);
-    picButtons_->setObjectName("picButtons");
-    for (const ButtonSpec& b : Buttons) {
-        auto* button = new QPushButton(picButtons_);
-        button->setObjectName(b.name);
-        button->setIcon(StandardIcon(this, b.icon));
-        button->resize(px(ButtonSize), px(ButtonSize));
-        button->setFocusPolicy(Qt::TabFocus);
-    }
+    buildPane(Buttons(), ButtonSize, ButtonSize);
     cmbGroup_ = new QComboBox(picButtons_);
     cmbGroup_->setObjectName("cmbGroup");
     cmbGroup_->setToolTip("Show only department or group");
@@ -117,68 +86,21 @@ void CustomerList1::buildControls()
     cmbGroup_->hide();
     picButtons_->resize(px(9000), px(ButtonSize + 60));
 
-    grid_ = new ListGrid(this);
-    navigator_ = new ListNavigator(grid_, this);
-    navigator_->raise();
-
-    const struct {
-        const char* name;
-        void (CustomerList1::*slot)();
-    } clicks[] = {
-        {"cmdNew", &CustomerList1::cmdNew_Click},
-        {"cmdEdit", &CustomerList1::cmdEdit_Click},
-        {"cmdDelete", &CustomerList1::cmdDelete_Click},
-        {"cmdFind", &CustomerList1::cmdFind_Click},
-        {"cmdPrint", &CustomerList1::cmdPrint_Click},
-        {"cmdFilter", &CustomerList1::cmdFilter_Click},
-        {"cmdCustomerData", &CustomerList1::cmdCustomerData_Click},
-        {"cmdSelect", &CustomerList1::cmdSelect_Click},
-        {"cmdPrintLabel", &CustomerList1::cmdPrintLabel_Click},
-        {"cmdPrint2", &CustomerList1::cmdPrint2_Click},
-        {"cmdStatement", &CustomerList1::cmdStatement_Click},
-        {"cmdOptions", &CustomerList1::cmdOptions_Click},
-        {"cmdTemplate", &CustomerList1::cmdTemplate_Click},
-        {"cmdHelp", &CustomerList1::cmdHelp_Click},
-        {"cmdProduct", &CustomerList1::cmdProduct_Click},
-        {"cmdRefresh", &CustomerList1::cmdRefresh_Click},
-    };
-    for (const auto& c : clicks) {
-        auto slot = c.slot;
-        connect(button(c.name), &QPushButton::clicked, this, [this, slot] { (this->*slot)(); });
-    }
+    connectButtons(this, {
+                             {"cmdPrintLabel", &CustomerList1::cmdPrintLabel_Click},
+                             {"cmdPrint2", &CustomerList1::cmdPrint2_Click},
+                             {"cmdStatement", &CustomerList1::cmdStatement_Click},
+                             {"cmdOptions", &CustomerList1::cmdOptions_Click},
+                             {"cmdTemplate", &CustomerList1::cmdTemplate_Click},
+                             {"cmdProduct", &CustomerList1::cmdProduct_Click},
+                         });
     connect(cmbGroup_, &QComboBox::activated, this, [this] { cmbGroup_Click(); });
-    connect(grid_, &ListGrid::headClicked, this, [this](int column) { DataGrid1_HeadClick(column); });
-    connect(grid_, &QAbstractItemView::doubleClicked, this, [this] { DataGrid1_DblClick(); });
-    connect(grid_, &ListGrid::rightButtonPressed, this, [](const QPoint& pos) {
-        if (auto* menu = qobject_cast<QMenu*>(MainFormEntry("mnuInvoice")))
-            menu->popup(pos);
-    });
-
-    for (int key : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8,
-                    Qt::Key_Escape}) {
-        auto* s = new QShortcut(QKeySequence(key), this);
-        s->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(s, &QShortcut::activated, this, [this, key] { KeyDown(key); });
-    }
-}
-
-QPushButton* CustomerList1::button(const QString& name) const
-{
-    return picButtons_->findChild<QPushButton*>(name, Qt::FindDirectChildrenOnly);
 }
 
 void CustomerList1::placeButtons()
 {
     // The chain: each button beside the previous one, 15 twips apart; hidden ones keep their place.
-    QPushButton* previous = nullptr;
-    for (const char* name : Chain) {
-        QPushButton* b = button(name);
-        if (!previous)
-            b->move(px(15), px(30));
-        else
-            PlaceRightOf(previous, b, 15);
-        previous = b;
-    }
+    chainButtons(Chain, 15, 30, 15);
     button("cmdStatement")->move(button("cmdPrint2")->pos());
     // Designed places of the buttons that the kinds move.
     PlaceRightOf(button("cmdPrint2"), button("cmdHelp"), 15);
@@ -207,7 +129,7 @@ void CustomerList1::setUpKind()
         shown << "cmdPrint" << "cmdFilter" << "cmdCustomerData" << "cmdPrint2" << "cmdTemplate";
     else if (locations)
         shown << "cmdProduct";
-    for (const ButtonSpec& b : Buttons)
+    for (const PaneButton& b : Buttons())
         button(b.name)->setVisible(shown.contains(QLatin1String(b.name)));
 
     const struct {
@@ -244,25 +166,11 @@ void CustomerList1::setUpKind()
         PlaceRightOf(button("cmdTemplate"), button("cmdHelp"), 15);
         cmbGroup_->move(button("cmdHelp")->x() + button("cmdHelp")->width() + px(20), px(100));
         cmbGroup_->show();
-        {
-            const QSignalBlocker block(cmbGroup_);
-            FillGroupCodeCombo(cmbGroup_, "Product", "<All Categories>");
-            LoadGroupFilter(listName_, cmbGroup_);
-        }
-        // The filter is rebuilt at every load of the item list, the group with it.
-        Filter::Default().pbFilterIni = false;
+        fillGroupCombo(cmbGroup_, listName_);
     } else if (locations) {
         PlaceRightOf(button("cmdFind"), button("cmdHelp"), 15);
         PlaceRightOf(button("cmdHelp"), button("cmdProduct"), 15);
     }
-}
-
-void CustomerList1::showFilterState()
-{
-    const bool on = !filterClause_.isEmpty();
-    SetButtonColour(button("cmdFilter"), on ? FilterOnColour : FilterOffColour);
-    if (QAction* a = MainFormAction("mnuFilter"))
-        a->setChecked(on);
 }
 
 void CustomerList1::setMenuCaptions()
@@ -287,7 +195,7 @@ void CustomerList1::Form_Load()
     listLoaded_ = false;
     listName_ = QStringLiteral("CustomerList");
     bool positioned = false;
-    try {
+    loadStep([&] {
         placeButtons();
         setUpKind();
         setMenuCaptions();
@@ -296,40 +204,30 @@ void CustomerList1::Form_Load()
         const QString base = MasterListQuery(regim, db.dialect());
         Filter& filter = Filter::Default();
         if (!filter.pbFilterIni)
-            filterClause_ = filter.RunUnseen(listName_, QueryColumns(db, base));
-        showFilterState();
+            filterClause_ = filter.RunUnseen(listName_, queryColumns(base));
+        showFilterState(!filterClause_.isEmpty());
 
         const ListSort sort = ReadListSort(listName_);
-        if (QAction* a = MainFormAction("mnuSorting")) {
-            a->setText(sort.ascending() ? "Sort Ascending" : "Sort Descending");
-            a->setChecked(!sort.ascending());
-        }
+        showSortDirection(!sort.ascending());
 
         sortClause_.clear();
         // The lookup lists come in the database's order; others by the stored column when the
         // query has it.
         if (!IsLookupList(regim) && !sort.sortString.trimmed().isEmpty())
-            sortClause_ = ::SortClause(sort.sortString, !sort.ascending(), QueryColumns(db, base));
+            sortClause_ = ::SortClause(sort.sortString, !sort.ascending(), queryColumns(base));
         const QString sql = MasterListSql(base, filterClause_, sortClause_, pbCustomer);
         button("cmdFilter")->setEnabled(pbCustomer < 1);
 
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Restore {
-            ~Restore() { QApplication::restoreOverrideCursor(); }
-        } restore;
-        std::unique_ptr<Recordset> rs = OpenListRecordset(db, sql, CursorType::Static);
-        listSql_ = sql;
+        std::unique_ptr<Recordset> rs = openRows(sql, CursorType::Static);
         if (regim == QLatin1String("Warehouse") && rs->recordCount() == 0) {
             // A new database: its first location is the own one.
             AddOwnLocation(db);
             if (!rs->requery())
                 ThrowFirstError(&db, QStringLiteral("The list could not be read."));
         }
-
-        QVector<ListColumn> columns =
+        const QVector<ListColumn> columns =
             ApplyColumnRules(FieldNames(*rs), MasterListColumnRules(regim, PriceFormat, AmountFormat));
-        grid_->setRecordset(rs.get(), columns);
-        listRecordset_ = std::move(rs);
+        showRows(std::move(rs), columns);
 
         positioned = pbInvKey >= 1;
         positionList();
@@ -341,24 +239,11 @@ void CustomerList1::Form_Load()
 
         ApplyMainFont(this);
         // The grid shows nothing in between: template first, then the saved widths.
-        grid_->setUpdatesEnabled(false);
-        struct Show {
-            QWidget* w;
-            ~Show() { w->setUpdatesEnabled(true); }
-        } show{grid_};
+        const ListGridFreeze freeze(grid_);
         applyScreenTemplate();
-        QString layoutError;
-        const bool layoutRead = LoadGridLayout(grid_, listName_ + QStringLiteral("List"), &layoutError);
-        if (!layoutRead && !positioned)
-            ShowErrorBox(layoutError);
+        loadGridLayout(positioned);
         listLoaded_ = true;
-    } catch (const AppError& e) {
-        if (!positioned)
-            ShowErrorBox(e.description());
-    } catch (const std::exception& e) {
-        if (!positioned)
-            ShowErrorBox(QString::fromLocal8Bit(e.what()));
-    }
+    }, &positioned);
     Form_Resize();
 }
 
@@ -388,21 +273,6 @@ void CustomerList1::applyScreenTemplate()
     grid_->applyColumns(columns);
 }
 
-void CustomerList1::Form_Unload()
-{
-    try {
-        SaveGridLayout(grid_, listName_ + QStringLiteral("List"));
-        const QString name = listName_;
-        regim.clear();
-        pbCustomer = -1;
-        QApplication::restoreOverrideCursor();
-        ReleaseListRecordset(grid_, listRecordset_);
-        SaveListPlacement(this, name, QStringLiteral("Width"), QStringLiteral("Height"));
-    } catch (const AppError& e) {
-        ShowErrorBox(e.description());
-    }
-}
-
 void CustomerList1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -425,82 +295,36 @@ void CustomerList1::Form_Resize()
     const int w = std::max(0, width() - px(50));
     grid_->setGeometry(0, top, w, h);
     picButtons_->setGeometry(grid_->x(), 0, grid_->width(), picButtons_->height());
-    navigator_->move(grid_->x() + grid_->width() - navigator_->width() - px(220),
-                     grid_->y() + grid_->height() - px(540));
-    navigator_->raise();
+    placeNavigator(px(540));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Commands
 
-void CustomerList1::cmdRefresh_Click()
-{
-    try {
-        ReloadKeepingRow(grid_, listRecordset_, [this] { Form_Load(); });
-    } catch (const AppError& e) {
-        ShowErrorBox(e.description());
-    }
-}
+QStringList CustomerList1::filterColumns() { return queryColumns(MasterListQuery(regim, SharedDb().dialect())); }
 
-void CustomerList1::cmdFind_Click()
+std::optional<QString> CustomerList1::headingSortString(int column)
 {
-    try {
-        FindInList(grid_, listRecordset_.get());
-    } catch (const AppError& e) {
-        ShowErrorBox(e.description());
-    }
-}
-
-void CustomerList1::cmdFilter_Click()
-{
-    try {
-        Filter& filter = Filter::Default();
-        filter.pbCurrent_Form = listName_;
-        filter.queryColumns = QueryColumns(SharedDb(), MasterListQuery(regim, SharedDb().dialect()));
-        filter.Show();
-        if (filter.pbFilter_String != filterClause_) {
-            filterClause_ = filter.pbFilter_String;
-            Form_Load();
-        }
-        showFilterState();
-        filter.pbFilterIni = false;
-    } catch (const AppError& e) {
-        ShowErrorBox(e.description());
-    }
-}
-
-void CustomerList1::DataGrid1_HeadClick(int column)
-{
-    // Errors are ignored step by step.
+    // Errors are ignored step by step: a column the grid lacks sorts nothing.
     const QString field = grid_->columnField(column);
-    if (field.isEmpty())
-        return;
-    WriteListSort(listName_, HeadClickSort(ReadListSort(listName_), column, field));
-    const int left = grid_->firstVisibleColumn();
-    Form_Load();
-    grid_->setFirstVisibleColumn(left);
+    return field.isEmpty() ? std::nullopt : std::optional<QString>(field);
 }
 
-void CustomerList1::mnuSorting_Click()
+void CustomerList1::SortByColumn(int n)
 {
-    const QAction* a = MainFormAction("mnuSorting");
-    WriteSortDirection(listName_, a ? a->isChecked() : ReadListSort(listName_).ascending());
-    Form_Load();
+    checkSortEntry(n >= 1 && n <= DocumentSortEntryNames().size() ? DocumentSortEntryNames().at(n - 1) : QString());
+    const QString field = grid_->columnField(n);
+    ListSort sort = ReadListSort(listName_);
+    sort.sortKey = n;
+    // The load sorts by SortString: the column's field stands there too, so the reload keeps it.
+    sort.sortString = field;
+    WriteListSort(listName_, sort);
+    sortClause_ = field.isEmpty() || sort.ascending() ? field : field + QStringLiteral(" Desc");
 }
 
-void CustomerList1::cmbGroup_Click()
-{
-    if (!listLoaded_)
-        return;
-    const int i = cmbGroup_->currentIndex();
-    IniFile ini = IniFile::load(MainIniPath());
-    const bool all = i <= 0;
-    ini.setValue(listName_, "chkGroup", all ? "0" : "1");
-    ini.setValue(listName_, "txtGroup", all ? QString() : cmbGroup_->currentText());
-    ini.setValue(listName_, "cmbGroup", all ? QString() : QStringLiteral("="));
-    ini.save(MainIniPath());
-    Form_Load();
-}
+void CustomerList1::SortByStoredColumn() { SortAndReload(int(ReadListSort(listName_).sortKey)); }
+
+void CustomerList1::cmbGroup_Click() { chooseGroup(cmbGroup_, listName_); }
 
 void CustomerList1::cmdTemplate_Click()
 {
@@ -567,13 +391,6 @@ void CustomerList1::KeyDown(int key)
     }
 }
 
-void CustomerList1::CloseList()
-{
-    pbInvKey = -1;
-    if (MainWindowInterface* host = MainWindowHost())
-        host->UnloadPane();
-}
-
 void CustomerList1::cmdProduct_Click()
 {
     try {
@@ -597,135 +414,47 @@ void CustomerList1::cmdProduct_Click()
 // ---------------------------------------------------------------------------------------------
 // Record commands
 
+void CustomerList1::keepRowKey(const QVariant& key) { tekzap = ToLong(key); }
+
+void CustomerList1::editorOpens() { SaveGridLayout(grid_, gridLayoutName()); }
+
+void CustomerList1::doubleClickCommand()
+{
+    if (regim == QLatin1String("Warehouse"))
+        cmdProduct_Click();
+    else
+        cmdEdit_Click();
+}
+
 void CustomerList1::cmdNew_Click()
 {
-    try {
-        mbNeedSave = false;
-        mbNewRecord = false;
-        SaveGridLayout(grid_, listName_ + QStringLiteral("List"));
-        if (const std::optional<OpenRequest> request = MasterEditorRequest(regim, -1, true)) {
-            const OpenResult result = OpenWindow(*request);
-            mbNeedSave = result.saved;
-            mbNewRecord = result.saved;
-            pbInvNomer = result.name;
-        }
-        cmdRefresh_Click();
-        Recordset* rs = listRecordset_.get();
-        if (mbNeedSave && rs && rs->recordCount() > 0) {
-            // Lookup lists stay on the first row; the others find the new name from there.
-            rs->moveFirst();
-            if (IsPartyOrItemList(regim)
-                && !rs->find(QStringLiteral("FullName='") + SqlQuote(pbInvNomer) + QStringLiteral("'")))
-                rs->moveFirst();
-            grid_->followRecordset();
-        }
-        grid_->setFocus();
-    } catch (const AppError& e) {
-        ShowErrorBox(e.description());
-    }
-    mbNewRecord = false;
-    mbNeedSave = false;
+    newRecord(MasterEditorRequest(regim, -1, true), [this](Recordset& rs) {
+        // Lookup lists stay on the first row; the others find the new name from there.
+        rs.moveFirst();
+        if (IsPartyOrItemList(regim) && !rs.find(QStringLiteral("FullName='") + SqlQuote(pbInvNomer) + QStringLiteral("'")))
+            rs.moveFirst();
+    });
 }
 
-void CustomerList1::cmdEdit_Click()
-{
-    try {
-        Recordset* rs = listRecordset_.get();
-        if (OnListRow(rs)) {
-            const Bookmark mark = rs->bookmark();
-            tekzap = ToLong(rs->value(0));
-            mbNeedSave = false;
-            mbNewRecord = false;
-            SaveGridLayout(grid_, listName_ + QStringLiteral("List"));
-            if (const std::optional<OpenRequest> request = MasterEditorRequest(regim, tekzap, false)) {
-                const OpenResult result = OpenWindow(*request);
-                mbNeedSave = result.saved;
-                if (result.saved)
-                    pbInvNomer = result.name;
-            }
-            if (mbNeedSave) {
-                ListWaitPointer wait;
-                Form_Load();
-                // The record by its key, else the row that stood where it stood.
-                FindOrKeepRow(listRecordset_.get(), QStringLiteral("CustomerKey=") + QString::number(tekzap), mark);
-                mbNeedSave = false;
-            }
-        }
-    } catch (const AppError& e) {
-        ShowErrorBox(e.description());
-    }
-    grid_->followRecordset();
-    grid_->setFocus();
-}
-
-void CustomerList1::DataGrid1_DblClick()
-{
-    try {
-        Recordset* rs = listRecordset_.get();
-        if (OnListRow(rs)) {
-            tekzap = ToLong(rs->value(0));
-            pbInvKey = tekzap;
-        } else {
-            pbInvKey = -1;
-        }
-        if (pbSelect) {
-            if (MainWindowInterface* host = MainWindowHost())
-                host->UnloadPane();
-        } else if (regim == QLatin1String("Warehouse")) {
-            cmdProduct_Click();
-        } else {
-            cmdEdit_Click();
-        }
-    } catch (const AppError& e) {
-        ShowErrorBox(e.description());
-    }
-}
+void CustomerList1::cmdEdit_Click() { editRecord(regim); }
 
 void CustomerList1::cmdDelete_Click()
 {
-    Recordset* rs = listRecordset_.get();
-    if (!OnListRow(rs))
-        return;
-    tekzap = ToLong(rs->value(0));
-    if (DeleteListRow(grid_, regim, tekzap, VariantText(NzText(rs->value(1)))))
-        mbNeedSave = false;
+    deleteCurrentRow(regim, [](const Recordset& rs) { return VariantText(NzText(rs.value(1))); });
 }
-
-void CustomerList1::cmdSelect_Click() { SelectForPrint(grid_); }
 
 void CustomerList1::cmdCustomerData_Click()
 {
-    try {
-        Recordset* rs = listRecordset_.get();
-        if (!OnListRow(rs))
-            return;
-        if (const std::optional<OpenRequest> request = MasterBalanceRequest(regim, *rs))
-            OpenWindow(*request);
-    } catch (const AppError& e) {
-        ShowErrorBox(e.description());
-    }
+    openForCurrentRow([this](Recordset& rs, long) { return MasterBalanceRequest(regim, rs); });
 }
-
-// Help keeps the pane's help context; no help file ships.
-void CustomerList1::cmdHelp_Click() {}
 
 // ---------------------------------------------------------------------------------------------
 // Printing
 
 void CustomerList1::cmdPrint_Click()
 {
-    try {
-        Recordset* rs = listRecordset_.get();
-        if (!rs)
-            return;
-        ReportDesign rpt = NewRptCustomer();
-        SetUpListReport(rpt, regim, windowTitle());
-        // The list's own rows: its filter and order; the current row does not move.
-        const RecordsetRows rows(*rs);
-        ShowListReport(this, rpt, rows);
-    } catch (const AppError& e) {
-        ShowErrorBox(e.description());
-    }
+    // The list's rows as they stand: the current row does not move.
+    printList(false, NewRptCustomer, SetUpListReport, regim);
 }
 
 void CustomerList1::cmdPrint2_Click()
@@ -821,44 +550,11 @@ void CustomerList1::cmdOptions_Click()
 // ---------------------------------------------------------------------------------------------
 // Export and import
 
-void CustomerList1::mnuExport_Click()
-{
-    const QString kind = ExchangeKind(regim);
-    if (!kind.isEmpty())
-        ExportListCsv(kind, ListExportSql(kind));
-}
+void CustomerList1::mnuExport_Click() { exportList(regim, ListExportSql); }
 
-void CustomerList1::mnuImport_Click()
-{
-    const QString kind = ExchangeKind(regim);
-    if (kind.isEmpty() || !CheckAreaRight(kind, RightAction::Create))
-        return;
-    try {
-        if (const std::optional<QString> file = ChooseAppendFile(kind)) {
-            OpenImportWindow(ListAppendImport(kind, *file));
-            cmdRefresh_Click();
-        }
-    } catch (const AppError& e) {
-        QApplication::beep();
-        MsgBox(e.description(), Vb::OKOnly, QStringLiteral("Error Message"));
-    }
-}
+void CustomerList1::mnuImport_Click() { importList(regim, ChooseAppendFile, ListAppendImport); }
 
-void CustomerList1::mnuUpdateXls()
-{
-    const QString kind = ExchangeKind(regim);
-    if (kind.isEmpty() || !CheckAreaRight(kind, RightAction::Create))
-        return;
-    try {
-        if (const std::optional<QString> file = ChooseUpdateWorkbook(kind)) {
-            OpenImportWindow(ListUpdateImport(kind, *file));
-            cmdRefresh_Click();
-        }
-    } catch (const AppError& e) {
-        QApplication::beep();
-        MsgBox(e.description(), Vb::OKOnly, QStringLiteral("Error Message"));
-    }
-}
+void CustomerList1::mnuUpdateXls() { importList(regim, ChooseUpdateWorkbook, ListUpdateImport); }
 
 // The accounting-package hooks: the import entry only reads the list again; the export does
 // nothing; the import in the package's mode is offered but no menu reaches it.

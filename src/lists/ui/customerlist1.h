@@ -5,52 +5,33 @@
 //
 // It shows the kind's query (lists/masterlist.h) with the list's saved filter (the filter
 // window run unseen) and sort, columns by the column rules and the list's column template,
-// and the saved column widths. Built here: load, refresh, Find, Filter, heading sort, the
-// sort order, the item group, the navigator, keys and the pop-up menu, View Options, and the
-// items of a location (the master picker), the record commands (New, Edit, Delete, Select,
-// Balance), and the printing and data commands: Print List and the inventory report through
-// the report runtime, labels of the selected rows through the template preview, statements
-// and their options, export to CSV and the imports through the openers registry.
-#include "core/ui/tabpane.h"
+// and the saved column widths. Refresh, Find, Filter, the sorts, New, Edit, Delete and Print
+// Setup are the list windows' command layer (listcommands.h, listpane.h); built here: the
+// kind's set-up, the item group, keys, View Options, the items of a location (the master
+// picker), Select, Balance, and the printing and data commands: Print List and the inventory
+// report through the report runtime, labels of the selected rows through the template
+// preview, statements and their options, export to CSV and the imports through the openers
+// registry.
+#include "listpane.h"
 
-#include "core/data/recordset.h"
-
-#include <QWidget>
-#include <memory>
-
-class ListGrid;
-class ListNavigator;
 class QComboBox;
-class QPushButton;
 
-class CustomerList1 : public QWidget, public TabPane {
+class CustomerList1 : public ListPane {
     Q_OBJECT
 public:
     explicit CustomerList1(QWidget* parent = nullptr);
-    ~CustomerList1() override;
-    QWidget* paneWidget() override { return this; }
 
-    // Public members of the pane (regim and pbCustomer are TabPane's).
-    bool pbSelect = false;   // select mode: Select shown, Balance hidden
-    QString pbInvNomer;      // the name of the record an editor last saved
-    long tekzap = 0;         // the key of the row a command works on
-    bool mbNeedSave = false;
-    bool mbNewRecord = false;
+    // Public members of the pane (regim, pbCustomer and pbInvKey are TabPane's; pbSelect,
+    // pbInvNomer, mbNeedSave and mbNewRecord the command layer's).
+    long tekzap = 0; // the key of the row a command works on
     bool pbNeedSave = false;
 
     // The load procedure: runs at load and on every reload. Traps its errors.
     void Form_Load() override;
-    // Saves the grid layout and placement, closes the recordset.
-    void Form_Unload() override;
 
     void cmdNew_Click() override;
     void cmdEdit_Click() override;
     void cmdDelete_Click() override;
-    void cmdFind_Click() override;
-    void cmdFilter_Click() override;
-    void cmdRefresh_Click() override;
-    void DataGrid1_HeadClick(int column) override;
-    void mnuSorting_Click() override;
     void cmdCustomerData_Click() override;
     void cmdPrint_Click() override;
     void cmdPrintLabel_Click() override;
@@ -62,15 +43,12 @@ public:
     void mnuImportQB_Click();
     void mnuExportQB_Click();
     void mnuImportQB0_Click();
-    void cmdSelect_Click();
-    // The double-click: in select mode the pane closes with pbInvKey; else Edit (locations:
-    // the items on the location).
-    void DataGrid1_DblClick();
     void cmdStatement_Click();
     void cmdPrint2_Click();
     void cmdOptions_Click();
     void cmdProduct_Click();
-    void cmdHelp_Click();
+    // The hidden "Simple BarCode Label" button: nothing a user can see.
+    void cmdViewInv_Click() {}
     // View Options: the column chooser, then the template again.
     void cmdTemplate_Click();
     // Offered, but no command calls it: the label designer of the kind (customers, vendors,
@@ -81,49 +59,58 @@ public:
     // The item group combo's choice.
     void cmbGroup_Click();
     // Esc: pbInvKey -1, the pane closes.
-    void CloseList();
+    void CloseList() { closePane(); }
 
     // The pane's key handler (F2 to F8, Esc), whichever of its buttons has the focus.
-    void KeyDown(int key);
+    void KeyDown(int key) override;
 
-    // What the load made.
-    const QString& ListName() const { return listName_; }
-    const QString& FilterClause() const { return filterClause_; }
-    const QString& SortClause() const { return sortClause_; }
-    const QString& ListSql() const { return listSql_; }
-    bool ListLoaded() const { return listLoaded_; }
-    Recordset* ListRecordset() const { return listRecordset_.get(); }
-    ListGrid* DataGrid1() const { return grid_; }
-    ListNavigator* pctNavigator() const { return navigator_; }
-    QWidget* picButtons() const { return picButtons_; }
+    // Offered, but no command calls them: the entries of the pane's own list menu, each
+    // forwarding to its command, and a forwarder of keys to the key handler.
+    void mnuClose_Click() { CloseList(); }
+    void mnuCustList_Click() { cmdCustomerData_Click(); }
+    void mnuViewInv_Click() { cmdViewInv_Click(); }
+    void mnuPrintList_Click() { cmdPrint_Click(); }
+    void mnuPrint_Click() { cmdPrint_Click(); }
+    void mnuFind_Click() { cmdFind_Click(); }
+    void mnuNewInv_Click() { cmdNew_Click(); }
+    void mnuEdit_Click() { cmdEdit_Click(); }
+    void mnuFilter_Click() { cmdFilter_Click(); }
+    void mnuDelete_Click() { cmdDelete_Click(); }
+    void picButtons_KeyDown(int key) { KeyDown(key); }
+
+    // Sorting by column n: the main window's sort entry of that number checked, n kept as
+    // SortKey and the column's field as SortString, SortClause that field (" Desc" while the
+    // order is descending). Offered, but no command calls them: the three sort entries, each
+    // sorting and reading the list again (the stored column, column 4, column 1). Lookup lists
+    // other than locations keep the database's order.
+    void SortByColumn(int n) override;
+    void SortByStoredColumn();
+    void SortByColumn4() { SortAndReload(4); }
+    void SortByColumn1() { SortAndReload(1); }
+    // Offered, but no command calls it: the current row's key into tekzap.
+    using ListCommands::CopyCurrentKey;
+
     QComboBox* cmbGroup() const { return cmbGroup_; }
-    QPushButton* button(const QString& name) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
+    QStringList filterColumns() override;
+    QString gridLayoutName() const override { return listName_ + QStringLiteral("List"); }
+    void keepRowKey(const QVariant& key) override;
+    void editorOpens() override;
+    std::optional<QString> headingSortString(int column) override;
+    void doubleClickCommand() override;
+
 private:
-    void buildControls();
     void placeButtons();
     void setUpKind();
-    void showFilterState();
     void setMenuCaptions();
-    void openList();
     void positionList();
     void applyScreenTemplate();
     void Form_Resize();
 
-    QString listName_;
-    QString filterClause_;
-    QString sortClause_;
-    QString listSql_;
-    bool listLoaded_ = false;
     bool activated_ = false;
-    std::unique_ptr<Recordset> listRecordset_;
-
-    QWidget* picButtons_ = nullptr;
-    ListGrid* grid_ = nullptr;
-    ListNavigator* navigator_ = nullptr;
     QComboBox* cmbGroup_ = nullptr;
 };

@@ -6,69 +6,58 @@
 //
 // It shows the kind's query (lists/documentlist.h) with the list's saved filter (the filter
 // window run unseen), kind condition, sort column and direction, the column rules and the
-// saved column widths. Built here: load, reload, resize, unload, header sorting, the sort
-// direction, Refresh, the navigator, the grid's pop-up menu, and the commands: New, New
-// manufacture and Edit through the openers registry (lists/ui/listeditors.h), Delete through
-// the delete service, Balance, Find, Filter, Select for print, Close, the double-click, keys,
-// Help and the hidden Template Editor, and printing: Print List through the report runtime,
-// Print selected through the template preview, a stored document through the registry.
-#include "core/ui/tabpane.h"
+// saved column widths. Refresh, Find, Filter, the sorts, New, Edit, Delete and Print Setup are
+// the list windows' command layer (listcommands.h, listpane.h); built here: the kind's set-up,
+// the sort expression and entries, New manufacture through the openers registry
+// (lists/ui/listeditors.h), Balance, Select for print, Close, keys, Help and the hidden
+// Template Editor, and printing: Print List through the report runtime, Print selected through
+// the template preview, a stored document through the registry.
+#include "listpane.h"
 
-#include "core/data/recordset.h"
-#include "core/ui/openers.h"
+class QAction;
 
-#include <QStringList>
-#include <QWidget>
-#include <memory>
-
-class ListGrid;
-class ListNavigator;
-class QPushButton;
-
-class InvoiceList1 : public QWidget, public TabPane {
+class InvoiceList1 : public ListPane {
     Q_OBJECT
 public:
     explicit InvoiceList1(QWidget* parent = nullptr);
-    ~InvoiceList1() override;
-    QWidget* paneWidget() override { return this; }
 
-    // Public members (regim, pbCustomer and pbInvKey are TabPane's): pbCustomer of 1 or more
-    // lists that party's documents only; pbInvKey is the key a double-click chose in select mode.
-    bool pbSelect = false;
-    QString pbInvNomer; // the number of the document last created through the pane
+    // Public members: regim, pbCustomer and pbInvKey are TabPane's (pbCustomer of 1 or more
+    // lists that party's documents only; pbInvKey is the key a double-click chose in select
+    // mode); pbSelect and pbInvNomer (the number of the document last created through the
+    // pane) the command layer's.
 
     // The load: runs at load and on every reload. A failed load keeps the rows it had.
     void Form_Load() override;
-    // Saves the grid layout and placement, closes the recordset.
-    void Form_Unload() override;
 
     // Sorting: the column's ORDER BY expression, with its entry of the main window's sort
     // menu checked; SortKey becomes n.
-    void SortByColumn(int n);
-    void DataGrid1_HeadClick(int column) override;
-    void mnuSorting_Click() override;
+    void SortByColumn(int n) override;
+    // Offered, but no command calls them: sorting by column 0, 1, 5 or 2, then the list read
+    // again (column 0 gives the database's order).
+    void SortByColumn0() { SortAndReload(0); }
+    void SortByColumn1() { SortAndReload(1); }
+    void SortByColumn5() { SortAndReload(5); }
+    void SortByColumn2() { SortAndReload(2); }
+    // Offered, but no command calls them: the main window's sort entry mnuByNumber for the
+    // numbers 1 to 4 and 6, none for the others; and the main window's sort entries made
+    // visible, one per grid column after the first (as far as there are entries), each
+    // captioned "Proba".
+    QAction* SortMenu(int n) const;
+    void ShowColumnSortEntries();
     // The columns after a requery of the recordset: the grid's columns rebuilt from it by the
     // requery rules, and the saved layout again.
     void SetupGridColumns();
-    // Reload keeping the row position.
-    void cmdRefresh_Click() override;
 
     // Commands.
     void cmdNew_Click() override;
     void cmdNewManufacture_Click();
     void cmdEdit_Click() override;
     void cmdDelete_Click() override;
-    void cmdFind_Click() override;
-    void cmdFilter_Click() override;
-    void cmdSelect_Click();
     void cmdCustomerData_Click() override;
     // Esc: pbInvKey -1, the pane closes.
-    void cmdClose_Click();
-    // The double-click: in select mode the pane closes with pbInvKey; else Edit.
-    void DataGrid1_DblClick();
+    void cmdClose_Click() { closePane(); }
     // The hidden Template Editor: the designer on the kind's template file.
     void cmdTemplate_Click();
-    void cmdHelp_Click();
     // Print List: the list read again (filter, sort, the current row kept) as a report.
     void cmdPrint_Click() override;
     // Print selected (F3): the selected rows (else the current one) in PrintKeys and
@@ -87,47 +76,28 @@ public:
     void ExportQB() {}
 
     // The pane's key handler (F2 to F8, Esc), whichever of its buttons has the focus.
-    void KeyDown(int key);
+    void KeyDown(int key) override;
 
     // What the load made.
-    const QString& ListName() const { return listName_; }
     const QString& PartyCaption() const { return partyCaption_; }
-    const QString& FilterFragment() const { return filterFragment_; }
-    const QString& SortExpression() const { return sortExpression_; }
-    const QString& ListSql() const { return listSql_; }
-    Recordset* ListRecordset() const { return listRecordset_.get(); }
-    ListGrid* DataGrid1() const { return grid_; }
-    ListNavigator* pctNavigator() const { return navigator_; }
-    QWidget* picButtons() const { return picButtons_; }
-    QPushButton* button(const QString& name) const;
+    const QString& FilterFragment() const { return filterClause_; }
+    const QString& SortExpression() const { return sortClause_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
+    QStringList filterColumns() override { return queryFields(); }
+    QString gridLayoutName() const override { return listName_; }
+    void setUpRequeryColumns() override { SetupGridColumns(); }
+    std::optional<QString> headingSortString(int column) override;
+
 private:
-    void buildControls();
     void placeButtons();
     void setUpKind();
-    void showFilterState();
     void applySort(int n);
     const QStringList& queryFields();
     void Form_Resize();
-    // The recordset read again in place, its columns set up again.
-    void requeryList();
-    // New's editor, then the list read again on the saved number (else the last row).
-    void openNew(const OpenRequest& request);
 
-    QString listName_ = QStringLiteral("InvoiceList");
     QString partyCaption_;
-    QString filterFragment_;
-    QString sortExpression_;
     bool descending_ = false;
-    QString listSql_;
-    QString fieldsOf_; // the query whose column names fields_ holds
-    QStringList fields_;
-    std::unique_ptr<Recordset> listRecordset_;
-
-    QWidget* picButtons_ = nullptr;
-    ListGrid* grid_ = nullptr;
-    ListNavigator* navigator_ = nullptr;
 };

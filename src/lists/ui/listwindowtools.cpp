@@ -119,6 +119,9 @@ bool OnListRow(const Recordset* rs) { return rs && rs->recordCount() > 0 && !rs-
 ListWaitPointer::ListWaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 ListWaitPointer::~ListWaitPointer() { QApplication::restoreOverrideCursor(); }
 
+ListGridFreeze::ListGridFreeze(QWidget* grid) : grid_(grid) { grid_->setUpdatesEnabled(false); }
+ListGridFreeze::~ListGridFreeze() { grid_->setUpdatesEnabled(true); }
+
 void SelectForPrint(ListGrid* grid)
 {
     Recordset* rs = grid->recordset();

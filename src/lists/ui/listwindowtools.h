@@ -67,6 +67,18 @@ public:
     ListWaitPointer& operator=(const ListWaitPointer&) = delete;
 };
 
+// A grid that paints nothing while a load fills it (columns, template, saved widths).
+class ListGridFreeze {
+public:
+    explicit ListGridFreeze(QWidget* grid);
+    ~ListGridFreeze();
+    ListGridFreeze(const ListGridFreeze&) = delete;
+    ListGridFreeze& operator=(const ListGridFreeze&) = delete;
+
+private:
+    QWidget* grid_;
+};
+
 // Select for print (the list panes' Select, F5) on the current row: nothing on an empty list;
 // past the last row the last row first. A selected row is deselected and stays current;
 // another is selected and the next row becomes current (the last row stays).

@@ -2,9 +2,14 @@
 
 #include "listgrid.h"
 #include "listnavigator.h"
+#include "listwindowtools.h"
+#include "core/base/apperror.h"
+#include "core/base/presenter.h"
 #include "core/base/twips.h"
 #include "core/base/values.h"
 #include "core/settings.h"
+#include "core/ui/frmabout.h"
+#include "lists/listsort.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,27 +19,33 @@
 #include <QPushButton>
 
 namespace {
-int px(double twips) { return TwipsToPixels(twips); }
 double tw(int pixels) { return PixelsToTwips(pixels); }
 } // namespace
 
-PickerWindow::PickerWindow(QWidget* parent) : QDialog(parent)
+PickerWindow::PickerWindow(QWidget* parent, Rows rows, bool kept, const QColor& filterOff)
+    : QDialog(parent), ListCommands(this, rows), kept_(kept), filterOff_(filterOff)
 {
     // A sizable tool window without minimise and maximise buttons and without a taskbar entry.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
 }
 
-PickerWindow::~PickerWindow()
-{
-    qApp->removeEventFilter(this);
-    // The grid's model reads the recordset of the subclass: it goes first.
-    delete grid_;
-    grid_ = nullptr;
-}
+PickerWindow::~PickerWindow() { qApp->removeEventFilter(this); }
 
-void PickerWindow::buildControls(const QList<QPair<QString, QString>>& buttons, const QStringList& entryNames)
+void PickerWindow::buildControls(const QColor& back, const QString& balanceCaption, bool withView,
+                                 const QStringList& entryNames)
 {
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, back);
+    setPalette(palette);
+    using Caption = QPair<QString, QString>;
+    QList<Caption> buttons = {
+        {"cmdSelect", "&Select"}, {"cmdNew", "New "},     {"cmdEdit", "Edit record"},          {"cmdDelete", "Delete "},
+        {"cmdFind", "Find"},      {"cmdFilter", "Filter"}, {"cmdCustomerData", balanceCaption}, {"cmdPrint", "Print List"},
+    };
+    if (withView)
+        buttons << Caption("cmdViewInv", "View");
+    buttons << Caption("cmdRefresh", "Refresh") << Caption("cmdHelp", "Help") << Caption("cmdClose", "&Close");
     entryNames_ = entryNames;
     grid_ = new ListGrid(this);
     navigator_ = new ListNavigator(grid_, this);
@@ -60,7 +71,7 @@ void PickerWindow::buildControls(const QList<QPair<QString, QString>>& buttons, 
     sorting->setCheckable(true);
     connect(sorting, &QAction::triggered, this, [this](bool checked) {
         showSortOrder(checked);
-        sortingToggled(checked);
+        sortDirection(checked);
     });
     mnuView_->addSeparator();
     for (int i = 0; i < entryNames.size(); ++i) {
@@ -74,12 +85,30 @@ void PickerWindow::buildControls(const QList<QPair<QString, QString>>& buttons, 
     filter->setObjectName("mnuFilter");
     filter->setCheckable(true);
     connect(filter, &QAction::triggered, this, [this] { cmdFilter_Click(); });
-    connect(grid_, &ListGrid::rightButtonPressed, this, [this](const QPoint& pos) { mnuView_->popup(pos); });
-}
+    QAction* print = mnuView_->addAction("&Print List");
+    print->setObjectName("mnuPrint");
+    connect(print, &QAction::triggered, this, [this] { mnuPrint_Click(); });
+    QAction* overview = mnuView_->addAction("&Overview");
+    overview->setObjectName("mnuOverview");
+    overview->setVisible(false);
+    connect(overview, &QAction::triggered, this, [this] { cmdHelp_Click(); });
 
-QPushButton* PickerWindow::button(const QString& name) const
-{
-    return picButtons_ ? picButtons_->findChild<QPushButton*>(name) : nullptr;
+    connectButtons(this, {
+                             {"cmdSelect", &PickerWindow::cmdSelect_Click},
+                             {"cmdNew", &PickerWindow::cmdNew_Click},
+                             {"cmdEdit", &PickerWindow::cmdEdit_Click},
+                             {"cmdDelete", &PickerWindow::cmdDelete_Click},
+                             {"cmdFind", &PickerWindow::cmdFind_Click},
+                             {"cmdFilter", &PickerWindow::cmdFilter_Click},
+                             {"cmdCustomerData", &PickerWindow::cmdCustomerData_Click},
+                             {"cmdPrint", &PickerWindow::cmdPrint_Click},
+                             {"cmdRefresh", &PickerWindow::cmdRefresh_Click},
+                             {"cmdHelp", &PickerWindow::cmdHelp_Click},
+                             {"cmdClose", &PickerWindow::cmdClose_Click},
+                         });
+    connect(grid_, &ListGrid::rightButtonPressed, this, [this](const QPoint& pos) { mnuView_->popup(pos); });
+    connect(grid_, &QAbstractItemView::doubleClicked, this, [this] { cmdSelect_Click(); });
+    connect(grid_, &ListGrid::headClicked, this, [this](int column) { DataGrid1_HeadClick(column); });
 }
 
 QAction* PickerWindow::menuItem(const QString& name) const
@@ -106,9 +135,53 @@ void PickerWindow::markByItem(int item)
         menuItem(entryNames_[i])->setChecked(i == item);
 }
 
-void PickerWindow::showFilterMark(bool on) { menuItem("mnuFilter")->setChecked(on); }
+void PickerWindow::showSelectMode()
+{
+    button("cmdSelect")->setVisible(pbSelect);
+    button("cmdSelect")->setDefault(pbSelect);
+    button("cmdCustomerData")->hide();
+}
+
+void PickerWindow::showFilterState(bool on)
+{
+    SetButtonColour(button("cmdFilter"), on ? FilterOnColour : filterOff_);
+    menuItem("mnuFilter")->setChecked(on);
+}
 
 void PickerWindow::mnuSorting_Click() { menuItem("mnuSorting")->trigger(); }
+
+void PickerWindow::DataGrid1_HeadClick(int column) { sortByHeading(column, ReadListSort(listName_).sortString); }
+
+void PickerWindow::cmdSelect_Click()
+{
+    chooseRow(
+        pbInvKey,
+        [this] {
+            clickAway_.stop();
+            // A kept picker is hidden, not unloaded: the opener may show it again.
+            if (kept_)
+                hide();
+            else
+                Unload();
+        },
+        [this] { cmdEdit_Click(); });
+}
+
+void PickerWindow::cmdHelp_Click() { ShowNoHelpMessage(); }
+
+void PickerWindow::cmdClose_Click()
+{
+    pbInvKey = -1;
+    clickAway_.stop();
+    Unload();
+}
+
+void PickerWindow::Form_Unload()
+{
+    regim.clear();
+    pbCustomer = -1;
+    unloadList(QStringLiteral("nWidth"), QStringLiteral("nHeight"), kept_);
+}
 
 void PickerWindow::Load()
 {

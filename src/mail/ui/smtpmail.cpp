@@ -130,6 +130,7 @@ SMTPmail::SMTPmail(const QString& attach, QWidget* parent) : QDialog(parent), pb
         DataArrival->moveCursor(QTextCursor::End);
     });
     connect(&client_, &SmtpClient::progressChanged, this, &SMTPmail::showProgress);
+    connect(&client_, &SmtpClient::dialogueCleared, DataArrival, &QPlainTextEdit::clear);
     connect(&client_, &SmtpClient::finished, this, [this] { SendMimeConnect->setEnabled(true); });
 }
 
@@ -215,3 +216,5 @@ void SMTPmail::removePrivateAttachment()
     if (QDir(file.absolutePath()).canonicalPath() == mailFolder)
         QFile::remove(file.absoluteFilePath());
 }
+
+void SMTPmail::DisableX(QWidget* window) { Q_UNUSED(window); }

@@ -54,6 +54,8 @@ public:
     SmtpClient& client() { return client_; }
 
     void done(int result) override;
+    // Takes a window and does nothing; nothing calls it.
+    void DisableX(QWidget* window);
 
 private:
     void send();

@@ -16,6 +16,7 @@
 #include "core/shareddb.h"
 #include "core/ui/calendar.h"
 #include "core/ui/combos.h"
+#include "core/ui/mainwindowinterface.h"
 #include "core/ui/rowbinder.h"
 #include "core/ui/startup.h"
 #include "core/ui/statusline.h"
@@ -39,8 +40,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QUrl>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -636,6 +639,23 @@ void CustDet::textDoubleClicked(const QString& text)
         return;
     if (!QDesktopServices::openUrl(target))
         ShowErrorBox(QStringLiteral("The address could not be opened: ") + target.toDisplayString());
+}
+
+void CustDet::MailAccountNo()
+{
+    const auto* box = qobject_cast<QLineEdit*>(boxOf(QStringLiteral("AccountNumber")));
+    if (!box || !box->text().contains(QLatin1Char('@')))
+        return;
+    // One plain address only: a query or a second address in the box must not reach the mail
+    // program's headers.
+    const QUrl address = LinkTargetOf(box->text());
+    if (address.scheme() != QLatin1String("mailto"))
+        return;
+    // The link is not escaped: the subject and body go encoded, so a caption with "&" or "#"
+    // stays the subject.
+    const QString caption = MainForm ? MainForm->windowTitle() : QString();
+    OpenMailClient(address.path(), QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("From ") + caption)),
+                   QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral(" "))));
 }
 
 bool CustDet::eventFilter(QObject* watched, QEvent* event)

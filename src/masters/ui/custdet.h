@@ -66,6 +66,10 @@ public:
     void chkJob_Click();
     // A double-click on a bound text box.
     void textDoubleClicked(const QString& text);
+    // Offered, but no command calls it: the mail program on a new message to the address in
+    // "Account No" when it holds an at sign and is one plain address, subject "From " and the
+    // main window's caption, body " ".
+    void MailAccountNo();
 
     Recordset* PartyRecordset() const { return rs_.get(); }
     RowBinder* Binder() const { return binder_; }

@@ -580,7 +580,9 @@ void ProduDet::applyLayout(const ItemLayout& l)
 void ProduDet::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    statusBar1_->setGeometry(0, height() - px(StatusHeight), width(), px(StatusHeight));
+    // As designed, or as high as its font needs.
+    const int status = std::max(px(StatusHeight), statusBar1_->minimumHeight());
+    statusBar1_->setGeometry(0, height() - status, width(), status);
 }
 
 void ProduDet::Preset(const QString& field, const QVariant& value)

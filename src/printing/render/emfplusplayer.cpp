@@ -161,7 +161,7 @@ struct EmfPlusPlayer::Object {
     QImage image;
 };
 
-EmfPlusPlayer::EmfPlusPlayer(GdiPlayer& gdi) : gdi_(gdi) {}
+EmfPlusPlayer::EmfPlusPlayer(GdiPlayer& gdi, bool plusOfDual) : gdi_(gdi), plusOfDual_(plusOfDual) {}
 
 EmfPlusPlayer::~EmfPlusPlayer() { qDeleteAll(objects_); }
 
@@ -197,6 +197,25 @@ QTransform EmfPlusPlayer::toDevice() const
     const double toUnits = gdi_.devicePixel() * 96 / dpiX_;
     const double toUnitsY = gdi_.devicePixel() * 96 / dpiY_;
     return state_.world * QTransform::fromScale(pageScale_ * unit * toUnits, pageScale_ * unit * dpiX_ / dpiY_ * toUnitsY);
+}
+
+double EmfPlusPlayer::fontPixel(const Object& font) const
+{
+    double em = font.emSize;
+    switch (font.fontUnit) {
+    case 3: em = em * dpiX_ / 72; break;
+    case 4: em = em * dpiX_; break;
+    case 5: em = em * dpiX_ / 300; break;
+    case 6: em = em * dpiX_ / 25.4; break;
+    default: break;
+    }
+    if (font.fontUnit != 0 && font.fontUnit != 2 && font.fontUnit != 1) {
+        // Fonts in page units stay that size however the world is scaled.
+        const double s = std::sqrt(std::abs(state_.world.determinant())) * pageScale_;
+        if (s > 0)
+            em /= s;
+    }
+    return em / 256;
 }
 
 bool EmfPlusPlayer::brushOf(bool colour, quint32 id, QBrush& brush) const
@@ -270,6 +289,8 @@ void EmfPlusPlayer::setWorld(const QTransform& world)
 void EmfPlusPlayer::setClip(const QPainterPath& region, int mode)
 {
     // Combine modes: 0 replace, 1 intersect, 2 union, 3 xor, 4 exclude, 5 complement.
+    if (mode != 0 && !gdi_.admitClipWork(state_.clip.elementCount() + region.elementCount()))
+        return;
     QPainterPath current = state_.clip;
     if (!state_.clipped) {
         const QRectF f = QRectF(-1e7, -1e7, 2e7, 2e7);
@@ -581,8 +602,10 @@ void EmfPlusPlayer::record(quint16 type, quint16 flags, QByteArrayView data)
         return;
     }
     // Drawing records of a dual file are drawn from the file's plain records.
-    if (!onlyPlus())
+    if (!drawsPlus()) {
+        passedOver_ = passedOver_ || seenHeader_;
         return;
+    }
     switch (type) {
     case 0x4008: object(flags, data); return;
     case 0x4009: { // clear
@@ -759,21 +782,7 @@ void EmfPlusPlayer::record(quint16 type, quint16 flags, QByteArrayView data)
         QString text;
         for (quint32 i = 0; i < length; ++i)
             text.append(QChar(qFromLittleEndian<quint16>(chars.data() + 2 * i)));
-        double em = font->emSize;
-        switch (font->fontUnit) {
-        case 3: em = em * dpiX_ / 72; break;
-        case 4: em = em * dpiX_; break;
-        case 5: em = em * dpiX_ / 300; break;
-        case 6: em = em * dpiX_ / 25.4; break;
-        default: break;
-        }
-        if (font->fontUnit != 0 && font->fontUnit != 2 && font->fontUnit != 1) {
-            // Fonts in page units stay that size however the world is scaled.
-            const double s = std::sqrt(std::abs(state_.world.determinant())) * pageScale_;
-            if (s > 0)
-                em /= s;
-        }
-        const double unit = em / 256;
+        const double unit = fontPixel(*font);
         if (!(unit > 0))
             return;
         const QFontMetricsF m(font->font);
@@ -800,6 +809,74 @@ void EmfPlusPlayer::record(quint16 type, quint16 flags, QByteArrayView data)
         op.runs = {{QPointF(0, 0), text}};
         op.pen = QPen(brush.color());
         op.transform = QTransform::fromScale(unit, unit) * QTransform::fromTranslate(x, y) * toDevice();
+        if (GdiPlayer::transformUsable(op.transform))
+            gdi_.recordOp(std::move(op), state_.clipIndex);
+        return;
+    }
+    case 0x4036: { // driver string: glyph numbers, or characters, each at a place of its own
+        const Object* font = objects_.value(flags & 0xFF);
+        QBrush brush;
+        if (!brushOf(colour, c.u32(), brush) || !font || font->kind != Object::Font)
+            return;
+        const quint32 options = c.u32();
+        const bool hasMatrix = c.u32() != 0;
+        const quint32 count = c.u32();
+        const QByteArrayView values = c.take(quint64(count) * 2);
+        const QByteArrayView places = c.take(quint64(count) * 8);
+        const QTransform matrix = hasMatrix ? c.matrix() : QTransform();
+        const double unit = fontPixel(*font);
+        if (!c.ok() || count == 0 || !(unit > 0) || !gdi_.roomFor(count))
+            return;
+        if (options & 0x2) {
+            gdi_.unsupported(QStringLiteral("EMF+ vertical text"));
+            return;
+        }
+        const bool characters = options & 0x1;
+        QList<quint16> glyphs;
+        for (quint32 i = 0; i < count; ++i)
+            glyphs.append(qFromLittleEndian<quint16>(values.data() + 2 * i));
+        GdiPlayer::GlyphTable table;
+        if (!characters) {
+            table = gdi_.glyphTable(font->font, font->font.family(), glyphs);
+            if (table.count == 0)
+                return;
+        }
+        // Places in world units, turned into font pixels; with realized advances only the
+        // first is given and the font's advances lead on from it.
+        const bool realized = options & 0x4;
+        const QFontMetricsF metrics(font->font);
+        Cursor at(places);
+        QPointF pen = at.pointF();
+        VectorOp op;
+        op.kind = VectorOp::Kind::Text;
+        op.font = font->font;
+        op.pen = QPen(brush.color());
+        QList<quint32> known;
+        QList<QPointF> positions;
+        for (quint32 i = 0; i < count; ++i) {
+            const QPointF place = realized || i == 0 ? pen : at.pointF();
+            const quint16 g = glyphs.at(i);
+            double advance = 0;
+            if (characters) {
+                op.runs.append({place / unit, QString(QChar(g))});
+                advance = metrics.horizontalAdvance(QChar(g));
+            } else if (table.has(g)) {
+                known.append(g);
+                positions.append(place / unit);
+                advance = table.font.advancesForGlyphIndexes(QList<quint32>{g}, QRawFont::UseDesignMetrics).value(0).x();
+            }
+            pen = place + QPointF(advance * unit, 0);
+        }
+        if (!known.isEmpty()) {
+            op.glyphs.setRawFont(table.font);
+            op.glyphs.setGlyphIndexes(known);
+            op.glyphs.setPositions(positions);
+            op.glyphs.setUnderline(font->font.underline());
+            op.glyphs.setStrikeOut(font->font.strikeOut());
+        }
+        if (op.runs.isEmpty() && op.glyphs.isEmpty())
+            return;
+        op.transform = QTransform::fromScale(unit, unit) * matrix * toDevice();
         if (GdiPlayer::transformUsable(op.transform))
             gdi_.recordOp(std::move(op), state_.clipIndex);
         return;
@@ -902,7 +979,6 @@ void EmfPlusPlayer::record(quint16 type, quint16 flags, QByteArrayView data)
     case 0x4016:
     case 0x4017:
     case 0x4018: gdi_.unsupported(QStringLiteral("EMF+ curves")); return;
-    case 0x4036: gdi_.unsupported(QStringLiteral("EMF+ driver strings")); return;
     default: gdi_.unsupported(QStringLiteral("EMF+ record %1").arg(type, 4, 16, QLatin1Char('0'))); return;
     }
 }

@@ -1,12 +1,13 @@
 #pragma once
 // EMF+ records, the drawing of the GDI+ interface that enhanced metafiles carry in their
 // comments. A dual file (EMF+ records and plain ones for the same drawing) is drawn from its
-// plain records, which every reader understands; a file of EMF+ records alone is drawn from
-// those: solid, hatched and two-colour gradient brushes, pens with their width, dashes, caps
+// plain records, which every reader understands, unless the reader asks for its EMF+ records
+// (when the plain ones draw nothing); a file of EMF+ records alone is drawn from those: solid, hatched and two-colour gradient brushes, pens with their width, dashes, caps
 // and joins, paths, rectangles, ellipses, arcs and pies, polygons, lines and Bézier curves,
-// bitmaps, texts with their font and alignment, transforms, saved states and clipping.
+// bitmaps, texts with their font and alignment, texts placed glyph by glyph (driver strings,
+// by glyph numbers or characters), transforms, saved states and clipping.
 // Does not: draw curves through points (cardinal splines), regions, texture and path-gradient
-// brushes, custom line caps, driver strings or embedded metafiles; they are reported as not
+// brushes, custom line caps, vertical text or embedded metafiles; they are reported as not
 // drawn.
 #include "gdiplayer.h"
 
@@ -18,13 +19,17 @@
 
 class EmfPlusPlayer {
 public:
-    explicit EmfPlusPlayer(GdiPlayer& gdi);
+    // plusOfDual: a dual file is drawn from its EMF+ records too.
+    explicit EmfPlusPlayer(GdiPlayer& gdi, bool plusOfDual = false);
     ~EmfPlusPlayer();
 
     // The EMF+ records of one comment.
     void play(QByteArrayView records);
-    // True when the header said the file has no plain records for the same drawing.
-    bool onlyPlus() const { return seenHeader_ && !dual_; }
+    // True when the drawing is the EMF+ records': the header said the file has no plain records
+    // for the same drawing, or the reader asked for them.
+    bool drawsPlus() const { return seenHeader_ && (!dual_ || plusOfDual_); }
+    // True when drawing records of a dual file were passed over for its plain records.
+    bool passedOver() const { return passedOver_; }
     // True between a GetDC record and the next EMF+ record: plain records draw there.
     bool inGetDc() const { return getDc_; }
     bool damaged() const { return damaged_; }
@@ -42,6 +47,8 @@ private:
     void object(quint16 flags, QByteArrayView data);
     void parseObject(int id, int kind, QByteArrayView data);
     QTransform toDevice() const;
+    // World units per pixel of a font object (laid out at 256 pixels).
+    double fontPixel(const Object& font) const;
     bool brushOf(bool colour, quint32 id, QBrush& brush) const;
     bool penOf(quint32 id, QPen& pen) const;
     void draw(const QPainterPath& path, const QBrush* brush, const QPen* pen);
@@ -52,6 +59,8 @@ private:
     void setWorld(const QTransform& world);
 
     GdiPlayer& gdi_;
+    bool plusOfDual_ = false;
+    bool passedOver_ = false;
     bool seenHeader_ = false;
     bool dual_ = false;
     bool getDc_ = false;

@@ -1,11 +1,13 @@
 // Enhanced metafiles (".emf"): a header giving the picture's frame in hundredths of a millimetre
 // and the reference device, then records of 32-bit sizes. libuemf checks each record's own
 // offsets and counts against its size before the record is read. EMF+ records (in comments)
-// are left to the EMF+ player; a dual file draws from its plain records.
+// are left to the EMF+ player; a dual file draws from its plain records unless they draw
+// nothing.
 #include "dibimage.h"
 #include "emfplusplayer.h"
 #include "gdiplayer.h"
 #include "metafile.h"
+#include "rasterlayer.h"
 #include "core/base/codepage.h"
 #include "core/localeids.h"
 
@@ -258,11 +260,9 @@ void EmfPlayer::text(const Rec& r, qsizetype at, bool wide)
     if (!need(r, next + 4))
         return;
     const quint32 offDx = r.u32(next);
-    if (options & 0x10) {
-        gdi_.unsupported(QStringLiteral("text of glyph numbers"));
-        return;
-    }
-    const std::optional<QByteArrayView> bytes = r.span(offString, n * (wide ? 2 : 1));
+    // Glyph numbers are 16-bit words whichever record carries them.
+    const bool glyphs = options & 0x10;
+    const std::optional<QByteArrayView> bytes = r.span(offString, n * (wide || glyphs ? 2 : 1));
     if (!bytes) {
         damaged_ = true;
         return;
@@ -270,7 +270,12 @@ void EmfPlayer::text(const Rec& r, qsizetype at, bool wide)
     if (!gdi_.roomFor(qint64(n)))
         return;
     QString s;
-    if (wide) {
+    QList<quint16> numbers;
+    if (glyphs) {
+        numbers.resize(qsizetype(n));
+        for (quint64 i = 0; i < n; ++i)
+            numbers[qsizetype(i)] = qFromLittleEndian<quint16>(bytes->data() + 2 * i);
+    } else if (wide) {
         s.resize(qsizetype(n));
         for (quint64 i = 0; i < n; ++i)
             s[qsizetype(i)] = QChar(qFromLittleEndian<quint16>(bytes->data() + 2 * i));
@@ -286,13 +291,17 @@ void EmfPlayer::text(const Rec& r, qsizetype at, bool wide)
                 advances.append(pdy ? QPointF(d.i32(8 * i), -double(d.i32(8 * i + 4))) : QPointF(d.i32(4 * i), 0));
         }
     }
-    if (advances.size() != s.size())
+    if (advances.size() != (glyphs ? numbers.size() : s.size()))
         advances.clear();
     int drawOptions = 0;
     if (options & 0x2)
         drawOptions |= GdiPlayer::kEtoOpaque;
     if (options & 0x4)
         drawOptions |= GdiPlayer::kEtoClipped;
+    if (glyphs) {
+        gdi_.glyphText(reference, numbers, advances, drawOptions, rect);
+        return;
+    }
     while (s.endsWith(QChar(0))) {
         s.chop(1);
         if (!advances.isEmpty())
@@ -435,7 +444,7 @@ void EmfPlayer::fillRegion(quint32 type, const Rec& r)
         return;
     }
     if (type == 73) {
-        gdi_.unsupported(QStringLiteral("inverted region"));
+        gdi_.invertRegion(*region);
         return;
     }
     if (type == 74) {
@@ -633,6 +642,8 @@ void EmfPlayer::play(quint32 type, const Rec& r)
         font.underline = ((r.u32(32) >> 8) & 0xFF) != 0;
         font.strikeout = ((r.u32(32) >> 16) & 0xFF) != 0;
         font.charset = int(r.u32(32) >> 24);
+        font.outPrecision = int(r.u32(36) & 0xFF);
+        font.clipPrecision = int((r.u32(36) >> 8) & 0xFF);
         QString face;
         for (qsizetype i = 0; i < 32; ++i) {
             const quint16 c = r.u16(40 + 2 * i);
@@ -801,9 +812,26 @@ bool checkedByLibrary(quint32 type)
     }
 }
 
+// The optional fields after the first 88 bytes of the header (pixel format at 88 to 100, size in
+// micrometres at 100 to 108) are there only where the header reaches over them and neither the
+// description nor the pixel format lies on them: many writers put the description at 88.
+bool headerHasMicrometres(const Rec& header, quint64 headerSize)
+{
+    const quint64 descriptionAt = header.u32(64), descriptionBytes = quint64(header.u32(60)) * 2;
+    const auto free = [&](quint64 from, quint64 to) {
+        if (headerSize < to)
+            return false;
+        return descriptionBytes == 0 || descriptionAt >= to || descriptionAt + descriptionBytes <= from;
+    };
+    if (!free(88, 100) || !free(100, 108))
+        return false;
+    const quint64 formatAt = header.u32(92), formatBytes = header.u32(88);
+    return formatBytes == 0 || formatAt >= 108 || formatAt + formatBytes <= 100;
+}
+
 } // namespace
 
-MetafileReading ReadEmf(QByteArrayView data)
+MetafileReading ReadEmf(QByteArrayView data, const MetafileClock& clock)
 {
     if (data.size() < 88)
         return {nullptr, QStringLiteral("the file is cut short"), {}};
@@ -836,64 +864,87 @@ MetafileReading ReadEmf(QByteArrayView data)
         return {nullptr, QStringLiteral("the file is cut short"), {}};
     const qsizetype end = pos;
 
-    // The reference device: pixels per millimetre, from its size in micrometres when given.
+    // The reference device: pixels per millimetre, from its size in micrometres when the header
+    // holds that field.
     const QSizeF devicePixels(header.i32(72), header.i32(76));
     QSizeF deviceMm(header.i32(80), header.i32(84));
-    if (headerSize >= 108 && header.i32(100) > 0 && header.i32(104) > 0)
+    if (headerHasMicrometres(header, headerSize) && header.i32(100) > 0 && header.i32(104) > 0)
         deviceMm = QSizeF(header.i32(100) / 1000.0, header.i32(104) / 1000.0);
     QSizeF perMm(96 / 25.4, 96 / 25.4);
     if (devicePixels.width() > 0 && devicePixels.height() > 0 && deviceMm.width() > 0 && deviceMm.height() > 0)
         perMm = QSizeF(devicePixels.width() / deviceMm.width(), devicePixels.height() / deviceMm.height());
 
-    auto drawing = std::make_shared<VectorDrawing>();
     // The frame in hundredths of a millimetre, both edges inside; else the bounds in device units.
+    QRectF deviceFrame;
     const QRectF frame = header.rect(24);
     const QRectF bounds = header.rect(8);
     const auto sane = [](const QRectF& r) { return r.width() >= 0 && r.height() >= 0 && r.width() < 1e7 && r.height() < 1e7; };
     if (sane(frame) && frame.width() > 0 && frame.height() > 0) {
         const QRectF mm(frame.x() / 100, frame.y() / 100, (frame.width() + 1) / 100, (frame.height() + 1) / 100);
-        drawing->frame = QRectF(mm.x() * perMm.width(), mm.y() * perMm.height(), mm.width() * perMm.width(), mm.height() * perMm.height());
+        deviceFrame = QRectF(mm.x() * perMm.width(), mm.y() * perMm.height(), mm.width() * perMm.width(), mm.height() * perMm.height());
     } else if (sane(bounds) && bounds.width() > 0 && bounds.height() > 0) {
-        drawing->frame = bounds.adjusted(0, 0, 1, 1);
+        deviceFrame = bounds.adjusted(0, 0, 1, 1);
     }
 
-    GdiPlayer gdi(*drawing, perMm);
-    EmfPlayer player(gdi);
-    EmfPlusPlayer plus(gdi);
-    for (pos = 0; pos < end && !gdi.exhausted();) {
-        const quint32 type = qFromLittleEndian<quint32>(data.data() + pos);
-        const quint32 size = qFromLittleEndian<quint32>(data.data() + pos + 4);
-        const Rec r(data.sliced(pos, size));
-        pos += size;
-        if (type == 70) {
-            // Comments: EMF+ records go to their player, the rest changes nothing.
-            if (r.has(16) && r.u32(12) == 0x2B464D45) {
-                const std::optional<QByteArrayView> records = r.span(16, quint64(r.u32(8)) >= 4 ? r.u32(8) - 4 : 0);
-                if (records)
-                    plus.play(*records);
+    const MetafileClock time = clock ? clock : StartedClock();
+    // A dual file is drawn from its plain records; when they draw nothing, from its EMF+ records.
+    struct Pass {
+        std::shared_ptr<VectorDrawing> drawing;
+        QStringList notDrawn;
+        bool plusPassedOver = false;
+    };
+    const auto play = [&](bool plusOfDual) {
+        Pass pass{std::make_shared<VectorDrawing>(), {}, false};
+        pass.drawing->frame = deviceFrame;
+        GdiPlayer gdi(*pass.drawing, perMm, time);
+        EmfPlayer player(gdi);
+        EmfPlusPlayer plus(gdi, plusOfDual);
+        for (qsizetype at = 0; at < end && !gdi.exhausted();) {
+            const quint32 type = qFromLittleEndian<quint32>(data.data() + at);
+            const quint32 size = qFromLittleEndian<quint32>(data.data() + at + 4);
+            const Rec r(data.sliced(at, size));
+            at += size;
+            if (type == 70) {
+                // Comments: EMF+ records go to their player, the rest changes nothing.
+                if (r.has(16) && r.u32(12) == 0x2B464D45) {
+                    const std::optional<QByteArrayView> records = r.span(16, quint64(r.u32(8)) >= 4 ? r.u32(8) - 4 : 0);
+                    if (records)
+                        plus.play(*records);
+                }
+                continue;
             }
-            continue;
+            if (type == 1 || type == 14)
+                continue;
+            // A drawing of EMF+ records has plain records only to be played inside its GetDC
+            // brackets.
+            if (plus.drawsPlus() && !plus.inGetDc())
+                continue;
+            player.play(type, r);
         }
-        if (type == 1 || type == 14)
-            continue;
-        // A file of EMF+ records alone has plain records only to be played inside its GetDC
-        // brackets.
-        if (plus.onlyPlus() && !plus.inGetDc())
-            continue;
-        player.play(type, r);
-    }
-    if (player.damaged() || plus.damaged())
-        gdi.unsupported(QStringLiteral("damaged records"));
+        if (player.damaged() || plus.damaged())
+            gdi.unsupported(QStringLiteral("damaged records"));
+        pass.notDrawn = gdi.notDrawn();
+        pass.plusPassedOver = plus.passedOver();
+        return pass;
+    };
+    Pass pass = play(false);
+    if (pass.drawing->ops.isEmpty() && pass.plusPassedOver)
+        pass = play(true);
+    const std::shared_ptr<VectorDrawing>& drawing = pass.drawing;
+    if (drawing->ops.isEmpty())
+        return {nullptr, GdiPlayer::nothingDrawn(pass.notDrawn), {}};
     if (drawing->frame.isEmpty()) {
         const QRectF b = drawing->bounds();
         if (b.width() <= 0 || b.height() <= 0)
             return {nullptr, QStringLiteral("it draws nothing"), {}};
         drawing->frame = b;
     }
+    if (BoundRasterWork(*drawing) && !pass.notDrawn.contains(QStringLiteral("the rest of a drawing too large")))
+        pass.notDrawn.append(QStringLiteral("the rest of a drawing too large"));
     drawing->sizeTwips = QSizeF(drawing->frame.width() / perMm.width() * 1440 / 25.4,
                                 drawing->frame.height() / perMm.height() * 1440 / 25.4);
     MetafileReading result;
-    result.notDrawn = gdi.notDrawn();
-    result.drawing = std::move(drawing);
+    result.notDrawn = pass.notDrawn;
+    result.drawing = drawing;
     return result;
 }

@@ -1,8 +1,13 @@
 #include "gdiplayer.h"
 
+#include "rasterlayer.h"
+
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPainterPathStroker>
+#include <QRawFont>
+#include <QtEndian>
 #include <QtMath>
 #include <cmath>
 
@@ -15,6 +20,8 @@ constexpr qint64 kMaxPathElements = 2000000;
 constexpr qint64 kMaxPixels = 32LL * 1024 * 1024;
 constexpr int kMaxSavedStates = 1000;
 constexpr int kMaxClipElements = 2000;
+// Elements handed to the combining of clips, all told.
+constexpr qint64 kMaxClipWork = 1000000;
 constexpr qint64 kMaxMilliseconds = 5000;
 // Fonts are laid out at this pixel size and scaled: small logical sizes keep their shapes.
 constexpr int kFontPixels = 256;
@@ -67,14 +74,24 @@ QList<qreal> cosmeticDashes(int style)
 
 double scaleOf(const QTransform& t) { return std::sqrt(std::abs(t.determinant())); }
 
+// The number of glyphs of a font, from its maximum profile; glyph numbers from there on are not
+// the font's.
+quint32 glyphCount(const QRawFont& font)
+{
+    const QByteArray maxp = font.fontTable("maxp");
+    if (maxp.size() < 6)
+        return 0;
+    return qFromBigEndian<quint16>(maxp.constData() + 4);
+}
+
 } // namespace
 
-GdiPlayer::GdiPlayer(VectorDrawing& out, QSizeF deviceUnitsPerMm)
-    : out_(out), unitsPerMm_(deviceUnitsPerMm), devicePixel_(deviceUnitsPerMm.width() * 25.4 / 96.0)
+GdiPlayer::GdiPlayer(VectorDrawing& out, QSizeF deviceUnitsPerMm, MetafileClock clock)
+    : out_(out), unitsPerMm_(deviceUnitsPerMm), devicePixel_(deviceUnitsPerMm.width() * 25.4 / 96.0),
+      clock_(clock ? std::move(clock) : StartedClock())
 {
     if (!(devicePixel_ > 0) || !std::isfinite(devicePixel_))
         devicePixel_ = 1;
-    clock_.start();
 }
 
 // --- mapping
@@ -201,7 +218,7 @@ void GdiPlayer::restore(int which)
 
 bool GdiPlayer::exhausted()
 {
-    if (!full_ && clock_.elapsed() > kMaxMilliseconds) {
+    if (!full_ && clock_() > kMaxMilliseconds) {
         full_ = true;
         unsupported(QStringLiteral("the rest of a drawing too slow to read"));
     }
@@ -218,6 +235,17 @@ bool GdiPlayer::admitPixels(qint64 pixels)
     return true;
 }
 
+bool GdiPlayer::admitClipWork(qint64 elements)
+{
+    // Combining clips costs more than the elements it keeps: the work is bounded apart.
+    if (elements > kMaxClipElements * 2 || elements > kMaxClipWork - clipWork_) {
+        unsupported(QStringLiteral("clipping too complex"));
+        return false;
+    }
+    clipWork_ += elements;
+    return true;
+}
+
 bool GdiPlayer::roomFor(qint64 elements)
 {
     if (!full_ && elements >= 0 && elements <= kMaxPathElements - pathElements_)
@@ -225,6 +253,13 @@ bool GdiPlayer::roomFor(qint64 elements)
     full_ = true;
     unsupported(QStringLiteral("the rest of a drawing too large"));
     return false;
+}
+
+QString GdiPlayer::nothingDrawn(const QStringList& notDrawn)
+{
+    if (notDrawn.isEmpty())
+        return QStringLiteral("it draws nothing");
+    return QStringLiteral("it draws nothing (not drawn: %1)").arg(notDrawn.join(QStringLiteral(", ")));
 }
 
 void GdiPlayer::unsupported(const QString& what)
@@ -333,22 +368,52 @@ QBrush GdiPlayer::qbrush(const GdiBrush& brush, const QTransform& toDevice) cons
     }
 }
 
+QBrush GdiPlayer::patternBrush(const QTransform& toDevice) const
+{
+    // A hatch's gaps are the background colour in a pattern.
+    QBrush b = qbrush(dc_.brush, toDevice);
+    if (dc_.brush.style == 2) {
+        QImage tile(8, 8, QImage::Format_ARGB32_Premultiplied);
+        tile.fill(dc_.bkColor);
+        QPainter(&tile).drawImage(0, 0, b.textureImage());
+        const QTransform t = b.transform();
+        b = QBrush(tile);
+        b.setTransform(t);
+    }
+    return b;
+}
+
+int GdiPlayer::binaryRop() const
+{
+    // Black, white, the inverted pen and nothing at all need no pixels of the destination.
+    const int mode = dc_.rop2;
+    if (mode < 1 || mode > 16 || mode == 1 || mode == 4 || mode == 11 || mode == 13 || mode == 16)
+        return -1;
+    // Bit 2p + d of mode - 1 is the result for pen bit p and destination bit d.
+    int code = 0;
+    for (int i = 0; i < 8; ++i)
+        if (((mode - 1) >> (((i >> 2) & 1) * 2 + (i & 1))) & 1)
+            code |= 1 << i;
+    return code;
+}
+
 void GdiPlayer::fillWith(const QPainterPath& path, const GdiBrush& brush, const QTransform& toDevice)
 {
     if (brush.style == 1 || drawsNothing())
         return;
     if (brush.style == 2 && dc_.bkOpaque)
-        fillIn(path, QBrush(dc_.bkColor), toDevice);
-    fillIn(path, qbrush(brush, toDevice), toDevice);
+        fillIn(path, QBrush(dc_.bkColor), toDevice, binaryRop());
+    fillIn(path, qbrush(brush, toDevice), toDevice, binaryRop());
 }
 
-void GdiPlayer::fillIn(const QPainterPath& path, const QBrush& brush, const QTransform& toDevice)
+void GdiPlayer::fillIn(const QPainterPath& path, const QBrush& brush, const QTransform& toDevice, int rop)
 {
     VectorOp op;
     op.kind = VectorOp::Kind::Fill;
     op.transform = toDevice;
     op.path = path;
     op.brush = brush;
+    op.rop = rop;
     record(std::move(op));
 }
 
@@ -362,6 +427,7 @@ void GdiPlayer::strokeWith(const QPainterPath& path, const GdiPen& pen, const QT
     op.transform = toDevice;
     op.path = path;
     op.pen = qpen(pen, toDevice);
+    op.rop = binaryRop();
     if (op.pen.style() != Qt::SolidLine && dc_.bkOpaque) {  // the gaps in the background colour first
         VectorOp gaps = op;
         gaps.pen.setStyle(Qt::SolidLine);
@@ -691,19 +757,21 @@ bool GdiPlayer::recordOp(VectorOp op, int clip)
     return done;
 }
 
-void GdiPlayer::text(QPointF reference, const QString& text, const QList<QPointF>& advances, int options, const QRectF& rect)
+bool GdiPlayer::textBegins(QPointF& reference, int options, const QRectF& rect)
 {
-    const QTransform m = logicalToDevice();
-    if (!transformUsable(m) || drawsNothing())
-        return;
+    if (!transformUsable(logicalToDevice()) || drawsNothing())
+        return false;
     if (options & kEtoOpaque && rect.isValid())
         fillRect(rect, dc_.bkColor);
-    if (text.isEmpty())
-        return;
     if (dc_.textAlign & 1)
         reference = dc_.position;
+    return true;
+}
 
+GdiPlayer::TextFont GdiPlayer::textFont() const
+{
     const GdiFont& f = dc_.font;
+    TextFont tf;
     QFont font = QGuiApplication::font();
     if (!f.face.trimmed().isEmpty())
         font.setFamily(f.face.trimmed());
@@ -715,7 +783,10 @@ void GdiPlayer::text(QPointF reference, const QString& text, const QList<QPointF
     font.setUnderline(f.underline);
     font.setStrikeOut(f.strikeout);
     const QFontMetricsF metrics(font);
-    const double cell = metrics.ascent() + metrics.descent();
+    tf.ascent = metrics.ascent();
+    tf.descent = metrics.descent();
+    const double cell = tf.ascent + tf.descent;
+    const QTransform m = logicalToDevice();
     const double scaleY = std::hypot(m.m21(), m.m22()); // device units per logical unit, upwards
     // The em height in logical units: a negative height is the em, a positive one the cell.
     double em;
@@ -725,13 +796,43 @@ void GdiPlayer::text(QPointF reference, const QString& text, const QList<QPointF
         em = f.height * kFontPixels / (cell > 0 ? cell : kFontPixels);
     else
         em = scaleY > 0 ? 16 * devicePixel_ / scaleY : 16;
-    const double unit = em / kFontPixels; // logical units per font pixel
-    double stretch = 1;
-    if (f.width > 0) {
-        const double average = metrics.averageCharWidth() * unit;
+    tf.unit = em / kFontPixels;
+    // A width is the average character's, by a measure writers do not agree on; a width of
+    // the em (give or take its rounding) is the mark LibreOffice's WMF export gives a font
+    // scaled evenly, drawn by LibreOffice at its natural width.
+    if (f.width > 0 && !(f.height < 0 && std::abs(f.width + f.height) <= 1)) {
+        const double average = metrics.averageCharWidth() * tf.unit;
         if (average > 0)
-            stretch = std::clamp(f.width / average, 0.05, 20.0);
+            tf.stretch = std::clamp(f.width / average, 0.05, 20.0);
     }
+    tf.font = font;
+    return tf;
+}
+
+void GdiPlayer::TextFont::fitAdvances(double natural, double given)
+{
+    // The advances a file gives were measured with the font it meant at the width it asked
+    // for: a font made wider or narrower takes their measure, so that its letters neither
+    // overlap nor drift apart whatever width the writer counted as average. The last advance
+    // leads nowhere (writers pad it) and is not counted.
+    if (natural > 0 && given > 0)
+        stretch = std::clamp(given / (natural * unit), 0.05, 20.0);
+}
+
+void GdiPlayer::text(QPointF reference, const QString& text, const QList<QPointF>& advances, int options, const QRectF& rect)
+{
+    if (!textBegins(reference, options, rect) || text.isEmpty())
+        return;
+    TextFont tf = textFont();
+    const QFontMetricsF metrics(tf.font);
+    if (dc_.font.width > 0 && !advances.isEmpty()) {
+        const qsizetype last = text.size() - (text.size() > 1 && text.at(text.size() - 1).isLowSurrogate() ? 2 : 1);
+        double given = 0;
+        for (qsizetype i = 0; i < last; ++i)
+            given += advances.at(i).x();
+        tf.fitAdvances(metrics.horizontalAdvance(text.left(last)), given);
+    }
+    const double unit = tf.unit, stretch = tf.stretch;
 
     // Glyph positions along the baseline, logical units.
     QList<VectorGlyphRun> runs;
@@ -760,6 +861,83 @@ void GdiPlayer::text(QPointF reference, const QString& text, const QList<QPointF
             runs.append({QPointF(0, 0), text});
         }
     }
+    VectorOp op;
+    op.kind = VectorOp::Kind::Text;
+    op.font = tf.font;
+    op.runs = runs;
+    placeText(reference, tf, width, std::move(op), options, rect);
+}
+
+GdiPlayer::GlyphTable GdiPlayer::glyphTable(const QFont& font, const QString& face, const QList<quint16>& glyphs)
+{
+    GlyphTable table;
+    table.font = QRawFont::fromFont(font);
+    table.count = table.font.isValid() ? glyphCount(table.font) : 0;
+    if (table.count == 0) {
+        unsupported(QStringLiteral("text of glyph numbers in a font without a glyph table"));
+        return table;
+    }
+    const QString family = table.font.familyName();
+    if (!face.isEmpty() && family.compare(face, Qt::CaseInsensitive) != 0)
+        unsupported(QStringLiteral("the font \"%1\" (its glyph numbers drawn in \"%2\")").arg(face, family));
+    if (std::any_of(glyphs.begin(), glyphs.end(), [&](quint16 g) { return !table.has(g); }))
+        unsupported(QStringLiteral("glyph numbers beyond the font \"%1\"").arg(family));
+    return table;
+}
+
+void GdiPlayer::glyphText(QPointF reference, const QList<quint16>& glyphs, const QList<QPointF>& advances, int options, const QRectF& rect)
+{
+    if (!textBegins(reference, options, rect) || glyphs.isEmpty())
+        return;
+    TextFont tf = textFont();
+    const GlyphTable table = glyphTable(tf.font, dc_.font.face.trimmed(), glyphs);
+    if (table.count == 0)
+        return;
+    QList<quint32> known;
+    for (quint16 g : glyphs)
+        if (table.has(g))
+            known.append(g);
+    const QList<QPointF> natural = table.font.advancesForGlyphIndexes(known, QRawFont::UseDesignMetrics);
+    if (dc_.font.width > 0 && !advances.isEmpty() && known.size() == glyphs.size()) {
+        double span = 0, given = 0;
+        for (qsizetype i = 0; i + 1 < glyphs.size(); ++i) {
+            span += natural.value(i).x();
+            given += advances.at(i).x();
+        }
+        tf.fitAdvances(span, given);
+    }
+
+    // Glyph positions along the baseline, logical units; a number left out keeps its advance.
+    QList<QPointF> positions;
+    QPointF pen;
+    qsizetype k = 0;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        const bool drawn = table.has(glyphs.at(i));
+        if (drawn)
+            positions.append(pen);
+        if (!advances.isEmpty())
+            pen += advances.value(i);
+        else
+            pen.rx() += (drawn ? natural.value(k).x() * tf.unit * tf.stretch : 0) + dc_.charExtra;
+        k += drawn ? 1 : 0;
+    }
+    VectorOp op;
+    op.kind = VectorOp::Kind::Text;
+    op.font = tf.font;
+    if (!known.isEmpty()) {
+        op.glyphs.setRawFont(table.font);
+        op.glyphs.setGlyphIndexes(known);
+        op.glyphs.setPositions(positions);
+        op.glyphs.setUnderline(dc_.font.underline);
+        op.glyphs.setStrikeOut(dc_.font.strikeout);
+    }
+    placeText(reference, tf, pen.x(), std::move(op), options, rect);
+}
+
+void GdiPlayer::placeText(QPointF reference, const TextFont& tf, double width, VectorOp op, int options, const QRectF& rect)
+{
+    const QTransform m = logicalToDevice();
+    const double unit = tf.unit, stretch = tf.stretch;
     double dx = 0;
     switch (dc_.textAlign & 6) {
     case 2: dx = -width; break;
@@ -768,33 +946,52 @@ void GdiPlayer::text(QPointF reference, const QString& text, const QList<QPointF
     }
     double dy = 0;
     switch (dc_.textAlign & 24) {
-    case 0: dy = metrics.ascent() * unit; break;
-    case 8: dy = -metrics.descent() * unit; break;
+    case 0: dy = tf.ascent * unit; break;
+    case 8: dy = -tf.descent * unit; break;
     default: break;
     }
     // Logical text units into font pixels.
-    for (VectorGlyphRun& r : runs)
-        r.position = QPointF((r.position.x() + dx) / (unit * stretch), (r.position.y() + dy) / unit);
+    const QTransform toFont = QTransform::fromTranslate(dx, dy) * QTransform::fromScale(1 / (unit * stretch), 1 / unit);
+    for (VectorGlyphRun& r : op.runs)
+        r.position = toFont.map(r.position);
+    if (!op.glyphs.isEmpty()) {
+        QList<QPointF> positions = op.glyphs.positions();
+        for (QPointF& p : positions)
+            p = toFont.map(p);
+        op.glyphs.setPositions(positions);
+    }
 
     // Text stays upright whatever way the mapping turns the axes: the baseline runs along the
     // mapped x axis (turned back when a plain scaling mirrors it), the glyphs stand on it.
     QPointF u(m.m11(), m.m12());
-    const double vLength = scaleY;
+    const double vLength = std::hypot(m.m21(), m.m22());
     if (m.m12() == 0 && m.m21() == 0)
         u = QPointF(std::abs(u.x()), 0);
     const double uLength = std::hypot(u.x(), u.y());
     if (uLength <= 0 || vLength <= 0)
         return;
     const QPointF v(-u.y() / uLength * vLength, u.x() / uLength * vLength);
-    const QTransform toDevice = QTransform::fromScale(unit * stretch, unit) * QTransform().rotate(-f.escapement / 10.0) *
-                                unitSquareTo(u, v, m.map(reference));
+    // The escapement turns the text counter-clockwise on the device. A mapping that mirrors an
+    // axis turns it the other way, as the logical axes go, for every font but a device font
+    // that does not ask for that (the printer's own fonts keep to the device's axes).
+    double angle = dc_.font.escapement / 10.0;
+    const GdiFont& f = dc_.font;
+    if (m.determinant() < 0 && (f.clipPrecision & GdiFont::kClipLhAngles || f.outPrecision != GdiFont::kOutDevicePrecis))
+        angle = -angle;
+    const QPointF origin = m.map(reference);
+    const QTransform toDevice = QTransform::fromScale(unit * stretch, unit) * unitSquareTo(u, v, QPointF()) *
+                                QTransform().rotate(-angle) * QTransform::fromTranslate(origin.x(), origin.y());
     if (!transformUsable(toDevice))
         return;
     if (inPath_) {
         // Text inside a path bracket adds its outlines to the path.
         QPainterPath outline;
-        for (const VectorGlyphRun& r : runs)
-            outline.addText(r.position, font, r.text);
+        for (const VectorGlyphRun& r : op.runs)
+            outline.addText(r.position, op.font, r.text);
+        const QList<quint32> indexes = op.glyphs.glyphIndexes();
+        const QList<QPointF> positions = op.glyphs.positions();
+        for (qsizetype i = 0; i < indexes.size(); ++i)
+            outline.addPath(op.glyphs.rawFont().pathForGlyph(indexes.at(i)).translated(positions.value(i)));
         path_.addPath(toDevice.map(outline));
         return;
     }
@@ -809,16 +1006,14 @@ void GdiPlayer::text(QPointF reference, const QString& text, const QList<QPointF
     }
     if (dc_.bkOpaque && !(options & kEtoOpaque)) {
         QPainterPath back;
-        back.addRect(QRectF(dx / (unit * stretch), dy / unit - metrics.ascent(), width / (unit * stretch), cell));
+        back.addRect(toFont.mapRect(QRectF(0, -tf.ascent * unit, width, (tf.ascent + tf.descent) * unit)));
         fillIn(back, QBrush(dc_.bkColor), toDevice);
     }
-    VectorOp op;
-    op.kind = VectorOp::Kind::Text;
-    op.transform = toDevice;
-    op.font = font;
-    op.runs = runs;
-    op.pen = QPen(ropColor(dc_.textColor));
-    record(std::move(op));
+    if (!op.runs.isEmpty() || !op.glyphs.isEmpty()) {
+        op.transform = toDevice;
+        op.pen = QPen(ropColor(dc_.textColor));
+        record(std::move(op));
+    }
     if (options & kEtoClipped && rect.isValid()) {
         dc_.clipIndex = savedClip;
         dc_.clipped = savedClipped;
@@ -832,10 +1027,6 @@ void GdiPlayer::image(const QImage& picture, const QRectF& dest, const QRectF& s
 {
     if (rop == kDstCopy || rop == kBlackness || rop == kWhiteness || rop == kPatCopy) {
         patBlt(dest, rop);
-        return;
-    }
-    if (rop != kSrcCopy && rop != kNotSrcCopy) {
-        unsupported(QStringLiteral("raster operation %1").arg(rop, 8, 16, QLatin1Char('0')));
         return;
     }
     const QTransform m = logicalToDevice();
@@ -859,6 +1050,11 @@ void GdiPlayer::image(const QImage& picture, const QRectF& dest, const QRectF& s
     op.source = source.isValid() ? source : QRectF(img.rect());
     op.image = img;
     op.opacity = opacity;
+    if (rop != kSrcCopy && rop != kNotSrcCopy) {
+        // Combined with the pixels drawn before, the selected brush as the pattern.
+        op.rop = int((rop >> 16) & 0xFF);
+        op.brush = patternBrush(m);
+    }
     record(std::move(op));
 }
 
@@ -868,17 +1064,28 @@ void GdiPlayer::patBlt(const QRectF& dest, quint32 rop)
     case kDstCopy: break;
     case kBlackness: fillRect(dest, Qt::black); break;
     case kWhiteness: fillRect(dest, Qt::white); break;
-    case kPatCopy: {
+    default: {
         const QTransform m = logicalToDevice();
-        if (!transformUsable(m))
+        if (!transformUsable(m) || (dc_.brush.style == 1 && RopUsesPattern(int((rop >> 16) & 0xFF))))
             break;
         QPainterPath path;
         path.addRect(dest.normalized());
-        fillWith(path, dc_.brush, m);
+        const int code = int((rop >> 16) & 0xFF);
+        // The brush is the pattern; an operation without one paints the rectangle whole.
+        if (rop == kPatCopy)
+            fillIn(path, patternBrush(m), m);
+        else
+            fillIn(path, RopUsesPattern(code) ? patternBrush(m) : QBrush(Qt::black), m, code);
         break;
     }
-    default: unsupported(QStringLiteral("raster operation %1").arg(rop, 8, 16, QLatin1Char('0'))); break;
     }
+}
+
+void GdiPlayer::invertRegion(const QPainterPath& region)
+{
+    const QTransform m = logicalToDevice();
+    if (transformUsable(m))
+        fillIn(region, QBrush(Qt::black), m, 0x55);
 }
 
 void GdiPlayer::fillRegion(const QPainterPath& region, const GdiBrush& brush)
@@ -1008,10 +1215,13 @@ void GdiPlayer::combineClip(const QPainterPath& region, int mode)
 {
     // A union or difference holds the elements of both: one too large is refused before the
     // work of making it.
-    if (mode >= 2 && mode <= 4 && dc_.clip.elementCount() + region.elementCount() > kMaxClipElements) {
+    if (region.elementCount() > kMaxClipElements ||
+        (mode >= 2 && mode <= 4 && dc_.clip.elementCount() + region.elementCount() > kMaxClipElements)) {
         unsupported(QStringLiteral("clipping too complex"));
         return;
     }
+    if (mode != 5 && !admitClipWork(dc_.clip.elementCount() + region.elementCount()))
+        return;
     QPainterPath current;
     if (dc_.clipped)
         current = dc_.clip;

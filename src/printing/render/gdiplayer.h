@@ -6,16 +6,18 @@
 // handed in are logical units.
 // Bounded: operations, path points, bitmap pixels, saved states and clip complexity have limits;
 // past one, what follows is left out and the player says so (notDrawn).
-// Does not: combine pixels with what is already drawn (XOR and the other raster operations),
-// flood fills, or glyph-index text; readers report those through unsupported().
+// Raster operations (bitmaps and patterns combined with what is drawn, pens and brushes under a
+// mixing mode) are recorded as such: the drawing then goes through pixels (rasterlayer.h).
+// Does not: flood fills; readers report those through unsupported().
+#include "metafile.h"
 #include "vectordrawing.h"
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRawFont>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -39,6 +41,10 @@ struct GdiBrush {
 };
 
 struct GdiFont {
+    // Clip and output precision bits the angles depend on.
+    static constexpr int kClipLhAngles = 0x10;
+    static constexpr int kOutDevicePrecis = 5;
+
     int height = 0;
     int width = 0;
     int escapement = 0;
@@ -47,6 +53,8 @@ struct GdiFont {
     bool underline = false;
     bool strikeout = false;
     int charset = 1;
+    int outPrecision = 0;
+    int clipPrecision = 0;
     QString face;
 };
 
@@ -59,8 +67,8 @@ public:
     static constexpr int kEtoClipped = 0x4;
 
     // out receives the drawing; deviceUnitsPerMm scales the fixed map modes; a device pixel is the
-    // thinnest line drawn (1/96 inch).
-    GdiPlayer(VectorDrawing& out, QSizeF deviceUnitsPerMm);
+    // thinnest line drawn (1/96 inch); clock tells the time spent on the file.
+    GdiPlayer(VectorDrawing& out, QSizeF deviceUnitsPerMm, MetafileClock clock);
 
     // Mapping.
     void setMapMode(int mode);
@@ -119,13 +127,30 @@ public:
     void setPixel(QPointF p, const QColor& color);
     // Text at the reference point with the selected font, colour and alignment. advances, when
     // not empty, holds one (x, y) advance per character of text, logical units; options are
-    // kEtoOpaque and kEtoClipped with rect.
+    // kEtoOpaque and kEtoClipped with rect. Glyphs stay upright as in the compatible graphics
+    // mode: a font's orientation follows its escapement, and a mapping that mirrors an axis
+    // turns the angles the other way without mirroring the glyphs.
     void text(QPointF reference, const QString& text, const QList<QPointF>& advances, int options, const QRectF& rect);
+    // Text given by glyph numbers of the selected font, drawn as text is from the font's
+    // glyph table (glyphTable).
+    void glyphText(QPointF reference, const QList<quint16>& glyphs, const QList<QPointF>& advances, int options, const QRectF& rect);
+    // The glyph table glyph numbers of font (named face) are drawn from: its own, or the one
+    // standing in for a font that is not installed (which draws other letters, and is said).
+    // Numbers past its glyphs are left out, said when glyphs holds any. count is 0 for a font
+    // without a table (said): nothing can be drawn.
+    struct GlyphTable {
+        QRawFont font;
+        quint32 count = 0;
+        bool has(quint16 glyph) const { return glyph < count; }
+    };
+    GlyphTable glyphTable(const QFont& font, const QString& face, const QList<quint16>& glyphs);
     // A bitmap's source rectangle (pixels) into dest (logical units); negative sizes mirror.
-    // rop is the raster operation; one the player cannot draw is reported as not drawn.
+    // rop is the raster operation, the selected brush its pattern.
     void image(const QImage& picture, const QRectF& dest, const QRectF& source, quint32 rop, qreal opacity = 1);
-    // A rectangle painted with the brush by raster operation, reported when not drawable.
+    // A rectangle painted with the brush by raster operation.
     void patBlt(const QRectF& dest, quint32 rop);
+    // A region in logical units with its pixels inverted.
+    void invertRegion(const QPainterPath& region);
     // Regions in logical units, filled with brush, framed with a brush of the given stroke
     // size, or painted with the selected brush.
     void fillRegion(const QPainterPath& region, const GdiBrush& brush);
@@ -161,10 +186,15 @@ public:
     // readers ask before making them. False (and the rest left out) past the limits.
     bool admitPixels(qint64 pixels);
     bool roomFor(qint64 elements);
+    // Path elements about to be combined into a clip; false (and the clip left as it is) past
+    // the limit of that work.
+    bool admitClipWork(qint64 elements);
     // A record the player cannot draw, named for the user; each name is listed once.
     void unsupported(const QString& what);
     // What was left out, in first-met order; empty when everything was drawn.
     QStringList notDrawn() const { return notDrawn_; }
+    // Why a file that recorded no drawing operation shows nothing, for the user.
+    static QString nothingDrawn(const QStringList& notDrawn);
     // True once a limit is reached or the time is up (said then): readers stop.
     bool exhausted();
 
@@ -201,12 +231,32 @@ private:
         int clipIndex = 0; // in the drawing's clips; -1 until something is drawn under it
     };
 
+    // The selected font laid out at a large pixel size, and its scale into logical units.
+    struct TextFont {
+        QFont font;
+        double ascent = 0;  // font pixels
+        double descent = 0; // font pixels
+        double unit = 1;    // logical units per font pixel
+        double stretch = 1; // the font's width against its natural one
+        // The stretch that gives glyphs natural font pixels wide the width given, logical units.
+        void fitAdvances(double natural, double given);
+    };
+    TextFont textFont() const;
+    // What text and glyph text share before and after their glyphs are laid out: the opaque box
+    // and the current position, then the glyphs of op (positions in logical units along the
+    // baseline, width wide) placed by alignment, turned by the escapement and recorded.
+    bool textBegins(QPointF& reference, int options, const QRectF& rect);
+    void placeText(QPointF reference, const TextFont& tf, double width, VectorOp op, int options, const QRectF& rect);
     QPen qpen(const GdiPen& pen, const QTransform& toDevice) const;
     QBrush qbrush(const GdiBrush& brush, const QTransform& toDevice) const;
     // Fills and strokes a closed or open shape in logical units, or adds it to the open path.
     void shape(const QPainterPath& path, bool fill, bool stroke);
     void fillWith(const QPainterPath& path, const GdiBrush& brush, const QTransform& toDevice);
-    void fillIn(const QPainterPath& path, const QBrush& brush, const QTransform& toDevice);
+    void fillIn(const QPainterPath& path, const QBrush& brush, const QTransform& toDevice, int rop = -1);
+    // The selected brush as the pattern of a raster operation: a hatch on the background colour.
+    QBrush patternBrush(const QTransform& toDevice) const;
+    // The mixing mode of pens and brushes as a raster operation; -1 when it needs no pixels.
+    int binaryRop() const;
     void strokeWith(const QPainterPath& path, const GdiPen& pen, const QTransform& toDevice);
     bool record(VectorOp op);
     void setClip(const QPainterPath& deviceClip, bool clipped);
@@ -226,7 +276,8 @@ private:
     QPainterPath path_; // device units
     qint64 pathElements_ = 0;
     qint64 pixels_ = 0;
+    qint64 clipWork_ = 0;
     bool full_ = false;
-    QElapsedTimer clock_;
+    MetafileClock clock_;
     QStringList notDrawn_;
 };

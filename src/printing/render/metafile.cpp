@@ -1,5 +1,6 @@
 #include "metafile.h"
 
+#include <QElapsedTimer>
 #include <QtEndian>
 
 MetafileKind DetectMetafile(QByteArrayView head)
@@ -19,13 +20,20 @@ MetafileKind DetectMetafile(QByteArrayView head)
     return MetafileKind::None;
 }
 
-MetafileReading ReadMetafile(QByteArrayView data)
+MetafileClock StartedClock()
+{
+    QElapsedTimer timer;
+    timer.start();
+    return [timer] { return timer.elapsed(); };
+}
+
+MetafileReading ReadMetafile(QByteArrayView data, const MetafileClock& clock)
 {
     if (data.size() > kMaxMetafileBytes)
         return {nullptr, QStringLiteral("the file is larger than %1 MB").arg(kMaxMetafileBytes / (1024 * 1024)), {}};
     switch (DetectMetafile(data)) {
-    case MetafileKind::Wmf: return ReadWmf(data);
-    case MetafileKind::Emf: return ReadEmf(data);
+    case MetafileKind::Wmf: return ReadWmf(data, clock);
+    case MetafileKind::Emf: return ReadEmf(data, clock);
     case MetafileKind::None: break;
     }
     return {nullptr, QStringLiteral("it is no Windows metafile"), {}};

@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 // The largest metafile read.
@@ -23,10 +24,16 @@ struct MetafileReading {
 
 enum class MetafileKind { None, Wmf, Emf };
 
+// Milliseconds since the reading of a file began. Limits on work stop a hostile file; the time
+// limit is the last guard. Tests hand in a clock of their own.
+using MetafileClock = std::function<qint64()>;
+// A clock started now, the one a reader takes when handed none.
+MetafileClock StartedClock();
+
 // The kind of metafile data begins like.
 MetafileKind DetectMetafile(QByteArrayView head);
-MetafileReading ReadMetafile(QByteArrayView data);
+MetafileReading ReadMetafile(QByteArrayView data, const MetafileClock& clock = {});
 
 // The kinds' own readers.
-MetafileReading ReadWmf(QByteArrayView data);
-MetafileReading ReadEmf(QByteArrayView data);
+MetafileReading ReadWmf(QByteArrayView data, const MetafileClock& clock = {});
+MetafileReading ReadEmf(QByteArrayView data, const MetafileClock& clock = {});

@@ -1,7 +1,10 @@
 #include "vectordrawing.h"
 
+#include "rasterlayer.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -17,6 +20,8 @@ QRectF localBounds(const VectorOp& op)
     case VectorOp::Kind::Image:
         return op.target.normalized();
     case VectorOp::Kind::Text: {
+        if (!op.glyphs.isEmpty())
+            return op.glyphs.boundingRect();
         const QFontMetricsF m(op.font);
         QRectF r;
         for (const VectorGlyphRun& run : op.runs)
@@ -28,6 +33,13 @@ QRectF localBounds(const VectorOp& op)
 }
 
 } // namespace
+
+QRectF VectorDrawing::opBounds(const VectorOp& op) { return op.transform.mapRect(localBounds(op)); }
+
+bool VectorDrawing::hasRaster() const
+{
+    return std::any_of(ops.cbegin(), ops.cend(), [](const VectorOp& op) { return op.rop >= 0; });
+}
 
 QRectF VectorDrawing::bounds() const
 {
@@ -44,6 +56,33 @@ void VectorDrawing::draw(QPainter& painter, const QRectF& target) const
 {
     if (frame.width() <= 0 || frame.height() <= 0 || target.width() <= 0 || target.height() <= 0)
         return;
+    if (!hasRaster()) {
+        playOps(painter, target, nullptr);
+        return;
+    }
+    // The pixels of the painter's device that target covers, as many as the layer may have.
+    const QSize pixels = RasterLayerSize(painter.deviceTransform().mapRect(target).size());
+    if (pixels.isEmpty())
+        return;
+    QImage layer;
+    {
+        const std::lock_guard<std::mutex> hold(rasterCache_->lock);
+        if (rasterCache_->size != pixels) {
+            rasterCache_->image = RasterLayer(*this, pixels);
+            rasterCache_->size = pixels;
+        }
+        layer = rasterCache_->image;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, layer);
+    painter.restore();
+}
+
+void VectorDrawing::play(QPainter& painter, const QRectF& target, RasterSink& sink) const { playOps(painter, target, &sink); }
+
+void VectorDrawing::playOps(QPainter& painter, const QRectF& target, RasterSink* sink) const
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -66,6 +105,11 @@ void VectorDrawing::draw(QPainter& painter, const QRectF& target) const
             clipSet = op.clip;
         }
         painter.setTransform(op.transform * toTarget);
+        if (op.rop >= 0) {
+            if (sink)
+                sink->combine(op, painter);
+            continue;
+        }
         switch (op.kind) {
         case VectorOp::Kind::Fill:
             painter.fillPath(op.path, op.brush);
@@ -82,8 +126,12 @@ void VectorDrawing::draw(QPainter& painter, const QRectF& target) const
             break;
         }
         case VectorOp::Kind::Text:
-            painter.setFont(op.font);
             painter.setPen(op.pen);
+            if (!op.glyphs.isEmpty()) {
+                painter.drawGlyphRun(QPointF(0, 0), op.glyphs);
+                break;
+            }
+            painter.setFont(op.font);
             for (const VectorGlyphRun& run : op.runs)
                 painter.drawText(run.position, run.text);
             break;

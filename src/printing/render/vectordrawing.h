@@ -3,10 +3,13 @@
 // paths, bitmaps and texts, each with its transform into the drawing's own coordinates and the
 // clip that was in force. Replayed onto any painter it stays vector drawing: sharp at every zoom,
 // on the printer and in PDF files.
-// Does not: read files (wmfreader.h and emfreader.h do), or combine pixels with what is already
-// drawn (raster operations other than copying are left to the readers to refuse).
+// A drawing with raster operations (operations that combine their pixels with those drawn
+// before them) cannot stay vector: it is drawn into pixels at the resolution of the painter's
+// device (rasterlayer.h) and that image is placed; plain drawings stay vector.
+// Does not: read files (wmfreader.h and emfreader.h do).
 #include <QBrush>
 #include <QFont>
+#include <QGlyphRun>
 #include <QImage>
 #include <QList>
 #include <QPainterPath>
@@ -15,6 +18,8 @@
 #include <QSizeF>
 #include <QString>
 #include <QTransform>
+#include <memory>
+#include <mutex>
 
 // One piece of text of a text operation at its position (font pixels, baseline at y 0).
 struct VectorGlyphRun {
@@ -36,11 +41,17 @@ struct VectorOp {
     QRectF target;
     QRectF source;
     qreal opacity = 1;
-    // Text: drawn in font with the pen's colour.
+    // Text: drawn in font with the pen's colour, or given as glyphs of a font's own table.
     QFont font;
     QList<VectorGlyphRun> runs;
+    QGlyphRun glyphs;
     // Index into VectorDrawing::clips; 0 for none.
     int clip = 0;
+    // -1 for plain drawing; else the raster operation that combines the op's pixels with those
+    // drawn before, in the graphics interface's ternary code (bit 4p + 2s + d is the result for
+    // pattern bit p, source bit s and destination bit d). An image is the source and brush the
+    // pattern; a fill or stroke paints its brush or pen as the pattern.
+    int rop = -1;
 };
 
 class VectorDrawing {
@@ -57,7 +68,32 @@ public:
 
     // The bounding rectangle of every operation, in the drawing's coordinates.
     QRectF bounds() const;
+    // The bounding rectangle of one operation, in the drawing's coordinates.
+    static QRectF opBounds(const VectorOp& op);
+    // True when an operation combines its pixels with those drawn before.
+    bool hasRaster() const;
     // Draws the frame stretched into target on the painter's present coordinates; nothing is
     // drawn outside target.
     void draw(QPainter& painter, const QRectF& target) const;
+
+    // Takes the raster operations while the drawing is played onto a painter.
+    class RasterSink {
+    public:
+        virtual ~RasterSink() = default;
+        // op with the painter's transform and clip set for it.
+        virtual void combine(const VectorOp& op, QPainter& painter) = 0;
+    };
+    // Plays every operation onto the painter as draw does, handing raster operations to sink.
+    void play(QPainter& painter, const QRectF& target, RasterSink& sink) const;
+
+private:
+    void playOps(QPainter& painter, const QRectF& target, RasterSink* sink) const;
+
+    // The pixels of a drawing with raster operations, as last drawn.
+    struct RasterCache {
+        std::mutex lock;
+        QSize size;
+        QImage image;
+    };
+    std::shared_ptr<RasterCache> rasterCache_ = std::make_shared<RasterCache>();
 };

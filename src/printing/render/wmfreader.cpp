@@ -5,6 +5,7 @@
 #include "dibimage.h"
 #include "gdiplayer.h"
 #include "metafile.h"
+#include "rasterlayer.h"
 #include "core/base/codepage.h"
 #include "core/localeids.h"
 
@@ -308,6 +309,8 @@ void WmfPlayer::play(quint16 function, const Words& w)
         font.underline = b.at(1) != 0;
         font.strikeout = b.at(2) != 0;
         font.charset = quint8(b.at(3));
+        font.outPrecision = quint8(b.at(4));
+        font.clipPrecision = quint8(b.at(5));
         QByteArrayView face = b.sliced(8).first(std::min<qsizetype>(32, b.size() - 8));
         const qsizetype end = face.indexOf('\0');
         if (end >= 0)
@@ -384,11 +387,16 @@ void WmfPlayer::play(quint16 function, const Words& w)
             gdi_.frameRegion(std::get<Region>(*region).path, std::get<GdiBrush>(*brush), QSizeF(w.s(3), w.s(2)));
         break;
     }
+    case 0x012A:
     case 0x012B: {
         if (!need(w, 1))
             break;
         const GdiObject* region = object(w.u(0));
-        if (region && std::holds_alternative<Region>(*region))
+        if (!region || !std::holds_alternative<Region>(*region))
+            break;
+        if (function == 0x012A)
+            gdi_.invertRegion(std::get<Region>(*region).path);
+        else
             gdi_.paintRegion(std::get<Region>(*region).path);
         break;
     }
@@ -469,7 +477,6 @@ void WmfPlayer::play(quint16 function, const Words& w)
     case 0x0B23: gdi_.unsupported(QStringLiteral("a bitmap of the device")); break;
     case 0x0419:
     case 0x0548: gdi_.unsupported(QStringLiteral("flood fill")); break;
-    case 0x012A: gdi_.unsupported(QStringLiteral("inverted region")); break;
     // Records that change nothing drawn here: stretching mode, mapper flags, relative mode,
     // layout, text justification, palette realizing and animation, escapes (comments, and the
     // copies of an enhanced metafile some programs add).
@@ -499,7 +506,7 @@ bool drawsSomething(quint16 function)
 
 } // namespace
 
-MetafileReading ReadWmf(QByteArrayView data)
+MetafileReading ReadWmf(QByteArrayView data, const MetafileClock& clock)
 {
     MetafileReading result;
     qsizetype pos = 0;
@@ -549,7 +556,7 @@ MetafileReading ReadWmf(QByteArrayView data)
     }
 
     auto drawing = std::make_shared<VectorDrawing>();
-    GdiPlayer gdi(*drawing, QSizeF(inch / 25.4, inch / 25.4));
+    GdiPlayer gdi(*drawing, QSizeF(inch / 25.4, inch / 25.4), clock);
     gdi.setMapMode(GdiPlayer::MmAnisotropic);
     if (!bbox && windowExt)
         bbox = QRectF(windowOrg.value_or(QPointF()), *windowExt).normalized();
@@ -572,6 +579,8 @@ MetafileReading ReadWmf(QByteArrayView data)
     }
     if (player.damaged())
         gdi.unsupported(QStringLiteral("damaged records"));
+    if (drawing->ops.isEmpty())
+        return {nullptr, GdiPlayer::nothingDrawn(gdi.notDrawn()), {}};
 
     if (!bbox) {
         const QRectF b = drawing->bounds();
@@ -579,6 +588,8 @@ MetafileReading ReadWmf(QByteArrayView data)
             return {nullptr, QStringLiteral("it draws nothing"), {}};
         drawing->frame = b;
     }
+    if (BoundRasterWork(*drawing))
+        gdi.unsupported(QStringLiteral("the rest of a drawing too large"));
     drawing->sizeTwips = drawing->frame.size() * (1440.0 / inch);
     result.notDrawn = gdi.notDrawn();
     result.drawing = std::move(drawing);

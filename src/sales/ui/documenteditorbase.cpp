@@ -21,6 +21,7 @@
 #include "core/ui/questions.h"
 #include "core/ui/rowbinder.h"
 #include "core/ui/statusline.h"
+#include "core/ui/wholetexts.h"
 #include "core/ui/windowplacement.h"
 #include "core/userrights.h"
 #include "database/ui/commandsteps.h"
@@ -104,6 +105,7 @@ DocumentEditorBase::DocumentEditorBase(QWidget* parent) : QDialog(parent)
     client_->setObjectName("Client");
     layout->addWidget(client_);
     client_->installEventFilter(this);
+    SetArrangedByOwner(client_);
 
     auto panel = [this](const char* name, bool framed) -> QWidget* {
         QWidget* w = framed ? new QFrame(client_) : new QWidget(client_);
@@ -146,6 +148,12 @@ DocumentEditorBase::DocumentEditorBase(QWidget* parent) : QDialog(parent)
     connect(cmdSettingPro_, &QPushButton::clicked, this, [this] { cmdSettingPro_Click(); });
 
     binder_ = new RowBinder(this);
+    // A cell typed into is a change at once, as a box is: a button's key pressed before the
+    // cell is left finds Save enabled (and its focus stores the cell first).
+    connect(grid_, &LineGrid::cellTyped, this, [this] {
+        if (mbWindowReady && !loadFailed_)
+            SetDirty(true);
+    });
 }
 
 DocumentEditorBase::~DocumentEditorBase()
@@ -165,8 +173,20 @@ void DocumentEditorBase::setPanelSizes(const DocumentPanelSizes& sizes, const Do
 
 void DocumentEditorBase::arrangePanels()
 {
+    // A panel is as high (the comments panel also as wide) as designed, or as its controls
+    // need with a larger font; the totals panel shares the comments panel's height.
+    auto least = [](const QWidget* w, double designed, bool height) {
+        return std::max(designed, PixelsToTwips(height ? w->minimumHeight() : w->minimumWidth()));
+    };
+    DocumentPanelSizes sizes = sizes_;
+    sizes.statusHeight = least(status_, sizes_.statusHeight, true);
+    sizes.toolBarHeight = least(picture3_, sizes_.toolBarHeight, true);
+    sizes.headerHeight = least(frame1_, sizes_.headerHeight, true);
+    sizes.gridToolBarHeight = least(picture1_, sizes_.gridToolBarHeight, true);
+    sizes.commentsHeight = std::max(least(frame4_, sizes_.commentsHeight, true), least(frame3_, sizes_.commentsHeight, true));
+    sizes.commentsWidth = least(frame4_, sizes_.commentsWidth, false);
     const DocumentPanelPlaces p = ArrangeDocumentPanels(PixelsToTwips(client_->width()),
-                                                        PixelsToTwips(client_->height()), sizes_, rules_);
+                                                        PixelsToTwips(client_->height()), sizes, rules_);
     status_->setGeometry(toPixels(p.status));
     picture3_->setGeometry(toPixels(p.toolBar));
     frame1_->setGeometry(toPixels(p.header));
@@ -174,6 +194,29 @@ void DocumentEditorBase::arrangePanels()
     grid_->setGeometry(toPixels(p.grid));
     frame4_->setGeometry(toPixels(p.comments));
     frame3_->setGeometry(toPixels(p.totals));
+
+    // Once a larger font made a panel larger than designed, the client is never smaller than
+    // its panels need: nothing then lies under the status line or beyond the window's edge (a
+    // pixel more for the rounding of each place), and the grid keeps room for its headings and
+    // three lines. At the designed sizes the window may be made as small as the user likes.
+    const bool grown = sizes.statusHeight > sizes_.statusHeight || sizes.toolBarHeight > sizes_.toolBarHeight
+                       || sizes.headerHeight > sizes_.headerHeight || sizes.gridToolBarHeight > sizes_.gridToolBarHeight
+                       || sizes.commentsHeight > sizes_.commentsHeight || sizes.commentsWidth > sizes_.commentsWidth
+                       || frame3_->minimumWidth() > px(1000) || frame1_->minimumWidth() > 0
+                       || picture3_->minimumWidth() > 0 || picture1_->minimumWidth() > 0;
+    if (!grown) {
+        client_->setMinimumSize(0, 0);
+        return;
+    }
+    const double width = std::max({least(picture3_, 0, false), least(picture1_, 0, false), least(status_, 0, false),
+                                   least(frame1_, 0, false) + rules_.headerWidthLess,
+                                   rules_.headerLeft + sizes.commentsWidth + 10 + least(frame3_, 1000, false) + 20});
+    const int lines = 2 * grid_->frameWidth() + grid_->horizontalHeader()->sizeHint().height()
+                      + 3 * grid_->verticalHeader()->defaultSectionSize();
+    const double height = sizes.toolBarHeight + sizes.headerHeight + sizes.gridToolBarHeight
+                          + std::max(200.0, PixelsToTwips(lines)) + rules_.gridBottomGap + sizes.commentsHeight
+                          + rules_.commentsBottomGap + sizes.statusHeight;
+    client_->setMinimumSize(px(width) + 1, px(height) + 1);
 }
 
 QLabel* DocumentEditorBase::addLabel(int index, QWidget* panel, const QString& caption, double left, double top,
@@ -335,7 +378,7 @@ void DocumentEditorBase::FocusFirstField(bool force)
 void DocumentEditorBase::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    YieldMnemonicsToMenus(this, menuBar_);
+    SettleMnemonics(this, menuBar_);
     if (!escFilter_) {
         qApp->installEventFilter(this);
         escFilter_ = true;
@@ -430,8 +473,8 @@ void DocumentEditorBase::ApplyScreenTemplate()
     }
     // A stored size that is no number stops at that column; the sizes before it stay.
     grid_->loadLayout(pbRegim);
-    // The template may give the paid button a caption with a letter of a menu.
-    YieldMnemonicsToMenus(this, menuBar_);
+    // The template shows and hides buttons and may give the paid button a caption.
+    SettleMnemonics(this, menuBar_);
 }
 
 void DocumentEditorBase::applyScreenLines(const QVector<ScreenTemplateLine>& lines)
@@ -728,7 +771,7 @@ void DocumentEditorBase::closeEvent(QCloseEvent* event)
 
 bool DocumentEditorBase::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == client_ && event->type() == QEvent::Resize) {
+    if (watched == client_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
         arrangePanels();
         return false;
     }

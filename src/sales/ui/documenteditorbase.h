@@ -11,7 +11,8 @@
 //   stored one), loads and runs the modal loop; Form_Load() alone loads unseen. A load that
 //   fails shows its error and leaves the window read-only with Save disabled (saving a
 //   half-loaded document would overwrite its stored lines);
-// - the changed state (SetDirty: Save enabled, the output buttons disabled, and the reverse);
+// - the changed state (SetDirty: Save enabled, the output buttons disabled, and the reverse); a
+//   key typed into a cell of the line grid is a change at once;
 // - the first focus (the number box, once per window unless forced);
 // - closing: Close, the menu's Close, Esc (not while a line added by New is unsaved) and the
 //   close box all ask before discarding changes, then save the captions and tax keys of the

@@ -143,11 +143,13 @@ void Invoice::buildControls()
     connect(grid, &LineGrid::buttonClick, this, [this](int row, int column) { grdDataGrid_ButtonClick(row, column); });
     connect(grid, &LineGrid::popupMenuRequested, this, [this](const QPoint& at) { mnuEdit_->popup(at); });
 
-    // A header box the user changed marks the document changed when left; the total boxes
-    // also recompute.
+    // A header box the user types into marks the document changed at once (a key of a button
+    // pressed before the box is left finds Save enabled); the total boxes recompute when left.
     connect(binder(), &RowBinder::edited, this, [this](const QString&, QWidget* control) {
-        if (mbTrackChanges && (qobject_cast<QLineEdit*>(control) || qobject_cast<QPlainTextEdit*>(control)))
+        if (mbTrackChanges && (qobject_cast<QLineEdit*>(control) || qobject_cast<QPlainTextEdit*>(control))) {
             changedBoxes_.insert(control);
+            SetDirty(true);
+        }
     });
     connect(binder(), &RowBinder::left, this, [this](const QString&, QWidget* control) { headerBoxLeft(control); });
     connectHeaderHandlers();
@@ -623,6 +625,8 @@ void Invoice::loadDocument()
     else
         RecalcTotals();
     mbTrackChanges = true;
+    // A rate box is open exactly while its switch is on, from the start as after a click.
+    enableTaxRateBoxes();
     ApplyMainFont(this);
     QFont title = lblCaption_->font();
     title.setPointSize(14);
@@ -663,12 +667,17 @@ void Invoice::SetGridLayout()
     grid->viewport()->update();
 }
 
+void Invoice::enableTaxRateBoxes()
+{
+    boxes_[15]->setEnabled(ToLong(headerValue(QStringLiteral("CalcTax"))) != 0);
+    boxes_[24]->setEnabled(ToLong(headerValue(QStringLiteral("CalcTax2"))) != 0);
+}
+
 void Invoice::chkFields_Click(int index)
 {
     if (!mbTrackChanges)
         return;
-    boxes_[15]->setEnabled(ToLong(headerValue(QStringLiteral("CalcTax"))) != 0);
-    boxes_[24]->setEnabled(ToLong(headerValue(QStringLiteral("CalcTax2"))) != 0);
+    enableTaxRateBoxes();
     if (index == 0 || index == 1 || index == 5 || index == 6)
         RecalcTotals();
     LineGrid* grid = grdDataGrid();
@@ -1022,6 +1031,7 @@ OpenResult OpenSalesDocument(const OpenRequest& request)
     window.pbNew = request.isNew;
     window.pbNeedSave = false;
     window.pbCustomer = request.preset(Preset::Party, -1).toLongLong();
+    window.pbManufacture = request.preset(Preset::Manufacture, false).toBool();
     OpenResult result;
     if (!window.Show())
         return result;

@@ -43,6 +43,7 @@ public:
     QString pbInvKey = QStringLiteral("-1"); // InvKey of the document, "-1" for a new one
     QString pbInvNomer;                      // the document number, read by the opener
     long pbCustomer = -1;                    // a customer preset for a new document
+    bool pbManufacture = false;              // set by an opener no command uses; not read here
 
     // The kind of the document loaded; null before a load of one of the four kinds.
     const SalesDocumentKind* kind() const { return kind_; }
@@ -56,6 +57,8 @@ public:
     // The check boxes' click reaction: the tax-rate boxes follow Calc Tax and Calc Tax 2, the
     // tax switches recompute, Serial and Location change the grid; the document is changed.
     void chkFields_Click(int index);
+    // Tax% and Tax 2 % open exactly while Calc Tax and Calc Tax 2 are on.
+    void enableTaxRateBoxes();
     void chkCalcPrice_Click();
     // The default grid layout of the Serial and Location switches.
     void SetGridLayout();

@@ -140,7 +140,10 @@ void LineCommands::itemEdited(int row, int top)
         item = h_.findItem(text);
     if (!item) {
         ClearLineItem(*m, c_, row);
+        const bool last = row == grid_->lineCount() - 1;
         commonEnding(top, row);
+        if (h_.unknownItemMovesOn && last && !text.isEmpty())
+            grid_->setCurrentCell(row, c_.quantity);
         return;
     }
     setReady(false);

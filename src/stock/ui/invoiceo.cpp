@@ -146,6 +146,7 @@ void InvoiceO::buildControls()
     grid->installEventFilter(this);
     LineCommands::Hooks hooks = documentLineHooks();
     hooks.checkStock = [this](int row, int column) { CheckStock(row, column); };
+    hooks.unknownItemMovesOn = true;
     hooks.initNewLine = [this](int row) {
         grdDataGrid()->lineModel()->setValue(row, C::InvNomer, headerValue(QStringLiteral("InvNomer")));
     };
@@ -572,6 +573,8 @@ void InvoiceO::loadDocument()
 
     // 26 to 29: the font, the title, the screen template; unchanged and ready.
     mbTrackChanges = true;
+    // The rate box is open exactly while Calc Tax is on, from the start as after a click.
+    boxes_.value(15)->setEnabled(switches_.value(0)->isChecked());
     ApplyMainFont(this);
     QFont title = lblLabels(51)->font();
     title.setPointSize(14);

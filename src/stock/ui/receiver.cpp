@@ -973,8 +973,11 @@ void Receiver::connectHeaderReactions()
             SetSaveEnabled(true);
             return;
         }
-        if (mbTrackChanges)
+        // Changed at once, as typed; the total boxes recompute when left.
+        if (mbTrackChanges) {
             changedBoxes_.insert(control);
+            SetSaveEnabled(true);
+        }
     });
     connect(binder(), &RowBinder::left, this, [this](const QString&, QWidget* control) { headerBoxLeft(control); });
     const QColor focus = BgrToColor(FocusColour);

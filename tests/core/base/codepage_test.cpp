@@ -11,6 +11,7 @@ TEST(CodePage, TextRoundTripsThroughEachPage)
         {1252, "Façade € „quoted“ naïve"},
         {932, "日本語のテキストとｶﾀｶﾅ"},
         {1253, "Καλημέρα"},
+        {10000, "Grüße, € ﬁ"},
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf8(c.text);
@@ -60,5 +61,6 @@ TEST(CodePage, CharsetNames)
     EXPECT_EQ(CodePageCharsetName(1252), "windows-1252");
     EXPECT_EQ(CodePageCharsetName(874), "windows-874");
     EXPECT_EQ(CodePageCharsetName(932), "Shift_JIS");
+    EXPECT_EQ(CodePageCharsetName(10000), "macintosh");
     EXPECT_EQ(CodePageCharsetName(437), "");
 }

@@ -8,7 +8,10 @@
 #include "core/lookupfixture.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QListWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -223,6 +226,105 @@ TEST_P(CombosTest, PriceProductComboPadsNamesToTheLongest)
     EXPECT_EQ(combo.itemData(2).toLongLong(), key("select ProductKey from Product where FullName='ab'"));
 }
 
+TEST_P(CombosTest, ItemFillsByNameAndPaddedWithTheirDescriptions)
+{
+    exec("insert into Product (ProductCode, ProductName, FullName, InvDescription, ProdType) values "
+         "('B-1', 'bolt', 'Bolt', 'M6 bolt', 2), ('W-22', 'wash', '', 'Washer', 2), "
+         "('SVC', 'fit', 'Fitting service', NULL, 1)");
+    const long bolt = key("select ProductKey from Product where FullName='Bolt'");
+    const long wash = key("select ProductKey from Product where ProductName='wash'");
+    const long fit = key("select ProductKey from Product where FullName='Fitting service'");
+
+    // Every item by full name, the name of a blank one in its place; one left out.
+    QComboBox combo;
+    FillProductCombo(&combo, 0, *conn);
+    EXPECT_EQ(Entries(combo), (QStringList{"<Add new>/0", Line22, QString("Bolt/%1").arg(bolt),
+                                           QString("Fitting service/%1").arg(fit), QString("wash/%1").arg(wash)}));
+    EXPECT_EQ(combo.currentIndex(), -1);
+    FillProductCombo(&combo, fit, *conn);
+    EXPECT_EQ(combo.count(), 4);
+    EXPECT_EQ(combo.findData(qlonglong(fit)), -1);
+
+    // Codes (list) and names (combo) padded to the longest, at least 10, then the description.
+    QListWidget list;
+    int width = 0;
+    FillProductCodeList(&list, -1, width, *conn);
+    EXPECT_EQ(width, 10);
+    EXPECT_EQ(Entries(list), (QStringList{"<Add new>/0", Line22,
+                                          "B-1" + QString(14, ' ') + "  M6 bolt/" + QString::number(bolt),
+                                          "SVC" + QString(14, ' ') + "  /" + QString::number(fit),
+                                          "W-22" + QString(12, ' ') + "  Washer/" + QString::number(wash)}));
+    FillProductNameCombo(&combo, 2, width, *conn);
+    EXPECT_EQ(width, 10);
+    EXPECT_EQ(Entries(combo), (QStringList{"<Add new>/0", Line22, QString(20, ' ') + "  Washer/" + QString::number(wash),
+                                           "Bolt" + QString(12, ' ') + "  M6 bolt/" + QString::number(bolt)}));
+    FillProductNameCombo(&combo, -1, width, *conn);
+    EXPECT_EQ(width, 15);
+    EXPECT_EQ(combo.itemText(4), "Fitting service  ");
+}
+
+TEST_P(CombosTest, GroupCodesIntoAListAndAComboWithABlankFirst)
+{
+    exec("insert into Vendor (VendorNomer, FullName, KeyCode) values ('1', 'a', 'Paper'), ('2', 'b', ' '), "
+         "('3', 'c', 'Ink'), ('4', 'd', 'Paper')");
+    QListWidget list;
+    FillGroupCodeList(&list, "Vendor", *conn);
+    EXPECT_EQ(Entries(list), (QStringList{"Ink/", "Paper/"}));
+    QComboBox combo;
+    FillGroupCodeComboBlank(&combo, "Vendor", *conn);
+    EXPECT_EQ(Entries(combo), (QStringList{"/", "Ink/", "Paper/"}));
+    EXPECT_THROW(FillGroupCodeList(&list, "Vendor where 1=1", *conn), AppError);
+}
+
+TEST_P(CombosTest, ItemStockPerLocationIntoAGridAndSelectedKeys)
+{
+    exec("insert into Warehouse (WarehouseName, FullName, Inactive) values ('A', 'Attic', 0), ('B', 'Barn', 0)");
+    const long attic = key("select PKey from Warehouse where FullName='Attic'");
+    const long barn = key("select PKey from Warehouse where FullName='Barn'");
+    exec("insert into ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, Warehouse, Status) values "
+         "('r1', 5, 10, ?, 0), ('r2', 5, 2.5, ?, 0)",
+         {qlonglong(attic), qlonglong(barn)});
+    exec("insert into InvoiceDetail (InvNomer, ProductKey, Quantity, Warehouse, Status) values ('i1', 5, 2.5, ?, 0)",
+         {qlonglong(barn)});
+    QTableWidget grid;
+    FillItemLocationsGrid(&grid, 5, *conn);
+    ASSERT_EQ(grid.rowCount(), 1); // the barn holds none now
+    EXPECT_EQ(grid.horizontalHeaderItem(1)->text(), "On Hand");
+    EXPECT_EQ(grid.item(0, 0)->text() + " " + grid.item(0, 1)->text(), "Attic 10");
+    EXPECT_EQ(grid.item(0, 0)->data(Qt::UserRole).toLongLong(), attic);
+
+    QComboBox combo;
+    FillLocationCombo(&combo, 0, false, *conn);
+    EXPECT_EQ(SelectedItemData(&combo), 0);
+    combo.setCurrentIndex(3);
+    EXPECT_EQ(SelectedItemData(&combo), barn);
+    QListWidget list;
+    FillWarehouseCombo(&list, *conn);
+    EXPECT_EQ(SelectedItemData(&list), 0);
+    list.setCurrentRow(2);
+    EXPECT_EQ(SelectedItemData(&list), attic);
+}
+
+TEST(FillFileCombo, NamesOfTheFolderFilesWithTheExtensionInAnyCase)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"Sales.rpt", "ABC.RPT", "notes.txt", "x.rpt.bak", ".rpt", "two.dots.rpt"}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.rpt"));
+    QComboBox combo;
+    combo.addItem("old");
+    FillFileCombo(&combo, "rpt", dir.path());
+    QStringList names;
+    for (int i = 0; i < combo.count(); ++i)
+        names << combo.itemText(i);
+    EXPECT_EQ(names, (QStringList{"ABC", "Sales", "two.dots"}));
+    EXPECT_EQ(combo.currentIndex(), -1);
+    FillFileCombo(&combo, "doc", dir.path());
+    EXPECT_EQ(combo.count(), 0);
+}
+
 TEST_P(CombosTest, LocationsWithStockCountOnlyLinesThatCount)
 {
     exec("insert into Warehouse (WarehouseName, FullName, Inactive) values ('A', 'A', 0), ('B', 'B', 1), ('C', 'C', 0)");
@@ -363,6 +465,39 @@ TEST_P(CombosTest, ClickRoutinesPassTheirPresets)
     EXPECT_EQ(vat, key("select ProductKey from Product where FullName='VAT'"));
     EXPECT_EQ(current.toLongLong(), vat);
     EXPECT_EQ(combo.currentIndex(), 2);
+}
+
+TEST_P(CombosTest, ItemComboClicksOpenANewItemOfAnyTypeAndRefillWithEveryItem)
+{
+    exec("insert into Product (ProductName, FullName, InvDescription, ProdType) values ('a', 'Anvil', 'Heavy', 2)");
+    for (const bool byName : {true, false}) {
+        QComboBox combo;
+        int width = 0;
+        if (byName)
+            FillProductCombo(&combo, 0, *conn);
+        else
+            FillProductNameCombo(&combo, 2, width, *conn);
+        LookupEditorRequest seen;
+        const QString made = byName ? "Hammer" : "Drill";
+        SetLookupEditorOpener(LookupEditorKind::Product, [&](const LookupEditorRequest& r) {
+            seen = r;
+            EXPECT_TRUE(conn->execute("insert into Product (ProductName, FullName, ProdType) values (?, ?, 1)",
+                                      {made, made}));
+            return LookupEditorResult{true, 0, made};
+        });
+        QVariant current = 0;
+        combo.setCurrentIndex(0);
+        const long got = byName ? ProductComboClick(&combo, current, 1200, 300, *conn)
+                                : ProductNameComboClick(&combo, current, 1200, 300, *conn);
+        EXPECT_EQ(seen.kind, LookupEditorKind::Product);
+        EXPECT_EQ(seen.itemType, -1); // any type
+        EXPECT_EQ(seen.top, 1200);
+        EXPECT_EQ(seen.left, 300);
+        EXPECT_EQ(got, key("select ProductKey from Product where FullName=?", {made}));
+        EXPECT_EQ(current.toLongLong(), got);
+        EXPECT_EQ(SelectedItemData(&combo), got);
+        EXPECT_EQ(combo.count(), byName ? 4 : 5) << "every item after the refill"; // the service too
+    }
 }
 
 // "<Add new>" asks the openers registry: the request of a new record with the typed name, and

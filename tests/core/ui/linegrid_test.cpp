@@ -242,4 +242,62 @@ TEST_P(LineGridTest, PopupListsOpenUnderTheCurrentCell)
     QApplication::sendEvent(list, &out);
     EXPECT_FALSE(list->isVisible());
 }
+// A list too wide for the window's right edge moves left and stays whole inside the window.
+TEST_P(LineGridTest, APopupListAtTheRightEdgeStaysInsideTheWindow)
+{
+    grid->setColumnWidth(1, 300);
+    grid->setCurrentCell(2, 3);
+    ASSERT_GT(grid->columnViewportPosition(3) + 300, window.width());
+    grid->showPopupList("ListVendor", 3, 0, PixelsToTwips(300), 5);
+    const QRect list = grid->popupList("ListVendor")->geometry();
+    EXPECT_TRUE(window.rect().contains(list)) << list.x() << "," << list.y() << " " << list.width() << "x" << list.height();
+    EXPECT_EQ(list.top(), grid->viewport()->mapTo(&window, QPoint(0, grid->rowViewportPosition(2) + grid->rowHeight(2))).y());
+}
+
+// A current cell's text that the column shows whole shows whole beside the cell's button: the
+// column widens as the cell becomes current. A text too long for the column leaves it alone.
+TEST_P(LineGridTest, TheCurrentCellsTextIsNotUnderItsButton)
+{
+    grid->setColumnButton(3, true);
+    grid->lineModel()->setValue(0, 3, QStringLiteral("31 Dec 2026"));
+    grid->lineModel()->setValue(1, 3, QStringLiteral("a note far too long for the narrow column"));
+    const int text = grid->fontMetrics().horizontalAdvance(QStringLiteral("31 Dec 2026"));
+    grid->setColumnWidth(3, text + 12);
+    const int narrow = grid->columnWidth(3);
+    grid->setCurrentCell(0, 3);
+    const QRect button = grid->cellButtonRect(grid->model()->index(0, 3));
+    ASSERT_FALSE(button.isEmpty());
+    EXPECT_GE(button.left() - grid->visualRect(grid->model()->index(0, 3)).left(), text)
+        << "the text's room beside the button";
+    grid->setColumnWidth(3, narrow);
+    grid->setCurrentCell(1, 3);
+    EXPECT_EQ(grid->columnWidth(3), narrow);
+    // A value written into the current cell (a date chosen in the calendar) gets its room too.
+    grid->lineModel()->setValue(1, 3, QStringLiteral("31 Dec 2026"));
+    EXPECT_GE(grid->cellButtonRect(grid->model()->index(1, 3)).left() - grid->visualRect(grid->model()->index(1, 3)).left(),
+              text);
+}
+
+TEST(PopupListPlace, UnderTheRowElseMovedOrAboveWithinTheArea)
+{
+    const QRect area(0, 0, 400, 300);
+    struct Case {
+        const char* what;
+        int rowTop; // the row is 20 high
+        int left;
+        QSize size;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"fits under the row", 100, 50, {100, 80}, {50, 120, 100, 80}},
+        {"past the right edge: moved left", 100, 350, {100, 80}, {300, 120, 100, 80}},
+        {"past the left edge: moved right", 100, -30, {100, 80}, {0, 120, 100, 80}},
+        {"too low: above the row", 250, 50, {100, 80}, {50, 170, 100, 80}},
+        {"fits neither way: up from the bottom", 100, 50, {100, 250}, {50, 50, 100, 250}},
+        {"wider than the area: as wide", 100, 50, {500, 80}, {0, 120, 400, 80}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PopupListPlace(QRect(0, c.rowTop, 1, 20), c.left, c.size, area), c.expected) << c.what;
+}
+
 STOCKLANE_BOTH_ENGINES(LineGridTest);

@@ -7,6 +7,7 @@
 #include "core/lookupfixture.h"
 #include "support/localescope.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -243,3 +244,28 @@ TEST_P(RowBinderTest, MultiLineBoxesAreCutToTheFieldSizeAndUnknownFieldsRefused)
 }
 
 STOCKLANE_BOTH_ENGINES(RowBinderTest);
+
+// A box that had the focus colour and was disabled afterwards looks as any disabled box does.
+TEST(FocusColour, ADisabledBoxKeepsTheDisabledLookAfterItHadTheFocus)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* box = new QLineEdit(&window);
+    auto* other = new QLineEdit(&window);
+    layout->addWidget(box);
+    layout->addWidget(other);
+    const QColor disabledLook = box->palette().color(QPalette::Disabled, QPalette::Base);
+    ColourWhileFocused(box, QColor(255, 255, 192));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    box->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(box->palette().color(QPalette::Active, QPalette::Base), QColor(255, 255, 192));
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(box->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
+    box->setEnabled(false);
+    EXPECT_EQ(box->palette().color(QPalette::Disabled, QPalette::Base), disabledLook);
+    EXPECT_NE(disabledLook, QColor(Qt::white)) << "the style draws disabled boxes as editable ones";
+}

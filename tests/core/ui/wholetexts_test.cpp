@@ -5,6 +5,7 @@
 #include "core/appstate.h"
 #include "core/ui/gridlayout.h"
 #include "support/clippedtexts.h"
+#include "support/layoutfaults.h"
 
 #include <QDate>
 #include <QFile>
@@ -92,6 +93,108 @@ TEST_F(WholeTexts, AWideCaptionGrowsItsControlMovingWhatStandsOnItsLine)
     EXPECT_EQ(value->x(), 133);
     EXPECT_EQ(ok->geometry(), QRect(5, 60, 80, 26));
     EXPECT_GT(window.width(), 230) << "the moved box stood beyond the window's edge";
+}
+
+// Where every control of window stands, one line each.
+QString layoutOf(QWidget* window)
+{
+    QStringList out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const QRect r = w->geometry();
+        out << QStringLiteral("%1 %2,%3 %4x%5").arg(w->objectName()).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
+    return out.join('\n');
+}
+
+TEST_F(WholeTexts, AFormKeepsItsColumnsLabelsAndOrderAndASecondFittingChangesNothing)
+{
+    // Given a form drawn for a smaller font: a label column, a box column, and a second pair of
+    // columns on the right; a caption over a memo that overlaps it by design.
+    window.resize(300, 140);
+    const char* captions[] = {"Reference", "Sales person", "FOB"};
+    const char* names[][2] = {{"lblReference", "txtReference"}, {"lblSalesPerson", "txtSalesPerson"}, {"lblFob", "txtFob"}};
+    QList<QLabel*> labels;
+    QList<QLineEdit*> boxes;
+    for (int i = 0; i < 3; ++i) {
+        labels << place<QLabel>(&window, names[i][0], QString::fromLatin1(captions[i]), {5, 6 + 22 * i, 45, 17});
+        boxes << place<QLineEdit>(&window, names[i][1], QString(), {53, 5 + 22 * i, 90, 19});
+    }
+    auto* number = place<QLabel>(&window, "lblNumber", QStringLiteral("Invoice #"), {150, 6, 45, 17});
+    auto* numberBox = place<QLineEdit>(&window, "txtNumber", QStringLiteral("0000001"), {198, 5, 90, 19});
+    auto* comments = place<QLabel>(&window, "lblComments", QStringLiteral("Comments:"), {5, 72, 80, 19});
+    auto* memo = place<QLineEdit>(&window, "txtComments", QString(), {5, 88, 283, 40});
+
+    // When it is fitted at the larger font.
+    showAndFit();
+
+    // Then every text shows whole and nothing overlaps or leaves the window.
+    EXPECT_EQ(cutTexts(&window), QString());
+    EXPECT_EQ(overlaps(&window), QString());
+    EXPECT_EQ(LayoutFaults(&window), QStringList());
+    // The boxes stay one column, each label just left of its box and on its line.
+    EXPECT_GT(boxes[0]->x(), 53) << "the widest label moved the column";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(boxes[i]->x(), boxes[0]->x()) << captions[i];
+        EXPECT_EQ(labels[i]->geometry().right() + 4, boxes[i]->x()) << captions[i];
+        EXPECT_EQ(labels[i]->x(), 5) << captions[i];
+        EXPECT_EQ(labels[i]->y() - boxes[i]->y(), labels[0]->y() - boxes[0]->y()) << captions[i];
+    }
+    // What stood right of them moved as far as they did, as one pair.
+    EXPECT_GT(number->x(), boxes[0]->geometry().right());
+    EXPECT_EQ(number->geometry().right() + 4, numberBox->x());
+    // The caption over the memo keeps clear of it.
+    EXPECT_GT(memo->y(), comments->geometry().bottom());
+
+    // Fitting again, or after the window was resized, places everything where it stands.
+    const QString fitted = layoutOf(&window);
+    const QSize size = window.size();
+    FitTexts(&window);
+    EXPECT_EQ(layoutOf(&window), fitted);
+    window.resize(size + QSize(40, 30));
+    QTest::qWait(20);
+    FitTexts(&window);
+    EXPECT_EQ(layoutOf(&window), fitted);
+    EXPECT_EQ(window.size(), size + QSize(40, 30)) << "the window neither shrinks nor grows further";
+}
+
+TEST_F(WholeTexts, APanelArrangedByItsWindowIsGivenWhatItsControlsNeed)
+{
+    // Given a window that places its two panels itself, the header at its designed height and
+    // the status panel at the bottom, on every resize or layout request.
+    window.resize(220, 120);
+    auto* header = new QWidget(&window);
+    header->setObjectName(QStringLiteral("Frame1"));
+    auto* status = new QLabel(QStringLiteral("Ready"), &window);
+    status->setObjectName(QStringLiteral("StatusLine"));
+    SetArrangedByOwner(&window);
+    struct Arranger : QObject {
+        QWidget *window, *header, *status;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest) {
+                const int top = std::max(40, header->minimumHeight());
+                header->setGeometry(0, 0, window->width(), top);
+                status->setGeometry(0, window->height() - 20, window->width(), 20);
+                window->setMinimumHeight(top + 20);
+            }
+            return false;
+        }
+    } arranger;
+    arranger.window = &window;
+    arranger.header = header;
+    arranger.status = status;
+    window.installEventFilter(&arranger);
+    place<QLabel>(header, "lblTitle", QStringLiteral("Item Receipt Number"), {5, 5, 90, 17});
+    place<QLineEdit>(header, "txtTitle", QString(), {5, 22, 90, 17});
+
+    showAndFit();
+
+    // Then the header grew to its controls, the window to the header, and the status line
+    // stands below it.
+    EXPECT_GT(header->minimumHeight(), 40);
+    EXPECT_GE(header->height(), header->minimumHeight());
+    EXPECT_GE(status->y(), header->geometry().bottom());
+    EXPECT_EQ(cutTexts(&window), QString());
 }
 
 TEST_F(WholeTexts, GridColumnsWidenToHeadersAndValuesButNotOverTheUsersWidth)

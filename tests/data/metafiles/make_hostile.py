@@ -63,3 +63,35 @@ out('self-reference.emf', make_gdi.emf_file([], (10000, 5000), (1000, 500), (100
 records = [make_gdi.wbrush(0, make_gdi.colorref(40, 170, 60)), make_gdi.wrec(0x12D, 0), make_gdi.wrec(0x41B, 900, 900, 100, 100),
            make_gdi.wrec(0x419, 0, 0, 0, 500, 500)]
 out('flood.wmf', make_gdi.wmf_file(records, (0, 0, 1000, 1000), 1000, 1))
+
+# Header fields lying over each other: a description said to start inside the fixed header, a
+# pixel format over the size in micrometres (which holds nonsense); the frame and the reference
+# device give the size.
+records = [make_gdi.ebrush(1, 0, make_gdi.colorref(200, 30, 30)), make_gdi.eselect(1), make_gdi.eselect(0x80000008),
+           make_gdi.erec(43, make_gdi.rectl(500, 0, 1000, 500))]
+header = bytearray(make_gdi.emf_file(records, (10000, 5000), (1000, 500), (100, 50), 2))
+struct.pack_into('<II', header, 60, 40, 40)
+struct.pack_into('<III', header, 88, 16, 96, 0)
+struct.pack_into('<ii', header, 100, 0x6D006F, 0x610043)
+out('overlapping-header.emf', bytes(header))
+
+# A dual file whose plain part draws nothing and whose EMF+ part draws nothing either: a fill
+# with a brush that was never made.
+plus = make_gdi.plus_comment(make_gdi.prec(0x4001, 1, struct.pack('<IIII', make_gdi.VERSION, 0, 96, 96)),
+                             make_gdi.prec(0x400A, 7, struct.pack('<II', 7, 1) + struct.pack('<4f', 0, 0, 100, 100)),
+                             make_gdi.prec(0x4002, 0))
+out('dual-nothing.emf', make_gdi.emf_file([plus], (10000, 5000), (1000, 500), (100, 50), 1))
+
+# Raster operations over areas far larger than the picture, again and again: a pattern inverted
+# over a rectangle of two thousand million units, and a bitmap stretched over one by AND.
+huge = [make_gdi.ebrush(1, 0, make_gdi.colorref(0, 255, 255)), make_gdi.eselect(1)]
+blt = make_gdi.rectl(0, 0, 0, 0) + struct.pack('<iiiiIii', -1000000000, -1000000000, 2000000000, 2000000000, 0x005A0049,
+                                               0, 0) + struct.pack('<6f', 1, 0, 0, 1, 0, 0) + struct.pack('<6I', 0, 0, 0, 0, 0, 0)
+bits = make_gdi.dib8(4, 4, make_gdi.PALETTE, [1] * 16)
+stretch = make_gdi.rectl(0, 0, 0, 0) + struct.pack('<iiiiiiIIIIIIii', -1000000000, -1000000000, 0, 0, 4, 4, 80,
+                                                   40 + 4 * len(make_gdi.PALETTE), 80 + 40 + 4 * len(make_gdi.PALETTE),
+                                                   len(bits) - 40 - 4 * len(make_gdi.PALETTE), 0, 0x008800C6,
+                                                   2000000000, 2000000000)
+for i in range(150):
+    huge.append(make_gdi.erec(76, blt) if i % 2 else make_gdi.erec(81, stretch + bits))
+out('huge-raster.emf', make_gdi.emf_file(huge, (10000, 5000), (1000, 500), (100, 50), 2))

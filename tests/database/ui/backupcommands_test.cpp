@@ -25,7 +25,9 @@
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/ptrace.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -301,9 +303,36 @@ TEST_F(FileBackupChecks, AServerBackupWithoutADatabaseNameSaysSo)
 
 namespace {
 
-// Runs fn in a child process traced system call by system call: the child is killed at its
-// stop number `at` (each call stops on its way in and on its way out), or runs to its end when
-// at is negative. The stops seen; -1 where the system allows no tracing.
+// True when the system call the traced child is entering changes files (writes, renames,
+// removals, creations): a child killed between two other calls leaves the same files behind.
+// Where the system does not say which call it is, every call counts.
+bool changesFiles(pid_t pid)
+{
+    __ptrace_syscall_info info{};
+    if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0)
+        return true;
+    if (info.op != PTRACE_SYSCALL_INFO_ENTRY)
+        return false;
+    switch (info.entry.nr) {
+    case SYS_write: case SYS_pwrite64: case SYS_writev: case SYS_pwritev: case SYS_pwritev2:
+    case SYS_renameat: case SYS_renameat2: case SYS_unlinkat: case SYS_mkdirat: case SYS_linkat:
+    case SYS_symlinkat: case SYS_ftruncate: case SYS_truncate: case SYS_fallocate:
+    case SYS_copy_file_range: case SYS_sendfile:
+#ifdef SYS_rename
+    case SYS_rename: case SYS_unlink: case SYS_rmdir: case SYS_mkdir: case SYS_link: case SYS_symlink: case SYS_creat:
+#endif
+        return true;
+#ifdef SYS_open
+    case SYS_open: return (info.entry.args[1] & (O_CREAT | O_TRUNC)) != 0;
+#endif
+    case SYS_openat: return (info.entry.args[2] & (O_CREAT | O_TRUNC)) != 0;
+    default: return false;
+    }
+}
+
+// Runs fn in a child process traced system call by system call: the child is killed on its way
+// into its step number `at` (a call that changes files, changesFiles), or runs to its end when
+// at is negative. The steps seen; -1 where the system allows no tracing.
 int runKilledAt(const std::function<void()>& fn, int at)
 {
     const pid_t pid = ::fork();
@@ -318,30 +347,33 @@ int runKilledAt(const std::function<void()>& fn, int at)
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status))
         return -1;
     ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
-    int stops = 0;
+    int steps = 0;
     int signal = 0;
     for (;;) {
-        if (at >= 0 && stops == at) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return stops;
-        }
         ::ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(intptr_t(signal)));
         if (::waitpid(pid, &status, 0) != pid || WIFEXITED(status) || WIFSIGNALED(status))
-            return stops;
+            return steps;
         signal = 0;
-        if (WSTOPSIG(status) == (SIGTRAP | 0x80))
-            ++stops;
-        else
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
             signal = WSTOPSIG(status); // the child's own signals go through
+            continue;
+        }
+        if (!changesFiles(pid))
+            continue;
+        if (at >= 0 && steps == at) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return steps;
+        }
+        ++steps;
     }
 }
 
 } // namespace
 
-// A restore killed at each of its steps (every system call it makes, before and after it
-// runs): the program's next start clears what the run left and opens the stored database,
-// which is the old one or the restored one, whole.
+// A restore killed at each of its steps (before each system call that changes files): the
+// program's next start clears what the run left and opens the stored database, which is the
+// old one or the restored one, whole.
 TEST(RestoreKilled, AtEveryStepTheNextStartOpensTheOldOrTheRestoredDatabase)
 {
     InstallSchemaInfo();
@@ -376,8 +408,8 @@ TEST(RestoreKilled, AtEveryStepTheNextStartOpensTheOldOrTheRestoredDatabase)
     };
 
     reset();
-    const int stops = runKilledAt(restore, -1);
-    if (stops <= 0)
+    const int steps = runKilledAt(restore, -1);
+    if (steps <= 0)
         GTEST_SKIP() << "the system allows no tracing here";
     QMap<QString, int> seen;
     // Killed at `at`, then started: the database the start opened.
@@ -402,16 +434,19 @@ TEST(RestoreKilled, AtEveryStepTheNextStartOpensTheOldOrTheRestoredDatabase)
         ++seen[name];
         return name;
     };
-    // Every sixteenth step, then every step around the swap (from the copy beside the database to
-    // the removal of the old one).
-    constexpr int Stride = 16, Around = 48;
-    int swapped = stops;
-    for (int at = 0; at <= stops; at += Stride)
-        if (killAndStart(at) == "Restored" && swapped == stops)
+    // Every step when they are few; else a fixed number spread over the restore and every step
+    // around the swap (from the copy beside the database to the removal of the old one): the
+    // runs are bounded whatever the system's calls.
+    constexpr int Every = 160, Spread = 48, Around = 48;
+    const int stride = steps <= Every ? 1 : (steps + Spread - 1) / Spread;
+    int swapped = steps;
+    for (int at = 0; at <= steps; at += stride)
+        if (killAndStart(at) == "Restored" && swapped == steps)
             swapped = at;
-    for (int at = std::max(0, swapped - Around); at <= std::min(stops, swapped + Around); ++at)
-        if (at % Stride != 0)
-            killAndStart(at);
+    if (stride > 1)
+        for (int at = std::max(0, swapped - Around); at <= std::min(steps, swapped + Around); ++at)
+            if (at % stride != 0)
+                killAndStart(at);
     EXPECT_GT(seen.value("Before"), 0);
     EXPECT_GT(seen.value("Restored"), 0);
     for (const QString& f : {company, pristine, restored, archive})

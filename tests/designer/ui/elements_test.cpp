@@ -16,6 +16,7 @@
 #include "designer/elementgeometry.h"
 #include "designer/fieldcatalog.h"
 #include "printing/render/printtemplate.h"
+#include "support/picturecompare.h"
 #include "support/recordingpresenter.h"
 #include "support/schematest.h"
 #include "support/whenmodal.h"
@@ -618,4 +619,42 @@ TEST_P(DesignerElements, BarcodesGoThroughTheirDialogIntoTheRow)
     EXPECT_EQ(saved.elements[0].barcodeType, "EAN13");
     EXPECT_EQ(saved.elements[0].constant, "590123412345");
     EXPECT_EQ(saved.elements[0].band, TemplateBand::Footer);
+}
+
+// A metafile logo loaded into an image frame and the frame made another shape than the
+// logo's own 4:3 (125 x 110) by its corner handle: the logo's text stretches with the frame,
+// its letters apart and where LibreOffice's rasterisation stretched to the frame has them.
+TEST_P(DesignerElements, MetafileTextStretchesWithItsFrame)
+{
+    QTemporaryDir dir;
+    const QString logo = dir.filePath("logo.emf");
+    // A font as wide as its em, given with the letters' advances: drawn at that width the
+    // letters stood over each other.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(STOCKLANE_TEST_DATA "/metafiles/emf-logo-em-width.emf"), logo));
+    const int image = draw(ImageTool, {300, 300}, {2300, 1800});
+    WhenModalIs<QFileDialog>([logo](QFileDialog* d) {
+        d->selectFile(logo);
+        static_cast<QDialog*>(d)->accept();
+    });
+    w->mnuLoadPicture->trigger();
+    EXPECT_TRUE(TestPresenter().shown.isEmpty());
+    EXPECT_EQ(element(image).picturePath, logo);
+
+    const TemplateElement fitted = element(image);
+    const QPoint corner = px(fitted.left + 2500, fitted.top + 2200) - px(w->picSelect[3]->place().x(), w->picSelect[3]->place().y());
+    dragOn(w->picSelect[3], {1, 1}, QPoint(1, 1) + corner);
+    EXPECT_NEAR(element(image).width, 2500, 30);
+    EXPECT_NEAR(element(image).height, 2200, 30);
+
+    const QImage shown = widget(image)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage reference = QImage(QStringLiteral(STOCKLANE_TEST_DATA "/metafiles/emf-logo-em-width-emf.png"))
+                                 .scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_LT(DifferingShare(shown, reference), 0.04);
+    const QRgb red = qRgb(0xC0, 0x20, 0x20);
+    const QRect want = InkOf(reference, red), got = InkOf(shown, red);
+    ASSERT_FALSE(want.isEmpty());
+    EXPECT_NEAR(got.left(), want.left(), 4);
+    EXPECT_NEAR(got.right(), want.right(), 4);
+    EXPECT_NEAR(got.top(), want.top(), 4);
+    EXPECT_NEAR(got.bottom(), want.bottom(), 4);
 }

@@ -1,7 +1,8 @@
 // The list import window driven as the list commands open it: the update from a LibreOffice
 // workbook with a mapped column and the map kept for the next opening, an item update from an
 // ".xls" price list of formulas mapped by clicks and keys as a person does it, a workbook
-// protected by a password refused, and the CSV append that leaves numbers in use in a red grid.
+// protected by a password (of Excel 4.0 as of later versions) refused, and the CSV append that
+// leaves numbers in use in a red grid.
 #include "interop/ui/frmimport.h"
 
 #include "interop/importfixture.h"
@@ -170,7 +171,7 @@ TEST_P(ImportWindowTest, ItemUpdateFromXlsTakesFormulaResults)
 
 TEST_P(ImportWindowTest, WorkbookWithAPasswordIsRefusedSayingSo)
 {
-    for (const char* file : {"xls/password.xls", "xlsx/password.xlsx"}) {
+    for (const char* file : {"xls/password.xls", "xlsx/password.xlsx", "xls/biff4-password.xls"}) {
         TestPresenter().clear();
         frmImport w;
         w.SetMembers(itemRequest(dataFile(file)));

@@ -70,6 +70,14 @@ TEST(SmtpMailWindow, ControlsAndLoad)
     SMTPmail plain("  ");
     EXPECT_FALSE(plain.MimeMode);
     EXPECT_EQ(plain.AttachmentList->count(), 0);
+
+    // DisableX leaves the window it gets as it was.
+    const Qt::WindowFlags flags = plain.windowFlags();
+    w.DisableX(&plain);
+    w.DisableX(nullptr);
+    EXPECT_EQ(plain.windowFlags(), flags);
+    EXPECT_TRUE(plain.isEnabled());
+    EXPECT_EQ(plain.windowTitle(), "E-Mail with Attachments!");
 }
 
 TEST(SmtpMailWindow, SendShowsRepliesStatusAndProgress)

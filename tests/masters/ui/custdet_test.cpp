@@ -9,6 +9,7 @@
 #include "core/base/bgrcolor.h"
 #include "core/base/values.h"
 #include "core/ui/calendar.h"
+#include "core/ui/mainwindowinterface.h"
 #include "core/ui/openers.h"
 #include "core/ui/statusline.h"
 #include "support/recordedopeners.h"
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+#include <QUrlQuery>
+#include <QMainWindow>
 
 // Catches the addresses the desktop would open.
 class UrlCatcher : public QObject {
@@ -249,6 +252,42 @@ TEST_P(CustDetTest, ADoubleClickOpensOnlyWebAndMailAddresses)
     }
     for (const char* scheme : {"mailto", "https", "http", "file"})
         QDesktopServices::unsetUrlHandler(scheme);
+    EXPECT_TRUE(TestPresenter().shown.isEmpty());
+}
+
+TEST_P(CustDetTest, TheAccountNoMailGoesToOnePlainAddressUnderTheMainWindowsCaption)
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("mailto", &catcher, "open");
+    QMainWindow main;
+    main.setWindowTitle("Stocklane: Smith & Sons #1");
+    MainForm = &main;
+    open("Customer", keyOf("Smith"));
+    const struct {
+        const char* accountNo;
+        const char* opens; // address|subject|body
+    } cases[] = {
+        {"orders@smith.example", "orders@smith.example|From Stocklane: Smith & Sons #1| "},
+        {"ACC-1042", ""},
+        {"a@b.example?attach=/etc/passwd", ""},
+        {"a@b.example,c@d.example", ""},
+    };
+    for (const auto& c : cases) {
+        catcher.urls.clear();
+        box(29)->setText(c.accountNo);
+        window->MailAccountNo();
+        QString opened;
+        if (!catcher.urls.isEmpty()) {
+            const QUrl url(catcher.urls.value(0));
+            const QUrlQuery query(url);
+            opened = url.path() + '|' + query.queryItemValue("subject", QUrl::FullyDecoded) + '|'
+                     + query.queryItemValue("body", QUrl::FullyDecoded);
+        }
+        EXPECT_EQ(catcher.urls.size(), *c.opens ? 1 : 0) << c.accountNo;
+        EXPECT_EQ(opened.toStdString(), c.opens) << c.accountNo;
+    }
+    MainForm = nullptr;
+    QDesktopServices::unsetUrlHandler("mailto");
     EXPECT_TRUE(TestPresenter().shown.isEmpty());
 }
 

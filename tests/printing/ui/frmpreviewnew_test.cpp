@@ -715,6 +715,50 @@ TEST_P(PreviewWindow, MetafileLogosShowPrintAndExportAsTheirDrawing)
     }
 }
 
+// A chart whose bars are patterns inverted over the paper (a raster operation) shows its bars in
+// the page box, the PDF and the exported JPEG, in the colours the graphics interface gives.
+TEST_P(PreviewWindow, RasterOperationsOfAPictureShowPrintAndExport)
+{
+    if (QStandardPaths::findExecutable("djpeg").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        FAIL() << "djpeg or pdftoppm is missing: install libjpeg-turbo-progs and poppler-utils";
+    const QString chart = dir.filePath("bars.emf");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(STOCKLANE_TEST_DATA "/metafiles/corpus/rop-bars-rec.emf"), chart));
+    // The picture 5670 x 3969 twips (its own size, 1000 x 700 device units) at (700, 700).
+    exec("update Template set TemplatePrint = ? where PKey = 1",
+         {bands(4400) + "picHead,image,1,0,0,3969,5670," + chart + "\r\n" + text("picItem", "field", 0, 0, 4000, "dDescription")});
+    TestPresenter().clear();
+    const auto w = open("Invoice", {2});
+    EXPECT_TRUE(TestPresenter().shown.isEmpty());
+    // The middle of the bars' feet, in device units of the picture.
+    const QList<std::pair<QPointF, QColor>> bars = {{{175, 600}, QColor(0, 70, 134)}, {{345, 600}, QColor(255, 66, 14)},
+                                                   {{685, 600}, QColor(87, 157, 28)}};
+    const auto check = [&](const QImage& page, double dpi, int tolerance) {
+        for (const auto& [at, colour] : bars) {
+            const QPointF twips(700 + at.x() * 5670 / 1000, 700 + at.y() * 3969 / 700);
+            const QColor got = page.pixelColor((twips * dpi / 1440).toPoint());
+            EXPECT_NEAR(got.red(), colour.red(), tolerance) << at.x();
+            EXPECT_NEAR(got.green(), colour.green(), tolerance) << at.x();
+            EXPECT_NEAR(got.blue(), colour.blue(), tolerance) << at.x();
+        }
+    };
+    w->cboZoom_Click(3);
+    const double dpi = 1440.0 / PixelsToTwips(1);
+    check(w->picDoc->grab().toImage(), dpi, 0);
+
+    w->PrintChosen(0, 1, 1, 1);
+    const QImage printed = PdfPageImage(outPdf(), 1, 96);
+    ASSERT_FALSE(printed.isNull());
+    check(printed, 96, 2);
+    QFile::remove(outPdf());
+
+    const QString jpeg = dir.filePath("page.jpg");
+    answerSave(jpeg);
+    w->cmdExport->click();
+    const QImage exported = djpeg(jpeg, false);
+    ASSERT_FALSE(exported.isNull());
+    check(exported, dpi, 12);
+}
+
 // Pictures that cannot be drawn whole are told once when the window opens, a line per file
 // (whatever names and records reach it), and the pages show the rest.
 TEST_P(PreviewWindow, PicturesNotDrawnWholeAreToldOnceWhenItOpens)
@@ -735,4 +779,90 @@ TEST_P(PreviewWindow, PicturesNotDrawnWholeAreToldOnceWhenItOpens)
     const QImage shown = w->picDoc->grab().toImage();
     EXPECT_EQ(shown.pixelColor(TwipsToPixels(700 + 500), TwipsToPixels(700 + 500)), QColor(40, 170, 60));
     EXPECT_EQ(TestPresenter().shown.size(), 1);
+}
+
+// Metafile text in picture boxes of other shapes than the pictures' own (4:3 logos in 1250 x
+// 1100, one with a font as wide as its em, a 4:3 chart with a turned title in a square, glyph
+// numbers made half as wide): the page box, the PDF and the JPEG show each as LibreOffice
+// rasterises it, stretched to its box, its letters apart and where the reference has them.
+TEST_P(PreviewWindow, MetafileTextStretchesWithItsPictureBox)
+{
+    if (QStandardPaths::findExecutable("djpeg").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        FAIL() << "djpeg or pdftoppm is missing: install libjpeg-turbo-progs and poppler-utils";
+    struct Picture {
+        const char* file;
+        QRect twips; // in the head band
+        QRgb text;
+    };
+    const Picture pictures[] = {
+        {"emf-logo.emf", {0, 0, 1250, 1100}, qRgb(0xC0, 0x20, 0x20)},
+        {"emf-logo-em-width.emf", {2000, 0, 1250, 1100}, qRgb(0xC0, 0x20, 0x20)},
+        {"emf-logo.wmf", {4000, 0, 1250, 1100}, qRgb(0xC0, 0x20, 0x20)},
+        {"chart.emf", {0, 1500, 4500, 4500}, qRgb(128, 0, 128)},
+        {"glyphs.emf", {5000, 1500, 3000, 500}, qRgb(150, 20, 20)},
+    };
+    QString lines = bands(6200);
+    for (const Picture& p : pictures) {
+        const QString file = dir.filePath(QLatin1String(p.file));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(STOCKLANE_TEST_DATA "/metafiles/") + QLatin1String(p.file), file));
+        lines += QString("picHead,image,1,%1,%2,%3,%4,%5\r\n")
+                     .arg(p.twips.y())
+                     .arg(p.twips.x())
+                     .arg(p.twips.height())
+                     .arg(p.twips.width())
+                     .arg(file);
+    }
+    exec("update Template set TemplatePrint = ? where PKey = 1", {lines + text("picItem", "field", 0, 0, 4000, "dDescription")});
+    TestPresenter().clear();
+    const auto w = open("Invoice", {2});
+    EXPECT_TRUE(TestPresenter().shown.isEmpty());
+
+    // Each box of a page drawn at dpi against its reference stretched to the box, and where the
+    // page is not compressed, the ink of its text; the page's margin corner is at (700, 700).
+    const auto boxOf = [](const Picture& p, double dpi) {
+        const double k = dpi / 1440;
+        return QRectF(QPointF(700 + p.twips.x(), 700 + p.twips.y()) * k, QSizeF(p.twips.size()) * k).toRect();
+    };
+    const auto compare = [&](const QImage& page, double dpi, const char* where, bool ink) {
+        for (const Picture& p : pictures) {
+            SCOPED_TRACE(std::string(where) + ", " + p.file);
+            const QRect box = boxOf(p, dpi);
+            QString png = QLatin1String(p.file);
+            const QImage reference = QImage(QStringLiteral(STOCKLANE_TEST_DATA "/metafiles/") + png.replace('.', '-') + ".png")
+                                         .scaled(box.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            ASSERT_FALSE(reference.isNull());
+            const QImage shown = page.copy(box).convertToFormat(QImage::Format_RGB32);
+            EXPECT_LT(DifferingShare(shown, reference), 0.04);
+            if (!ink)
+                continue;
+            const QRect want = InkOf(reference, p.text), got = InkOf(shown, p.text);
+            ASSERT_FALSE(want.isEmpty());
+            const double slack = 2 + box.width() / 40.0;
+            EXPECT_NEAR(got.left(), want.left(), slack);
+            EXPECT_NEAR(got.right(), want.right(), slack);
+            EXPECT_NEAR(got.top(), want.top(), slack);
+            EXPECT_NEAR(got.bottom(), want.bottom(), slack);
+        }
+    };
+    const double screen = 1440.0 / PixelsToTwips(1);
+    w->cboZoom_Click(0); // 200 %
+    compare(w->picDoc->grab().toImage(), 2 * screen, "page box", true);
+    w->cboZoom_Click(3); // 100 %, as the page is exported
+    const QImage shown = w->picDoc->grab().toImage();
+    compare(shown, screen, "page box at 100 %", false);
+
+    w->PrintChosen(0, 1, 1, 1);
+    const QImage printed = PdfPageImage(outPdf(), 1, 192);
+    ASSERT_FALSE(printed.isNull());
+    compare(printed, 192, "PDF", true);
+
+    // The exported page is the page box's, through JPEG's compression.
+    const QString jpeg = dir.filePath("page.jpg");
+    answerSave(jpeg);
+    w->cmdExport->click();
+    const QImage exported = djpeg(jpeg, false);
+    ASSERT_FALSE(exported.isNull());
+    compare(exported, screen, "JPEG", false);
+    for (const Picture& p : pictures)
+        EXPECT_LT(DifferingShare(exported.copy(boxOf(p, screen)), shown.copy(boxOf(p, screen))), 0.01) << p.file;
 }

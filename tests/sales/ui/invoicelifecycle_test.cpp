@@ -78,6 +78,26 @@ TEST_P(InvoiceLifeCycleTest, OpensThroughTheRegistry)
     EXPECT_EQ(count("select count(*) from Invoice"), 1);
 }
 
+// The main window's offered manufacture entry: the opener hands pbManufacture to the window.
+TEST_P(InvoiceLifeCycleTest, OpenerPassesTheManufactureMark)
+{
+    SetOpener(OpenerKind::Invoice, &OpenSalesDocument);
+    for (const bool manufacture : {false, true}) {
+        bool seen = !manufacture;
+        WhenModalIs<Invoice>([&](Invoice* w) {
+            seen = w->pbManufacture;
+            w->cmdClose_Click();
+        });
+        OpenRequest request;
+        request.kind = OpenerKind::Invoice;
+        request.isNew = true;
+        if (manufacture)
+            request.presets = {{Preset::Manufacture, true}};
+        OpenWindow(request);
+        EXPECT_EQ(seen, manufacture);
+    }
+}
+
 // Without the New right of its kind the window does not open; an unknown kind neither.
 TEST_P(InvoiceLifeCycleTest, RightsAndKindsAreCheckedBeforeLoading)
 {

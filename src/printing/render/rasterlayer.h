@@ -1,0 +1,28 @@
+#pragma once
+// A drawing with raster operations drawn as the graphics interface draws it: into pixels, each
+// raster operation combining its pattern, source and destination bits, on white paper. Pixels
+// no operation touched stay transparent, so what lies under the picture shows there; a pixel
+// whose colour over white and over black tells a plain coverage keeps it as its opacity.
+// Bounded: the layer has at most kMaxRasterLayerPixels pixels whatever the device, and a reader
+// keeps the area of raster operations within kMaxRasterFrames frames (BoundRasterWork).
+// Does not: antialias what raster operations draw (the interface does not either).
+#include "vectordrawing.h"
+
+#include <QImage>
+#include <QSize>
+#include <QSizeF>
+
+constexpr qint64 kMaxRasterLayerPixels = 4LL * 1024 * 1024;
+constexpr double kMaxRasterFrames = 32;
+
+// True when the result of a ternary raster operation depends on its pattern.
+inline bool RopUsesPattern(int code) { return ((code >> 4) & 0x0F) != (code & 0x0F); }
+
+// The pixel size of the layer for a device area of that many pixels: the area rounded, scaled
+// down to the limit; empty for an empty area.
+QSize RasterLayerSize(QSizeF devicePixels);
+// The drawing's frame in pixels of that size.
+QImage RasterLayer(const VectorDrawing& drawing, QSize pixels);
+// Cuts the drawing where its raster operations, all told, have covered kMaxRasterFrames times
+// its frame; true when it cut.
+bool BoundRasterWork(VectorDrawing& drawing);

@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""Writes the corpus files made record by record (helpers of ../make_gdi.py): pictures that
+paint with raster operations (bitmaps shown through their masks, patterns inverted around a
+shape, pens that mix with what lies below, bars drawn by block transfers), a header whose
+description lies over its optional fields, and a dual EMF+ file without plain drawing records.
+Run in this folder."""
+import os
+import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from make_gdi import (colorref, dib8, ebrush, emf_file, epen, erec, eselect, efont, etext, make_plus, rectl, wbrush,
+                      wmf_file, wpen, wrec, VERSION, prec, plus_comment)
+
+SRCCOPY, SRCAND, SRCPAINT, SRCINVERT = 0x00CC0020, 0x008800C6, 0x00EE0086, 0x00660046
+PATINVERT, DSTINVERT, MERGECOPY = 0x005A0049, 0x00550009, 0x00C000CA
+NULL_PEN = 0x80000008
+
+
+def stretch(x, y, w, h, bits, palette_len, rop, sw, sh):
+    """StretchDIBits of an 8-bit bitmap of sw x sh pixels over (x, y, w, h)."""
+    info = 40 + 4 * palette_len
+    data = rectl(0, 0, 0, 0) + struct.pack('<iiiiiiIIIIIIii', x, y, 0, 0, sw, sh, 80, info, 80 + info, len(bits) - info,
+                                           0, rop, w, h)
+    return erec(81, data + bits)
+
+
+def patblt(x, y, w, h, rop):
+    """A block transfer without a bitmap: the brush over (x, y, w, h) by rop."""
+    return erec(76, rectl(0, 0, 0, 0) + struct.pack('<iiiiIii', x, y, w, h, rop, 0, 0) +
+                struct.pack('<6f', 1, 0, 0, 1, 0, 0) + struct.pack('<6I', 0, 0, 0, 0, 0, 0))
+
+
+def background(colour, w, h):
+    return [ebrush(90, 0, colour), eselect(90), eselect(NULL_PEN), erec(43, rectl(0, 0, w, h)), eselect(0x80000000 | 5)]
+
+
+def masked_logo():
+    """Two pictures shown through masks over striped paper: one by AND then OR, one by XOR,
+    AND, XOR. The pictures are black where the paper shows, the masks white there."""
+    r = [erec(17, struct.pack('<I', 1))] + background(colorref(250, 246, 230), 1200, 600)
+    for i in range(6):
+        r += [ebrush(1, 0, colorref(60 + 30 * i, 140, 220 - 25 * i)), eselect(1), erec(43, rectl(0, 100 * i, 1200, 100 * i + 50))]
+    n = 32
+    palette = [(0, 0, 0), (255, 255, 255), (200, 30, 30), (30, 60, 200), (250, 200, 20)]
+
+    def ring(x, y):
+        d = ((x - 15.5) ** 2 + (y - 15.5) ** 2) ** 0.5
+        return 2 if d < 9 else 4 if d < 15 else 0
+    picture = [ring(x, y) for y in range(n) for x in range(n)]
+    mask = [0 if p else 1 for p in picture]
+    pic = dib8(n, n, palette, picture)
+    msk = dib8(n, n, palette, mask)
+    r += [stretch(80, 80, 440, 440, msk, len(palette), SRCAND, n, n),
+          stretch(80, 80, 440, 440, pic, len(palette), SRCPAINT, n, n)]
+    square = [3 if 4 <= x < 28 and 4 <= y < 28 and (x // 4 + y // 4) % 2 else 0 for y in range(n) for x in range(n)]
+    smask = [0 if p else 1 for p in square]
+    sq = dib8(n, n, palette, square)
+    sm = dib8(n, n, palette, smask)
+    r += [stretch(680, 80, 440, 440, sq, len(palette), SRCINVERT, n, n),
+          stretch(680, 80, 440, 440, sm, len(palette), SRCAND, n, n),
+          stretch(680, 80, 440, 440, sq, len(palette), SRCINVERT, n, n)]
+    return emf_file(r, (12000, 6000), (1200, 600), (120, 60), 100)
+
+
+def inverted_bars():
+    """A bar chart whose bars are patterns inverted over white paper, a selection shown by
+    inverting the screen's pixels, and a pattern mixed with a bitmap (MERGECOPY)."""
+    r = [erec(17, struct.pack('<I', 1))] + background(colorref(255, 255, 255), 1000, 700)
+    r += [epen(2, 0, 3, colorref(0, 0, 0)), eselect(2)]
+    r += [erec(27, struct.pack('<ii', 80, 40)), erec(54, struct.pack('<ii', 80, 620)), erec(54, struct.pack('<ii', 960, 620))]
+    heights = [300, 450, 200, 520, 380]
+    for i, h in enumerate(heights):
+        # The inverse of the wanted colour: inverted over white paper it gives that colour.
+        want = [(0, 70, 134), (255, 66, 14), (255, 211, 32), (87, 157, 28), (126, 0, 33)][i]
+        r += [ebrush(3, 0, colorref(*(255 - c for c in want))), eselect(3), patblt(120 + 170 * i, 620 - h, 110, h, PATINVERT)]
+    r += [patblt(100, 60, 300, 80, DSTINVERT)]
+    stripes = dib8(8, 8, [(255, 255, 255), (0, 0, 0)], [(x // 2) % 2 for y in range(8) for x in range(8)])
+    r += [ebrush(4, 0, colorref(40, 160, 220)), eselect(4), stretch(600, 60, 340, 80, stripes, 2, MERGECOPY, 8, 8)]
+    return emf_file(r, (10000, 7000), (1000, 700), (100, 70), 100)
+
+
+def mixing_pens():
+    """Shapes drawn with mixing pens and brushes: exclusive-or rectangles over each other and a
+    line drawn twice (it vanishes), AND (a filter) and OR (a light) over coloured bands."""
+    r = [erec(17, struct.pack('<I', 1))] + background(colorref(240, 240, 240), 1000, 600)
+    for i, c in enumerate([(220, 60, 60), (60, 180, 60), (60, 60, 220)]):
+        r += [ebrush(1, 0, colorref(*c)), eselect(1), erec(43, rectl(0, 200 * i, 1000, 200 * i + 120))]
+    r += [erec(20, struct.pack('<I', 7)), ebrush(2, 0, colorref(255, 255, 0)), eselect(2), eselect(NULL_PEN)]
+    r += [erec(43, rectl(60, 60, 360, 540)), erec(43, rectl(200, 160, 460, 440))]
+    r += [epen(3, 0, 12, colorref(255, 255, 255)), eselect(3)]
+    for _ in range(2):
+        r += [erec(27, struct.pack('<ii', 60, 580)), erec(54, struct.pack('<ii', 460, 20))]
+    r += [erec(27, struct.pack('<ii', 60, 20)), erec(54, struct.pack('<ii', 460, 580))]
+    r += [eselect(NULL_PEN), erec(20, struct.pack('<I', 9)), ebrush(4, 0, colorref(255, 200, 80)), eselect(4),
+          erec(42, rectl(520, 40, 760, 560))]
+    r += [erec(20, struct.pack('<I', 15)), ebrush(5, 0, colorref(0, 0, 160)), eselect(5), erec(42, rectl(740, 40, 980, 560))]
+    return emf_file(r, (10000, 6000), (1000, 600), (100, 60), 100)
+
+
+def pattern_xor_wmf():
+    """A half-transparent shape as older office suites wrote it into WMF: the pattern inverted
+    over the shape's box, the shape filled black through a checker pattern, the pattern inverted
+    again: the shape shows its colour on every other pixel, the rest keeps what lay below."""
+    r = [wrec(0x103, 8), wrec(0x20B, 0, 0), wrec(0x20C, 600, 1000)]
+    r += [wbrush(0, colorref(250, 240, 200)), wpen(5, 0, 0), wrec(0x12D, 0), wrec(0x12D, 1), wrec(0x41B, 600, 1000, 0, 0)]
+    r += [wbrush(0, colorref(30, 90, 180)), wrec(0x12D, 2), wrec(0x41B, 420, 900, 180, 100)]
+    checker = dib8(8, 8, [(0, 0, 0), (255, 255, 255)], [(x + y) % 2 for y in range(8) for x in range(8)])
+    r += [wbrush(0, colorref(230, 40, 40)), wrec(0x12D, 3)]
+    r += [wrec(0x61D, PATINVERT & 0xFFFF, PATINVERT >> 16, 400, 600, 100, 200)]
+    r += [wrec(0x142, 0, 0, raw=checker), wrec(0x12D, 4), wrec(0x104, 9),
+          wrec(0x418, 500, 800, 100, 200), wrec(0x104, 13), wrec(0x12D, 3)]
+    r += [wrec(0x61D, PATINVERT & 0xFFFF, PATINVERT >> 16, 400, 600, 100, 200)]
+    return wmf_file(r, (0, 0, 1000, 600), 1000, 5)
+
+
+def described_header():
+    """A chart-like picture whose header has its description at offset 88, over the optional
+    fields (the size in micrometres): what some charting programs write."""
+    r = [erec(17, struct.pack('<I', 1))] + background(colorref(255, 250, 235), 1200, 800)
+    r += [epen(2, 0, 4, colorref(0, 0, 0)), eselect(2)]
+    r += [erec(27, struct.pack('<ii', 100, 60)), erec(54, struct.pack('<ii', 100, 700)), erec(54, struct.pack('<ii', 1140, 700))]
+    for i, h in enumerate([220, 480, 350, 600, 410]):
+        r += [ebrush(3 + i, 0, colorref(40 + 40 * i, 90, 200 - 30 * i)), eselect(3 + i), erec(43, rectl(160 + 190 * i, 700 - h, 280 + 190 * i, 700))]
+    r += [efont(10, -48, weight=700), eselect(10), erec(24, struct.pack('<I', colorref(20, 20, 60))),
+          erec(22, struct.pack('<I', 6 | 24)), etext(620, 40, 'Units in stock')]
+    data = emf_file(r, (12000, 8000), (1200, 800), (120, 80), 20)
+    head, body = data[:108], data[108:]
+    text = 'Metafile Companion Chart\0Stock\0\0'.encode('utf-16-le')
+    text += b'\0' * (-len(text) % 4)
+    head = bytearray(head[:88])
+    struct.pack_into('<I', head, 4, 88 + len(text))
+    struct.pack_into('<I', head, 48, 88 + len(text) + len(body))
+    struct.pack_into('<II', head, 60, len(text) // 2, 88)
+    return bytes(head) + text + body
+
+
+def dual_plus():
+    """The EMF+ drawing of plus.emf under a header that says the plain records draw the same,
+    with no plain drawing records at all."""
+    data = bytearray(make_plus())
+    at = data.index(struct.pack('<HH', 0x4001, 0))
+    struct.pack_into('<H', data, at + 2, 1)
+    return bytes(data)
+
+
+for name, make in [('rop-masks-rec.emf', masked_logo), ('rop-bars-rec.emf', inverted_bars),
+                   ('rop-pens-rec.emf', mixing_pens), ('rop-pattern-rec.wmf', pattern_xor_wmf),
+                   ('header-description-rec.emf', described_header), ('plus-dual-rec.emf', dual_plus)]:
+    open(name, 'wb').write(make())
