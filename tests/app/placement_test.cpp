@@ -63,23 +63,42 @@ protected:
     }
 
     // The window's place, and that all of its title bar lies on the screen and its frame is no
-    // larger than the screen.
+    // larger than the screen. A window whose controls need more than the screen at this font
+    // (the offscreen screen is small) cannot fit: its title bar then starts on the screen.
+    static QMargins frameOf(const QWidget* w)
+    {
+        const QRect frame = w->frameGeometry(), inner = w->geometry();
+        return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                        frame.bottom() - inner.bottom());
+    }
+    static bool fitsScreen(const QWidget* w)
+    {
+        const QSize least = w->minimumSize().grownBy(frameOf(w));
+        const QRect screen = w->screen()->availableGeometry();
+        return least.width() <= screen.width() && least.height() <= screen.height();
+    }
     static void expectOnScreen(const QWidget* w, int opening)
     {
         const QRect screen = w->screen()->availableGeometry();
+        const QRect frame = w->frameGeometry();
+        const QMargins margins = frameOf(w);
+        const bool fits = fitsScreen(w);
+        auto where = [&] {
+            return QStringLiteral(" (frame %1,%2 %3x%4 on %5x%6)")
+                .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                .arg(screen.width()).arg(screen.height()).toStdString();
+        };
+        if (!fits) {
+            EXPECT_TRUE(screen.contains(frame.topLeft())) << "opening " << opening << ": the title bar is off the screen" << where();
+            return;
+        }
         if (w->isMaximized()) {
             // A maximised window fills the screen; the platform may report the frame it had
             // before.
             EXPECT_TRUE(screen.contains(w->geometry())) << "opening " << opening << ": maximised past the screen";
             return;
         }
-        const QRect frame = w->frameGeometry();
-        const QRect title(frame.left(), frame.top(), frame.width(), std::max(1, w->geometry().top() - frame.top()));
-        auto where = [&] {
-            return QStringLiteral(" (frame %1,%2 %3x%4 on %5x%6)")
-                .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
-                .arg(screen.width()).arg(screen.height()).toStdString();
-        };
+        const QRect title(frame.left(), frame.top(), frame.width(), std::max(1, margins.top()));
         EXPECT_TRUE(screen.contains(title)) << "opening " << opening << ": the title bar is off the screen" << where();
         EXPECT_TRUE(frame.width() <= screen.width() && frame.height() <= screen.height())
             << "opening " << opening << ": larger than the screen" << where();
@@ -133,7 +152,9 @@ TEST_P(WindowPlaces, EveryWindowComesBackWhereItWasClosed)
                         first = w->geometry();
                     if (opening == Maximised + 1 && c.keepsState) {
                         EXPECT_TRUE(w->isMaximized()) << "closed maximised, it opens maximised";
-                        EXPECT_EQ(w->normalGeometry(), first);
+                        // (Qt forgets it when a window too large for its screen is maximised.)
+                        if (fitsScreen(w))
+                            EXPECT_EQ(w->normalGeometry(), first);
                         w->showNormal();
                         EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isMaximized(); }));
                         BoxCheckingPresenter::settle(w);

@@ -878,16 +878,22 @@ void FitTexts(QWidget* window, bool growWindow)
     if (!window || fitting)
         return;
     fitting = true;
-    // A window wholly on its screen stays so as it grows (its own layout may grow it too):
-    // moved back from the screen's edge, no larger than the screen.
+    // A window on its screen stays wholly on it, frame and all, as it grows (its own layout may
+    // grow it too): moved back from the screen's edge, no larger than the screen. Its inner area
+    // decides: a dialog placed by Qt at the screen's edge may have its border just past it.
     const bool placed = window->isWindow() && window->isVisible() && !window->isMaximized() && !window->isFullScreen();
-    const bool onScreen = placed && WhollyOnScreen(window, window->geometry()) == window->geometry();
+    const QList<QRect> screens = AvailableScreenAreas();
+    const bool onScreen = placed && std::any_of(screens.cbegin(), screens.cend(), [window](const QRect& s) {
+                              return s.contains(window->geometry());
+                          });
     // A control's own resize handling may place its children anew: fit until nothing moves.
     for (int round = 0; round < 4; ++round) {
         changed = false;
         mayGrowWindow = growWindow;
         const QSize need = fitChildren(window, window->size()).size;
-        if (growWindow && window->isWindow() && (need.width() > window->width() || need.height() > window->height())) {
+        // A maximised window has the size of its screen: growing it would drop its normal place.
+        if (growWindow && window->isWindow() && !window->isMaximized() && !window->isFullScreen()
+            && (need.width() > window->width() || need.height() > window->height())) {
             const QSize size = need.expandedTo(window->size());
             window->setProperty(AskedSize, size);
             if (window->minimumSize() == window->maximumSize())
