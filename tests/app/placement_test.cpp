@@ -1,6 +1,6 @@
 // What a person repeats: every document window and editor opened from its list and closed ten
-// times, maximised once in between, under de_DE with an 11 pt forms font. Each opening comes
-// back at the same place and size (or maximised, where the window keeps its state), never off
+// times, maximised once in between, under de_DE at the default forms font, 11 pt and 14 pt. Each
+// opening comes back at the same place and size (or maximised, where the window keeps its state), never off
 // the screen. Run offscreen and, by tests/x11/windows.sh, under a window manager.
 #include "programsession.h"
 
@@ -37,9 +37,7 @@ protected:
         };
         for (const QString& sql : statements)
             ASSERT_TRUE(session->db().execute(sql)) << sql.toStdString() << ": " << ErrorsText(session->db()).toStdString();
-        // As the font command leaves it: windows styled afterwards take the new size.
         savedFontSize_ = MainFontSize;
-        MainFontSize = 11;
     }
     void TearDown() override
     {
@@ -124,8 +122,11 @@ TEST_P(WindowPlaces, EveryWindowComesBackWhereItWasClosed)
     };
     constexpr int Openings = 10;
     constexpr int Maximised = 4; // the opening that is maximised before it closes
+    for (const int points : {8, 11, 14})
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.window) + " from the list of " + c.button);
+        // As the font command leaves it: windows styled afterwards take the new size.
+        MainFontSize = points;
+        SCOPED_TRACE(std::string(c.window) + " from the list of " + c.button + " at " + std::to_string(points) + " pt");
         QTableView* list = listOf(c.button);
         ASSERT_NE(list, nullptr) << "the list shows no row";
         int row = 0;
@@ -148,12 +149,17 @@ TEST_P(WindowPlaces, EveryWindowComesBackWhereItWasClosed)
                     opened = true;
                     BoxCheckingPresenter::settle(w);
                     expectOnScreen(w, opening);
-                    if (opening == 1)
+                    // One larger than its screen at this font is brought onto it when it
+                    // opens again, and stays there.
+                    if (opening == 1 || (opening == 2 && !fitsScreen(w)))
                         first = w->geometry();
+                    bool normalKnown = true;
                     if (opening == Maximised + 1 && c.keepsState) {
                         EXPECT_TRUE(w->isMaximized()) << "closed maximised, it opens maximised";
-                        // (Qt forgets it when a window too large for its screen is maximised.)
-                        if (fitsScreen(w))
+                        // Qt forgets the normal place of a window too large for its screen
+                        // once it is maximised.
+                        normalKnown = fitsScreen(w);
+                        if (normalKnown)
                             EXPECT_EQ(w->normalGeometry(), first);
                         w->showNormal();
                         EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isMaximized(); }));
@@ -161,7 +167,8 @@ TEST_P(WindowPlaces, EveryWindowComesBackWhereItWasClosed)
                     } else {
                         EXPECT_FALSE(w->isMaximized()) << "opening " << opening;
                     }
-                    EXPECT_EQ(w->geometry(), first) << "opening " << opening;
+                    if (normalKnown)
+                        EXPECT_EQ(w->geometry(), first) << "opening " << opening;
                     const bool sizable = w->minimumSize() != w->maximumSize();
                     if (opening == Maximised && sizable) {
                         w->setWindowState(Qt::WindowMaximized);

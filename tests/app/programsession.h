@@ -61,21 +61,22 @@ public:
         return TestPresenter().messageBox(prompt, style, title, helpContext);
     }
 
-    // Under a window manager a window is framed, and placed, a moment after it shows.
+    // Under a window manager a window is framed, and placed, a moment after it shows; anywhere
+    // the program may still grow and move it once it has shown.
     static void settle(const QWidget* w)
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            return;
-        waitQuietly([w] { return w->frameGeometry() != w->geometry(); }, 2000);
+        const bool framed = QGuiApplication::platformName() == QLatin1String("xcb");
+        if (framed)
+            waitQuietly([w] { return w->frameGeometry() != w->geometry(); }, 2000);
         QRect last;
         int same = 0;
         waitQuietly(
             [&] {
                 same = w->frameGeometry() == last ? same + 1 : 0;
                 last = w->frameGeometry();
-                return same >= 3;
+                return same >= (framed ? 3 : 2);
             },
-            1000, 25);
+            1000, framed ? 25 : 10);
     }
 
     // Runs the event loop until ready() holds or timeoutMs pass, checking every stepMs, as a

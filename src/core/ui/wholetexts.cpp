@@ -878,13 +878,14 @@ void FitTexts(QWidget* window, bool growWindow)
     if (!window || fitting)
         return;
     fitting = true;
-    // A window on its screen stays wholly on it, frame and all, as it grows (its own layout may
-    // grow it too): moved back from the screen's edge, no larger than the screen. Its inner area
-    // decides: a dialog placed by Qt at the screen's edge may have its border just past it.
+    // A window placed on a screen stays wholly on it, frame and all, as it grows (its own layout
+    // may grow it too, after the fitting): moved back from the screen's edge, no larger than the
+    // screen. Its inner corner decides: a dialog placed by Qt at the screen's edge may have its
+    // border just past it, and one the user put partly off the screen is left there.
     const bool placed = window->isWindow() && window->isVisible() && !window->isMaximized() && !window->isFullScreen();
     const QList<QRect> screens = AvailableScreenAreas();
     const bool onScreen = placed && std::any_of(screens.cbegin(), screens.cend(), [window](const QRect& s) {
-                              return s.contains(window->geometry());
+                              return s.contains(window->geometry().topLeft());
                           });
     // A control's own resize handling may place its children anew: fit until nothing moves.
     for (int round = 0; round < 4; ++round) {
