@@ -33,6 +33,7 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QPointer>
 #include <QSet>
 #include <QTableView>
@@ -74,9 +75,9 @@ public:
             [&] {
                 same = w->frameGeometry() == last ? same + 1 : 0;
                 last = w->frameGeometry();
-                return same >= (framed ? 3 : 2);
+                return same >= (framed ? 5 : 2);
             },
-            1000, framed ? 25 : 10);
+            2000, framed ? 30 : 10);
     }
 
     // Runs the event loop until ready() holds or timeoutMs pass, checking every stepMs, as a
@@ -102,9 +103,21 @@ private:
         QWidget* expected = modal && modal->isVisible() ? modal : MainForm;
         if (!expected || !expected->isVisible())
             return;
+        // Looked at without taking the focus from where the scenario left it (a platform may
+        // activate the box all the same: the window and control are given it back).
+        const QPointer<QWidget> active = QApplication::activeWindow();
+        const QPointer<QWidget> focus = QApplication::focusWidget();
         const std::unique_ptr<QMessageBox> box = MakeMessageBox(prompt, style, title);
-        // Looked at without taking the focus from where the scenario left it.
         box->setAttribute(Qt::WA_ShowWithoutActivating);
+        const auto giveBack = qScopeGuard([&] {
+            box->close();
+            if (active && active->isVisible() && QApplication::activeWindow() != active) {
+                active->activateWindow();
+                waitQuietly([&] { return !active || QApplication::activeWindow() == active; }, 1000);
+            }
+            if (focus && focus->isVisible() && QApplication::focusWidget() != focus)
+                focus->setFocus(Qt::OtherFocusReason);
+        });
         box->show();
         if (!waitQuietly([&] { return box->windowHandle() && box->windowHandle()->isExposed(); }, 5000)) {
             ADD_FAILURE() << "the box \"" << prompt.toStdString() << "\" did not show";
@@ -128,7 +141,6 @@ private:
         EXPECT_TRUE(screen.contains(frame)) << which << " is not wholly on the screen";
         for (const ClippedText& c : ClippedTexts(box.get()))
             ADD_FAILURE() << Describe(QString::fromStdString(which), c).toStdString();
-        box->close();
     }
 };
 
