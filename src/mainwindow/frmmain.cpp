@@ -4,12 +4,12 @@
 #include "dashboardpanel.h"
 #include "panefactory.h"
 #include "tabstrip.h"
-#include "windowplacement.h"
 #include "core/appstate.h"
 #include "core/base/apperror.h"
 #include "core/base/inifile.h"
 #include "core/base/presenter.h"
 #include "core/base/twips.h"
+#include "core/ui/windowplacement.h"
 #include "core/base/values.h"
 #include "core/connect.h"
 #include "core/data/connection.h"
@@ -617,40 +617,16 @@ void frmMain::Form_Load()
     }
 }
 
+namespace {
+const PlacementKeys MainPlacement{QStringLiteral("Main")};
+} // namespace
+
 void frmMain::restorePlacement()
 {
-    auto read = [](const char* key, double def) {
-        const QString text = GetSetting(key, QString::number(def));
-        return IsNumeric(text) ? ToDouble(text) : def;
-    };
-    placementTwips_[0] = read("MainLeft", 1000);
-    placementTwips_[1] = read("MainTop", 1000);
-    placementTwips_[2] = read("MainWidth", 10500);
-    placementTwips_[3] = read("MainHeight", 9500);
-    // The inner area, as savePlacement stores it: the frame is the window manager's to add.
-    const QRect stored(px(placementTwips_[0]), px(placementTwips_[1]), px(placementTwips_[2]), px(placementTwips_[3]));
-    QList<QRect> screens;
-    if (QScreen* primary = QGuiApplication::primaryScreen())
-        screens << primary->availableGeometry();
-    for (QScreen* sc : QGuiApplication::screens())
-        if (sc != QGuiApplication::primaryScreen())
-            screens << sc->availableGeometry();
-    setGeometry(PlaceOnScreens(stored, screens, style()->pixelMetric(QStyle::PM_TitleBarHeight)));
+    RestoreWindowPlacement(this, MainPlacement, QRectF(1000, 1000, 10500, 9500));
 }
 
-void frmMain::savePlacement()
-{
-    const QRect inner = geometry();
-    const int pixels[4] = {inner.x(), inner.y(), inner.width(), inner.height()};
-    static const char* const keys[4] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
-    for (int i = 0; i < 4; ++i) {
-        // A value that still gives the same pixels is kept, so the twips do not drift.
-        double twips = placementTwips_[i];
-        if (px(twips) != pixels[i])
-            twips = PixelsToTwips(pixels[i]);
-        SaveSetting(keys[i], QString::number(std::lround(twips)));
-    }
-}
+void frmMain::savePlacement() { SaveWindowPlacement(this, MainPlacement); }
 
 void frmMain::resizeEvent(QResizeEvent* e)
 {
@@ -1098,11 +1074,9 @@ void frmMain::nameShownTab(long tab)
     const QStringList names = tabNames(tab);
     if (!names.isEmpty() && !names.contains(label5_->text().trimmed()))
         label5_->setText(names.first());
-    // A button down for another list gives way to the tab's own, or to none; while none is down
-    // (as after the load) none is pressed.
+    // The shown list's own button is down (after the load and the database commands too),
+    // else none.
     QAbstractButton* checked = optionM_->checkedButton();
-    if (!checked)
-        return;
     QAbstractButton* own = nullptr;
     const auto& buttons = SideButtons();
     for (int i = 0; i < buttons.size(); ++i)
@@ -1110,7 +1084,7 @@ void frmMain::nameShownTab(long tab)
             own = OptionM(i);
     if (own) {
         own->setChecked(true);
-    } else {
+    } else if (checked) {
         // An exclusive group keeps one button down: let go of it for a tab without a button.
         optionM_->setExclusive(false);
         checked->setChecked(false);

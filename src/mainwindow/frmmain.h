@@ -190,5 +190,4 @@ private:
     bool resolvingMnemonics_ = false;
     QList<QPushButton*> mnemonicButtons_; // side buttons, then Create New buttons
     TabResult lastListResult_ = TabResult::Ignored;
-    double placementTwips_[4] = {0, 0, 0, 0}; // as restored: left, top, width, height
 };

@@ -1,5 +1,5 @@
 // The File menu's backup and restore take the list away and bring one back: afterwards the
-// pane, its header, the status line and a side button down all name the same list.
+// pane, its header, the status line and the side button down all name the same list.
 #include "programsession.h"
 
 #include "core/ui/statusline.h"
@@ -51,9 +51,11 @@ protected:
         EXPECT_EQ(w->CurrentPane()->regim, TabInfoFor(tab).regim);
         EXPECT_EQ(w->Label5()->text().trimmed(), header);
         EXPECT_EQ(w->StatusBar1()->Stext(), TabInfoFor(tab).statusText);
-        // A side button down is the list's own.
-        const long down = tabOfButtonDown();
-        EXPECT_TRUE(down == 0 || down == tab) << "the button down is that of tab " << down;
+        // The list's own side button is down; none for a tab without one.
+        bool hasButton = false;
+        for (const SideButton& b : SideButtons())
+            hasButton = hasButton || b.tab == tab;
+        EXPECT_EQ(tabOfButtonDown(), hasButton ? tab : 0);
     }
 };
 STOCKLANE_BOTH_ENGINES(FileCommandCaptions);
@@ -64,10 +66,13 @@ TEST_P(FileCommandCaptions, BackupAndRestoreLeaveTheCaptionsInStep)
     const QString archive = session->dataFolder() + "/day one.zip";
     QString restoreTarget;
     SetDatabaseSaveChooser([&](const QString& title, const QString&, const QString&, const QString&) {
+        if (title == "Create new database")
+            return session->dataFolder() + "/second shop.idb";
         return title.startsWith("Backup") ? archive : restoreTarget;
     });
     SetDatabaseFileChooser([&](const QString&, const QString&, const QString&, const QString&) { return archive; });
 
+    EXPECT_EQ(tabOfButtonDown(), 2) << "the start shows the vendors, their button down";
     QTest::mouseClick(w->OptionM(0), Qt::LeftButton);
     expectInStep("the Items button", 10, "Items");
 
@@ -91,6 +96,11 @@ TEST_P(FileCommandCaptions, BackupAndRestoreLeaveTheCaptionsInStep)
     TestPresenter().answers = {Vb::Yes};
     run("mnuRestoreAccess");
     expectInStep("a restore", 2, "Vendors");
+
+    // A new database shows the vendor list, its button down.
+    QTest::mouseClick(w->OptionM(0), Qt::LeftButton);
+    run("mnuFileNew");
+    expectInStep("a new database", 2, "Vendors");
 }
 
 } // namespace

@@ -16,11 +16,14 @@
 #include "core/data/connection.h"
 #include "core/data/recordset.h"
 #include "core/ui/startup.h"
+#include "core/ui/widgetpresenter.h"
 #include "database/pgdatabase.h"
 #include "database/schemacatalog.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainwindowdb.h"
+#include "support/clippedtexts.h"
 #include "support/datafolder.h"
+#include "support/recordingpresenter.h"
 #include "support/testdb.h"
 
 #include <QAbstractButton>
@@ -28,6 +31,9 @@
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QMessageBox>
+#include <QScreen>
+#include <QScopeGuard>
 #include <QPointer>
 #include <QSet>
 #include <QTableView>
@@ -35,6 +41,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -43,11 +50,106 @@
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
+// Every message box a scenario meets is also built and shown as the program shows it, and
+// looked at: it must speak for the modal window in front (else the main window), lie centred on
+// that window (unless the screen's edge holds it back), on the screen, and show its whole text.
+// The scenario's answer comes from the recording presenter, as everywhere in the tests.
+class BoxCheckingPresenter : public Presenter {
+public:
+    int messageBox(const QString& prompt, int style, const QString& title, int helpContext) override
+    {
+        look(prompt, style, title);
+        return TestPresenter().messageBox(prompt, style, title, helpContext);
+    }
+
+    // Under a window manager a window is framed, and placed, a moment after it shows; anywhere
+    // the program may still grow and move it once it has shown.
+    static void settle(const QWidget* w)
+    {
+        const bool framed = QGuiApplication::platformName() == QLatin1String("xcb");
+        if (framed)
+            waitQuietly([w] { return w->frameGeometry() != w->geometry(); }, 2000);
+        QRect last;
+        int same = 0;
+        waitQuietly(
+            [&] {
+                same = w->frameGeometry() == last ? same + 1 : 0;
+                last = w->frameGeometry();
+                return same >= (framed ? 5 : 2);
+            },
+            2000, framed ? 30 : 10);
+    }
+
+    // Runs the event loop until ready() holds or timeoutMs pass, checking every stepMs, as a
+    // modal box's own loop would: objects deleted later stay until the scenario's loop runs
+    // (QTest's waits delete them at once).
+    static bool waitQuietly(const std::function<bool()>& ready, int timeoutMs, int stepMs = 5)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!ready()) {
+            if (deadline.hasExpired())
+                return false;
+            QDeadlineTimer step(stepMs);
+            while (!step.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, int(std::max<qint64>(1, step.remainingTime())));
+        }
+        return true;
+    }
+
+private:
+    static void look(const QString& prompt, int style, const QString& title)
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* expected = modal && modal->isVisible() ? modal : MainForm;
+        if (!expected || !expected->isVisible())
+            return;
+        // Looked at without taking the focus from where the scenario left it (a platform may
+        // activate the box all the same: the window and control are given it back).
+        const QPointer<QWidget> active = QApplication::activeWindow();
+        const QPointer<QWidget> focus = QApplication::focusWidget();
+        const std::unique_ptr<QMessageBox> box = MakeMessageBox(prompt, style, title);
+        box->setAttribute(Qt::WA_ShowWithoutActivating);
+        const auto giveBack = qScopeGuard([&] {
+            box->close();
+            if (active && active->isVisible() && QApplication::activeWindow() != active) {
+                active->activateWindow();
+                waitQuietly([&] { return !active || QApplication::activeWindow() == active; }, 1000);
+            }
+            if (focus && focus->isVisible() && QApplication::focusWidget() != focus)
+                focus->setFocus(Qt::OtherFocusReason);
+        });
+        box->show();
+        if (!waitQuietly([&] { return box->windowHandle() && box->windowHandle()->isExposed(); }, 5000)) {
+            ADD_FAILURE() << "the box \"" << prompt.toStdString() << "\" did not show";
+            return;
+        }
+        settle(box.get());
+        const std::string which = "the box \"" + prompt.left(60).toStdString() + "\"";
+        EXPECT_EQ(box->parentWidget(), expected)
+            << which << " speaks for " << (box->parentWidget() ? box->parentWidget()->metaObject()->className() : "nothing")
+            << ", not for " << expected->metaObject()->className();
+        const QRect frame = box->frameGeometry();
+        const QRect owner = expected->frameGeometry();
+        const QRect screen = box->screen()->availableGeometry();
+        QRect centred = frame;
+        centred.moveCenter(owner.center());
+        if (screen.contains(centred)) {
+            const QPoint off = frame.center() - owner.center();
+            EXPECT_TRUE(std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2)
+                << which << " is " << off.x() << "," << off.y() << " off the centre of its window";
+        }
+        EXPECT_TRUE(screen.contains(frame)) << which << " is not wholly on the screen";
+        for (const ClippedText& c : ClippedTexts(box.get()))
+            ADD_FAILURE() << Describe(QString::fromStdString(which), c).toStdString();
+    }
+};
+
 class ProgramSession {
 public:
     // Starts the program on engine; check started() (a skipped or failed start leaves it false).
     explicit ProgramSession(Engine engine) : engine_(engine)
     {
+        SetPresenter(&boxes_);
         folder_ = std::make_unique<QTemporaryDir>();
         scope_.emplace(folder_->path() + QStringLiteral("/data"));
         static bool wired = false;
@@ -62,7 +164,11 @@ public:
             SeedLookupTables();
     }
 
-    ~ProgramSession() { stop(); }
+    ~ProgramSession()
+    {
+        stop();
+        SetPresenter(&TestPresenter());
+    }
 
     // Closes the program as a user does and starts it again on the same data folder and
     // database; beforeStart runs between the two (queue there the handler of a login the start
@@ -299,6 +405,7 @@ private:
     }
 
     Engine engine_;
+    BoxCheckingPresenter boxes_;
     std::unique_ptr<QTemporaryDir> folder_;
     std::optional<DataFolderScope> scope_;
     std::unique_ptr<TestDatabase> db_;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -126,6 +127,28 @@ TEST_P(SecurityScenario, TheAdministratorAddsAUserWhoSeesOnlyWhatTheRightsAllow)
     const QString shown = w->Label5()->text().trimmed();
     EXPECT_TRUE(shown == "Items" || shown == "Customers") << shown.toStdString();
     EXPECT_TRUE(w->CurrentPane() != nullptr);
+    // A menu left with no entry the clerk may use goes with its entries; one with an entry stays.
+    auto menuShown = [&](const char* name) {
+        QMenu* m = w->findChild<QMenu*>(name);
+        return m && m->menuAction()->isVisible() && w->menuBar()->actions().contains(m->menuAction());
+    };
+    EXPECT_FALSE(menuShown("mnuActions")) << "no list of the Actions menu is the clerk's";
+    EXPECT_TRUE(menuShown("mnuNew")) << "New Customer is the clerk's";
+    EXPECT_TRUE(menuShown("mnuLists"));
+    EXPECT_TRUE(menuShown("mnuFile"));
+    // And back for the administrator (a new database's has no name); the login window keeps
+    // what was typed last.
+    ASSERT_TRUE(session->restart([&] {
+        WhenModalIs<frmLogin>([&](frmLogin* login) {
+            login->txtUserName->clear();
+            login->findChild<QLineEdit*>("txtPassword")->clear();
+            QTest::keyClicks(login->findChild<QLineEdit*>("txtPassword"), "admin pw");
+            QTest::mouseClick(login->cmdOK, Qt::LeftButton);
+        });
+    }));
+    w = window();
+    EXPECT_TRUE(menuShown("mnuActions"));
+    EXPECT_TRUE(menuShown("mnuNew"));
 }
 
 } // namespace

@@ -59,6 +59,9 @@ protected:
         ProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        // The windows are measured as the test opens them, outside the program's own loop: the
+        // boxes met on the way are answered, not shown and looked at.
+        SetPresenter(&TestPresenter());
         addRecords();
     }
 

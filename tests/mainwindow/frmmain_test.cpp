@@ -11,7 +11,6 @@
 #include "mainwindow/placeholderpane.h"
 #include "core/ui/tabpane.h"
 #include "mainwindow/tabstrip.h"
-#include "mainwindow/windowplacement.h"
 
 #include "core/base/apperror.h"
 #include "core/appstate.h"
@@ -268,7 +267,7 @@ TEST_P(MainWindowTest, FirstStartPlacesTheWindowAndHostsTheVendors)
     EXPECT_EQ(ini("Action"), "1");
     EXPECT_EQ(ini("Panel"), "0");
     for (int i = 0; i < 8; ++i)
-        EXPECT_FALSE(w.OptionM(i)->isChecked()) << "the load presses no side button";
+        EXPECT_EQ(w.OptionM(i)->isChecked(), i == 4) << "the shown list's side button is pressed";
     EXPECT_TRUE(TestPresenter().shown.isEmpty());
 }
 
@@ -353,8 +352,8 @@ TEST_P(MainWindowTest, RestartsLeaveTheWindowWhereTheUserPutIt)
 
 TEST_P(MainWindowTest, APlacementOffTheScreensComesBackOnThePrimaryScreen)
 {
-    // Given a stored placement whose title bar lies on no screen, or a window closed maximised,
-    // when the window opens, then all of its title bar is on the primary screen.
+    // Given a stored placement whose title bar lies off the screen, when the window opens, then
+    // all of its title bar is on the primary screen. A window closed maximised opens maximised.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const int title = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
     const struct {
@@ -369,7 +368,7 @@ TEST_P(MainWindowTest, APlacementOffTheScreensComesBackOnThePrimaryScreen)
         SaveSetting("MainTop", c.top);
         frmMain& w = open();
         const QRect g = w.geometry();
-        EXPECT_TRUE(screen.contains(QRect(g.left(), g.top() - title, std::min(g.width(), 100), title)))
+        EXPECT_TRUE(screen.contains(QRect(g.left(), g.top() - title, g.width(), title)))
             << g.x() << "," << g.y();
         EXPECT_EQ(g.size(), QSize(TwipsToPixels(10500), TwipsToPixels(9500)));
         window.reset();
@@ -378,43 +377,17 @@ TEST_P(MainWindowTest, APlacementOffTheScreensComesBackOnThePrimaryScreen)
 
     clearPlacement();
     frmMain& maximised = open();
+    const QRect normal = maximised.geometry();
     maximised.showMaximized();
     QCoreApplication::processEvents();
-    const QRect full = maximised.geometry();
     maximised.close();
-    EXPECT_EQ(placement(), QString("%1,%2,%3,%4")
-                               .arg(std::lround(PixelsToTwips(full.x())))
-                               .arg(std::lround(PixelsToTwips(full.y())))
-                               .arg(std::lround(PixelsToTwips(full.width())))
-                               .arg(std::lround(PixelsToTwips(full.height()))))
-        << "a maximised window saves its maximised placement";
+    EXPECT_EQ(placement(), "1000,1000,10500,9500")
+        << "a maximised window saves its normal placement";
     window.reset();
     DbConnection.reset();
-    const QRect g = open().geometry();
-    EXPECT_GE(g.top() - title, screen.top());
-    EXPECT_LE(g.bottom(), screen.bottom());
-}
-
-TEST(PlaceOnScreens, AWindowWhoseTitleBarCanBeGrabbedStaysElseComesToThePrimaryScreen)
-{
-    // Two screens side by side, the primary on the left; title bars 20 high.
-    const QList<QRect> screens = {QRect(0, 0, 1000, 800), QRect(1000, 100, 800, 600)};
-    const struct {
-        const char* name;
-        QRect stored;
-        QRect placed;
-    } cases[] = {
-        {"on the primary screen", QRect(50, 40, 600, 400), QRect(50, 40, 600, 400)},
-        {"on the second screen", QRect(1200, 300, 500, 300), QRect(1200, 300, 500, 300)},
-        {"across both", QRect(900, 200, 400, 300), QRect(900, 200, 400, 300)},
-        {"title bar a little above the top", QRect(50, 10, 600, 400), QRect(50, 20, 600, 400)},
-        {"title bar above the second screen's top", QRect(1200, 110, 500, 300), QRect(500, 110, 500, 300)},
-        {"only a sliver showing on the left", QRect(-590, 40, 600, 400), QRect(0, 40, 600, 400)},
-        {"far away and larger than the screen", QRect(-5000, 9000, 1200, 900), QRect(0, 20, 1000, 780)},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(PlaceOnScreens(c.stored, screens, 20), c.placed) << c.name;
-    EXPECT_EQ(PlaceOnScreens(QRect(-9, -9, 5, 5), {}, 20), QRect(-9, -9, 5, 5)) << "no screens: as stored";
+    frmMain& again = open();
+    EXPECT_TRUE(again.isMaximized()) << "and opens maximised";
+    EXPECT_EQ(again.normalGeometry(), normal);
 }
 
 TEST_P(MainWindowTest, AnActionBeyondTheListIsAnErrorOfTheLoad)

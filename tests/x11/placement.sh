@@ -6,34 +6,9 @@
 # usage: placement.sh PROGRAM
 set -u
 program=$1
-for tool in Xvfb openbox xdotool xwininfo; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A display of its own: the server names a free one.
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-display=""
-for _ in $(seq 1 100); do
-  read -r -t 0.1 -u "$fd" display && break
-done
-[ -n "$display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$display"
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 1
+source "$(dirname "$0")/xsession.sh"
 
 export STOCKLANE_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/share"
-unset QT_QPA_PLATFORM
 
 # The main window of a process: its widest visible window.
 main_window() {

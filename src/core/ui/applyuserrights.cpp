@@ -111,6 +111,29 @@ void fillNavigation(QListWidget* nav, const QList<QPair<QString, QVariant>>& ite
     nav->blockSignals(blocked);
 }
 
+// A menu holding entries the rights show and hide goes, with them, when none of its entries
+// shows; it comes back as the layout has it once one does.
+void hideEmptyMenus(QMainWindow* w)
+{
+    const QStringList governedNames = allEntryNames();
+    for (QMenu* menu : w->findChildren<QMenu*>()) {
+        bool governed = false;
+        bool anyShown = false;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            governed = governed || governedNames.contains(a->menu() ? a->menu()->objectName() : a->objectName());
+            anyShown = anyShown || a->isVisible();
+        }
+        if (!governed)
+            continue;
+        QAction* own = menu->menuAction();
+        if (!own->property(LayoutVisibleProp).isValid())
+            own->setProperty(LayoutVisibleProp, own->isVisible());
+        own->setVisible(own->property(LayoutVisibleProp).toBool() && anyShown);
+    }
+}
+
 } // namespace
 
 void ApplyUserRights(QMainWindow* w)
@@ -133,6 +156,7 @@ void ApplyUserRights(QMainWindow* w)
             }
             fillNavigation(nav, items);
         }
+        hideEmptyMenus(w);
         return;
     }
     snapshotLayout(w, nav);
@@ -156,4 +180,5 @@ void ApplyUserRights(QMainWindow* w)
         }
         fillNavigation(nav, items);
     }
+    hideEmptyMenus(w);
 }

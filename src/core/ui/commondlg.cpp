@@ -159,6 +159,7 @@ bool CommonDlg::showFileDialog(bool save)
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setFileMode(QFileDialog::AnyFile);
         dlg.setDefaultSuffix(DefaultExt); // so the overwrite question sees the final name
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, !OverwritePrompt);
     } else {
         dlg.setAcceptMode(QFileDialog::AcceptOpen);
         dlg.setFileMode(MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);

@@ -58,6 +58,9 @@ public:
     // dialog on FontColor; the colour chosen there comes back in FontColor when the font dialog is
     // confirmed. Off: the font dialog as it always was.
     bool FontColorButton = false;
+    // The save dialog asks before a chosen file that exists is replaced; off where the caller
+    // asks its own question, so that the user is asked once.
+    bool OverwritePrompt = true;
 
     // Each returns whether the user confirmed. A cancel with CancelError throws AppError 32755
     // "Cancel was selected." (open, save, colour, page setup) or sets FLAGS to 0 (font, printer).

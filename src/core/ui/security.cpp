@@ -20,7 +20,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <algorithm>
 #include <QTimer>
@@ -101,6 +103,34 @@ private:
     std::function<void()> edited_;
 };
 
+// The editor of a user name in the grid: typing in it is a change (Ok opens at once rather
+// than when the editor closes), and Ok takes what it holds.
+class SecurityNameDelegate : public QStyledItemDelegate {
+public:
+    SecurityNameDelegate(std::function<void()> edited, QObject* parent)
+        : QStyledItemDelegate(parent), edited_(std::move(edited))
+    {
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            connect(line, &QLineEdit::textEdited, this, [this] { edited_(); });
+        editor_ = editor;
+        return editor;
+    }
+    // Writes the name of an editor still open into the row.
+    void commitOpenEditor()
+    {
+        if (editor_)
+            emit commitData(editor_);
+    }
+
+private:
+    std::function<void()> edited_;
+    mutable QPointer<QWidget> editor_;
+};
+
 namespace {
 
 // The rows of the rights: a list right and the New right of the same area beside it.
@@ -166,6 +196,8 @@ void Security::buildControls()
     grdUsers->horizontalHeader()->setStretchLastSection(true);
     usersModel_ = new SecurityUsersModel(data_, [this] { markChanged(); }, this);
     grdUsers->setModel(usersModel_);
+    nameDelegate_ = new SecurityNameDelegate([this] { markChanged(); }, this);
+    grdUsers->setItemDelegate(nameDelegate_);
     Text1 = passwordBox(fraUsers, "Text1");
     for (int i = 0; i < SecurityRights().size(); ++i) {
         const SecurityRight& r = SecurityRights()[i];
@@ -398,6 +430,7 @@ void Security::cmdOK_Click()
 {
     if (!AdminMode || !DbConnection)
         return;
+    nameDelegate_->commitOpenEditor();
     keepUserPassword(currentUserRow());
     const QString problem = UserNameProblem(data_.userNames());
     if (!problem.isEmpty()) {

@@ -18,6 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class QTimer;
+class SecurityNameDelegate;
 class SecurityUsersModel;
 class StatusLine;
 
@@ -74,6 +75,7 @@ private:
 
     SecurityData data_;
     SecurityUsersModel* usersModel_ = nullptr;
+    SecurityNameDelegate* nameDelegate_ = nullptr;
     QTimer* oldPwdPause_ = nullptr;
     bool loading_ = false;
     bool deleting_ = false;

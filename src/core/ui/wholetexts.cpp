@@ -1,5 +1,7 @@
 #include "wholetexts.h"
 
+#include "windowplacement.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractScrollArea>
@@ -17,6 +19,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -51,6 +54,7 @@ const char* const KeptColumns = "textFitKeptColumns";
 const char* const WatchedModel = "textFitModel";
 const char* const AskedSize = "textFitAskedSize";
 const char* const RefitQueued = "textFitRefitQueued";
+const char* const KeptSize = "textFitKeptSize";
 const char* const LaidOutRowHeight = "textFitLaidOutRowHeight";
 const char* const FittedRowHeight = "textFitRowHeight";
 
@@ -330,6 +334,8 @@ void watchGrid(QTableView* grid)
     QObject::connect(model, &QAbstractItemModel::modelReset, grid, refit);
     QObject::connect(model, &QAbstractItemModel::layoutChanged, grid, refit);
     QObject::connect(model, &QAbstractItemModel::rowsInserted, grid, refit);
+    // A caption set later (a column mapped in the import window) needs its room too.
+    QObject::connect(model, &QAbstractItemModel::headerDataChanged, grid, refit);
     if (first)
         QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionResized, grid, [view](int column) {
             if (view && !fittingColumns && QGuiApplication::mouseButtons() != Qt::NoButton)
@@ -799,7 +805,8 @@ bool fitting = false;
 
 bool isFittedWindow(const QWidget* w)
 {
-    if (!w->isWindow() || qobject_cast<const QMenu*>(w))
+    // A message box sizes itself to its text; a minimum set on its label would undo that.
+    if (!w->isWindow() || qobject_cast<const QMenu*>(w) || qobject_cast<const QMessageBox*>(w))
         return false;
     const Qt::WindowType type = w->windowType();
     return type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool;
@@ -833,6 +840,7 @@ public:
 private:
     void schedule(QWidget* window, bool grow)
     {
+        grow = grow && !window->property(KeptSize).toBool();
         auto it = std::find_if(pending_.begin(), pending_.end(), [window](const auto& p) { return p.first == window; });
         if (it != pending_.end()) {
             it->second = it->second || grow;
@@ -870,12 +878,23 @@ void FitTexts(QWidget* window, bool growWindow)
     if (!window || fitting)
         return;
     fitting = true;
+    // A window placed on a screen stays wholly on it, frame and all, as it grows (its own layout
+    // may grow it too, after the fitting): moved back from the screen's edge, no larger than the
+    // screen. Its inner corner decides: a dialog placed by Qt at the screen's edge may have its
+    // border just past it, and one the user put partly off the screen is left there.
+    const bool placed = window->isWindow() && window->isVisible() && !window->isMaximized() && !window->isFullScreen();
+    const QList<QRect> screens = AvailableScreenAreas();
+    const bool onScreen = placed && std::any_of(screens.cbegin(), screens.cend(), [window](const QRect& s) {
+                              return s.contains(window->geometry().topLeft());
+                          });
     // A control's own resize handling may place its children anew: fit until nothing moves.
     for (int round = 0; round < 4; ++round) {
         changed = false;
         mayGrowWindow = growWindow;
         const QSize need = fitChildren(window, window->size()).size;
-        if (growWindow && window->isWindow() && (need.width() > window->width() || need.height() > window->height())) {
+        // A maximised window has the size of its screen: growing it would drop its normal place.
+        if (growWindow && window->isWindow() && !window->isMaximized() && !window->isFullScreen()
+            && (need.width() > window->width() || need.height() > window->height())) {
             const QSize size = need.expandedTo(window->size());
             window->setProperty(AskedSize, size);
             if (window->minimumSize() == window->maximumSize())
@@ -887,7 +906,18 @@ void FitTexts(QWidget* window, bool growWindow)
         if (!changed)
             break;
     }
+    if (onScreen) {
+        const QRect kept = WhollyOnScreen(window, window->geometry());
+        if (kept != window->geometry())
+            window->setGeometry(kept);
+    }
     fitting = false;
+}
+
+void KeepWindowSize(QWidget* window)
+{
+    if (window)
+        window->setProperty(KeptSize, true);
 }
 
 void SetArrangedByOwner(QWidget* container)

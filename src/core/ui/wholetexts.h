@@ -27,7 +27,13 @@ QFont ProgramWindowFont();
 
 // Fits the texts of window (a top-level window or a pane within one). growWindow: a top-level
 // window may grow to hold its content (its first showing); otherwise only its controls do.
+// Message boxes are left alone: they size themselves to their text.
 void FitTexts(QWidget* window, bool growWindow = true);
+
+// The window was given its size (a stored placement): the fitting does not grow it, neither
+// when it shows nor later; its controls are still fitted within it. Growing a window whose
+// panels follow its size would grow it again at every opening.
+void KeepWindowSize(QWidget* window);
 
 // Marks a container whose own code places its children (on every resize): the fitting then
 // leaves their places alone, gives each child what it needs as its minimum size, and sends the

@@ -1,15 +1,54 @@
 #include "widgetpresenter.h"
 
+#include "windowplacement.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
 
 namespace {
 // What a title bar needs beside its text: the icon, three buttons and the margins.
 constexpr int TitleBarAllowance = 120;
+
+struct ButtonOf {
+    QMessageBox::StandardButton qt;
+    int vb;
+};
+
+QList<ButtonOf> buttonsOf(int style)
+{
+    switch (style & 7) {
+    case Vb::OKCancel: return {{QMessageBox::Ok, Vb::OK}, {QMessageBox::Cancel, Vb::Cancel}};
+    case Vb::AbortRetryIgnore:
+        return {{QMessageBox::Abort, Vb::Abort}, {QMessageBox::Retry, Vb::Retry}, {QMessageBox::Ignore, Vb::Ignore}};
+    case Vb::YesNoCancel:
+        return {{QMessageBox::Yes, Vb::Yes}, {QMessageBox::No, Vb::No}, {QMessageBox::Cancel, Vb::Cancel}};
+    case Vb::YesNo: return {{QMessageBox::Yes, Vb::Yes}, {QMessageBox::No, Vb::No}};
+    case Vb::RetryCancel: return {{QMessageBox::Retry, Vb::Retry}, {QMessageBox::Cancel, Vb::Cancel}};
+    default: return {{QMessageBox::Ok, Vb::OK}};
+    }
+}
+
+// Centred on its owner once it has its size: Qt sizes a message box as it shows, and its own
+// centring guesses the frame and falls back on the screen without a parent.
+class ProgramMessageBox : public QMessageBox {
+public:
+    explicit ProgramMessageBox(QWidget* owner) : QMessageBox(owner), owner_(owner) {}
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        CentreOnWindow(this, owner_);
+    }
+
+private:
+    QPointer<QWidget> owner_;
+};
+
 } // namespace
 
 void WidenForTitle(QMessageBox& box)
@@ -26,46 +65,43 @@ void WidenForTitle(QMessageBox& box)
                   grid->columnCount());
 }
 
-int WidgetPresenter::messageBox(const QString& prompt, int style, const QString& title, int /*helpContext*/)
+std::unique_ptr<QMessageBox> MakeMessageBox(const QString& prompt, int style, const QString& title)
 {
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(title);
-    box.setText(prompt);
+    auto box = std::make_unique<ProgramMessageBox>(OwnerWindow());
+    box->setWindowTitle(title);
+    box->setText(prompt);
     switch (style & 0x70) {
-    case Vb::Critical: box.setIcon(QMessageBox::Critical); break;
-    case Vb::Question: box.setIcon(QMessageBox::Question); break;
-    case Vb::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case Vb::Information: box.setIcon(QMessageBox::Information); break;
+    case Vb::Critical: box->setIcon(QMessageBox::Critical); break;
+    case Vb::Question: box->setIcon(QMessageBox::Question); break;
+    case Vb::Exclamation: box->setIcon(QMessageBox::Warning); break;
+    case Vb::Information: box->setIcon(QMessageBox::Information); break;
     default: break;
     }
-    struct B { QMessageBox::StandardButton qt; int vb; };
-    QList<B> buttons;
-    switch (style & 7) {
-    case Vb::OKCancel: buttons = {{QMessageBox::Ok, Vb::OK}, {QMessageBox::Cancel, Vb::Cancel}}; break;
-    case Vb::AbortRetryIgnore:
-        buttons = {{QMessageBox::Abort, Vb::Abort}, {QMessageBox::Retry, Vb::Retry}, {QMessageBox::Ignore, Vb::Ignore}};
-        break;
-    case Vb::YesNoCancel:
-        buttons = {{QMessageBox::Yes, Vb::Yes}, {QMessageBox::No, Vb::No}, {QMessageBox::Cancel, Vb::Cancel}};
-        break;
-    case Vb::YesNo: buttons = {{QMessageBox::Yes, Vb::Yes}, {QMessageBox::No, Vb::No}}; break;
-    case Vb::RetryCancel: buttons = {{QMessageBox::Retry, Vb::Retry}, {QMessageBox::Cancel, Vb::Cancel}}; break;
-    default: buttons = {{QMessageBox::Ok, Vb::OK}}; break;
-    }
+    const QList<ButtonOf> buttons = buttonsOf(style);
     QMessageBox::StandardButtons all;
-    for (const B& b : buttons)
+    for (const ButtonOf& b : buttons)
         all |= b.qt;
-    box.setStandardButtons(all);
+    box->setStandardButtons(all);
     const int def = qMin<int>((style & 768) / 256, buttons.size() - 1);
-    box.setDefaultButton(buttons[def].qt);
-    WidenForTitle(box);
-    const auto chosen = static_cast<QMessageBox::StandardButton>(box.exec());
-    for (const B& b : buttons)
-        if (b.qt == chosen)
+    box->setDefaultButton(buttons[def].qt);
+    WidenForTitle(*box);
+    return box;
+}
+
+int MessageBoxAnswer(int style, int result)
+{
+    const QList<ButtonOf> buttons = buttonsOf(style);
+    for (const ButtonOf& b : buttons)
+        if (b.qt == result)
             return b.vb;
-    // The close box counts as Cancel where there is one, else as the last button.
-    for (const B& b : buttons)
+    for (const ButtonOf& b : buttons)
         if (b.vb == Vb::Cancel)
             return Vb::Cancel;
     return buttons.last().vb;
+}
+
+int WidgetPresenter::messageBox(const QString& prompt, int style, const QString& title, int /*helpContext*/)
+{
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(prompt, style, title);
+    return MessageBoxAnswer(style, box->exec());
 }

@@ -1,14 +1,24 @@
 #pragma once
 // The presenter of the program (core/base/presenter.h): message boxes as QMessageBox windows
-// over the active window, each wide enough for its title. src/app/main.cpp installs it.
+// over the window they speak for (OwnerWindow, core/ui/windowplacement.h), centred on it,
+// each wide enough for its title and sized by Qt to its whole text. src/app/main.cpp installs
+// it.
 #include "core/base/presenter.h"
 
-class QMessageBox;
+#include <QMessageBox>
+#include <memory>
 
 class WidgetPresenter : public Presenter {
 public:
     int messageBox(const QString& prompt, int style, const QString& title, int helpContext) override;
 };
+
+// The box messageBox shows, not yet shown: its owner OwnerWindow() (its parent), its buttons
+// and default button by style. It centres itself on its owner when it shows.
+std::unique_ptr<QMessageBox> MakeMessageBox(const QString& prompt, int style, const QString& title);
+// The style's answer for the button a box made by MakeMessageBox was closed with (result of
+// exec); the close box counts as Cancel where there is one, else as the last button.
+int MessageBoxAnswer(int style, int result);
 
 // Makes a message box at least wide enough to show its whole title in the title bar.
 void WidenForTitle(QMessageBox& box);

@@ -52,6 +52,8 @@ QString showFileDialog(bool save, const QString& title, const QString& filter, c
     dlg.FileName = start.isDir() ? QString() : start.fileName();
     dlg.FLAGS = 0;
     dlg.CancelError = false;
+    // Each command that saves over a file asks its own question when the file exists.
+    dlg.OverwritePrompt = false;
     if (!(save ? dlg.ShowSave() : dlg.ShowOpen()))
         return QString();
     return dlg.FileName;

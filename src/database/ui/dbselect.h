@@ -18,7 +18,8 @@ void SetDatabaseFileChooser(DatabaseFileChooser chooser);
 // The same for the save-file dialog of the new-database, backup and restore commands.
 void SetDatabaseSaveChooser(DatabaseFileChooser chooser);
 // The two dialogs as the commands show them: starting in startFile's folder and offering its
-// name (a folder: nothing offered), flags 0, no error on cancel.
+// name (a folder: nothing offered), flags 0, no error on cancel. The save dialog does not ask
+// about a file that exists: each command asks its own question.
 QString ChooseDatabaseFile(const QString& title, const QString& filter, const QString& defaultExt,
                            const QString& startFile);
 QString ChooseDatabaseSaveFile(const QString& title, const QString& filter, const QString& defaultExt,

@@ -3,8 +3,8 @@
 #include "designer/designeropening.h"
 #include "designer/fieldcatalog.h"
 #include "frmnewproperties.h"
+#include "core/ui/windowplacement.h"
 
-#include <QApplication>
 
 OpenResult OpenTemplateDesigner(const OpenRequest& request)
 {
@@ -14,7 +14,7 @@ OpenResult OpenTemplateDesigner(const OpenRequest& request)
     const DesignerOpening opening = DesignerOpeningFor(kind);
     FillFieldCatalog(opening.catalogKind);
 
-    frmNewProperties w(QApplication::activeWindow());
+    frmNewProperties w(OwnerWindow());
     w.pbKey = request.key;
     w.pbNew = request.isNew;
     w.pbRegim = opening.regim;

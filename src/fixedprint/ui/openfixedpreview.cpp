@@ -4,8 +4,8 @@
 #include "core/appstate.h"
 #include "core/base/apperror.h"
 #include "core/base/presenter.h"
+#include "core/ui/windowplacement.h"
 
-#include <QApplication>
 #include <memory>
 
 OpenResult OpenFixedPreviewFor(const OpenRequest& request)
@@ -18,7 +18,7 @@ OpenResult OpenFixedPreviewFor(const OpenRequest& request)
         for (const QVariant& name : request.preset(Preset::Names).toList())
             PrintNames.append(name.toString());
     }
-    auto window = std::make_unique<frmPreview>(QApplication::activeWindow());
+    auto window = std::make_unique<frmPreview>(OwnerWindow());
     window->pbRegim = request.preset(Preset::DocumentKind).toString();
     // A list's filter may leave either end of the period open: from the first records, up to
     // today.

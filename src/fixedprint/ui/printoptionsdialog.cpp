@@ -14,6 +14,7 @@
 #include "core/ui/statusline.h"
 #include "database/ui/commandsteps.h"
 #include "printing/render/pictureloader.h"
+#include "core/ui/windowplacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -432,7 +433,7 @@ OpenResult OpenPrintOptions(const OpenRequest& request)
     }
     dialog->pbRegim = kind;
     OpenResult result;
-    result.saved = dialog->Show(QApplication::activeWindow()) == QDialog::Accepted;
+    result.saved = dialog->Show(OwnerWindow()) == QDialog::Accepted;
     result.name = kind;
     return result;
 }

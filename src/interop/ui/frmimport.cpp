@@ -11,6 +11,7 @@
 #include "interop/importcolumnmap.h"
 #include "interop/importrowsmodel.h"
 #include "interop/workbook.h"
+#include "core/ui/windowplacement.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -107,6 +108,9 @@ frmImport::frmImport(QWidget* parent) : QDialog(parent)
     Place(StatusBar1, 108, 3240, 9048, 372);
 
     connect(Combo2, &QComboBox::currentIndexChanged, this, [this] { Combo2_Click(); });
+    // A header click maps its column: it selects nothing, for the selection would scroll a column
+    // partly out of view between the press and the release, and the click would be lost.
+    disconnect(DataGrid1->horizontalHeader(), SIGNAL(sectionPressed(int)), DataGrid1, SLOT(selectColumn(int)));
     connect(DataGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { DataGrid1_HeadClick(c); });
     connect(DataGrid1, &QTableView::clicked, this, [this] { hideChooser(); });
     connect(DataGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideChooser(); });
@@ -159,6 +163,7 @@ void frmImport::Show()
 
 void frmImport::hideChooser()
 {
+
     if (Combo1->isVisible()) {
         Combo1_Validate();
         Combo1->hide();
@@ -252,6 +257,10 @@ void frmImport::DataGrid1_HeadClick(int column)
 {
     if (column < 0 || column >= grid_->columnCount())
         return;
+    // A column partly out of view scrolls in first: the chooser goes over it, and is not hidden
+    // by that scroll right after it shows.
+    if (grid_->rowCount() > 0)
+        DataGrid1->scrollTo(grid_->index(std::max(0, DataGrid1->rowAt(0)), column));
     const int left = DataGrid1->columnViewportPosition(column) + DataGrid1->verticalHeader()->width();
     Combo1->setGeometry(DataGrid1->x() + left, DataGrid1->y() + (updateMode() ? TwipsToPixels(50) : 0),
                         DataGrid1->columnWidth(column), Combo1->height());
@@ -436,7 +445,7 @@ void frmImport::resizeEvent(QResizeEvent* e)
 
 OpenResult OpenImportWindowFor(const OpenRequest& request)
 {
-    frmImport window(QApplication::activeWindow());
+    frmImport window(OwnerWindow());
     window.SetMembers(request);
     window.Show();
     return {};

@@ -5,8 +5,8 @@
 #include "core/connect.h"
 #include "mail/companysmtplogin.h"
 #include "smtpmail.h"
+#include "core/ui/windowplacement.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -36,7 +36,7 @@ void OpenMailWindow(const QString& address, const QString& text, const QString& 
         MsgBox(QStringLiteral("Note the SMTP in settings of the  your Company"));
         return;
     }
-    SMTPmail w(attachment, QApplication::activeWindow());
+    SMTPmail w(attachment, OwnerWindow());
     w.pbEmailFrom = CompanyEmail;
     w.Tobox->setText(address);
     w.pbMailServer = SmtpServer;

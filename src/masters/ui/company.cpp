@@ -19,6 +19,7 @@
 #include "core/userrights.h"
 #include "database/ui/commandsteps.h"
 #include "masters/companyrecord.h"
+#include "core/ui/windowplacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -348,7 +349,7 @@ void Company::Form_Unload()
 
 OpenResult OpenCompanyWindow(const OpenRequest&)
 {
-    Company w(QApplication::activeWindow());
+    Company w(OwnerWindow());
     if (!w.Load())
         return {};
     w.exec();

@@ -26,6 +26,7 @@
 #include "lists/ui/filter.h"
 #include "masters/linktarget.h"
 #include "masters/newrow.h"
+#include "core/ui/windowplacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -790,7 +791,7 @@ void CustDet::Form_Unload()
 
 OpenResult OpenPartyEditor(const OpenRequest& request)
 {
-    CustDet w(QApplication::activeWindow());
+    CustDet w(OwnerWindow());
     w.pbRegim = request.kind == OpenerKind::Vendor ? QStringLiteral("Vendor") : QStringLiteral("Customer");
     w.pbNew = request.isNew || request.key <= 0;
     w.pbInvKey = w.pbNew ? -1 : request.key;

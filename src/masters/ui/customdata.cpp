@@ -8,8 +8,8 @@
 #include "core/shareddb.h"
 #include "core/ui/startup.h"
 #include "masters/balancebox.h"
+#include "core/ui/windowplacement.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -96,7 +96,7 @@ OpenResult OpenBalanceBox(const OpenRequest& request)
 {
     if (request.key <= 0)
         return {};
-    CustomData w(QApplication::activeWindow());
+    CustomData w(OwnerWindow());
     w.pbRegim = request.preset(Preset::DocumentKind).toString();
     w.pbCustomerKey = request.key;
     w.Form_Load();

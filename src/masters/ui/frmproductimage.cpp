@@ -1,7 +1,7 @@
 #include "frmproductimage.h"
 
 #include "core/base/twips.h"
-#include "core/settings.h"
+#include "core/ui/windowplacement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -11,20 +11,11 @@
 
 namespace {
 
-const char* const PlacementKey = "ProductImage";
+const PlacementKeys Placement{QStringLiteral("ProductImage")};
 // The picture ends this far before the window's right and bottom edges.
 constexpr int EdgeTwips = 40;
 
 int px(double twips) { return TwipsToPixels(twips); }
-
-QString key(const char* part) { return QString::fromLatin1(PlacementKey) + QLatin1String(part); }
-
-int placement(const char* part, const char* defaultTwips)
-{
-    bool ok = false;
-    const double twips = GetSetting(key(part), QString::fromLatin1(defaultTwips)).toDouble(&ok);
-    return px(ok ? twips : QString::fromLatin1(defaultTwips).toDouble());
-}
 
 } // namespace
 
@@ -53,8 +44,7 @@ frmProductImage::frmProductImage(QWidget* parent) : QDialog(parent)
 void frmProductImage::Form_Load()
 {
     unloaded_ = false;
-    move(placement("Left", "2000"), placement("Top", "2000"));
-    resize(placement("Width", "6500"), placement("Height", "5500"));
+    RestoreWindowPlacement(this, Placement, QRectF(2000, 2000, 6500, 5500));
     Form_Resize(); // a hidden window gets its resize event only when shown
 }
 
@@ -113,13 +103,5 @@ void frmProductImage::Form_Unload()
     if (unloaded_)
         return;
     unloaded_ = true;
-    if (isMinimized())
-        return;
-    auto save = [](const char* part, int pixels) {
-        SaveSetting(key(part), QString::number(std::lround(PixelsToTwips(pixels))));
-    };
-    save("Left", x());
-    save("Top", y());
-    save("Width", width());
-    save("Height", height());
+    SaveWindowPlacement(this, Placement);
 }

@@ -17,6 +17,7 @@
 #include "masters/chainreaches.h"
 #include "masters/newrow.h"
 #include "masters/numberboxes.h"
+#include "core/ui/windowplacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -432,7 +433,7 @@ OpenResult OpenLookupListEditor(const OpenRequest& request)
     LookupList list;
     if (!LookupListOfKind(request.kind, &list))
         return {};
-    LookupEditor w(list, QApplication::activeWindow());
+    LookupEditor w(list, OwnerWindow());
     w.pbNew = request.isNew || request.key <= 0;
     w.pbKey = w.pbNew ? 0 : request.key;
     w.pbOk = false;

@@ -24,6 +24,7 @@
 #include "core/ui/rowbinder.h"
 #include "core/ui/startup.h"
 #include "core/ui/statusline.h"
+#include "core/ui/windowplacement.h"
 #include "core/userrights.h"
 #include "database/ui/commandsteps.h"
 #include "lists/ui/customerlistn.h"
@@ -64,7 +65,8 @@ constexpr int WindowWidth = 9640;
 constexpr int WindowChrome = 420;
 constexpr int StatusHeight = 300;
 
-const char* const PlacementKey = "ProductDet";
+// The window's place (its size is the layout's).
+PlacementKeys placementKeys() { return {QStringLiteral("ProductDet"), QString(), QString()}; }
 
 int px(double twips) { return TwipsToPixels(twips); }
 
@@ -427,8 +429,16 @@ void ProduDet::buildControls()
     });
 }
 
-void ProduDet::setTop(double twips) { move(x(), px(twips)); }
-void ProduDet::setLeft(double twips) { move(px(twips), y()); }
+// An opener's Top and Left place the frame; the inner area is set, so that the window keeps its
+// place when it grows as it shows.
+void ProduDet::setTop(double twips)
+{
+    setGeometry(QRect(QPoint(geometry().x(), px(twips) + EstimatedFrame().top()), size()));
+}
+void ProduDet::setLeft(double twips)
+{
+    setGeometry(QRect(QPoint(px(twips) + EstimatedFrame().left(), geometry().y()), size()));
+}
 
 void ProduDet::setChanged(bool changed) { cmdOK->setEnabled(changed); }
 
@@ -439,8 +449,7 @@ bool ProduDet::Form_Load()
     loaded_ = false;
     try {
         // 1. The saved place.
-        move(px(ToDouble(GetSetting(QString::fromLatin1(PlacementKey) + "Left", "2000"))),
-             px(ToDouble(GetSetting(QString::fromLatin1(PlacementKey) + "Top", "2000"))));
+        RestoreWindowPlacement(this, placementKeys(), QRectF(2000, 2000, 0, 0));
         loadRow();
         // 16, 17. The type lays the window out; loading ends with nothing changed.
         loaded_ = true;
@@ -849,10 +858,7 @@ void ProduDet::Form_Unload()
     if (unloaded_)
         return;
     unloaded_ = true;
-    if (!isMinimized()) {
-        SaveSetting(QString::fromLatin1(PlacementKey) + "Left", QString::number(std::lround(PixelsToTwips(x()))));
-        SaveSetting(QString::fromLatin1(PlacementKey) + "Top", QString::number(std::lround(PixelsToTwips(y()))));
-    }
+    SaveWindowPlacement(this, placementKeys());
     if (rs_ && rs_->isOpen()) {
         rs_->cancelBatch();
         rs_->close();
@@ -1148,7 +1154,7 @@ OpenResult OpenItemEditor(const OpenRequest& request)
     const bool isNew = request.isNew || request.key <= 0;
     if (!CheckAreaRight(QStringLiteral("Product"), isNew ? RightAction::Create : RightAction::Change))
         return {};
-    ProduDet w(QApplication::activeWindow());
+    ProduDet w(OwnerWindow());
     w.pbRegim = request.preset(Preset::DocumentKind).toString();
     w.pbInvKey = isNew ? -1 : request.key;
     w.pbNew = isNew;

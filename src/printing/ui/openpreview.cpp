@@ -4,8 +4,8 @@
 #include "core/appstate.h"
 #include "core/base/apperror.h"
 #include "core/base/presenter.h"
+#include "core/ui/windowplacement.h"
 
-#include <QApplication>
 #include <memory>
 
 bool OpenTemplatePreview(const QString& kind, long templateKey, bool modal, QWidget* parent)
@@ -38,6 +38,6 @@ OpenResult OpenPreviewFor(const OpenRequest& request)
         for (const QVariant& name : request.preset(Preset::Names).toList())
             PrintNames.append(name.toString());
     }
-    OpenTemplatePreview(request.preset(Preset::DocumentKind).toString(), request.key, true, QApplication::activeWindow());
+    OpenTemplatePreview(request.preset(Preset::DocumentKind).toString(), request.key, true, OwnerWindow());
     return {};
 }

@@ -22,6 +22,7 @@
 #include "core/ui/rowbinder.h"
 #include "core/ui/statusline.h"
 #include "core/ui/wholetexts.h"
+#include "core/ui/windowplacement.h"
 #include "core/userrights.h"
 #include "database/ui/commandsteps.h"
 #include "documentcontrols.h"
@@ -274,16 +275,11 @@ void DocumentEditorBase::restorePlacement()
     // The reload after a save finds the window up: it keeps its place, size and state.
     if (isVisible())
         return;
+    // By default the frame stands where the main window's does, 500 twips to the right.
     const QWidget* main = MainForm;
-    auto read = [this](const char* key, double fallback) {
-        return ParseNumber(GetSetting(pbRegim + QLatin1String(key))).value_or(fallback);
-    };
-    const double top = read("Top", main ? PixelsToTwips(main->y()) : 0);
-    const double left = read("Left", main ? PixelsToTwips(main->x()) + 500 : 500);
-    const double width = read("Width", 10000);
-    const double height = read("Height", 8000);
-    move(px(left), px(top));
-    resize(qMax(1, px(width)), qMax(1, px(height)));
+    const QPoint corner = main ? main->geometry().topLeft() : QPoint(0, 0);
+    RestoreWindowPlacement(this, PlacementKeys{pbRegim},
+                           QRectF(PixelsToTwips(corner.x()) + 500, PixelsToTwips(corner.y()), 10000, 8000));
 }
 
 // --- opening and loading
@@ -765,7 +761,7 @@ void DocumentEditorBase::closeEvent(QCloseEvent* event)
         ShowErrorBox(ErrorDescription(e));
     }
     if (keepsPlacement())
-        SaveListPlacement(this, pbRegim, QStringLiteral("Width"), QStringLiteral("Height"));
+        SaveWindowPlacement(this, PlacementKeys{pbRegim});
     if (escFilter_) {
         qApp->removeEventFilter(this);
         escFilter_ = false;

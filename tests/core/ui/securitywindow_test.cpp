@@ -9,6 +9,7 @@
 #include "support/modeltester.h"
 #include "support/recordingpresenter.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -216,6 +217,26 @@ TEST_P(SecurityWindow, OkStoresTheRightsAndDigestsAndSetsTheCaption)
     EXPECT_TRUE(PasswordMatches("pw2", rs->value("UserPwd").toString()));
     rs->moveNext();
     EXPECT_TRUE(PasswordMatches("ob2", rs->value("UserPwd").toString()));
+}
+
+TEST_P(SecurityWindow, ANameTypedInTheGridOpensOkAndOneClickSavesIt)
+{
+    // Given a user's name being typed in the grid, its editor still open, when Ok is clicked
+    // once, then the window saves the name (the first click is not lost on a closed Ok).
+    Security w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QModelIndex name = w.grdUsers->model()->index(0, 0);
+    w.grdUsers->setCurrentIndex(name);
+    w.grdUsers->edit(name);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && w.grdUsers->isAncestorOf(editor)) << "no editor in the grid";
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "anna");
+    EXPECT_TRUE(w.cmdOK->isEnabled()) << "typing a name is a change";
+    QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(users(), "anna:10 pw;O'Brien:00 ob");
 }
 
 TEST_P(SecurityWindow, AnEmptyNewPasswordRemovesTheLogin)

@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -515,4 +516,28 @@ TEST(DatabaseCommands, TheMdbVariantStoresTheFileAndConnectsWithoutLeavingThePan
     f.chosen.clear();
     EXPECT_FALSE(OpenMdbDatabase());
     EXPECT_EQ(ini("Database"), db->name());
+}
+
+TEST(ChooseDatabaseSaveFile, AnExistingFileIsTakenWithoutTheDialogsOwnQuestion)
+{
+    // Given a file that exists, chosen in the save dialog of the database commands, the dialog
+    // returns it without asking: the command asks its own question, so the user is asked once.
+    QTemporaryDir dir;
+    const QString existing = dir.filePath("Shop.idb");
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    SetDatabaseSaveChooser({});
+    bool asksItself = true;
+    WhenModalIs<QFileDialog>([&](QFileDialog* d) {
+        asksItself = !d->testOption(QFileDialog::DontConfirmOverwrite);
+        d->selectFile(existing);
+        if (asksItself)
+            d->reject(); // its question would wait for an answer
+        else
+            static_cast<QDialog*>(d)->accept();
+    });
+    const QString chosen = ChooseDatabaseSaveFile("Restore database As", "MS Access Files (*.idb)|*.idb", "idb", existing);
+    EXPECT_FALSE(asksItself);
+    EXPECT_EQ(chosen, existing);
 }

@@ -11,6 +11,8 @@
 #include "core/appstate.h"
 #include "core/base/inifile.h"
 #include "core/base/presenter.h"
+#include "core/ui/wholetexts.h"
+#include "support/clippedtexts.h"
 #include "support/datafolder.h"
 #include "support/recordingpresenter.h"
 
@@ -114,6 +116,7 @@ TEST_P(ImportWindowTest, UpdateFromWorkbookMapsAColumnAddsAndKeepsTheMap)
 TEST_P(ImportWindowTest, ItemUpdateFromXlsTakesFormulaResults)
 {
     Exec(*db, "INSERT INTO Product (ProductCode, FullName, ProdType, ListPrice, TaxInv) VALUES ('P-1', 'old', 2, 1, 0)");
+    InstallTextFitting();
     frmImport w;
     w.SetMembers(itemRequest(dataFile("xls/pricelist.xls")));
     w.Form_Load();
@@ -137,15 +140,20 @@ TEST_P(ImportWindowTest, ItemUpdateFromXlsTakesFormulaResults)
     // another would search for both)
     auto* header = grid->horizontalHeader();
     auto* chooser = w.findChild<QComboBox*>("Combo1");
-    for (const auto& [column, key] : {std::pair{4, 'T'}, std::pair{5, 'F'}}) {
+    for (const auto& [column, key] : {std::pair{4, 'T'}, std::pair{5, 'F'}, std::pair{2, 'Y'}}) {
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(column) + 5, 5));
         ASSERT_TRUE(chooser->isVisible());
+        QTest::qWait(20); // a person looks at the list before choosing
         QTest::keyClick(chooser, key);
         EXPECT_FALSE(chooser->isVisible());
         QTest::qWait(QApplication::keyboardInputInterval() + 50);
     }
-    EXPECT_EQ(w.gridModel()->captions().mid(3, 3),
-              QStringList({"List Price -> ListPrice", "TaxInv -> TaxInv", "FullName -> FullName"}));
+    EXPECT_EQ(w.gridModel()->captions().mid(2, 4), QStringList({"YourCost -> YourCost", "List Price -> ListPrice",
+                                                                 "TaxInv -> TaxInv", "FullName -> FullName"}));
+    // Each mapped header shows whole, the last one mapped too.
+    QTest::qWait(20);
+    for (const ClippedText& c : ClippedTexts(&w))
+        ADD_FAILURE() << Describe(QStringLiteral("import"), c).toStdString();
 
     TestPresenter().answers = {Vb::Yes};
     QTest::mouseClick(w.findChild<QPushButton*>("cmdAdd"), Qt::LeftButton);

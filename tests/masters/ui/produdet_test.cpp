@@ -392,10 +392,10 @@ TEST_P(ItemEditorTest, TheFirstActivationWalksTheCombosAndRestsOnTheNameInTheFoc
     EXPECT_EQ(box("txtWeight")->palette().color(QPalette::Base), QColor(236, 255, 255));
 
     // The window keeps its place for the next opening.
-    w.move(TwipsToPixels(3000), TwipsToPixels(1500));
+    w.setGeometry(QRect(QPoint(TwipsToPixels(1500), TwipsToPixels(1200)), w.size()));
     w.close();
     ProduDet& next = open(1);
-    EXPECT_EQ(next.pos(), QPoint(TwipsToPixels(3000), TwipsToPixels(1500)));
+    EXPECT_EQ(next.geometry().topLeft(), QPoint(TwipsToPixels(1500), TwipsToPixels(1200)));
 }
 
 TEST_P(ItemEditorTest, TheOpenerChecksTheRightAndPresetsCountAsEdits)

@@ -160,8 +160,7 @@ TEST_P(InvoiceLifeCycleTest, CloseAsksWhileChanged)
         w->rs()->setValue("CalcTax", true);
         w->cmbTemplate()->setCurrentIndex(3);
         w->cmbTemplate_Click();
-        w->move(TwipsToPixels(1440), TwipsToPixels(720));
-        w->resize(TwipsToPixels(12000), TwipsToPixels(9000));
+        w->setGeometry(TwipsToPixels(1440), TwipsToPixels(720), TwipsToPixels(10500), TwipsToPixels(8000));
         w->grdDataGrid()->setColumnWidth(3, TwipsToPixels(3000));
         TestPresenter().answers << Vb::No;
         w->cmdClose_Click();
@@ -192,12 +191,12 @@ TEST_P(InvoiceLifeCycleTest, CloseAsksWhileChanged)
     EXPECT_EQ(section.rawText("TaxShipping2"), "0");
     EXPECT_EQ(ReadIniString(GridIniPath(), "GridColumnInvoice", "Column3", ""), "3000");
     EXPECT_EQ(GetSetting("InvoiceTop"), "720");
-    EXPECT_EQ(GetSetting("InvoiceWidth"), "12000");
+    EXPECT_EQ(GetSetting("InvoiceWidth"), "10500");
 
     // The next window opens where this one was, with its widths.
     EXPECT_TRUE(showNew("Invoice", [&](Invoice* w) {
-        EXPECT_EQ(w->pos(), QPoint(TwipsToPixels(1440), TwipsToPixels(720)));
-        EXPECT_EQ(w->width(), TwipsToPixels(12000));
+        EXPECT_EQ(w->geometry().topLeft(), QPoint(TwipsToPixels(1440), TwipsToPixels(720)));
+        EXPECT_EQ(w->width(), TwipsToPixels(10500));
         EXPECT_EQ(w->grdDataGrid()->columnWidth(3), TwipsToPixels(3000));
         w->cmdClose_Click();
     }));
