@@ -819,11 +819,16 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (type != QEvent::Show && type != QEvent::Resize)
+        if (type != QEvent::Show && type != QEvent::Resize && type != QEvent::Move)
             return false;
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w)
             return false;
+        if (type == QEvent::Move) {
+            if (!fitting && w->isWindow() && isFittedWindow(w))
+                keepTitleBarOnScreen(w);
+            return false;
+        }
         if (type == QEvent::Resize) {
             // A window, or a panel whose own code places its controls anew when resized. The
             // window may grow on when it has the size the fitting asked for (a window system
@@ -838,6 +843,25 @@ public:
     }
 
 private:
+    // A window whose frame the window manager put partly above the screen while its inner area
+    // lies on it (placed by Qt before its frame was known, then grown) comes down so that its
+    // whole title bar shows; a window the user moved off the screen is left where it is.
+    static void keepTitleBarOnScreen(QWidget* window)
+    {
+        if (!window->isVisible() || window->isMaximized() || window->isFullScreen())
+            return;
+        const QRect inner = window->geometry(), frame = window->frameGeometry();
+        if (frame == inner)
+            return;
+        for (const QRect& s : AvailableScreenAreas()) {
+            if (!s.contains(inner.topLeft()))
+                continue;
+            if (frame.top() < s.top())
+                window->move(window->pos() + QPoint(0, s.top() - frame.top()));
+            return;
+        }
+    }
+
     void schedule(QWidget* window, bool grow)
     {
         grow = grow && !window->property(KeptSize).toBool();
