@@ -843,9 +843,9 @@ public:
     }
 
 private:
-    // A window whose frame the window manager put partly above the screen while its inner area
-    // lies on it (placed by Qt before its frame was known, then grown) comes down so that its
-    // whole title bar shows; a window the user moved off the screen is left where it is.
+    // A window whose frame the window manager put partly above or left of the screen while its
+    // inner area lies on it (placed by Qt before its frame was known, then grown) moves so that
+    // its whole title bar shows; a window the user moved off the screen is left where it is.
     static void keepTitleBarOnScreen(QWidget* window)
     {
         if (!window->isVisible() || window->isMaximized() || window->isFullScreen())
@@ -856,8 +856,9 @@ private:
         for (const QRect& s : AvailableScreenAreas()) {
             if (!s.contains(inner.topLeft()))
                 continue;
-            if (frame.top() < s.top())
-                window->move(window->pos() + QPoint(0, s.top() - frame.top()));
+            const QPoint by(std::max(0, s.left() - frame.left()), std::max(0, s.top() - frame.top()));
+            if (!by.isNull())
+                window->move(window->pos() + by);
             return;
         }
     }

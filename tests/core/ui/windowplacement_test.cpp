@@ -202,6 +202,8 @@ TEST(MessageBoxes, ABoxIsCentredOnTheWindowItSpeaksForAndShowsItsWholeText)
         WhenModalIs<QMessageBox>([&](QMessageBox* box) {
             settle(box);
             EXPECT_EQ(box->parentWidget(), owner);
+            // The window manager may place a box anew as it frames it; the program's place stands.
+            QTest::qWaitFor([&] { return (centreOf(box) - centreOf(owner)).manhattanLength() <= 4; }, 1000);
             const QPoint d = centreOf(box) - centreOf(owner);
             EXPECT_LE(std::abs(d.x()), 2);
             EXPECT_LE(std::abs(d.y()), 2);
