@@ -27,21 +27,26 @@ inline bool addInvoice(Connection& c, int key, int lines)
     return runEach(c, statements) && t.commit() && run(c, "DROP TABLE N");
 }
 
+// The company, customer 1, location 1 and items 1-3 an invoice of the benches names.
+inline QStringList invoiceMasters()
+{
+    return {
+        "INSERT INTO Company (CompanyKey, CompanyName, BillingAddress1, BillingAddress2) "
+        "VALUES (1, 'Bench Company', 'Street 1', 'Town')",
+        "INSERT INTO Customer (CustomerKey, CustomNomer, CompanyName, FullName) VALUES (1, 'C1', 'Customer Ltd', 'Customer')",
+        "INSERT INTO Warehouse (PKey, FullName) VALUES (1, 'Main')",
+        "INSERT INTO Product (ProductKey, ProductCode, FullName, Weight) VALUES (1, 'P1', 'Part one', 1.5), "
+        "(2, 'P2', 'Part two', NULL), (3, 'P3', 'Part three', 0.25)",
+    };
+}
+
 // Company, customer, location, three items, invoice 1 ("0000001") of the given number of lines
 // and template 1 (the built-in "Invoice" template), on a database whose objects exist.
 inline bool storeInvoice(Connection& c, int lines)
 {
     {
         Transaction t(c);
-        const QStringList statements = {
-            "INSERT INTO Company (CompanyKey, CompanyName, BillingAddress1, BillingAddress2) "
-            "VALUES (1, 'Bench Company', 'Street 1', 'Town')",
-            "INSERT INTO Customer (CustomerKey, CustomNomer, CompanyName, FullName) VALUES (1, 'C1', 'Customer Ltd', 'Customer')",
-            "INSERT INTO Warehouse (PKey, FullName) VALUES (1, 'Main')",
-            "INSERT INTO Product (ProductKey, ProductCode, FullName, Weight) VALUES (1, 'P1', 'Part one', 1.5), "
-            "(2, 'P2', 'Part two', NULL), (3, 'P3', 'Part three', 0.25)",
-        };
-        if (!runEach(c, statements))
+        if (!runEach(c, invoiceMasters()))
             return false;
         if (!c.execute("INSERT INTO Template (PKey, FormName, TemplateName, TemplatePrint, Inactive) VALUES (1, 'Invoice', "
                        "'Invoice Template', ?, 0)",

@@ -5,7 +5,7 @@
 // fixed-advance measurer. The two sides take turns. Target: at most 2x, on SQLite and on PostgreSQL (when STOCKLANE_PG_*
 // name a server).
 // Usage: bench_templaterender_bench [scale]   (scale 1 = 5,000 lines)
-#include "benchsupport.h"
+#include "benchinvoice.h"
 #include "core/appstate.h"
 #include "core/data/recordsetfields.h"
 #include "database/schema.h"
@@ -24,13 +24,7 @@ bool fill(Connection& c, int lines)
     if (!bench::makeNumbers(c, lines))
         return false;
     Transaction t(c);
-    const QStringList statements = {
-        "INSERT INTO Company (CompanyKey, CompanyName, BillingAddress1, BillingAddress2) "
-        "VALUES (1, 'Bench Company', 'Street 1', 'Town')",
-        "INSERT INTO Customer (CustomerKey, CustomNomer, CompanyName, FullName) VALUES (1, 'C1', 'Customer Ltd', 'Customer')",
-        "INSERT INTO Warehouse (PKey, FullName) VALUES (1, 'Main')",
-        "INSERT INTO Product (ProductKey, ProductCode, FullName, Weight) VALUES (1, 'P1', 'Part one', 1.5), "
-        "(2, 'P2', 'Part two', NULL), (3, 'P3', 'Part three', 0.25)",
+    const QStringList statements = bench::invoiceMasters() + QStringList{
         "INSERT INTO Invoice (InvKey, InvNomer, TxnType, Customer, Terms, ShipTo1, SubTotal, Tax, Total) "
         "VALUES (1, '0000001', 0, 1, 'Net 30', 'Somewhere 5', 1000, 80, 1080)",
         bench::numberedRows("InvoiceDetail (InvDetKey, InvKey, InvNomer, ProductKey, ProductCode, Description, Serial, "

@@ -10,6 +10,5 @@ void KeepFreedHeapForReuse()
     // Either setting alone turns the library's own sliding thresholds off: both are set.
     mallopt(M_MMAP_THRESHOLD, int(HeapBlockBytes));
     mallopt(M_TRIM_THRESHOLD, int(KeptHeapBytes));
-    mallopt(M_MXFAST, 0);
 #endif
 }

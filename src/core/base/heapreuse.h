@@ -6,10 +6,6 @@
 // library maps every block above 32 MB anew and gives it back when it is freed, so each large
 // page or result pays for the first touch of all its memory again: a page fault every 4 KB,
 // which on a virtual machine costs more than writing the page's text.
-// Small blocks freed are merged with their free neighbours at once (no "fast bins"): a table of a
-// million cells let go otherwise leaves them all to be merged in one sweep at the next large
-// request, which walks the whole freed table again; small blocks freed and taken again soon
-// are served by the library's per-thread cache either way.
 // Does nothing where the C library is not glibc.
 #include <cstddef>
 
