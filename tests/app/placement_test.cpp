@@ -5,6 +5,7 @@
 #include "programsession.h"
 
 #include "core/appstate.h"
+#include "core/ui/windowplacement.h"
 #include "sales/ui/documenteditorbase.h"
 #include "support/localescope.h"
 
@@ -63,15 +64,9 @@ protected:
     // The window's place, and that all of its title bar lies on the screen and its frame is no
     // larger than the screen. A window whose controls need more than the screen at this font
     // (the offscreen screen is small) cannot fit: its title bar then starts on the screen.
-    static QMargins frameOf(const QWidget* w)
-    {
-        const QRect frame = w->frameGeometry(), inner = w->geometry();
-        return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                        frame.bottom() - inner.bottom());
-    }
     static bool fitsScreen(const QWidget* w)
     {
-        const QSize least = w->minimumSize().grownBy(frameOf(w));
+        const QSize least = w->minimumSize().grownBy(FrameMargins(w));
         const QRect screen = w->screen()->availableGeometry();
         return least.width() <= screen.width() && least.height() <= screen.height();
     }
@@ -79,7 +74,7 @@ protected:
     {
         const QRect screen = w->screen()->availableGeometry();
         const QRect frame = w->frameGeometry();
-        const QMargins margins = frameOf(w);
+        const QMargins margins = FrameMargins(w);
         const bool fits = fitsScreen(w);
         auto where = [&] {
             return QStringLiteral(" (frame %1,%2 %3x%4 on %5x%6)")

@@ -87,8 +87,7 @@ QRect PlaceOnScreens(const QRect& stored, const QMargins& frame, const QList<QRe
 
 QRect WhollyOnScreen(const QWidget* window, const QRect& inner)
 {
-    const QRect g = window->geometry(), f = window->frameGeometry();
-    QMargins frame(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    QMargins frame = FrameMargins(window);
     if (frame.isNull())
         frame = EstimatedFrame();
     const QList<QRect> screens = AvailableScreenAreas();
@@ -104,6 +103,13 @@ QRect WhollyOnScreen(const QWidget* window, const QRect& inner)
     return QRect(QPoint(left + frame.left(), top + frame.top()), size);
 }
 
+QMargins FrameMargins(const QWidget* window)
+{
+    const QRect inner = window->geometry(), outer = window->frameGeometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
 QMargins EstimatedFrame()
 {
     QList<const QWidget*> shown;
@@ -117,9 +123,7 @@ QMargins EstimatedFrame()
         if (!w->isVisible() || (type != Qt::Window && type != Qt::Dialog) || !w->windowHandle()
             || !w->windowHandle()->isExposed())
             continue;
-        const QRect inner = w->geometry(), outer = w->frameGeometry();
-        const QMargins m(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                         outer.bottom() - inner.bottom());
+        const QMargins m = FrameMargins(w);
         // A window on screen has the frame its platform gives (none offscreen); a frame beyond
         // these bounds is no window manager's title bar and border.
         if (m.top() >= 0 && m.top() < 100 && m.left() >= 0 && m.left() < 40 && m.right() >= 0 && m.bottom() >= 0)
