@@ -73,7 +73,7 @@ protected:
     static void expectOnScreen(const QWidget* w, int opening)
     {
         const QRect screen = w->screen()->availableGeometry();
-        const QRect frame = w->frameGeometry();
+        const QRect frame = OuterFrame(w);
         const QMargins margins = FrameMargins(w);
         const bool fits = fitsScreen(w);
         auto where = [&] {

@@ -17,6 +17,7 @@
 #include "core/data/recordset.h"
 #include "core/ui/startup.h"
 #include "core/ui/widgetpresenter.h"
+#include "core/ui/windowplacement.h"
 #include "database/pgdatabase.h"
 #include "database/schemacatalog.h"
 #include "mainwindow/frmmain.h"
@@ -68,13 +69,13 @@ public:
     {
         const bool framed = QGuiApplication::platformName() == QLatin1String("xcb");
         if (framed)
-            waitQuietly([w] { return w->frameGeometry() != w->geometry(); }, 2000);
+            waitQuietly([w] { return !FrameMargins(w).isNull(); }, 2000);
         QRect last;
         int same = 0;
         waitQuietly(
             [&] {
-                same = w->frameGeometry() == last ? same + 1 : 0;
-                last = w->frameGeometry();
+                same = OuterFrame(w) == last ? same + 1 : 0;
+                last = OuterFrame(w);
                 return same >= (framed ? 5 : 2);
             },
             2000, framed ? 30 : 10);
@@ -128,8 +129,8 @@ private:
         EXPECT_EQ(box->parentWidget(), expected)
             << which << " speaks for " << (box->parentWidget() ? box->parentWidget()->metaObject()->className() : "nothing")
             << ", not for " << expected->metaObject()->className();
-        const QRect frame = box->frameGeometry();
-        const QRect owner = expected->frameGeometry();
+        const QRect frame = OuterFrame(box.get());
+        const QRect owner = OuterFrame(expected);
         const QRect screen = box->screen()->availableGeometry();
         QRect centred = frame;
         centred.moveCenter(owner.center());

@@ -13,14 +13,25 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
+# Xvfb may pick a display another server is taking at the same moment: it then gives up, and
+# a new start picks another.
 display=""
-for _ in $(seq 1 100); do
-  read -r -t 0.1 -u "$fd" display && break
+for attempt in 1 2 3 4 5; do
+  exec {fd}<> <(:)
+  Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  for _ in $(seq 1 100); do
+    read -r -t 0.1 -u "$fd" display && break
+    kill -0 "$xvfb" 2>/dev/null || break
+  done
+  exec {fd}<&-
+  [ -n "$display" ] && break
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  sleep 0.$((RANDOM % 10))
 done
 [ -n "$display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+pids+=($xvfb)
 export DISPLAY=":$display"
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)

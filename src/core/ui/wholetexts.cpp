@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -55,6 +56,8 @@ const char* const WatchedModel = "textFitModel";
 const char* const AskedSize = "textFitAskedSize";
 const char* const RefitQueued = "textFitRefitQueued";
 const char* const KeptSize = "textFitKeptSize";
+// The largest size a shown window was kept wholly on its screen at.
+const char* const SizeKeptOnScreen = "textFitSizeKeptOnScreen";
 const char* const LaidOutRowHeight = "textFitLaidOutRowHeight";
 const char* const FittedRowHeight = "textFitRowHeight";
 
@@ -819,15 +822,14 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (type != QEvent::Show && type != QEvent::Resize && type != QEvent::Move)
+        if (type != QEvent::Show && type != QEvent::Resize)
             return false;
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w)
             return false;
-        if (type == QEvent::Move) {
-            if (!fitting && w->isWindow() && isFittedWindow(w))
-                keepTitleBarOnScreen(w);
-            return false;
+        if (type == QEvent::Show && !event->spontaneous() && w->isWindow()) {
+            w->setProperty(SizeKeptOnScreen, QVariant());
+            centreUnplacedDialog(w);
         }
         if (type == QEvent::Resize) {
             // A window, or a panel whose own code places its controls anew when resized. The
@@ -843,24 +845,18 @@ public:
     }
 
 private:
-    // A window whose frame the window manager put partly above or left of the screen while its
-    // inner area lies on it (placed by Qt before its frame was known, then grown) moves so that
-    // its whole title bar shows; a window the user moved off the screen is left where it is.
-    static void keepTitleBarOnScreen(QWidget* window)
+    // A dialog nothing placed is centred here, as it is about to show, rather than by Qt: Qt
+    // places the frame's corner before the frame is known, and the window manager may then put
+    // the title bar above the screen or shift the window by its border, differently at each
+    // opening. Placed by its inner area, from the frame the other windows have, it opens at the
+    // same place each time.
+    static void centreUnplacedDialog(QWidget* w)
     {
-        if (!window->isVisible() || window->isMaximized() || window->isFullScreen())
+        if (!w->isWindow() || !isFittedWindow(w) || !qobject_cast<QDialog*>(w) || w->testAttribute(Qt::WA_Moved)
+            || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
             return;
-        const QRect inner = window->geometry(), frame = window->frameGeometry();
-        if (frame == inner)
-            return;
-        for (const QRect& s : AvailableScreenAreas()) {
-            if (!s.contains(inner.topLeft()))
-                continue;
-            const QPoint by(std::max(0, s.left() - frame.left()), std::max(0, s.top() - frame.top()));
-            if (!by.isNull())
-                window->move(window->pos() + by);
-            return;
-        }
+        QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+        CentreOnWindow(w, owner && owner->isVisible() && !owner->isMinimized() ? owner : nullptr);
     }
 
     void schedule(QWidget* window, bool grow)
@@ -906,7 +902,10 @@ void FitTexts(QWidget* window, bool growWindow)
     // A window placed on a screen stays wholly on it, frame and all, as it grows (its own layout
     // may grow it too, after the fitting): moved back from the screen's edge, no larger than the
     // screen. Its inner corner decides: a dialog placed by Qt at the screen's edge may have its
-    // border just past it, and one the user put partly off the screen is left there.
+    // border just past it, and one the user put partly off the screen is left there. Only growth
+    // past the largest size it had moves it: while the window manager frames a window, it passes
+    // through places and sizes it does not keep (the screen's corner, the size before the last
+    // growth), and a window moved on one of those would stay there.
     const bool placed = window->isWindow() && window->isVisible() && !window->isMaximized() && !window->isFullScreen();
     const QList<QRect> screens = AvailableScreenAreas();
     const bool onScreen = placed && std::any_of(screens.cbegin(), screens.cend(), [window](const QRect& s) {
@@ -931,7 +930,9 @@ void FitTexts(QWidget* window, bool growWindow)
         if (!changed)
             break;
     }
-    if (onScreen) {
+    const QSize largest = window->property(SizeKeptOnScreen).toSize();
+    if (onScreen && (window->width() > largest.width() || window->height() > largest.height())) {
+        window->setProperty(SizeKeptOnScreen, window->size().expandedTo(largest));
         const QRect kept = WhollyOnScreen(window, window->geometry());
         if (kept != window->geometry())
             window->setGeometry(kept);

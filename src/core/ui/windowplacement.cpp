@@ -105,9 +105,16 @@ QRect WhollyOnScreen(const QWidget* window, const QRect& inner)
 
 QMargins FrameMargins(const QWidget* window)
 {
-    const QRect inner = window->geometry(), outer = window->frameGeometry();
-    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                    outer.bottom() - inner.bottom());
+    // Asked of the window system each time: the widget's own frame geometry keeps the margins
+    // it read at its last move or resize, which may have come before the window manager framed
+    // it (a window that does not move again keeps no frame at all).
+    const QWindow* handle = window->isWindow() ? window->windowHandle() : nullptr;
+    return handle ? handle->frameMargins() : QMargins();
+}
+
+QRect OuterFrame(const QWidget* window)
+{
+    return window->geometry().marginsAdded(FrameMargins(window));
 }
 
 QMargins EstimatedFrame()
@@ -218,7 +225,7 @@ void CentreOnWindow(QWidget* window, const QWidget* owner)
     const QList<QRect> screens = AvailableScreenAreas();
     QRect area;
     if (owner)
-        area = owner->frameGeometry();
+        area = OuterFrame(owner);
     else if (!screens.isEmpty())
         area = screens.first();
     const QSize outer = window->size().grownBy(frame);

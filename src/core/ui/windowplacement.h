@@ -30,6 +30,8 @@ QRect WhollyOnScreen(const QWidget* window, const QRect& inner);
 
 // The frame around window's inner area as the platform reports it now (none before it is framed).
 QMargins FrameMargins(const QWidget* window);
+// The window's frame on the screen: its inner area with the frame around it.
+QRect OuterFrame(const QWidget* window);
 // The frame the window manager gives a window: that of a top-level window on screen (the main
 // window first; none on a platform without frames), else a title bar of the style's height.
 QMargins EstimatedFrame();

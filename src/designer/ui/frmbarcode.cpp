@@ -1,5 +1,7 @@
 #include "frmbarcode.h"
 
+#include "core/ui/windowplacement.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -169,10 +171,8 @@ bool frmBarCode::run(QWidget* owner)
 {
     pbChange = false;
     adjustSize();
-    if (owner) {
-        const QRect o = owner->frameGeometry();
-        move(o.center() - QPoint(width() / 2, height() / 2));
-    }
+    if (owner)
+        CentreOnWindow(this, owner);
     exec();
     return pbChange;
 }

@@ -263,11 +263,8 @@ void PrintOptionsDialog::applyGroup(int k)
 int PrintOptionsDialog::Show(QWidget* owner)
 {
     Form_Load();
-    if (owner) {
-        QRect place = frameGeometry();
-        place.moveCenter(owner->frameGeometry().center());
-        move(place.topLeft());
-    }
+    if (owner)
+        CentreOnWindow(this, owner);
     return exec();
 }
 

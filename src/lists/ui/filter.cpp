@@ -9,6 +9,7 @@
 #include "core/data/dialect.h"
 #include "core/ui/calendar.h"
 #include "core/ui/combos.h"
+#include "core/ui/windowplacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -422,7 +423,7 @@ void Filter::Show()
 {
     Form_Load();
     if (QWidget* owner = QApplication::activeWindow(); owner && owner != this)
-        move(owner->frameGeometry().center() - rect().center());
+        CentreOnWindow(this, owner);
     exec();
 }
 

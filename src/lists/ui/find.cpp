@@ -2,6 +2,7 @@
 
 #include "core/base/twips.h"
 #include "core/base/values.h"
+#include "core/ui/windowplacement.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -47,7 +48,7 @@ void Find::Show()
         mbFind = false;
     }
     if (QWidget* owner = QApplication::activeWindow(); owner && owner != this)
-        move(owner->frameGeometry().center() - rect().center());
+        CentreOnWindow(this, owner);
     exec();
 }
 

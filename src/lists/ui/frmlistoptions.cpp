@@ -4,6 +4,7 @@
 #include "core/base/presenter.h"
 #include "core/base/twips.h"
 #include "core/shareddb.h"
+#include "core/ui/windowplacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -123,7 +124,7 @@ void frmListOptions::Show()
     Form_Load();
     Form_Activate();
     if (QWidget* owner = QApplication::activeWindow(); owner && owner != this)
-        move(owner->frameGeometry().center() - rect().center());
+        CentreOnWindow(this, owner);
     exec();
 }
 

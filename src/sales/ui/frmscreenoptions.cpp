@@ -9,6 +9,7 @@
 #include "core/shareddb.h"
 #include "core/ui/commondlg.h"
 #include "core/ui/mainwindowinterface.h"
+#include "core/ui/windowplacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -254,7 +255,7 @@ bool frmScreenOptions::Show()
         move(px(left_), px(top_));
     } else if (QWidget* owner = parentWidget() ? parentWidget() : QApplication::activeWindow();
                owner && owner != this) {
-        move(owner->frameGeometry().center() - rect().center());
+        CentreOnWindow(this, owner);
     }
     exec();
     return true;

@@ -191,11 +191,11 @@ TEST(MessageBoxes, ABoxIsCentredOnTheWindowItSpeaksForAndShowsItsWholeText)
     const QString longText = QStringLiteral("System imported the Customers,Vendors and Items. Do you want create a "
                                             "receiving item receipt with 'On Hand' amounts?");
     WidgetPresenter presenter;
-    auto centreOf = [](const QWidget* w) { return w->frameGeometry().center(); };
+    auto centreOf = [](const QWidget* w) { return OuterFrame(w).center(); };
     // Under a window manager a window is framed a moment after it shows.
     auto settle = [](const QWidget* w) {
         if (QGuiApplication::platformName() == QLatin1String("xcb"))
-            QTest::qWaitFor([w] { return w->frameGeometry() != w->geometry(); }, 2000);
+            QTest::qWaitFor([w] { return !FrameMargins(w).isNull(); }, 2000);
     };
     auto expectCentredAndWhole = [&](const QWidget* owner) {
         settle(owner);
