@@ -74,8 +74,9 @@ public:
         int same = 0;
         waitQuietly(
             [&] {
-                same = OuterFrame(w) == last ? same + 1 : 0;
-                last = OuterFrame(w);
+                const QRect now = OuterFrame(w);
+                same = now == last ? same + 1 : 0;
+                last = now;
                 return same >= (framed ? 5 : 2);
             },
             2000, framed ? 30 : 10);

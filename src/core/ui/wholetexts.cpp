@@ -827,7 +827,7 @@ public:
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w)
             return false;
-        if (type == QEvent::Show && !event->spontaneous() && w->isWindow()) {
+        if (type == QEvent::Show && !event->spontaneous() && w->isWindow() && isFittedWindow(w)) {
             w->setProperty(SizeKeptOnScreen, QVariant());
             centreUnplacedDialog(w);
         }
@@ -852,7 +852,7 @@ private:
     // same place each time.
     static void centreUnplacedDialog(QWidget* w)
     {
-        if (!w->isWindow() || !isFittedWindow(w) || !qobject_cast<QDialog*>(w) || w->testAttribute(Qt::WA_Moved)
+        if (!qobject_cast<QDialog*>(w) || w->testAttribute(Qt::WA_Moved)
             || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
             return;
         QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
