@@ -61,9 +61,11 @@ private:
     QXmlStreamReader& xml_;
 };
 
-// "xl/" + "worksheets/sheet1.xml", "/xl/styles.xml" and "../media/x" resolved to an entry name.
-QString resolvePart(const QString& folder, const QString& target)
+// "xl/" + "worksheets/sheet1.xml", "/xl/styles.xml" and "../media/x" resolved to an entry name
+// (backslashes, as some writers put them, taken as slashes).
+QString resolvePart(const QString& folder, QString target)
 {
+    target.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString joined = target.startsWith(QLatin1Char('/')) ? target.mid(1) : folder + target;
     QStringList parts;
     for (const QString& p : joined.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
@@ -835,7 +837,8 @@ bool XlsxWorkbook::Impl::listEntries(QString* error)
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* raw = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         if (!raw) {
-            *error = damaged(QStringLiteral("the name of its entry %1 cannot be read: %2").arg(i + 1).arg(archive.libraryError()));
+            *error = damaged(
+                QStringLiteral("the name of its entry %1 cannot be read: %2").arg(i + 1).arg(archive.libraryError()));
             return false;
         }
         const QString name = QString::fromUtf8(raw);
@@ -849,9 +852,9 @@ bool XlsxWorkbook::Impl::listEntries(QString* error)
         const QString key = partKey(part);
         if (const zip_int64_t first = entries.value(key, -1); first >= 0) {
             // named as the first entry spells it
-            const char* firstName = zip_get_name(za, zip_uint64_t(first), ZIP_FL_ENC_GUESS);
+            QString named = QString::fromUtf8(zip_get_name(za, zip_uint64_t(first), ZIP_FL_ENC_GUESS));
             *error = damaged(QStringLiteral("its part \"%1\" is in the archive twice")
-                                 .arg(firstName ? QString::fromUtf8(firstName).replace(QLatin1Char('\\'), QLatin1Char('/')) : part));
+                                 .arg(named.replace(QLatin1Char('\\'), QLatin1Char('/'))));
             return false;
         }
         entries.insert(key, i);

@@ -433,9 +433,10 @@ TEST(Workbook, ReadsThePartsOfAHandWrittenWorkbook)
     ASSERT_TRUE(writeZip(path, {
         {"_rels/.rels", relationships({{{"rId1", "officeDocument", "book/workbook.xml"}}})},
         {"book/workbook.xml", workbook},
+        // targets relative, absolute, through "..", with backslashes
         {"book/_rels/workbook.xml.rels",
          relationships({{{"rId1", "worksheet", "sheets/data.xml"}}, {{"rId2", "chartsheet", "charts/c.xml"}},
-                        {{"rId3", "worksheet", "/book/sheets/../sheets/other.xml"}}, {{"rId4", "sharedStrings", "strings.xml"}},
+                        {{"rId3", "worksheet", "/book/sheets/../sheets/other.xml"}}, {{"rId4", "sharedStrings", "..\\book\\strings.xml"}},
                         {{"rId5", "styles", "styles.xml"}}})},
         {"book/sheets/data.xml", sheet},
         {"book/sheets/other.xml", other},
