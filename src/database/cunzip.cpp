@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QStorageInfo>
 #include <memory>
 #include <optional>
@@ -39,14 +38,10 @@ QString methodName(zip_uint16_t method)
 // Why an entry name may not be extracted; empty when it may.
 QString unsafeName(const QString& name)
 {
-    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
-    if (name.startsWith(QLatin1Char('/')) || drive.match(name).hasMatch())
-        return QStringLiteral("an absolute name");
-    if (name.contains(QLatin1Char('\\')))
+    const QString why = ZipNameReachingOut(name);
+    if (why.isEmpty() && name.contains(QLatin1Char('\\')))
         return QStringLiteral("a backslash in its name");
-    if (name.split(QLatin1Char('/')).contains(QStringLiteral("..")))
-        return QStringLiteral("a \"..\" part in its name");
-    return QString();
+    return why;
 }
 
 bool isSymbolicLink(zip_t* za, zip_uint64_t index)

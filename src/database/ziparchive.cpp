@@ -42,6 +42,16 @@ QString ZipArchive::libraryError() const
     return za_ ? QString::fromLocal8Bit(zip_strerror(za_)) : QString();
 }
 
+QString ZipNameReachingOut(const QString& name)
+{
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    if (name.startsWith(QLatin1Char('/')) || drive.match(name).hasMatch())
+        return QStringLiteral("an absolute name");
+    if (name.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+        return QStringLiteral("a \"..\" part in its name");
+    return QString();
+}
+
 QRegularExpression ZipNamePattern(const QString& wildcard, bool caseSensitive)
 {
     QString re;

@@ -29,5 +29,10 @@ private:
     QString error_;
 };
 
+// Why an entry name (folders parted by "/") would reach outside the folder the archive stands
+// for: "an absolute name" (from "/" or a drive letter) or "a \"..\" part in its name"; empty when
+// it stays inside.
+QString ZipNameReachingOut(const QString& name);
+
 // An entry-name pattern with the wildcards * (any text, "/" too) and ?, matched whole.
 QRegularExpression ZipNamePattern(const QString& wildcard, bool caseSensitive);

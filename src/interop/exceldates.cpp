@@ -6,6 +6,11 @@ bool IsDateNumberFormat(int numFmtId, const QString& formatCode)
 {
     if ((numFmtId >= 14 && numFmtId <= 22) || (numFmtId >= 45 && numFmtId <= 47))
         return true;
+    // The locale's own date formats: a workbook that states their code says what they are.
+    const bool localDate = (numFmtId >= 27 && numFmtId <= 36) || (numFmtId >= 50 && numFmtId <= 58)
+                           || (numFmtId >= 71 && numFmtId <= 81);
+    if (localDate && formatCode.isEmpty())
+        return true;
     return IsDateFormatCode(formatCode);
 }
 

@@ -6,9 +6,11 @@
 #include <QVariant>
 #include <optional>
 
-// True for the built-in date and time formats 14 to 22 and 45 to 47, and for a format code
-// with d, m, y, h or s (any letter case) outside quoted text, brackets ("[Red]", "[$-409]",
-// "[h]") and characters escaped by "\", "_" or "*".
+// True for the built-in date and time formats 14 to 22 and 45 to 47, for the built-in ones whose
+// code depends on the locale (East Asian and Thai dates and times: 27 to 36, 50 to 58, 71 to
+// 81; 59 to 62 and 67 to 70 are Thai numbers) when the workbook states no code of its own for
+// them, and for a format code with d, m, y, h or s (any letter case) outside quoted text,
+// brackets ("[Red]", "[$-409]", "[h]") and characters escaped by "\", "_" or "*".
 bool IsDateNumberFormat(int numFmtId, const QString& formatCode);
 bool IsDateFormatCode(const QString& formatCode);
 

@@ -60,7 +60,7 @@ Rec recordOf(quint16 type, Biff v)
     case 0x0207: return Rec::String;
     case 0x027E: return Rec::Rk;
     case 0x0206: return v == Biff::V3 ? Rec::Formula : Rec::Other;
-    case 0x0406: return v == Biff::V4 ? Rec::Formula : Rec::Other;
+    case 0x0406: return v >= Biff::V4 ? Rec::Formula : Rec::Other; // some writers use it for later versions too
     case 0x0006: return old ? Rec::Other : Rec::Formula;
     case 0x001E: return v == Biff::V3 ? Rec::Format : Rec::Other;
     case 0x041E: return v == Biff::V3 ? Rec::Other : Rec::Format;
@@ -396,10 +396,14 @@ struct XlsWorkbook::Impl {
         return QStringLiteral("\"%1\" is damaged: %2.").arg(shown(path), detail);
     }
 
+    // Whether a BIFF8 text may carry rich-text runs and phonetic data (the shared strings do) or
+    // is plain (every other text): in a plain one's option byte only the bit of two-byte
+    // characters counts, whatever else a writer sets there.
+    enum class Text { Plain, Rich };
     // A text with its length in lengthBytes (1 or 2) before it: in BIFF8 an option byte, the
-    // characters, and rich-text runs and phonetic data that are skipped; before, bytes of the
-    // code page.
-    bool readString(Pieces& p, int lengthBytes, int codePage, QString* out) const
+    // characters, and, in a rich one, runs and phonetic data that are skipped; before, bytes of
+    // the code page.
+    bool readString(Pieces& p, int lengthBytes, int codePage, QString* out, Text kind = Text::Plain) const
     {
         quint16 count = 0;
         quint8 shortCount = 0;
@@ -407,10 +411,10 @@ struct XlsWorkbook::Impl {
             return false;
         if (lengthBytes == 1)
             count = shortCount;
-        return readChars(p, count, codePage, out);
+        return readChars(p, count, codePage, out, kind);
     }
     // The same without the length before it (the text of a NAME record).
-    bool readChars(Pieces& p, quint16 count, int codePage, QString* out) const
+    bool readChars(Pieces& p, quint16 count, int codePage, QString* out, Text kind = Text::Plain) const
     {
         out->clear();
         if (!biff8()) {
@@ -423,7 +427,9 @@ struct XlsWorkbook::Impl {
         quint8 flags = 0;
         quint16 runs = 0;
         quint32 phonetic = 0;
-        if (!p.u8(&flags) || ((flags & 0x08) && !p.u16(&runs)) || ((flags & 0x04) && !p.u32(&phonetic)))
+        if (!p.u8(&flags))
+            return false;
+        if (kind == Text::Rich && (((flags & 0x08) && !p.u16(&runs)) || ((flags & 0x04) && !p.u32(&phonetic))))
             return false;
         return p.chars(count, flags & 0x01, out) && p.skip(4 * qint64(runs)) && p.skip(phonetic);
     }
@@ -574,7 +580,7 @@ bool XlsWorkbook::Impl::readGlobals(QString* error)
             sst.reserve(qsizetype(std::min<qint64>(unique, p.left() / 3)));
             for (quint32 i = 0; i < unique; ++i) {
                 QString text;
-                if (!readString(p, 2, formats.codePage, &text))
+                if (!readString(p, 2, formats.codePage, &text, Text::Rich))
                     return fail(QStringLiteral("it states %1 shared strings and holds %2").arg(unique).arg(sst.size()));
                 sst << text;
             }

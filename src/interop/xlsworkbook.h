@@ -10,12 +10,14 @@
 // own, "Sheet!Name"). Cells: numbers (NUMBER, RK, MULRK, Excel 2.x's INTEGER), shared strings
 // (SST and its CONTINUE records), LABEL and RSTRING texts, Booleans and errors (BOOLERR), and the
 // result a FORMULA record saved (a number, the text of the STRING record after it, a Boolean; an
-// error reads as empty). A number reads as a date, time or Boolean by the number format of its
+// error reads as empty; Excel 4.0's record number for it counts in later versions too, as some
+// writers use it there). A number reads as a date, time or Boolean by the number format of its
 // cell's XF (exceldates.h; before Excel 5.0 a file writes every format it uses, so only their
 // codes count, and each sheet of a 4.0 workbook may have formats of its own), in the 1900 or
-// 1904 date system. Texts are kept as the file has them (CR LF stays CR LF); texts before
-// Excel 97 are read in the code page the file names (Excel 2.x and 3.0's ANSI and Macintosh
-// marks included).
+// 1904 date system. Texts are kept as the file has them (CR LF stays CR LF); in Excel 97 only
+// shared strings carry rich-text runs and phonetic data, every other text's option byte names
+// no more than its character width; texts before Excel 97 are read in the code page the file
+// names (Excel 2.x and 3.0's ANSI and Macintosh marks included).
 // Every length, count and position the file states is checked against the file: a record that
 // runs past its stream, shared strings fewer than stated, more sheets than a workbook can number
 // or a cell outside its records is reported as damage.

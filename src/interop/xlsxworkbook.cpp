@@ -61,9 +61,11 @@ private:
     QXmlStreamReader& xml_;
 };
 
-// "xl/" + "worksheets/sheet1.xml", "/xl/styles.xml" and "../media/x" resolved to an entry name.
-QString resolvePart(const QString& folder, const QString& target)
+// "xl/" + "worksheets/sheet1.xml", "/xl/styles.xml" and "../media/x" resolved to an entry name
+// (backslashes, as some writers put them, taken as slashes).
+QString resolvePart(const QString& folder, QString target)
 {
+    target.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString joined = target.startsWith(QLatin1Char('/')) ? target.mid(1) : folder + target;
     QStringList parts;
     for (const QString& p : joined.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
@@ -529,17 +531,23 @@ struct XlsxWorkbook::Impl {
         return QStringLiteral("\"%1\" is damaged: %2.").arg(shown(path), detail);
     }
 
-    bool hasPart(const QString& part) const
-    {
-        return zip_name_locate(archive.handle(), part.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
-    }
+    // The entries by the part each holds: a part's name ignores letter case, and some writers
+    // store its folders parted by backslashes.
+    QHash<QString, zip_int64_t> entries;
+    static QString partKey(QString name) { return name.replace(QLatin1Char('\\'), QLatin1Char('/')).toCaseFolded(); }
+    // Lists the entries; false with *error set when a name reaches out of the package or two name
+    // the same part (which one holds it is then anyone's guess).
+    bool listEntries(QString* error);
+    // The entry of a part; -1 when none holds it.
+    zip_int64_t entryOf(const QString& part) const { return entries.value(partKey(part), -1); }
+    bool hasPart(const QString& part) const { return entryOf(part) >= 0; }
 
     // The bytes of a part, read whole (libzip checks the CRC once the last byte is read). False
     // with *error set when the part is missing, cannot be unpacked or unpacks to more than
     // MaxPartBytes.
     bool readPartBytes(const QString& part, QByteArray* bytes, QString* error) const
     {
-        const zip_int64_t index = zip_name_locate(archive.handle(), part.toUtf8().constData(), ZIP_FL_NOCASE);
+        const zip_int64_t index = entryOf(part);
         if (index < 0) {
             *error = damaged(QStringLiteral("its part \"%1\" is missing").arg(part));
             return false;
@@ -620,7 +628,7 @@ struct XlsxWorkbook::Impl {
     bool readScannedPart(const QString& part, const Walk& walk, QString* error) const
     {
         if (scannerUsed) {
-            const zip_int64_t index = zip_name_locate(archive.handle(), part.toUtf8().constData(), ZIP_FL_NOCASE);
+            const zip_int64_t index = entryOf(part);
             std::optional<PartReader> file;
             if (index >= 0)
                 file.emplace(archive.handle(), index);
@@ -822,6 +830,38 @@ std::optional<int> shortIndexOf(QByteArrayView text)
 
 } // namespace
 
+bool XlsxWorkbook::Impl::listEntries(QString* error)
+{
+    zip_t* const za = archive.handle();
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* raw = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        if (!raw) {
+            *error = damaged(
+                QStringLiteral("the name of its entry %1 cannot be read: %2").arg(i + 1).arg(archive.libraryError()));
+            return false;
+        }
+        const QString name = QString::fromUtf8(raw);
+        const QString part = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (const QString why = ZipNameReachingOut(part); !why.isEmpty()) {
+            *error = damaged(QStringLiteral("its entry \"%1\" has %2").arg(name, why));
+            return false;
+        }
+        if (part.isEmpty() || part.endsWith(QLatin1Char('/')))
+            continue; // a folder
+        const QString key = partKey(part);
+        if (const zip_int64_t first = entries.value(key, -1); first >= 0) {
+            // named as the first entry spells it
+            QString named = QString::fromUtf8(zip_get_name(za, zip_uint64_t(first), ZIP_FL_ENC_GUESS));
+            *error = damaged(QStringLiteral("its part \"%1\" is in the archive twice")
+                                 .arg(named.replace(QLatin1Char('\\'), QLatin1Char('/'))));
+            return false;
+        }
+        entries.insert(key, i);
+    }
+    return true;
+}
+
 bool XlsxWorkbook::Impl::readWorkbook(const QString& workbookPart, QString* error)
 {
     QHash<QString, Relationship> rels;
@@ -990,7 +1030,7 @@ bool XlsxWorkbook::Impl::cellValue(const QString& ref, QStringView type, int sty
     const QString none;
     const QString& text = v ? *v : none;
     if (type == u"s") {
-        if (!v)
+        if (!v || text.trimmed().isEmpty()) // no string named: an empty cell
             return true;
         bool ok = false;
         const int i = intOf(text, &ok);
@@ -1161,6 +1201,8 @@ std::unique_ptr<XlsxWorkbook> XlsxWorkbook::open(const QString& path, QString* e
         *error = impl->damaged(QStringLiteral("it is no readable zip archive (%1)").arg(why));
         return nullptr;
     }
+    if (!impl->listEntries(error))
+        return nullptr;
     // The workbook part, as the package's relationships name it.
     QHash<QString, Impl::Relationship> packageRels;
     if (!impl->readRelationships(QString(), &packageRels, error))

@@ -7,9 +7,12 @@
 // inline strings, formula strings, Booleans, numbers, ISO dates and errors (read as empty);
 // a number whose cell style has a date format (see exceldates.h) reads as a date, in the
 // workbook's 1900 or 1904 date system, one with LibreOffice's Boolean format as a Boolean.
-// Every part is read whole with a byte limit, then by an XML parser that expands no external
-// entities; a part that is missing, too large, fails its CRC or is not well-formed is reported as
-// damage. Worksheets and shared strings are read by SheetXmlScanner, or by QXmlStreamReader when
+// Parts are found by name in any letter case, folders parted by "/" or "\\" (some writers store
+// them so; nothing is extracted); an entry whose name is then absolute or holds "..", or two
+// entries of one part, make the archive damaged. Every part is read whole with a byte limit,
+// then by an XML parser that expands no external entities; a part that is missing, too large,
+// fails its CRC or is not well-formed is reported as damage. A shared-string cell naming no
+// string (an empty or absent <v>) is empty. Worksheets and shared strings are read by SheetXmlScanner, or by QXmlStreamReader when
 // the scanner gives up on them (with the same cells either way).
 #include "workbook.h"
 

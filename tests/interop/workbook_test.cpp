@@ -1,7 +1,7 @@
 // The workbook reader on the workbooks LibreOffice wrote (tests/data/xlsx, tests/data/xls; see
 // scripts/make-import-fixtures), each read alike from ".xlsx" and ".xls"; on the ".xls" files
-// written there record by record (the records LibreOffice does not write, Excel 5.0's format);
-// on the files of Excel 2.x, 3.0 and 4.0 written record by record by
+// written there record by record (the records LibreOffice does not write, Excel 5.0's format,
+// files as other programs write them); on the files of Excel 2.x, 3.0 and 4.0 written record by record by
 // scripts/make-old-excel-fixtures, each read as LibreOffice's ".xlsx" of it reads; on the hostile
 // files beside them; and on a hand-written ".xlsx" with the parts LibreOffice does not write
 // (inline and rich strings, ISO dates, the 1904 date system, cells without references,
@@ -14,6 +14,7 @@
 #include "interop/zipcrc32.h"
 #include "support/sourcerows.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -157,6 +158,26 @@ TEST(Workbook, ReadsCellsInTheirOwnKinds)
          {"s:C-1 | s:Smith & Co | s:555-0100", "s:C-2 | s:Ähre GmbH | d:5550101"}},
         {"xls/book4.xls", "Items!Prices", "ProductCode | ProductName | List Price",
          {"s:P-1 | s:Grüße | d:12.5", "s:P-2 | s:Two\\nlines | d:25"}},
+        // As other programs write them. Plain texts (a FORMAT record's code, labels, a sheet's and
+        // a name's name, a formula's text) whose option byte has more bits set than the one of
+        // two-byte characters; shared strings with rich-text runs and phonetic data beside them.
+        {"xls/format-options.xls", "Data", "When | Time | Rich | Formula",
+         {"t:2002-07-01 00:00:00 | t:1900-01-01 12:00:00 | s:Phonetic | s:Text"}},
+        {"xls/format-options.xls", "Dates", "When | Time", {"t:2002-07-01 00:00:00 | t:1900-01-01 12:00:00"}},
+        // the built-in East Asian and Thai date formats without a FORMAT record; the Thai number
+        // formats; a date format whose FORMAT record makes it a number format
+        {"xls/east-asian-dates.xls", "Dates", "27 | 31 | 36 | 50 | 55 | 58 | 71 | 76 | 81 | 59 | 62 | 67 | 70 | 57",
+         {QString("t:2002-07-01 00:00:00 | ").repeated(9) + "d:37438 | d:37438 | d:37438 | d:37438 | d:37438"}},
+        // formula cells under Excel 4.0's record number in Excel 97-2003 and 5.0/95 workbooks
+        {"xls/formula-0406.xls", "Prices", "ProductCode | ProductName | List Price | TaxInv | Added",
+         {"s:P-1 | s:Widget | d:15 | b:1 | t:2024-03-14 00:00:00", "s:P-2 | s:Gadget | d:3.75 | b:0 | s:null"}},
+        {"xls/formula-0406-biff5.xls", "Prices", "ProductCode | ProductName | List Price | TaxInv | Added",
+         {"s:P-1 | s:Widget | d:15 | b:1 | t:2024-03-14 00:00:00", "s:P-2 | s:Gadget | d:3.75 | b:0 | s:null"}},
+        // shared-string cells with an empty <v>, an empty <v></v> and none are empty cells
+        {"xlsx/empty-shared-string.xlsx", "Items", items,
+         {"s:00123 | s:Widget, large | d:12.5 | b:1 | t:2024-03-14 00:00:00 | s:null | s:O'Brien",
+          "s:Ähre | s:Two\\nlines | d:1001 | b:0 | t:2023-12-31 13:45:00 | s:null | s:null",
+          "s:null | s:null | d:25 | s:null | s:null | d:-7 | s:00123-a_b"}},
     };
     for (const TableCase& c : cases) {
         QString error;
@@ -181,21 +202,34 @@ QString tableText(Workbook& book, int index)
     return s.columns + " / " + s.rows.join(" / ");
 }
 
+// Each ".xls" reads as its ".xlsx" twin, and an ".xlsx" whose parts are stored otherwise as the
+// plain one.
 TEST(Workbook, ReadsTheSameFromXlsAndXlsx)
 {
-    for (const char* stem : {"workbook", "customers", "sheetnames", "pricelist", "pricelist1904"}) {
+    const std::pair<QString, QString> twins[] = {
+        {"xls/workbook.xls", "xlsx/workbook.xlsx"},
+        {"xls/customers.xls", "xlsx/customers.xlsx"},
+        {"xls/sheetnames.xls", "xlsx/sheetnames.xlsx"},
+        {"xls/pricelist.xls", "xlsx/pricelist.xlsx"},
+        {"xls/pricelist1904.xls", "xlsx/pricelist1904.xlsx"},
+        {"xls/east-asian-dates.xls", "xlsx/east-asian-dates.xlsx"},
+        // every entry named with backslashes
+        {"xlsx/workbook.xlsx", "xlsx/backslash-names.xlsx"},
+    };
+    for (const auto& [model, twin] : twins) {
+        const std::string file = twin.toStdString();
         QString error;
-        const auto xlsx = Workbook::open(dataFile(QString("xlsx/%1.xlsx").arg(stem)), &error);
-        ASSERT_TRUE(xlsx) << stem << ": " << error.toStdString();
-        const auto xls = Workbook::open(dataFile(QString("xls/%1.xls").arg(stem)), &error);
-        ASSERT_TRUE(xls) << stem << ": " << error.toStdString();
-        ASSERT_EQ(xls->tableNames(), xlsx->tableNames()) << stem;
+        const auto xlsx = Workbook::open(dataFile(twin), &error);
+        ASSERT_TRUE(xlsx) << file << ": " << error.toStdString();
+        const auto expected = Workbook::open(dataFile(model), &error);
+        ASSERT_TRUE(expected) << file << ": " << error.toStdString();
+        ASSERT_EQ(expected->tableNames(), xlsx->tableNames()) << file;
         for (int i = 0; i < xlsx->tableNames().size(); ++i) {
-            const QString expected = tableText(*xls, i);
-            EXPECT_EQ(expected, tableText(*xlsx, i)) << stem << " " << xlsx->tableNames()[i].toStdString();
+            const QString table = tableText(*expected, i);
+            EXPECT_EQ(table, tableText(*xlsx, i)) << file << " " << xlsx->tableNames()[i].toStdString();
             // and with the sheet drawn through a window of a few bytes
             XlsxWorkbook::useScannerWindow(16);
-            EXPECT_EQ(expected, tableText(*xlsx, i)) << stem << " " << xlsx->tableNames()[i].toStdString();
+            EXPECT_EQ(table, tableText(*xlsx, i)) << file << " " << xlsx->tableNames()[i].toStdString();
             XlsxWorkbook::useScannerWindow(SheetXmlScanner::DefaultWindow);
         }
     }
@@ -258,6 +292,16 @@ TEST(Workbook, RefusesHostileFilesWithAMessage)
         {"xls/biff4-chart.xls", "biff4-chart.xls\" holds no worksheet."},
         {"xls/unknown-version.xls", "unknown-version.xls\" is an Excel file of a version other than 2.x, 3.0 and 4.0 "
                                     "that is not kept in a compound file, so it cannot be read."},
+        // a FORMAT record with every option bit set: its one-byte characters read as two bytes each
+        {"xls/format-all-bits.xls", "format-all-bits.xls\" is damaged: a FORMAT record is cut short."},
+        // entry names with backslashes that, read as slashes, reach out of the package
+        {"xlsx/dotdot-entry.xlsx", "dotdot-entry.xlsx\" is damaged: its entry \"..\\x.xml\" has a \"..\" part in its name."},
+        {"xlsx/absolute-entry.xlsx", "absolute-entry.xlsx\" is damaged: its entry \"\\xl\\x.xml\" has an absolute name."},
+        // a part twice, under the same name or spelled otherwise
+        {"xlsx/duplicate-part.xlsx",
+         "duplicate-part.xlsx\" is damaged: its part \"xl/worksheets/sheet1.xml\" is in the archive twice."},
+        {"xlsx/duplicate-part-spelled.xlsx",
+         "duplicate-part-spelled.xlsx\" is damaged: its part \"xl/worksheets/sheet1.xml\" is in the archive twice."},
     };
     for (const auto& [file, message] : cases) {
         QString error;
@@ -282,6 +326,10 @@ TEST(Workbook, RefusesDamagedAndEmptySheetsWithAMessage)
         {"xls/biff3-long-label.xls", "biff3-long-label",
          "biff3-long-label.xls\" is damaged: sheet \"biff3-long-label\": a LABEL record is cut short."},
         {"xls/biff4-far-cell.xls", "biff4-far-cell", "\"biff4-far-cell\" is too large to load: 65536 rows of 256 columns"},
+        {"xls/formula-cut.xls", "Prices", "formula-cut.xls\" is damaged: sheet \"Prices\": a FORMULA record is cut short."},
+        // a shared string past the last, beside the empty ones of the workbook's other sheet
+        {"xlsx/empty-shared-string.xlsx", "Customers",
+         "empty-shared-string.xlsx\" is damaged: sheet \"Customers\": cell A2 names shared string 21, which is missing."},
     };
     // and with sheets drawn through a window of a few bytes, inflated blocks ahead by a thread
     for (const qint64 window : {SheetXmlScanner::DefaultWindow, qint64(16)}) {
@@ -295,6 +343,30 @@ TEST(Workbook, RefusesDamagedAndEmptySheetsWithAMessage)
         }
     }
     XlsxWorkbook::useScannerWindow(SheetXmlScanner::DefaultWindow);
+}
+
+// Every workbook of the data folders, those above and those kept for one fault alike, opens or is
+// refused with a message naming it, and each of its tables reads or is refused with a message.
+TEST(Workbook, EveryWorkbookOfTheDataFoldersIsReadOrRefused)
+{
+    int files = 0;
+    for (const char* folder : {"xls", "xlsx"}) {
+        const QDir dir(dataFile(folder));
+        for (const QString& name : dir.entryList({"*.xls", "*.xlsx"}, QDir::Files, QDir::Name)) {
+            ++files;
+            QString error;
+            const auto book = Workbook::open(dir.filePath(name), &error);
+            if (!book) {
+                EXPECT_TRUE(error.contains("\"" + dir.filePath(name) + "\"")) << error.toStdString();
+                continue;
+            }
+            for (int i = 0; i < book->tableNames().size(); ++i) {
+                error.clear();
+                EXPECT_TRUE(book->readTable(i, &error) || !error.isEmpty()) << name.toStdString() << " " << i;
+            }
+        }
+    }
+    EXPECT_GT(files, 50);
 }
 
 // Writes a zip of the named parts.
@@ -361,9 +433,10 @@ TEST(Workbook, ReadsThePartsOfAHandWrittenWorkbook)
     ASSERT_TRUE(writeZip(path, {
         {"_rels/.rels", relationships({{{"rId1", "officeDocument", "book/workbook.xml"}}})},
         {"book/workbook.xml", workbook},
+        // targets relative, absolute, through "..", with backslashes
         {"book/_rels/workbook.xml.rels",
          relationships({{{"rId1", "worksheet", "sheets/data.xml"}}, {{"rId2", "chartsheet", "charts/c.xml"}},
-                        {{"rId3", "worksheet", "/book/sheets/../sheets/other.xml"}}, {{"rId4", "sharedStrings", "strings.xml"}},
+                        {{"rId3", "worksheet", "/book/sheets/../sheets/other.xml"}}, {{"rId4", "sharedStrings", "..\\book\\strings.xml"}},
                         {{"rId5", "styles", "styles.xml"}}})},
         {"book/sheets/data.xml", sheet},
         {"book/sheets/other.xml", other},
@@ -498,6 +571,10 @@ TEST(Workbook, ScannerReadsSheetsAsQXmlStreamReaderDoes)
          false, " a  | 7"},
         {"a missing shared string", inSheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>7</v></c></row>"), false,
          "sheet \"S\": cell A1 names shared string 7, which is missing."},
+        {"shared-string cells naming no string",
+         inSheet("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Key</t></is></c></row><row r=\"2\"><c r=\"A2\" t=\"s\"><v/></c>"
+                 "<c r=\"B2\" t=\"s\"><v></v></c><c r=\"C2\" t=\"s\"><v> </v></c><c r=\"D2\" t=\"s\"/><c r=\"E2\" t=\"s\"><v>0</v></c></row>"),
+         false, "Key | F2 | F3 | F4 | F5 / s:null | s:null | s:null | s:null | s:zero"},
         {"a bad reference", inSheet("<row><c r=\"1A\"><v>1</v></c></row>"), false, "\"1A\" is no cell reference"},
         {"no number", inSheet("<row><c r=\"A1\"><v>1,5</v></c></row>"), false, "cell A1 holds \"1,5\", which is no number"},
         {"a row too far", inSheet("<row r=\"1048577\"><c><v>1</v></c></row>"), false,
@@ -772,7 +849,8 @@ TEST(Workbook, DamagedXlsFilesAreReadOrRefused)
 {
     QList<QByteArray> variants;
     QRandomGenerator random(57);
-    for (const char* name : {"xls/records.xls", "xls/pricelist.xls", "xls/biff2.xls", "xls/book4.xls"}) {
+    for (const char* name : {"xls/records.xls", "xls/pricelist.xls", "xls/biff2.xls", "xls/book4.xls", "xls/format-options.xls",
+                             "xls/formula-0406.xls"}) {
         QFile f(dataFile(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
         const QByteArray file = f.readAll();
@@ -884,8 +962,16 @@ TEST(ExcelDates, TellsDateFormats)
     };
     for (const auto& [code, isDate] : codes)
         EXPECT_EQ(IsDateFormatCode(code), isDate) << code;
-    for (int id = 0; id < 60; ++id)
-        EXPECT_EQ(IsDateNumberFormat(id, {}), (id >= 14 && id <= 22) || (id >= 45 && id <= 47)) << id;
+    // built-in formats without a code of their own: the fixed dates and times, the locale's
+    // (East Asian and Thai) dates and times, not the Thai numbers among them (59-62, 67-70)
+    for (int id = 0; id < 200; ++id) {
+        const bool date = (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47)
+                          || (id >= 50 && id <= 58) || (id >= 71 && id <= 81);
+        EXPECT_EQ(IsDateNumberFormat(id, {}), date) << id;
+    }
+    // a locale's format whose code the workbook states is what its code says
+    EXPECT_FALSE(IsDateNumberFormat(57, "0.00"));
+    EXPECT_TRUE(IsDateNumberFormat(31, "yyyy\"\u5E74\"m\"\u6708\"d\"\u65E5\""));
     // the format LibreOffice gives Boolean cells makes its numbers Booleans
     EXPECT_EQ(NumberKindOf(165, "\"TRUE\";\"TRUE\";\"FALSE\""), NumberKind::Boolean);
     EXPECT_EQ(NumberKindOf(166, "\"yes\";\"yes\";\"no\""), NumberKind::Number);

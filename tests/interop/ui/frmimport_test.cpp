@@ -2,7 +2,7 @@
 // workbook with a mapped column and the map kept for the next opening, an item update from an
 // ".xls" price list of formulas mapped by clicks and keys as a person does it, a workbook
 // protected by a password (of Excel 4.0 as of later versions) refused, and the CSV append that
-// leaves numbers in use in a red grid.
+// leaves numbers in use in a red grid; an item update from formula cells other programs write.
 #include "interop/ui/frmimport.h"
 
 #include "interop/importfixture.h"
@@ -167,6 +167,43 @@ TEST_P(ImportWindowTest, ItemUpdateFromXlsTakesFormulaResults)
     EXPECT_EQ(grid->model()->rowCount(), 2);
     EXPECT_EQ(grid->model()->columnCount(), 5);
     w.Form_Unload();
+}
+
+// Formula cells that other programs put under Excel 4.0's record number into Excel 97-2003 and
+// Excel 5.0/95 workbooks: their results show in the grid and are stored.
+TEST_P(ImportWindowTest, ItemUpdateTakesFormulaCellsUnderTheOlderRecordNumber)
+{
+    for (const char* file : {"xls/formula-0406.xls", "xls/formula-0406-biff5.xls"}) {
+        Exec(*db, "DELETE FROM Product");
+        Exec(*db, "INSERT INTO Product (ProductCode, FullName, ProdType, ListPrice, TaxInv) VALUES ('P-1', 'old', 2, 1, 0)");
+        frmImport w;
+        w.SetMembers(itemRequest(dataFile(file)));
+        w.Form_Load();
+        const ImportRowsModel* grid = w.gridModel();
+        ASSERT_EQ(grid->rowCount(), 2) << file;
+        QStringList shown;
+        for (int row = 0; row < 2; ++row) {
+            for (int column = 0; column < 5; ++column)
+                shown << grid->index(row, column).data().toString();
+        }
+        EXPECT_EQ(shown, QStringList({"P-1", "Widget", "15", "true", "2024-03-14", "P-2", "Gadget", "3.75", "false", ""}))
+            << file;
+        for (const auto& [column, field] : {std::pair{1, "ProductName"}, std::pair{3, "TaxInv"}}) {
+            w.DataGrid1_HeadClick(column);
+            w.findChild<QComboBox*>("Combo1")->setCurrentText(field);
+            w.Combo1_Validate();
+        }
+        EXPECT_EQ(grid->captions().mid(1, 3), QStringList({"ProductName -> ProductName", "List Price -> ListPrice",
+                                                           "TaxInv -> TaxInv"}))
+            << file;
+        TestPresenter().answers = {Vb::Yes};
+        w.cmdAdd_Click();
+        EXPECT_EQ(lastPrompt(), "Add 1 records. \r\nUpdate 1 records: , P-1") << file;
+        EXPECT_EQ(Rows(*db, "SELECT ProductCode, ProductName, ListPrice, TaxInv FROM Product ORDER BY ProductCode"),
+                  QStringList({"P-1|Widget|15|1", "P-2|Gadget|3.75|0"}))
+            << file;
+        w.Form_Unload();
+    }
 }
 
 TEST_P(ImportWindowTest, WorkbookWithAPasswordIsRefusedSayingSo)
