@@ -344,7 +344,8 @@ void InvoiceO::buildGridToolBar()
                     {"cmdFind", "&Find", "Find, F7", 2140, 1000, [this] { cmdFind_Click(); }},
                     {"cmdDelete", "&Delete", "Delete current row", 3180, 1000, [this] { cmdDelete_Click(); }},
                     {"cmdInsert", "&Insert", "", 4220, 1000, [this] { cmdInsert_Click(); }},
-                    {"cmdEstimate", "Paste &Transfer", "&Paste from existing Transfer order", 5260, 1000, [this] { cmdEstimate_Click(); }}});
+                    {"cmdEstimate", "Paste &Transfer", "&Paste from existing Transfer order", 5260, 1000,
+                     [this] { cmdEstimate_Click(); }}});
 
     for (const WorkOrderHeaderSwitch& s : WorkOrderHeaderSwitches()) {
         auto* box = new QCheckBox(QString::fromLatin1(s.caption), s.index >= 2 ? bar : frame3());

@@ -194,8 +194,9 @@ TEST(MessageBoxes, ABoxIsCentredOnTheWindowItSpeaksForAndShowsItsWholeText)
     QApplication::setActiveWindow(&main);
     const QString longText = QStringLiteral("System imported the Customers,Vendors and Items. Do you want create a "
                                             "receiving item receipt with 'On Hand' amounts?");
-    const QString missingItem = QStringLiteral("The Item:   NOPE-1\nDescription - A part nobody listed yet;\n  is absent "
-                                               "in the Item list\nAre you sure you want to add this record to the Item list?");
+    const QString missingItem = QStringLiteral("The Item:   NOPE-1\nDescription - A part nobody listed yet;\n"
+                                               "  is absent in the Item list\n"
+                                               "Are you sure you want to add this record to the Item list?");
     WidgetPresenter presenter;
     auto centreOf = [](const QWidget* w) { return OuterFrame(w).center(); };
     // Under a window manager a window is framed a moment after it shows.
