@@ -125,12 +125,20 @@ private:
             ADD_FAILURE() << "the box \"" << prompt.toStdString() << "\" did not show";
             return;
         }
-        settle(box.get());
-        const std::string which = "the box \"" + prompt.left(60).toStdString() + "\"";
+        ExpectOverItsWindow(box.get(), expected, "the box \"" + prompt.left(60).toStdString() + "\"");
+    }
+
+public:
+    // A window that speaks for another (shown), as a person sees it once it stands still: owned by
+    // expected, centred on it (unless the screen's edge holds it back), wholly on the screen, its
+    // whole text shown. which names it in the failures.
+    static void ExpectOverItsWindow(QWidget* box, const QWidget* expected, const std::string& which)
+    {
+        settle(box);
         EXPECT_EQ(box->parentWidget(), expected)
             << which << " speaks for " << (box->parentWidget() ? box->parentWidget()->metaObject()->className() : "nothing")
             << ", not for " << expected->metaObject()->className();
-        const QRect frame = OuterFrame(box.get());
+        const QRect frame = OuterFrame(box);
         const QRect owner = OuterFrame(expected);
         const QRect screen = box->screen()->availableGeometry();
         QRect centred = frame;
@@ -141,7 +149,7 @@ private:
                 << which << " is " << off.x() << "," << off.y() << " off the centre of its window";
         }
         EXPECT_TRUE(screen.contains(frame)) << which << " is not wholly on the screen";
-        for (const ClippedText& c : ClippedTexts(box.get()))
+        for (const ClippedText& c : ClippedTexts(box))
             ADD_FAILURE() << Describe(QString::fromStdString(which), c).toStdString();
     }
 };

@@ -1,12 +1,14 @@
 #include "missingitem.h"
 
 #include "dlgyesno.h"
+#include "windowplacement.h"
 
 #include <QLabel>
 
 MissingItemAnswer AskMissingItem(const QString& question)
 {
-    dlgYesNo box;
+    // Over the window it speaks for (the document being saved), as a message box is.
+    dlgYesNo box(OwnerWindow());
     box.answ = false;
     box.pbOnlyAdd = false;
     box.Msg->setText(question);

@@ -19,6 +19,7 @@
 #include "core/ui/commondlg.h"
 #include "core/ui/mainwindowinterface.h"
 #include "core/ui/questions.h"
+#include "core/ui/wholetexts.h"
 #include "interop/csvwriter.h"
 #include "reports/reportrows.h"
 #include "reports/reportsettings.h"
@@ -47,15 +48,20 @@ const QColor Navy(0, 0, 128);           // &H00800000&
 const QColor LightBlue(192, 192, 255);  // &H00FFC0C0&
 
 // Tops of the row controls: in their strips for the buttons and boxes, in the frame otherwise.
+// The boxes of a row in the frame stand on the top edge of its column combo (the design has them
+// up to 36 twips lower): the fitting of texts keeps controls that share an edge together, so a
+// row moves as one when a larger font grows the rows above it. The "to:" label keeps its drop
+// against its box (ToTops less SecondTops).
 constexpr int GroupTops[] = {264, 624, 960, 1308, 1656, 2028, 2352, 2700, 3048, 3396, 3744, 4104};
 constexpr int ShowTops[] = {48, 397, 746, 1095, 1444, 1793, 2142, 2491, 2840, 3189, 3538, 3888};
 constexpr int ColumnTops[] = {564, 934, 1283, 1632, 1981, 2330, 2679, 3028, 3377, 3726, 4075, 4425};
-constexpr int OperatorTops[] = {585, 934, 1283, 1650, 1981, 2330, 2679, 3028, 3377, 3726, 4075, 4425};
-constexpr int FirstTops[] = {600, 950, 1300, 1650, 2000, 2350, 2700, 3050, 3400, 3750, 4100, 4455};
 constexpr int ToTops[] = {630, 975, 1335, 1680, 2025, 2370, 2730, 3075, 3420, 3765, 4125, 4470};
 constexpr int SecondTops[] = {585, 936, 1287, 1638, 1989, 2340, 2691, 3030, 3393, 3744, 4095, 4455};
 constexpr int SumTops[] = {108, 456, 804, 1152, 1500, 1848, 2196, 2544, 2892, 3240, 3588, 3948};
 constexpr int SortTops[] = {312, 690, 1038, 1386, 1734, 2082, 2430, 2778, 3126, 3474, 3822, 4176};
+constexpr int ColumnLeft = 690;
+constexpr int ColumnWidth = 1725;
+constexpr int ComboHeight = 288;
 
 constexpr int ValueWidth = 1215;
 constexpr int WideValueWidth = 2000;
@@ -197,6 +203,21 @@ void ReportListDin::buildControls()
     sortButtons_ = new QButtonGroup(this);
     for (int i = 0; i < ReportCriteriaRows; ++i)
         buildRow(i);
+    // The strips' buttons and boxes follow their rows (placeRowMarks), not the fitting of texts.
+    auto keepRowMarks = [this](QWidget* strip, auto* const* controls) {
+        RowStrip s{strip, strip->geometry(), {}, {}};
+        for (int i = 0; i < ReportCriteriaRows; ++i) {
+            s.marks << controls[i];
+            s.marksDesign << controls[i]->geometry();
+        }
+        rowStrips_ << s;
+        SetArrangedByOwner(strip);
+        strip->installEventFilter(this);
+    };
+    keepRowMarks(Picture2, grpReport);
+    keepRowMarks(Picture5, chkReport);
+    keepRowMarks(Picture3, sbtTotal);
+    keepRowMarks(Picture1, srtReport);
     connect(groupButtons_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on)
             grpReport_Click(id);
@@ -230,30 +251,30 @@ void ReportListDin::buildRow(int i)
 
     auto* column = new QComboBox(Frame1);
     column->setObjectName(indexed("Combo1", i));
-    place(column, 690, ColumnTops[i], 1725, 288);
+    place(column, ColumnLeft, ColumnTops[i], ColumnWidth, ComboHeight);
     Combo1[i] = column;
 
     auto* op = new QComboBox(Frame1);
     op->setObjectName(indexed("Combo2", i));
-    place(op, i == 0 ? 2430 : 2460, OperatorTops[i], 795, 288);
+    place(op, i == 0 ? 2430 : 2460, ColumnTops[i], 795, ComboHeight);
     Combo2[i] = op;
 
     auto* first = new QLineEdit(Frame1);
     first->setObjectName(indexed("Text1", i));
-    place(first, 3300, FirstTops[i], 1275, 285);
+    place(first, 3300, ColumnTops[i], 1275, 285);
     first->hide();
     first->installEventFilter(this);
     Text1[i] = first;
 
     auto* to = new QLabel("to:", Frame1);
     to->setObjectName(indexed("Label1", i));
-    place(to, 4590, ToTops[i], 255, 255);
+    place(to, 4590, ColumnTops[i] + ToTops[i] - SecondTops[i], 255, 255);
     to->hide();
     Label1[i] = to;
 
     auto* second = new QLineEdit(Frame1);
     second->setObjectName(indexed("Text2", i));
-    place(second, 4830, SecondTops[i], 1275, 285);
+    place(second, 4830, ColumnTops[i], 1275, 285);
     second->hide();
     second->installEventFilter(this);
     Text2[i] = second;
@@ -506,6 +527,10 @@ int ReportListDin::valueBoxRow(QObject* watched) const
 
 bool ReportListDin::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::LayoutRequest)
+        for (const RowStrip& s : rowStrips_)
+            if (watched == s.strip)
+                placeRowMarks(s);
     const int row = valueBoxRow(watched);
     if (row >= 0 && rowType(row) == ColumnType::Date) {
         auto* box = static_cast<QLineEdit*>(watched);
@@ -527,6 +552,25 @@ bool ReportListDin::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ReportListDin::placeRowMarks(const RowStrip& s)
+{
+    // Each stays centred beside its row's column combo as the design has it, wherever the fitting
+    // moved the combo and the strip; the strip keeps the design's room below the last.
+    const int stripMoved = s.strip->y() - s.design.y();
+    int bottom = 0;
+    int designBottom = 0;
+    for (int i = 0; i < ReportCriteriaRows; ++i) {
+        const QRect combo(px(ColumnLeft), px(ColumnTops[i]), px(ColumnWidth), px(ComboHeight));
+        const int rowMoved = Combo1[i]->geometry().center().y() - combo.center().y();
+        QRect r = s.marksDesign[i].translated(0, rowMoved - stripMoved);
+        r.setSize(r.size().expandedTo(s.marks[i]->minimumSize()));
+        s.marks[i]->setGeometry(r);
+        bottom = std::max(bottom, r.bottom() + 1);
+        designBottom = std::max(designBottom, s.marksDesign[i].bottom() + 1);
+    }
+    s.strip->setMinimumHeight(bottom + std::max(0, s.design.height() - designBottom));
 }
 
 void ReportListDin::openCalendar(QLineEdit* box)

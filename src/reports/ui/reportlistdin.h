@@ -19,6 +19,7 @@
 #include "reports/reportdata.h"
 #include "reports/rptcommon.h"
 
+#include <QRect>
 #include <QVector>
 #include <QWidget>
 #include <functional>
@@ -125,8 +126,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A strip of the rows' buttons or boxes: its place and theirs as built.
+    struct RowStrip {
+        QWidget* strip;
+        QRect design;
+        QVector<QWidget*> marks;
+        QVector<QRect> marksDesign;
+    };
     void buildControls();
     void buildRow(int i);
+    // Places a strip's buttons or boxes beside their rows as they now stand, and sets the height
+    // the strip needs to hold them.
+    void placeRowMarks(const RowStrip& s);
     void Form_Resize();
     void restoreChoices();
     ColumnType rowType(int i) const;
@@ -150,4 +161,5 @@ private:
     QButtonGroup* sortButtons_ = nullptr;
     bool landscape_ = false; // the orientation the report layout chose for the run
     QStringList csvCaptions_; // the captions of the CSV export under way
+    QVector<RowStrip> rowStrips_;
 };

@@ -207,7 +207,7 @@ void Invoice::buildHeader()
     txtCustomNomer_->setObjectName("txtCustomNomer");
     txtCustomNomer_->setReadOnly(true);
     PlaceTwips(txtCustomNomer_, 1000, 480, 1800);
-    PlaceTwips(MakeCommandButton(f, "cmdCustomer", "...", "Customer list"), 2820, 480, 300);
+    PlaceTwips(MakeCommandButton(f, "cmdCustomer", "...", "View customers list"), 2820, 480, 300);
     connect(findChild<QPushButton*>("cmdCustomer"), &QPushButton::clicked, this, [this] { cmdCustomer_Click(); });
     txtCompanyName_ = new QLineEdit(f);
     txtCompanyName_->setObjectName("txtCompanyName");
@@ -284,7 +284,8 @@ void Invoice::buildGridToolBar()
                     {"cmdFind", "&Find", "Find, F7", 2340, 1100, [this] { cmdFind_Click(); }},
                     {"cmdDelete", "&Delete", "Delete current row", 3480, 1100, [this] { cmdDelete_Click(); }},
                     {"cmdInsert", "&Insert", "Insert row", 4620, 1100, [this] { cmdInsert_Click(); }},
-                    {"cmdEstimate", "&Paste Invoice", "Paste Invoice", 5760, 1400, [this] { cmdEstimate_Click(); }}});
+                    {"cmdEstimate", "&Paste Invoice", "Paste from existing  Invoice", 5760, 1400,
+                     [this] { cmdEstimate_Click(); }}});
     chkCalcPrice_ = new QCheckBox("Calculate Price", bar);
     chkCalcPrice_->setObjectName("chkCalcPrice");
     PlaceTwips(chkCalcPrice_, 7300, 45, 2200);

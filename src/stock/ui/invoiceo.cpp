@@ -195,14 +195,14 @@ void InvoiceO::buildControls()
 void InvoiceO::buildToolBar()
 {
     QWidget* bar = picture3();
-    PlaceTwips(MakeCommandButton(bar, "cmdPrint", "&Print", "Send to printer"), 60, 60, 800, 330);
-    QPushButton* email = MakeCommandButton(bar, "cmdEmail", "E&mail", "Send by Email");
+    PlaceTwips(MakeCommandButton(bar, "cmdPrint", "&Print", "To send by printer"), 60, 60, 800, 330);
+    QPushButton* email = MakeCommandButton(bar, "cmdEmail", "E&mail", "To send by Email");
     PlaceTwips(email, 60, 60, 800, 330);
     email->hide();
     QPushButton* preview = MakeCommandButton(bar, "cmdPreview", "Pre&view", "Preview before print");
     PlaceTwips(preview, 60, 60, 800, 330);
     preview->hide();
-    PlaceTwips(MakeCommandButton(bar, "cmdTemplate", "Template", "Edit the print template"), 900, 60, 900, 330);
+    PlaceTwips(MakeCommandButton(bar, "cmdTemplate", "Template", "Edit invoice template"), 900, 60, 900, 330);
     PlaceTwips(cmbTemplate(), 1840, 60, 2000, 330);
     cmdSettingPro()->setToolTip(QStringLiteral("Customize your document"));
     PlaceTwips(cmdSettingPro(), 3880, 60, 900, 330);
@@ -344,7 +344,8 @@ void InvoiceO::buildGridToolBar()
                     {"cmdFind", "&Find", "Find, F7", 2140, 1000, [this] { cmdFind_Click(); }},
                     {"cmdDelete", "&Delete", "Delete current row", 3180, 1000, [this] { cmdDelete_Click(); }},
                     {"cmdInsert", "&Insert", "", 4220, 1000, [this] { cmdInsert_Click(); }},
-                    {"cmdEstimate", "Paste &Transfer", "", 5260, 1000, [this] { cmdEstimate_Click(); }}});
+                    {"cmdEstimate", "Paste &Transfer", "&Paste from existing Transfer order", 5260, 1000,
+                     [this] { cmdEstimate_Click(); }}});
 
     for (const WorkOrderHeaderSwitch& s : WorkOrderHeaderSwitches()) {
         auto* box = new QCheckBox(QString::fromLatin1(s.caption), s.index >= 2 ? bar : frame3());

@@ -2,7 +2,9 @@
 // message boxes over the window they speak for.
 #include "core/settings.h"
 #include "core/base/twips.h"
+#include "core/ui/dlgyesno.h"
 #include "core/ui/mainwindowinterface.h"
+#include "core/ui/missingitem.h"
 #include "core/ui/widgetpresenter.h"
 #include "core/ui/windowplacement.h"
 #include "core/ui/wholetexts.h"
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -181,6 +184,7 @@ TEST(MessageBoxes, ABoxIsCentredOnTheWindowItSpeaksForAndShowsItsWholeText)
 {
     // Given the main window, then a dialog over it that has just closed, a box speaks for the
     // modal window in front, else for the main window; it is centred on it and its text shows.
+    // So does the question about an item missing from the item list.
     InstallTextFitting();
     QMainWindow main;
     main.setGeometry(QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(30, 40), QSize(700, 500)));
@@ -190,6 +194,9 @@ TEST(MessageBoxes, ABoxIsCentredOnTheWindowItSpeaksForAndShowsItsWholeText)
     QApplication::setActiveWindow(&main);
     const QString longText = QStringLiteral("System imported the Customers,Vendors and Items. Do you want create a "
                                             "receiving item receipt with 'On Hand' amounts?");
+    const QString missingItem = QStringLiteral("The Item:   NOPE-1\nDescription - A part nobody listed yet;\n"
+                                               "  is absent in the Item list\n"
+                                               "Are you sure you want to add this record to the Item list?");
     WidgetPresenter presenter;
     auto centreOf = [](const QWidget* w) { return OuterFrame(w).center(); };
     // Under a window manager a window is framed a moment after it shows.
@@ -197,35 +204,45 @@ TEST(MessageBoxes, ABoxIsCentredOnTheWindowItSpeaksForAndShowsItsWholeText)
         if (QGuiApplication::platformName() == QLatin1String("xcb"))
             QTest::qWaitFor([w] { return !FrameMargins(w).isNull(); }, 2000);
     };
-    auto expectCentredAndWhole = [&](const QWidget* owner) {
+    auto expectCentredAndWhole = [&](QWidget* box, const QWidget* owner, const char* labelName) {
+        settle(box);
+        EXPECT_EQ(box->parentWidget(), owner);
+        // The window manager may place a box anew as it frames it; the program's place stands.
+        QTest::qWaitFor([&] { return (centreOf(box) - centreOf(owner)).manhattanLength() <= 4; }, 1000);
+        const QPoint d = centreOf(box) - centreOf(owner);
+        EXPECT_LE(std::abs(d.x()), 2);
+        EXPECT_LE(std::abs(d.y()), 2);
+        EXPECT_TRUE(box->screen()->availableGeometry().contains(OuterFrame(box))) << "not wholly on the screen";
+        auto* label = box->findChild<QLabel*>(QLatin1String(labelName));
+        ASSERT_NE(label, nullptr);
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()) > 0 ? label->heightForWidth(label->width())
+                                                                             : label->sizeHint().height());
+        EXPECT_GE(label->width(), label->wordWrap() ? 100 : label->sizeHint().width());
+    };
+    auto expectBoxesOver = [&](const QWidget* owner) {
         settle(owner);
         WhenModalIs<QMessageBox>([&](QMessageBox* box) {
-            settle(box);
-            EXPECT_EQ(box->parentWidget(), owner);
-            // The window manager may place a box anew as it frames it; the program's place stands.
-            QTest::qWaitFor([&] { return (centreOf(box) - centreOf(owner)).manhattanLength() <= 4; }, 1000);
-            const QPoint d = centreOf(box) - centreOf(owner);
-            EXPECT_LE(std::abs(d.x()), 2);
-            EXPECT_LE(std::abs(d.y()), 2);
-            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-            ASSERT_NE(label, nullptr);
-            EXPECT_GE(label->height(), label->heightForWidth(label->width()) > 0 ? label->heightForWidth(label->width())
-                                                                                 : label->sizeHint().height());
-            EXPECT_GE(label->width(), label->wordWrap() ? 100 : label->sizeHint().width());
+            expectCentredAndWhole(box, owner, "qt_msgbox_label");
             box->done(QMessageBox::No);
         });
         presenter.messageBox(longText, Vb::YesNo | Vb::Question | Vb::DefaultButton2, QStringLiteral("On Hand amounts"), 0);
+        WhenModalIs<dlgYesNo>([&](dlgYesNo* box) {
+            expectCentredAndWhole(box, owner, "Msg");
+            EXPECT_EQ(box->Msg->text(), missingItem);
+            box->NoButton->click();
+        });
+        EXPECT_FALSE(AskMissingItem(missingItem).yes);
     };
     {
         QDialog dialog(&main);
         dialog.setGeometry(QRect(main.geometry().topLeft() + QPoint(300, 200), QSize(350, 250)));
         WhenModalIs<QDialog>([&](QDialog* d) {
-            expectCentredAndWhole(d);
+            expectBoxesOver(d);
             d->accept();
         });
         dialog.exec();
     }
     QApplication::setActiveWindow(nullptr);
-    expectCentredAndWhole(&main);
+    expectBoxesOver(&main);
     MainForm = nullptr;
 }

@@ -10,6 +10,8 @@
 #include "core/ui/appprinter.h"
 #include "core/ui/calendar.h"
 #include "core/ui/commondlg.h"
+#include "core/ui/startup.h"
+#include "core/ui/wholetexts.h"
 #include "reports/ui/reportlistdin.h"
 #include "reports/ui/reportviewer.h"
 #include "reports/ui/reporttexts.h"
@@ -35,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 
 class ReportWizardTest : public ReportDbTest {
@@ -171,6 +174,64 @@ TEST_P(ReportWizardTest, OperatorsAndValueBoxesFollowTheColumn)
     // The group button sets GroupRow.
     w.grpReport[4]->setChecked(true);
     EXPECT_EQ(w.GroupRow, 4);
+}
+
+// At every forms font a row's boxes and buttons stand beside it. Each row in turn is the only
+// one on a column (the others on "Nothing"); the Show and Sum boxes and the group and sort buttons
+// a person clicks beside its column combo make a report of that column, grouped, summed and
+// sorted by it. A box of another row would print nothing or another layout.
+TEST_P(ReportWizardTest, TheBoxesAndButtonsBesideARowAreThatRowsAtEveryFormsFont)
+{
+    InstallTextFitting();
+    const float designFont = MainFontSize;
+    const auto restoreFont = qScopeGuard([designFont] { MainFontSize = designFont; });
+    for (const float size : {8.0f, 11.0f, 14.0f}) {
+        SCOPED_TRACE(testing::Message() << size << " pt");
+        MainFontSize = size;
+        wizard.reset();
+        wizard = std::make_unique<ReportListDin>();
+        ReportListDin& w = *wizard;
+        w.resize(700, 560);
+        w.Form_Load();
+        ApplyMainFont(&w); // as the main window hosts it
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        const int costValue = w.Combo1[7]->findText("Cost Value");
+        ASSERT_GT(costValue, 0);
+        for (int row = 0; row < ReportCriteriaRows; ++row) {
+            SCOPED_TRACE(testing::Message() << "row " << row);
+            QFile::remove(ReportSettingsPath());
+            w.ListReports_Click();
+            for (int other = 0; other < ReportCriteriaRows; ++other)
+                w.Combo1[other]->setCurrentIndex(other == row ? costValue : 0);
+            QTest::qWait(0); // the fitting of the controls shown and hidden
+            // A click in a strip at the height of the middle of the row's column combo.
+            auto clickBeside = [&w, row](QWidget* strip, const char* what) {
+                const QWidget* combo = w.Combo1[row];
+                QPoint at = strip->mapFrom(&w, combo->mapTo(&w, QPoint(0, combo->height() / 2)));
+                at.setX(strip->width() / 2);
+                auto* control = qobject_cast<QAbstractButton*>(strip->childAt(at));
+                ASSERT_NE(control, nullptr) << "no " << what << " beside the row";
+                QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->mapFrom(strip, at));
+            };
+            clickBeside(w.Picture5, "Show box");
+            clickBeside(w.Picture3, "Sum box");
+            clickBeside(w.Picture2, "group button");
+            clickBeside(w.Picture1, "sort button");
+            print([](ReportViewer& v) {
+                const ReportDesign& d = v.design();
+                EXPECT_EQ(d.Name, "rptCommon");
+                EXPECT_EQ(d.control("PageHeader", "Label1").Caption, "Cost Value");
+                EXPECT_EQ(d.control("Detail", "Text1").DataField, "CostValue");
+                EXPECT_FALSE(d.control("Detail", "Text2").Visible);
+                EXPECT_EQ(d.control("GroupHeader", "txtGroup").DataField, "CostValue");
+                EXPECT_TRUE(d.control("ReportFooter", "Total1").Visible);
+                EXPECT_EQ(d.control("ReportFooter", "Total1").DataField, "CostValue");
+            });
+            EXPECT_EQ(w.ReportSortField, "CostValue");
+            EXPECT_TRUE(TestPresenter().shown.isEmpty()) << prompts().join('|').toStdString();
+        }
+    }
 }
 
 TEST_P(ReportWizardTest, DateBoxesTakeTheirDatesFromTheCalendar)

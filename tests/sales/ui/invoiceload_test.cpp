@@ -372,4 +372,22 @@ TEST_P(InvoiceLoadTest, EntriesWithoutACommandAreDisabled)
     EXPECT_FALSE(child<QAction>(*w, "mnuSaleOrder")->isEnabled());
     EXPECT_FALSE(child<QAction>(*w, "mnuPaymentInvoice")->isEnabled());
 }
+// The buttons' tool tips read as the window's design has them.
+TEST_P(InvoiceLoadTest, ButtonsCarryTheirToolTips)
+{
+    const struct {
+        const char* button;
+        const char* tip;
+    } cases[] = {
+        {"cmdCustomer", "View customers list"},
+        {"cmdProduct", "Product list, F4"},
+        {"cmdEstimate", "Paste from existing  Invoice"},
+        {"cmdPrint", "To send by printer"},
+        {"cmdEmail", "To send by Email"},
+        {"cmdTemplate", "Edit invoice template"},
+    };
+    auto w = load("Invoice");
+    for (const auto& c : cases)
+        EXPECT_EQ(child<QPushButton>(*w, c.button)->toolTip(), c.tip) << c.button;
+}
 STOCKLANE_BOTH_ENGINES(InvoiceLoadTest);

@@ -277,6 +277,30 @@ TEST_P(InvoiceOLoadTest, MenusAndHiddenCommands)
     EXPECT_EQ(prompts(), QStringList());
 }
 
+// The buttons' tool tips read as the window's design has them, on both kinds.
+TEST_P(InvoiceOLoadTest, ButtonsCarryTheirToolTips)
+{
+    const struct {
+        const char* button;
+        const char* tip;
+    } cases[] = {
+        {"cmdAdd", "Add row,F2"},
+        {"cmdProduct", "Product list, F4"},
+        {"cmdFind", "Find, F7"},
+        {"cmdDelete", "Delete current row"},
+        {"cmdEstimate", "&Paste from existing Transfer order"},
+        {"cmdPrint", "To send by printer"},
+        {"cmdPreview", "Preview before print"},
+        {"cmdEmail", "To send by Email"},
+        {"cmdTemplate", "Edit invoice template"},
+    };
+    for (const char* regim : {"WorkOrder", "Transfer"}) {
+        auto w = load(regim);
+        for (const auto& c : cases)
+            EXPECT_EQ(child<QPushButton>(*w, c.button)->toolTip(), c.tip) << regim << " " << c.button;
+    }
+}
+
 // Through the registry: New of each kind; a stored work order; no TransferNew, no window.
 TEST_P(InvoiceOLoadTest, OpensThroughTheRegistryWithTheUsersRights)
 {
