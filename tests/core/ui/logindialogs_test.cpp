@@ -452,7 +452,7 @@ TEST(SqlLogin, TheOpenersStepRunsBeforeTheStoreAndARefusalKeepsTheWindowOpenOnTh
     QString focusAfterRefusal;
     QString selectedAfterRefusal;
     answerSqlLogin("sa", "wrong", "database", "host", [&](frmLoginSQL* dlg) {
-        focusAfterRefusal = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        focusAfterRefusal = dlg->focusWidget() ? dlg->focusWidget()->objectName() : QString();
         selectedAfterRefusal = dlg->txtPassword->selectedText();
         EXPECT_TRUE(dlg->isVisible());
         EXPECT_FALSE(QFile::exists(MainIniPath()));
