@@ -96,11 +96,12 @@ PgOpenResult OpenPgDatabase(Connection& db, const PgServerLogin& login, const QS
     if (db.open(PgConnectionString(login, database), 2))
         return PgOpenResult::Opened;
     *detail = errorWords(db);
-    // Asks only whether the server takes connections: no login is sent.
+    // Asks only whether the server takes connections: no login is sent. A server that let the
+    // open run into its time limit has had its time.
     const QByteArray host = login.host().toUtf8();
     const QByteArray port = QByteArray::number(login.port());
     const char* const keys[] = {"host", "port", "connect_timeout", nullptr};
-    const char* const values[] = {host.constData(), port.constData(), "15", nullptr};
+    const char* const values[] = {host.constData(), port.constData(), "5", nullptr};
     if (PQpingParams(keys, values, 0) != PQPING_OK)
         return PgOpenResult::NoAnswer;
     if (database == PgMaintenanceDatabase)

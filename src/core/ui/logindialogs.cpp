@@ -211,7 +211,6 @@ void frmLoginSQL::cmdOK_Click()
     if (pbBeforeStore && !pbBeforeStore(v, &correct)) {
         QLineEdit* box = correct == SqlLoginBox::Server     ? txtServer
                          : correct == SqlLoginBox::Database ? txtDatabase
-                         : correct == SqlLoginBox::UserName ? txtUserID
                          : correct == SqlLoginBox::Password ? txtPassword
                                                             : nullptr;
         if (box)

@@ -55,7 +55,10 @@ bool OpenServerDatabaseOrSay(Connection& db, const PgServerLogin& login, const Q
 {
     QString detail;
     QString what;
-    switch (OpenPgDatabase(db, login, database, &detail)) {
+    WaitPointer wait;
+    const PgOpenResult result = OpenPgDatabase(db, login, database, &detail);
+    wait.restore();
+    switch (result) {
     case PgOpenResult::Opened: return true;
     case PgOpenResult::NoAnswer:
         what = QStringLiteral("The server %1 does not answer. Is it running, and does it take connections from "
