@@ -1,10 +1,9 @@
-// The program's entry: private new files, the application and its presenter, the wiring, then
-// Main creates the main window and the event loop runs until it closes.
-#include "app/wiring.h"
+// The program's entry: private new files, the application and its presenter, then the options,
+// the wiring and Main (StartProgram), and the event loop runs until the main window closes.
+#include "app/programstart.h"
 #include "core/base/fileutils.h"
 #include "core/base/heapreuse.h"
 #include "core/base/presenter.h"
-#include "core/ui/startup.h"
 #include "core/ui/widgetpresenter.h"
 
 #include <QApplication>
@@ -17,8 +16,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     WidgetPresenter presenter;
     SetPresenter(&presenter);
-    InstallProgram();
-    Main();
+    const int early = StartProgram(QApplication::arguments());
+    if (early >= 0) {
+        SetPresenter(nullptr);
+        return early;
+    }
     const int rc = app.exec();
     SetPresenter(nullptr);
     return rc;

@@ -13,6 +13,9 @@
 #include "core/data/recordset.h"
 #include "core/data/sourcedatabase.h"
 #include "core/data/sqlitesource.h"
+#include "core/programoptions.h"
+#include "database/pgdatabase.h"
+#include "database/versioncheck.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -44,8 +47,8 @@ private:
     bool active_ = true;
 };
 
-// How a connect step ended when it did not succeed.
-enum class Failure { None, Error, LoginCancelled };
+// How a connect step ended when it did not succeed: Told has shown its own message.
+enum class Failure { None, Error, LoginCancelled, Told };
 
 // The number the data layer gives a connection string naming no provider.
 constexpr long ProviderNotFound = -2146824582;
@@ -124,6 +127,16 @@ Failure connectCompany(BusyPointer& busy)
         return Failure::Error;
     OpenedConnectionString = DbConnectionString;
     DbConnectionString = DbConnection->connectionString();
+    // A server database made by hand stays empty until the program fills it: one message that
+    // says so, rather than the first statement's "relation does not exist".
+    if (DbProviderKind == 2 && !TableExists(QStringLiteral("Company"), DbConnection.get())) {
+        const ConnectionString cs = ConnectionString::parse(DbConnectionString);
+        busy.restore();
+        const PgServerLogin server{cs.value(QStringLiteral("Data Source")), QString(), QString()};
+        MsgBox(NoProgramTablesMessage(cs.value(QStringLiteral("Initial Catalog")), server.address()),
+               Vb::OKOnly | Vb::Exclamation, AppTitle);
+        return Failure::Told;
+    }
     // A reopening for another wanted string runs neither the version check nor the formats.
     if (first && !CurrentVersionCheck()(*DbConnection, DbProviderKind))
         return Failure::Error;
@@ -301,6 +314,13 @@ void ReleaseSourceDatabase()
 }
 
 void SetConnectionStringProblem(const QString& text) { g_connectionStringProblem = text; }
+
+QString NoProgramTablesMessage(const QString& database, const QString& server)
+{
+    return QStringLiteral("The database \"%1\" on the server %2 does not hold the program's tables.\n\n"
+                          "To make them, run: stocklane %3")
+        .arg(database, server, NewServerDatabaseOption);
+}
 
 void ShowDbErrors() { ShowConnectionErrors(DbConnection.get()); }
 

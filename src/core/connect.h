@@ -27,7 +27,8 @@ QString BuildSourceConnectionString(const QString& kind, const QString& database
 // changed (login, caption, company settings only). DbProviderKind tells the string's kinds 0
 // and 1 apart and becomes the kind of the connection opened. True when open; false after the
 // failure was reported (error list, "Not connect with Database"), with DbConnection dropped.
-// A Cancel of the administrator login drops the connection and returns false without boxes.
+// A Cancel of the administrator login drops the connection and returns false without boxes; a
+// server database without the program's tables gets NoProgramTablesMessage alone.
 // A connection that was closed without being dropped is opened anew like a missing one.
 bool ConnectDatabase();
 // The same for SourceDbConnection / SourceDbConnectionString / SourceDbProviderKind (login
@@ -43,6 +44,10 @@ void ReleaseSourceDatabase();
 // use (a Type that is no kind, say): ConnectDatabase then reports this text in its error list
 // rather than the engine's "Provider cannot be found". An empty text clears it.
 void SetConnectionStringProblem(const QString& text);
+
+// The one message for a server database that does not hold the program's tables: names the
+// database, the server and the option that makes the tables.
+QString NoProgramTablesMessage(const QString& database, const QString& server);
 
 // The error list of DbConnection / of a connection: one box, a line "<number> - <description>"
 // + CR LF per error (an empty box for none).

@@ -7,6 +7,7 @@
 #include "core/data/recordset.h"
 
 #include <QRandomGenerator>
+#include <libpq-fe.h>
 
 namespace {
 
@@ -46,6 +47,8 @@ QString PgServerLogin::host() const { return splitServer(server).first; }
 
 int PgServerLogin::port() const { return splitServer(server).second; }
 
+QString PgServerLogin::address() const { return host() + QLatin1Char(':') + QString::number(port()); }
+
 QString CheckPgDatabaseName(const QString& name, QString* error)
 {
     if (name.trimmed().isEmpty()) {
@@ -74,6 +77,54 @@ QString PgWorkDatabaseName(const QString& name, const QString& purpose)
 QString PgConnectionString(const PgServerLogin& login, const QString& database)
 {
     return ConnectionStringFor(2, database, login.user, login.password, login.server, QString());
+}
+
+namespace {
+
+QString errorWords(const Connection& c)
+{
+    QStringList words;
+    for (const DbError& e : c.errors())
+        words << e.description;
+    return words.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+PgOpenResult OpenPgDatabase(Connection& db, const PgServerLogin& login, const QString& database, QString* detail)
+{
+    if (db.open(PgConnectionString(login, database), 2))
+        return PgOpenResult::Opened;
+    *detail = errorWords(db);
+    // Asks only whether the server takes connections: no login is sent. A server that let the
+    // open run into its time limit has had its time.
+    const QByteArray host = login.host().toUtf8();
+    const QByteArray port = QByteArray::number(login.port());
+    const char* const keys[] = {"host", "port", "connect_timeout", nullptr};
+    const char* const values[] = {host.constData(), port.constData(), "5", nullptr};
+    if (PQpingParams(keys, values, 0) != PQPING_OK)
+        return PgOpenResult::NoAnswer;
+    if (database == PgMaintenanceDatabase)
+        return PgOpenResult::LoginRefused;
+    Connection admin;
+    if (!admin.open(PgConnectionString(login, PgMaintenanceDatabase), 2))
+        return PgOpenResult::LoginRefused;
+    bool exists = true;
+    PgDatabaseExists(admin, database, &exists);
+    return exists ? PgOpenResult::LoginRefused : PgOpenResult::NoDatabase;
+}
+
+bool PgDatabaseIsEmpty(Connection& db, bool* empty)
+{
+    // pg_class, not information_schema: a table the login may not read counts too.
+    const QVariant count = db.scalar(QStringLiteral(
+        "select count(*) from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+        "where c.relkind in ('r', 'p', 'v', 'm', 'f') and n.nspname <> 'information_schema' "
+        "and n.nspname not like 'pg\\_%'"));
+    if (!count.isValid())
+        return false;
+    *empty = count.toLongLong() == 0;
+    return true;
 }
 
 bool PgDatabaseExists(Connection& admin, const QString& name, bool* exists)

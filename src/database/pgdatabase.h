@@ -16,6 +16,7 @@ struct PgServerLogin {
 
     QString host() const; // "localhost" for an empty server
     int port() const;     // 5432 unless the server names one
+    QString address() const; // "host:port", as messages name the server
 };
 
 // The database that administrative statements connect to.
@@ -35,6 +36,21 @@ QString PgWorkDatabaseName(const QString& name, const QString& purpose);
 
 // The connection string of a database of the login's server.
 QString PgConnectionString(const PgServerLogin& login, const QString& database);
+
+// How opening a database of the server ended. The steps are told apart by what the server does,
+// not by its words, which follow the locales of the server and of this machine.
+enum class PgOpenResult {
+    Opened,
+    NoAnswer,     // nothing takes connections at host:port (or the host name is unknown)
+    LoginRefused, // the server answers but does not take the user and password
+    NoDatabase,   // the login is taken, but the server has no database of the name
+};
+// Opens db on database of the login's server; on failure finds out which step failed, and
+// *detail gets the server's (or the client library's) own words.
+PgOpenResult OpenPgDatabase(Connection& db, const PgServerLogin& login, const QString& database, QString* detail);
+// Whether the database holds no table or view of its own (the server's own schemas aside).
+// False when the query fails, with the errors on db.
+bool PgDatabaseIsEmpty(Connection& db, bool* empty);
 
 // Whether the database exists (the name bound, as stored). False when the query fails, with
 // the errors on admin.

@@ -347,12 +347,24 @@ TEST_P(ConnectDb, AFailedReopenDropsTheConnection)
 
 TEST_P(ConnectDb, VersionCheckOrCompanyReadFailuresCountAsConnectionFailures)
 {
-    // No Company table at all.
+    // No Company table at all: a server database made by hand and never filled gets one
+    // message naming it and the option that fills it, not the engine's error.
     DbConnectionString = db->connectionString();
     EXPECT_FALSE(ConnectDatabase());
     EXPECT_EQ(DbConnection, nullptr);
-    ASSERT_EQ(prompts().size(), 2);
-    EXPECT_FALSE(prompts()[0].isEmpty());
+    if (engine() == Engine::PostgreSQL) {
+        EXPECT_EQ(versionChecks, 0);
+        ASSERT_EQ(prompts().size(), 1);
+        EXPECT_EQ(prompts()[0], QStringLiteral("The database \"%1\" on the server %2:%3 does not hold the program's "
+                                               "tables.\n\nTo make them, run: stocklane --new-server-database")
+                                    .arg(db->name(), qEnvironmentVariable("STOCKLANE_PG_HOST"),
+                                         qEnvironmentVariable("STOCKLANE_PG_PORT")));
+        EXPECT_EQ(TestPresenter().shown[0].title, AppTitle);
+        EXPECT_EQ(caption, AppTitle);
+    } else {
+        ASSERT_EQ(prompts().size(), 2);
+        EXPECT_FALSE(prompts()[0].isEmpty());
+    }
 
     TestPresenter().clear();
     ASSERT_TRUE(makeCompany(*conn, nullptr));

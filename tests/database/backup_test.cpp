@@ -512,6 +512,51 @@ TEST_F(ServerDatabase, AHostileNameNamesExactlyThatDatabase)
     EXPECT_TRUE(serverHas(*admin, y));
 }
 
+TEST_F(ServerDatabase, AFailedOpenTellsWhichStepFailedAndAnEmptyDatabaseIsTold)
+{
+    const QString name = fresh("sl_t_open");
+    PgServerLogin wrongPassword = testLogin();
+    wrongPassword.password += "x";
+    PgServerLogin unknownUser = testLogin();
+    unknownUser.user = "sl_t_nobody";
+    PgServerLogin nothingListens = testLogin();
+    nothingListens.server = testLogin().host() + ":1";
+    const struct {
+        const char* what;
+        PgServerLogin login;
+        QString database;
+        PgOpenResult result;
+    } cases[] = {
+        {"a database of the server", testLogin(), name, PgOpenResult::Opened},
+        {"nothing at the port", nothingListens, name, PgOpenResult::NoAnswer},
+        {"a wrong password", wrongPassword, name, PgOpenResult::LoginRefused},
+        {"an unknown user", unknownUser, name, PgOpenResult::LoginRefused},
+        {"the maintenance database, wrong password", wrongPassword, PgMaintenanceDatabase, PgOpenResult::LoginRefused},
+        {"no such database", testLogin(), name + "_none", PgOpenResult::NoDatabase},
+    };
+    for (const auto& c : cases) {
+        Connection db;
+        QString detail;
+        EXPECT_EQ(OpenPgDatabase(db, c.login, c.database, &detail), c.result) << c.what;
+        EXPECT_EQ(db.isOpen(), c.result == PgOpenResult::Opened) << c.what;
+        EXPECT_EQ(detail.isEmpty(), c.result == PgOpenResult::Opened) << c.what << ": " << detail.toStdString();
+        EXPECT_FALSE(detail.contains(testLogin().password)) << c.what;
+    }
+
+    // Empty until it holds a table or a view of its own; the extension's objects do not count.
+    Connection db;
+    QString detail;
+    ASSERT_EQ(OpenPgDatabase(db, testLogin(), name, &detail), PgOpenResult::Opened);
+    ASSERT_TRUE(db.execute("CREATE EXTENSION IF NOT EXISTS citext"));
+    bool empty = false;
+    ASSERT_TRUE(PgDatabaseIsEmpty(db, &empty));
+    EXPECT_TRUE(empty);
+    ASSERT_TRUE(db.execute("CREATE SCHEMA other"));
+    ASSERT_TRUE(db.execute("CREATE VIEW other.v AS SELECT 1 AS one"));
+    ASSERT_TRUE(PgDatabaseIsEmpty(db, &empty));
+    EXPECT_FALSE(empty);
+}
+
 TEST_F(ServerDatabase, ANewDatabaseGetsEveryTableAndViewOrNothing)
 {
     Connection db;

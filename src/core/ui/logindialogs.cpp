@@ -193,6 +193,10 @@ frmLoginSQL::frmLoginSQL(QWidget* parent)
     txtDatabase = addField(QStringLiteral("txtDatabase"), QStringLiteral("&Database:"));
     txtUserID = addField(QStringLiteral("txtUserID"), QStringLiteral("&User Name:"));
     txtPassword = addField(QStringLiteral("txtPassword"), QStringLiteral("&Password:"), true);
+    // Room for a server name with its port.
+    const int wide = fontMetrics().horizontalAdvance(QStringLiteral("server.example.com:5432")) + 12;
+    for (QLineEdit* box : {txtServer, txtDatabase, txtUserID, txtPassword})
+        box->setMinimumWidth(wide);
     const SqlLoginValues v = ReadSqlLoginDefaults();
     txtUserID->setText(v.userId);
     txtDatabase->setText(v.database);
@@ -202,7 +206,17 @@ frmLoginSQL::frmLoginSQL(QWidget* parent)
 void frmLoginSQL::cmdOK_Click()
 {
     QString error;
-    const SqlLoginValues v{txtDatabase->text(), txtServer->text(), txtUserID->text(), txtPassword->text()};
+    SqlLoginValues v{txtDatabase->text(), txtServer->text(), txtUserID->text(), txtPassword->text()};
+    SqlLoginBox correct = SqlLoginBox::None;
+    if (pbBeforeStore && !pbBeforeStore(v, &correct)) {
+        QLineEdit* box = correct == SqlLoginBox::Server     ? txtServer
+                         : correct == SqlLoginBox::Database ? txtDatabase
+                         : correct == SqlLoginBox::Password ? txtPassword
+                                                            : nullptr;
+        if (box)
+            focusSelected(box);
+        return;
+    }
     if (!StoreSqlLogin(SqlLoginSection(pbRegim), v, &error)) {
         ShowErrorBox(error);
         return;
@@ -220,6 +234,7 @@ void frmLoginSQL::cmdCancel_Click()
 void frmLoginSQL::hideEvent(QHideEvent* event)
 {
     pbRegim.clear();
+    pbBeforeStore = nullptr;
     QDialog::hideEvent(event);
 }
 
@@ -229,11 +244,12 @@ frmLoginSQL& LoginSQLWindow()
     return *w;
 }
 
-bool ShowSqlLogin(const QString& caption, const QString& regim)
+bool ShowSqlLogin(const QString& caption, const QString& regim, SqlLoginStep beforeStore)
 {
     frmLoginSQL& w = LoginSQLWindow();
     w.setWindowTitle(caption.isEmpty() ? QStringLiteral("Login SQL Server") : caption);
     w.pbRegim = regim;
+    w.pbBeforeStore = std::move(beforeStore);
     w.LoginSucceeded = false;
     w.exec();
     return w.LoginSucceeded;

@@ -70,12 +70,22 @@ void SetLoginExitHook(std::function<void()> fn);
 // ---------------------------------------------------------------------------------------------
 // SQL Server (PostgreSQL) login window
 
+struct SqlLoginValues;
+// A box of the window, as an opener's step names the one to correct.
+enum class SqlLoginBox { None, Server, Database, Password };
+// What an opener does with the typed values on OK before they are stored (it may change them:
+// a database name cut as the server cuts it). False when it told the user why it cannot go on:
+// the window then stays open with the text of *correct selected (None: the focus stays) and
+// nothing is stored.
+using SqlLoginStep = std::function<bool(SqlLoginValues& values, SqlLoginBox* correct)>;
+
 class frmLoginSQL : public LoginDialog {
     Q_OBJECT
 public:
     explicit frmLoginSQL(QWidget* parent = nullptr);
 
     QString pbRegim;          // "Old" writes InventoryOld; cleared when the window hides
+    SqlLoginStep pbBeforeStore; // the opener's step; cleared when the window hides
 
     QLineEdit* txtUserID = nullptr;
     QLineEdit* txtDatabase = nullptr;
@@ -90,5 +100,7 @@ protected:
 
 // The one SQL Server login window of the run (filled from the settings at its creation).
 frmLoginSQL& LoginSQLWindow();
-// Shows it modally with a caption ("Login SQL Server" when empty) and regim; returns LoginSucceeded.
-bool ShowSqlLogin(const QString& caption = QString(), const QString& regim = QString());
+// Shows it modally with a caption ("Login SQL Server" when empty), regim and the opener's step;
+// returns LoginSucceeded.
+bool ShowSqlLogin(const QString& caption = QString(), const QString& regim = QString(),
+                  SqlLoginStep beforeStore = SqlLoginStep());

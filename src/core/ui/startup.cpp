@@ -84,7 +84,7 @@ bool NoAccountingLinkFor(const QString& productName)
     return productName == QLatin1String("Quillon Inventory System Zud");
 }
 
-void Main()
+void PrepareWindows()
 {
     ProgramFolder(); // creates the data folder on first start
     // The one window font, and every window's texts kept whole with it.
@@ -93,6 +93,14 @@ void Main()
     ReadMainFontSettings();
     if (MainCharset == 1)
         MainCharset = DetectCharset();
+    AppTitle = QString::fromLatin1(DefaultAppTitle);
+    // Only the application name: a display name would be appended to every window caption.
+    QApplication::setApplicationName(AppTitle);
+}
+
+void Main()
+{
+    PrepareWindows();
     QMainWindow* w = g_factory ? g_factory() : defaultMainWindow();
     MainForm = w;
     QObject::connect(w, &QObject::destroyed, [w] {
@@ -100,9 +108,6 @@ void Main()
             MainForm = nullptr;
     });
     AdminMode = true;
-    AppTitle = QString::fromLatin1(DefaultAppTitle);
-    // Only the application name: a display name would be appended to every window caption.
-    QApplication::setApplicationName(AppTitle);
     NoAccountingLink = NoAccountingLinkFor(QString::fromLatin1(BuildProductName));
     w->show();
 }

@@ -13,6 +13,10 @@ class QWidget;
 extern const char* const BuildProductName;
 
 void Main();
+// Main's first step, for a window shown before it (the login window of a server option): the
+// data folder, the window font with whole texts, the keyboard mnemonics, the font settings and
+// the program's title. Reads settings only.
+void PrepareWindows();
 // The factory Main creates the main window with. The default makes a plain QMainWindow
 // named "frmMain" with the program title; src/app/main.cpp installs the real main window's.
 // The window should defer its own load until it is shown.

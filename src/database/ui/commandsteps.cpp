@@ -7,6 +7,7 @@
 #include "core/base/twips.h"
 #include "core/data/connection.h"
 #include "core/encryption.h"
+#include "core/programoptions.h"
 #include "core/ui/mainwindowinterface.h"
 #include "core/ui/statusline.h"
 
@@ -47,6 +48,39 @@ PgServerLogin StoredServerLogin()
     login.user = ReadMainSetting(QStringLiteral("UserID"), QStringLiteral("sa"));
     login.server = ReadMainSetting(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
     return login;
+}
+
+bool OpenServerDatabaseOrSay(Connection& db, const PgServerLogin& login, const QString& database,
+                             SqlLoginBox* correct)
+{
+    QString detail;
+    QString what;
+    WaitPointer wait;
+    const PgOpenResult result = OpenPgDatabase(db, login, database, &detail);
+    wait.restore();
+    switch (result) {
+    case PgOpenResult::Opened: return true;
+    case PgOpenResult::NoAnswer:
+        what = QStringLiteral("The server %1 does not answer. Is it running, and does it take connections from "
+                              "this computer?")
+                   .arg(login.address());
+        *correct = SqlLoginBox::Server;
+        break;
+    case PgOpenResult::LoginRefused:
+        what = QStringLiteral("The server %1 does not let user \"%2\" in to the database \"%3\": the user name "
+                              "or the password is wrong, or the user may not use that database.")
+                   .arg(login.address(), login.user, database);
+        *correct = SqlLoginBox::Password;
+        break;
+    case PgOpenResult::NoDatabase:
+        what = QStringLiteral("The server %1 has no database \"%2\".\n\nTo make it, run: stocklane %3")
+                   .arg(login.address(), database, NewServerDatabaseOption);
+        detail.clear(); // the sentence says all the server said
+        *correct = SqlLoginBox::Database;
+        break;
+    }
+    MsgBox(detail.isEmpty() ? what : what + QStringLiteral("\n\n") + detail, Vb::OKOnly | Vb::Exclamation, AppTitle);
+    return false;
 }
 
 QString CommandWorkRoot() { return ProgramPath(QStringLiteral("TMP")); }

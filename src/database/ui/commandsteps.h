@@ -2,12 +2,14 @@
 // Steps that the new-database, backup and restore commands share: settings of section
 // InventoryMain, the stored server login, their questions, what they ask of the main window
 // (through MainWindowHost(); skipped without one) and the progress display.
+#include "core/ui/logindialogs.h"
 #include "database/pgdatabase.h"
 
 #include <QPointer>
 #include <QString>
 #include <QVector>
 
+class Connection;
 class QWidget;
 
 // A key of section InventoryMain of the main settings file (apostrophes dropped).
@@ -17,6 +19,12 @@ bool WriteMainPath(const QString& key, const QString& path);
 // The server login the SQL login window stored (password deciphered; "sa", the loopback
 // address by default) and the database name DatabaseSQL (with its default).
 PgServerLogin StoredServerLogin();
+// Opens db on database with the login; when it cannot, says which step failed (the server does
+// not answer, does not take the login, has no database of the name) and returns false with
+// *correct the login window's box to correct.
+bool OpenServerDatabaseOrSay(Connection& db, const PgServerLogin& login, const QString& database,
+                             SqlLoginBox* correct);
+
 // The folder "TMP" of the program folder, under which the commands make their work folders.
 QString CommandWorkRoot();
 

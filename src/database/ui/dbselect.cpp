@@ -12,8 +12,12 @@
 #include "core/encryption.h"
 #include "core/ui/commondlg.h"
 #include "core/ui/logindialogs.h"
+#include "core/login.h"
 #include "core/ui/mainwindowinterface.h"
+#include "commandsteps.h"
+#include "database/pgdatabase.h"
 #include "database/starterdatabase.h"
+#include "database/versioncheck.h"
 
 #include <QAction>
 #include <QDir>
@@ -84,6 +88,29 @@ void tellDatabaseReplaced(const QString& missing, const QString& replacement)
 
 // Set while "&Open Database" runs, so that its own preparation does not ask again.
 bool g_openingDatabase = false;
+
+// "Open SQL" takes a login only when it opens a database with the program's tables: anything
+// else is told while the login window stays open, and the settings stay as they were.
+bool checkServerCompanyDatabase(SqlLoginValues& typed, SqlLoginBox* correct)
+{
+    QString error;
+    const QString name = CheckPgDatabaseName(typed.database, &error);
+    *correct = SqlLoginBox::Database;
+    if (name.isEmpty()) {
+        ShowErrorBox(error);
+        return false;
+    }
+    typed.database = name;
+    const PgServerLogin login{typed.server, typed.userId, typed.password};
+    Connection db;
+    if (!OpenServerDatabaseOrSay(db, login, name, correct))
+        return false;
+    if (!TableExists(QStringLiteral("Company"), &db)) {
+        MsgBox(NoProgramTablesMessage(name, login.address()), Vb::OKOnly | Vb::Exclamation, AppTitle);
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -197,12 +224,19 @@ bool mnuAccess7_Click()
     }
 }
 
-void mnuSQL7_Click()
+bool ChooseServerDatabase()
 {
-    if (!ShowSqlLogin())
-        return;
+    if (!ShowSqlLogin(QString(), QString(), &checkServerCompanyDatabase))
+        return false;
     QString kind = QStringLiteral("2");
     PrepareConnection(kind);
+    return true;
+}
+
+void mnuSQL7_Click()
+{
+    if (!ChooseServerDatabase())
+        return;
     if (MainWindowInterface* host = MainWindowHost())
         host->ShowTab(MainFormTab);
     ConnectDatabase();

@@ -37,7 +37,12 @@ void PrepareConnection(QString& kind);
 // "&Open Database": chooses a ".idb" file, stores it, reconnects and shows the item list.
 // False when the user cancelled.
 bool mnuAccess7_Click();
-// "Open SQL": the SQL Server login, then the server database of the stored login.
+// "Open SQL" up to the switch: the SQL Server login, taken only when it opens a server
+// database with the program's tables (else the window says why and stays open, nothing
+// stored), then the connection prepared for it. False when the login was cancelled. The
+// option --open-server runs this before the main window, which then connects.
+bool ChooseServerDatabase();
+// "Open SQL": ChooseServerDatabase, then the main form tab and the connect.
 void mnuSQL7_Click();
 // The ".mdb" variant of "&Open Database" (no command calls it).
 bool OpenMdbDatabase();

@@ -8,15 +8,18 @@
 #include "core/base/presenter.h"
 #include "core/base/programfolder.h"
 #include "core/base/wholefile.h"
-#include "core/companyseed.h"
 #include "core/connect.h"
 #include "core/data/connection.h"
+#include "core/login.h"
+#include "core/programoptions.h"
 #include "core/ui/logindialogs.h"
 #include "core/ui/mainwindowinterface.h"
 #include "database/backup.h"
 #include "database/demodatabase.h"
 #include "database/newdatabase.h"
 #include "database/pgdatabase.h"
+#include "database/schema.h"
+#include "database/seed.h"
 #include "database/versioncheck.h"
 
 #include <QDate>
@@ -98,10 +101,15 @@ void mnuNewAccess_Click()
     }
 }
 
-void mnuNewSQL_Click()
+namespace {
+
+// The new-server-database command's work, run on OK of the login window before the login is
+// stored: the database is made (or an empty one filled) with the tables, views and standard
+// rows. A database that holds tables already is left alone. False when it cannot go on (the
+// window then stays open and the settings stay as they were); a database made before a failure
+// stays on the server, empty.
+bool makeServerDatabase(SqlLoginValues& typed, SqlLoginBox* correct)
 {
-    if (!ShowSqlLogin())
-        return;
     QString script;
     {
         const QString path = ProgramPath(QStringLiteral("InvSQL.psw"));
@@ -109,23 +117,20 @@ void mnuNewSQL_Click()
         const std::optional<QByteArray> bytes = ReadWholeFile(path, MaxTextFileBytes, &why);
         if (!bytes) {
             ShowErrorBox(path + QStringLiteral(": ") + why);
-            return;
+            return false;
         }
         script = TableScriptForRun(QString::fromUtf8(*bytes));
     }
-    const PgServerLogin login = StoredServerLogin();
-    const QString stored = ReadMainSetting(QStringLiteral("DatabaseSQL"), QStringLiteral("inventory"));
     QString error;
-    const QString name = CheckPgDatabaseName(stored, &error);
+    // A long name is cut as the server cuts it; the stored name must be the same.
+    const QString name = CheckPgDatabaseName(typed.database, &error);
+    *correct = SqlLoginBox::Database;
     if (name.isEmpty()) {
         ShowErrorBox(error);
-        return;
+        return false;
     }
-    // A long name is cut as the server cuts it; the connection must use the same.
-    if (name != stored && !WriteIniString(MainIniPath(), QStringLiteral("InventoryMain"), QStringLiteral("DatabaseSQL"), name)) {
-        settingsNotWritten();
-        return;
-    }
+    typed.database = name;
+    const PgServerLogin login{typed.server, typed.userId, typed.password};
 
     std::optional<WaitPointer> wait;
     std::optional<CreateProgress> progress;
@@ -134,43 +139,38 @@ void mnuNewSQL_Click()
         ShowConnectionErrors(&c);
         MsgBox(NotConnected, Vb::OKOnly, AppTitle);
         progress.reset();
+        return false;
     };
     Connection admin;
-    if (!admin.open(PgConnectionString(login, PgMaintenanceDatabase), 2))
-        return failed(admin);
+    if (!OpenServerDatabaseOrSay(admin, login, PgMaintenanceDatabase, correct))
+        return false;
     bool exists = false;
     if (!PgDatabaseExists(admin, name, &exists))
         return failed(admin);
-    if (!exists) {
-        if (!AskYesNo(QStringLiteral("Are you sure you want to create Database ") + name + QStringLiteral("?"),
-                      QStringLiteral("SQL Server ")))
-            return;
-        wait.emplace();
-        progress.emplace();
-        progress->setBar(150);
-        // The reconnect afterwards must open a fresh connection, which runs the version check.
-        ReleaseDbConnection(PlainCaption);
-        if (!CreatePgDatabase(admin, name))
-            return failed(admin);
-        progress->setBar(500);
-    } else {
-        if (!AskYesNo(QStringLiteral("Database ") + name
-                          + QStringLiteral(" already exists.Are you sure you want to drop this database and create new?"),
-                      QStringLiteral("SQL Server ")))
-            return;
-        ReleaseDbConnection(PlainCaption);
-        progress.emplace();
-        progress->setBar(100);
-        wait.emplace();
-        if (!DropPgDatabase(admin, name))
-            return failed(admin);
-        progress->setBar(200);
-        LetEventsRun();
-        if (!CreatePgDatabase(admin, name))
-            return failed(admin);
-        progress->setBar(500);
-        LetEventsRun();
+    if (exists) {
+        Connection existing;
+        if (!OpenServerDatabaseOrSay(existing, login, name, correct))
+            return false;
+        bool empty = false;
+        if (!PgDatabaseIsEmpty(existing, &empty))
+            return failed(existing);
+        if (!empty) {
+            MsgBox(QStringLiteral("The database \"%1\" on the server %2 holds tables already: it was left as it "
+                                  "is.\n\nTo work in it, run: stocklane %3\nFor a new database, give another name.")
+                       .arg(name, login.address(), OpenServerOption),
+                   Vb::OKOnly | Vb::Exclamation, AppTitle);
+            return false;
+        }
     }
+    if (!AskYesNo(QStringLiteral("Are you sure you want to create Database ") + name + QStringLiteral("?"),
+                  QStringLiteral("SQL Server ")))
+        return false;
+    wait.emplace();
+    progress.emplace();
+    progress->setBar(150);
+    if (!exists && !CreatePgDatabase(admin, name))
+        return failed(admin);
+    progress->setBar(500);
     admin.close();
 
     Connection db;
@@ -181,9 +181,13 @@ void mnuNewSQL_Click()
     if (panes)
         panes->hide();
     LetEventsRun();
-    const bool built = BuildServerCompanyDatabase(db, script, [&] {
-        progress->grow(500);
-        LetEventsRun();
+    // Tables, views and standard rows together, or nothing.
+    const bool built = RunInTransaction(db, [&] {
+        return BuildServerCompanyDatabase(db, script, [&] {
+                   progress->grow(500);
+                   LetEventsRun();
+               })
+            && SeedLookupTables(db);
     });
     if (panes)
         panes->show();
@@ -193,15 +197,29 @@ void mnuNewSQL_Click()
     progress->setBar(7000);
     LetEventsRun();
     MsgBox(QStringLiteral("The Database is created"));
-    progress.reset();
-    wait.reset();
+    return true;
+}
 
-    LeavePane();
+} // namespace
+
+bool MakeServerDatabase()
+{
+    if (!ShowSqlLogin(QString(), QString(), &makeServerDatabase))
+        return false;
     QString kind = QStringLiteral("2");
     PrepareConnection(kind);
+    return true;
+}
+
+void mnuNewSQL_Click()
+{
+    if (!MakeServerDatabase())
+        return;
+    // The reconnect opens a fresh connection, which runs the version check (the Company row).
+    ReleaseDbConnection(PlainCaption);
+    LeavePane();
     ShowMainFormTab();
     if (ConnectDatabase()) {
-        SeedLookupTables();
         if (MainWindowInterface* host = MainWindowHost())
             host->ShowNavigationSide(0);
         ClickNavigationEntry(VendorListRow);

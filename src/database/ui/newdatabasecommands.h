@@ -10,8 +10,14 @@
 void mnuFileNew_Click();
 // The same with "Invent.ddb" and an ".mdb" name; connects without leaving the pane.
 void mnuNewAccess_Click();
-// A new server database from "InvSQL.psw" and the views, after the SQL login; an existing
-// database of the name is dropped (after a question) and made anew.
+// "New MS S&QL database " up to the switch: the SQL login, whose OK makes the server database
+// from "InvSQL.psw", the views and the standard rows (or fills an empty database of the name;
+// one that holds tables is refused and left alone) before the login is stored, then the
+// connection prepared for it. False when the login was cancelled; every refusal is told while
+// the window stays open and leaves the settings as they were. The option
+// --new-server-database runs this before the main window, which then connects.
+bool MakeServerDatabase();
+// MakeServerDatabase, then the main form tab, a fresh connect and the vendor list.
 void mnuNewSQL_Click();
 // Copies "Qinvent.ddb" to "Invent.idb" of the program folder when that file is missing,
 // connects it and writes the demonstration company. Does nothing (false) when "Invent.idb"

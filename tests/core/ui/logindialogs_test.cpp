@@ -3,6 +3,7 @@
 
 #include "core/loginfixture.h"
 #include "core/encryption.h"
+#include "core/login.h"
 #include "core/base/inifile.h"
 #include "core/ui/applyuserrights.h"
 #include "core/ui/mainwindowinterface.h"
@@ -432,4 +433,42 @@ TEST(SqlLogin, AFailedStoreKeepsTheWindowOpenAndStoresNothing)
     EXPECT_FALSE(LoginSQLWindow().LoginSucceeded);
     QDir(MainIniPath()).removeRecursively();
     TestPresenter().clear();
+}
+
+TEST(SqlLogin, TheOpenersStepRunsBeforeTheStoreAndARefusalKeepsTheWindowOpenOnTheBoxToCorrect)
+{
+    QFile::remove(MainIniPath());
+    QStringList seen;
+    const SqlLoginStep step = [&](SqlLoginValues& v, SqlLoginBox* correct) {
+        seen << v.server + "|" + v.database + "|" + v.userId + "|" + v.password;
+        EXPECT_FALSE(QFile::exists(MainIniPath())) << "nothing stored before the step";
+        if (v.password != "right") {
+            *correct = SqlLoginBox::Password;
+            return false;
+        }
+        v.database = v.database.left(4); // the step may change what is stored
+        return true;
+    };
+    QString focusAfterRefusal;
+    QString selectedAfterRefusal;
+    answerSqlLogin("sa", "wrong", "database", "host", [&](frmLoginSQL* dlg) {
+        focusAfterRefusal = dlg->focusWidget() ? dlg->focusWidget()->objectName() : QString();
+        selectedAfterRefusal = dlg->txtPassword->selectedText();
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_FALSE(QFile::exists(MainIniPath()));
+        dlg->txtPassword->setText("right");
+        dlg->cmdOK->click();
+    });
+    EXPECT_TRUE(ShowSqlLogin(QString(), QString(), step));
+    EXPECT_EQ(seen, (QStringList{"host|database|sa|wrong", "host|database|sa|right"}));
+    EXPECT_EQ(focusAfterRefusal, "txtPassword");
+    EXPECT_EQ(selectedAfterRefusal, "wrong");
+    EXPECT_EQ(iniValue("InventoryMain", "DatabaseSQL"), "data");
+    EXPECT_EQ(DecryptText(iniValue("InventoryMain", "Password"), CipherSettingsKey()), "right");
+
+    // The step belongs to its opening only.
+    seen.clear();
+    answerSqlLogin("sa", "other", "db", "host");
+    EXPECT_TRUE(ShowSqlLogin());
+    EXPECT_EQ(seen, QStringList());
 }

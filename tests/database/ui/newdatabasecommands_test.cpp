@@ -172,16 +172,21 @@ protected:
         for (const QString& name : made)
             admin.execute("DROP DATABASE IF EXISTS " + Dialect::postgres().quoteExactIdentifier(name) + " WITH (FORCE)");
     }
-    // Runs the command with the login window answered for database name.
+    // Runs the command with the login window answered for database name; a window that stays
+    // open after OK (the command refused) is cancelled, and stayedOpen tells so.
     void run(const QString& name)
     {
         made << name;
+        stayedOpen = false;
         WhenModalIs<frmLoginSQL>([&](frmLoginSQL* dlg) {
             dlg->txtDatabase->setText(name);
             dlg->txtServer->setText(login.server);
             dlg->txtUserID->setText(login.user);
             dlg->txtPassword->setText(login.password);
             dlg->cmdOK->click();
+            stayedOpen = dlg->isVisible();
+            if (stayedOpen)
+                dlg->cmdCancel->click();
         });
         mnuNewSQL_Click();
     }
@@ -196,9 +201,10 @@ protected:
     PgServerLogin login;
     Connection admin;
     QStringList made;
+    bool stayedOpen = false;
 };
 
-TEST_F(NewServerDatabase, ADatabaseIsCreatedWithViewsSeedsAndCompanyThenDroppedAndMadeAnew)
+TEST_F(NewServerDatabase, ADatabaseIsCreatedWithViewsSeedsAndCompanyAndOneWithTablesIsLeftAlone)
 {
     const QString suffix = QString::number(QRandomGenerator::global()->generate(), 36);
     const QString name = "sl_t_new\"; DROP DATABASE sl_t_keep" + suffix + "; --";
@@ -224,36 +230,44 @@ TEST_F(NewServerDatabase, ADatabaseIsCreatedWithViewsSeedsAndCompanyThenDroppedA
     EXPECT_EQ(scalarText(*DbConnection, "SELECT TaxHead FROM Company"), ProgramVersionStamp());
     EXPECT_EQ(scalarText(*DbConnection, "SELECT count(*) FROM Status"), "5");
     EXPECT_EQ(scalarText(*DbConnection, "SELECT count(*) FROM ItemType"), "12");
-    ASSERT_TRUE(DbConnection->execute("INSERT INTO Customer (CustomNomer, FullName) VALUES ('Gone', 'Gone')"));
+    ASSERT_TRUE(DbConnection->execute("INSERT INTO Customer (CustomNomer, FullName) VALUES ('Kept', 'Kept')"));
 
-    // Again: the existing database is dropped (after Yes) and made anew, without the customer.
+    // Again: a database that holds tables is refused while the window stays open, and neither it
+    // nor the settings change.
     TestPresenter().clear();
     presenter.notes.clear();
-    TestPresenter().answers << Vb::Yes;
-    run(name);
-    EXPECT_EQ(presenter.notes.value(0), "Database " + name
-                                            + " already exists.Are you sure you want to drop this database and create "
-                                              "new? [menus on, bar hidden]");
-    ASSERT_TRUE(DbConnection && DbConnection->isOpen());
-    EXPECT_EQ(scalarText(*DbConnection, "SELECT count(*) FROM Customer"), "0");
-    EXPECT_EQ(scalarText(*DbConnection, "SELECT count(*) FROM Company"), "1");
-
-    // Someone else connected: the server refuses the drop; the database stays as it was.
-    Connection other;
-    ASSERT_TRUE(other.open(PgConnectionString(login, name), 2));
-    ASSERT_TRUE(other.execute("INSERT INTO Customer (CustomNomer, FullName) VALUES ('Stays', 'Stays')"));
-    TestPresenter().clear();
-    presenter.notes.clear();
-    TestPresenter().answers << Vb::Yes;
+    const QByteArray settings = bytesOf(MainIniPath());
     const qsizetype callsBefore = f.calls().size();
     run(name);
-    EXPECT_FALSE(f.calls().mid(callsBefore).contains("ShowNavigationSide(0)")) << "a failed run leaves the navigation";
-    ASSERT_EQ(presenter.notes.size(), 3);
-    EXPECT_TRUE(presenter.notes[1].contains("is being accessed by other users")) << presenter.notes[1].toStdString();
-    EXPECT_EQ(presenter.notes[2], "Not connect with Database [menus off, bar " + px(100) + "]");
-    EXPECT_TRUE(f.window.menuBar()->isEnabled());
-    EXPECT_FALSE(f.window.track->isVisible());
-    EXPECT_EQ(scalarText(other, "SELECT count(*) FROM Customer"), "1");
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(presenter.notes, QStringList{"The database \"" + name + "\" on the server " + login.address()
+                                           + " holds tables already: it was left as it is.\n\nTo work in it, run: "
+                                             "stocklane --open-server\nFor a new database, give another name. [menus on, "
+                                             "bar hidden]"});
+    EXPECT_EQ(bytesOf(MainIniPath()), settings);
+    EXPECT_EQ(f.calls().mid(callsBefore), QStringList());
+    ASSERT_TRUE(DbConnection && DbConnection->isOpen());
+    EXPECT_EQ(scalarText(*DbConnection, "SELECT count(*) FROM Customer"), "1");
+}
+
+TEST_F(NewServerDatabase, AnEmptyDatabaseMadeForTheLoginIsFilledInPlace)
+{
+    // As a server administrator makes it for a login that may not create databases.
+    const QString name = "sl_t_given_" + QString::number(QRandomGenerator::global()->generate(), 36);
+    made << name;
+    ASSERT_TRUE(CreatePgDatabase(admin, name));
+    const QString oid = scalarText(admin, "SELECT oid FROM pg_database WHERE datname = '" + name + "'");
+
+    TestPresenter().answers << Vb::Yes;
+    run(name);
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_EQ(presenter.notes.value(1), "The Database is created [menus off, bar " + px(7000) + "]");
+    EXPECT_EQ(scalarText(admin, "SELECT oid FROM pg_database WHERE datname = '" + name + "'"), oid) << "not made anew";
+    EXPECT_EQ(MainSetting("DatabaseSQL"), name);
+    EXPECT_EQ(MainSetting("Type"), "2");
+    ASSERT_TRUE(DbConnection && DbConnection->isOpen());
+    EXPECT_EQ(scalarText(*DbConnection, "SELECT current_database()"), name);
+    EXPECT_EQ(scalarText(*DbConnection, "SELECT count(*) FROM ItemType"), "12");
 }
 
 TEST_F(NewServerDatabase, NoStopsBeforeAnythingIsMadeAndABadNameIsRefused)
@@ -261,12 +275,15 @@ TEST_F(NewServerDatabase, NoStopsBeforeAnythingIsMadeAndABadNameIsRefused)
     const QString name = "sl_t_never_" + QString::number(QRandomGenerator::global()->generate(), 36);
     run(name); // the question's default is No
     EXPECT_EQ(TestPresenter().shown.size(), 1);
+    EXPECT_TRUE(stayedOpen);
     EXPECT_FALSE(exists(name));
     EXPECT_EQ(f.calls(), QStringList());
 
     TestPresenter().clear();
     run("template1");
+    EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(f.prompts(), QStringList{"The database name template1 belongs to the server."});
+    EXPECT_FALSE(QFile::exists(MainIniPath())) << "nothing stored";
 }
 
 } // namespace

@@ -1,0 +1,308 @@
+// The README's "Moving to PostgreSQL" on the throwaway server, as two users do it: the first
+// starts the program with --new-server-database and types the login into the SQL login window,
+// the second, on a data folder of their own, with --open-server; each saves a vendor and sees
+// the other's. Then what the options refuse: each case told by name, the program not started,
+// the settings file as it was.
+#include "programsession.h"
+
+#include "app/programstart.h"
+#include "core/data/dialect.h"
+#include "core/encryption.h"
+#include "core/programoptions.h"
+#include "core/ui/logindialogs.h"
+#include "core/ui/tabpane.h"
+#include "lists/ui/customerlist1.h"
+#include "lists/ui/listgrid.h"
+#include "masters/ui/custdet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
+}
+
+struct Login {
+    QString server, database, user, password;
+};
+
+// What the user types into the SQL login window, box by box, and how the window is left.
+struct Typing {
+    Login login;
+    bool cancelAfterOK = false; // the window is to stay open after OK: Cancel then
+};
+
+// A user's program on the user's own data folder, started as `stocklane <options>` starts it.
+class UserProgram {
+public:
+    explicit UserProgram(const QString& folder) : folder_(folder) {}
+    ~UserProgram() { stop(); }
+
+    QString settingsFile() const { return folder_ + QStringLiteral("/Stocklane.ini"); }
+
+    // Starts the program; when typing is given, the SQL login window the option shows is worked
+    // with keys and clicks. The exit code StartProgram gave (-1: the main window is up).
+    int start(const QStringList& options, const std::optional<Typing>& typing = std::nullopt)
+    {
+        scope_.emplace(folder_);
+        int rc = -2;
+        const auto open = [&] { rc = StartProgram(QStringList{QStringLiteral("stocklane")} + options); };
+        if (typing) {
+            ProgramSession::whileModal<frmLoginSQL>(open, [&](frmLoginSQL* w) { type(w, *typing); });
+        } else {
+            open();
+        }
+        main_ = qobject_cast<frmMain*>(MainForm);
+        if (rc == -1) {
+            EXPECT_TRUE(main_ && QTest::qWaitForWindowExposed(main_));
+            EXPECT_TRUE(ProgramSession::waitUntil([] { return DbConnection && DbConnection->isOpen(); }));
+        }
+        return rc;
+    }
+
+    void stop()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->close();
+        QApplication::processEvents();
+        delete main_.data();
+        QApplication::processEvents();
+        DbConnection.reset();
+        scope_.reset();
+    }
+
+    frmMain* mainWindow() const { return main_; }
+    CustomerList1* vendorList() const { return main_ ? dynamic_cast<CustomerList1*>(main_->CurrentPane()) : nullptr; }
+
+    // The vendors the list shows, in its order.
+    QString vendorsShown() const
+    {
+        CustomerList1* list = vendorList();
+        if (!list)
+            return QStringLiteral("<no list>");
+        list->cmdRefresh_Click();
+        const ListGrid* g = list->DataGrid1();
+        const int c = g->gridModel()->columnOf(QStringLiteral("FullName"));
+        QStringList out;
+        for (int r = 0; r < g->rowCount(); ++r)
+            out << g->gridModel()->index(r, c).data().toString();
+        out.sort();
+        return out.join(',');
+    }
+
+    // A vendor added as a user adds one: Create New "Vendor", two boxes typed, OK.
+    void addVendor(const QString& name, const QString& company) const
+    {
+        ProgramSession::whileModal<CustDet>(
+            [&] { ProgramSession::click(ProgramSession::child<QPushButton>(main_, "cmdNewVendor")); },
+            [&](CustDet* w) {
+                ProgramSession::typeInto(ProgramSession::child<QLineEdit>(w, "txtFields1_1"), name);
+                ProgramSession::typeInto(ProgramSession::child<QLineEdit>(w, "txtFields1_2"), company);
+                ProgramSession::click(ProgramSession::child<QPushButton>(w, "cmdOK"));
+            });
+    }
+
+private:
+    static void type(frmLoginSQL* w, const Typing& t)
+    {
+        // A person types once the window is on the screen.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Login SQL Server"));
+        EXPECT_EQ(QApplication::focusWidget(), w->txtServer) << "typing starts in the server box";
+        ProgramSession::typeInto(w->txtServer, t.login.server);
+        ProgramSession::typeInto(w->txtDatabase, t.login.database);
+        ProgramSession::typeInto(w->txtUserID, t.login.user);
+        ProgramSession::typeInto(w->txtPassword, t.login.password);
+        ProgramSession::pressKey(Qt::Key_Return);
+        if (t.cancelAfterOK) {
+            EXPECT_TRUE(w->isVisible()) << "the window stays open for another try";
+            ProgramSession::click(w->cmdCancel);
+        }
+    }
+
+    QString folder_;
+    std::optional<DataFolderScope> scope_;
+    QPointer<frmMain> main_;
+};
+
+class MovingToPostgreSQL : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!PostgresAvailable())
+            GTEST_SKIP() << "no PostgreSQL server configured";
+        SetPresenter(&boxes);
+        TestPresenter().clear();
+        server = qEnvironmentVariable("STOCKLANE_PG_HOST") + ':' + qEnvironmentVariable("STOCKLANE_PG_PORT");
+        shop = {server, "sl_t_shop_" + QString::number(QRandomGenerator::global()->generate(), 36),
+                qEnvironmentVariable("STOCKLANE_PG_USER"), qEnvironmentVariable("STOCKLANE_PG_PASSWORD")};
+        ASSERT_TRUE(admin.open(PgConnectionString({server, shop.user, shop.password}, PgMaintenanceDatabase), 2));
+    }
+    void TearDown() override
+    {
+        SetPresenter(&TestPresenter());
+        for (const QString& name : {shop.database, shop.database + "_empty"})
+            admin.execute("DROP DATABASE IF EXISTS " + Dialect::postgres().quoteExactIdentifier(name) + " WITH (FORCE)");
+    }
+    QString folder(const char* user) const { return home.path() + '/' + user; }
+
+    BoxCheckingPresenter boxes;
+    QTemporaryDir home;
+    QString server;
+    Login shop;
+    Connection admin;
+};
+
+TEST_F(MovingToPostgreSQL, TheFirstUserMakesTheDatabaseTheSecondOpensItAndEachSeesWhatTheOtherSaved)
+{
+    // Step 3: the first user makes the database.
+    UserProgram first(folder("first"));
+    TestPresenter().answers << Vb::Yes;
+    ASSERT_EQ(first.start({"--new-server-database"}, Typing{shop}), -1);
+    EXPECT_EQ(TestPresenter().prompts(),
+              (QStringList{"Are you sure you want to create Database " + shop.database + "?", "The Database is created"}));
+    EXPECT_EQ(DbConnection->scalar("select current_database()").toString(), shop.database);
+    const auto setting = [](const QString& file, const char* key) {
+        return ReadIniString(file, "InventoryMain", key, "<none>");
+    };
+    EXPECT_EQ(setting(first.settingsFile(), "Type"), "2");
+    EXPECT_EQ(setting(first.settingsFile(), "Server"), server);
+    EXPECT_EQ(setting(first.settingsFile(), "DatabaseSQL"), shop.database);
+    EXPECT_EQ(setting(first.settingsFile(), "UserID"), shop.user);
+    EXPECT_FALSE(bytesOf(first.settingsFile()).contains(shop.password.toUtf8())) << "the password is enciphered";
+    EXPECT_EQ(DecryptText(setting(first.settingsFile(), "Password"), CipherSettingsKey()), shop.password);
+    ASSERT_NE(first.vendorList(), nullptr) << "the program opens on the vendor list";
+    first.addVendor("Alpha", "Alpha Supply");
+    first.stop();
+
+    // Step 4: the second user, on a data folder of their own.
+    UserProgram second(folder("second"));
+    TestPresenter().clear();
+    ASSERT_EQ(second.start({"--open-server"}, Typing{shop}), -1);
+    EXPECT_EQ(TestPresenter().prompts(), QStringList());
+    EXPECT_EQ(setting(second.settingsFile(), "Type"), "2");
+    EXPECT_EQ(setting(second.settingsFile(), "DatabaseSQL"), shop.database);
+    EXPECT_EQ(DecryptText(setting(second.settingsFile(), "Password"), CipherSettingsKey()), shop.password);
+    EXPECT_EQ(second.vendorsShown(), "Alpha");
+    second.addVendor("Beta", "Beta Parts");
+    second.stop();
+
+    // The first user's next start, without an option, opens the server database again.
+    ASSERT_EQ(first.start({}), -1);
+    EXPECT_EQ(first.vendorsShown(), "Alpha,Beta");
+    EXPECT_EQ(TestPresenter().prompts(), QStringList());
+    first.stop();
+
+    // Step 5: what each data folder holds: the settings, the lists' columns and the files the
+    // program writes; the company's rows are on the server.
+    for (const char* user : {"first", "second"}) {
+        QStringList files = QDir(folder(user)).entryList(QDir::Files);
+        files.sort();
+        EXPECT_EQ(files.join(','), "Dinvent.ddb,InvSQL.psw,Invent.ddb,Invent.idb,InventGr.ini,Qinvent.ddb,Stocklane.ini")
+            << user;
+    }
+}
+
+TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
+{
+    // A company database with the program's tables, kept by the first user's settings.
+    UserProgram first(folder("first"));
+    TestPresenter().answers << Vb::Yes;
+    ASSERT_EQ(first.start({"--new-server-database"}, Typing{shop}), -1);
+    first.addVendor("Alpha", "Alpha Supply");
+    first.stop();
+    ASSERT_TRUE(CreatePgDatabase(admin, shop.database + "_empty")); // as made by hand, never filled
+    const QString nothing = server.section(':', 0, 0) + ":1";
+
+    Login wrongPassword = shop;
+    wrongPassword.password += "x";
+    Login unreachable = shop;
+    unreachable.server = nothing;
+    Login empty = shop;
+    empty.database = shop.database + "_empty";
+    Login missing = shop;
+    missing.database = shop.database + "_none";
+    const QString address = PgServerLogin{server, {}, {}}.address();
+    const struct Case {
+        const char* what;
+        const char* folder; // "first" has settings, "fresh" none
+        QStringList options;
+        std::optional<Login> typed;
+        QString told;             // the start of the one message
+        const char* boxToCorrect; // the box selected afterwards
+    } cases[] = {
+        {"an unknown option", "first", {"--open-sever"}, std::nullopt, "", ""},
+        {"open: nothing answers", "first", {"--open-server"}, unreachable,
+         "The server " + nothing + " does not answer.", "txtServer"},
+        {"open: a wrong password", "first", {"--open-server"}, wrongPassword,
+         "The server " + address + " does not let user \"" + shop.user + "\" in to the database \"" + shop.database
+             + "\": the user name or the password is wrong",
+         "txtPassword"},
+        {"open: no such database", "fresh", {"--open-server"}, missing,
+         "The server " + address + " has no database \"" + missing.database
+             + "\".\n\nTo make it, run: stocklane --new-server-database",
+         "txtDatabase"},
+        {"open: a database without the program's tables", "fresh", {"--open-server"}, empty,
+         "The database \"" + empty.database + "\" on the server " + address
+             + " does not hold the program's tables.\n\nTo make them, run: stocklane --new-server-database",
+         "txtDatabase"},
+        {"new: nothing answers", "fresh", {"--new-server-database"}, unreachable,
+         "The server " + nothing + " does not answer.", "txtServer"},
+        {"new: a wrong password", "first", {"--new-server-database"}, wrongPassword,
+         "The server " + address + " does not let user \"" + shop.user + "\" in to the database \"postgres\"",
+         "txtPassword"},
+        {"new: a database that holds tables", "first", {"--new-server-database"}, shop,
+         "The database \"" + shop.database + "\" on the server " + address
+             + " holds tables already: it was left as it is.\n\nTo work in it, run: stocklane --open-server",
+         "txtDatabase"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserProgram user(folder(c.folder));
+        const QByteArray settings = bytesOf(user.settingsFile());
+        TestPresenter().clear();
+        QString focused;
+        int rc = -2;
+        if (c.typed) {
+            ProgramSession::whileModal<frmLoginSQL>(
+                [&] { rc = user.start(c.options); },
+                [&](frmLoginSQL* w) {
+                    EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+                    ProgramSession::typeInto(w->txtServer, c.typed->server);
+                    ProgramSession::typeInto(w->txtDatabase, c.typed->database);
+                    ProgramSession::typeInto(w->txtUserID, c.typed->user);
+                    ProgramSession::typeInto(w->txtPassword, c.typed->password);
+                    ProgramSession::pressKey(Qt::Key_Return);
+                    EXPECT_TRUE(w->isVisible()) << "the window stays open for another try";
+                    focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+                    ProgramSession::click(w->cmdCancel);
+                });
+            EXPECT_EQ(rc, 1);
+            ASSERT_EQ(TestPresenter().shown.size(), 1) << TestPresenter().prompts().join(" / ").toStdString();
+            EXPECT_TRUE(TestPresenter().shown[0].prompt.startsWith(c.told))
+                << TestPresenter().shown[0].prompt.toStdString();
+            EXPECT_EQ(focused, c.boxToCorrect);
+        } else {
+            EXPECT_EQ(user.start(c.options), 2);
+            EXPECT_EQ(ParseProgramOptions({"stocklane", "--open-sever"}).error, "Unknown option '--open-sever'.");
+            EXPECT_EQ(TestPresenter().shown.size(), 0);
+        }
+        EXPECT_EQ(user.mainWindow(), nullptr) << "the program did not start";
+        EXPECT_EQ(bytesOf(user.settingsFile()), settings) << "the settings file is as it was";
+        user.stop();
+    }
+
+    // The first user's database and settings are as they were.
+    ASSERT_EQ(first.start({}), -1);
+    EXPECT_EQ(DbConnection->scalar("select current_database()").toString(), shop.database);
+    EXPECT_EQ(first.vendorsShown(), "Alpha");
+}
+
+} // namespace
