@@ -6,9 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 
-namespace {
-
-QRectF localBounds(const VectorOp& op)
+QRectF VectorDrawing::localBounds(const VectorOp& op)
 {
     switch (op.kind) {
     case VectorOp::Kind::Fill:
@@ -31,8 +29,6 @@ QRectF localBounds(const VectorOp& op)
     }
     return QRectF();
 }
-
-} // namespace
 
 QRectF VectorDrawing::opBounds(const VectorOp& op) { return op.transform.mapRect(localBounds(op)); }
 
@@ -91,25 +87,36 @@ void VectorDrawing::playOps(QPainter& painter, const QRectF& target, RasterSink*
     const QTransform toTarget = QTransform::fromTranslate(-frame.x(), -frame.y()) *
                                 QTransform::fromScale(target.width() / frame.width(), target.height() / frame.height()) *
                                 QTransform::fromTranslate(target.x(), target.y()) * painter.transform();
-    // Consecutive operations mostly share a clip: it is set once for them.
+    // Raster operations are placed in the painter's coordinates as they stand now.
+    RasterPlace place;
+    place.bounds = painter.transform().mapRect(target);
+    place.clipToDevice = toTarget;
+    // Consecutive operations mostly share a clip: it is set once for them, when the first of
+    // them that the painter draws comes.
     int clipSet = -1;
     for (const VectorOp& op : ops) {
+        const bool hasClip = op.clip > 0 && op.clip < clips.size();
+        if (op.rop >= 0) {
+            // The sink is handed the clip as the drawing keeps it: reading the painter's clip
+            // back makes Qt rebuild it whole, at a cost that grows with its every element.
+            if (sink) {
+                place.toDevice = op.transform * toTarget;
+                place.clip = hasClip ? &clips.at(op.clip) : nullptr;
+                sink->combine(op, place);
+            }
+            continue;
+        }
         if (op.clip != clipSet) {
             if (clipSet != -1)
                 painter.restore();
             painter.save();
-            if (op.clip > 0 && op.clip < clips.size()) {
+            if (hasClip) {
                 painter.setTransform(toTarget);
                 painter.setClipPath(clips.at(op.clip), Qt::IntersectClip);
             }
             clipSet = op.clip;
         }
         painter.setTransform(op.transform * toTarget);
-        if (op.rop >= 0) {
-            if (sink)
-                sink->combine(op, painter);
-            continue;
-        }
         switch (op.kind) {
         case VectorOp::Kind::Fill:
             painter.fillPath(op.path, op.brush);

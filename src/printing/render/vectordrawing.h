@@ -68,20 +68,30 @@ public:
 
     // The bounding rectangle of every operation, in the drawing's coordinates.
     QRectF bounds() const;
-    // The bounding rectangle of one operation, in the drawing's coordinates.
+    // The bounding rectangle of one operation, in the drawing's coordinates and in its own.
     static QRectF opBounds(const VectorOp& op);
+    static QRectF localBounds(const VectorOp& op);
     // True when an operation combines its pixels with those drawn before.
     bool hasRaster() const;
     // Draws the frame stretched into target on the painter's present coordinates; nothing is
     // drawn outside target.
     void draw(QPainter& painter, const QRectF& target) const;
 
+    // Where a raster operation lands on the painter's device (the coordinates of the painter
+    // as play is called): its own coordinates placed by toDevice, nothing of it outside bounds,
+    // and, when clip is not null, nothing outside that clip (the drawing's coordinates, placed
+    // by clipToDevice).
+    struct RasterPlace {
+        QTransform toDevice;
+        QRectF bounds;
+        const QPainterPath* clip = nullptr;
+        QTransform clipToDevice;
+    };
     // Takes the raster operations while the drawing is played onto a painter.
     class RasterSink {
     public:
         virtual ~RasterSink() = default;
-        // op with the painter's transform and clip set for it.
-        virtual void combine(const VectorOp& op, QPainter& painter) = 0;
+        virtual void combine(const VectorOp& op, const RasterPlace& place) = 0;
     };
     // Plays every operation onto the painter as draw does, handing raster operations to sink.
     void play(QPainter& painter, const QRectF& target, RasterSink& sink) const;

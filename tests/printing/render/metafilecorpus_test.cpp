@@ -136,6 +136,11 @@ TEST(MetafileCorpus, RasterOperationsDrawAsTheGraphicsInterfaceDoes)
          {{{100, 100}, qRgb(35, 195, 60)}, {{300, 250}, qRgb(60, 180, 60)}, {{300, 170}, qRgb(240, 240, 240)},
           {{420, 250}, qRgb(195, 75, 60)}, {{640, 60}, qRgb(220, 8, 16)}, {{640, 160}, qRgb(240, 192, 80)},
           {{880, 60}, qRgb(220, 60, 188)}, {{880, 260}, qRgb(60, 180, 188)}}},
+        // A line chart's markers shown through their masks under a clip of many holes, and a
+        // column highlighted by a pattern inverted over the plot.
+        {"rop-chart-rec.emf", {1600, 1000},
+         {{{619, 535}, qRgb(126, 0, 33)}, {{339, 478}, qRgb(87, 157, 28)}, {{269, 870}, qRgb(182, 170, 162)},
+          {{100, 100}, qRgb(255, 252, 240)}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
