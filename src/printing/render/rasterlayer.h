@@ -15,8 +15,11 @@
 constexpr qint64 kMaxRasterLayerPixels = 4LL * 1024 * 1024;
 constexpr double kMaxRasterFrames = 32;
 
-// True when the result of a ternary raster operation depends on its pattern.
+// True when the result of a ternary raster operation depends on its pattern, on its source.
 inline bool RopUsesPattern(int code) { return ((code >> 4) & 0x0F) != (code & 0x0F); }
+inline bool RopUsesSource(int code) { return ((code >> 2) & 0x33) != (code & 0x33); }
+// The ternary code of a raster operation as metafiles give it (the code in bits 16 to 23).
+inline int RopCode(quint32 rop) { return int((rop >> 16) & 0xFF); }
 
 // The pixel size of the layer for a device area of that many pixels: the area rounded, scaled
 // down to the limit; empty for an empty area.

@@ -95,3 +95,13 @@ stretch = make_gdi.rectl(0, 0, 0, 0) + struct.pack('<iiiiiiIIIIIIii', -100000000
 for i in range(150):
     huge.append(make_gdi.erec(76, blt) if i % 2 else make_gdi.erec(81, stretch + bits))
 out('huge-raster.emf', make_gdi.emf_file(huge, (10000, 5000), (1000, 500), (100, 50), 2))
+
+# Block transfers that use no source cut inside their fixed part (a bar drawn before each): the
+# EMF is refused, the WMF's record left out.
+PATCOPY = 0x00F00021
+bar = [make_gdi.ebrush(1, 0, make_gdi.colorref(0, 70, 134)), make_gdi.eselect(1), make_gdi.erec(43, make_gdi.rectl(100, 100, 300, 400))]
+blt = make_gdi.rectl(0, 0, 0, 0) + struct.pack('<iiiiIii', 400, 100, 200, 300, PATCOPY, 0, 0)
+out('blits-cut.emf', make_gdi.emf_file(bar + [make_gdi.erec(76, blt)], (10000, 5000), (1000, 500), (100, 50), 2))
+bar = [make_gdi.wbrush(0, make_gdi.colorref(0, 70, 134)), make_gdi.wrec(0x12D, 0), make_gdi.wrec(0x41B, 400, 300, 100, 100)]
+out('blits-cut.wmf', make_gdi.wmf_file(bar + [make_gdi.wrec(0x940, PATCOPY & 0xFFFF, PATCOPY >> 16, 0, 0, 300)],
+                                       (0, 0, 1000, 500), 1000, 1))

@@ -273,6 +273,8 @@ TEST(Metafile, HostileFilesDrawNothingAndSayWhy)
         {"overlapping-header.emf", true, ""},
         {"dual-nothing.emf", false, "nothing drawn, it draws nothing"},
         {"huge-raster.emf", true, "not drawn: the rest of a drawing too large"},
+        {"blits-cut.emf", false, "nothing drawn, a record of the file is damaged"},
+        {"blits-cut.wmf", true, "not drawn: damaged records"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

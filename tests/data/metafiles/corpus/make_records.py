@@ -15,6 +15,7 @@ from make_gdi import (colorref, dib8, ebrush, emf_file, epen, erec, eselect, efo
 
 SRCCOPY, SRCAND, SRCPAINT, SRCINVERT = 0x00CC0020, 0x008800C6, 0x00EE0086, 0x00660046
 PATINVERT, DSTINVERT, MERGECOPY = 0x005A0049, 0x00550009, 0x00C000CA
+PATCOPY, BLACKNESS, WHITENESS, DSTCOPY = 0x00F00021, 0x00000042, 0x00FF0062, 0x00AA0029
 NULL_PEN = 0x80000008
 
 
@@ -205,6 +206,62 @@ def described_header():
     return bytes(head) + text + body
 
 
+def sourceless_blits():
+    """A bar chart whose bars, axis, gap and selection are block transfers whose raster
+    operations use no source, written the ways writers write them: without a bitmap, with the
+    header of an empty bitmap or of one whose pixels are left out in the source fields, with
+    source fields that point nowhere; plain, stretched and as bits stretched to the device."""
+    r = [erec(17, struct.pack('<I', 1))] + background(colorref(250, 246, 230), 1000, 700)
+    empty = struct.pack('<IiiHHIIiiII', 40, 0, 0, 1, 32, 0, 0, 0, 0, 0, 0)
+    nothing = struct.pack('<IiiHHIIiiII', 40, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0)
+    pixel = struct.pack('<IiiHHIIiiII', 40, 1, 1, 1, 32, 0, 0, 0, 0, 0, 0)
+    xform = struct.pack('<6f', 1, 0, 0, 1, 0, 0)
+
+    def block(x, y, w, h, rop, header=b'', stretched=False, offsets=None):
+        fixed = 108 if stretched else 100
+        fields = offsets or ((0, fixed, len(header), 0, 0) if header else (0, 0, 0, 0, 0))
+        data = rectl(0, 0, 0, 0) + struct.pack('<iiiiIii', x, y, w, h, rop, 0, 0) + xform
+        data += struct.pack('<IIIIII', 0, *fields) + (struct.pack('<ii', 1, 1) if stretched else b'')
+        return erec(77 if stretched else 76, data + header)
+
+    def bits(x, y, w, h, rop, header):
+        data = rectl(0, 0, 0, 0) + struct.pack('<iiiiiiIIIIIIii', x, y, 0, 0, 1, 1, 80, len(header), 0, 0, 0, rop, w, h)
+        return erec(81, data + header)
+    bars = [(0, 70, 134), (255, 66, 14), (255, 211, 32), (87, 157, 28), (126, 0, 33)]
+    forms = [lambda *a: block(*a), lambda *a: block(*a, header=empty), lambda *a: block(*a, header=nothing, stretched=True),
+             lambda *a: block(*a, header=pixel), lambda *a: bits(*a, header=empty)]
+    for i, (colour, form) in enumerate(zip(bars, forms)):
+        h = [300, 450, 200, 520, 380][i]
+        r += [ebrush(2 + i, 0, colorref(*colour)), eselect(2 + i), form(120 + 170 * i, 620 - h, 110, h, PATCOPY)]
+    r += [block(80, 620, 880, 6, BLACKNESS, header=empty), block(100, 400, 840, 20, WHITENESS, header=pixel, stretched=True),
+          bits(100, 60, 300, 80, DSTINVERT, nothing), block(600, 60, 300, 80, DSTCOPY, offsets=(0, 0x7777, 40, 0x8888, 64))]
+    return emf_file(r, (10000, 7000), (1000, 700), (100, 70), 10)
+
+
+def sourceless_blits_wmf():
+    """The same chart in WMF: block transfers without a bitmap with their reserved word and
+    without it, of a device-independent bitmap and of one of the device, plain and stretched."""
+    r = [wrec(0x103, 8), wrec(0x20B, 0, 0), wrec(0x20C, 700, 1000)]
+    r += [wbrush(0, colorref(250, 246, 230)), wpen(5, 0, 0), wrec(0x12D, 0), wrec(0x12D, 1), wrec(0x41B, 700, 1000, 0, 0)]
+
+    def rop(code):
+        return code & 0xFFFF, code >> 16
+    forms = [lambda x, y, w, h, c: wrec(0x940, *rop(c), 0, 0, 0, h, w, y, x),
+             lambda x, y, w, h, c: wrec(0x940, *rop(c), 0, 0, h, w, y, x),
+             lambda x, y, w, h, c: wrec(0xB41, *rop(c), 1, 1, 0, 0, h, w, y, x),
+             lambda x, y, w, h, c: wrec(0x922, *rop(c), 0, 0, 0, h, w, y, x),
+             lambda x, y, w, h, c: wrec(0xB23, *rop(c), 1, 1, 0, 0, 0, h, w, y, x)]
+    bars = [(0, 70, 134), (255, 66, 14), (255, 211, 32), (87, 157, 28), (126, 0, 33)]
+    for i, (colour, form) in enumerate(zip(bars, forms)):
+        h = [300, 450, 200, 520, 380][i]
+        r += [wbrush(0, colorref(*colour)), wrec(0x12D, 2 + i), form(120 + 170 * i, 620 - h, 110, h, PATCOPY)]
+    r += [wrec(0xF43, *rop(BLACKNESS), 0, 1, 1, 0, 0, 6, 880, 620, 80),
+          wrec(0x940, *rop(WHITENESS), 0, 0, 20, 840, 400, 100),
+          wrec(0xB41, *rop(DSTINVERT), 1, 1, 0, 0, 80, 300, 60, 100),
+          wrec(0x940, *rop(DSTCOPY), 0, 0, 80, 300, 60, 600, raw=b'\x28' + b'\0' * 19)]
+    return wmf_file(r, (0, 0, 1000, 700), 1000, 7)
+
+
 def dual_plus():
     """The EMF+ drawing of plus.emf under a header that says the plain records draw the same,
     with no plain drawing records at all."""
@@ -217,5 +274,6 @@ def dual_plus():
 for name, make in [('rop-masks-rec.emf', masked_logo), ('rop-bars-rec.emf', inverted_bars),
                    ('rop-pens-rec.emf', mixing_pens), ('rop-chart-rec.emf', clipped_chart),
                    ('rop-pattern-rec.wmf', pattern_xor_wmf), ('header-description-rec.emf', described_header),
-                   ('plus-dual-rec.emf', dual_plus)]:
+                   ('plus-dual-rec.emf', dual_plus), ('rop-blits-rec.emf', sourceless_blits),
+                   ('rop-blits-rec.wmf', sourceless_blits_wmf)]:
     open(name, 'wb').write(make())
