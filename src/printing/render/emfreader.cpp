@@ -962,8 +962,10 @@ MetafileReading ReadEmf(QByteArrayView data, const MetafileClock& clock)
             return {nullptr, QStringLiteral("it draws nothing"), {}};
         drawing->frame = b;
     }
-    if (BoundRasterWork(*drawing) && !pass.notDrawn.contains(QStringLiteral("the rest of a drawing too large")))
+    if (BoundPaintWork(*drawing) && !pass.notDrawn.contains(QStringLiteral("the rest of a drawing too large")))
         pass.notDrawn.append(QStringLiteral("the rest of a drawing too large"));
+    if (drawing->ops.isEmpty())
+        return {nullptr, GdiPlayer::nothingDrawn(pass.notDrawn), {}};
     drawing->sizeTwips = QSizeF(drawing->frame.width() / perMm.width() * 1440 / 25.4,
                                 drawing->frame.height() / perMm.height() * 1440 / 25.4);
     MetafileReading result;

@@ -130,8 +130,9 @@ QSize RasterLayerSize(QSizeF devicePixels)
     return QSize(int(w), int(h));
 }
 
-QImage RasterLayer(const VectorDrawing& drawing, QSize pixels)
+QImage RasterLayer(const VectorDrawing& drawing, QSize pixels, const MetafileClock& clock)
 {
+    const MetafileClock time = clock ? clock : StartedClock();
     if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > kMaxRasterLayerPixels)
         return QImage();
     // Drawn over white and over black: where the two agree the pixel is opaque, where they
@@ -143,7 +144,7 @@ QImage RasterLayer(const VectorDrawing& drawing, QSize pixels)
     for (QImage* image : {&onWhite, &onBlack}) {
         QPainter painter(image);
         Combiner sink(*image);
-        drawing.play(painter, QRectF(QPointF(0, 0), QSizeF(pixels)), sink);
+        drawing.play(painter, QRectF(QPointF(0, 0), QSizeF(pixels)), sink, time);
     }
     QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < pixels.height(); ++y) {
@@ -162,24 +163,4 @@ QImage RasterLayer(const VectorDrawing& drawing, QSize pixels)
         }
     }
     return layer;
-}
-
-bool BoundRasterWork(VectorDrawing& drawing)
-{
-    const double frameArea = drawing.frame.width() * drawing.frame.height();
-    if (!(frameArea > 0))
-        return false;
-    double covered = 0;
-    for (qsizetype i = 0; i < drawing.ops.size(); ++i) {
-        const VectorOp& op = drawing.ops.at(i);
-        if (op.rop < 0)
-            continue;
-        const QRectF area = VectorDrawing::opBounds(op).intersected(drawing.frame);
-        covered += area.width() * area.height() / frameArea;
-        if (covered > kMaxRasterFrames) {
-            drawing.ops.resize(i);
-            return true;
-        }
-    }
-    return false;
 }

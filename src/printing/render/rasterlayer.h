@@ -4,7 +4,7 @@
 // no operation touched stay transparent, so what lies under the picture shows there; a pixel
 // whose colour over white and over black tells a plain coverage keeps it as its opacity.
 // Bounded: the layer has at most kMaxRasterLayerPixels pixels whatever the device, and a reader
-// keeps the area of raster operations within kMaxRasterFrames frames (BoundRasterWork).
+// keeps the area of raster operations within kMaxRasterFrames frames (BoundPaintWork).
 // Does not: antialias what raster operations draw (the interface does not either).
 #include "vectordrawing.h"
 
@@ -24,8 +24,6 @@ inline int RopCode(quint32 rop) { return int((rop >> 16) & 0xFF); }
 // The pixel size of the layer for a device area of that many pixels: the area rounded, scaled
 // down to the limit; empty for an empty area.
 QSize RasterLayerSize(QSizeF devicePixels);
-// The drawing's frame in pixels of that size.
-QImage RasterLayer(const VectorDrawing& drawing, QSize pixels);
-// Cuts the drawing where its raster operations, all told, have covered kMaxRasterFrames times
-// its frame; true when it cut.
-bool BoundRasterWork(VectorDrawing& drawing);
+// The drawing's frame in pixels of that size; painting stops once clock passes
+// kMaxPaintMilliseconds.
+QImage RasterLayer(const VectorDrawing& drawing, QSize pixels, const MetafileClock& clock = {});

@@ -602,8 +602,10 @@ MetafileReading ReadWmf(QByteArrayView data, const MetafileClock& clock)
             return {nullptr, QStringLiteral("it draws nothing"), {}};
         drawing->frame = b;
     }
-    if (BoundRasterWork(*drawing))
+    if (BoundPaintWork(*drawing))
         gdi.unsupported(QStringLiteral("the rest of a drawing too large"));
+    if (drawing->ops.isEmpty())
+        return {nullptr, GdiPlayer::nothingDrawn(gdi.notDrawn()), {}};
     drawing->sizeTwips = drawing->frame.size() * (1440.0 / inch);
     result.notDrawn = gdi.notDrawn();
     result.drawing = std::move(drawing);
