@@ -78,6 +78,22 @@ std::optional<QPainterPath> regionPath(QByteArrayView data, GdiPlayer& gdi)
     return path;
 }
 
+// A block transfer whose raster operation uses no source: its destination and operation.
+// Writers leave such a record's source fields empty or describe an empty bitmap there; they
+// are not read. nullopt for any other record, and for one shorter than its fixed part.
+struct SourcelessBlit {
+    QRectF dest;
+    quint32 rop = 0;
+};
+std::optional<SourcelessBlit> sourcelessBlit(quint32 type, const Rec& r)
+{
+    if ((type == 76 || type == 77) && r.has(type == 76 ? 100 : 108) && !RopUsesSource(RopCode(r.u32(40))))
+        return SourcelessBlit{QRectF(r.i32(24), r.i32(28), r.i32(32), r.i32(36)), r.u32(40)};
+    if (type == 81 && r.has(80) && !RopUsesSource(RopCode(r.u32(68))))
+        return SourcelessBlit{QRectF(r.i32(24), r.i32(28), r.i32(72), r.i32(76)), r.u32(68)};
+    return std::nullopt;
+}
+
 class EmfPlayer {
 public:
     EmfPlayer(GdiPlayer& gdi) : gdi_(gdi) {}
@@ -339,6 +355,10 @@ std::optional<QImage> EmfPlayer::bitmapOf(const Rec& r, quint32 usage, qsizetype
 
 void EmfPlayer::blit(quint32 type, const Rec& r)
 {
+    if (const std::optional<SourcelessBlit> b = sourcelessBlit(type, r)) {
+        gdi_.patBlt(b->dest, b->rop);
+        return;
+    }
     switch (type) {
     case 76:    // bit block transfer
     case 77:    // stretched
@@ -852,7 +872,10 @@ MetafileReading ReadEmf(QByteArrayView data, const MetafileClock& clock)
             return {nullptr, QStringLiteral("a record of the file is damaged"), {}};
         if (size > quint64(data.size() - pos))
             return {nullptr, QStringLiteral("the file is cut short"), {}};
-        if (checkedByLibrary(type) && !U_emf_record_safe(data.data() + pos))
+        // A block transfer without a source is read here alone: the library checks the
+        // source fields it does not need.
+        if (checkedByLibrary(type) && !sourcelessBlit(type, Rec(data.sliced(pos, size))) &&
+            !U_emf_record_safe(data.data() + pos))
             return {nullptr, QStringLiteral("a record of the file is damaged"), {}};
         pos += size;
         if (type == 14) {
@@ -939,8 +962,10 @@ MetafileReading ReadEmf(QByteArrayView data, const MetafileClock& clock)
             return {nullptr, QStringLiteral("it draws nothing"), {}};
         drawing->frame = b;
     }
-    if (BoundRasterWork(*drawing) && !pass.notDrawn.contains(QStringLiteral("the rest of a drawing too large")))
+    if (BoundPaintWork(*drawing) && !pass.notDrawn.contains(QStringLiteral("the rest of a drawing too large")))
         pass.notDrawn.append(QStringLiteral("the rest of a drawing too large"));
+    if (drawing->ops.isEmpty())
+        return {nullptr, GdiPlayer::nothingDrawn(pass.notDrawn), {}};
     drawing->sizeTwips = QSizeF(drawing->frame.width() / perMm.width() * 1440 / 25.4,
                                 drawing->frame.height() / perMm.height() * 1440 / 25.4);
     MetafileReading result;

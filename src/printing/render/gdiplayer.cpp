@@ -26,12 +26,13 @@ constexpr qint64 kMaxMilliseconds = 5000;
 // Fonts are laid out at this pixel size and scaled: small logical sizes keep their shapes.
 constexpr int kFontPixels = 256;
 
-constexpr quint32 kSrcCopy = 0x00CC0020;
-constexpr quint32 kNotSrcCopy = 0x00330008;
-constexpr quint32 kPatCopy = 0x00F00021;
-constexpr quint32 kBlackness = 0x00000042;
-constexpr quint32 kWhiteness = 0x00FF0062;
-constexpr quint32 kDstCopy = 0x00AA0029;
+// Ternary codes of raster operations drawn without pixels.
+constexpr int kSrcCopy = 0xCC;
+constexpr int kNotSrcCopy = 0x33;
+constexpr int kPatCopy = 0xF0;
+constexpr int kBlackness = 0x00;
+constexpr int kWhiteness = 0xFF;
+constexpr int kDstCopy = 0xAA;
 
 QTransform unitSquareTo(QPointF u, QPointF v, QPointF origin) { return QTransform(u.x(), u.y(), v.x(), v.y(), origin.x(), origin.y()); }
 
@@ -1025,7 +1026,8 @@ void GdiPlayer::placeText(QPointF reference, const TextFont& tf, double width, V
 
 void GdiPlayer::image(const QImage& picture, const QRectF& dest, const QRectF& source, quint32 rop, qreal opacity)
 {
-    if (rop == kDstCopy || rop == kBlackness || rop == kWhiteness || rop == kPatCopy) {
+    const int code = RopCode(rop);
+    if (!RopUsesSource(code)) {
         patBlt(dest, rop);
         return;
     }
@@ -1033,7 +1035,7 @@ void GdiPlayer::image(const QImage& picture, const QRectF& dest, const QRectF& s
     if (picture.isNull() || !transformUsable(m) || dest.width() == 0 || dest.height() == 0)
         return;
     QImage img = picture;
-    if (rop == kNotSrcCopy) {
+    if (code == kNotSrcCopy) {
         img = img.convertToFormat(QImage::Format_RGB32);
         img.invertPixels();
     }
@@ -1050,9 +1052,9 @@ void GdiPlayer::image(const QImage& picture, const QRectF& dest, const QRectF& s
     op.source = source.isValid() ? source : QRectF(img.rect());
     op.image = img;
     op.opacity = opacity;
-    if (rop != kSrcCopy && rop != kNotSrcCopy) {
+    if (code != kSrcCopy && code != kNotSrcCopy) {
         // Combined with the pixels drawn before, the selected brush as the pattern.
-        op.rop = int((rop >> 16) & 0xFF);
+        op.rop = code;
         op.brush = patternBrush(m);
     }
     record(std::move(op));
@@ -1060,19 +1062,19 @@ void GdiPlayer::image(const QImage& picture, const QRectF& dest, const QRectF& s
 
 void GdiPlayer::patBlt(const QRectF& dest, quint32 rop)
 {
-    switch (rop) {
+    const int code = RopCode(rop);
+    switch (code) {
     case kDstCopy: break;
     case kBlackness: fillRect(dest, Qt::black); break;
     case kWhiteness: fillRect(dest, Qt::white); break;
     default: {
         const QTransform m = logicalToDevice();
-        if (!transformUsable(m) || (dc_.brush.style == 1 && RopUsesPattern(int((rop >> 16) & 0xFF))))
+        if (!transformUsable(m) || (dc_.brush.style == 1 && RopUsesPattern(code)))
             break;
         QPainterPath path;
         path.addRect(dest.normalized());
-        const int code = int((rop >> 16) & 0xFF);
         // The brush is the pattern; an operation without one paints the rectangle whole.
-        if (rop == kPatCopy)
+        if (code == kPatCopy)
             fillIn(path, patternBrush(m), m);
         else
             fillIn(path, RopUsesPattern(code) ? patternBrush(m) : QBrush(Qt::black), m, code);

@@ -1,6 +1,5 @@
 #include "metafile.h"
 
-#include <QElapsedTimer>
 #include <QtEndian>
 
 MetafileKind DetectMetafile(QByteArrayView head)
@@ -18,13 +17,6 @@ MetafileKind DetectMetafile(QByteArrayView head)
             return MetafileKind::Wmf;
     }
     return MetafileKind::None;
-}
-
-MetafileClock StartedClock()
-{
-    QElapsedTimer timer;
-    timer.start();
-    return [timer] { return timer.elapsed(); };
 }
 
 MetafileReading ReadMetafile(QByteArrayView data, const MetafileClock& clock)

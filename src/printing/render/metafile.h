@@ -2,7 +2,7 @@
 // Windows metafiles as pictures: telling a metafile by its first bytes, and reading one (WMF,
 // placeable or plain, and EMF) into a vector drawing. Files are read as hostile: every size and
 // count is checked against the bytes there are before anything is allocated, and the time, the
-// memory and the number of operations are bounded.
+// memory, the number of operations and the work of painting them are bounded.
 #include "vectordrawing.h"
 
 #include <QByteArrayView>
@@ -23,12 +23,6 @@ struct MetafileReading {
 };
 
 enum class MetafileKind { None, Wmf, Emf };
-
-// Milliseconds since the reading of a file began. Limits on work stop a hostile file; the time
-// limit is the last guard. Tests hand in a clock of their own.
-using MetafileClock = std::function<qint64()>;
-// A clock started now, the one a reader takes when handed none.
-MetafileClock StartedClock();
 
 // The kind of metafile data begins like.
 MetafileKind DetectMetafile(QByteArrayView head);

@@ -16,34 +16,51 @@ quint32 ternary(quint8 code, quint32 p, quint32 s, quint32 d)
     return r;
 }
 
+// The pixels of within that r touches, r clamped in floating point first: a hostile file's
+// bounds reach far past what an int holds. Empty when r is not finite.
+QRect pixelsWithin(const QRectF& r, const QRect& within)
+{
+    const double v[] = {r.left(), r.top(), r.right(), r.bottom()};
+    for (double x : v)
+        if (!std::isfinite(x))
+            return QRect();
+    const auto clamp = [](double x, int lo, int hi) { return int(std::clamp(x, double(lo), double(hi))); };
+    const int left = clamp(std::floor(r.left()), within.left(), within.right() + 1);
+    const int right = clamp(std::ceil(r.right()), within.left(), within.right() + 1);
+    const int top = clamp(std::floor(r.top()), within.top(), within.bottom() + 1);
+    const int bottom = clamp(std::ceil(r.bottom()), within.top(), within.bottom() + 1);
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
 // Combines each raster operation into the image the drawing is played onto.
 class Combiner : public VectorDrawing::RasterSink {
 public:
     explicit Combiner(QImage& image) : image_(image) {}
-    void combine(const VectorOp& op, QPainter& painter) override;
+    void combine(const VectorOp& op, const VectorDrawing::RasterPlace& place) override;
 
 private:
     QImage& image_;
 };
 
-void Combiner::combine(const VectorOp& op, QPainter& painter)
+void Combiner::combine(const VectorOp& op, const VectorDrawing::RasterPlace& place)
 {
     if (op.kind == VectorOp::Kind::Text)
         return;
     const quint8 code = quint8(op.rop);
-    const QTransform toDevice = painter.transform();
-    // The op's pixels: its bounds (a stroke's joins may reach past them) within the image and
-    // the clip.
-    QRectF local = op.transform.inverted().mapRect(VectorDrawing::opBounds(op));
+    // The op's pixels: its bounds (a stroke's joins may reach past them, antialiasing a pixel)
+    // within the image, the place's bounds and the clip's.
+    QRectF local = VectorDrawing::localBounds(op);
     if (op.kind == VectorOp::Kind::Stroke) {
         const qreal m = op.pen.widthF() * std::max<qreal>(1, op.pen.miterLimit());
         local.adjust(-m, -m, m, m);
     }
-    QRect box = toDevice.mapRect(local).toAlignedRect().adjusted(-1, -1, 1, 1) & image_.rect();
-    if (painter.hasClipping())
-        box &= toDevice.mapRect(painter.clipBoundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
+    QRect box = pixelsWithin(place.toDevice.mapRect(local).adjusted(-1, -1, 1, 1), image_.rect()) &
+                pixelsWithin(place.bounds, image_.rect());
+    if (place.clip)
+        box &= pixelsWithin(place.clipToDevice.mapRect(place.clip->controlPointRect()).adjusted(-1, -1, 1, 1), image_.rect());
     if (box.isEmpty())
         return;
+    const QTransform shift = QTransform::fromTranslate(-box.x(), -box.y());
     // What the op paints, placed as on the image, without antialiasing: pixels painted are
     // opaque, the others transparent.
     const auto paint = [&](const auto& how) {
@@ -52,9 +69,11 @@ void Combiner::combine(const VectorOp& op, QPainter& painter)
         QPainter p(&ink);
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        p.setTransform(toDevice * QTransform::fromTranslate(-box.x(), -box.y()));
-        if (painter.hasClipping())
-            p.setClipPath(painter.clipPath());
+        if (place.clip) {
+            p.setTransform(place.clipToDevice * shift);
+            p.setClipPath(*place.clip);
+        }
+        p.setTransform(place.toDevice * shift);
         how(p);
         return ink;
     };
@@ -111,8 +130,9 @@ QSize RasterLayerSize(QSizeF devicePixels)
     return QSize(int(w), int(h));
 }
 
-QImage RasterLayer(const VectorDrawing& drawing, QSize pixels)
+QImage RasterLayer(const VectorDrawing& drawing, QSize pixels, const MetafileClock& clock)
 {
+    const MetafileClock time = clock ? clock : StartedClock();
     if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > kMaxRasterLayerPixels)
         return QImage();
     // Drawn over white and over black: where the two agree the pixel is opaque, where they
@@ -124,7 +144,7 @@ QImage RasterLayer(const VectorDrawing& drawing, QSize pixels)
     for (QImage* image : {&onWhite, &onBlack}) {
         QPainter painter(image);
         Combiner sink(*image);
-        drawing.play(painter, QRectF(QPointF(0, 0), QSizeF(pixels)), sink);
+        drawing.play(painter, QRectF(QPointF(0, 0), QSizeF(pixels)), sink, time);
     }
     QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < pixels.height(); ++y) {
@@ -143,24 +163,4 @@ QImage RasterLayer(const VectorDrawing& drawing, QSize pixels)
         }
     }
     return layer;
-}
-
-bool BoundRasterWork(VectorDrawing& drawing)
-{
-    const double frameArea = drawing.frame.width() * drawing.frame.height();
-    if (!(frameArea > 0))
-        return false;
-    double covered = 0;
-    for (qsizetype i = 0; i < drawing.ops.size(); ++i) {
-        const VectorOp& op = drawing.ops.at(i);
-        if (op.rop < 0)
-            continue;
-        const QRectF area = VectorDrawing::opBounds(op).intersected(drawing.frame);
-        covered += area.width() * area.height() / frameArea;
-        if (covered > kMaxRasterFrames) {
-            drawing.ops.resize(i);
-            return true;
-        }
-    }
-    return false;
 }

@@ -6,6 +6,8 @@
 // A drawing with raster operations (operations that combine their pixels with those drawn
 // before them) cannot stay vector: it is drawn into pixels at the resolution of the painter's
 // device (rasterlayer.h) and that image is placed; plain drawings stay vector.
+// Bounded: a reader cuts a drawing whose painting would pass limits of work (BoundPaintWork);
+// painting stops at a time limit, the last guard.
 // Does not: read files (wmfreader.h and emfreader.h do).
 #include <QBrush>
 #include <QFont>
@@ -18,8 +20,15 @@
 #include <QSizeF>
 #include <QString>
 #include <QTransform>
+#include <functional>
 #include <memory>
 #include <mutex>
+
+// Milliseconds since some work began: the reading of a file, the painting of a drawing. Limits
+// on work decide; the time limit is the last guard. Tests hand in a clock of their own.
+using MetafileClock = std::function<qint64()>;
+// A clock started now, the one work takes when handed none.
+MetafileClock StartedClock();
 
 // One piece of text of a text operation at its position (font pixels, baseline at y 0).
 struct VectorGlyphRun {
@@ -68,26 +77,37 @@ public:
 
     // The bounding rectangle of every operation, in the drawing's coordinates.
     QRectF bounds() const;
-    // The bounding rectangle of one operation, in the drawing's coordinates.
+    // The bounding rectangle of one operation, in the drawing's coordinates and in its own.
     static QRectF opBounds(const VectorOp& op);
+    static QRectF localBounds(const VectorOp& op);
     // True when an operation combines its pixels with those drawn before.
     bool hasRaster() const;
     // Draws the frame stretched into target on the painter's present coordinates; nothing is
-    // drawn outside target.
-    void draw(QPainter& painter, const QRectF& target) const;
+    // drawn outside target. Painting stops once clock passes kMaxPaintMilliseconds (the last
+    // guard: a reader bounds the work, see BoundPaintWork).
+    void draw(QPainter& painter, const QRectF& target, const MetafileClock& clock = {}) const;
 
+    // Where a raster operation lands on the painter's device (the coordinates of the painter
+    // as play is called): its own coordinates placed by toDevice, nothing of it outside bounds,
+    // and, when clip is not null, nothing outside that clip (the drawing's coordinates, placed
+    // by clipToDevice).
+    struct RasterPlace {
+        QTransform toDevice;
+        QRectF bounds;
+        const QPainterPath* clip = nullptr;
+        QTransform clipToDevice;
+    };
     // Takes the raster operations while the drawing is played onto a painter.
     class RasterSink {
     public:
         virtual ~RasterSink() = default;
-        // op with the painter's transform and clip set for it.
-        virtual void combine(const VectorOp& op, QPainter& painter) = 0;
+        virtual void combine(const VectorOp& op, const RasterPlace& place) = 0;
     };
     // Plays every operation onto the painter as draw does, handing raster operations to sink.
-    void play(QPainter& painter, const QRectF& target, RasterSink& sink) const;
+    void play(QPainter& painter, const QRectF& target, RasterSink& sink, const MetafileClock& clock) const;
 
 private:
-    void playOps(QPainter& painter, const QRectF& target, RasterSink* sink) const;
+    void playOps(QPainter& painter, const QRectF& target, RasterSink* sink, const MetafileClock& clock) const;
 
     // The pixels of a drawing with raster operations, as last drawn.
     struct RasterCache {
@@ -97,3 +117,12 @@ private:
     };
     std::shared_ptr<RasterCache> rasterCache_ = std::make_shared<RasterCache>();
 };
+
+constexpr qint64 kMaxPaintMilliseconds = 5000;
+
+// Cuts the drawing where painting it would pass a limit of work, counted from its operations
+// whatever the device and the machine: the edges of paths and polygons by the bands of the
+// frame they cross (what a rasterizer meets, row by row), the dashes of patterned pens, the
+// glyphs of texts, and for raster operations the area they cover (kMaxRasterFrames frames) and
+// the clips set on their pixels. True when it cut. Readers call it once the frame is known.
+bool BoundPaintWork(VectorDrawing& drawing);

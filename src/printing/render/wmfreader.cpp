@@ -441,11 +441,16 @@ void WmfPlayer::play(quint16 function, const Words& w)
             gdi_.patBlt(QRectF(w.s(5), w.s(4), w.s(3), w.s(2)), w.u32(0));
         break;
     case 0x0940:
-    case 0x0B41: {
+    case 0x0B41:
+    case 0x0922:
+    case 0x0B23: {
         // Bit block transfers, plain (8 words and the bitmap) or stretched (10 and the bitmap;
-        // the source size before the source point). Without a bitmap a record is a pattern fill
-        // with a reserved word before the destination.
-        const qsizetype words = function == 0x0940 ? 8 : 10;
+        // the source size before the source point), of a device-independent bitmap or of one
+        // of the device. Without a bitmap a record is a pattern fill with a reserved word
+        // before the destination, or, as some writers leave that word out, as with one; a
+        // raster operation that uses no source reads no bitmap.
+        const bool stretched = function == 0x0B41 || function == 0x0B23;
+        const qsizetype words = stretched ? 10 : 8;
         if (!need(w, words))
             break;
         const quint32 rop = w.u32(0);
@@ -454,8 +459,15 @@ void WmfPlayer::play(quint16 function, const Words& w)
             break;
         }
         const QRectF dest(w.s(words - 1), w.s(words - 2), w.s(words - 3), w.s(words - 4));
-        const QRectF source = function == 0x0940 ? QRectF(w.s(3), w.s(2), dest.width(), dest.height())
-                                                 : QRectF(w.s(5), w.s(4), w.s(3), w.s(2));
+        if (!RopUsesSource(RopCode(rop))) {
+            gdi_.patBlt(dest, rop);
+            break;
+        }
+        if (function == 0x0922 || function == 0x0B23) {
+            gdi_.unsupported(QStringLiteral("a bitmap of the device"));
+            break;
+        }
+        const QRectF source = stretched ? QRectF(w.s(5), w.s(4), w.s(3), w.s(2)) : QRectF(w.s(3), w.s(2), dest.width(), dest.height());
         bitmap(w.from(words), dest, source, rop, false, false);
         break;
     }
@@ -463,6 +475,10 @@ void WmfPlayer::play(quint16 function, const Words& w)
         if (!need(w, 11))
             break;
         const QRectF dest(w.s(10), w.s(9), w.s(8), w.s(7));
+        if (!RopUsesSource(RopCode(w.u32(0)))) {
+            gdi_.patBlt(dest, w.u32(0));
+            break;
+        }
         bitmap(w.from(11), dest, QRectF(w.s(6), w.s(5), w.s(4), w.s(3)), w.u32(0), w.u(2) == 1, true);
         break;
     }
@@ -473,8 +489,6 @@ void WmfPlayer::play(quint16 function, const Words& w)
         bitmap(w.from(9), dest, QRectF(w.s(4), w.s(3), w.s(6), w.s(5)), 0x00CC0020, w.u(0) == 1, true);
         break;
     }
-    case 0x0922:
-    case 0x0B23: gdi_.unsupported(QStringLiteral("a bitmap of the device")); break;
     case 0x0419:
     case 0x0548: gdi_.unsupported(QStringLiteral("flood fill")); break;
     // Records that change nothing drawn here: stretching mode, mapper flags, relative mode,
@@ -588,8 +602,10 @@ MetafileReading ReadWmf(QByteArrayView data, const MetafileClock& clock)
             return {nullptr, QStringLiteral("it draws nothing"), {}};
         drawing->frame = b;
     }
-    if (BoundRasterWork(*drawing))
+    if (BoundPaintWork(*drawing))
         gdi.unsupported(QStringLiteral("the rest of a drawing too large"));
+    if (drawing->ops.isEmpty())
+        return {nullptr, GdiPlayer::nothingDrawn(gdi.notDrawn()), {}};
     drawing->sizeTwips = drawing->frame.size() * (1440.0 / inch);
     result.notDrawn = gdi.notDrawn();
     result.drawing = std::move(drawing);

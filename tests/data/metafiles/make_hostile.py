@@ -95,3 +95,41 @@ stretch = make_gdi.rectl(0, 0, 0, 0) + struct.pack('<iiiiiiIIIIIIii', -100000000
 for i in range(150):
     huge.append(make_gdi.erec(76, blt) if i % 2 else make_gdi.erec(81, stretch + bits))
 out('huge-raster.emf', make_gdi.emf_file(huge, (10000, 5000), (1000, 500), (100, 50), 2))
+
+# Block transfers that use no source cut inside their fixed part (a bar drawn before each): the
+# EMF is refused, the WMF's record left out.
+PATCOPY = 0x00F00021
+bar = [make_gdi.ebrush(1, 0, make_gdi.colorref(0, 70, 134)), make_gdi.eselect(1), make_gdi.erec(43, make_gdi.rectl(100, 100, 300, 400))]
+blt = make_gdi.rectl(0, 0, 0, 0) + struct.pack('<iiiiIii', 400, 100, 200, 300, PATCOPY, 0, 0)
+out('blits-cut.emf', make_gdi.emf_file(bar + [make_gdi.erec(76, blt)], (10000, 5000), (1000, 500), (100, 50), 2))
+bar = [make_gdi.wbrush(0, make_gdi.colorref(0, 70, 134)), make_gdi.wrec(0x12D, 0), make_gdi.wrec(0x41B, 400, 300, 100, 100)]
+out('blits-cut.wmf', make_gdi.wmf_file(bar + [make_gdi.wrec(0x940, PATCOPY & 0xFFFF, PATCOPY >> 16, 0, 0, 300)],
+                                       (0, 0, 1000, 500), 1000, 1))
+
+# Painting past its limits, after a bar drawn whole: a path of thousands of edges each crossing
+# the picture; long paths of a dotted pen; hundreds of thousands of characters of small text; a
+# pattern inverted thousands of times under a clip of hundreds of holes.
+bar = [make_gdi.ebrush(1, 0, make_gdi.colorref(0, 70, 134)), make_gdi.eselect(1), make_gdi.eselect(0x80000008),
+       make_gdi.erec(43, make_gdi.rectl(50, 50, 250, 450))]
+
+
+def polyline16(points):
+    return make_gdi.erec(87, make_gdi.rectl(0, 0, 0, 0) + struct.pack('<I', len(points)) +
+                         b''.join(struct.pack('<hh', *p) for p in points))
+
+
+zigzag = [((i * 7) % 1000, 0 if i % 2 else 500) for i in range(3000)]
+out('paint-edges.emf', make_gdi.emf_file(bar + [make_gdi.epen(2, 0, 0, 0), make_gdi.eselect(2), polyline16(zigzag)],
+                                         (10000, 5000), (1000, 500), (100, 50), 3))
+dotted = [make_gdi.epen(2, 2, 0, 0), make_gdi.eselect(2), make_gdi.erec(18, struct.pack('<I', 1))]
+for y in range(260, 500, 20):
+    dotted.append(polyline16([(0 if i % 2 else 1000, y) for i in range(400)]))
+out('paint-dashes.emf', make_gdi.emf_file(bar + dotted, (10000, 5000), (1000, 500), (100, 50), 3))
+bar = [make_gdi.wbrush(0, make_gdi.colorref(0, 70, 134)), make_gdi.wpen(5, 0, 0), make_gdi.wrec(0x12D, 0),
+       make_gdi.wrec(0x12D, 1), make_gdi.wrec(0x41B, 450, 250, 50, 50)]
+text = [make_gdi.wfont(-2), make_gdi.wrec(0x12D, 2)] + [make_gdi.wtext(300, 50 * i, b'small text ' * 2636)
+                                                        for i in range(9)]
+out('paint-glyphs.wmf', make_gdi.wmf_file(bar + text, (0, 0, 1000, 500), 1000, 3))
+holes = [make_gdi.wrec(0x415, y + 8, x + 8, y, x) for y in range(0, 500, 25) for x in range(300, 1000, 37)]
+inverted = [make_gdi.wrec(0x61D, 0x0049, 0x005A, 4, 4, (i * 53) % 490, 300 + (i * 37) % 690) for i in range(5400)]
+out('paint-raster.wmf', make_gdi.wmf_file(bar + holes + inverted, (0, 0, 1000, 500), 1000, 3))

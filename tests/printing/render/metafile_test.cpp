@@ -2,8 +2,11 @@
 #include "printing/render/pictureloader.h"
 #include "support/picturecompare.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -273,6 +276,12 @@ TEST(Metafile, HostileFilesDrawNothingAndSayWhy)
         {"overlapping-header.emf", true, ""},
         {"dual-nothing.emf", false, "nothing drawn, it draws nothing"},
         {"huge-raster.emf", true, "not drawn: the rest of a drawing too large"},
+        {"blits-cut.emf", false, "nothing drawn, a record of the file is damaged"},
+        {"blits-cut.wmf", true, "not drawn: damaged records"},
+        {"paint-edges.emf", true, "not drawn: the rest of a drawing too large"},
+        {"paint-dashes.emf", true, "not drawn: the rest of a drawing too large"},
+        {"paint-glyphs.wmf", true, "not drawn: the rest of a drawing too large"},
+        {"paint-raster.wmf", true, "not drawn: the rest of a drawing too large"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -335,6 +344,52 @@ TEST(Metafile, LimitsStopTheDrawingAndSaySo)
         EXPECT_EQ(m.drawing->ops.size(), 2);
         EXPECT_EQ(m.notDrawn, QStringList{"clipping too complex"});
     }
+}
+
+// Painting is bounded as reading is, by its work whatever the machine: files built to pass each
+// limit (a path whose edges cross the picture thousands of times, a dotted pen retracing one
+// line, small text of hundreds of thousands of characters, a pattern inverted thousands of
+// times under a clip of hundreds of holes) keep what comes before the limit (a bar), say what
+// they leave out, and paint into an image and into a PDF file.
+TEST(Metafile, PaintingWorkIsBoundedAndSaysSo)
+{
+    for (const char* file : {"paint-edges.emf", "paint-dashes.emf", "paint-glyphs.wmf", "paint-raster.wmf"}) {
+        SCOPED_TRACE(file);
+        QFile f(data(QStringLiteral("hostile/") + QLatin1String(file)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const MetafileReading m = ReadMetafile(f.readAll(), [] { return qint64(0); });
+        ASSERT_TRUE(m.drawing);
+        EXPECT_EQ(m.notDrawn, QStringList{"the rest of a drawing too large"});
+        const Picture picture(m.drawing);
+        EXPECT_EQ(picture.toImage(QSize(200, 100), Qt::white).pixel(30, 50), qRgb(0, 70, 134));
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&pdf);
+        QPainter painter(&writer);
+        picture.draw(painter, QRectF(0, 0, 4000, 2000));
+        painter.end();
+        EXPECT_GT(pdf.size(), 0);
+    }
+}
+
+// The time limit is the last guard of painting too: a drawing still being painted when the
+// clock passes five seconds is painted as far as it got.
+TEST(Metafile, TimeRunningOutStopsThePainting)
+{
+    QByteArray rectangles = emfBrush(1, 0x0000FF);
+    for (int i = 0; i < 8000; ++i)
+        rectangles += emfRecord(43, le32({(i % 100) * 10, (i / 100) * 12, (i % 100) * 10 + 10, (i / 100) * 12 + 12}));
+    const MetafileReading m = ReadMetafile(emfFile(rectangles), [] { return qint64(0); });
+    ASSERT_TRUE(m.drawing);
+    ASSERT_EQ(m.drawing->ops.size(), 8000);
+    QImage shown(1000, 1000, QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::transparent);
+    QPainter painter(&shown);
+    qint64 now = 0;
+    m.drawing->draw(painter, QRectF(0, 0, 1000, 1000), [&now] { return now += 1; }); // a millisecond an operation
+    painter.end();
+    EXPECT_EQ(shown.pixel(5, 40 * 12 + 6), qRgb(255, 0, 0));
+    EXPECT_EQ(shown.pixel(5, 60 * 12 + 6), 0u);
 }
 
 // The time limit is the last guard: a file still being read when the clock passes five seconds

@@ -69,9 +69,12 @@ TEST(MetafileCorpus, EveryFileIsReadAndDrawn)
         ASSERT_TRUE(m.drawing) << m.error.toStdString();
         EXPECT_EQ(m.notDrawn, QStringList());
         const QImage reference(corpus().filePath(referenceOf(file)));
-        ASSERT_FALSE(reference.isNull());
         const QImage ours = drawnLikeTheReference(Picture(m.drawing));
         EXPECT_FALSE(ours.isNull());
+        // LibreOffice draws nothing of block transfers without their reserved word.
+        if (file == QLatin1String("rop-blits-rec.wmf"))
+            continue;
+        ASSERT_FALSE(reference.isNull());
         EXPECT_GT(ours.width(), reference.width() * 0.85);
         EXPECT_GT(ours.height(), reference.height() * 0.85);
     }
@@ -121,6 +124,10 @@ TEST(MetafileCorpus, RasterOperationsDrawAsTheGraphicsInterfaceDoes)
     };
     const QRgb paper = qRgb(250, 246, 230), stripe1 = qRgb(90, 140, 195), red = qRgb(200, 30, 30),
                yellow = qRgb(250, 200, 20), blue = qRgb(30, 60, 200), black = qRgb(0, 0, 0);
+    const QList<std::pair<QPoint, QRgb>> sourceless = {
+        {{175, 600}, qRgb(0, 70, 134)},  {{345, 600}, qRgb(255, 66, 14)}, {{515, 600}, qRgb(255, 211, 32)},
+        {{685, 600}, qRgb(87, 157, 28)}, {{855, 600}, qRgb(126, 0, 33)}, {{500, 622}, black},
+        {{500, 410}, qRgb(255, 255, 255)}, {{250, 100}, qRgb(5, 9, 25)}, {{750, 100}, paper}};
     const Case cases[] = {
         // A ring by AND and OR, squares by XOR, AND and XOR, over striped paper.
         {"rop-masks-rec.emf", {1200, 600},
@@ -136,11 +143,21 @@ TEST(MetafileCorpus, RasterOperationsDrawAsTheGraphicsInterfaceDoes)
          {{{100, 100}, qRgb(35, 195, 60)}, {{300, 250}, qRgb(60, 180, 60)}, {{300, 170}, qRgb(240, 240, 240)},
           {{420, 250}, qRgb(195, 75, 60)}, {{640, 60}, qRgb(220, 8, 16)}, {{640, 160}, qRgb(240, 192, 80)},
           {{880, 60}, qRgb(220, 60, 188)}, {{880, 260}, qRgb(60, 180, 188)}}},
+        // A line chart's markers shown through their masks under a clip of many holes, and a
+        // column highlighted by a pattern inverted over the plot.
+        {"rop-chart-rec.emf", {1600, 1000},
+         {{{619, 535}, qRgb(126, 0, 33)}, {{339, 478}, qRgb(87, 157, 28)}, {{269, 870}, qRgb(182, 170, 162)},
+          {{100, 100}, qRgb(255, 252, 240)}}},
+        // Block transfers that use no source, whatever their source fields hold: bars of the
+        // brush, a black axis, a white gap, a selection inverted, a block left as it was.
+        {"rop-blits-rec.emf", {1000, 700}, sourceless},
+        {"rop-blits-rec.wmf", {1000, 700}, sourceless},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const MetafileReading m = read(QLatin1String(c.file));
         ASSERT_TRUE(m.drawing);
+        EXPECT_EQ(m.notDrawn, QStringList());
         const QImage shown = Picture(m.drawing).toImage(c.pixels, Qt::white);
         for (const auto& [at, colour] : c.colours)
             EXPECT_EQ(shown.pixel(at) & 0xFFFFFF, colour & 0xFFFFFF) << at.x() << "," << at.y();

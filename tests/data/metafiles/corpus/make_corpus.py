@@ -187,7 +187,8 @@ def main():
             run(['inkscape', svg, '--export-type=' + ext, '--export-filename=' + os.path.join(HERE, '%s-ink.%s' % (base, ext))], work)
     shutil.rmtree(work)
     run([sys.executable, 'make_records.py'], HERE)
-    files = sorted(f for f in os.listdir(HERE) if f.endswith(('.emf', '.wmf')))
+    # LibreOffice draws nothing of rop-blits-rec.wmf: it has no reference.
+    files = sorted(f for f in os.listdir(HERE) if f.endswith(('.emf', '.wmf')) and f != 'rop-blits-rec.wmf')
     run([sys.executable, os.path.join(HERE, '..', 'make_references.py')] + files, HERE)
 
 
