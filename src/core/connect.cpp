@@ -160,8 +160,9 @@ Failure connectCompany(BusyPointer& busy)
 QString g_jetSourceString;
 
 // A source that failed before any connection existed: its errors go on a connection of their
-// own, for the error list.
-Failure sourceFailure(const QList<DbError>& errors)
+// own, for the error list. They are taken as a copy: they may be the list of SourceDb, which goes
+// first.
+Failure sourceFailure(QList<DbError> errors)
 {
     SourceDb.reset();
     SourceDbConnection = std::make_unique<Connection>();

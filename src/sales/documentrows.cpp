@@ -64,7 +64,7 @@ void HeaderRowValues(const Recordset& header, const QString& keyColumn, bool isN
     }
 }
 
-void RestoreErrors(Connection& db, const QList<DbError>& errors)
+void RestoreErrors(Connection& db, QList<DbError> errors)
 {
     db.clearErrors();
     for (const DbError& e : errors)

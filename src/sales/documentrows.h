@@ -45,8 +45,9 @@ QVariant ValueOfColumn(const QVariantList& values, const QStringList& names, con
 void HeaderRowValues(const Recordset& header, const QString& keyColumn, bool isNew,
                      const std::function<QVariant(const QString& name, const QVariant& value)>& adjust,
                      QStringList* names, QVariantList* values);
-// Puts errors (kept over a rollback) back as the connection's only errors.
-void RestoreErrors(Connection& db, const QList<DbError>& errors);
+// Puts errors (kept over a rollback) back as the connection's only errors; a copy, as they may
+// be the connection's own list, which this clears first.
+void RestoreErrors(Connection& db, QList<DbError> errors);
 
 // The first column of every row sql gives for bind, as keys; nullopt on a database error.
 std::optional<QVector<qlonglong>> StoredKeys(Connection& db, const QString& sql, const QVariant& bind);

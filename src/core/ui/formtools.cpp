@@ -63,3 +63,12 @@ QIcon StandardIcon(const QWidget* widget, QStyle::StandardPixmap which)
         it = icons.insert(key, style->standardIcon(which, nullptr, widget));
     return *it;
 }
+
+void StopFilteringEvents(QObject* filter)
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(filter);
+    filter->removeEventFilter(filter);
+    for (QObject* o : filter->findChildren<QObject*>())
+        o->removeEventFilter(filter);
+}

@@ -1,10 +1,11 @@
 #pragma once
 // Window helpers: finding a loaded window, placing a control beside another, the closing
-// effect of a window, the style's standard icons.
+// effect of a window, the style's standard icons, the end of a window's event filtering.
 #include <QIcon>
 #include <QString>
 #include <QStyle>
 
+class QObject;
 class QWidget;
 
 // True when a top-level window with that object name exists.
@@ -20,3 +21,8 @@ void ReportFailure(const QString& text, bool databaseErrors = true);
 // The standard icon of the widget's style, read once per style: the style decodes its picture
 // files at every call, which a window opened often (a list pane) would pay at each opening.
 QIcon StandardIcon(const QWidget* widget, QStyle::StandardPixmap which);
+// Stops filter filtering the events of the objects below it and of the application. A window
+// whose eventFilter reads its own members calls it first in its destructor: Qt calls the filter
+// until the window's QObject part goes, and the pickers and other windows it keeps send events
+// as they go, after the members that the filter reads.
+void StopFilteringEvents(QObject* filter);

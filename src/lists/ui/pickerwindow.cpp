@@ -8,6 +8,7 @@
 #include "core/base/twips.h"
 #include "core/base/values.h"
 #include "core/settings.h"
+#include "core/ui/formtools.h"
 #include "core/ui/frmabout.h"
 #include "lists/listsort.h"
 
@@ -30,7 +31,7 @@ PickerWindow::PickerWindow(QWidget* parent, Rows rows, bool kept, const QColor& 
     setModal(true);
 }
 
-PickerWindow::~PickerWindow() { qApp->removeEventFilter(this); }
+PickerWindow::~PickerWindow() { StopFilteringEvents(this); }
 
 void PickerWindow::buildControls(const QColor& back, const QString& balanceCaption, bool withView,
                                  const QStringList& entryNames)

@@ -172,6 +172,7 @@ ProduDet::ProduDet(QWidget* parent) : QDialog(parent)
 
 ProduDet::~ProduDet()
 {
+    StopFilteringEvents(this);
     // The grids and the binder read recordsets that go before they do (closing the window
     // moves the focus out of bound boxes afterwards).
     if (binder_)

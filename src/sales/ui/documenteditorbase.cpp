@@ -13,6 +13,7 @@
 #include "core/shareddb.h"
 #include "core/ui/calendar.h"
 #include "core/ui/combos.h"
+#include "core/ui/formtools.h"
 #include "core/ui/linegrid.h"
 #include "core/ui/listselect.h"
 #include "core/ui/mnemonics.h"
@@ -156,11 +157,7 @@ DocumentEditorBase::DocumentEditorBase(QWidget* parent) : QDialog(parent)
     });
 }
 
-DocumentEditorBase::~DocumentEditorBase()
-{
-    if (escFilter_)
-        qApp->removeEventFilter(this);
-}
+DocumentEditorBase::~DocumentEditorBase() { StopFilteringEvents(this); }
 
 // --- layout
 

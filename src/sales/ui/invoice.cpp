@@ -11,6 +11,7 @@
 #include "core/data/recordset.h"
 #include "core/shareddb.h"
 #include "core/ui/combos.h"
+#include "core/ui/formtools.h"
 #include "core/ui/linegrid.h"
 #include "core/ui/vendorstock.h"
 #include "core/ui/mainwindowinterface.h"
@@ -87,6 +88,7 @@ Invoice::Invoice(QWidget* parent) : DocumentEditorBase(parent)
 
 Invoice::~Invoice()
 {
+    StopFilteringEvents(this);
     // The grid and the binders read the recordsets: they let go first.
     grdDataGrid()->setRecordset(nullptr);
     binder()->release();

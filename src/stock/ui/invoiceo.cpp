@@ -15,6 +15,7 @@
 #include "core/numbering.h"
 #include "core/shareddb.h"
 #include "core/ui/combos.h"
+#include "core/ui/formtools.h"
 #include "core/ui/linegrid.h"
 #include "core/ui/listselect.h"
 #include "core/ui/mainwindowinterface.h"
@@ -103,7 +104,10 @@ InvoiceO::InvoiceO(QWidget* parent) : DocumentEditorBase(parent)
 
 InvoiceO::~InvoiceO()
 {
-    delete assemblyEvents_; // hiding the boxes sends them focus events
+    // Hiding the boxes sends them focus events: none of the window's filters takes them.
+    StopFilteringEvents(this);
+    headerHook_.reset();
+    delete assemblyEvents_;
     // The grid and the binder read the recordsets: they let go first.
     grdDataGrid()->setRecordset(nullptr);
     binder()->release();

@@ -17,6 +17,7 @@
 #include "core/shareddb.h"
 #include "core/ui/calendar.h"
 #include "core/ui/combos.h"
+#include "core/ui/formtools.h"
 #include "core/ui/linegrid.h"
 #include "core/ui/listselect.h"
 #include "core/ui/mainwindowinterface.h"
@@ -103,6 +104,7 @@ Receiver::Receiver(QWidget* parent) : DocumentEditorBase(parent)
 
 Receiver::~Receiver()
 {
+    StopFilteringEvents(this);
     // The grid and the binders read the recordsets: they let go first.
     grdDataGrid()->setRecordset(nullptr);
     binder()->release();

@@ -270,6 +270,10 @@ TEST_P(ReceiverLinesTest, VendorChoice)
     EXPECT_EQ(comments(), "") << "empty notes replace them too";
     EXPECT_EQ(window->txtCompanyName()->text(), "Cog Ltd");
     EXPECT_EQ(count("select count(*) from Receiver where Vendor = 1"), 1) << "nothing is written";
+
+    // The window going while shown: the vendor picker it keeps sends events as it goes, after
+    // the window's own members, which its filters no longer read.
+    window.reset();
 }
 
 // A group typed in becomes head, members and foot (members priced by their sales price in the
