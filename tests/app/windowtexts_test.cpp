@@ -1,7 +1,9 @@
 // Every caption, label, header and value of every window shows whole at the window's default
 // size, with the program's own window font, as a new user meets the windows; and still with a
-// larger user-interface font chosen through the main window's font command. At every font no
-// control overlaps another or hides under the status line, and a label stays beside its box.
+// larger user-interface font chosen through the main window's font command. So do the codes and
+// names of the scenario's data in the boxes made for them, and every box shows the start of a
+// longer text. At every font no control overlaps another or hides under the status line, and a
+// label stays beside its box without its text touching it.
 #include "programsession.h"
 #include "support/clippedtexts.h"
 #include "support/layoutfaults.h"
@@ -16,8 +18,11 @@
 #include "lists/ui/invoicelist1.h"
 #include "mainwindow/tabtable.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
@@ -52,6 +57,20 @@ void settle()
         QTest::qWait(300);
 }
 
+// The scenario's data in the boxes made for it, which show it whole at every font: a vendor's
+// number, a location, a transfer's number.
+struct ShownText {
+    const char* window;
+    const char* control;
+    const char* text;
+};
+const ShownText ShownWhole[] = {
+    {"saved receipt", "Frame1/txtVendorNomer", "Großhandel Lenz"},
+    {"saved receipt", "Frame4/cmbWarehouse", "Lager Nord"},
+    {"saved transfer", "Frame1/txtFields_1", "000001tr"},
+    {"saved transfer", "Frame4/cmbWarehouse", "Lager Nord"},
+};
+
 class WindowTexts : public ProgramTest {
 protected:
     void SetUp() override
@@ -66,7 +85,9 @@ protected:
     }
 
     // A customer with an e-mail address, a vendor, an item (an "Inventory Part"), a saved
-    // invoice, a receipt and a transfer, each with numbers and dates to show.
+    // invoice, a receipt and a transfer, each with numbers and dates to show; the receipt from a
+    // vendor entered as the vendor window enters it (its name is its number) into a location,
+    // and the transfer from there.
     void addRecords()
     {
         Connection& db = session->db();
@@ -84,10 +105,13 @@ protected:
             "insert into InvoiceDetail (InvKey, InvNomer, ProductKey, ProductCode, Description, Taxable, Quantity, "
             "UnitPrice, Extention, ItemType, Warehouse) values "
             "(901, '0000901', 901, 'Widget', 'Widget sold', 'N', 20, 1234.5, 24690, 2, 1)",
+            "insert into Vendor (VendorKey, VendorNomer, FullName, CompanyName) values "
+            "(902, 'Großhandel Lenz', 'Großhandel Lenz', 'Großhandel Lenz')",
+            "insert into Warehouse (PKey, WarehouseName, FullName, Inactive, Sublevel) values (901, 'Lager Nord', 'Lager Nord', 0, 0)",
             "insert into Invoice (InvKey, InvNomer, TxnType, Status, Customer, Date, Warehouse) values "
-            "(902, '000902tr', 3, 0, 0, '2024-12-14', 1)",
+            "(902, '000001tr', 3, 0, 0, '2024-12-14', 901)",
             "insert into Receiver (ReceiverKey, ReceiverNomer, Vendor, Total, Status, Warehouse, Date, DateReceived) "
-            "values (901, '0000901', 901, 19745, 0, 1, '2024-12-14', '2024-12-14')",
+            "values (901, '0000901', 902, 19745, 0, 901, '2024-12-14', '2024-12-14')",
             "insert into ReceiverDetail (ReceiverNomer, ProductKey, ProductCode, Description, Taxable, ToDayReceiv, "
             "ReceivPrice, Costs, Extention, Warehouse, ItemType) values "
             "('0000901', 901, 'Widget', 'Widget bought', 'N', 20, 987.25, 987.25, 19745, 1, 2)",
@@ -117,7 +141,7 @@ protected:
         layouts.insert(where, layoutOf(window));
         for (const ClippedText& c : ClippedTexts(window))
             clipped << Describe(where, c);
-        for (const QString& fault : LayoutFaults(window)) {
+        for (const QString& fault : LayoutFaults(window) + CrowdedLabels(window)) {
             // The host panel stands on the side panel's right edge (its left is the side
             // panel's width, the side panel standing 40 twips in), as the main window is
             // arranged.
@@ -126,10 +150,33 @@ protected:
             if (!designed.match(fault).hasMatch())
                 misplaced << where + QStringLiteral(": ") + fault;
         }
+        for (const ShownText& s : ShownWhole) {
+            if (!label.startsWith(QLatin1String(s.window)))
+                continue;
+            QLineEdit* box = nullptr;
+            for (QWidget* w : window->findChildren<QWidget*>())
+                if (layoutfaults_detail::uniquePath(w).endsWith(QLatin1String(s.control)))
+                    box = qobject_cast<QComboBox*>(w) ? static_cast<QComboBox*>(w)->lineEdit() : qobject_cast<QLineEdit*>(w);
+            if (!box || box->text() != QString::fromUtf8(s.text))
+                clipped << where + QStringLiteral(": %1 does not show \"%2\"").arg(QLatin1String(s.control), QString::fromUtf8(s.text));
+            else if (const int needed = clipped_detail::lineEditTextWidth(box->font(), box->text()); needed > clipped_detail::lineEditRoom(box).width())
+                clipped << where + QStringLiteral(": %1 shows \"%2\" cut: it needs %3 px, has %4")
+                                       .arg(QLatin1String(s.control), box->text())
+                                       .arg(needed)
+                                       .arg(clipped_detail::lineEditRoom(box).width());
+        }
         // The default font's layout is the one the others are held to.
         if (takingPairs) {
             pairs.insert(where, LabelPairs(window));
-            columns.insert(where, Columns(window));
+            QList<Column> aligned = Columns(window);
+            // The item window's parent box is placed 60 twips short of the right edge of the
+            // receiving description's caption; pushed by its check box, it ends there by chance at
+            // the window font: no column.
+            aligned.removeIf([](const Column& c) {
+                return c.right && c.controls.contains(QStringLiteral("Frame1/txtParent"))
+                       && c.controls.contains(QStringLiteral("Frame1/lblPODescription"));
+            });
+            columns.insert(where, aligned);
         } else {
             for (const QString& fault : PartedLabels(window, pairs.value(where)) + BrokenColumns(window, columns.value(where)))
                 misplaced << where + QStringLiteral(": ") + fault;
@@ -137,8 +184,8 @@ protected:
     }
 
     // Runs open, auditing the modal window it shows (then closing it) or the new modeless windows
-    // it leaves (closing them too).
-    void auditOpened(const QString& label, const std::function<void()>& open)
+    // it leaves (closing them too); act, when given, works the window after it was audited.
+    void auditOpened(const QString& label, const std::function<void()>& open, const std::function<void(QWidget*)>& act = {})
     {
         std::set<QWidget*> before;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -150,6 +197,8 @@ protected:
             if (QWidget* w = QApplication::activeModalWidget()) {
                 sawModal = true;
                 audit(label, w);
+                if (act)
+                    act(w);
                 w->close();
             }
         });
@@ -157,21 +206,25 @@ protected:
         settle();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && !before.count(w) && !qobject_cast<QMenu*>(w)) {
-                if (!sawModal)
+                if (!sawModal) {
                     audit(label, w);
+                    if (act)
+                        act(w);
+                }
                 w->close();
             }
         settle();
     }
 
-    void auditOpener(OpenerKind kind, const QString& label, long key = -1, const QVariantMap& presets = {})
+    void auditOpener(OpenerKind kind, const QString& label, long key = -1, const QVariantMap& presets = {},
+                     const std::function<void(QWidget*)>& act = {})
     {
         OpenRequest r;
         r.kind = kind;
         r.key = key;
         r.isNew = key < 0;
         r.presets = presets;
-        auditOpened(label, [&] { OpenWindow(r); });
+        auditOpened(label, [&] { OpenWindow(r); }, act);
     }
 
     // Every window a user reaches from the main window.
@@ -230,9 +283,11 @@ protected:
         auditOpener(OpenerKind::Company, QStringLiteral("company"), 2);
         auditOpener(OpenerKind::BalanceBox, QStringLiteral("balance box"), 901, kind("Customer"));
         auditOpener(OpenerKind::ScreenOptions, QStringLiteral("screen options"), -1, kind("Invoice"));
+        // The sales receipt first: its template is one of the invoice's too, and the invoice's
+        // template box is as wide as the templates it lists.
+        auditOpener(OpenerKind::SaleReceipt, QStringLiteral("new sales receipt"), -1, kind("SaleReceipt"));
         auditOpener(OpenerKind::Invoice, QStringLiteral("new invoice"), -1, kind("Invoice"));
         auditOpener(OpenerKind::Invoice, QStringLiteral("saved invoice"), 901, kind("Invoice"));
-        auditOpener(OpenerKind::SaleReceipt, QStringLiteral("new sales receipt"), -1, kind("SaleReceipt"));
         auditOpener(OpenerKind::SalesOrder, QStringLiteral("new sales order"), -1, kind("Order"));
         auditOpener(OpenerKind::Estimate, QStringLiteral("new estimate"), -1, kind("Estimate"));
         auditOpener(OpenerKind::Receiver, QStringLiteral("new receipt"), -1, kind("Receiver"));
@@ -321,6 +376,40 @@ TEST_P(WindowTexts, EveryWindowShowsItsTextsWholeAndInOrderAtEveryFormsFont)
             ASSERT_TRUE(first.contains(window)) << window.toStdString();
             EXPECT_EQ(layouts.value(window), first.value(window)) << window.toStdString();
         }
+    }
+}
+
+TEST_P(WindowTexts, ChoosingALocationInANewDocumentMovesNothing)
+{
+    // The location box of a new receipt and of a new transfer is as wide as its locations from
+    // the start: choosing one, as a person does from its list, moves nothing in the window.
+    for (const float size : {8.0f, 11.0f, 14.0f}) {
+        SCOPED_TRACE(QStringLiteral("Forms Font %1 pt").arg(size).toStdString());
+        setFormsFont(size);
+        for (const auto& [kind, name] : {std::pair{OpenerKind::Receiver, "Receiver"}, std::pair{OpenerKind::Transfer, "Transfer"}}) {
+            const QVariantMap presets{{QString::fromLatin1(Preset::DocumentKind), QString::fromLatin1(name)}};
+            bool chosen = false;
+            auditOpener(kind, QStringLiteral("new %1").arg(QLatin1String(name)), -1, presets, [&](QWidget* window) {
+                auto* combo = window->findChild<QComboBox*>(QStringLiteral("cmbWarehouse"));
+                ASSERT_NE(combo, nullptr);
+                const int entry = combo->findText(QStringLiteral("Lager Nord"));
+                ASSERT_GT(entry, 1);
+                const QString before = layoutOf(window);
+                combo->setFocus();
+                combo->showPopup();
+                combo->view()->setCurrentIndex(combo->model()->index(entry, 0));
+                QTest::keyClick(combo->view(), Qt::Key_Return);
+                settle();
+                EXPECT_EQ(combo->currentText(), QStringLiteral("Lager Nord"));
+                EXPECT_EQ(layoutOf(window), before) << name;
+                chosen = true;
+                // Closed unsaved: yes to the question whether to close without saving.
+                TestPresenter().answers = {Vb::Yes};
+            });
+            TestPresenter().answers.clear();
+            EXPECT_TRUE(chosen) << name;
+        }
+        EXPECT_TRUE(clipped.isEmpty()) << clipped.join('\n').toStdString();
     }
 }
 

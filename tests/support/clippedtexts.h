@@ -2,7 +2,10 @@
 // Finds the texts a window shows cut off: captions of labels, buttons, check boxes, option
 // buttons, group boxes and tabs, grid header sections, the numbers and dates the program put in
 // a box or a grid cell of the rows in view, a cell's short text (a code, a status, a type) or
-// e-mail address, a combo box's short choice, a grid row's line and a text area's first line.
+// e-mail address, a combo box's short choices (each of its entries: any may be chosen), a grid
+// row's line and a text area's first line; and a box showing the end of a text wider than
+// itself, its start out of view, where the user is not at it. A check box or option button is as
+// wide as its style asks, also where it is parked out of view (the keyboard still reaches it).
 // Measured here from the fonts and the style's content rectangles, independently of the code
 // that sizes the controls. Free text of a grid cell or list may be elided and is not looked at;
 // nor are texts a control paints itself.
@@ -29,6 +32,7 @@
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -85,11 +89,42 @@ inline bool isCellValueText(const QString& text)
     return t.size() <= 20 && t.split(space).size() <= 3;
 }
 
-// A combo box's entry: a value text, or a short choice (a status, a template's name).
+// A combo box's entry: a value text, or a short choice (a status, a template's name, a
+// location); not a separator line.
 inline bool isChoiceText(const QString& text)
 {
     const QString t = text.trimmed();
-    return isValueText(t) || (!t.isEmpty() && t.size() <= 24);
+    return isValueText(t) || (t.size() <= 24 && t.contains(QRegularExpression(QStringLiteral("[\\p{L}\\p{N}]"))));
+}
+
+// The width a line edit needs to show text without scrolling: the line as laid out (the last
+// glyph's ink may overhang its advance), and the pixel the box adds to it.
+inline int lineEditTextWidth(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return qRound(line.naturalTextWidth()) + 1;
+}
+
+// The room a line edit gives its text, in its own coordinates.
+inline QRect lineEditRoom(const QLineEdit* edit)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(edit);
+    opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
+    const QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
+    const QMargins m = edit->textMargins();
+    return room.adjusted(m.left() + 2, m.top(), -(m.right() + 2), -m.bottom()); // the line edit's own 2-pixel margin
+}
+
+// Whether a line edit shows its text from the start: it scrolls only to keep the cursor in view,
+// so a cursor at the start shows the start. The box the user is at shows where the cursor is.
+inline bool showsStart(const QLineEdit* edit)
+{
+    const QWidget* focus = edit->window()->focusWidget();
+    return edit->cursorPosition() == 0 || (focus && (focus == edit || focus == edit->focusProxy()));
 }
 
 // The part of w's rectangle that its parents show (in w's coordinates): a control standing
@@ -140,8 +175,10 @@ inline QList<ClippedText> ClippedTexts(QWidget* window)
     for (QWidget* w : all) {
         if (!w->isVisible() || w->window() != window || w->width() <= 0 || w->height() <= 0)
             continue;
-        // A control parked wholly outside its parent shows nothing, by design.
-        if (!w->isWindow() && !w->geometry().intersects(w->parentWidget()->rect()))
+        // A control parked wholly outside its parent shows nothing, by design (but a check box or
+        // option button is still as wide as its style asks).
+        const bool parked = !w->isWindow() && !w->geometry().intersects(w->parentWidget()->rect());
+        if (parked && !qobject_cast<QCheckBox*>(w) && !qobject_cast<QRadioButton*>(w))
             continue;
         // Parts of composite controls are judged through their owner.
         if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
@@ -189,14 +226,24 @@ inline QList<ClippedText> ClippedTexts(QWidget* window)
             if (!button->icon().isNull())
                 needed.rwidth() += button->iconSize().width() + 4;
             QRect room;
-            if (auto* check_ = qobject_cast<QCheckBox*>(w)) {
+            if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+                const bool box = qobject_cast<QCheckBox*>(w);
                 QStyleOptionButton opt;
-                opt.initFrom(check_);
-                room = w->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, w);
-            } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
-                QStyleOptionButton opt;
-                opt.initFrom(radio);
-                room = w->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, w);
+                opt.initFrom(button);
+                opt.text = text;
+                opt.icon = button->icon();
+                opt.iconSize = button->iconSize();
+                // The style's width keeps room around the text for the focus frame.
+                QSize contents = fm.size(Qt::TextShowMnemonic, text);
+                if (!button->icon().isNull())
+                    contents.rwidth() += button->iconSize().width() + 4;
+                const int asked =
+                    w->style()->sizeFromContents(box ? QStyle::CT_CheckBox : QStyle::CT_RadioButton, &opt, contents, w).width();
+                if (asked > w->width())
+                    out.append({pathOf(w), text, QStringLiteral("width"), asked, w->width()});
+                if (parked)
+                    continue;
+                room = w->style()->subElementRect(box ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, w);
             } else if (auto* push = qobject_cast<QPushButton*>(w)) {
                 QStyleOptionButton opt;
                 opt.initFrom(push);
@@ -289,16 +336,25 @@ inline QList<ClippedText> ClippedTexts(QWidget* window)
                 }
             }
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            const bool inCombo = qobject_cast<QComboBox*>(edit->parentWidget());
-            if (!(inCombo ? isChoiceText(edit->text()) : isValueText(edit->text())) || edit->echoMode() != QLineEdit::Normal)
+            if (edit->echoMode() != QLineEdit::Normal)
                 continue;
-            QStyleOptionFrame opt;
-            opt.initFrom(edit);
-            opt.lineWidth = edit->hasFrame() ? w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, w) : 0;
-            QRect room = w->style()->subElementRect(QStyle::SE_LineEditContents, &opt, w);
-            const QMargins m = edit->textMargins();
-            room.adjust(m.left() + 2, m.top(), -(m.right() + 2), -m.bottom()); // the line edit's own 2-pixel margin
-            check(w, edit->text(), QSize(fm.horizontalAdvance(edit->text()) + 1, fm.ascent() + fm.descent()), room);
+            auto* combo = qobject_cast<QComboBox*>(edit->parentWidget());
+            const QRect room = lineEditRoom(edit);
+            const QString text = edit->text();
+            const int needed = text.isEmpty() ? 0 : lineEditTextWidth(edit->font(), text);
+            if (combo ? isChoiceText(text) : isValueText(text))
+                check(w, text, QSize(needed, fm.ascent() + fm.descent()), room);
+            else if (needed > (room & shownRect(w)).width() && !showsStart(edit))
+                out.append({pathOf(w), text, QStringLiteral("start"), needed, room.width()});
+            // The box of a combo is made to show each of its entries.
+            for (int i = 0; combo && i < combo->count(); ++i) {
+                const QString entry = combo->itemText(i);
+                if (isChoiceText(entry) && lineEditTextWidth(edit->font(), entry) > room.width()) {
+                    out.append({pathOf(w) + QStringLiteral("[entry %1]").arg(i), entry, QStringLiteral("width"),
+                                lineEditTextWidth(edit->font(), entry), room.width()});
+                    break;
+                }
+            }
         } else if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) {
             // A text area holds a line of its font without scrolling.
             auto* area = static_cast<QAbstractScrollArea*>(w);
@@ -309,13 +365,23 @@ inline QList<ClippedText> ClippedTexts(QWidget* window)
                 out.append({pathOf(w), doc->toPlainText(), QStringLiteral("height"), fm.lineSpacing(),
                             area->viewport()->height()});
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            if (combo->isEditable() || !isChoiceText(combo->currentText()))
+            if (combo->isEditable())
                 continue;
             QStyleOptionComboBox opt;
             opt.initFrom(combo);
             opt.editable = false;
             const QRect room = w->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, w);
-            check(w, combo->currentText(), QSize(fm.horizontalAdvance(combo->currentText()), 0), room);
+            if (isChoiceText(combo->currentText()))
+                check(w, combo->currentText(), QSize(fm.horizontalAdvance(combo->currentText()), 0), room);
+            // It is made to show each of its entries.
+            for (int i = 0; i < combo->count(); ++i) {
+                const QString entry = combo->itemText(i);
+                if (isChoiceText(entry) && fm.horizontalAdvance(entry) > room.width()) {
+                    out.append({pathOf(w) + QStringLiteral("[entry %1]").arg(i), entry, QStringLiteral("width"),
+                                fm.horizontalAdvance(entry), room.width()});
+                    break;
+                }
+            }
         }
     }
     return out;

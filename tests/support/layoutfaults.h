@@ -313,8 +313,31 @@ inline QList<LabelPair> LabelPairs(QWidget* window)
     return out;
 }
 
+// Labels beside a box whose text comes nearer to the box than a space of the label's font: the
+// text reads as touching the box.
+inline QStringList CrowdedLabels(QWidget* window)
+{
+    using namespace layoutfaults_detail;
+    QHash<QString, QWidget*> byPath;
+    for (QWidget* w : shownControls(window))
+        byPath.insert(uniquePath(w), w);
+    QStringList out;
+    for (const LabelPair& p : LabelPairs(window)) {
+        QWidget* l = byPath.value(p.label);
+        QWidget* b = byPath.value(p.box);
+        if (p.above || !l || !b || !isTransparent(l))
+            continue;
+        const int gap = b->x() - inkRect(l).right() - 1;
+        const int space = l->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+        if (gap < space)
+            out << QStringLiteral("the text of %1 stands %2 px from %3, less than a space (%4 px)").arg(p.label).arg(gap).arg(p.box).arg(space);
+    }
+    return out;
+}
+
 // The pairs of the reference layout that window no longer keeps: a label no longer beside (or
-// above) its box, or farther from it than it stood (a couple of pixels aside).
+// above) its box, or farther from it than it stood (a couple of pixels aside; a label beside its
+// box may keep a space of its font from it).
 inline QStringList PartedLabels(QWidget* window, const QList<LabelPair>& reference)
 {
     using namespace layoutfaults_detail;
@@ -329,7 +352,7 @@ inline QStringList PartedLabels(QWidget* window, const QList<LabelPair>& referen
             continue;
         const QRect a = l->geometry();
         const QRect r = b->geometry();
-        const int allowed = std::max(p.gap, 0) + 2;
+        int allowed = std::max(p.gap, 0) + 2;
         if (p.above) {
             const int gap = r.top() - a.bottom() - 1;
             const bool column = std::min(a.right(), r.right()) - std::max(a.left(), r.left()) >= 4;
@@ -337,6 +360,7 @@ inline QStringList PartedLabels(QWidget* window, const QList<LabelPair>& referen
                 out << QStringLiteral("%1 stands %2 px above %3 (was %4)").arg(p.label).arg(gap).arg(p.box).arg(p.gap);
         } else {
             const int gap = r.left() - a.right() - 1;
+            allowed = std::max(allowed, l->fontMetrics().horizontalAdvance(QLatin1Char(' ')) + 2);
             const bool line = a.center().y() >= r.top() && a.center().y() <= r.bottom();
             if (!line)
                 out << QStringLiteral("%1 is no longer on the line of %2").arg(p.label, p.box);

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDockWidget>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -35,6 +37,7 @@
 #include <QTableView>
 #include <QPlainTextEdit>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -60,6 +63,10 @@ const char* const KeptSize = "textFitKeptSize";
 const char* const SizeKeptOnScreen = "textFitSizeKeptOnScreen";
 const char* const LaidOutRowHeight = "textFitLaidOutRowHeight";
 const char* const FittedRowHeight = "textFitRowHeight";
+const char* const ChoiceWidth = "textFitChoiceWidth";
+const char* const ChoicesWatched = "textFitChoicesWatched";
+const char* const StartShown = "textFitStartShown";
+const char* const CodeBox = "textFitCodeBox";
 
 // A text the program put in a box or a grid cell that must show whole: a number, a date or a
 // document number (digits and separators, month names, a letter suffix such as "sr").
@@ -99,11 +106,23 @@ bool isCellValueText(const QString& text)
 }
 
 // A combo box's entry that must show whole: a value text, or a short choice (a status, a
-// template's name).
+// template's name, a location); not a separator line.
 bool isChoiceText(const QString& text)
 {
+    static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{N}]"));
     const QString t = text.trimmed();
-    return isValueText(t) || (!t.isEmpty() && t.size() <= 24);
+    return isValueText(t) || (t.size() <= 24 && t.contains(word));
+}
+
+// The width a line edit lays its text out in before it scrolls it: the advance, or the last
+// glyph's ink where it overhangs it (an "r" at 14 pt).
+int laidOutWidth(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return std::max(QFontMetrics(font).horizontalAdvance(text), int(std::ceil(line.naturalTextWidth())));
 }
 
 // The size a line of text takes: its width and the height of its ink (leading may be cut).
@@ -187,10 +206,12 @@ QSize buttonNeeds(const QAbstractButton* button)
     opt.initFrom(button);
     QStyle* style = button->style();
     QRect room;
-    if (qobject_cast<const QCheckBox*>(button)) {
-        room = style->subElementRect(QStyle::SE_CheckBoxContents, &opt, button);
-    } else if (qobject_cast<const QRadioButton*>(button)) {
-        room = style->subElementRect(QStyle::SE_RadioButtonContents, &opt, button);
+    if (qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button)) {
+        // As wide as the style asks, which keeps room around the text for the focus frame.
+        const bool check = qobject_cast<const QCheckBox*>(button);
+        room = style->subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, button);
+        const QSize needs = grownFor(button, text_, room);
+        return QSize(std::max(needs.width(), button->sizeHint().width()), needs.height());
     } else if (auto* push = qobject_cast<const QPushButton*>(button)) {
         if (push->isDefault())
             opt.features |= QStyleOptionButton::DefaultButton;
@@ -220,22 +241,45 @@ QSize groupBoxNeeds(const QGroupBox* box)
     return QSize(label.width() + 2 * std::max(0, label.left()) + 1, 0);
 }
 
-QSize lineEditNeeds(const QLineEdit* edit)
+int widestChoice(const QComboBox* combo);
+
+// The room a line edit gives its text (its own coordinates).
+QRect lineEditRoom(const QLineEdit* edit)
 {
-    const bool inCombo = qobject_cast<const QComboBox*>(edit->parentWidget());
-    const bool whole =
-        edit->echoMode() == QLineEdit::Normal && (inCombo ? isChoiceText(edit->text()) : isValueText(edit->text()));
     QStyleOptionFrame opt;
     opt.initFrom(edit);
     opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
     QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
     const QMargins m = edit->textMargins();
     // The line edit keeps two pixels of its own on each side.
-    room.adjust(m.left() + 2, m.top(), -(m.right() + 2), -m.bottom());
+    return room.adjusted(m.left() + 2, m.top(), -(m.right() + 2), -m.bottom());
+}
+
+// The width of a box made for codes or names (SetShowsCodes) whose designed width is
+// designWidth: its text's room as much wider than designed as its font is wider than the
+// program's window font.
+int codeBoxWidth(const QLineEdit* edit, int designWidth)
+{
+    const qreal scale =
+        QFontMetricsF(edit->font()).averageCharWidth() / QFontMetricsF(ProgramWindowFont()).averageCharWidth();
+    if (scale <= 1)
+        return designWidth;
+    const int around = edit->width() - lineEditRoom(edit).width();
+    return around + int(std::ceil((designWidth - around) * scale));
+}
+
+QSize lineEditNeeds(const QLineEdit* edit)
+{
+    const auto* combo = qobject_cast<const QComboBox*>(edit->parentWidget());
+    const bool whole = edit->echoMode() == QLineEdit::Normal && (combo ? isChoiceText(edit->text()) : isValueText(edit->text()));
+    const QRect room = lineEditRoom(edit);
     const QFontMetrics fm = edit->fontMetrics();
-    // Every box holds a line of its font; a value shows whole, with room for the cursor after
-    // it, so that the box does not scroll it.
-    return grownFor(edit, QSize(whole ? fm.horizontalAdvance(edit->text()) + 3 : 0, fm.ascent() + fm.descent()), room);
+    // Every box holds a line of its font; a value, and each entry of its combo, shows whole, with
+    // room for the cursor after it, so that the box does not scroll it.
+    int width = whole ? laidOutWidth(edit->font(), edit->text()) : 0;
+    if (combo)
+        width = std::max(width, widestChoice(combo));
+    return grownFor(edit, QSize(width > 0 ? width + 3 : 0, fm.ascent() + fm.descent()), room);
 }
 
 // What a control needs for what its inner box needs, dimension by dimension.
@@ -243,6 +287,33 @@ QSize outerNeeds(const QWidget* outer, const QWidget* inner, QSize innerNeeds)
 {
     return QSize(innerNeeds.width() > 0 ? outer->width() + innerNeeds.width() - inner->width() : 0,
                  innerNeeds.height() > 0 ? outer->height() + innerNeeds.height() - inner->height() : 0);
+}
+
+// The widest of the short choices among a combo's entries (0 when none is): a combo is made to
+// show its entries, so it is as wide as they need whichever is chosen, and a choice moves
+// nothing. Kept until the entries or the font change.
+int widestChoice(const QComboBox* combo)
+{
+    QAbstractItemModel* model = combo->model();
+    const QString key = combo->font().key() + QLatin1Char('|') + QString::number(quintptr(model));
+    const QVariantList kept = combo->property(ChoiceWidth).toList();
+    if (kept.size() == 2 && kept[0].toString() == key)
+        return kept[1].toInt();
+    if (model && combo->property(ChoicesWatched).value<QObject*>() != model) {
+        auto* self = const_cast<QComboBox*>(combo);
+        self->setProperty(ChoicesWatched, QVariant::fromValue<QObject*>(model));
+        auto forget = [self] { self->setProperty(ChoiceWidth, QVariant()); };
+        QObject::connect(model, &QAbstractItemModel::modelReset, self, forget);
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, self, forget);
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, self, forget);
+        QObject::connect(model, &QAbstractItemModel::dataChanged, self, forget);
+    }
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        if (const QString text = combo->itemText(i); isChoiceText(text))
+            widest = std::max(widest, laidOutWidth(combo->font(), text));
+    const_cast<QComboBox*>(combo)->setProperty(ChoiceWidth, QVariantList{key, widest});
+    return widest;
 }
 
 QSize comboNeeds(const QComboBox* combo)
@@ -255,8 +326,10 @@ QSize comboNeeds(const QComboBox* combo)
     opt.initFrom(combo);
     const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
     const QFontMetrics fm = combo->fontMetrics();
-    const int width = isChoiceText(combo->currentText()) ? fm.horizontalAdvance(combo->currentText()) + 1 : 0;
-    return grownFor(combo, QSize(width, fm.ascent() + fm.descent()), room);
+    int width = widestChoice(combo);
+    if (isChoiceText(combo->currentText()))
+        width = std::max(width, fm.horizontalAdvance(combo->currentText()));
+    return grownFor(combo, QSize(width > 0 ? width + 1 : 0, fm.ascent() + fm.descent()), room);
 }
 
 QSize spinBoxNeeds(const QAbstractSpinBox* spin)
@@ -574,6 +647,8 @@ QList<Span> placeAlong(const QList<Item>& items, bool alongX, const QRect& insid
         starts << axis.variable(s.start, false);
         ends << axis.variable(s.end, true);
     }
+    // The gap each label column keeps to its box column: the widest any of its labels asks.
+    QMap<std::pair<int, int>, int> labelGaps;
     for (int i = 0; i < items.size(); ++i) {
         const Item& a = items[i];
         if (!a.shown)
@@ -603,11 +678,18 @@ QList<Span> placeAlong(const QList<Item>& items, bool alongX, const QRect& insid
             // b after a on a's line (a pixel of overlap is rounding), at its gap; a grown
             // control keeps a little room before b even where they touched.
             if (sa.start < sb.start && gap >= -1) {
-                const int kept = grew ? std::max(std::min(gap, KeptGap), FreeGap) : std::min(gap, KeptGap);
-                axis.atLeast(starts[j], ends[i], kept);
-                // A label keeps to its box, on its line and at that gap.
-                if (alongX && qobject_cast<const QLabel*>(a.w) && isBox(b.w) && gap <= PairGap)
-                    axis.atLeast(ends[i], starts[j], -kept);
+                int kept = grew ? std::max(std::min(gap, KeptGap), FreeGap) : std::min(gap, KeptGap);
+                // A label keeps to its box, on its line and at that gap. A grown label, its text
+                // now as wide as itself, keeps a space of its font from the box: its text would
+                // touch the box.
+                if (alongX && qobject_cast<const QLabel*>(a.w) && isBox(b.w) && gap <= PairGap) {
+                    if (grew)
+                        kept = std::max(kept, a.w->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+                    const std::pair<int, int> columns{ends[i], starts[j]};
+                    labelGaps.insert(columns, std::max(kept, labelGaps.value(columns, kept)));
+                } else {
+                    axis.atLeast(starts[j], ends[i], kept);
+                }
             }
         }
         // A label beside its box moves up and down with it.
@@ -624,6 +706,10 @@ QList<Span> placeAlong(const QList<Item>& items, bool alongX, const QRect& insid
                     axis.atLeast(starts[j], starts[i], -offset);
                 }
             }
+    }
+    for (auto it = labelGaps.cbegin(); it != labelGaps.cend(); ++it) {
+        axis.atLeast(it.key().second, it.key().first, it.value());
+        axis.atLeast(it.key().first, it.key().second, -it.value());
     }
     // A right-aligned text grows left into free room first, its column with it.
     if (alongX) {
@@ -672,6 +758,8 @@ void measure(Item& it)
     QWidget* child = it.w;
     const QSize text = ownNeeds(child);
     it.need = it.design.size().expandedTo(text.isValid() ? text : QSize()).expandedTo(child->minimumSize());
+    if (auto* edit = qobject_cast<QLineEdit*>(child); edit && edit->property(CodeBox).toBool())
+        it.need.setWidth(std::max(it.need.width(), codeBoxWidth(edit, it.design.width())));
     if (auto* grid = qobject_cast<QTableView*>(child))
         fitColumns(grid);
     if (!isComposite(child))
@@ -701,9 +789,20 @@ Needs fitChildren(QWidget* parent, const QSize& parentDesign)
         if (!w || w->isWindow())
             continue;
         const QRect design = free ? designOf(w) : w->geometry();
-        // A control parked wholly outside its parent shows nothing, by design.
-        if (!design.intersects(QRect(QPoint(0, 0), parentDesign.expandedTo(parent->size()))))
+        // A control parked wholly outside its parent shows nothing, by design. A check box or
+        // option button there is still reached by the keyboard: it keeps the width its caption
+        // asks for, where it stands.
+        if (!design.intersects(QRect(QPoint(0, 0), parentDesign.expandedTo(parent->size())))) {
+            if (free && (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) && !w->isHidden()) {
+                const QRect fitted(design.topLeft(), QSize(std::max(design.width(), ownNeeds(w).width()), design.height()));
+                if (w->geometry() != fitted) {
+                    w->setGeometry(fitted);
+                    changed = true;
+                }
+                w->setProperty(FittedRect, fitted);
+            }
             continue;
+        }
         items.append({w, design, design, design.size(), !w->isHidden()});
     }
     if (items.isEmpty())
@@ -804,6 +903,46 @@ Needs fitChildren(QWidget* parent, const QSize& parentDesign)
     return {need};
 }
 
+// --- the start of a text wider than its box
+//
+// A box scrolls a text wider than itself to show the cursor, which a text set by the program
+// (or typed) leaves at its end: the start of a code or a name would be out of view. A box the
+// user is not at shows the text's start: each text set while the focus is elsewhere, and the
+// box's text once the focus leaves it (not for a popup or another window: the user comes back).
+
+// Whether the user is at edit: it, or the combo it is part of, is its window's focus control
+// (also while the window is not active yet).
+bool userIsAt(const QLineEdit* edit)
+{
+    const QWidget* focus = edit->window()->focusWidget();
+    return focus && (focus == edit || focus == edit->focusProxy());
+}
+
+// Shows the start of edit's text where the user is not at it: the focus has just left it (left),
+// or it is not the focus control, holds the program's text (a text the user typed, and not set
+// since, marks the box modified) and no mouse selects in it (a box that takes no focus).
+void showStart(QLineEdit* edit, bool left = false)
+{
+    const bool selecting = QGuiApplication::mouseButtons() != Qt::NoButton && edit->underMouse();
+    if (edit->cursorPosition() != 0 && (left || (!userIsAt(edit) && !edit->isModified() && !selecting)))
+        edit->setCursorPosition(0);
+}
+
+// Watches a box as it shows. Setting a text moves the cursor to its end (also when the text is
+// the one the box held, which changes no text).
+void watchStart(QLineEdit* edit)
+{
+    if (!edit->property(StartShown).toBool()) {
+        // A spin box places its own cursor; the editor of a grid cell selects its text for typing over.
+        for (const QWidget* p = edit->parentWidget(); p; p = p->parentWidget())
+            if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QAbstractItemView*>(p))
+                return;
+        edit->setProperty(StartShown, true);
+        QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit, [edit] { showStart(edit); });
+    }
+    showStart(edit);
+}
+
 bool fitting = false;
 
 bool isFittedWindow(const QWidget* w)
@@ -822,11 +961,23 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+                return false;
+            if (auto* combo = qobject_cast<QComboBox*>(watched); combo && combo->lineEdit())
+                watched = combo->lineEdit();
+            if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && edit->property(StartShown).toBool())
+                showStart(edit, true);
+            return false;
+        }
         if (type != QEvent::Show && type != QEvent::Resize)
             return false;
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w)
             return false;
+        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && type == QEvent::Show)
+            watchStart(edit);
         if (type == QEvent::Show && !event->spontaneous() && w->isWindow() && isFittedWindow(w)) {
             w->setProperty(SizeKeptOnScreen, QVariant());
             centreUnplacedDialog(w);
@@ -938,6 +1089,12 @@ void FitTexts(QWidget* window, bool growWindow)
             window->setGeometry(kept);
     }
     fitting = false;
+}
+
+void SetShowsCodes(QLineEdit* box)
+{
+    if (box)
+        box->setProperty(CodeBox, true);
 }
 
 void KeepWindowSize(QWidget* window)

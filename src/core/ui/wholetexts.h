@@ -9,6 +9,9 @@
 // window grows when its content no longer fits; the window never shrinks.
 // Every fitting starts from where the program placed the controls, so it gives the same
 // layout each time, and fitting a fitted window at the same font changes nothing.
+// A box grows to a number, date or document number it shows, a combo to the widest of its short
+// entries (whichever is chosen later); a box shows the start of a text wider than itself while
+// the user is not at it. Check boxes and option buttons are as wide as the style asks.
 // Grid columns widen to their header and to the widest number, date or document number in the
 // rows in view, unless their width was set by the user (a drag of the header, kept in the grid
 // layout file); grid rows grow to a line of their font.
@@ -19,6 +22,7 @@
 #include <QFont>
 #include <QList>
 
+class QLineEdit;
 class QTableView;
 class QWidget;
 
@@ -34,6 +38,12 @@ void FitTexts(QWidget* window, bool growWindow = true);
 // when it shows nor later; its controls are still fitted within it. Growing a window whose
 // panels follow its size would grow it again at every opening.
 void KeepWindowSize(QWidget* window);
+
+// Marks a box made to show the codes or names of records (a vendor's number, a customer's
+// name), filled as the user chooses one: at a font larger than the program's window font it is
+// as much wider as the font is, so that at every font it holds the texts its designed width
+// holds at that font, whichever is chosen later.
+void SetShowsCodes(QLineEdit* box);
 
 // Marks a container whose own code places its children (on every resize): the fitting then
 // leaves their places alone, gives each child what it needs as its minimum size, and sends the

@@ -19,6 +19,7 @@
 #include "core/ui/rowbinder.h"
 #include "core/ui/startup.h"
 #include "core/ui/statusline.h"
+#include "core/ui/wholetexts.h"
 #include "database/ui/commandsteps.h"
 #include "lists/ui/customerlistn.h"
 #include "lists/ui/filter.h"
@@ -208,6 +209,7 @@ void Invoice::buildHeader()
     txtCustomNomer_ = new QLineEdit(f);
     txtCustomNomer_->setObjectName("txtCustomNomer");
     txtCustomNomer_->setReadOnly(true);
+    SetShowsCodes(txtCustomNomer_);
     PlaceTwips(txtCustomNomer_, 1000, 480, 1800);
     PlaceTwips(MakeCommandButton(f, "cmdCustomer", "...", "View customers list"), 2820, 480, 300);
     connect(findChild<QPushButton*>("cmdCustomer"), &QPushButton::clicked, this, [this] { cmdCustomer_Click(); });

@@ -23,6 +23,7 @@
 #include "core/ui/startup.h"
 #include "core/userrights.h"
 #include "core/ui/statusline.h"
+#include "core/ui/wholetexts.h"
 #include "fixedprint/printoptionsection.h"
 #include "lists/ui/customerlistn.h"
 #include "lists/ui/filter.h"
@@ -253,6 +254,8 @@ void InvoiceO::buildHeader()
     QPushButton* productM = MakeCommandButton(f, "cmdProductM", "...", "Assembly list");
     connect(productM, &QPushButton::clicked, this, [this] { cmdProductM_Click(); });
     QLineEdit* customer = MakeTextBox(f, "txtCustomNomer", true);
+    SetShowsCodes(customer);
+    SetShowsCodes(assembly_.value(QStringLiteral("txtProductNomer")));
     assembly_.insert(QStringLiteral("txtCustomNomer"), customer);
     QPushButton* customerButton = MakeCommandButton(f, "cmdCustomer", "...", "Customer list");
     connect(customerButton, &QPushButton::clicked, this, [this] { cmdCustomer_Click(); });

@@ -24,6 +24,7 @@
 #include "core/ui/rowbinder.h"
 #include "core/ui/startup.h"
 #include "core/ui/statusline.h"
+#include "core/ui/wholetexts.h"
 #include "core/userrights.h"
 #include "core/settings.h"
 #include "fixedprint/printoptionsection.h"
@@ -239,6 +240,7 @@ void Receiver::buildHeader()
     PlaceTwips(lblLabels(0), 120, 520, 1100);
     txtVendorNomer_ = MakeTextBox(f, "txtVendorNomer", true);
     txtVendorNomer_->setToolTip(QStringLiteral("Vendor ID"));
+    SetShowsCodes(txtVendorNomer_);
     PlaceTwips(txtVendorNomer_, 1300, 500, 1500);
     QPushButton* vendor = MakeCommandButton(f, "cmdVendor", "...", "Vendors list");
     PlaceTwips(vendor, 2820, 500, 300);

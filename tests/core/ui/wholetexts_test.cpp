@@ -7,6 +7,8 @@
 #include "support/clippedtexts.h"
 #include "support/layoutfaults.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 #include <QFile>
 #include <QHeaderView>
@@ -74,7 +76,8 @@ TEST_F(WholeTexts, AWideCaptionGrowsItsControlMovingWhatStandsOnItsLine)
     window.resize(230, 90);
     auto* caption = place<QLabel>(&window, "lblTerms", QStringLiteral("Payment Terms"), {5, 5, 60, 20});
     auto* box = place<QLineEdit>(&window, "txtTerms", QString(), {68, 5, 150, 20});
-    // A right-aligned total with free room on its left grows into it; its value stays put.
+    // A right-aligned total with free room on its left grows into it; its value stays put, but
+    // for a space of the label's font kept between its text and the value.
     auto* total = place<QLabel>(&window, "lblBalance", QStringLiteral("Balance Due"), {90, 32, 40, 20});
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* value = place<QLineEdit>(&window, "txtBalance", QStringLiteral("1,234,567.89"), {133, 32, 40, 20});
@@ -89,8 +92,9 @@ TEST_F(WholeTexts, AWideCaptionGrowsItsControlMovingWhatStandsOnItsLine)
     EXPECT_EQ(box->width(), 150) << "a moved control keeps its size";
     EXPECT_GT(box->x(), 68);
     EXPECT_LT(total->x(), 90);
+    const int space = total->fontMetrics().horizontalAdvance(QLatin1Char(' '));
     EXPECT_EQ(total->geometry().right(), 129);
-    EXPECT_EQ(value->x(), 133);
+    EXPECT_EQ(value->x(), std::max(133, 130 + space));
     EXPECT_EQ(ok->geometry(), QRect(5, 60, 80, 26));
     EXPECT_GT(window.width(), 230) << "the moved box stood beyond the window's edge";
 }
@@ -131,17 +135,19 @@ TEST_F(WholeTexts, AFormKeepsItsColumnsLabelsAndOrderAndASecondFittingChangesNot
     EXPECT_EQ(cutTexts(&window), QString());
     EXPECT_EQ(overlaps(&window), QString());
     EXPECT_EQ(LayoutFaults(&window), QStringList());
-    // The boxes stay one column, each label just left of its box and on its line.
+    // The boxes stay one column, each label just left of its box (its grown text a space of its
+    // font from it) and on its line.
+    const int gap = std::max(3, labels[0]->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
     EXPECT_GT(boxes[0]->x(), 53) << "the widest label moved the column";
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(boxes[i]->x(), boxes[0]->x()) << captions[i];
-        EXPECT_EQ(labels[i]->geometry().right() + 4, boxes[i]->x()) << captions[i];
+        EXPECT_EQ(labels[i]->geometry().right() + 1 + gap, boxes[i]->x()) << captions[i];
         EXPECT_EQ(labels[i]->x(), 5) << captions[i];
         EXPECT_EQ(labels[i]->y() - boxes[i]->y(), labels[0]->y() - boxes[0]->y()) << captions[i];
     }
     // What stood right of them moved as far as they did, as one pair.
     EXPECT_GT(number->x(), boxes[0]->geometry().right());
-    EXPECT_EQ(number->geometry().right() + 4, numberBox->x());
+    EXPECT_EQ(number->geometry().right() + 1 + gap, numberBox->x());
     // The caption over the memo keeps clear of it.
     EXPECT_GT(memo->y(), comments->geometry().bottom());
 
@@ -234,6 +240,86 @@ TEST_F(WholeTexts, GridColumnsWidenToHeadersAndValuesButNotOverTheUsersWidth)
     ASSERT_TRUE(LoadGridLayout(grid, layout));
     EXPECT_EQ(KeptColumnWidths(grid), QList<int>{3});
     QFile::remove(GridIniPath());
+}
+
+// The room a line edit has for text, and what text needs there, as the box itself measures.
+bool showsWhole(const QLineEdit* box)
+{
+    return clipped_detail::lineEditTextWidth(box->font(), box->text()) <= clipped_detail::lineEditRoom(box).width();
+}
+
+TEST_F(WholeTexts, BoxesMadeForCodesAndCombosHoldWhatIsChosenLaterWithoutMovingAnything)
+{
+    // Given, at the larger font, a box for a vendor's number and a location combo as narrow as
+    // they were drawn for the window font, both empty as a new document opens; a check box
+    // parked out of view, as the totals panels park their other switches.
+    window.resize(330, 60);
+    place<QLabel>(&window, "lblVendor", QStringLiteral("Vendor"), {5, 6, 50, 17});
+    auto* vendor = place<QLineEdit>(&window, "txtVendorNomer", QString(), {58, 5, 100, 19});
+    SetShowsCodes(vendor);
+    auto* button = place<QPushButton>(&window, "cmdVendor", QStringLiteral("..."), {160, 5, 20, 19});
+    auto* location = new QComboBox(&window);
+    location->setObjectName(QStringLiteral("cmbWarehouse"));
+    location->setEditable(true);
+    location->addItems({QStringLiteral("<Add new>"), QString(22, QLatin1Char('_')), QStringLiteral("_Own"),
+                        QStringLiteral("Lager Nord")});
+    location->setCurrentIndex(-1);
+    location->setGeometry(190, 5, 60, 19);
+    auto* parked = place<QCheckBox>(&window, "chkFields_1", QStringLiteral("Tax shipping"), {5, 200, 60, 16});
+
+    showAndFit();
+    const QString fitted = layoutOf(&window);
+
+    // When the user chooses a vendor whose number is its name, and a location.
+    vendor->setText(QStringLiteral("Großhandel Lenz"));
+    location->setCurrentIndex(3);
+    FitTexts(&window);
+
+    // Then both show whole, the vendor's button still beside its box, and nothing moved when
+    // they were chosen.
+    EXPECT_TRUE(showsWhole(vendor)) << vendor->width();
+    EXPECT_TRUE(showsWhole(location->lineEdit())) << location->width();
+    EXPECT_GT(button->x(), vendor->geometry().right());
+    EXPECT_EQ(layoutOf(&window), fitted);
+    EXPECT_EQ(cutTexts(&window), QString()) << "the separator line is no entry to show";
+    // The parked check box has the width its style asks for, where it stands.
+    EXPECT_EQ(parked->width(), parked->sizeHint().width());
+    EXPECT_EQ(parked->pos(), QPoint(5, 200));
+}
+
+TEST_F(WholeTexts, ABoxShowsTheStartOfALongerTextWhileTheUserIsNotAtIt)
+{
+    InstallTextFitting();
+    window.setFont(QFont()); // the program's window font, which the fitting installs
+    window.resize(240, 60);
+    auto* name = place<QLineEdit>(&window, "txtName", QString(), {5, 5, 60, 19});
+    auto* other = place<QLineEdit>(&window, "txtOther", QString(), {70, 5, 60, 19});
+    auto* combo = new QComboBox(&window);
+    combo->setEditable(true);
+    combo->addItems({QStringLiteral("Short"), QStringLiteral("A location with a long name, wider than its box")});
+    combo->setGeometry(140, 5, 90, 19);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    const QString longName = QStringLiteral("Zeller Hardware Incorporated");
+
+    // A text the program sets, also the same text again, and a combo's choice: their start.
+    name->setText(longName);
+    EXPECT_EQ(name->cursorPosition(), 0);
+    name->setCursorPosition(3);
+    name->setText(longName);
+    EXPECT_EQ(name->cursorPosition(), 0);
+    combo->setCurrentIndex(1);
+    EXPECT_EQ(combo->lineEdit()->cursorPosition(), 0);
+
+    // The box the user types in shows where the cursor is; once the user leaves it, its start.
+    name->setFocus();
+    name->setText(QString());
+    QTest::keyClicks(name, longName);
+    EXPECT_EQ(name->cursorPosition(), longName.size());
+    QTest::keyClick(name, Qt::Key_Tab);
+    EXPECT_FALSE(name->hasFocus());
+    EXPECT_EQ(name->cursorPosition(), 0);
 }
 
 } // namespace
