@@ -215,8 +215,13 @@ TEST(MessageBoxes, ABoxIsCentredOnTheWindowItSpeaksForAndShowsItsWholeText)
         EXPECT_TRUE(box->screen()->availableGeometry().contains(OuterFrame(box))) << "not wholly on the screen";
         auto* label = box->findChild<QLabel*>(QLatin1String(labelName));
         ASSERT_NE(label, nullptr);
-        EXPECT_GE(label->height(), label->heightForWidth(label->width()) > 0 ? label->heightForWidth(label->width())
-                                                                             : label->sizeHint().height());
+        const auto needed = [label] {
+            return label->heightForWidth(label->width()) > 0 ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        };
+        // The window manager's first size for the frame may reach the box a moment before its
+        // layout's own size does: the layout's size stands.
+        QTest::qWaitFor([&] { return label->height() >= needed(); }, 1000);
+        EXPECT_GE(label->height(), needed()) << labelName << " in a box of " << box->width() << "x" << box->height();
         EXPECT_GE(label->width(), label->wordWrap() ? 100 : label->sizeHint().width());
     };
     auto expectBoxesOver = [&](const QWidget* owner) {
