@@ -210,8 +210,6 @@ protected:
         TestPresenter().clear();
     }
 
-    void run(const QString& sql) { ASSERT_TRUE(session->db().execute(sql)) << ErrorsText(session->db()).toStdString(); }
-
     // The document window of kind opened (key -1: a new one) and act run on it while it is up.
     template <class T>
     void withDocument(OpenerKind kind, long key, const std::function<void(T*)>& act)

@@ -195,6 +195,18 @@ public:
     ProgramSession(const ProgramSession&) = delete;
     ProgramSession& operator=(const ProgramSession&) = delete;
 
+    // Ends a running program as a user does: every window closed, the main window gone (unless
+    // its closing took it already), the connection let go.
+    static void close(const QPointer<frmMain>& main)
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->close();
+        QApplication::processEvents();
+        delete main.data();
+        QApplication::processEvents();
+        DbConnection.reset();
+    }
+
     bool started() const { return started_; }
     Engine engine() const { return engine_; }
     frmMain* mainWindow() const { return main_; }
@@ -389,15 +401,7 @@ private:
         started_ = DbConnection && DbConnection->isOpen();
     }
 
-    void stop()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            w->close();
-        QApplication::processEvents();
-        delete main_.data();
-        QApplication::processEvents();
-        DbConnection.reset();
-    }
+    void stop() { close(main_); }
 
     bool prepareServerDatabase()
     {
@@ -435,6 +439,9 @@ protected:
         ASSERT_TRUE(session->started()) << "the program did not start on a fresh data folder";
     }
     void TearDown() override { session.reset(); }
+
+    // A statement run on the program's database, as the scenario's data.
+    void run(const QString& sql) { ASSERT_TRUE(session->db().execute(sql)) << ErrorsText(session->db()).toStdString(); }
 
     std::unique_ptr<ProgramSession> session;
 };

@@ -69,16 +69,13 @@ public:
 
     void stop()
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            w->close();
-        QApplication::processEvents();
-        delete main_.data();
-        QApplication::processEvents();
-        DbConnection.reset();
+        ProgramSession::close(main_);
         scope_.reset();
     }
 
     frmMain* mainWindow() const { return main_; }
+    // The box the login window selected for correcting after OK, when it stayed open.
+    QString boxToCorrect() const { return boxToCorrect_; }
     CustomerList1* vendorList() const { return main_ ? dynamic_cast<CustomerList1*>(main_->CurrentPane()) : nullptr; }
 
     // The vendors the list shows, in its order.
@@ -110,7 +107,7 @@ public:
     }
 
 private:
-    static void type(frmLoginSQL* w, const Typing& t)
+    void type(frmLoginSQL* w, const Typing& t)
     {
         // A person types once the window is on the screen.
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
@@ -123,6 +120,7 @@ private:
         ProgramSession::pressKey(Qt::Key_Return);
         if (t.cancelAfterOK) {
             EXPECT_TRUE(w->isVisible()) << "the window stays open for another try";
+            boxToCorrect_ = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
             ProgramSession::click(w->cmdCancel);
         }
     }
@@ -130,6 +128,7 @@ private:
     QString folder_;
     std::optional<DataFolderScope> scope_;
     QPointer<frmMain> main_;
+    QString boxToCorrect_;
 };
 
 class MovingToPostgreSQL : public ::testing::Test {
@@ -268,27 +267,12 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
         UserProgram user(folder(c.folder));
         const QByteArray settings = bytesOf(user.settingsFile());
         TestPresenter().clear();
-        QString focused;
-        int rc = -2;
         if (c.typed) {
-            ProgramSession::whileModal<frmLoginSQL>(
-                [&] { rc = user.start(c.options); },
-                [&](frmLoginSQL* w) {
-                    EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
-                    ProgramSession::typeInto(w->txtServer, c.typed->server);
-                    ProgramSession::typeInto(w->txtDatabase, c.typed->database);
-                    ProgramSession::typeInto(w->txtUserID, c.typed->user);
-                    ProgramSession::typeInto(w->txtPassword, c.typed->password);
-                    ProgramSession::pressKey(Qt::Key_Return);
-                    EXPECT_TRUE(w->isVisible()) << "the window stays open for another try";
-                    focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-                    ProgramSession::click(w->cmdCancel);
-                });
-            EXPECT_EQ(rc, 1);
+            EXPECT_EQ(user.start(c.options, Typing{*c.typed, true}), 1);
             ASSERT_EQ(TestPresenter().shown.size(), 1) << TestPresenter().prompts().join(" / ").toStdString();
             EXPECT_TRUE(TestPresenter().shown[0].prompt.startsWith(c.told))
                 << TestPresenter().shown[0].prompt.toStdString();
-            EXPECT_EQ(focused, c.boxToCorrect);
+            EXPECT_EQ(user.boxToCorrect(), c.boxToCorrect);
         } else {
             EXPECT_EQ(user.start(c.options), 2);
             EXPECT_EQ(ParseProgramOptions({"stocklane", "--open-sever"}).error, "Unknown option '--open-sever'.");

@@ -36,16 +36,10 @@ protected:
         run("insert into ReceiverDetail (ReceiverNomer, ProductKey, ProductCode, ToDayReceiv, Warehouse, Transfer) "
             "select 'r1', p.ProductKey, p.FullName, 10, w.PKey, 0 from Product p, Warehouse w "
             "where p.ProductCode = 'WIDGET-A' and w.FullName = 'Lager Nord'");
-        north = key("select PKey from Warehouse where FullName = 'Lager Nord'");
-        south = key("select PKey from Warehouse where FullName = 'Lager Süd'");
+        north = session->rows("select PKey from Warehouse where FullName = 'Lager Nord'");
+        south = session->rows("select PKey from Warehouse where FullName = 'Lager Süd'");
         TestPresenter().clear();
     }
-
-    void run(const QString& sql)
-    {
-        ASSERT_TRUE(session->db().execute(sql)) << ErrorsText(session->db()).toStdString();
-    }
-    QString key(const QString& sql) const { return session->rows(sql); }
 
     // Opens a location combo's list and chooses the entry text, as a person does.
     static void choose(QComboBox* combo, const QString& text)

@@ -36,12 +36,6 @@ protected:
         TestPresenter().clear();
     }
 
-    void run(const QString& sql)
-    {
-        ASSERT_TRUE(session->db().execute(sql)) << ErrorsText(session->db()).toStdString();
-    }
-
-
     // An item typed into the Item cell of row, Enter, then at once its quantity and Enter: the
     // keys go wherever the focus is when each is pressed.
     static void typeLine(LineGrid* grid, int row, int itemColumn, const QString& item, const QString& quantity)

@@ -7,6 +7,7 @@
 #include "core/base/twips.h"
 #include "core/data/connection.h"
 #include "core/encryption.h"
+#include "core/login.h"
 #include "core/programoptions.h"
 #include "core/ui/mainwindowinterface.h"
 #include "core/ui/statusline.h"
@@ -48,6 +49,19 @@ PgServerLogin StoredServerLogin()
     login.user = ReadMainSetting(QStringLiteral("UserID"), QStringLiteral("sa"));
     login.server = ReadMainSetting(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
     return login;
+}
+
+std::optional<PgServerLogin> TypedServerLogin(SqlLoginValues& typed, SqlLoginBox* correct)
+{
+    QString error;
+    const QString name = CheckPgDatabaseName(typed.database, &error);
+    *correct = SqlLoginBox::Database;
+    if (name.isEmpty()) {
+        ShowErrorBox(error);
+        return std::nullopt;
+    }
+    typed.database = name;
+    return PgServerLogin{typed.server, typed.userId, typed.password};
 }
 
 bool OpenServerDatabaseOrSay(Connection& db, const PgServerLogin& login, const QString& database,

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVector>
+#include <optional>
 
 class Connection;
 class QWidget;
@@ -19,6 +20,11 @@ bool WriteMainPath(const QString& key, const QString& path);
 // The server login the SQL login window stored (password deciphered; "sa", the loopback
 // address by default) and the database name DatabaseSQL (with its default).
 PgServerLogin StoredServerLogin();
+// The login typed into the SQL login window for a server database: the database name checked
+// and cut as the server cuts it, written back to typed (the stored name must be the one the
+// server uses). *correct is the database box from here on. nullopt after the user was told why
+// the name cannot be.
+std::optional<PgServerLogin> TypedServerLogin(SqlLoginValues& typed, SqlLoginBox* correct);
 // Opens db on database with the login; when it cannot, says which step failed (the server does
 // not answer, does not take the login, has no database of the name) and returns false with
 // *correct the login window's box to correct.

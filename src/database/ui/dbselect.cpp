@@ -93,20 +93,14 @@ bool g_openingDatabase = false;
 // else is told while the login window stays open, and the settings stay as they were.
 bool checkServerCompanyDatabase(SqlLoginValues& typed, SqlLoginBox* correct)
 {
-    QString error;
-    const QString name = CheckPgDatabaseName(typed.database, &error);
-    *correct = SqlLoginBox::Database;
-    if (name.isEmpty()) {
-        ShowErrorBox(error);
+    const std::optional<PgServerLogin> login = TypedServerLogin(typed, correct);
+    if (!login)
         return false;
-    }
-    typed.database = name;
-    const PgServerLogin login{typed.server, typed.userId, typed.password};
     Connection db;
-    if (!OpenServerDatabaseOrSay(db, login, name, correct))
+    if (!OpenServerDatabaseOrSay(db, *login, typed.database, correct))
         return false;
     if (!TableExists(QStringLiteral("Company"), &db)) {
-        MsgBox(NoProgramTablesMessage(name, login.address()), Vb::OKOnly | Vb::Exclamation, AppTitle);
+        MsgBox(NoProgramTablesMessage(typed.database, login->address()), Vb::OKOnly | Vb::Exclamation, AppTitle);
         return false;
     }
     return true;

@@ -121,16 +121,11 @@ bool makeServerDatabase(SqlLoginValues& typed, SqlLoginBox* correct)
         }
         script = TableScriptForRun(QString::fromUtf8(*bytes));
     }
-    QString error;
-    // A long name is cut as the server cuts it; the stored name must be the same.
-    const QString name = CheckPgDatabaseName(typed.database, &error);
-    *correct = SqlLoginBox::Database;
-    if (name.isEmpty()) {
-        ShowErrorBox(error);
+    const std::optional<PgServerLogin> typedLogin = TypedServerLogin(typed, correct);
+    if (!typedLogin)
         return false;
-    }
-    typed.database = name;
-    const PgServerLogin login{typed.server, typed.userId, typed.password};
+    const PgServerLogin& login = *typedLogin;
+    const QString& name = typed.database;
 
     std::optional<WaitPointer> wait;
     std::optional<CreateProgress> progress;
