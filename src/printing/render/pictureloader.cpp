@@ -2,6 +2,8 @@
 
 #include "metafile.h"
 
+#include "core/base/indexedimage.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,7 +55,7 @@ PictureLoad ReadPicture(const QString& path)
     QImageReader reader(file);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
-    const QImage image = reader.read();
+    const QImage image = WithFullColorTable(reader.read());
     if (image.isNull())
         return {Picture(), nothingDrawn(QStringLiteral("it is no picture this program can read"))};
     return {Picture(image), QString()};
