@@ -398,7 +398,7 @@ TEST(Metafile, TimeRunningOutStopsThePainting)
     QImage shown(1000, 1000, QImage::Format_ARGB32_Premultiplied);
     shown.fill(Qt::transparent);
     QPainter painter(&shown);
-    picture.draw(painter, QRectF(0, 0, 1000, 1000)); // whole, on time
+    picture.draw(painter, QRectF(0, 0, 1000, 1000), [] { return qint64(0); }); // whole, on time
     EXPECT_FALSE(picture.paintingStopped());
     EXPECT_EQ(cache.paintingProblems(), QStringList());
     shown.fill(Qt::transparent);
