@@ -1,6 +1,7 @@
 #include "picturefield.h"
 
 #include "core/base/apperror.h"
+#include "core/base/indexedimage.h"
 #include "core/data/recordset.h"
 
 #include <QBuffer>
@@ -18,10 +19,10 @@ bool LoadPictureFromField(QLabel* picture, Recordset* rs, const QString& field)
             picture->clear();
             return false;
         }
-        QPixmap pixmap;
-        if (!pixmap.loadFromData(bytes))
+        const QImage image = WithFullColorTable(QImage::fromData(bytes));
+        if (image.isNull())
             return false;
-        picture->setPixmap(pixmap);
+        picture->setPixmap(QPixmap::fromImage(image));
         return true;
     } catch (const AppError&) {
         return false;

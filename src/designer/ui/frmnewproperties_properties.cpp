@@ -232,6 +232,8 @@ std::optional<QRect> frmNewProperties::LoadPictureFitted(QWidget* picture, const
     if (placed.isEmpty())
         return std::nullopt;
     label->setPixmap(ShownPicture(loaded.picture, PixelRect(placed).size()));
+    if (problem)
+        *problem = ProblemAfterPainting(loaded);
     label->setProperty("picturePath", path);
     label->setGeometry(PixelRect(placed));
     label->show();

@@ -75,6 +75,7 @@ void frmPreview::Form_Load()
 
     model_ = FixedPageModel();
     model_.Measurer = &measurer_;
+    forgetToldPaintings();
     resetZoomAndPage();
     PageCount = 0;
     FirstActivate = true;
@@ -176,11 +177,18 @@ bool frmPreview::PrintPages(long fromPage, long toPage, int copies)
             return PrintPreviewPages(printer, model_.Lists, fromPage, toPage);
         });
     }
+    tellPaintingProblems();
     if (done == wanted)
         return true;
     ShowErrorBox(done == 0 ? QStringLiteral("The printer could not be started.")
                            : QStringLiteral("Printing stopped after %1 of %2 copies: the printer failed.").arg(done).arg(wanted));
     return false;
+}
+
+QStringList frmPreview::paintingProblems() const
+{
+    const QString logo = PaintingProblem(model_.Logo);
+    return logo.isEmpty() ? QStringList() : QStringList{PictureProblemLine(LogoPath(), logo)};
 }
 
 void frmPreview::cmdExport_Click()

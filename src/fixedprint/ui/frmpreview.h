@@ -62,6 +62,7 @@ protected:
     double zoom() const override { return Zoom; }
     void storeZoom(double zoom) override { Zoom = zoom; }
     void drawPage(long page) override;
+    QStringList paintingProblems() const override;
 
 private:
     FixedPageModel model_;

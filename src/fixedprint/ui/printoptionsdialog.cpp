@@ -297,8 +297,9 @@ void PrintOptionsDialog::showLogo(const QString& path, bool quiet)
         throw AppError(481, QStringLiteral("Invalid picture"));
     }
     picture_->setPixmap(QPixmap::fromImage(loaded.picture.screenImage()));
-    if (!quiet && !loaded.problem.isEmpty())
-        MsgBox(PicturesReport({PictureProblemLine(path, loaded.problem)}), Vb::OKOnly | Vb::Exclamation);
+    const QString problem = ProblemAfterPainting(loaded);
+    if (!quiet && !problem.isEmpty())
+        MsgBox(PicturesReport({PictureProblemLine(path, problem)}), Vb::OKOnly | Vb::Exclamation);
 }
 
 // ---- commands

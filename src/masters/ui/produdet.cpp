@@ -3,6 +3,7 @@
 #include "core/ui/formtools.h"
 #include "core/appstate.h"
 #include "core/base/apperror.h"
+#include "core/base/indexedimage.h"
 #include "core/base/inifile.h"
 #include "core/base/numberformat.h"
 #include "core/base/programfolder.h"
@@ -1103,15 +1104,15 @@ void ProduDet::cmdImage_Click()
         return;
     WaitPointer busy;
     const ItemPictureFile file = ReadItemPictureFile(dlg->FileName);
-    QPixmap picture;
-    if (!file.ok() || !picture.loadFromData(file.bytes)) {
+    const QImage picture = file.ok() ? WithFullColorTable(QImage::fromData(file.bytes)) : QImage();
+    if (picture.isNull()) {
         busy.restore();
         QApplication::beep();
         MsgBox(file.ok() ? QStringLiteral("The picture could not be shown.") : file.refusal, Vb::OKOnly | Vb::Exclamation,
                QStringLiteral("Error Message"));
         return;
     }
-    Picture1->setPixmap(picture);
+    Picture1->setPixmap(QPixmap::fromImage(picture));
     chosenPicture_ = file.bytes;
     setChanged(true);
 }

@@ -1,5 +1,7 @@
 #include "dibimage.h"
 
+#include "core/base/indexedimage.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QtEndian>
@@ -33,7 +35,7 @@ QImage decodeEmbedded(QByteArrayView bits, const char* format, QString* why)
         *why = QStringLiteral("a bitmap too large or damaged");
         return QImage();
     }
-    QImage img = reader.read();
+    const QImage img = WithFullColorTable(reader.read());
     if (img.isNull())
         *why = QStringLiteral("a damaged bitmap");
     return img;
@@ -174,7 +176,9 @@ QImage DecodeDib(QByteArrayView info, QByteArrayView bits, bool paletteIndices, 
     QBuffer buffer(&file);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "bmp");
-    QImage img = reader.read();
+    // The colour count may be smaller than the pixels' indices reach: Qt's reader takes it as
+    // the table's size.
+    const QImage img = WithFullColorTable(reader.read());
     if (img.isNull())
         *why = QStringLiteral("a damaged bitmap");
     return img;

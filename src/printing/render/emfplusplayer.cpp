@@ -1,5 +1,7 @@
 #include "emfplusplayer.h"
 
+#include "core/base/indexedimage.h"
+
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QImageReader>
@@ -512,7 +514,7 @@ void EmfPlusPlayer::parseObject(int id, int kind, QByteArrayView data)
             const QSize size = reader.size();
             if (size.isValid() && size.width() <= kMaxSide && size.height() <= kMaxSide &&
                 qint64(size.width()) * size.height() <= qint64(w) * h * 4)
-                o->image = reader.read();
+                o->image = WithFullColorTable(reader.read());
         } else {
             QImage::Format f = QImage::Format_Invalid;
             int bytes = 0;

@@ -20,12 +20,12 @@ QSizeF Picture::sizeInTwips() const
     return QSizeF(twips(image_.width(), image_.dotsPerMeterX()), twips(image_.height(), image_.dotsPerMeterY()));
 }
 
-void Picture::draw(QPainter& painter, const QRectF& box) const
+void Picture::draw(QPainter& painter, const QRectF& box, const MetafileClock& clock) const
 {
     if (isNull() || box.width() <= 0 || box.height() <= 0)
         return;
     if (drawing_)
-        drawing_->draw(painter, box);
+        drawing_->draw(painter, box, clock);
     else
         painter.drawImage(box, image_);
 }

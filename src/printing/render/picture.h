@@ -23,8 +23,11 @@ public:
     // The size the picture is meant to have on paper, twips: a bitmap's by its dots per metre
     // (96 dots per inch when it has none), a drawing's by its frame.
     QSizeF sizeInTwips() const;
-    // Draws the picture stretched into box; a null picture draws nothing.
-    void draw(QPainter& painter, const QRectF& box) const;
+    // Draws the picture stretched into box; a null picture draws nothing. clock: the time a
+    // drawing's painting has taken (VectorDrawing::draw).
+    void draw(QPainter& painter, const QRectF& box, const MetafileClock& clock = {}) const;
+    // True once the clock has stopped a painting of the drawing (of this picture or a copy).
+    bool paintingStopped() const { return drawing_ && drawing_->paintingStopped(); }
     // The picture stretched to pixels on background; a null image for a null picture or an
     // empty size.
     QImage toImage(const QSize& pixels, const QColor& background = Qt::transparent) const;

@@ -2,6 +2,8 @@
 
 #include "metafile.h"
 
+#include "core/base/indexedimage.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,13 +55,29 @@ PictureLoad ReadPicture(const QString& path)
     QImageReader reader(file);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
-    const QImage image = reader.read();
+    const QImage image = WithFullColorTable(reader.read());
     if (image.isNull())
         return {Picture(), nothingDrawn(QStringLiteral("it is no picture this program can read"))};
     return {Picture(image), QString()};
 }
 
 Picture LoadPicture(const QString& path) { return ReadPicture(path).picture; }
+
+QString PaintingProblem(const Picture& picture)
+{
+    return picture.paintingStopped() ? QStringLiteral("not drawn: the rest of a drawing too slow to paint") : QString();
+}
+
+QString ProblemAfterPainting(const PictureLoad& load)
+{
+    const QString painting = PaintingProblem(load.picture);
+    if (painting.isEmpty())
+        return load.problem;
+    if (load.problem.isEmpty())
+        return painting;
+    // A drawn picture's problem is a list of what it leaves out.
+    return load.problem + QStringLiteral(", ") + painting.mid(QStringLiteral("not drawn: ").size());
+}
 
 QString PictureProblemLine(const QString& path, const QString& problem)
 {
@@ -86,15 +104,25 @@ Picture PictureCache::load(const QString& path)
 
 QStringList PictureCache::problems() const
 {
+    return lines([](const PictureLoad& p) { return p.problem; });
+}
+
+QStringList PictureCache::paintingProblems() const
+{
+    return lines([](const PictureLoad& p) { return PaintingProblem(p.picture); });
+}
+
+QStringList PictureCache::lines(const std::function<QString(const PictureLoad&)>& problemOf) const
+{
     QStringList lines;
     QStringList files; // one line per file, whatever names reached it
     for (const QString& path : order_) {
-        const PictureLoad& p = pictures_[path];
+        const QString problem = problemOf(pictures_[path]);
         const QString file = PictureFile(path);
-        if (p.problem.isEmpty() || files.contains(file))
+        if (problem.isEmpty() || files.contains(file))
             continue;
         files.append(file);
-        lines.append(PictureProblemLine(path, p.problem));
+        lines.append(PictureProblemLine(path, problem));
     }
     return lines;
 }

@@ -173,8 +173,10 @@ void VectorDrawing::playOps(QPainter& painter, const QRectF& target, RasterSink*
     // them that the painter draws comes.
     int clipSet = -1;
     for (const VectorOp& op : ops) {
-        if (clock() > kMaxPaintMilliseconds)
+        if (clock() > kMaxPaintMilliseconds) {
+            *paintingStopped_ = true;
             break;
+        }
         const bool hasClip = op.clip > 0 && op.clip < clips.size();
         if (op.rop >= 0) {
             // The sink is handed the clip as the drawing keeps it: reading the painter's clip

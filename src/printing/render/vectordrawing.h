@@ -20,6 +20,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QTransform>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -86,6 +87,8 @@ public:
     // drawn outside target. Painting stops once clock passes kMaxPaintMilliseconds (the last
     // guard: a reader bounds the work, see BoundPaintWork).
     void draw(QPainter& painter, const QRectF& target, const MetafileClock& clock = {}) const;
+    // True once the clock has stopped a painting of the drawing (or of a copy) before its end.
+    bool paintingStopped() const { return *paintingStopped_; }
 
     // Where a raster operation lands on the painter's device (the coordinates of the painter
     // as play is called): its own coordinates placed by toDevice, nothing of it outside bounds,
@@ -116,6 +119,7 @@ private:
         QImage image;
     };
     std::shared_ptr<RasterCache> rasterCache_ = std::make_shared<RasterCache>();
+    std::shared_ptr<std::atomic<bool>> paintingStopped_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 constexpr qint64 kMaxPaintMilliseconds = 5000;

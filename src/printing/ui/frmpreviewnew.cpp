@@ -72,6 +72,7 @@ frmPreviewNew::~frmPreviewNew() = default;
 
 void frmPreviewNew::Form_Load()
 {
+    forgetToldPaintings();
     hideOptions();
     resetZoomAndPage();
     FirstActivation = true;
@@ -196,6 +197,16 @@ void frmPreviewNew::PrintPages(long fromPage, long toPage)
     printer.setDocName(docName);
     if (!printed)
         ShowErrorBox(QStringLiteral("The printer could not be started."));
+    tellPaintingProblems();
+}
+
+QStringList frmPreviewNew::paintingProblems() const
+{
+    QStringList lines = context_.pictures.paintingProblems();
+    const QString logo = IsStatementKind(pbRegim) ? PaintingProblem(context_.Logo) : QString();
+    if (!logo.isEmpty())
+        lines.prepend(PictureProblemLine(LogoPath(), logo));
+    return lines;
 }
 
 void frmPreviewNew::hideOptions()
@@ -296,6 +307,7 @@ void frmPreviewNew::cmdExport_Click()
         if (saved != 0)
             MsgBox(QStringLiteral("The page could not be saved as \"%1\".").arg(QDir::toNativeSeparators(file)),
                    Vb::OKOnly | Vb::Exclamation);
+        tellPaintingProblems();
     } catch (const AppError& e) {
         ShowErrorBox(e.description());
     }

@@ -81,6 +81,7 @@ protected:
     double zoom() const override { return ZoomFactor; }
     void storeZoom(double zoom) override { ZoomFactor = zoom; }
     void drawPage(long page) override { DrawPage(page); }
+    QStringList paintingProblems() const override;
 
 private:
     void updatePrintButton();

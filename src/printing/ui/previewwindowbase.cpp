@@ -6,6 +6,7 @@
 #include "core/ui/openers.h"
 #include "printing/previewcontrols.h"
 #include "printing/render/pagedrawing.h"
+#include "printing/render/pictureloader.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -66,6 +67,7 @@ void PreviewPageBox::paintEvent(QPaintEvent*)
             DrawPreviewPage(painter, *lists_, page_, zoom_);
         }
         cached_ = true;
+        emit pageDrawn();
     }
     QPainter(this).drawPixmap(0, 0, cache_);
 }
@@ -141,9 +143,23 @@ PreviewWindowBase::PreviewWindowBase(QWidget* parent, const char* zoomLabelName)
     connect(cboZoom, qOverload<int>(&QComboBox::activated), this, &PreviewWindowBase::cboZoom_Click);
     connect(hs, &QScrollBar::valueChanged, this, &PreviewWindowBase::hs_Change);
     connect(vs, &QScrollBar::valueChanged, this, &PreviewWindowBase::vs_Change);
+    // Told once the paint event is over: no message box opens inside it.
+    connect(picDoc, &PreviewPageBox::pageDrawn, this, &PreviewWindowBase::tellPaintingProblems, Qt::QueuedConnection);
 }
 
 PreviewWindowBase::~PreviewWindowBase() = default;
+
+void PreviewWindowBase::tellPaintingProblems()
+{
+    QStringList lines;
+    for (const QString& line : paintingProblems())
+        if (!toldPaintings_.contains(line))
+            lines.append(line);
+    if (lines.isEmpty())
+        return;
+    toldPaintings_.append(lines);
+    MsgBox(PicturesReport(lines), Vb::OKOnly | Vb::Exclamation);
+}
 
 QPushButton* PreviewWindowBase::stripButton(const char* name, const QString& text, const QString& tip)
 {

@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QPixmap>
+#include <QStringList>
 #include <QVector>
 
 struct PreviewLists;
@@ -31,6 +32,10 @@ public:
     // Drops the cached picture (the lists changed).
     void invalidate();
     long page() const { return page_; }
+
+signals:
+    // A page was drawn anew (not from the cache).
+    void pageDrawn();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -112,6 +117,13 @@ protected:
     virtual void storeZoom(double zoom) = 0;
     // Draws a page into the page box (and shows its number).
     virtual void drawPage(long page) = 0;
+    // The report lines of the pictures whose painting the clock has stopped so far
+    // (PictureCache::paintingProblems); a window whose pages show pictures gives them.
+    virtual QStringList paintingProblems() const { return {}; }
+    // Tells the lines of paintingProblems() not told since forgetToldPaintings(): after a page
+    // is drawn, printed or exported.
+    void tellPaintingProblems();
+    void forgetToldPaintings() { toldPaintings_.clear(); }
 
     QHBoxLayout* commandBar() const { return bar_; }
     QLabel* zoomLabel() const { return zoomLabel_; }
@@ -133,4 +145,5 @@ private:
 
     QHBoxLayout* bar_ = nullptr;
     QLabel* zoomLabel_ = nullptr;
+    QStringList toldPaintings_;
 };

@@ -133,3 +133,35 @@ out('paint-glyphs.wmf', make_gdi.wmf_file(bar + text, (0, 0, 1000, 500), 1000, 3
 holes = [make_gdi.wrec(0x415, y + 8, x + 8, y, x) for y in range(0, 500, 25) for x in range(300, 1000, 37)]
 inverted = [make_gdi.wrec(0x61D, 0x0049, 0x005A, 4, 4, (i * 53) % 490, 300 + (i * 37) % 690) for i in range(5400)]
 out('paint-raster.wmf', make_gdi.wmf_file(bar + holes + inverted, (0, 0, 1000, 500), 1000, 3))
+
+# Indexed bitmaps whose colour table is shorter than their pixels reach: 1, 4 and 8 bits a pixel
+# with tables of 1, 2 and 16 colours, each 2 x 1 pixels, the first of a colour in its table, the
+# second past the table's end. In an EMF and a WMF side by side, and each as a bitmap file.
+
+
+def dib(bits, w, h, palette, pixels):
+    """A bottom-up DIB of 1, 4 or 8 bits a pixel whose colour count is the palette's length."""
+    head = struct.pack('<IiiHHIIiiII', 40, w, h, 1, bits, 0, 0, 0, 0, len(palette), 0)
+    table = b''.join(struct.pack('<BBBB', b, g, r, 0) for (r, g, b) in palette)
+    stride = (w * bits + 31) // 32 * 4
+    rows = b''
+    for y in reversed(range(h)):
+        row = ''.join(format(p, '0%db' % bits) for p in pixels[y * w:(y + 1) * w]).ljust(stride * 8, '0')
+        rows += int(row, 2).to_bytes(stride, 'big')
+    return head + table + rows
+
+
+short_tables = [dib(1, 2, 1, [(200, 30, 30)], [0, 1]),
+                dib(4, 2, 1, [(30, 160, 40), (30, 60, 200)], [1, 9]),
+                dib(8, 2, 1, [(240, 200, 20)] * 16, [3, 22])]
+stretched = []
+for i, bits in enumerate(short_tables):
+    info_len = len(bits) - 4
+    data = make_gdi.rectl(0, 0, 0, 0) + struct.pack('<iiiiiiIIIIIIii', 200 * i, 0, 0, 0, 2, 1, 80, info_len, 80 + info_len,
+                                                    4, 0, 0x00CC0020, 200, 100)
+    stretched.append(make_gdi.erec(81, data + bits))
+out('short-tables.emf', make_gdi.emf_file(stretched, (6000, 1000), (600, 100), (60, 10), 1))
+out('short-tables.wmf', make_gdi.wmf_file([make_gdi.wrec(0xF43, 0x0020, 0x00CC, 0, 1, 2, 0, 0, 100, 200, 0, 200 * i, raw=bits)
+                                          for i, bits in enumerate(short_tables)], (0, 0, 600, 100), 1000, 1))
+for depth, bits in zip((1, 4, 8), short_tables):
+    out('short-table-%d.bmp' % depth, b'BM' + struct.pack('<IHHI', 14 + len(bits), 0, 0, 14 + len(bits) - 4) + bits)

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -373,23 +374,48 @@ TEST(Metafile, PaintingWorkIsBoundedAndSaysSo)
 }
 
 // The time limit is the last guard of painting too: a drawing still being painted when the
-// clock passes five seconds is painted as far as it got.
+// clock passes five seconds is painted as far as it got, and its file is named for the report
+// from then on (with what its reading left out, where it left something).
 TEST(Metafile, TimeRunningOutStopsThePainting)
 {
     QByteArray rectangles = emfBrush(1, 0x0000FF);
     for (int i = 0; i < 8000; ++i)
         rectangles += emfRecord(43, le32({(i % 100) * 10, (i / 100) * 12, (i % 100) * 10 + 10, (i / 100) * 12 + 12}));
-    const MetafileReading m = ReadMetafile(emfFile(rectangles), [] { return qint64(0); });
-    ASSERT_TRUE(m.drawing);
-    ASSERT_EQ(m.drawing->ops.size(), 8000);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("slow.emf"), flood = dir.filePath("flood.wmf");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(emfFile(rectangles));
+    }
+    ASSERT_TRUE(QFile::copy(data("hostile/flood.wmf"), flood));
+    PictureCache cache;
+    const Picture picture = cache.load(path);
+    ASSERT_TRUE(picture.isVector());
+    const PictureLoad floodLoad = ReadPicture(flood);
+    ASSERT_EQ(floodLoad.problem, "not drawn: flood fill");
+
     QImage shown(1000, 1000, QImage::Format_ARGB32_Premultiplied);
     shown.fill(Qt::transparent);
     QPainter painter(&shown);
+    picture.draw(painter, QRectF(0, 0, 1000, 1000), [] { return qint64(0); }); // whole, on time
+    EXPECT_FALSE(picture.paintingStopped());
+    EXPECT_EQ(cache.paintingProblems(), QStringList());
+    shown.fill(Qt::transparent);
     qint64 now = 0;
-    m.drawing->draw(painter, QRectF(0, 0, 1000, 1000), [&now] { return now += 1; }); // a millisecond an operation
+    picture.draw(painter, QRectF(0, 0, 1000, 1000), [&now] { return now += 1; }); // a millisecond an operation
     painter.end();
     EXPECT_EQ(shown.pixel(5, 40 * 12 + 6), qRgb(255, 0, 0));
     EXPECT_EQ(shown.pixel(5, 60 * 12 + 6), 0u);
+
+    EXPECT_TRUE(picture.paintingStopped());
+    EXPECT_EQ(cache.problems(), QStringList());
+    EXPECT_EQ(cache.paintingProblems(), QStringList{path + ": not drawn: the rest of a drawing too slow to paint"});
+    EXPECT_EQ(ProblemAfterPainting(ReadPicture(path)), QString()); // read again: not painted yet
+    QImage other(100, 100, QImage::Format_ARGB32_Premultiplied);
+    QPainter otherPainter(&other);
+    floodLoad.picture.draw(otherPainter, QRectF(0, 0, 100, 100), [] { return kMaxPaintMilliseconds + 1; });
+    EXPECT_EQ(ProblemAfterPainting(floodLoad), "not drawn: flood fill, the rest of a drawing too slow to paint");
 }
 
 // The time limit is the last guard: a file still being read when the clock passes five seconds

@@ -1,6 +1,9 @@
 #include "printing/render/pictureloader.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -56,6 +59,53 @@ TEST(LoadPicture, ByContentAndNameInAnyCase)
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     EXPECT_TRUE(LoadPicture(fifo).isNull());
     EXPECT_TRUE(LoadPicture(dir.filePath("PIPE.PNG")).isNull());
+}
+
+// Indexed bitmaps (1, 4 and 8 bits a pixel) whose colour table is shorter than their pixels
+// reach, in metafiles and as bitmap files, draw the colours past the table black, into an image
+// and into a PDF page, and read no memory past the table.
+TEST(LoadPicture, ColoursPastAShortColourTableAreBlack)
+{
+    const QRgb black = qRgb(0, 0, 0);
+    // Each bitmap is two pixels: a colour of its table, then one past it.
+    const QList<QRgb> colours[] = {{qRgb(200, 30, 30), black}, {qRgb(30, 60, 200), black}, {qRgb(240, 200, 20), black}};
+    struct Case {
+        const char* file;
+        QList<int> depths; // the bitmaps it shows, left to right
+    };
+    const Case cases[] = {
+        {"short-tables.emf", {1, 4, 8}},
+        {"short-tables.wmf", {1, 4, 8}},
+        {"short-table-1.bmp", {1}},
+        {"short-table-4.bmp", {4}},
+        {"short-table-8.bmp", {8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const PictureLoad loaded = ReadPicture(data("hostile/") + QLatin1String(c.file));
+        ASSERT_FALSE(loaded.picture.isNull());
+        EXPECT_EQ(loaded.problem, QString());
+        const int n = int(c.depths.size());
+        const QImage shown = loaded.picture.toImage(QSize(200 * n, 100), Qt::white);
+        // Smooth stretching may move a channel by one.
+        const auto near = [](QRgb a, QRgb b) {
+            return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 &&
+                   std::abs(qBlue(a) - qBlue(b)) <= 2 && qAlpha(a) == qAlpha(b);
+        };
+        for (int i = 0; i < n; ++i) {
+            const QList<QRgb>& expected = colours[c.depths[i] == 1 ? 0 : c.depths[i] == 4 ? 1 : 2];
+            for (int x : {0, 1})
+                EXPECT_TRUE(near(shown.pixel(200 * i + 100 * x + 50, 50), expected[x]))
+                    << "depth " << c.depths[i] << ", pixel " << x << ": " << std::hex << shown.pixel(200 * i + 100 * x + 50, 50);
+        }
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&pdf);
+        QPainter painter(&writer);
+        loaded.picture.draw(painter, QRectF(0, 0, 2000 * n, 1000));
+        painter.end();
+        EXPECT_GT(pdf.size(), 0);
+    }
 }
 
 // A cache loads each path once and lists each file that is not drawn whole once, by the name

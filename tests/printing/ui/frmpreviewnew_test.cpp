@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -38,6 +39,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace templatelines;
@@ -778,6 +780,42 @@ TEST_P(PreviewWindow, PicturesNotDrawnWholeAreToldOnceWhenItOpens)
     w->cboZoom_Click(3);
     const QImage shown = w->picDoc->grab().toImage();
     EXPECT_EQ(shown.pixelColor(TwipsToPixels(700 + 500), TwipsToPixels(700 + 500)), QColor(40, 170, 60));
+    EXPECT_EQ(TestPresenter().shown.size(), 1);
+}
+
+// A painting of a picture that the clock stops (here a copy of the page's picture painted
+// against a clock already past its limit) is told after the next page drawn, naming the file,
+// and once only: not again after the next page or after printing.
+TEST_P(PreviewWindow, PaintingsTheClockStopsAreToldOnceAfterThePage)
+{
+    const QString gdi = dir.filePath("gdi.emf");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(STOCKLANE_TEST_DATA "/metafiles/gdi.emf"), gdi));
+    exec("update Template set TemplatePrint = ? where PKey = 1",
+         {bands(2000) + "picHead,image,1,0,0,1000,1000," + gdi + "\r\n" + text("picItem", "field", 0, 0, 4000, "dDescription")});
+    const auto w = open("Invoice", {1, 2});
+    w->picDoc->grab();
+    QApplication::processEvents();
+    EXPECT_EQ(TestPresenter().shown.size(), 0);
+
+    const QList<PreviewPictureItem>& items = w->context().lists.PictureItems;
+    const auto placed = std::find_if(items.cbegin(), items.cend(), [](const PreviewPictureItem& p) { return p.Page > 0; });
+    ASSERT_NE(placed, items.cend());
+    QImage scratch(100, 100, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    placed->Picture.draw(painter, QRectF(0, 0, 100, 100), [] { return kMaxPaintMilliseconds + 1; });
+    painter.end();
+    EXPECT_EQ(TestPresenter().shown.size(), 0);
+
+    w->picDoc->invalidate();
+    w->picDoc->grab();
+    QApplication::processEvents();
+    ASSERT_EQ(TestPresenter().shown.size(), 1);
+    EXPECT_EQ(TestPresenter().shown[0].prompt,
+              "Some pictures could not be drawn whole:\n" + gdi + ": not drawn: the rest of a drawing too slow to paint");
+    w->cmdNavigate_Click(2);
+    w->picDoc->grab();
+    w->PrintPages(1, 1);
+    QApplication::processEvents();
     EXPECT_EQ(TestPresenter().shown.size(), 1);
 }
 
