@@ -251,7 +251,8 @@ frmLoginSQL& LoginSQLWindow()
     return *w;
 }
 
-bool ShowSqlLogin(const QString& caption, const QString& regim, SqlLoginStep beforeStore, SqlLoginStoreFailed storeFailed)
+bool ShowSqlLogin(const QString& caption, const QString& regim, SqlLoginStep beforeStore,
+                  SqlLoginStoreFailed storeFailed)
 {
     frmLoginSQL& w = LoginSQLWindow();
     w.setWindowTitle(caption.isEmpty() ? QStringLiteral("Login SQL Server") : caption);

@@ -79,9 +79,9 @@ enum class SqlLoginBox { None, Server, Database, Password };
 // nothing is stored.
 using SqlLoginStep = std::function<bool(SqlLoginValues& values, SqlLoginBox* correct)>;
 // What an opener says when the login (values, as its step left them) cannot be stored after its
-// step did work that stays (a database made): why gives the file and the reason. The window then closes as cancelled, as
-// another OK could not do that work again. Without one, the reason is shown and the window
-// stays open.
+// step did work that stays (a database made): why gives the file and the reason. The window
+// then closes as cancelled, as another OK could not do that work again. Without one, the
+// reason is shown and the window stays open.
 using SqlLoginStoreFailed = std::function<void(const SqlLoginValues& values, const QString& why)>;
 
 class frmLoginSQL : public LoginDialog {
@@ -109,4 +109,5 @@ frmLoginSQL& LoginSQLWindow();
 // Shows it modally with a caption ("Login SQL Server" when empty), regim and the opener's step
 // and word on a failed store; returns LoginSucceeded.
 bool ShowSqlLogin(const QString& caption = QString(), const QString& regim = QString(),
-                  SqlLoginStep beforeStore = SqlLoginStep(), SqlLoginStoreFailed storeFailed = SqlLoginStoreFailed());
+                  SqlLoginStep beforeStore = SqlLoginStep(),
+                  SqlLoginStoreFailed storeFailed = SqlLoginStoreFailed());
