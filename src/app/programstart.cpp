@@ -1,16 +1,22 @@
 #include "app/programstart.h"
 
 #include "app/wiring.h"
-#include "core/programoptions.h"
 #include "core/ui/startup.h"
 #include "database/ui/dbselect.h"
 #include "database/ui/newdatabasecommands.h"
 
 #include <cstdio>
 
-int StartProgram(const QStringList& arguments)
+QStringList ProgramArguments(int argc, char** argv)
 {
-    const ProgramOptions options = ParseProgramOptions(arguments);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+int AnswerOnTerminal(const ProgramOptions& options)
+{
     if (!options.error.isEmpty()) {
         std::fprintf(stderr, "stocklane: %s\nstocklane --help lists the options.\n", qPrintable(options.error));
         return 2;
@@ -19,6 +25,13 @@ int StartProgram(const QStringList& arguments)
         std::fputs(qPrintable(ProgramOptionsHelp()), stdout);
         return 0;
     }
+    return -1;
+}
+
+int StartProgram(const ProgramOptions& options)
+{
+    if (const int rc = AnswerOnTerminal(options); rc >= 0)
+        return rc;
     InstallProgram();
     PrepareWindows();
     // The hidden menu commands, up to the switch: the main window's start connects.
@@ -36,3 +49,5 @@ int StartProgram(const QStringList& arguments)
     Main();
     return -1;
 }
+
+int StartProgram(const QStringList& arguments) { return StartProgram(ParseProgramOptions(arguments)); }

@@ -177,14 +177,15 @@ bool StoreSqlLogin(const QString& section, const SqlLoginValues& values, QString
     const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     // The cipher alone protects nothing: the file holding it must be readable by its owner only.
     // A new file is made owner-only before anything is written; a replaced one keeps that.
+    const QString cannot = QStringLiteral("The settings file cannot be written: ");
     if (!QFileInfo::exists(path)) {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(ownerOnly)) {
-            *error = QStringLiteral("The settings file cannot be written: ") + path;
+            *error = cannot + path + QStringLiteral(": ") + f.errorString();
             return false;
         }
-    } else if (!QFile::setPermissions(path, ownerOnly)) {
-        *error = QStringLiteral("The settings file cannot be written: ") + path;
+    } else if (QFile f(path); !f.setPermissions(ownerOnly)) {
+        *error = cannot + path + QStringLiteral(": ") + f.errorString();
         return false;
     }
     IniFile ini = IniFile::load(path);
@@ -196,8 +197,8 @@ bool StoreSqlLogin(const QString& section, const SqlLoginValues& values, QString
         *error = QStringLiteral("A value cannot be stored in the settings file.");
         return false;
     }
-    if (!ini.save(path)) {
-        *error = QStringLiteral("The settings file cannot be written: ") + path;
+    if (QString why; !ini.save(path, &why)) {
+        *error = cannot + why;
         return false;
     }
     QFile::setPermissions(path, ownerOnly);

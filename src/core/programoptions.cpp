@@ -24,11 +24,27 @@ const QList<OptionText>& optionTexts()
     return texts;
 }
 
+// The options Qt's application object reads and takes off (QGuiApplication, QApplication and
+// the X11 platform), which the program is started with at times (-platform offscreen): they are
+// read here before that object exists, and left to it. Those that take a value come first.
+const QStringList QtValueOptions = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry", "qwindowtitle",
+    "title",    "qwindowicon",        "icon",          "session", "display",        "name",     "style",
+    "stylesheet", "qmljsdebugger",
+};
+const QStringList QtFlagOptions = {"reverse", "testability", "sync", "nograb", "dograb", "widgetcount"};
+
 } // namespace
 
 ProgramOptions ParseProgramOptions(const QStringList& arguments)
 {
     QCommandLineParser parser;
+    // Qt's options are words behind one dash (-platform), not bundles of letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const QString& name : QtValueOptions)
+        parser.addOption(QCommandLineOption(name, QString(), QStringLiteral("value")));
+    for (const QString& name : QtFlagOptions)
+        parser.addOption(QCommandLineOption(name));
     parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
     for (const OptionText& o : optionTexts())
         if (o.name != QLatin1String("help"))
@@ -42,9 +58,9 @@ ProgramOptions ParseProgramOptions(const QStringList& arguments)
             const QString name = parser.unknownOptionNames().constFirst();
             QString typed = name;
             for (const QString& a : arguments.mid(1))
-                if (a == QLatin1String("--") + name || a == QLatin1Char('-') + name
-                    || a.startsWith(QLatin1String("--") + name + QLatin1Char('=')))
-                    typed = a;
+                for (const QString& dashes : {QStringLiteral("--"), QStringLiteral("-")})
+                    if (a == dashes + name || a.startsWith(dashes + name + QLatin1Char('=')))
+                        typed = a;
             options.error = QStringLiteral("Unknown option '%1'.").arg(typed);
         }
         return options;

@@ -1,8 +1,9 @@
 #pragma once
 // The program's command-line options: the way in to the two server commands that the File menu
 // keeps present but hidden ("Open SQL" and "New MS S&QL database "), and --help. Reads the
-// arguments only; running a command is the program entry's (src/app). Qt's own options are taken
-// off by QApplication before these are read.
+// arguments only, before any application object exists (--help needs no display); running a
+// command is the program entry's (src/app). Qt's own options (-platform, -style ...) are taken
+// and left to QApplication, which reads them afterwards.
 #include <QString>
 #include <QStringList>
 
@@ -21,7 +22,7 @@ struct ProgramOptions {
     QString error;
 };
 
-// Reads arguments (the program's name first, as QCoreApplication::arguments() gives them).
+// Reads arguments (the program's name first, as main() gets them).
 ProgramOptions ParseProgramOptions(const QStringList& arguments);
 // The usage and the list of options, as --help prints it.
 QString ProgramOptionsHelp();

@@ -1,12 +1,15 @@
 #include "pgdatabase.h"
 
 #include "schema.h"
+#include "schemacatalog.h"
 #include "core/data/connection.h"
 #include "core/data/connectionstring.h"
 #include "core/data/dialect.h"
 #include "core/data/recordset.h"
 
+#include <QHash>
 #include <QRandomGenerator>
+#include <QSet>
 #include <libpq-fe.h>
 
 namespace {
@@ -42,6 +45,22 @@ QString cutToBytes(QString text, int bytes)
 }
 
 } // namespace
+
+bool CheckPgServerPort(const QString& server, QString* error)
+{
+    const QString text = server.trimmed();
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+    if (colon < 0 || text.count(QLatin1Char(':')) != 1)
+        return true;
+    bool ok = false;
+    const int port = text.mid(colon + 1).toInt(&ok);
+    if (ok && colon > 0 && port >= 1 && port <= 65535)
+        return true;
+    *error = QStringLiteral("The port of the server \"%1\" must be a number from 1 to 65535, after the server's "
+                            "name and a colon (for example %2:5432).")
+                 .arg(text, colon > 0 ? text.left(colon) : QStringLiteral("localhost"));
+    return false;
+}
 
 QString PgServerLogin::host() const { return splitServer(server).first; }
 
@@ -127,6 +146,59 @@ bool PgDatabaseIsEmpty(Connection& db, bool* empty)
     return true;
 }
 
+bool PgMissingProgramTables(Connection& db, QStringList* missing)
+{
+    // The program names its tables and columns bare, so the server keeps them in lower case.
+    std::unique_ptr<Recordset> rs = db.query(QStringLiteral(
+        "select c.relname, a.attname from pg_class c join pg_attribute a on a.attrelid = c.oid "
+        "where c.relkind in ('r', 'p') and pg_table_is_visible(c.oid) and a.attnum > 0 and not a.attisdropped"));
+    if (!rs)
+        return false;
+    QHash<QString, QSet<QString>> columns;
+    for (; !rs->eof(); rs->moveNext())
+        columns[rs->value(0).toString()].insert(rs->value(1).toString());
+    if (!rs->isOpen())
+        return false;
+    missing->clear();
+    for (const CatalogTable& t : CatalogTables()) {
+        const QString table = t.name.toLower();
+        const auto found = columns.constFind(table);
+        if (found == columns.constEnd())
+            *missing << QStringLiteral("table ") + table;
+        else if (const QString key = t.keyColumn().toLower(); !key.isEmpty() && !found->contains(key))
+            *missing << QStringLiteral("column ") + table + QLatin1Char('.') + key;
+    }
+    return true;
+}
+
+bool ReadPgDatabaseLocale(Connection& db, PgDatabaseLocale* locale)
+{
+    std::unique_ptr<Recordset> rs = db.query(QStringLiteral(
+        "select pg_encoding_to_char(encoding), datcollate, datctype from pg_database where datname = current_database()"));
+    if (!rs || rs->eof())
+        return false;
+    *locale = {rs->value(0).toString(), rs->value(1).toString(), rs->value(2).toString()};
+    return true;
+}
+
+bool IsProgramDatabaseLocale(const PgDatabaseLocale& locale)
+{
+    // "C.UTF-8", "C.utf8" and the like name one locale.
+    QString ctype = locale.ctype.toLower();
+    ctype.remove(QLatin1Char('-'));
+    return locale.encoding == QLatin1String("UTF8") && locale.collate == QLatin1String("C")
+           && ctype == QLatin1String("c.utf8");
+}
+
+QString PgCreateDatabaseStatement(Connection& db, const QString& name, const QString& owner)
+{
+    std::unique_ptr<Recordset> rs = db.query(QStringLiteral("select quote_ident(?), quote_ident(?)"), {name, owner});
+    const bool asked = rs && !rs->eof();
+    return QStringLiteral("CREATE DATABASE %1 OWNER %2 %3;")
+        .arg(asked ? rs->value(0).toString() : quoted(name), asked ? rs->value(1).toString() : quoted(owner),
+             PgProgramDatabaseSettings);
+}
+
 bool PgDatabaseExists(Connection& admin, const QString& name, bool* exists)
 {
     std::unique_ptr<Recordset> rs =
@@ -139,8 +211,7 @@ bool PgDatabaseExists(Connection& admin, const QString& name, bool* exists)
 
 bool CreatePgDatabase(Connection& admin, const QString& name)
 {
-    return admin.execute(QStringLiteral("CREATE DATABASE ") + quoted(name)
-                         + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C.UTF-8'"));
+    return admin.execute(QStringLiteral("CREATE DATABASE ") + quoted(name) + QLatin1Char(' ') + PgProgramDatabaseSettings);
 }
 
 bool DropPgDatabase(Connection& admin, const QString& name)

@@ -19,6 +19,11 @@ struct PgServerLogin {
     QString address() const; // "host:port", as messages name the server
 };
 
+// Whether a port the server names ("host:port") is a number the server can listen on, 1 to
+// 65535; a server without one (or an IPv6 address without brackets) takes 5432. When not,
+// *error says so, naming what was typed.
+bool CheckPgServerPort(const QString& server, QString* error);
+
 // The database that administrative statements connect to.
 inline const QString PgMaintenanceDatabase = QStringLiteral("postgres");
 
@@ -52,11 +57,34 @@ PgOpenResult OpenPgDatabase(Connection& db, const PgServerLogin& login, const QS
 // False when the query fails, with the errors on db.
 bool PgDatabaseIsEmpty(Connection& db, bool* empty);
 
+// Which of the program's tables, or their key columns, the database lacks, as the server names
+// them ("table vendor", "column company.companykey"); empty when it has them all. The tables
+// the login's search path sees count. False when the query fails, with the errors on db.
+bool PgMissingProgramTables(Connection& db, QStringList* missing);
+
+// What a database was made with, as the server tells it.
+struct PgDatabaseLocale {
+    QString encoding; // "UTF8", "LATIN1" ...
+    QString collate;  // LC_COLLATE
+    QString ctype;    // LC_CTYPE
+};
+// Of the database db is open on. False when the query fails, with the errors on db.
+bool ReadPgDatabaseLocale(Connection& db, PgDatabaseLocale* locale);
+// Whether it is the one the program's databases are made with (PgProgramDatabaseSettings):
+// UTF8, collation C and character type C.UTF-8, in any spelling of that locale's name ("C.utf8").
+bool IsProgramDatabaseLocale(const PgDatabaseLocale& locale);
+// The settings CREATE DATABASE gives the program's databases: UTF8 from template0 with
+// LC_COLLATE 'C' and LC_CTYPE 'C.UTF-8'.
+inline const QString PgProgramDatabaseSettings =
+    QStringLiteral("TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C.UTF-8'");
+// The statement an administrator runs to make the database name for the login owner, as the
+// README gives it; db's server quotes the names only where it would fold or refuse them bare.
+QString PgCreateDatabaseStatement(Connection& db, const QString& name, const QString& owner);
+
 // Whether the database exists (the name bound, as stored). False when the query fails, with
 // the errors on admin.
 bool PgDatabaseExists(Connection& admin, const QString& name, bool* exists);
-// CREATE DATABASE, UTF-8 with C collation (as the program's databases are made), from
-// template0. Outside any transaction.
+// CREATE DATABASE with PgProgramDatabaseSettings. Outside any transaction.
 bool CreatePgDatabase(Connection& admin, const QString& name);
 // DROP DATABASE; the server refuses while others are connected to it.
 bool DropPgDatabase(Connection& admin, const QString& name);

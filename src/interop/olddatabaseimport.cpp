@@ -288,8 +288,9 @@ OpeningReceiptOutcome WriteOpeningReceipt(Connection& source, Connection& target
         const NumberClaim claim = ClaimDocumentNumber("Receiver", NextReceiverNumber(target), true, target);
         if (claim.status != ClaimStatus::Claimed && claim.status != ClaimStatus::Renumbered)
             throw Failure("Receiver", errorsOf(target, QStringLiteral("The receipt number cannot be claimed.")));
-        if (!target.execute("insert into Receiver (Date,DateReceived,ReceiverNomer,KeyCode,Subtotal,Total) "
-                            "values (?,?,?,?,?,?)",
+        // A receipt of goods (kind 0), so that the Receiving list shows it.
+        if (!target.execute("insert into Receiver (TxnType,Date,DateReceived,ReceiverNomer,KeyCode,Subtotal,Total) "
+                            "values (0,?,?,?,?,?,?)",
                             {today, today, claim.number, QStringLiteral("Initial receiving"), total, total}))
             throw Failure("Receiver", errorsOf(target, QStringLiteral("The receipt cannot be written.")));
         MultiRowInsert writer(target, "ReceiverDetail", lineColumns);

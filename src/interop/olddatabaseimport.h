@@ -59,7 +59,7 @@ struct OpeningReceiptOutcome {
     QString error;   // on failure
 };
 
-// Writes one receipt ("Initial receiving", dated today) holding a line per item and source
+// Writes one receipt of goods ("Initial receiving", TxnType 0, dated today) holding a line per item and source
 // location with a non-zero amount there, in one transaction of target. A line takes the
 // target item of the same name (an item with a blank name gets no line) and the target
 // location of the same name (0 when there is none); price and costs are the item's cost.

@@ -10,16 +10,22 @@
 #include "core/encryption.h"
 #include "core/programoptions.h"
 #include "core/ui/logindialogs.h"
+#include "core/connect.h"
 #include "core/ui/tabpane.h"
+#include "interop/ui/olddatabasecommands.h"
+#include "lists/documentlist.h"
 #include "lists/ui/customerlist1.h"
 #include "lists/ui/listgrid.h"
 #include "masters/ui/custdet.h"
+#include "support/filemodes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 namespace {
 
@@ -147,10 +153,23 @@ protected:
     void TearDown() override
     {
         SetPresenter(&TestPresenter());
-        for (const QString& name : {shop.database, shop.database + "_empty"})
-            admin.execute("DROP DATABASE IF EXISTS " + Dialect::postgres().quoteExactIdentifier(name) + " WITH (FORCE)");
+        for (const char* suffix : {"", "_empty", "_other", "_latin1", "_ctype", "_ro"})
+            admin.execute("DROP DATABASE IF EXISTS " + Dialect::postgres().quoteExactIdentifier(shop.database + suffix)
+                          + " WITH (FORCE)");
     }
     QString folder(const char* user) const { return home.path() + '/' + user; }
+    // A database made by hand with the given settings; with tables, the program's built in it.
+    void makeByHand(const QString& name, const QString& settings, bool programTables)
+    {
+        ASSERT_TRUE(admin.execute("CREATE DATABASE " + Dialect::postgres().quoteExactIdentifier(name) + " TEMPLATE template0 "
+                                  + settings))
+            << ErrorsText(admin).toStdString();
+        if (!programTables)
+            return;
+        Connection db;
+        ASSERT_TRUE(db.open(PgConnectionString({server, shop.user, shop.password}, name), 2));
+        ASSERT_TRUE(BuildServerCompanyDatabase(db, TableScriptForRun(TableScriptText()))) << ErrorsText(db).toStdString();
+    }
 
     BoxCheckingPresenter boxes;
     QTemporaryDir home;
@@ -209,6 +228,72 @@ TEST_F(MovingToPostgreSQL, TheFirstUserMakesTheDatabaseTheSecondOpensItAndEachSe
     }
 }
 
+TEST_F(MovingToPostgreSQL, TheShopMovesItsListsAndStockAndItsDocumentsStayInTheFile)
+{
+    // The shop on its file database: a vendor, an item with 5 on hand in a location, the receipt
+    // that brought them; the item list was the last entry used.
+    UserProgram owner(folder("owner"));
+    ASSERT_EQ(owner.start({}), -1);
+    owner.addVendor("Alpha", "Alpha Supply");
+    Connection& file = *DbConnection;
+    for (const char* sql :
+         {"insert into Warehouse (FullName) values ('Back room')",
+          "insert into Product (FullName, ProductCode, InvDescription, YourCost, TaxInv, ProdType) "
+          "values ('Bolt', 'Bolt', 'Bolt desc', 2.5, 0, 2)",
+          "insert into Receiver (ReceiverNomer, TxnType, KeyCode, Total) values ('0000001', 0, 'From Alpha', 12.5)",
+          "insert into ReceiverDetail (ReceiverNomer, ProductKey, Warehouse, ToDayReceiv, Status) select '0000001', "
+          "ProductKey, (select PKey from Warehouse where FullName = 'Back room'), 5, 0 from Product where FullName = 'Bolt'"})
+        ASSERT_TRUE(file.execute(sql)) << sql << ": " << ErrorsText(file).toStdString();
+    QListWidget* entries = owner.mainWindow()->List1(0);
+    const long itemListTab = entries->item(0)->data(Qt::UserRole).toLongLong();
+    ProgramSession::activate(owner.mainWindow());
+    QTest::mouseClick(entries->viewport(), Qt::LeftButton, Qt::NoModifier, entries->visualItemRect(entries->item(0)).center());
+    ASSERT_EQ(owner.mainWindow()->PrevTabNumber, itemListTab);
+    owner.stop();
+    const QString fileDatabase = folder("owner") + "/Invent.idb";
+
+    // Step 3: the server database, opened on the entry last used.
+    TestPresenter().clear();
+    TestPresenter().answers << Vb::Yes;
+    ASSERT_EQ(owner.start({"--new-server-database"}, Typing{shop}), -1);
+    EXPECT_EQ(owner.mainWindow()->PrevTabNumber, itemListTab);
+
+    // File > "Import from previous database" > "Load from Database file" with the old file.
+    TestPresenter().clear();
+    TestPresenter().answers << Vb::Yes; // the opening receipt
+    LoadOldDatabaseFile(fileDatabase);
+    EXPECT_EQ(TestPresenter().prompts(),
+              (QStringList{"System imported the Customers,Vendors and Items. Do you want create a receiving item "
+                           "receipt with 'On Hand' amounts?",
+                           "Successful downloading!"}));
+    Connection& db = *DbConnection;
+    EXPECT_EQ(db.scalar("select current_database()").toString(), shop.database);
+    const auto rows = [&](const QString& sql) {
+        QStringList out;
+        std::unique_ptr<Recordset> rs = db.query(sql);
+        EXPECT_TRUE(rs) << ErrorsText(db).toStdString();
+        for (; rs && !rs->eof(); rs->moveNext()) {
+            QStringList fields;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                fields << VariantText(rs->value(i));
+            out << fields.join(',');
+        }
+        return out.join('|');
+    };
+    EXPECT_EQ(rows("select FullName from Vendor"), "Alpha");
+    EXPECT_EQ(rows("select FullName, On_Hand from Stock where On_Hand <> 0"), "Bolt,5");
+    // The stock came as one opening receipt, which the Receiving list shows; the file's receipt
+    // stayed there.
+    const DocumentListKind* receipts = DocumentListKindFor("Receiver");
+    ASSERT_NE(receipts, nullptr);
+    EXPECT_EQ(rows("select InvNomer, KeyCode, Total from (" + DocumentListSql(*receipts, "", 0, "") + ") q"),
+              "0000001,Initial receiving,12.5");
+    owner.stop();
+    Connection old;
+    ASSERT_TRUE(old.open(BuildConnectionString("1", fileDatabase, {}, {}, {}), 1)) << ErrorsText(old).toStdString();
+    EXPECT_EQ(old.scalar("select KeyCode from Receiver where ReceiverNomer = '0000001'").toString(), "From Alpha");
+}
+
 TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
 {
     // A company database with the program's tables, kept by the first user's settings.
@@ -218,6 +303,17 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
     first.addVendor("Alpha", "Alpha Supply");
     first.stop();
     ASSERT_TRUE(CreatePgDatabase(admin, shop.database + "_empty")); // as made by hand, never filled
+    // Another program's database with a table "company" of its own shape.
+    makeByHand(shop.database + "_other", "ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C.UTF-8'", false);
+    {
+        Connection other;
+        ASSERT_TRUE(other.open(PgConnectionString({server, shop.user, shop.password}, shop.database + "_other"), 2));
+        ASSERT_TRUE(other.execute("create table company (id integer primary key, name text)"));
+    }
+    // The program's tables in a database of another encoding, and an empty one whose character
+    // type folds no letters but ASCII.
+    makeByHand(shop.database + "_latin1", "ENCODING 'LATIN1' LC_COLLATE 'C' LC_CTYPE 'C'", true);
+    makeByHand(shop.database + "_ctype", "ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'", false);
     const QString nothing = server.section(':', 0, 0) + ":1";
 
     Login wrongPassword = shop;
@@ -228,6 +324,20 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
     empty.database = shop.database + "_empty";
     Login missing = shop;
     missing.database = shop.database + "_none";
+    const auto named = [&](const char* suffix) {
+        Login l = shop;
+        l.database = shop.database + suffix;
+        return l;
+    };
+    Login letters = shop;
+    letters.server = server.section(':', 0, 0) + ":abc";
+    const auto remade = [&](const Login& l) {
+        return " It was left as it is.\n\nA database for the program is made so (by the server's administrator, in "
+               "psql), then filled with: stocklane --new-server-database\n\nCREATE DATABASE "
+               + l.database + " OWNER " + shop.user + " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C.UTF-8';";
+    };
+    const QString utf8 = ": the program's databases are UTF8 with collation \"C\" and character type \"C.UTF-8\", "
+                         "which keep every text and match names in any letter case.";
     const QString address = PgServerLogin{server, {}, {}}.address();
     const struct Case {
         const char* what;
@@ -252,11 +362,30 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
          "The database \"" + empty.database + "\" on the server " + address
              + " does not hold the program's tables.\n\nTo make them, run: stocklane --new-server-database",
          "txtDatabase"},
+        {"open: another program's database", "first", {"--open-server"}, named("_other"),
+         "The database \"" + shop.database + "_other\" on the server " + address
+             + " holds another program's tables: it has no table invoice, table invoicedetail, table sorder and "
+             + QString::number(CatalogTables().size() - 3) + " more. "
+               "It was left as it is.\n\nGive the name of the program's database, or make one under a new name: "
+               "stocklane --new-server-database",
+         "txtDatabase"},
+        {"open: the program's tables in LATIN1", "first", {"--open-server"}, named("_latin1"),
+         "The database \"" + shop.database + "_latin1\" on the server " + address
+             + " is made with encoding LATIN1, collation \"C\" and character type \"C\"" + utf8 + remade(named("_latin1")),
+         "txtDatabase"},
+        {"open: a port of letters", "first", {"--open-server"}, letters,
+         "The port of the server \"" + letters.server + "\" must be a number from 1 to 65535", "txtServer"},
         {"new: nothing answers", "fresh", {"--new-server-database"}, unreachable,
          "The server " + nothing + " does not answer.", "txtServer"},
         {"new: a wrong password", "first", {"--new-server-database"}, wrongPassword,
          "The server " + address + " does not let user \"" + shop.user + "\" in to the database \"postgres\"",
          "txtPassword"},
+        {"new: an empty database of another character type", "first", {"--new-server-database"}, named("_ctype"),
+         "The database \"" + shop.database + "_ctype\" on the server " + address
+             + " is made with encoding UTF8, collation \"C\" and character type \"C\"" + utf8 + remade(named("_ctype")),
+         "txtDatabase"},
+        {"new: a port of letters", "fresh", {"--new-server-database"}, letters,
+         "The port of the server \"" + letters.server + "\" must be a number from 1 to 65535", "txtServer"},
         {"new: a database that holds tables", "first", {"--new-server-database"}, shop,
          "The database \"" + shop.database + "\" on the server " + address
              + " holds tables already: it was left as it is.\n\nTo work in it, run: stocklane --open-server",
@@ -283,10 +412,58 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
         user.stop();
     }
 
-    // The first user's database and settings are as they were.
+    // The first user's database and settings are as they were; the empty databases stay empty.
     ASSERT_EQ(first.start({}), -1);
     EXPECT_EQ(DbConnection->scalar("select current_database()").toString(), shop.database);
     EXPECT_EQ(first.vendorsShown(), "Alpha");
+    first.stop();
+    for (const char* suffix : {"_empty", "_ctype"}) {
+        Connection db;
+        ASSERT_TRUE(db.open(PgConnectionString({server, shop.user, shop.password}, shop.database + suffix), 2));
+        bool empty = false;
+        EXPECT_TRUE(PgDatabaseIsEmpty(db, &empty) && empty) << suffix;
+    }
+}
+
+TEST_F(MovingToPostgreSQL, ADataFolderThatCannotBeWrittenGetsTheDatabaseMadeAndSaysHowToOpenIt)
+{
+    // A user's data folder from an earlier start, now read-only.
+    UserProgram user(folder("ro"));
+    ASSERT_EQ(user.start({}), -1);
+    user.stop();
+    const QByteArray settings = bytesOf(user.settingsFile());
+    const QStringList files = QDir(folder("ro")).entryList(QDir::Files);
+    Login made = shop;
+    made.database = shop.database + "_ro";
+    {
+        FileModesObeyed modes;
+        QFile::setPermissions(folder("ro"), QFile::ReadOwner | QFile::ExeOwner);
+        const auto writable = qScopeGuard(
+            [&] { QFile::setPermissions(folder("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+        TestPresenter().clear();
+        TestPresenter().answers << Vb::Yes;
+        EXPECT_EQ(user.start({"--new-server-database"}, Typing{made}), 1) << "the program ends";
+        EXPECT_EQ(user.mainWindow(), nullptr);
+        const QStringList told = TestPresenter().prompts();
+        ASSERT_EQ(told.size(), 3) << told.join(" / ").toStdString();
+        EXPECT_EQ(told[1], "The Database is created");
+        const QString address = PgServerLogin{server, {}, {}}.address();
+        EXPECT_TRUE(told[2].startsWith("The database \"" + made.database + "\" was made on the server " + address
+                                       + ", but the settings could not be saved: The settings file cannot be written: "))
+            << told[2].toStdString();
+        EXPECT_TRUE(told[2].contains("Permission denied")) << told[2].toStdString();
+        EXPECT_TRUE(told[2].contains("Once the data folder can be written, run: stocklane --open-server"))
+            << told[2].toStdString();
+        user.stop();
+    }
+    EXPECT_EQ(bytesOf(user.settingsFile()), settings) << "the settings file is as it was";
+    EXPECT_EQ(QDir(folder("ro")).entryList(QDir::Files), files) << "no file was left behind";
+    // The database is whole: once the folder can be written, --open-server opens it.
+    TestPresenter().clear();
+    ASSERT_EQ(user.start({"--open-server"}, Typing{made}), -1);
+    EXPECT_EQ(TestPresenter().prompts(), QStringList());
+    EXPECT_EQ(DbConnection->scalar("select current_database()").toString(), made.database);
+    EXPECT_EQ(user.vendorsShown(), "");
 }
 
 } // namespace

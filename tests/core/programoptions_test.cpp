@@ -25,6 +25,13 @@ TEST(ProgramOptions, EachArgumentListGivesItsCommandOrOneLineNamingWhatIsWrong)
         {{"open-server"}, StartCommand::None, false, "Unknown argument 'open-server'."},
         {{"--open-server", "--new-server-database"}, StartCommand::None, false,
          "--open-server and --new-server-database cannot be used together."},
+        // Qt's own options are read before Qt's application object takes them off.
+        {{"-platform", "offscreen", "--open-server"}, StartCommand::OpenServer, false, ""},
+        {{"-style=fusion", "-reverse", "--help"}, StartCommand::None, true, ""},
+        {{"--platform", "xcb", "-display", ":1"}, StartCommand::None, false, ""},
+        {{"-platform"}, StartCommand::None, false, "Missing value after '-platform'."},
+        {{"-open-sever"}, StartCommand::None, false, "Unknown option '-open-sever'."},
+        {{"-hx"}, StartCommand::None, false, "Unknown option '-hx'."},
     };
     for (const Case& c : cases) {
         const QString shown = c.arguments.join(' ');

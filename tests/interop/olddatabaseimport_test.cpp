@@ -4,6 +4,7 @@
 #include "interop/olddatabaseimport.h"
 
 #include "core/data/dialect.h"
+#include "lists/documentlist.h"
 
 #include <QDate>
 
@@ -206,8 +207,13 @@ TEST_P(OpeningReceipt, BooksTheSourceStockOnTheTargetItemsAndLocations)
     EXPECT_EQ(out.lines, 4);
     EXPECT_DOUBLE_EQ(out.total, 7 * 2.5 + 4 * 2.5 - 5 * 0.1);
 
-    EXPECT_EQ(Rows(t, "select ReceiverNomer, KeyCode, Subtotal, Total, Vendor from Receiver where ReceiverKey > 1"),
-              QStringList({QString("0000002|Initial receiving|%1|%1|~").arg(27.0)}));
+    EXPECT_EQ(Rows(t, "select ReceiverNomer, KeyCode, Subtotal, Total, Vendor, TxnType from Receiver where ReceiverKey > 1"),
+              QStringList({QString("0000002|Initial receiving|%1|%1|~|0").arg(27.0)}));
+    // A receipt of goods: the Receiving list shows it.
+    const DocumentListKind* receipts = DocumentListKindFor("Receiver");
+    ASSERT_NE(receipts, nullptr);
+    EXPECT_EQ(Rows(t, "select InvNomer, KeyCode from (" + DocumentListSql(*receipts, "", 0, "") + ") q"),
+              QStringList({"0000002|Initial receiving"}));
     EXPECT_EQ(t.scalar("select Date from Receiver where ReceiverNomer = '0000002'").toDateTime().date(), today);
     EXPECT_EQ(t.scalar("select ReceiverNomer from LastNum").toString(), "0000002");
     // item (target's name) | code | description | taxable | amount | price | costs | extention | location

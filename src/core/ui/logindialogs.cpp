@@ -218,7 +218,13 @@ void frmLoginSQL::cmdOK_Click()
         return;
     }
     if (!StoreSqlLogin(SqlLoginSection(pbRegim), v, &error)) {
-        ShowErrorBox(error);
+        if (pbStoreFailed) {
+            pbStoreFailed(v, error);
+            LoginSucceeded = false;
+            QDialog::reject();
+        } else {
+            ShowErrorBox(error);
+        }
         return;
     }
     LoginSucceeded = true;
@@ -235,6 +241,7 @@ void frmLoginSQL::hideEvent(QHideEvent* event)
 {
     pbRegim.clear();
     pbBeforeStore = nullptr;
+    pbStoreFailed = nullptr;
     QDialog::hideEvent(event);
 }
 
@@ -244,12 +251,14 @@ frmLoginSQL& LoginSQLWindow()
     return *w;
 }
 
-bool ShowSqlLogin(const QString& caption, const QString& regim, SqlLoginStep beforeStore)
+bool ShowSqlLogin(const QString& caption, const QString& regim, SqlLoginStep beforeStore,
+                  SqlLoginStoreFailed storeFailed)
 {
     frmLoginSQL& w = LoginSQLWindow();
     w.setWindowTitle(caption.isEmpty() ? QStringLiteral("Login SQL Server") : caption);
     w.pbRegim = regim;
     w.pbBeforeStore = std::move(beforeStore);
+    w.pbStoreFailed = std::move(storeFailed);
     w.LoginSucceeded = false;
     w.exec();
     return w.LoginSucceeded;

@@ -78,6 +78,11 @@ enum class SqlLoginBox { None, Server, Database, Password };
 // the window then stays open with the text of *correct selected (None: the focus stays) and
 // nothing is stored.
 using SqlLoginStep = std::function<bool(SqlLoginValues& values, SqlLoginBox* correct)>;
+// What an opener says when the login (values, as its step left them) cannot be stored after its
+// step did work that stays (a database made): why gives the file and the reason. The window
+// then closes as cancelled, as another OK could not do that work again. Without one, the
+// reason is shown and the window stays open.
+using SqlLoginStoreFailed = std::function<void(const SqlLoginValues& values, const QString& why)>;
 
 class frmLoginSQL : public LoginDialog {
     Q_OBJECT
@@ -86,6 +91,7 @@ public:
 
     QString pbRegim;          // "Old" writes InventoryOld; cleared when the window hides
     SqlLoginStep pbBeforeStore; // the opener's step; cleared when the window hides
+    SqlLoginStoreFailed pbStoreFailed; // the opener's word on a failed store; cleared likewise
 
     QLineEdit* txtUserID = nullptr;
     QLineEdit* txtDatabase = nullptr;
@@ -100,7 +106,8 @@ protected:
 
 // The one SQL Server login window of the run (filled from the settings at its creation).
 frmLoginSQL& LoginSQLWindow();
-// Shows it modally with a caption ("Login SQL Server" when empty), regim and the opener's step;
-// returns LoginSucceeded.
+// Shows it modally with a caption ("Login SQL Server" when empty), regim and the opener's step
+// and word on a failed store; returns LoginSucceeded.
 bool ShowSqlLogin(const QString& caption = QString(), const QString& regim = QString(),
-                  SqlLoginStep beforeStore = SqlLoginStep());
+                  SqlLoginStep beforeStore = SqlLoginStep(),
+                  SqlLoginStoreFailed storeFailed = SqlLoginStoreFailed());

@@ -54,6 +54,11 @@ PgServerLogin StoredServerLogin()
 std::optional<PgServerLogin> TypedServerLogin(SqlLoginValues& typed, SqlLoginBox* correct)
 {
     QString error;
+    if (!CheckPgServerPort(typed.server, &error)) {
+        *correct = SqlLoginBox::Server;
+        MsgBox(error, Vb::OKOnly | Vb::Exclamation, AppTitle);
+        return std::nullopt;
+    }
     const QString name = CheckPgDatabaseName(typed.database, &error);
     *correct = SqlLoginBox::Database;
     if (name.isEmpty()) {
@@ -94,6 +99,29 @@ bool OpenServerDatabaseOrSay(Connection& db, const PgServerLogin& login, const Q
         break;
     }
     MsgBox(detail.isEmpty() ? what : what + QStringLiteral("\n\n") + detail, Vb::OKOnly | Vb::Exclamation, AppTitle);
+    return false;
+}
+
+bool ServerDatabaseLocaleOrSay(Connection& db, const PgServerLogin& login, const QString& database,
+                               SqlLoginBox* correct)
+{
+    PgDatabaseLocale locale;
+    if (ReadPgDatabaseLocale(db, &locale) && IsProgramDatabaseLocale(locale))
+        return true;
+    *correct = SqlLoginBox::Database;
+    const QString made = locale.encoding.isEmpty()
+        ? QStringLiteral("The server %1 does not tell how the database \"%2\" is made").arg(login.address(), database)
+        : QStringLiteral("The database \"%1\" on the server %2 is made with encoding %3, collation \"%4\" and "
+                         "character type \"%5\"")
+              .arg(database, login.address(), locale.encoding, locale.collate, locale.ctype);
+    MsgBox(made
+               + QStringLiteral(": the program's databases are UTF8 with collation \"C\" and character type "
+                                "\"C.UTF-8\", which keep every text and match names in any letter case. It was left "
+                                "as it is.\n\n"
+                                "A database for the program is made so (by the server's administrator, in psql), "
+                                "then filled with: stocklane %1\n\n%2")
+                     .arg(NewServerDatabaseOption, PgCreateDatabaseStatement(db, database, login.user)),
+           Vb::OKOnly | Vb::Exclamation, AppTitle);
     return false;
 }
 

@@ -20,16 +20,24 @@ bool WriteMainPath(const QString& key, const QString& path);
 // The server login the SQL login window stored (password deciphered; "sa", the loopback
 // address by default) and the database name DatabaseSQL (with its default).
 PgServerLogin StoredServerLogin();
-// The login typed into the SQL login window for a server database: the database name checked
-// and cut as the server cuts it, written back to typed (the stored name must be the one the
-// server uses). *correct is the database box from here on. nullopt after the user was told why
-// the name cannot be.
+// The login typed into the SQL login window for a server database: a port after the server's
+// name must be a number (else the server box is to correct), the database name is checked and
+// cut as the server cuts it, written back to typed (the stored name must be the one the server
+// uses). *correct is the database box from here on. nullopt after the user was told why the
+// server or the name cannot be.
 std::optional<PgServerLogin> TypedServerLogin(SqlLoginValues& typed, SqlLoginBox* correct);
 // Opens db on database with the login; when it cannot, says which step failed (the server does
 // not answer, does not take the login, has no database of the name) and returns false with
 // *correct the login window's box to correct.
 bool OpenServerDatabaseOrSay(Connection& db, const PgServerLogin& login, const QString& database,
                              SqlLoginBox* correct);
+
+// Whether the database db is open on is made as the program's databases are (UTF8, collation
+// C, character type C.UTF-8): a database of another encoding takes the program's texts in until
+// one it cannot hold. When it is not, or the server cannot tell, says so (with the statement
+// that makes such a database) and returns false with *correct the database box.
+bool ServerDatabaseLocaleOrSay(Connection& db, const PgServerLogin& login, const QString& database,
+                               SqlLoginBox* correct);
 
 // The folder "TMP" of the program folder, under which the commands make their work folders.
 QString CommandWorkRoot();

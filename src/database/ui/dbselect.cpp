@@ -13,11 +13,11 @@
 #include "core/ui/commondlg.h"
 #include "core/ui/logindialogs.h"
 #include "core/login.h"
+#include "core/programoptions.h"
 #include "core/ui/mainwindowinterface.h"
 #include "commandsteps.h"
 #include "database/pgdatabase.h"
 #include "database/starterdatabase.h"
-#include "database/versioncheck.h"
 
 #include <QAction>
 #include <QDir>
@@ -89,8 +89,22 @@ void tellDatabaseReplaced(const QString& missing, const QString& replacement)
 // Set while "&Open Database" runs, so that its own preparation does not ask again.
 bool g_openingDatabase = false;
 
-// "Open SQL" takes a login only when it opens a database with the program's tables: anything
-// else is told while the login window stays open, and the settings stay as they were.
+// The message for a database whose tables are not the program's, naming a few it lacks.
+QString otherProgramTablesMessage(const QString& database, const QString& server, const QStringList& missing)
+{
+    constexpr int Named = 3;
+    QString lacks = missing.mid(0, Named).join(QStringLiteral(", "));
+    if (missing.size() > Named)
+        lacks += QStringLiteral(" and %1 more").arg(missing.size() - Named);
+    return QStringLiteral("The database \"%1\" on the server %2 holds another program's tables: it has no %3. "
+                          "It was left as it is.\n\nGive the name of the program's database, or make one under a "
+                          "new name: stocklane %4")
+        .arg(database, server, lacks, NewServerDatabaseOption);
+}
+
+// "Open SQL" takes a login only when it opens a database with the program's tables, made as the
+// program's databases are: anything else is told while the login window stays open, and the
+// settings stay as they were.
 bool checkServerCompanyDatabase(SqlLoginValues& typed, SqlLoginBox* correct)
 {
     const std::optional<PgServerLogin> login = TypedServerLogin(typed, correct);
@@ -99,11 +113,19 @@ bool checkServerCompanyDatabase(SqlLoginValues& typed, SqlLoginBox* correct)
     Connection db;
     if (!OpenServerDatabaseOrSay(db, *login, typed.database, correct))
         return false;
-    if (!TableExists(QStringLiteral("Company"), &db)) {
-        MsgBox(NoProgramTablesMessage(typed.database, login->address()), Vb::OKOnly | Vb::Exclamation, AppTitle);
+    QStringList missing;
+    bool empty = false;
+    if (!PgMissingProgramTables(db, &missing) || (!missing.isEmpty() && !PgDatabaseIsEmpty(db, &empty))) {
+        ShowConnectionErrors(&db);
         return false;
     }
-    return true;
+    if (!missing.isEmpty()) {
+        MsgBox(empty ? NoProgramTablesMessage(typed.database, login->address())
+                     : otherProgramTablesMessage(typed.database, login->address(), missing),
+               Vb::OKOnly | Vb::Exclamation, AppTitle);
+        return false;
+    }
+    return ServerDatabaseLocaleOrSay(db, *login, typed.database, correct);
 }
 
 } // namespace

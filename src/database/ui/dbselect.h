@@ -38,8 +38,8 @@ void PrepareConnection(QString& kind);
 // False when the user cancelled.
 bool mnuAccess7_Click();
 // "Open SQL" up to the switch: the SQL Server login, taken only when it opens a server
-// database with the program's tables (else the window says why and stays open, nothing
-// stored), then the connection prepared for it. False when the login was cancelled. The
+// database with the program's tables, made as the program's databases are (else the window
+// says why and stays open, nothing stored), then the connection prepared for it. False when the login was cancelled. The
 // option --open-server runs this before the main window, which then connects.
 bool ChooseServerDatabase();
 // "Open SQL": ChooseServerDatabase, then the main form tab and the connect.

@@ -156,6 +156,9 @@ bool makeServerDatabase(SqlLoginValues& typed, SqlLoginBox* correct)
                    Vb::OKOnly | Vb::Exclamation, AppTitle);
             return false;
         }
+        // A database made by hand is filled only when it can hold every text the program keeps.
+        if (!ServerDatabaseLocaleOrSay(existing, login, name, correct))
+            return false;
     }
     if (!AskYesNo(QStringLiteral("Are you sure you want to create Database ") + name + QStringLiteral("?"),
                   QStringLiteral("SQL Server ")))
@@ -199,7 +202,17 @@ bool makeServerDatabase(SqlLoginValues& typed, SqlLoginBox* correct)
 
 bool MakeServerDatabase()
 {
-    if (!ShowSqlLogin(QString(), QString(), &makeServerDatabase))
+    // The database is made before the login is stored: when the settings refuse it, the user
+    // learns what there is and how to reach it, and the window closes (another OK would find
+    // the database full).
+    const auto storeFailed = [](const SqlLoginValues& typed, const QString& why) {
+        MsgBox(QStringLiteral("The database \"%1\" was made on the server %2, but the settings could not be saved: "
+                              "%3\n\nOnce the data folder can be written, run: stocklane %4\nand give the same "
+                              "login to open the database.")
+                   .arg(typed.database, PgServerLogin{typed.server, {}, {}}.address(), why, OpenServerOption),
+               Vb::OKOnly | Vb::Exclamation, AppTitle);
+    };
+    if (!ShowSqlLogin(QString(), QString(), &makeServerDatabase, storeFailed))
         return false;
     QString kind = QStringLiteral("2");
     PrepareConnection(kind);

@@ -11,11 +11,13 @@ void mnuFileNew_Click();
 // The same with "Invent.ddb" and an ".mdb" name; connects without leaving the pane.
 void mnuNewAccess_Click();
 // "New MS S&QL database " up to the switch: the SQL login, whose OK makes the server database
-// from "InvSQL.psw", the views and the standard rows (or fills an empty database of the name;
-// one that holds tables is refused and left alone) before the login is stored, then the
-// connection prepared for it. False when the login was cancelled; every refusal is told while
-// the window stays open and leaves the settings as they were. The option
-// --new-server-database runs this before the main window, which then connects.
+// from "InvSQL.psw", the views and the standard rows (or fills an empty database of the name
+// made as the program's are; one that holds tables, or is made otherwise, is refused and left
+// alone) before the login is stored, then the connection prepared for it. False when the login
+// was cancelled, or when the settings could not keep the login of the database made (told,
+// with the way to open it; the window closes); every refusal is told while the window stays
+// open and leaves the settings as they were. The option --new-server-database runs this before
+// the main window, which then connects.
 bool MakeServerDatabase();
 // MakeServerDatabase, then the main form tab, a fresh connect and the vendor list.
 void mnuNewSQL_Click();

@@ -2,14 +2,12 @@
 
 #include "core/appstate.h"
 #include "core/base/apperror.h"
-#include "core/base/inifile.h"
 #include "core/base/presenter.h"
 #include "core/base/programfolder.h"
 #include "core/base/values.h"
 #include "core/connect.h"
 #include "core/connecthooks.h"
 #include "core/data/connection.h"
-#include "core/data/connectionstring.h"
 #include "core/data/recordset.h"
 #include "core/ui/commondlg.h"
 #include "core/ui/logindialogs.h"
@@ -141,10 +139,9 @@ void LoadOldDatabaseFile(const QString& fileName)
             return;
         }
         // Importing the company database into itself would double its stock: another spelling
-        // or a link of the file counts as the file.
-        const QString chosen = ReadIniString(MainIniPath(), QStringLiteral("InventoryMain"), QStringLiteral("Database"), QString());
-        const QString open = ConnectionString::parse(DbConnectionString).value(QStringLiteral("Data Source"));
-        if (SameDatabaseFile(fileName, chosen) || SameDatabaseFile(fileName, open)) {
+        // or a link of the open file counts as the file. A file the settings still name while a
+        // server database is open is the one a move to the server imports.
+        if (SameDatabaseFile(fileName, DatabaseFileOf(DbConnectionString))) {
             MsgBox(CurrentDatabaseText);
             return;
         }

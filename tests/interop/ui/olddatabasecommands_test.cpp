@@ -193,24 +193,29 @@ TEST_P(OldDatabaseCommands, SourceLoginDecidesWhetherAnythingIsCopied)
     }
 }
 
-TEST_P(OldDatabaseCommands, FileThatIsMissingOrTheCompanyDatabaseIsRefused)
+TEST_P(OldDatabaseCommands, FileThatIsMissingOrTheOpenCompanyDatabaseIsRefused)
 {
     fillSource();
     ASSERT_TRUE(QFile::link(companyFile, dir.filePath("link.idb")));
+    // The file the settings name: the open database on SQLite, refused in any spelling; with a
+    // server database open, the file a move to the server imports from.
+    const QStringList imported = {Question, Success};
+    const QStringList company = GetParam() == Engine::SQLite ? QStringList{CurrentFile} : imported;
     struct Case {
         QString chosen;
-        QString message;
+        QStringList told;
     };
-    QList<Case> cases = {
-        {dir.filePath("missing.idb"), "File not found"},
-        {dir.filePath("link.idb"), CurrentFile}, // a link of the file
-        {QFileInfo(companyFile).absolutePath() + "/./" + QFileInfo(companyFile).fileName(), CurrentFile},
+    const QList<Case> cases = {
+        {dir.filePath("missing.idb"), {"File not found"}},
+        {dir.filePath("link.idb"), company}, // a link of the file
+        {QFileInfo(companyFile).absolutePath() + "/./" + QFileInfo(companyFile).fileName(), company},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen.toStdString());
         TestPresenter().clear();
+        TestPresenter().answers = {Vb::No};
         LoadOldDatabaseFile(c.chosen);
-        EXPECT_EQ(prompts(), QStringList({c.message}));
+        EXPECT_EQ(prompts(), c.told);
         EXPECT_EQ(customers(), 0);
     }
     if (GetParam() == Engine::SQLite) { // the open database, whatever the settings say
@@ -218,6 +223,11 @@ TEST_P(OldDatabaseCommands, FileThatIsMissingOrTheCompanyDatabaseIsRefused)
         TestPresenter().clear();
         LoadOldDatabaseFile(dir.filePath("link.idb"));
         EXPECT_EQ(prompts(), QStringList({CurrentFile}));
+        TestPresenter().clear();
+        TestPresenter().answers = {Vb::No};
+        LoadOldDatabaseFile(sourcePath);
+        EXPECT_EQ(prompts(), imported);
+        EXPECT_EQ(customers(), 1);
     }
 }
 
