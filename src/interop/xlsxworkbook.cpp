@@ -737,7 +737,9 @@ struct XlsxWorkbook::Impl {
             relsPart,
             [&](QXmlStreamReader& xml, QString*) {
                 while (xml.readNextStartElement()) {
-                    if (xml.name() == u"Relationship") {
+                    const QStringView uri = xml.namespaceUri();
+                    if (xml.name() == u"Relationship"
+                        && (uri.isEmpty() || uri == u"http://schemas.openxmlformats.org/package/2006/relationships")) {
                         const auto a = xml.attributes();
                         if (attr(a, "TargetMode") != u"External")
                             rels->insert(attr(a, "Id").toString(),
