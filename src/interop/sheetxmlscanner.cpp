@@ -390,7 +390,8 @@ bool SheetXmlScanner::refill()
 SheetXmlScanner::Kept SheetXmlScanner::keep(std::string* arena, QByteArrayView bytes)
 {
     const Kept k{qsizetype(arena->size()), bytes.size()};
-    arena->append(bytes.data(), size_t(bytes.size()));
+    if (!bytes.isEmpty())
+        arena->append(bytes.data(), size_t(bytes.size()));
     return k;
 }
 
@@ -573,6 +574,7 @@ SheetXmlScanner::Token SheetXmlScanner::readStartTag()
                 if (defaultDeclared)
                     return giveUp();
                 defaultDeclared = true;
+                declare(QByteArrayView(), value, depth);
                 continue;
             }
             const QByteArrayView prefix = name.local;
@@ -582,7 +584,7 @@ SheetXmlScanner::Token SheetXmlScanner::readStartTag()
                 if (kept(prefixNames_, d->prefix) == prefix)
                     return giveUp();
             }
-            prefixes_.push_back({keep(&prefixNames_, prefix), depth});
+            declare(prefix, value, depth);
             continue;
         }
         // Two attributes of one local name are either the same name twice or, through two
@@ -621,6 +623,15 @@ SheetXmlScanner::Token SheetXmlScanner::readEndTag()
     return token_ = EndElement;
 }
 
+void SheetXmlScanner::declare(QByteArrayView prefix, QByteArrayView uri, int depth)
+{
+    // The namespace after its prefix in the same arena, so that both go when the prefix goes.
+    const Kept p = keep(&prefixNames_, prefix);
+    prefixes_.push_back({p, keep(&prefixNames_, uri), depth});
+    if (prefix.isEmpty() && depth > 1)
+        ++innerDefaults_;
+}
+
 bool SheetXmlScanner::prefixDeclared(const Name& name, bool element) const
 {
     if (!name.prefixed())
@@ -629,10 +640,20 @@ bool SheetXmlScanner::prefixDeclared(const Name& name, bool element) const
     if (prefix == "xml")
         return !element;
     for (const Declaration& d : prefixes_) {
-        if (kept(prefixNames_, d.prefix) == prefix)
+        if (d.prefix.size > 0 && kept(prefixNames_, d.prefix) == prefix)
             return true;
     }
     return false;
+}
+
+QByteArrayView SheetXmlScanner::namespaceUri() const
+{
+    const QByteArrayView prefix = name_.prefixed() ? name_.prefix() : QByteArrayView();
+    for (auto d = prefixes_.rbegin(); d != prefixes_.rend(); ++d) {
+        if (kept(prefixNames_, d->prefix) == prefix)
+            return kept(prefixNames_, d->uri);
+    }
+    return QByteArrayView();
 }
 
 void SheetXmlScanner::endElement()
@@ -640,6 +661,8 @@ void SheetXmlScanner::endElement()
     openNames_.resize(size_t(open_.back().at));
     open_.pop_back();
     while (!prefixes_.empty() && prefixes_.back().depth > int(open_.size())) {
+        if (prefixes_.back().prefix.size == 0 && prefixes_.back().depth > 1)
+            --innerDefaults_;
         prefixNames_.resize(size_t(prefixes_.back().prefix.at));
         prefixes_.pop_back();
     }
@@ -724,8 +747,9 @@ void SheetXmlScanner::skipCurrentElement()
 
 bool SheetXmlScanner::readUsualCell(Cell* cell)
 {
-    // Deep enough for <c><is><t> to stay within MaxDepth; a pending end tag comes first.
-    if (atEnd() || pendingEnd_ || open_.empty() || open_.size() + 2 >= size_t(MaxDepth))
+    // Deep enough for <c><is><t> to stay within MaxDepth; a pending end tag comes first. Below a
+    // default namespace of its own a <c> may be of another namespace: read token by token.
+    if (atEnd() || pendingEnd_ || open_.empty() || open_.size() + 2 >= size_t(MaxDepth) || innerDefaults_ > 0)
         return false;
     const char* q = p_;
     const char* const e = end_;

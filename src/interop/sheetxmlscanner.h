@@ -16,7 +16,8 @@
 //
 // Its calls mirror the few of QXmlStreamReader the workbook reader uses, with the same meaning:
 // elements are told by local name, attributes by qualified name (namespace declarations are not
-// attributes). Does not: resolve namespace URIs, keep line numbers, or read anything but UTF-8.
+// attributes), and namespaceUri() tells an element's namespace. Does not: keep line numbers, or
+// read anything but UTF-8.
 #include <QByteArrayView>
 #include <QLatin1StringView>
 #include <QString>
@@ -49,6 +50,8 @@ public:
 
     // The element of the current start or end tag is named `local` (without its prefix).
     bool nameIs(QLatin1StringView local) const;
+    // The namespace of the current start tag's element as declared (empty: none).
+    QByteArrayView namespaceUri() const;
     // The decoded value of the current start tag's attribute of that qualified name, empty when
     // it has none.
     void attribute(QLatin1StringView qualifiedName, QString* value) const;
@@ -90,7 +93,8 @@ private:
         qsizetype at, size;
     };
     struct Declaration {
-        Kept prefix;
+        Kept prefix; // empty: the default namespace
+        Kept uri;
         int depth;
     };
     QByteArrayView kept(const std::string& arena, Kept k) const { return QByteArrayView(arena.data() + k.at, k.size); }
@@ -104,6 +108,7 @@ private:
     Token readEndTag();
     Token readText();
     bool readName(Name* name);
+    void declare(QByteArrayView prefix, QByteArrayView uri, int depth);
     bool prefixDeclared(const Name& name, bool element) const;
     void endElement();
     void appendText(QString* out) const;
@@ -132,4 +137,5 @@ private:
     std::string openNames_;
     std::vector<Declaration> prefixes_;  // in prefixNames_
     std::string prefixNames_;
+    int innerDefaults_ = 0; // default namespaces declared below the root
 };

@@ -447,43 +447,64 @@ struct XlsWorkbook::Impl {
     {
         return kind == Rec::CodePage || kind == Rec::DateMode || kind == Rec::Format || kind == Rec::Xf;
     }
-    // A CODEPAGE, 1904, FORMAT or XF record read into *f; false with *detail set when it is cut
-    // short.
-    bool readFormatRecord(Rec kind, QByteArrayView data, NumberFormats* f, QString* detail) const
-    {
-        const bool read = readFormat(kind, data, f);
-        if (!read)
-            *detail = QStringLiteral("a %1 record is cut short").arg(QLatin1StringView(kind == Rec::Format ? "FORMAT" : "XF"));
-        return read;
-    }
-    bool readFormat(Rec kind, QByteArrayView data, NumberFormats* f) const
+    // A CODEPAGE, 1904, FORMAT or XF record read into *f. A format only tells whether a number
+    // is a date: one cut short is read as far as it goes, never refusing the workbook.
+    void readFormatRecord(Rec kind, QByteArrayView data, NumberFormats* f) const
     {
         switch (kind) {
         case Rec::CodePage:
             if (data.size() >= 2)
                 f->codePage = textCodePage(u16(data.data()));
-            return true;
-        case Rec::DateMode: f->date1904 = data.size() >= 2 && u16(data.data()) == 1; return true;
+            break;
+        case Rec::DateMode: f->date1904 = data.size() >= 2 && u16(data.data()) == 1; break;
         case Rec::Format: {
             // Up to Excel 4.0 a format is known by its position (4.0 leaves two bytes unused).
             Pieces p(data);
             quint16 id = quint16(f->nextFormatPosition());
-            QString code;
-            if ((version == Biff::V4 && !p.skip(2)) || (!old() && !p.u16(&id))
-                || !readString(p, biff8() ? 2 : 1, f->codePage, &code))
-                return false;
-            f->addFormat(id, code);
-            return true;
+            if ((version == Biff::V4 && !p.skip(2)) || (!old() && !p.u16(&id))) {
+                if (old()) // it still takes its position: those after it keep theirs
+                    f->addFormat(id, QString());
+                break;
+            }
+            f->addFormat(id, formatCode(p, f->codePage));
+            break;
         }
-        case Rec::Xf:
+        case Rec::Xf: {
             // Its number format: the low six bits of the third byte in Excel 2.x, the second byte
-            // in 3.0 and 4.0, a 16-bit index after two bytes since 5.0.
-            if (data.size() < (version == Biff::V2 ? 3 : old() ? 2 : 4))
-                return false;
-            f->addXf(version == Biff::V2 ? quint8(data[2]) & 0x3F : old() ? quint8(data[1]) : u16(data.data() + 2));
-            return true;
-        default: return true;
+            // in 3.0 and 4.0, a 16-bit index after two bytes since 5.0; -1 (plain numbers) when
+            // the record is cut before it, so that the XFs after it keep their indexes.
+            int format = -1;
+            if (data.size() >= (version == Biff::V2 ? 3 : old() ? 2 : 4))
+                format = version == Biff::V2 ? quint8(data[2]) & 0x3F : old() ? quint8(data[1]) : u16(data.data() + 2);
+            f->addXf(format);
+            break;
         }
+        default: break;
+        }
+    }
+    // The code of a FORMAT record after its id: the characters there are when its length says
+    // more (empty, as General, when not even the length is there).
+    QString formatCode(Pieces& p, int codePage) const
+    {
+        quint16 count = 0;
+        quint8 shortCount = 0, flags = 0;
+        if (biff8() ? !p.u16(&count) : !p.u8(&shortCount))
+            return QString();
+        if (!biff8())
+            count = shortCount;
+        QString code;
+        if (biff8()) {
+            if (!p.u8(&flags))
+                return QString();
+            const bool wide = flags & 0x01;
+            if (!p.chars(quint16(std::min<qint64>(count, p.left() / (wide ? 2 : 1))), wide, &code))
+                return QString();
+            return code;
+        }
+        QByteArray bytes;
+        if (!p.bytes(std::min<qint64>(count, p.left()), &bytes))
+            return QString();
+        return TextFromCodePageReplacing(bytes, codePage);
     }
     // A NAME record, its name in that code page; false when it cannot be read.
     bool readName(const Record& r, Records& records, int codePage, Defined* d) const
@@ -555,8 +576,7 @@ bool XlsWorkbook::Impl::readGlobals(QString* error)
         case Rec::DateMode:
         case Rec::Format:
         case Rec::Xf:
-            if (!readFormatRecord(kind, r.data, &formats, &detail))
-                return fail(detail);
+            readFormatRecord(kind, r.data, &formats);
             break;
         case Rec::BoundSheet: {
             if (listedOf.size() >= MaxSheets)
@@ -701,8 +721,7 @@ bool XlsWorkbook::Impl::readOldStream(QString* error)
         case Rec::Format:
         case Rec::Xf:
             if (sheetDepth < 0 && depth == 1) {
-                if (!readFormatRecord(kind, r.data, &formats, &detail))
-                    return fail(detail);
+                readFormatRecord(kind, r.data, &formats);
             } else if (kind == Rec::CodePage && depth == sheetDepth + 1 && r.data.size() >= 2) {
                 sheetPage = textCodePage(u16(r.data.data()));
             }
@@ -842,8 +861,7 @@ bool XlsWorkbook::Impl::readCells(int sheet, WorkbookCells* cells, QString* erro
             return fail(QStringLiteral("a %1 record is cut short").arg(QLatin1StringView(record)));
         };
         if (old() && Impl::isFormatRecord(kind)) {
-            if (!readFormatRecord(kind, r.data, &own, &detail))
-                return fail(detail);
+            readFormatRecord(kind, r.data, &own);
             continue;
         }
         switch (kind) {

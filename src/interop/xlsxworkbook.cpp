@@ -46,6 +46,7 @@ public:
     QXmlStreamReader::TokenType readNext() { return xml_.readNext(); }
     bool atEnd() const { return xml_.atEnd(); }
     bool nameIs(QLatin1StringView local) const { return xml_.name() == local; }
+    QStringView namespaceUri() const { return xml_.namespaceUri(); }
     void attribute(QLatin1StringView qualifiedName, QString* value) const
     {
         *value = xml_.attributes().value(qualifiedName).toString();
@@ -60,6 +61,41 @@ public:
 private:
     QXmlStreamReader& xml_;
 };
+
+// SpreadsheetML's namespaces (transitional and strict; none, as some writers leave it) and that
+// of alternate content.
+bool sameUri(QStringView uri, const char* wanted) { return uri == QLatin1StringView(wanted); }
+bool sameUri(QByteArrayView uri, const char* wanted) { return uri == QByteArrayView(wanted); }
+template <typename Uri>
+bool isMainUri(Uri uri)
+{
+    return uri.isEmpty() || sameUri(uri, "http://schemas.openxmlformats.org/spreadsheetml/2006/main")
+           || sameUri(uri, "http://purl.oclc.org/ooxml/spreadsheetml/main");
+}
+
+// What a reader does with the start element it stands on. Only SpreadsheetML's elements outside
+// extension lists are read: an extension (of another namespace, or inside <extLst>) never changes
+// what they say. Of alternate content the fallback is read, as by a reader that requires none of
+// the choices' namespaces.
+enum class Element {
+    Read,       // one of SpreadsheetML's
+    Skipped,    // skipped whole: the reader stands on its end
+    Transparent // alternate content or its fallback: its elements are read as if in its place
+};
+template <typename Reader>
+Element elementOf(Reader& xml)
+{
+    const auto uri = xml.namespaceUri();
+    if (isMainUri(uri)) {
+        if (!xml.nameIs(QLatin1StringView("extLst")))
+            return Element::Read;
+    } else if (sameUri(uri, "http://schemas.openxmlformats.org/markup-compatibility/2006")
+               && (xml.nameIs(QLatin1StringView("AlternateContent")) || xml.nameIs(QLatin1StringView("Fallback")))) {
+        return Element::Transparent;
+    }
+    xml.skipCurrentElement();
+    return Element::Skipped;
+}
 
 // "xl/" + "worksheets/sheet1.xml", "/xl/styles.xml" and "../media/x" resolved to an entry name
 // (backslashes, as some writers put them, taken as slashes).
@@ -122,7 +158,9 @@ QString readStringItem(Reader& xml)
     while (depth > 0 && !xml.atEnd()) {
         const auto token = xml.readNext();
         if (token == Reader::StartElement) {
-            if (xml.nameIs(QLatin1StringView("rPh"))) {
+            if (const Element e = elementOf(xml); e != Element::Read) {
+                depth += e == Element::Transparent;
+            } else if (xml.nameIs(QLatin1StringView("rPh"))) {
                 xml.skipCurrentElement();
             } else if (xml.nameIs(QLatin1StringView("t"))) {
                 xml.readElementText(true, &run);
@@ -597,6 +635,20 @@ struct XlsxWorkbook::Impl {
     bool parseXml(const QString& part, const QByteArray& bytes, const std::function<bool(QXmlStreamReader&, QString*)>& fn,
                   QString* error) const
     {
+        // No part of a package has a document type: one that has is refused before anything of
+        // it is read, so that its entities are never expanded (expansions to nothing pass
+        // QXmlStreamReader's limit, which counts characters, and can run for minutes).
+        QXmlStreamReader prolog(bytes);
+        while (!prolog.atEnd()) {
+            const auto token = prolog.readNext();
+            if (token == QXmlStreamReader::DTD) {
+                *error = damaged(QStringLiteral("its part \"%1\" has a document type declaration (DOCTYPE), which no "
+                                                "part of a workbook has").arg(part));
+                return false;
+            }
+            if (token == QXmlStreamReader::StartElement)
+                break;
+        }
         QBuffer buffer;
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
@@ -685,7 +737,9 @@ struct XlsxWorkbook::Impl {
             relsPart,
             [&](QXmlStreamReader& xml, QString*) {
                 while (xml.readNextStartElement()) {
-                    if (xml.name() == u"Relationship") {
+                    const QStringView uri = xml.namespaceUri();
+                    if (xml.name() == u"Relationship"
+                        && (uri.isEmpty() || uri == u"http://schemas.openxmlformats.org/package/2006/relationships")) {
                         const auto a = xml.attributes();
                         if (attr(a, "TargetMode") != u"External")
                             rels->insert(attr(a, "Id").toString(),
@@ -885,11 +939,12 @@ bool XlsxWorkbook::Impl::readWorkbook(const QString& workbookPart, QString* erro
         [&](QXmlStreamReader& xml, QString*) {
             if (!xml.readNextStartElement())
                 return true;
-            if (xml.name() != u"workbook")
+            if (xml.name() != u"workbook" || !isMainUri(xml.namespaceUri()))
                 return true;
             isWorkbook = true;
+            QtXmlReader reader(xml);
             while (!xml.atEnd()) {
-                if (xml.readNext() != QXmlStreamReader::StartElement)
+                if (xml.readNext() != QXmlStreamReader::StartElement || elementOf(reader) != Element::Read)
                     continue;
                 const auto a = xml.attributes();
                 if (xml.name() == u"workbookPr") {
@@ -965,7 +1020,8 @@ bool XlsxWorkbook::Impl::readSharedParts(QString* error)
             [&](auto& xml, QString*) {
                 sharedStrings.clear();
                 while (!xml.atEnd()) {
-                    if (xml.readNext() == std::decay_t<decltype(xml)>::StartElement && xml.nameIs(QLatin1StringView("si")))
+                    if (xml.readNext() == std::decay_t<decltype(xml)>::StartElement && elementOf(xml) == Element::Read
+                        && xml.nameIs(QLatin1StringView("si")))
                         sharedStrings << readStringItem(xml);
                 }
                 return true;
@@ -980,17 +1036,23 @@ bool XlsxWorkbook::Impl::readSharedParts(QString* error)
         const bool ok = readPart(
             stylesPart,
             [&](QXmlStreamReader& xml, QString*) {
-                bool inCellXfs = false;
+                // The formats of cells only: those of the differential formats (<dxf>) are not.
+                bool inCellXfs = false, inNumFmts = false;
+                QtXmlReader reader(xml);
                 while (!xml.atEnd()) {
                     const auto token = xml.readNext();
                     if (token == QXmlStreamReader::EndElement && xml.name() == u"cellXfs")
                         inCellXfs = false;
-                    if (token != QXmlStreamReader::StartElement)
+                    if (token == QXmlStreamReader::EndElement && xml.name() == u"numFmts")
+                        inNumFmts = false;
+                    if (token != QXmlStreamReader::StartElement || elementOf(reader) != Element::Read)
                         continue;
                     const auto a = xml.attributes();
                     if (xml.name() == u"cellXfs")
                         inCellXfs = true;
-                    else if (xml.name() == u"numFmt")
+                    else if (xml.name() == u"numFmts")
+                        inNumFmts = true;
+                    else if (inNumFmts && xml.name() == u"numFmt")
                         codes.insert(attr(a, "numFmtId").toInt(), attr(a, "formatCode").toString());
                     else if (inCellXfs && xml.name() == u"xf")
                         formats << attr(a, "numFmtId").toInt();
@@ -1146,7 +1208,7 @@ bool XlsxWorkbook::Impl::readCellsOf(Reader& xml, WorkbookCells* cells, QString*
         }
         if (xml.atEnd())
             break;
-        if (xml.readNext() != Reader::StartElement)
+        if (xml.readNext() != Reader::StartElement || elementOf(xml) != Element::Read)
             continue;
         if (xml.nameIs(rowName)) {
             xml.attribute(QLatin1StringView("r"), &ref);
@@ -1173,7 +1235,9 @@ bool XlsxWorkbook::Impl::readCellsOf(Reader& xml, WorkbookCells* cells, QString*
                 break;
             if (token != Reader::StartElement)
                 continue;
-            if (xml.nameIs(valueName)) {
+            if (!isMainUri(xml.namespaceUri())) {
+                xml.skipCurrentElement();
+            } else if (xml.nameIs(valueName)) {
                 xml.readElementText(false, &v);
                 hasValue = true;
             } else if (xml.nameIs(inlineName)) {
@@ -1202,6 +1266,12 @@ std::unique_ptr<XlsxWorkbook> XlsxWorkbook::open(const QString& path, QString* e
         return nullptr;
     }
     if (!impl->listEntries(error))
+        return nullptr;
+    // The content types tell nothing the reader needs; a document type there is refused as in
+    // every other part.
+    const QString contentTypes = QStringLiteral("[Content_Types].xml");
+    if (impl->hasPart(contentTypes)
+        && !impl->readPart(contentTypes, [](QXmlStreamReader&, QString*) { return true; }, error))
         return nullptr;
     // The workbook part, as the package's relationships name it.
     QHash<QString, Impl::Relationship> packageRels;

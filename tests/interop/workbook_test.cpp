@@ -71,6 +71,10 @@ TEST(Workbook, ListsSheetsThenNamedRanges)
         {"xls/biff4.xls", {"biff4", "Prices"}, 1},
         // an Excel 4.0 workbook: its chart sheet left out, the names its sheets hold their own
         {"xls/book4.xls", {"Items", "Customers", "Items!Prices"}, 2},
+        // sheet names in Windows-1258 that end in a letter the decoder holds back
+        {"xls/biff5-cp1258.xls", {"Implied", "Miscellany", "SSF", "Tiếng Việt"}, 4},
+        // no element of another namespace or of an extension adds a sheet or a name
+        {"xlsx/extension-elements.xlsx", {"Dates", "Head"}, 1},
     };
     for (const auto& c : cases) {
         QString error;
@@ -173,6 +177,28 @@ TEST(Workbook, ReadsCellsInTheirOwnKinds)
          {"s:P-1 | s:Widget | d:15 | b:1 | t:2024-03-14 00:00:00", "s:P-2 | s:Gadget | d:3.75 | b:0 | s:null"}},
         {"xls/formula-0406-biff5.xls", "Prices", "ProductCode | ProductName | List Price | TaxInv | Added",
          {"s:P-1 | s:Widget | d:15 | b:1 | t:2024-03-14 00:00:00", "s:P-2 | s:Gadget | d:3.75 | b:0 | s:null"}},
+        // A 1904 workbook as Excel 2013 and later write it, an extension's workbookPr after the
+        // main one: serial 11 is 1904-01-12; a 1904 flag in the extension alone changes nothing.
+        // The number format of a conditional format (<dxf>) of the same id is no cell's.
+        {"xlsx/date1904-extension.xlsx", "Dates", "When | Own", {"t:1904-01-12 00:00:00 | t:1904-01-12 00:00:00"}},
+        {"xlsx/date1904-extension-only.xlsx", "Dates", "When | Own", {"t:1900-01-11 00:00:00 | t:1900-01-11 00:00:00"}},
+        // elements of another namespace named as those of cells, rows, values and texts, and the
+        // choice of alternate content, add nothing; its fallback counts
+        {"xlsx/extension-elements.xlsx", "Dates", "When | Own | Fallback", {"t:1904-01-12 00:00:00 | t:1904-01-12 00:00:00 | s:null"}},
+        {"xlsx/extension-elements.xlsx", "Head", "When | Own", {"t:1904-01-12 00:00:00 | t:1904-01-12 00:00:00"}},
+        // Number formats cut short: the characters there are decide ("yyyy-" is a date format,
+        // one of 50 characters whose length says 51 too); one cut inside its length is General;
+        // the cells of an XF of two bytes are plain numbers, those of the XF after it dates.
+        {"xls/format-short.xls", "When", "F0", {"t:2002-07-01 12:00:00"}},
+        {"xls/format-cut.xls", "When", "F0 | F1 | F2", {"t:2002-07-01 12:00:00 | t:2002-07-01 12:00:00 | d:37438.5"}},
+        {"xls/xf-short.xls", "When", "F0 | F1 | F2", {"t:2002-07-01 12:00:00 | d:37438.5 | t:2002-07-01 12:00:00"}},
+        // the date FORMAT's one-byte characters read as two bytes each (every option bit set):
+        // four characters of nonsense and half of one, no date format; the cells read
+        {"xls/format-all-bits.xls", "Data", "When | Time | Rich | Formula", {"d:37438 | t:1900-01-01 12:00:00 | s:Phonetic | s:Text"}},
+        // Windows-1258: texts ending in a letter, in a tone mark, and cut after the base letter of
+        // a combining sequence
+        {"xls/biff5-cp1258.xls", "Implied", "Key | Text", {"s:letter | s:Tiếng Việt", "s:mark | s:Việ", "s:cut | s:Viê"}},
+        {"xls/biff5-cp1258.xls", "Tiếng Việt", "Key | Text", {"s:letter | s:Tiếng Việt", "s:mark | s:Việ", "s:cut | s:Viê"}},
         // shared-string cells with an empty <v>, an empty <v></v> and none are empty cells
         {"xlsx/empty-shared-string.xlsx", "Items", items,
          {"s:00123 | s:Widget, large | d:12.5 | b:1 | t:2024-03-14 00:00:00 | s:null | s:O'Brien",
@@ -292,8 +318,14 @@ TEST(Workbook, RefusesHostileFilesWithAMessage)
         {"xls/biff4-chart.xls", "biff4-chart.xls\" holds no worksheet."},
         {"xls/unknown-version.xls", "unknown-version.xls\" is an Excel file of a version other than 2.x, 3.0 and 4.0 "
                                     "that is not kept in a compound file, so it cannot be read."},
-        // a FORMAT record with every option bit set: its one-byte characters read as two bytes each
-        {"xls/format-all-bits.xls", "format-all-bits.xls\" is damaged: a FORMAT record is cut short."},
+        // a document type in a part read as the workbook opens: an external entity in the
+        // workbook, an entity in the relationships, none in the content types
+        {"xlsx/doctype-external.xlsx", "doctype-external.xlsx\" is damaged: its part \"xl/workbook.xml\" has a document "
+                                       "type declaration (DOCTYPE), which no part of a workbook has."},
+        {"xlsx/doctype-relationships.xlsx", "doctype-relationships.xlsx\" is damaged: its part \"xl/_rels/workbook.xml.rels\" "
+                                            "has a document type declaration"},
+        {"xlsx/doctype-content-types.xlsx", "doctype-content-types.xlsx\" is damaged: its part \"[Content_Types].xml\" has a "
+                                            "document type declaration"},
         // entry names with backslashes that, read as slashes, reach out of the package
         {"xlsx/dotdot-entry.xlsx", "dotdot-entry.xlsx\" is damaged: its entry \"..\\x.xml\" has a \"..\" part in its name."},
         {"xlsx/absolute-entry.xlsx", "absolute-entry.xlsx\" is damaged: its entry \"\\xl\\x.xml\" has an absolute name."},
@@ -330,6 +362,15 @@ TEST(Workbook, RefusesDamagedAndEmptySheetsWithAMessage)
         // a shared string past the last, beside the empty ones of the workbook's other sheet
         {"xlsx/empty-shared-string.xlsx", "Customers",
          "empty-shared-string.xlsx\" is damaged: sheet \"Customers\": cell A2 names shared string 21, which is missing."},
+        // a document type in a part read with a sheet, refused before any entity is expanded: 41
+        // million expansions to nothing in the shared strings, a parameter entity in the styles,
+        // no entity in the sheet
+        {"xlsx/entity-bomb.xlsx", "Dates", "entity-bomb.xlsx\" is damaged: its part \"xl/sharedStrings.xml\" has a document "
+                                           "type declaration (DOCTYPE), which no part of a workbook has."},
+        {"xlsx/doctype-parameter.xlsx", "Dates", "doctype-parameter.xlsx\" is damaged: its part \"xl/styles.xml\" has a document "
+                                                 "type declaration"},
+        {"xlsx/doctype-plain.xlsx", "Dates", "doctype-plain.xlsx\" is damaged: its part \"xl/worksheets/sheet1.xml\" has a "
+                                             "document type declaration"},
     };
     // and with sheets drawn through a window of a few bytes, inflated blocks ahead by a thread
     for (const qint64 window : {SheetXmlScanner::DefaultWindow, qint64(16)}) {
@@ -598,10 +639,16 @@ TEST(Workbook, ScannerReadsSheetsAsQXmlStreamReaderDoes)
          "is not well-formed XML"},
         {"]]> in text", inSheet("<row><c t=\"inlineStr\"><is><t>a]]>b</t></is></c></row>"), true,
          "is not well-formed XML"},
+        // a cell below a default namespace of another declared inside the sheet is no cell
+        {"a cell of another namespace in alternate content", inSheet(a1 + "<row r=\"2\"><c r=\"A2\"><v>7</v></c>"
+             "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+             "<mc:Fallback xmlns=\"urn:other\"><c r=\"B2\"><v>5</v></c></mc:Fallback></mc:AlternateContent></row>"),
+         false, "Key / d:7"},
+        // no part has a document type: refused before anything of it is read
+        {"a DOCTYPE", "<!DOCTYPE worksheet>" + inSheet(a1).mid(56), true, "has a document type declaration"},
         // outside the scanner's subset: read by QXmlStreamReader
         {"CDATA", inSheet("<row><c t=\"inlineStr\"><is><t><![CDATA[a<b]]></t></is></c></row>"), true, "a<b"},
         {"a comment", inSheet("<row><!-- note --><c><v>5</v></c></row>"), true, "5"},
-        {"a DOCTYPE", "<!DOCTYPE worksheet>" + inSheet(a1).mid(56), true, "Key"},
         {"a processing instruction", inSheet("<?pi x?>" + a1), true, "Key"},
         {"a carriage return in text", inSheet("<row><c t=\"inlineStr\"><is><t>a\r\nb</t></is></c></row>"), true,
          "a\nb"},
@@ -624,6 +671,18 @@ TEST(Workbook, ScannerReadsSheetsAsQXmlStreamReaderDoes)
         EXPECT_EQ(scanned, parsed) << c.what;
         EXPECT_EQ(windowed, parsed) << c.what;
         EXPECT_TRUE(scanned.contains(c.expected)) << c.what << ": " << scanned.toStdString();
+    }
+}
+
+// Extensions, elements of other namespaces and alternate content read alike through the scanner
+// and through QXmlStreamReader.
+TEST(Workbook, ExtensionsReadAlikeEitherWay)
+{
+    for (const char* file : {"xlsx/date1904-extension.xlsx", "xlsx/date1904-extension-only.xlsx", "xlsx/extension-elements.xlsx"}) {
+        const auto [scanned, windowed, parsed] = readBothWays(dataFile(file));
+        EXPECT_TRUE(parsed.startsWith("When | Own")) << file << ": " << parsed.toStdString();
+        EXPECT_EQ(scanned, parsed) << file;
+        EXPECT_EQ(windowed, parsed) << file;
     }
 }
 

@@ -56,13 +56,21 @@ public:
         size_t left = size_t(in.size());
         out.resize(in.size() + 16);
         size_t used = 0;
-        while (left > 0) {
+        // After the input, calls with none: the decoders of CP1255 and CP1258 hold a letter back
+        // in case a combining mark follows, and give it only when told the text has ended.
+        bool flushing = false;
+        for (;;) {
+            if (left == 0)
+                flushing = true;
             char* dst = out.data() + used;
             size_t room = size_t(out.size()) - used;
-            const size_t r = iconv(cd_, &src, &left, &dst, &room);
+            const size_t r = flushing ? iconv(cd_, nullptr, nullptr, &dst, &room) : iconv(cd_, &src, &left, &dst, &room);
             used = size_t(dst - out.data());
-            if (r != size_t(-1))
-                break;
+            if (r != size_t(-1)) {
+                if (flushing)
+                    break;
+                continue;
+            }
             if (errno == E2BIG) {
                 out.resize(out.size() * 2 + 16);
                 continue;
