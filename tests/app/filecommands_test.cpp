@@ -79,14 +79,19 @@ TEST_P(FileCommandCaptions, BackupAndRestoreLeaveTheCaptionsInStep)
     expectInStep("the Items button", 10, "Items");
 
     // The backup takes the list away and brings back the saved one, the vendors'. A server
-    // database's backup (after its login window) leaves the main form's list, payment terms.
+    // database's backup (after its login window) leaves the main form's list, payment terms,
+    // with the status line the server commands end with.
     if (GetParam() != Engine::SQLite) {
         ProgramSession::whileModal<frmLoginSQL>([&] { run("mnuFileSaveAs"); }, [](frmLoginSQL* login) {
             ProgramSession::typeInto(login->txtPassword, qEnvironmentVariable("STOCKLANE_PG_PASSWORD"));
             ProgramSession::pressKey(Qt::Key_Return);
         });
-        expectInStep("a server backup", 12, "Payment Terms");
         EXPECT_TRUE(QFileInfo::exists(archive)) << TestPresenter().prompts().join(" | ").toStdString();
+        EXPECT_EQ(w->PrevTabNumber, 12);
+        ASSERT_NE(w->CurrentPane(), nullptr);
+        EXPECT_EQ(w->CurrentPane()->regim, TabInfoFor(12).regim);
+        EXPECT_EQ(w->Label5()->text().trimmed(), "Payment Terms");
+        EXPECT_EQ(w->StatusBar1()->Stext(), "Main form of Inventory System");
         return;
     }
     run("mnuFileSaveAs");
