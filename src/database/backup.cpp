@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstdio>
@@ -429,20 +430,86 @@ bool BackupServerDatabase(Connection& admin, const PgServerLogin& login, const Q
 
 namespace {
 
+// Restores of the names that share a work-database prefix take turns: a session lock of the
+// server, which the server lets go when the session ends, however it ends. Then the work
+// copies such a name's killed restores left behind are no one's.
+class RestoreTurn {
+public:
+    RestoreTurn(Connection& admin, const QString& prefix) : admin_(admin), key_(QStringLiteral("stocklane restore ") + prefix)
+    {
+        taken_ = admin_.scalar(QStringLiteral("select pg_try_advisory_lock(hashtext(?))"), {key_}).toBool();
+    }
+    ~RestoreTurn()
+    {
+        if (taken_)
+            admin_.scalar(QStringLiteral("select pg_advisory_unlock(hashtext(?))"), {key_});
+    }
+    bool taken() const { return taken_; }
+
+private:
+    Connection& admin_;
+    QString key_;
+    bool taken_ = false;
+};
+
+// Drops the work copies of earlier restores of name that never took its name (a restore
+// killed before its swap): the prefix followed by the random part alone.
+void dropAbandonedWorkCopies(Connection& admin, const QString& prefix)
+{
+    static const QRegularExpression randomPart(QStringLiteral("^[0-9a-z]+$"));
+    QStringList names;
+    if (auto rs = admin.query(QStringLiteral("select datname from pg_database where starts_with(datname, ?)"), {prefix}))
+        for (; !rs->eof(); rs->moveNext())
+            names << rs->value(0).toString();
+    for (const QString& name : names)
+        if (randomPart.match(name.mid(prefix.size())).hasMatch())
+            DropPgDatabase(admin, name);
+}
+
+// Both renames in one transaction (the server allows ALTER DATABASE ... RENAME in one): a
+// kill at any moment leaves the old database or the restored one under the name.
+bool swapDatabases(Connection& admin, const QString& name, const QString& restored, const QString& old,
+                   const std::function<void(ServerRestoreStep)>& step)
+{
+    if (!admin.beginTrans())
+        return false;
+    const auto rollBack = [&] { // keeping the reason
+        const QList<DbError> why = admin.errors();
+        admin.rollbackTrans();
+        for (const DbError& e : why)
+            admin.addError(e.number, e.description);
+        return false;
+    };
+    if (!RenamePgDatabase(admin, name, old))
+        return rollBack();
+    step(ServerRestoreStep::RenamedAside);
+    if (!RenamePgDatabase(admin, restored, name) || !admin.commitTrans())
+        return rollBack();
+    return true;
+}
+
 bool restoreServer(Connection& admin, const QString& archivePath, const PgServerLogin& login, const QString& name,
-                   const QString& workRoot, QString* error, const std::function<void()>& extracted)
+                   const QString& workRoot, QString* error, const std::function<void(ServerRestoreStep)>& step)
 {
     const std::optional<PgClient> client = clientFor(admin, error);
     if (!client)
         return false;
+    const QString prefix = PgWorkDatabasePrefix(name, QStringLiteral("restore"));
+    const RestoreTurn turn(admin, prefix);
+    if (!turn.taken())
+        return failed(error, admin.errors().isEmpty()
+                                 ? QStringLiteral("The database %1 is being restored already (by another run of the "
+                                                  "program); try again when that restore has ended.")
+                                       .arg(name)
+                                 : firstError(admin));
+    dropAbandonedWorkCopies(admin, prefix);
     auto work = WorkFolder::make(workRoot, QStringLiteral("restore"), error);
     if (!work)
         return false;
     QString dump;
     if (!extractFirstEntry(archivePath, ServerBackupSuffix, work->path(), &dump, error))
         return false;
-    if (extracted)
-        extracted();
+    step(ServerRestoreStep::Extracted);
     if (!RunPgTool(*client, QStringLiteral("pg_restore"), {QStringLiteral("--list"), dump}, login, PgMaintenanceDatabase,
                    error))
         return false;
@@ -450,6 +517,7 @@ bool restoreServer(Connection& admin, const QString& archivePath, const PgServer
     const QString temporary = PgWorkDatabaseName(name, QStringLiteral("restore"));
     if (!CreatePgDatabase(admin, temporary))
         return failed(error, firstError(admin));
+    step(ServerRestoreStep::WorkCopyMade);
     auto dropTemporary = [&] { DropPgDatabase(admin, temporary); };
     if (!RunPgTool(*client, QStringLiteral("pg_restore"),
                    {QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"), QStringLiteral("--no-owner"),
@@ -458,6 +526,7 @@ bool restoreServer(Connection& admin, const QString& archivePath, const PgServer
         dropTemporary();
         return false;
     }
+    step(ServerRestoreStep::Restored);
     {
         Connection restored;
         if (!restored.open(PgConnectionString(login, temporary), 2)
@@ -468,6 +537,7 @@ bool restoreServer(Connection& admin, const QString& archivePath, const PgServer
             return failed(error, QStringLiteral("The dump holds no company database: ") + why);
         }
     }
+    step(ServerRestoreStep::Checked);
 
     bool exists = false;
     if (!PgDatabaseExists(admin, name, &exists)) {
@@ -476,26 +546,25 @@ bool restoreServer(Connection& admin, const QString& archivePath, const PgServer
         return failed(error, why);
     }
     if (!exists) {
-        if (RenamePgDatabase(admin, temporary, name))
+        if (RenamePgDatabase(admin, temporary, name)) {
+            step(ServerRestoreStep::Swapped);
             return true;
+        }
         const QString why = firstError(admin);
         dropTemporary();
         return failed(error, why);
     }
     const QString old = PgWorkDatabaseName(name, QStringLiteral("old"));
-    if (!RenamePgDatabase(admin, name, old)) {
+    if (!swapDatabases(admin, name, temporary, old, step)) {
         const QString why = firstError(admin);
         dropTemporary();
         return failed(error, why);
     }
-    if (!RenamePgDatabase(admin, temporary, name)) {
-        const QString why = firstError(admin);
-        RenamePgDatabase(admin, old, name);
-        dropTemporary();
-        return failed(error, why);
-    }
+    step(ServerRestoreStep::Swapped);
     if (!DropPgDatabase(admin, old))
         *error = QStringLiteral("The previous database is kept as %1: %2").arg(old, firstError(admin));
+    else
+        step(ServerRestoreStep::OldDropped);
     return true;
 }
 
@@ -503,9 +572,13 @@ bool restoreServer(Connection& admin, const QString& archivePath, const PgServer
 
 bool RestoreServerDatabase(Connection& admin, const QString& archivePath, const PgServerLogin& login,
                            const QString& name, const QString& workRoot, QString* error,
-                           const std::function<void()>& extracted)
+                           const std::function<void(ServerRestoreStep)>& step)
 {
-    if (restoreServer(admin, archivePath, login, name, workRoot, error, extracted))
+    const auto noted = [&](ServerRestoreStep done) {
+        if (step)
+            step(done);
+    };
+    if (restoreServer(admin, archivePath, login, name, workRoot, error, noted))
         return true;
     *error += OldDatabaseKept;
     return false;

@@ -63,13 +63,27 @@ bool BackupServerDatabase(Connection& admin, const PgServerLogin& login, const Q
                           const QString& archivePath, const QString& workRoot, QString* error,
                           const std::function<void()>& dumped = {});
 
+// The steps of a server restore, each reported once done.
+enum class ServerRestoreStep {
+    Extracted,    // the dump is out of the archive
+    WorkCopyMade, // an empty work database (PgWorkDatabaseName "restore") exists
+    Restored,     // pg_restore filled it
+    Checked,      // it holds the table Company
+    RenamedAside, // within the swap's transaction: the old database has its "old" work name
+    Swapped,      // committed: the restored database holds the name
+    OldDropped,   // the old database is gone
+};
+
 // Restores the first entry (a ".dat" dump) of an archive as database name: pg_restore checks
-// the dump (--list), restores it into a work database (PgWorkDatabaseName) in one
-// transaction, which must
-// then hold the table Company; the old database is renamed aside, the new one takes its name
-// and the old one is dropped. On failure the temporary database is dropped and the old one
-// stays. True with a note in *error when only the drop of the old database failed.
-// extracted runs before pg_restore.
+// the dump (--list), restores it into a work database in one transaction, which must then hold
+// the table Company; then one transaction renames the old database aside and the work database
+// to the name, and the old one is dropped. Whenever it is interrupted, the name holds the old
+// database or the restored one. On failure the work database is dropped and the old one stays.
+// True with a note in *error when only the drop of the old database failed (it is kept under
+// its work name, as is the old database of a run killed after the swap).
+// Restores of one name take turns (a second one is refused while the first runs, on any
+// computer); each first drops the work databases that killed restores of the name left.
+// step runs after each step (the commands' progress).
 bool RestoreServerDatabase(Connection& admin, const QString& archivePath, const PgServerLogin& login,
                            const QString& name, const QString& workRoot, QString* error,
-                           const std::function<void()>& extracted = {});
+                           const std::function<void(ServerRestoreStep)>& step = {});

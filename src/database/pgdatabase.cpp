@@ -87,10 +87,15 @@ QString CheckPgDatabaseName(const QString& name, QString* error)
     return cut;
 }
 
+QString PgWorkDatabasePrefix(const QString& name, const QString& purpose)
+{
+    return cutToBytes(name, 40) + QLatin1Char('_') + purpose + QLatin1Char('_');
+}
+
 QString PgWorkDatabaseName(const QString& name, const QString& purpose)
 {
-    return cutToBytes(name, 40) + QLatin1Char('_') + purpose + QLatin1Char('_')
-           + QString::number(QRandomGenerator::global()->generate64(), 36);
+    // The system's source: no state a forked process shares with its parent.
+    return PgWorkDatabasePrefix(name, purpose) + QString::number(QRandomGenerator::system()->generate64(), 36);
 }
 
 QString PgConnectionString(const PgServerLogin& login, const QString& database)

@@ -38,6 +38,8 @@ QString CheckPgDatabaseName(const QString& name, QString* error);
 // A name for a work database that stands in for name ("restore", "old"): name cut to 40
 // bytes, then "_" + purpose + "_" and a random part, so a leftover shows whose it was.
 QString PgWorkDatabaseName(const QString& name, const QString& purpose);
+// What every work database of name and purpose begins with (the random part follows).
+QString PgWorkDatabasePrefix(const QString& name, const QString& purpose);
 
 // The connection string of a database of the login's server.
 QString PgConnectionString(const PgServerLogin& login, const QString& database);

@@ -2,6 +2,7 @@
 // pane, its header, the status line and the side button down all name the same list.
 #include "programsession.h"
 
+#include "core/ui/logindialogs.h"
 #include "core/ui/statusline.h"
 #include "core/ui/tabpane.h"
 #include "database/ui/dbselect.h"
@@ -12,6 +13,7 @@
 #include <QButtonGroup>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -76,12 +78,24 @@ TEST_P(FileCommandCaptions, BackupAndRestoreLeaveTheCaptionsInStep)
     QTest::mouseClick(w->OptionM(0), Qt::LeftButton);
     expectInStep("the Items button", 10, "Items");
 
-    // The backup takes the list away and brings back the saved one, the vendors'. (A server
-    // database is no file to back up: the command says so and brings the list back the same.)
+    // The backup takes the list away and brings back the saved one, the vendors'. A server
+    // database's backup (after its login window) leaves the main form's list, payment terms,
+    // with the status line the server commands end with.
+    if (GetParam() != Engine::SQLite) {
+        ProgramSession::whileModal<frmLoginSQL>([&] { run("mnuFileSaveAs"); }, [](frmLoginSQL* login) {
+            ProgramSession::typeInto(login->txtPassword, qEnvironmentVariable("STOCKLANE_PG_PASSWORD"));
+            ProgramSession::pressKey(Qt::Key_Return);
+        });
+        EXPECT_TRUE(QFileInfo::exists(archive)) << TestPresenter().prompts().join(" | ").toStdString();
+        EXPECT_EQ(w->PrevTabNumber, 12);
+        ASSERT_NE(w->CurrentPane(), nullptr);
+        EXPECT_EQ(w->CurrentPane()->regim, TabInfoFor(12).regim);
+        EXPECT_EQ(w->Label5()->text().trimmed(), "Payment Terms");
+        EXPECT_EQ(w->StatusBar1()->Stext(), "Main form of Inventory System");
+        return;
+    }
     run("mnuFileSaveAs");
     expectInStep("a backup", 2, "Vendors");
-    if (GetParam() != Engine::SQLite)
-        return;
     EXPECT_TRUE(QFileInfo::exists(archive)) << TestPresenter().prompts().join(" | ").toStdString();
 
     // A restore given up at its second dialog leaves the main form's list, payment terms.

@@ -15,14 +15,18 @@
 #include "support/smalldisk.h"
 #include "ziptools.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -618,6 +622,112 @@ TEST_F(ServerDatabase, ARestoreOverADatabaseInUseIsRefusedAndKeepsIt)
     ASSERT_TRUE(copy.open(PgConnectionString(testLogin(), name + "_copy"), 2));
     EXPECT_EQ(RowTexts(copy, "SELECT CompanyName FROM Company"), QStringList{"Kept"});
     EXPECT_EQ(leftoverDatabases(*admin, name + "_copy"), QStringList());
+}
+
+// Runs a server restore in a child process of its own, with its own session on the server,
+// and kills the child (SIGKILL, as a user's kill or a power cut ends the program) the moment
+// the restore reports step at. The child's exit status.
+int restoreKilledAfter(ServerRestoreStep at, const QString& archive, const QString& name, const QString& workRoot)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        Connection admin;
+        if (!admin.open(PgConnectionString(testLogin(), PgMaintenanceDatabase), 2))
+            ::_exit(3);
+        QString error;
+        RestoreServerDatabase(admin, archive, testLogin(), name, workRoot, &error, [at](ServerRestoreStep step) {
+            if (step == at)
+                ::raise(SIGKILL);
+        });
+        ::_exit(4); // never reached the step
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid)
+        return -1;
+    return status;
+}
+
+// A restore killed after each of its steps: the name always opens, holding the old rows until
+// the swap is committed and the restored rows from then on; the next restore of the name clears
+// the work copy a killed one left, and the old database a kill after the swap kept stays whole.
+TEST_F(ServerDatabase, ARestoreKilledAfterAnyStepLeavesTheOldOrTheRestoredDatabaseUnderTheName)
+{
+    QTemporaryDir dir;
+    const QString name = fresh("sl_t_killed");
+    const QString archive = dir.filePath("restored.zip"), workRoot = dir.filePath("TMP");
+    const auto customers = [&](const QString& database) {
+        Connection c;
+        if (!c.open(PgConnectionString(testLogin(), database), 2))
+            return "cannot open: " + ErrorsText(c);
+        return RowTexts(c, "SELECT FullName FROM Customer").join(',');
+    };
+    const auto setCustomer = [&](const QString& fullName) {
+        Connection c;
+        ASSERT_TRUE(c.open(PgConnectionString(testLogin(), name), 2)) << ErrorsText(c).toStdString();
+        ASSERT_TRUE(c.execute("UPDATE Customer SET FullName = ?", {fullName}));
+    };
+    {
+        Connection c;
+        ASSERT_TRUE(c.open(PgConnectionString(testLogin(), name), 2));
+        ASSERT_TRUE(BuildServerCompanyDatabase(c, TableScriptText())) << ErrorsText(c).toStdString();
+        ASSERT_TRUE(c.execute("INSERT INTO Company (CompanyName) VALUES ('Killed Co')"));
+        ASSERT_TRUE(c.execute("INSERT INTO Customer (CustomNomer, FullName) VALUES ('C1', 'Restored')"));
+    }
+    QString error;
+    ASSERT_TRUE(BackupServerDatabase(*admin, testLogin(), name, archive, workRoot, &error)) << error.toStdString();
+    // The killed run's session may end at the server a moment after the kill.
+    const auto restoreToTheEnd = [&] {
+        const QDeadlineTimer deadline(10000);
+        for (;;) {
+            error.clear();
+            if (RestoreServerDatabase(*admin, archive, testLogin(), name, workRoot, &error))
+                return true;
+            if (!error.contains("is being restored already") || deadline.hasExpired())
+                return false;
+            QThread::msleep(50);
+        }
+    };
+
+    const struct Case {
+        ServerRestoreStep after;
+        const char* what;
+        QString underTheName;
+        const char* leftover; // the work database the kill leaves: "restore", "old" or none
+    } cases[] = {
+        {ServerRestoreStep::Extracted, "extracted", "Before", ""},
+        {ServerRestoreStep::WorkCopyMade, "work copy made", "Before", "restore"},
+        {ServerRestoreStep::Restored, "dump restored", "Before", "restore"},
+        {ServerRestoreStep::Checked, "checked", "Before", "restore"},
+        {ServerRestoreStep::RenamedAside, "old renamed aside, within the swap", "Before", "restore"},
+        {ServerRestoreStep::Swapped, "swapped", "Restored", "old"},
+        {ServerRestoreStep::OldDropped, "old dropped", "Restored", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setCustomer("Before");
+        const int status = restoreKilledAfter(c.after, archive, name, workRoot);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+        EXPECT_EQ(customers(name), c.underTheName);
+        const QStringList left = leftoverDatabases(*admin, name);
+        made << left;
+        ASSERT_EQ(left.size(), *c.leftover ? 1 : 0) << left.join(',').toStdString();
+        if (*c.leftover)
+            EXPECT_TRUE(left[0].startsWith(PgWorkDatabasePrefix(name, c.leftover))) << left[0].toStdString();
+
+        // The next restore: the restored rows, the killed run's work copy gone.
+        RemoveInterruptedWork(workRoot);
+        ASSERT_TRUE(restoreToTheEnd()) << error.toStdString();
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(customers(name), "Restored");
+        QStringList after = left.filter("_old_");
+        EXPECT_EQ(leftoverDatabases(*admin, name), after);
+        // The old database a kill after the swap kept holds the old rows.
+        for (const QString& old : after) {
+            EXPECT_EQ(customers(old), "Before");
+            EXPECT_TRUE(DropPgDatabase(*admin, old));
+        }
+    }
+    EXPECT_EQ(filesIn(workRoot), QStringList());
 }
 
 TEST(NewDatabaseFile, TheTemplateIsCopiedOverTheTargetAndNeverBecomesTheDatabase)

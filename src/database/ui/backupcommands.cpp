@@ -8,12 +8,17 @@
 #include "core/base/programfolder.h"
 #include "core/connect.h"
 #include "core/data/connection.h"
+#include "core/data/connectionstring.h"
+#include "core/login.h"
+#include "core/programoptions.h"
 #include "core/ui/logindialogs.h"
 #include "core/userrights.h"
 #include "database/backup.h"
 #include "database/pgdatabase.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
+#include <optional>
 
 namespace {
 
@@ -21,32 +26,104 @@ const QString PlainCaption = QStringLiteral("Inventory System");
 const QString ZipFilter = QStringLiteral("Zip Files (*.zip)|*.zip");
 const QString ServerZipFilter = QStringLiteral("Backup Files (*.zip)|*.zip|All Files (*.*)|*.*");
 
+// The company database the program has open: the one DbConnectionString names, a server
+// database or a file. Nothing prepared yet: the stored file.
+struct OpenCompany {
+    bool server = false;
+    PgServerLogin login; // a server database's
+    QString name;        // a server database's
+    QString file;        // a file database's
+};
+
+OpenCompany openCompany()
+{
+    OpenCompany open;
+    const ConnectionString cs = ConnectionString::parse(DbConnectionString);
+    if (DbConnectionString.isEmpty()) {
+        open.file = ReadMainSetting(QStringLiteral("Database"), ProgramPath(QStringLiteral("Invent.idb")));
+    } else if (DbProviderKind == 2) {
+        open.server = true;
+        open.login = {cs.value(QStringLiteral("Data Source")), cs.value(QStringLiteral("User ID")),
+                      cs.value(QStringLiteral("Password"))};
+        open.name = cs.value(QStringLiteral("Initial Catalog"));
+    } else {
+        open.file = cs.value(QStringLiteral("Data Source"));
+    }
+    return open;
+}
+
+QString openServerText(const OpenCompany& open)
+{
+    return QStringLiteral("the database \"%1\" on the server %2").arg(open.name, open.login.address());
+}
+
 bool confirmReplace(const QString& path)
 {
     return !QFileInfo::exists(path)
            || AskYesNo(QStringLiteral("Are you sure you want to replace existing file?"), QStringLiteral("Save"));
 }
 
-// The first entry of an archive when it ends in suffix; shows why not otherwise.
-bool firstEntry(const QString& archive, const QString& suffix, QString* entry)
+// The first entry of an archive when it ends in suffix; shows why not otherwise. An archive of
+// the other kind of database is named as such, with the database that is open.
+bool firstEntry(const QString& archive, const QString& suffix, const OpenCompany& open, QString* entry)
 {
     QString error;
     switch (FirstBackupEntry(archive, suffix, entry, &error)) {
     case BackupEntry::Found: return true;
-    case BackupEntry::Empty: MsgBox(QStringLiteral("Backup file is empty!")); return false;
     case BackupEntry::Unreadable: ShowErrorBox(error); return false;
+    case BackupEntry::Empty: break;
     }
+    QString other;
+    if (FirstBackupEntry(archive, open.server ? FileBackupSuffix : ServerBackupSuffix, &other, &error)
+        != BackupEntry::Found) {
+        MsgBox(QStringLiteral("Backup file is empty!"));
+        return false;
+    }
+    const QString text = open.server
+        ? QStringLiteral("%1 holds a database file (%2), not a backup of a server database.\n\nThe open database is %3: "
+                         "it is restored from a backup of a server database (an archive holding %4). To restore the "
+                         "database file, open a database file first (File > Open Database).")
+              .arg(archive, other, openServerText(open), ServerBackupEntry)
+        : QStringLiteral("%1 holds a backup of a server database (%2), not a database file.\n\nThe open database is "
+                         "the file %3: it is restored from a backup of a database file (an archive holding a %4 "
+                         "file). To restore the server database, open it first: stocklane %5")
+              .arg(archive, other, open.file, FileBackupSuffix, OpenServerOption);
+    MsgBox(text, Vb::OKOnly | Vb::Exclamation, AppTitle);
     return false;
 }
 
-// Opens a connection to the server's maintenance database and looks the database up there;
-// shows the errors when either fails.
-bool lookUpServerDatabase(Connection& admin, const PgServerLogin& login, const QString& name, bool* exists)
+// The SQL login window of a server command: filled with the open database's login, taken only
+// for that database and when the login opens the server's maintenance database (on admin,
+// which the command goes on with). The window says why not otherwise and stays open.
+std::optional<PgServerLogin> loginForOpenDatabase(const QString& caption, const OpenCompany& open, Connection& admin)
 {
-    if (admin.open(PgConnectionString(login, PgMaintenanceDatabase), 2) && PgDatabaseExists(admin, name, exists))
+    frmLoginSQL& window = LoginSQLWindow();
+    window.txtServer->setText(open.login.server);
+    window.txtDatabase->setText(open.name);
+    window.txtUserID->setText(open.login.user);
+    std::optional<PgServerLogin> taken;
+    const auto forOpenDatabase = [&](SqlLoginValues& typed, SqlLoginBox* correct) {
+        const std::optional<PgServerLogin> login = TypedServerLogin(typed, correct);
+        if (!login)
+            return false;
+        if (typed.database != open.name || login->address() != open.login.address()) {
+            *correct = typed.database != open.name ? SqlLoginBox::Database : SqlLoginBox::Server;
+            MsgBox(QStringLiteral("Backup and restore work on the open database, %1. The database \"%2\" on the "
+                                  "server %3 is not open.\n\nTo back up or restore that one, open it first: "
+                                  "stocklane %4")
+                       .arg(openServerText(open), typed.database, login->address(), OpenServerOption),
+                   Vb::OKOnly | Vb::Exclamation, AppTitle);
+            return false;
+        }
+        admin.close();
+        if (!OpenServerDatabaseOrSay(admin, *login, PgMaintenanceDatabase, correct))
+            return false;
+        taken = login;
         return true;
-    ShowConnectionErrors(&admin);
-    return false;
+    };
+    if (!ShowSqlLogin(caption, QString(), forOpenDatabase))
+        return std::nullopt;
+    return taken;
 }
 
 // The end of a restore: its message, or why it failed and that it did. A restore may succeed
@@ -60,14 +137,10 @@ void reportRestore(bool restored, const QString& archive, const QString& success
         ShowErrorBox(error);
 }
 
-} // namespace
-
-void mnuFileSaveAs_Click()
+void backupFile(const OpenCompany& open)
 {
-    if (!CheckRight(QStringLiteral("DbBackup")))
-        return;
     try {
-        const QString database = ReadMainSetting(QStringLiteral("Database"), ProgramPath(QStringLiteral("Invent.idb")));
+        const QString& database = open.file;
         const QString last = ReadMainSetting(QStringLiteral("DatabaseC"), ProgramPath(QStringLiteral("C_Invent.zip")));
         if (!QFileInfo(database).isFile()) {
             MsgBox(QStringLiteral(" Can not find a current database!Use Menu item 'Open'"));
@@ -106,12 +179,9 @@ void mnuFileSaveAs_Click()
     }
 }
 
-void mnuRestoreAccess_Click()
+void restoreFile(const OpenCompany& open)
 {
-    if (!CheckRight(QStringLiteral("DbRestore")))
-        return;
     try {
-        const QString database = ReadMainSetting(QStringLiteral("Database"), ProgramFolder());
         const QString last = ReadMainSetting(QStringLiteral("DatabaseC"), ProgramPath(QStringLiteral("C_Invent.zip")));
         const QString archive = ChooseDatabaseFile(QStringLiteral("Restore  database from backup file"), ZipFilter,
                                                    QString(), last);
@@ -119,9 +189,9 @@ void mnuRestoreAccess_Click()
             return;
         ShowMainFormTab();
         QString entry;
-        if (!firstEntry(archive, FileBackupSuffix, &entry))
+        if (!firstEntry(archive, FileBackupSuffix, open, &entry))
             return;
-        const QFileInfo current(database);
+        const QFileInfo current(open.file.isEmpty() ? ProgramFolder() : open.file);
         const QString folder = current.isDir() ? current.filePath() : current.path();
         const QString target = ChooseDatabaseSaveFile(QStringLiteral("Restore database As"),
                                                       QStringLiteral("MS Access Files (*.idb)|*.idb"),
@@ -135,10 +205,10 @@ void mnuRestoreAccess_Click()
 
         WaitPointer wait;
         LetEventsRun();
-        // Over the stored database, the program's reconnect decides whether the old file comes back.
-        const bool stored = SameFile(target, ReadMainSetting(QStringLiteral("Database"), ProgramPath(QStringLiteral("Invent.idb"))));
+        // Over the open database, the program's reconnect decides whether the old file comes back.
+        const bool overOpen = SameFile(target, open.file);
         auto reconnect = [&] {
-            if (!stored)
+            if (!overOpen)
                 return true;
             wait.restore();
             DbConnection.reset();
@@ -155,23 +225,13 @@ void mnuRestoreAccess_Click()
     }
 }
 
-void mnuBackupSQL_Click()
+void backupServer(const OpenCompany& open)
 {
-    if (!CheckRight(QStringLiteral("DbBackup")))
+    Connection admin;
+    const std::optional<PgServerLogin> login = loginForOpenDatabase(QStringLiteral("Backup Database"), open, admin);
+    if (!login)
         return;
-    if (!ShowSqlLogin(QStringLiteral("Backup Database")))
-        return;
-    const QString stored = ReadMainSetting(QStringLiteral("DatabaseSQL"), QString());
-    if (stored.trimmed().isEmpty()) {
-        MsgBox(QStringLiteral("The SQL database is not indicated"));
-        return;
-    }
-    QString error;
-    const QString name = CheckPgDatabaseName(stored, &error);
-    if (name.isEmpty()) {
-        ShowErrorBox(error);
-        return;
-    }
+    const QString& name = open.name;
     const QString last = ReadMainSetting(QStringLiteral("DatabaseCSQL"), ProgramPath(QStringLiteral("SQL_Inv.zip")));
     ReleaseDbConnection(AppTitle);
     const QString archive = ChooseDatabaseSaveFile(QStringLiteral("Backup SQL Server database As"), ServerZipFilter,
@@ -181,11 +241,11 @@ void mnuBackupSQL_Click()
     ShowMainFormTab();
     if (!confirmReplace(archive))
         return;
-    const PgServerLogin login = StoredServerLogin();
-    Connection admin;
     bool exists = false;
-    if (!lookUpServerDatabase(admin, login, name, &exists))
+    if (!PgDatabaseExists(admin, name, &exists)) {
+        ShowConnectionErrors(&admin);
         return;
+    }
     if (!exists) {
         MsgBox(QStringLiteral("The SQL Database '") + name + QStringLiteral("' is absent!"));
         return;
@@ -193,7 +253,8 @@ void mnuBackupSQL_Click()
     WaitPointer wait;
     SetStatusText(QStringLiteral("Create Backup file from SQL server.Please wait!"));
     LetEventsRun();
-    const bool done = BackupServerDatabase(admin, login, name, archive, CommandWorkRoot(), &error, [] {
+    QString error;
+    const bool done = BackupServerDatabase(admin, *login, name, archive, CommandWorkRoot(), &error, [] {
         SetStatusText(QStringLiteral("Compress Backup file.Please wait!"));
         LetEventsRun();
     });
@@ -209,10 +270,8 @@ void mnuBackupSQL_Click()
     SetStatusText(QStringLiteral("Main form of Inventory System"));
 }
 
-void mnuRestoreSQL_Click()
+void restoreServer(const OpenCompany& open)
 {
-    if (!CheckRight(QStringLiteral("DbRestore")))
-        return;
     const QString last = ReadMainSetting(QStringLiteral("DatabaseCSQL"), ProgramPath(QStringLiteral("SQL_Inv.zip")));
     ReleaseDbConnection(PlainCaption);
     const QString archive =
@@ -221,21 +280,19 @@ void mnuRestoreSQL_Click()
         return;
     ShowMainFormTab();
     QString entry;
-    if (!firstEntry(archive, ServerBackupSuffix, &entry))
+    if (!firstEntry(archive, ServerBackupSuffix, open, &entry))
         return;
-    if (!ShowSqlLogin(QStringLiteral("Restore Database backup from  file")))
+    Connection admin;
+    const std::optional<PgServerLogin> login =
+        loginForOpenDatabase(QStringLiteral("Restore Database backup from  file"), open, admin);
+    if (!login)
         return;
-    QString error;
-    const QString name = CheckPgDatabaseName(ReadMainSetting(QStringLiteral("DatabaseSQL"), QStringLiteral("inventory")), &error);
-    if (name.isEmpty()) {
-        ShowErrorBox(error);
+    const QString& name = open.name;
+    bool exists = false;
+    if (!PgDatabaseExists(admin, name, &exists)) {
+        ShowConnectionErrors(&admin);
         return;
     }
-    const PgServerLogin login = StoredServerLogin();
-    Connection admin;
-    bool exists = false;
-    if (!lookUpServerDatabase(admin, login, name, &exists))
-        return;
     if (exists && !AskYesNo(QStringLiteral("Are you sure you want to replace existing datadase?"), QStringLiteral("Save")))
         return;
     // The main form's tab reconnected the program; the database must be free to be replaced.
@@ -243,11 +300,48 @@ void mnuRestoreSQL_Click()
     WaitPointer wait;
     SetStatusText(QStringLiteral("Decompress Backup file.Please wait!"));
     LetEventsRun();
-    const bool restored = RestoreServerDatabase(admin, archive, login, name, CommandWorkRoot(), &error, [] {
-        SetStatusText(QStringLiteral("Restore SQL Database.Please wait!"));
-        LetEventsRun();
-    });
+    QString error;
+    const bool restored = RestoreServerDatabase(admin, archive, *login, name, CommandWorkRoot(), &error,
+                                                [](ServerRestoreStep step) {
+                                                    if (step != ServerRestoreStep::Extracted)
+                                                        return;
+                                                    SetStatusText(QStringLiteral("Restore SQL Database.Please wait!"));
+                                                    LetEventsRun();
+                                                });
     admin.close();
     wait.restore();
     reportRestore(restored, archive, QStringLiteral(" Restored Successfully to database ") + name, error);
 }
+
+// Both entries of a menu act on the open database, whichever the user reaches.
+void backupOpenDatabase()
+{
+    if (!CheckRight(QStringLiteral("DbBackup")))
+        return;
+    const OpenCompany open = openCompany();
+    if (open.server)
+        backupServer(open);
+    else
+        backupFile(open);
+}
+
+void restoreOpenDatabase()
+{
+    if (!CheckRight(QStringLiteral("DbRestore")))
+        return;
+    const OpenCompany open = openCompany();
+    if (open.server)
+        restoreServer(open);
+    else
+        restoreFile(open);
+}
+
+} // namespace
+
+void mnuFileSaveAs_Click() { backupOpenDatabase(); }
+
+void mnuRestoreAccess_Click() { restoreOpenDatabase(); }
+
+void mnuBackupSQL_Click() { backupOpenDatabase(); }
+
+void mnuRestoreSQL_Click() { restoreOpenDatabase(); }

@@ -42,8 +42,25 @@ bool infoZipAccepts(const QString& archive)
     return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// The names of an archive's entries, as Info-ZIP's own unzip lists them.
+QStringList entriesOf(const QString& archive)
+{
+    QProcess p;
+    p.start("unzip", {"-Z1", archive});
+    if (!p.waitForFinished(60000))
+        return {"unzip did not end"};
+    return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
+}
+
 // The program's company database, connected as at start: on SQLite the file "Shop.idb" of the
-// program folder, on PostgreSQL the test's database through the stored SQL login.
+// program folder, on PostgreSQL the test's database through the stored SQL login, with the
+// settings' file database "Invent.idb" beside it (as a shop moved to the server keeps it).
 class BackupCommands : public EngineTest {
 protected:
     void SetUp() override
@@ -65,6 +82,13 @@ protected:
             company = db->name();
             storeLogin(company);
             kind = "2";
+            const QString file = ProgramPath("Invent.idb");
+            ASSERT_TRUE(CreateEmptySqliteFile(file));
+            Connection c;
+            ASSERT_TRUE(c.open("Provider= 'SQLite';Data Source= '" + file + "'", 5));
+            ASSERT_TRUE(CreateDatabaseObjects(c)) << ErrorsText(c).toStdString();
+            ASSERT_TRUE(c.execute("INSERT INTO Customer (CustomNomer, FullName) VALUES ('In the file', 'In the file')"));
+            ASSERT_TRUE(WriteIniString(MainIniPath(), "InventoryMain", "Database", "'" + file + "'"));
         }
         ASSERT_TRUE(CreateDatabaseObjects(*conn)) << ErrorsText(*conn).toStdString();
         ASSERT_TRUE(conn->execute("INSERT INTO Customer (CustomNomer, FullName) VALUES ('At backup', 'At backup')"));
@@ -77,7 +101,7 @@ protected:
     void TearDown() override
     {
         DbConnection.reset();
-        for (const char* name : {"Shop.idb", "Shop.zip", "Shop.txt"})
+        for (const char* name : {"Shop.idb", "Shop.zip", "Shop hidden.zip", "Shop.txt"})
             QFile::remove(ProgramPath(name));
         AdminMode = true;
         EngineTest::TearDown();
@@ -101,25 +125,20 @@ protected:
             dlg->cmdOK->click();
         });
     }
-    void backup()
+    // A backup and a restore through the menus' visible entries, or their hidden server entries
+    // (reached programmatically); both act on the open database. loginShown: the server
+    // restore comes as far as its login window.
+    void backup(bool hiddenEntry = false)
     {
-        if (engine() == Engine::SQLite) {
-            mnuFileSaveAs_Click();
-        } else {
+        if (engine() == Engine::PostgreSQL)
             answerLogin(company);
-            mnuBackupSQL_Click();
-        }
+        hiddenEntry ? mnuBackupSQL_Click() : mnuFileSaveAs_Click();
     }
-    // loginShown: the server restore comes as far as its login window.
-    void restore(bool loginShown = true)
+    void restore(bool loginShown = true, bool hiddenEntry = false)
     {
-        if (engine() == Engine::SQLite) {
-            mnuRestoreAccess_Click();
-        } else {
-            if (loginShown)
-                answerLogin(company);
-            mnuRestoreSQL_Click();
-        }
+        if (engine() == Engine::PostgreSQL && loginShown)
+            answerLogin(company);
+        hiddenEntry ? mnuRestoreSQL_Click() : mnuRestoreAccess_Click();
     }
     QStringList customers()
     {
@@ -143,46 +162,107 @@ protected:
     QString company;
 };
 
+// Either entry of each menu backs up and restores the open database: on a server database the
+// archive holds the server's dump alone and the restore brings back the server's rows, the
+// file database of the settings untouched.
 TEST_P(BackupCommands, ABackupAndItsRestoreBringBackTheDataAsAtBackup)
 {
-    f.saveAs = ProgramPath("Shop.zip");
-    backup();
-    if (engine() == Engine::SQLite) {
-        EXPECT_EQ(f.calls().join(" / "), "save Backup current database As|Zip Files (*.zip)|*.zip|zip / ShowTab(12) / "
-                                         "UnloadPane / SetPreviousTab(0) / List1_Click(0)");
-        EXPECT_EQ(f.saveStart, ProgramPath("C_Invent.zip"));
-        EXPECT_EQ(MainSetting("DatabaseC"), f.saveAs);
-        EXPECT_EQ(f.prompts(), QStringList());
-    } else {
-        EXPECT_EQ(f.calls().join(" / "), "save Backup SQL Server database As|Backup Files (*.zip)|*.zip|All Files "
-                                         "(*.*)|*.*|zip / ShowTab(12)");
-        EXPECT_EQ(f.saveStart, ProgramPath("SQL_Inv.zip"));
-        EXPECT_EQ(MainSetting("DatabaseCSQL"), f.saveAs);
-        EXPECT_EQ(f.prompts(), QStringList{"The SQL database " + company + " Backup Successfully to " + f.saveAs});
-        EXPECT_EQ(f.window.status->Stext(), "Main form of Inventory System");
-    }
-    EXPECT_TRUE(infoZipAccepts(f.saveAs));
+    const QByteArray file = bytesOf(ProgramPath("Invent.idb"));
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "the hidden server entries" : "the visible entries");
+        f.window.calls.clear();
+        TestPresenter().clear();
+        f.saveAs = ProgramPath(hidden ? "Shop hidden.zip" : "Shop.zip");
+        backup(hidden);
+        if (engine() == Engine::SQLite) {
+            EXPECT_EQ(f.calls().join(" / "), "save Backup current database As|Zip Files (*.zip)|*.zip|zip / ShowTab(12) / "
+                                             "UnloadPane / SetPreviousTab(0) / List1_Click(0)");
+            EXPECT_EQ(f.saveStart, hidden ? ProgramPath("Shop.zip") : ProgramPath("C_Invent.zip"));
+            EXPECT_EQ(MainSetting("DatabaseC"), f.saveAs);
+            EXPECT_EQ(f.prompts(), QStringList());
+            EXPECT_EQ(entriesOf(f.saveAs), QStringList{"Shop.idb"});
+        } else {
+            EXPECT_EQ(f.calls().join(" / "), "save Backup SQL Server database As|Backup Files (*.zip)|*.zip|All Files "
+                                             "(*.*)|*.*|zip / ShowTab(12)");
+            EXPECT_EQ(f.saveStart, hidden ? ProgramPath("Shop.zip") : ProgramPath("SQL_Inv.zip"));
+            EXPECT_EQ(MainSetting("DatabaseCSQL"), f.saveAs);
+            EXPECT_EQ(f.prompts(), QStringList{"The SQL database " + company + " Backup Successfully to " + f.saveAs});
+            EXPECT_EQ(f.window.status->Stext(), "Main form of Inventory System");
+            EXPECT_EQ(entriesOf(f.saveAs), QStringList{ServerBackupEntry});
+        }
+        EXPECT_TRUE(infoZipAccepts(f.saveAs));
 
-    addCustomer("After backup");
-    f.window.calls.clear();
-    TestPresenter().clear();
-    f.chosen = f.saveAs;
-    f.saveAs = company;
-    TestPresenter().answers << Vb::Yes;
-    restore();
-    if (engine() == Engine::SQLite) {
-        EXPECT_EQ(f.calls().join(" / "), "choose Restore  database from backup file|Zip Files (*.zip)|*.zip| / ShowTab(12) / "
-                                         "save Restore database As|MS Access Files (*.idb)|*.idb|idb / UnloadPane / "
-                                         "SetPreviousTab(0) / List1_Click(0)");
-        EXPECT_EQ(f.saveStart, ProgramPath("Shop.idb")) << "the first entry's name in the database's folder";
-        EXPECT_EQ(f.prompts(), (QStringList{"Are you sure you want to replace current database?",
-                                            f.chosen + " Restored Successfully to " + company}));
-        ASSERT_TRUE(DbConnection && DbConnection->isOpen()) << "the restored database was connected";
-    } else {
-        EXPECT_EQ(f.calls().join(" / "), "choose Restore SQL Server database from|Backup Files (*.zip)|*.zip|All Files "
-                                         "(*.*)|*.*| / ShowTab(12)");
-        EXPECT_EQ(f.prompts(), (QStringList{"Are you sure you want to replace existing datadase?",
-                                            f.chosen + " Restored Successfully to database " + company}));
+        addCustomer("After backup");
+        f.window.calls.clear();
+        TestPresenter().clear();
+        f.chosen = f.saveAs;
+        f.saveAs = company;
+        TestPresenter().answers << Vb::Yes;
+        restore(true, hidden);
+        if (engine() == Engine::SQLite) {
+            EXPECT_EQ(f.calls().join(" / "), "choose Restore  database from backup file|Zip Files (*.zip)|*.zip| / "
+                                             "ShowTab(12) / save Restore database As|MS Access Files (*.idb)|*.idb|idb / "
+                                             "UnloadPane / SetPreviousTab(0) / List1_Click(0)");
+            EXPECT_EQ(f.saveStart, ProgramPath("Shop.idb")) << "the first entry's name in the database's folder";
+            EXPECT_EQ(f.prompts(), (QStringList{"Are you sure you want to replace current database?",
+                                                f.chosen + " Restored Successfully to " + company}));
+            ASSERT_TRUE(DbConnection && DbConnection->isOpen()) << "the restored database was connected";
+        } else {
+            EXPECT_EQ(f.calls().join(" / "), "choose Restore SQL Server database from|Backup Files (*.zip)|*.zip|All "
+                                             "Files (*.*)|*.*| / ShowTab(12)");
+            EXPECT_EQ(f.prompts(), (QStringList{"Are you sure you want to replace existing datadase?",
+                                                f.chosen + " Restored Successfully to database " + company}));
+            EXPECT_EQ(bytesOf(ProgramPath("Invent.idb")), file) << "the file database is left alone";
+        }
+        EXPECT_EQ(customers(), QStringList{"At backup"});
+    }
+}
+
+// The server commands' login window offers the open database and takes no other: another
+// name, none, or a login the server refuses is told and the window stays for a correction;
+// Cancel then leaves everything as it was.
+TEST_P(BackupCommands, TheServerLoginTakesOnlyTheOpenDatabase)
+{
+    if (engine() == Engine::SQLite)
+        GTEST_SKIP() << "a database file has no server login";
+    const QByteArray settings = bytesOf(MainIniPath());
+    const QString address = PgServerLogin{server(), {}, {}}.address();
+    f.saveAs = ProgramPath("Shop.zip");
+    for (const bool backingUp : {true, false}) {
+        SCOPED_TRACE(backingUp ? "backup" : "restore");
+        TestPresenter().clear();
+        f.window.calls.clear();
+        f.chosen = testData("not-a-dump.zip"); // a server dump's entry: the restore asks for the login
+        WhenModalIs<frmLoginSQL>([&](frmLoginSQL* dlg) {
+            EXPECT_EQ(dlg->windowTitle(), backingUp ? "Backup Database" : "Restore Database backup from  file");
+            EXPECT_EQ(dlg->txtDatabase->text(), company);
+            EXPECT_EQ(dlg->txtServer->text(), server());
+            dlg->txtPassword->setText(qEnvironmentVariable("STOCKLANE_PG_PASSWORD"));
+            for (const QString& typed : {company + "_other", QString()}) {
+                dlg->txtDatabase->setText(typed);
+                dlg->cmdOK->click();
+                EXPECT_TRUE(dlg->isVisible());
+                EXPECT_EQ(dlg->focusWidget(), dlg->txtDatabase);
+            }
+            dlg->txtDatabase->setText(company);
+            dlg->txtPassword->setText("wrong");
+            dlg->cmdOK->click();
+            EXPECT_TRUE(dlg->isVisible());
+            dlg->cmdCancel->click();
+        });
+        backingUp ? mnuFileSaveAs_Click() : mnuRestoreAccess_Click();
+        const QStringList shown = f.prompts();
+        ASSERT_EQ(shown.size(), 3) << shown.join(" | ").toStdString();
+        EXPECT_EQ(shown[0], "Backup and restore work on the open database, the database \"" + company
+                                + "\" on the server " + address + ". The database \"" + company
+                                + "_other\" on the server " + address
+                                + " is not open.\n\nTo back up or restore that one, open it first: stocklane --open-server");
+        EXPECT_EQ(shown[1], "The SQL database is not indicated");
+        EXPECT_TRUE(shown[2].startsWith("The server " + address + " does not let user")) << shown[2].toStdString();
+        EXPECT_EQ(f.calls().join(" / "), backingUp ? "" : "choose Restore SQL Server database from|Backup Files (*.zip)|"
+                                                          "*.zip|All Files (*.*)|*.*| / ShowTab(12)");
+        EXPECT_EQ(bytesOf(MainIniPath()), settings);
+        EXPECT_FALSE(QFileInfo::exists(f.saveAs));
     }
     EXPECT_EQ(customers(), QStringList{"At backup"});
 }
@@ -195,9 +275,19 @@ TEST_P(BackupCommands, ADamagedOrEmptyArchiveIsRefusedAndTheDatabaseKept)
         bool loginShown = false;
     };
     const QString hostile = engine() == Engine::SQLite ? "lying-more.zip" : "not-a-dump.zip";
+    // An archive of the other kind of database is named as such, with the open database.
+    const QString otherKind = testData(engine() == Engine::SQLite ? "not-a-dump.zip" : "not-a-database.zip");
+    const QString told = engine() == Engine::SQLite
+        ? otherKind + " holds a backup of a server database (Torvadb.dat), not a database file.\n\nThe open database "
+              "is the file " + company + ": it is restored from a backup of a database file (an archive holding a "
+              ".idb file). To restore the server database, open it first: stocklane --open-server"
+        : otherKind + " holds a database file (Invent.idb), not a backup of a server database.\n\nThe open database "
+              "is the database \"" + company + "\" on the server " + PgServerLogin{server(), {}, {}}.address()
+              + ": it is restored from a backup of a server database (an archive holding Torvadb.dat). To restore the "
+                "database file, open a database file first (File > Open Database).";
     const QList<Case> cases = {
         {testData("empty.zip"), {"Backup file is empty!"}},
-        {testData(engine() == Engine::SQLite ? "not-a-dump.zip" : "not-a-database.zip"), {"Backup file is empty!"}},
+        {otherKind, {told}},
         {testData("truncated.zip"), {testData("truncated.zip") + ": "}},
         {testData(hostile), {"Are you sure you want to replace ", "", testData(hostile) + " Restored Not Successfull "}, true},
     };
@@ -282,20 +372,6 @@ TEST_F(FileBackupChecks, WithoutTheRightsTheCommandsDoNothing)
         command();
         EXPECT_EQ(f.prompts(), QStringList{RightsRefusedText});
     }
-    EXPECT_EQ(f.calls(), QStringList());
-}
-
-TEST_F(FileBackupChecks, AServerBackupWithoutADatabaseNameSaysSo)
-{
-    QString error;
-    ASSERT_TRUE(StoreSqlLogin("InventoryMain", {"", "127.0.0.1", "sa", ""}, &error));
-    WhenModalIs<frmLoginSQL>([](frmLoginSQL* dlg) {
-        EXPECT_EQ(dlg->windowTitle(), "Backup Database");
-        dlg->txtDatabase->clear();
-        dlg->cmdOK->click();
-    });
-    mnuBackupSQL_Click();
-    EXPECT_EQ(f.prompts(), QStringList{"The SQL database is not indicated"});
     EXPECT_EQ(f.calls(), QStringList());
 }
 
