@@ -25,6 +25,7 @@
 
 #include <QAbstractSpinBox>
 #include <QButtonGroup>
+#include <QAction>
 #include <QComboBox>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -311,6 +312,26 @@ TEST_P(Keyboard, EveryAltKeyOfTheEditorsAndTheMainWindowActsAndTypesNothing)
             list = t;
     ASSERT_NE(list, nullptr);
     PressEveryKey(main, {ListOf(list)});
+}
+
+// "Our Company" from the menu opens with the focus in the name box: the name typed at once, spaces
+// and all, goes there (a space on a focused Cancel would close the window) and Alt+S stores it.
+TEST_P(Keyboard, OurCompanyTakesTheNameTypedAtOnceAndAltSStoresIt)
+{
+    frmMain* main = session->mainWindow();
+    ProgramSession::activate(main);
+    auto* menu = main->findChild<QAction*>("mnuOurCompany");
+    ASSERT_NE(menu, nullptr);
+    ProgramSession::whileModal<Company>([menu] { menu->trigger(); },
+                                        [](Company* w) {
+                                            EXPECT_EQ(ProgramSession::focused(), ProgramSession::child<QLineEdit>(w, "txtFields1_1"));
+                                            ProgramSession::pressKey(Qt::Key_A, Qt::ControlModifier);
+                                            ProgramSession::typeKeys("Firma Test");
+                                            ASSERT_TRUE(w->isVisible()) << "the typing closed the window";
+                                            ProgramSession::pressKey(Qt::Key_S, Qt::AltModifier);
+                                            EXPECT_TRUE(ProgramSession::waitUntil([w] { return !w->isVisible(); }));
+                                        });
+    EXPECT_EQ(session->rows("select CompanyName from Company"), "Firma Test");
 }
 
 // Typed into a stored invoice's Reference box, REF1 enables Save at once and Alt+S stores it.

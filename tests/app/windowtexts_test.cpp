@@ -10,6 +10,7 @@
 
 #include "core/appstate.h"
 #include "core/ui/openers.h"
+#include "core/ui/formtools.h"
 #include "core/ui/security.h"
 #include "core/ui/wholetexts.h"
 #include "lists/ui/customerlist1.h"
@@ -17,13 +18,17 @@
 #include "lists/ui/invoicelist.h"
 #include "lists/ui/invoicelist1.h"
 #include "mainwindow/tabtable.h"
+#include "reports/ui/reportlistdin.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
@@ -43,6 +48,15 @@ QString layoutOf(QWidget* window)
                                                              .arg(w->width())
                                                              .arg(w->height());
     return out.join('\n');
+}
+
+// The control itself for the line of an editable combo or a spin box.
+const QWidget* controlOf(const QWidget* w)
+{
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p))
+            return p;
+    return w;
 }
 
 // Lets queued work (the windows' own loads, the fitting of their controls) finish; under a
@@ -139,6 +153,13 @@ protected:
             qInfo() << "AUDIT" << label;
         const QString where = label + QStringLiteral(" (") + window->objectName() + QLatin1Char(')');
         layouts.insert(where, layoutOf(window));
+        const QWidget* focus = window->focusWidget() ? controlOf(window->focusWidget()) : nullptr;
+        const QWidget* typed = FirstTypingControl(window);
+        // The main window keeps the focus where the person left it as its panes change.
+        if (!qobject_cast<frmMain*>(window))
+            firstFocus.insert(where, {focus ? layoutfaults_detail::uniquePath(focus) : QString(),
+                                      typed ? layoutfaults_detail::uniquePath(typed) : QString(),
+                                      qobject_cast<const QPushButton*>(focus) || qobject_cast<const QToolButton*>(focus)});
         for (const ClippedText& c : ClippedTexts(window))
             clipped << Describe(where, c);
         for (const QString& fault : LayoutFaults(window) + CrowdedLabels(window)) {
@@ -236,6 +257,21 @@ protected:
                 continue;
             main->ChangeTab(tab);
             audit(QStringLiteral("main window, tab %1").arg(tab), main);
+            if (auto* reports = dynamic_cast<ReportListDin*>(main->CurrentPane())) {
+                // Each report chosen after the one before it and after the one after it: its
+                // combos show their columns whole whichever report they held before.
+                QComboBox* list = reports->ListReports;
+                const int n = list->count();
+                ASSERT_GT(n, 1);
+                const QString first = list->currentText();
+                for (int step = 1; step <= 2 * n; ++step) {
+                    const int i = step <= n ? step % n : (2 * n - step) % n;
+                    const QString before = list->currentText();
+                    list->setCurrentIndex(i);
+                    audit(QStringLiteral("reports pane, %1 after %2").arg(list->currentText(), before), main);
+                }
+                list->setCurrentIndex(list->findText(first));
+            }
             if (tab == 6 || tab == 8) {
                 TabPane* pane = main->CurrentPane();
                 ASSERT_NE(pane, nullptr);
@@ -333,6 +369,12 @@ protected:
         session->mainWindow()->PrevTabNumber = 0;
     }
 
+    struct Focus {
+        QString at;          // where the focus is as the window opens
+        QString firstTyped;  // the first control of its tab order a person types into
+        bool onButton = false;
+    };
+    QHash<QString, Focus> firstFocus;
     int windowsSeen = 0;
     QStringList clipped;
     QStringList misplaced;
@@ -411,6 +453,58 @@ TEST_P(WindowTexts, ChoosingALocationInANewDocumentMovesNothing)
         }
         EXPECT_TRUE(clipped.isEmpty()) << clipped.join('\n').toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+// Where a window's design puts the first focus other than in the first control of its tab order
+// that a person types into.
+struct DesignedFocus {
+    const char* window;
+    const char* control;
+};
+const DesignedFocus DesignedFocusOf[] = {
+    // The documents rest on their number box once the focus has passed their combos.
+    {"new invoice (Invoice)", "Client/Frame1/txtFields_1"},
+    {"saved invoice (Invoice)", "Client/Frame1/txtFields_1"},
+    {"new sales receipt (Invoice)", "Client/Frame1/txtFields_1"},
+    {"new sales order (Invoice)", "Client/Frame1/txtFields_1"},
+    {"new estimate (Invoice)", "Client/Frame1/txtFields_1"},
+    {"new receipt (Receiver)", "Client/Frame1/txtFields_1"},
+    {"saved receipt (Receiver)", "Client/Frame1/txtFields_1"},
+    {"new work order (InvoiceO)", "Client/Frame1/txtFields_1"},
+    {"new transfer (InvoiceO)", "Client/Frame1/txtFields_1"},
+    {"saved transfer (InvoiceO)", "Client/Frame1/txtFields_1"},
+    // Nothing to type into: the balance box shows and closes (Close is its Enter and its Esc);
+    // the filter's boxes wait for their check boxes.
+    {"balance box (CustomData)", "cmdClose"},
+    {"filter (Filter)", "chkNumber"},
+};
+
+TEST_P(WindowTexts, EveryWindowOpensWithTheFocusWhereAPersonTypesFirst)
+{
+    setFormsFont(8.0f);
+    auditEveryWindow();
+    QStringList wrong;
+    for (auto it = firstFocus.cbegin(); it != firstFocus.cend(); ++it) {
+        QString expected = it->firstTyped;
+        bool designed = false;
+        for (const DesignedFocus& d : DesignedFocusOf)
+            if (it.key() == QLatin1String(d.window)) {
+                expected = QLatin1String(d.control);
+                designed = true;
+            }
+        if (qEnvironmentVariableIsSet("TRACE"))
+            qInfo().noquote() << "FOCUS" << it.key() << "at" << it->at << "first" << it->firstTyped;
+        if (it->onButton && !designed)
+            wrong << it.key() + QStringLiteral(": the focus is on the button ") + it->at;
+        else if (it->at != expected)
+            wrong << it.key() + QStringLiteral(": the focus is on \"%1\", not on \"%2\"").arg(it->at, expected);
+    }
+    EXPECT_GT(firstFocus.size(), 40);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " windows:\n" << wrong.join('\n').toStdString();
 }
 
 } // namespace

@@ -6,8 +6,14 @@
 #include "core/appstate.h"
 #include "core/data/connection.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QHash>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 #include <algorithm>
 
@@ -71,4 +77,42 @@ void StopFilteringEvents(QObject* filter)
     filter->removeEventFilter(filter);
     for (QObject* o : filter->findChildren<QObject*>())
         o->removeEventFilter(filter);
+}
+
+namespace {
+
+bool takesTyping(const QWidget* w)
+{
+    if (auto* edit = qobject_cast<const QLineEdit*>(w))
+        return !edit->isReadOnly();
+    if (auto* text = qobject_cast<const QPlainTextEdit*>(w))
+        return !text->isReadOnly();
+    if (auto* text = qobject_cast<const QTextEdit*>(w))
+        return !text->isReadOnly();
+    return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractItemView*>(w)
+           || qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+} // namespace
+
+QWidget* FirstTypingControl(QWidget* window)
+{
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        // The line of an editable combo or a spin box stands for its control.
+        QWidget* control = w;
+        if (QWidget* p = w->parentWidget(); p && (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p)))
+            control = p;
+        if (control->isVisibleTo(window) && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus)
+            && takesTyping(control))
+            return control;
+    }
+    return nullptr;
+}
+
+bool FocusFirstTypingControl(QWidget* window)
+{
+    QWidget* control = FirstTypingControl(window);
+    if (control)
+        control->setFocus(Qt::TabFocusReason);
+    return control;
 }

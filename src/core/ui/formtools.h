@@ -26,3 +26,10 @@ QIcon StandardIcon(const QWidget* widget, QStyle::StandardPixmap which);
 // until the window's QObject part goes, and the pickers and other windows it keeps send events
 // as they go, after the members that the filter reads.
 void StopFilteringEvents(QObject* filter);
+// The first control of window's tab order that a person types into or chooses in (a text box,
+// a combo, a grid, a list, a spin box), shown or to be shown with the window and enabled; null
+// when it has none.
+QWidget* FirstTypingControl(QWidget* window);
+// Gives that control the focus; false when there is none. A window whose first control is a
+// button would otherwise open with the focus there, and a space typed would press the button.
+bool FocusFirstTypingControl(QWidget* window);

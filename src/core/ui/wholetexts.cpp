@@ -958,6 +958,12 @@ class TextFitter : public QObject {
 public:
     using QObject::QObject;
 
+    void refit(QWidget* control)
+    {
+        if (QWidget* window = control->window(); isFittedWindow(window) && window->isVisible())
+            schedule(window, true);
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
@@ -1034,6 +1040,8 @@ private:
     QList<std::pair<QPointer<QWidget>, bool>> pending_;
 };
 
+TextFitter* fitter = nullptr;
+
 } // namespace
 
 QFont ProgramWindowFont()
@@ -1109,9 +1117,14 @@ void SetArrangedByOwner(QWidget* container)
         container->setProperty(OwnArrangement, true);
 }
 
+void FitTextsAgain(QWidget* control)
+{
+    if (fitter && control)
+        fitter->refit(control);
+}
+
 void InstallTextFitting()
 {
-    static TextFitter* fitter = nullptr;
     if (fitter)
         return;
     QApplication::setFont(ProgramWindowFont());

@@ -34,6 +34,11 @@ QFont ProgramWindowFont();
 // Message boxes are left alone: they size themselves to their text.
 void FitTexts(QWidget* window, bool growWindow = true);
 
+// The texts of control changed after its window was fitted (a combo refilled with other
+// entries): its window is fitted again as when a control of it shows, once the current event
+// has been handled.
+void FitTextsAgain(QWidget* control);
+
 // The window was given its size (a stored placement): the fitting does not grow it, neither
 // when it shows nor later; its controls are still fitted within it. Growing a window whose
 // panels follow its size would grow it again at every opening.

@@ -13,6 +13,7 @@
 #include "core/base/twips.h"
 #include "core/data/connection.h"
 #include "core/ui/commondlg.h"
+#include "core/ui/formtools.h"
 #include "core/ui/questions.h"
 #include "designer/fieldcatalog.h"
 #include "designer/gridstep.h"
@@ -369,6 +370,8 @@ void frmNewProperties::Load()
     chkGrid->setChecked(false);
     FitImageToFrame = true;
     design_.markSaved();
+    // Not the first tool button: a space would start a new design.
+    FocusFirstTypingControl(this);
 }
 
 void frmNewProperties::LoadTemplateText(const QString& text)

@@ -10,6 +10,7 @@
 #include "core/base/roundhalfeven.h"
 #include "core/base/twips.h"
 #include "core/ui/commondlg.h"
+#include "core/ui/formtools.h"
 #include "core/ui/openers.h"
 #include "core/ui/statusline.h"
 #include "database/ui/commandsteps.h"
@@ -286,6 +287,8 @@ void PrintOptionsDialog::Form_Load()
         applyGroup(k);
     applySectionRules();
     showLogo(LogoPath(), true);
+    // Not the default button, which the statement's window would otherwise open on.
+    FocusFirstTypingControl(this);
 }
 
 void PrintOptionsDialog::showLogo(const QString& path, bool quiet)

@@ -4,6 +4,7 @@
 #include "core/base/presenter.h"
 #include "core/base/twips.h"
 #include "core/shareddb.h"
+#include "core/ui/formtools.h"
 #include "core/ui/windowplacement.h"
 
 #include <QApplication>
@@ -123,6 +124,8 @@ void frmListOptions::Show()
 {
     Form_Load();
     Form_Activate();
+    // The first heading box, not the first check box.
+    FocusFirstTypingControl(this);
     if (QWidget* owner = QApplication::activeWindow(); owner && owner != this)
         CentreOnWindow(this, owner);
     exec();

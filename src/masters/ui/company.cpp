@@ -211,6 +211,8 @@ bool Company::Load()
         return false;
     }
     loaded_ = true;
+    // The name box, not the first button: a space typed into the name would press it.
+    FocusFirstTypingControl(this);
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QStyle>
 
 namespace {
@@ -124,6 +125,8 @@ PreviewWindowBase::PreviewWindowBase(QWidget* parent, const char* zoomLabelName)
     vs->setObjectName(QStringLiteral("vs"));
     cmdDummy = new QPushButton(picCont);
     cmdDummy->setObjectName(QStringLiteral("cmdDummy"));
+    cmdDummy->setText(QStringLiteral("//"));
+    cmdDummy->setEnabled(false);
     cmdDummy->setFocusPolicy(Qt::NoFocus);
     cmdDummy->setAutoDefault(false);
     picCmd = new QWidget(picCont);
@@ -206,7 +209,14 @@ void PreviewWindowBase::Form_Resize()
     picCont->setGeometry(0, top, width(), std::max(0, height() - top));
     const int W = picCont->width(), H = picCont->height();
     const int across = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int strip = std::max(across, picCmd->sizeHint().height());
+    int strip = std::max(across, picCmd->sizeHint().height());
+    // The corner button shows its "//" whole: the strip grows by what its face lacks.
+    QStyleOptionButton corner;
+    corner.initFrom(cmdDummy);
+    corner.rect = QRect(0, 0, across, strip);
+    const QRect face = style()->subElementRect(QStyle::SE_PushButtonContents, &corner, cmdDummy);
+    const int text = cmdDummy->fontMetrics().size(Qt::TextShowMnemonic, cmdDummy->text()).height();
+    strip += std::max(0, text - face.height());
     const int status = std::min(TwipsToPixels(3600), W / 2);
     vs->setGeometry(W - across, 0, across, std::max(0, H - strip));
     picCmd->setGeometry(0, H - strip, status, strip);

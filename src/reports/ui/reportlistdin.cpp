@@ -384,6 +384,8 @@ void ReportListDin::ListReports_Click()
         ResetReportFonts();
         pbCurrent_Form = ListReports->currentText();
         restoreChoices();
+        // The combos hold the new report's columns: fitted to them as at loading.
+        FitTextsAgain(this);
     } catch (const AppError& e) {
         errorMessage(e.description());
     } catch (const std::exception& e) {
@@ -463,6 +465,7 @@ void ReportListDin::Combo1_Click(int index)
     }
     selectEntry(ops, 0);
     ops->show();
+    FitTextsAgain(ops);
 }
 
 void ReportListDin::Combo2_Click(int index)

@@ -192,7 +192,7 @@ void Receiver::buildToolBar()
     QPushButton* preview = MakeCommandButton(bar, "cmdPreview", "Previe&w", "Preview before print");
     PlaceTwips(preview, 1740, 60, 900, 330);
     preview->hide();
-    PlaceTwips(MakeCommandButton(bar, "cmdTemplate", "Template", "Edit receipt template"), 1740, 60, 900, 330);
+    PlaceTwips(MakeCommandButton(bar, "cmdTemplate", "Template", "Edit invoice template"), 1740, 60, 900, 330);
     PlaceTwips(cmbTemplate(), 2680, 60, 2000, 330);
     cmdSettingPro()->setToolTip(QStringLiteral("Customize your document"));
     PlaceTwips(cmdSettingPro(), 4720, 60, 900, 330);

@@ -194,6 +194,10 @@ TEST_P(PreviewWindow, ZoomAndThePageBox)
     w->cboZoom_Click(0);
     EXPECT_DOUBLE_EQ(w->ZoomFactor, 2);
     ASSERT_TRUE(w->hs->isEnabled() && w->vs->isEnabled());
+    // The corner between the bars holds a button that takes no click.
+    EXPECT_EQ(w->cmdDummy->text(), "//");
+    EXPECT_FALSE(w->cmdDummy->isEnabled());
+    EXPECT_EQ(w->cmdDummy->geometry().topLeft(), QPoint(w->vs->x(), w->hs->y()));
     EXPECT_EQ(w->picDoc->pos(), QPoint(TwipsToPixels(700), TwipsToPixels(700)));
     w->hs->setValue(w->hs->maximum());
     // The page's right edge keeps the margin's gap from the vertical bar.

@@ -170,6 +170,28 @@ TEST_P(ReceiverLoadTest, ScreenTemplatesLayOutTheWindow)
     EXPECT_EQ(count("select count(*) from Receiver"), 1);
 }
 
+// The buttons' tool tips read as the window's design has them; the template button shares its
+// text with the other documents' windows.
+TEST_P(ReceiverLoadTest, ButtonsCarryTheirToolTips)
+{
+    const struct {
+        const char* button;
+        const char* tip;
+    } cases[] = {
+        {"cmdEmail", "Send by Email"},
+        {"cmdPrint", "Send to printer"},
+        {"cmdPreview", "Preview before print"},
+        {"cmdTemplate", "Edit invoice template"},
+        {"cmdSettingPro", "Customize your document"},
+        {"cmdSave", "Save document in the database"},
+        {"cmdClose", "Close form"},
+        {"cmdVendor", "Vendors list"},
+    };
+    auto w = load();
+    for (const auto& c : cases)
+        EXPECT_EQ(child<QPushButton>(*w, c.button)->toolTip(), c.tip) << c.button;
+}
+
 // Through the registry: a new receipt with its number, unchanged; without ReceiveNew the rights
 // message; a stored one with ReceiveList.
 TEST_P(ReceiverLoadTest, OpensThroughTheRegistryWithTheUsersRights)
