@@ -89,7 +89,13 @@ frmNewProperties::frmNewProperties(QWidget* parent) : QDialog(parent)
     resize(TwipsToPixels(11000), TwipsToPixels(8400));
 }
 
-frmNewProperties::~frmNewProperties() = default;
+frmNewProperties::~frmNewProperties()
+{
+    // QDialog's destructor hides a shown window: the box with the focus then ends its editing,
+    // and no handler of this window may run once this part of it has gone.
+    for (QObject* o : findChildren<QObject*>())
+        o->disconnect(this);
+}
 
 void frmNewProperties::buildMenus()
 {
