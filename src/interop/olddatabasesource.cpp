@@ -46,14 +46,6 @@ bool SameDatabaseFile(const QString& a, const QString& b)
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-QString DatabaseFileOf(const QString& connectionString)
-{
-    const ConnectionString cs = ConnectionString::parse(connectionString);
-    if (!cs.value(QStringLiteral("Provider")).contains(QLatin1String("SQLite"), Qt::CaseInsensitive))
-        return QString();
-    return cs.value(QStringLiteral("Data Source"));
-}
-
 bool SameServerDatabase(const QString& a, const QString& b)
 {
     const ServerDatabase sa = serverDatabaseOf(a);

@@ -7,9 +7,6 @@
 // spellings and symbolic links of one file are the same file. False when either is missing.
 bool SameDatabaseFile(const QString& a, const QString& b);
 
-// The database file a connection string opens; empty for a server database.
-QString DatabaseFileOf(const QString& connectionString);
-
 // Whether two connection strings name the same server database: the same database name on the
 // same server and port (the port 5432 when none is given; "localhost", "127.0.0.1", "::1"
 // and an empty server are one machine). False when either names no database.

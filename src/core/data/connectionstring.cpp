@@ -112,3 +112,11 @@ QString ConnectionStringFor(long kind, const QString& database, const QString& u
         return QString();
     }
 }
+
+QString DatabaseFileOf(const QString& connectionString)
+{
+    const ConnectionString cs = ConnectionString::parse(connectionString);
+    if (!cs.value(QStringLiteral("Provider")).contains(QLatin1String("SQLite"), Qt::CaseInsensitive))
+        return QString();
+    return cs.value(QStringLiteral("Data Source"));
+}

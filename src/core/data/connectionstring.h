@@ -25,3 +25,7 @@ private:
 // blanks, so no value can add keys.
 QString ConnectionStringFor(long kind, const QString& database, const QString& user, const QString& password,
                             const QString& server, const QString& filePassword);
+
+// The database file a connection string opens (an SQLite provider's data source); empty for a
+// server database or an ODBC data source.
+QString DatabaseFileOf(const QString& connectionString);

@@ -47,7 +47,7 @@ OpenCompany openCompany()
                       cs.value(QStringLiteral("Password"))};
         open.name = cs.value(QStringLiteral("Initial Catalog"));
     } else {
-        open.file = cs.value(QStringLiteral("Data Source"));
+        open.file = DatabaseFileOf(DbConnectionString);
     }
     return open;
 }

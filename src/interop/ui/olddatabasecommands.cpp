@@ -8,6 +8,7 @@
 #include "core/connect.h"
 #include "core/connecthooks.h"
 #include "core/data/connection.h"
+#include "core/data/connectionstring.h"
 #include "core/data/recordset.h"
 #include "core/ui/commondlg.h"
 #include "core/ui/logindialogs.h"
