@@ -3,6 +3,7 @@
 // database, and the restore brings back the server's rows, while the file database the
 // settings still name ("Invent.idb" of the data folder) is left alone.
 #include "programsession.h"
+#include "support/archivefiles.h"
 
 #include "core/ui/logindialogs.h"
 #include "database/backup.h"
@@ -16,22 +17,6 @@
 #include <QProcess>
 
 namespace {
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
-}
-
-// The names of an archive's entries, as Info-ZIP's own unzip lists them.
-QStringList entriesOf(const QString& archive)
-{
-    QProcess p;
-    p.start("unzip", {"-Z1", archive});
-    if (!p.waitForFinished(60000))
-        return {"unzip did not end"};
-    return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-}
 
 class ServerBackupFromTheMenus : public ::testing::Test {
 protected:
@@ -80,7 +65,7 @@ TEST_F(ServerBackupFromTheMenus, TheVisibleEntriesBackUpAndRestoreTheServerDatab
 {
     const QString file = session->dataFolder() + "/Invent.idb";
     ASSERT_TRUE(QFileInfo::exists(file)) << "the file database the settings name";
-    const QByteArray fileBytes = bytesOf(file);
+    const QByteArray fileBytes = FileBytesOrNone(file);
     const QString name = session->db().scalar("select current_database()").toString();
     ASSERT_TRUE(session->db().execute("INSERT INTO Customer (CustomNomer, FullName) VALUES ('At backup', 'At backup')"));
     const QString archive = session->dataFolder() + "/shop backup.zip";
@@ -90,7 +75,7 @@ TEST_F(ServerBackupFromTheMenus, TheVisibleEntriesBackUpAndRestoreTheServerDatab
     TestPresenter().clear();
     chooseWithLogin("&Backup", "mnuFileSaveAs", "Backup Database");
     EXPECT_EQ(TestPresenter().prompts(), QStringList{"The SQL database " + name + " Backup Successfully to " + archive});
-    EXPECT_EQ(entriesOf(archive), QStringList{ServerBackupEntry});
+    EXPECT_EQ(ZipEntryNames(archive), QStringList{ServerBackupEntry});
 
     showItems();
     ASSERT_TRUE(session->db().execute("INSERT INTO Customer (CustomNomer, FullName) VALUES ('Later', 'Later')"));
@@ -102,7 +87,7 @@ TEST_F(ServerBackupFromTheMenus, TheVisibleEntriesBackUpAndRestoreTheServerDatab
     showItems();
     EXPECT_EQ(session->db().scalar("select current_database()").toString(), name);
     EXPECT_EQ(session->rows("SELECT FullName FROM Customer WHERE CustomNomer IN ('At backup', 'Later')"), "At backup");
-    EXPECT_EQ(bytesOf(file), fileBytes) << "the file database is left alone";
+    EXPECT_EQ(FileBytesOrNone(file), fileBytes) << "the file database is left alone";
 }
 
 } // namespace

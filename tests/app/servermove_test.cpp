@@ -4,6 +4,7 @@
 // the other's. Then what the options refuse: each case told by name, the program not started,
 // the settings file as it was.
 #include "programsession.h"
+#include "support/archivefiles.h"
 
 #include "app/programstart.h"
 #include "core/data/dialect.h"
@@ -28,12 +29,6 @@
 #include <QScopeGuard>
 
 namespace {
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
-}
 
 struct Login {
     QString server, database, user, password;
@@ -194,7 +189,7 @@ TEST_F(MovingToPostgreSQL, TheFirstUserMakesTheDatabaseTheSecondOpensItAndEachSe
     EXPECT_EQ(setting(first.settingsFile(), "Server"), server);
     EXPECT_EQ(setting(first.settingsFile(), "DatabaseSQL"), shop.database);
     EXPECT_EQ(setting(first.settingsFile(), "UserID"), shop.user);
-    EXPECT_FALSE(bytesOf(first.settingsFile()).contains(shop.password.toUtf8())) << "the password is enciphered";
+    EXPECT_FALSE(FileBytesOrNone(first.settingsFile()).contains(shop.password.toUtf8())) << "the password is enciphered";
     EXPECT_EQ(DecryptText(setting(first.settingsFile(), "Password"), CipherSettingsKey()), shop.password);
     ASSERT_NE(first.vendorList(), nullptr) << "the program opens on the vendor list";
     first.addVendor("Alpha", "Alpha Supply");
@@ -394,7 +389,7 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         UserProgram user(folder(c.folder));
-        const QByteArray settings = bytesOf(user.settingsFile());
+        const QByteArray settings = FileBytesOrNone(user.settingsFile());
         TestPresenter().clear();
         if (c.typed) {
             EXPECT_EQ(user.start(c.options, Typing{*c.typed, true}), 1);
@@ -408,7 +403,7 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
             EXPECT_EQ(TestPresenter().shown.size(), 0);
         }
         EXPECT_EQ(user.mainWindow(), nullptr) << "the program did not start";
-        EXPECT_EQ(bytesOf(user.settingsFile()), settings) << "the settings file is as it was";
+        EXPECT_EQ(FileBytesOrNone(user.settingsFile()), settings) << "the settings file is as it was";
         user.stop();
     }
 
@@ -431,7 +426,7 @@ TEST_F(MovingToPostgreSQL, ADataFolderThatCannotBeWrittenGetsTheDatabaseMadeAndS
     UserProgram user(folder("ro"));
     ASSERT_EQ(user.start({}), -1);
     user.stop();
-    const QByteArray settings = bytesOf(user.settingsFile());
+    const QByteArray settings = FileBytesOrNone(user.settingsFile());
     const QStringList files = QDir(folder("ro")).entryList(QDir::Files);
     Login made = shop;
     made.database = shop.database + "_ro";
@@ -456,7 +451,7 @@ TEST_F(MovingToPostgreSQL, ADataFolderThatCannotBeWrittenGetsTheDatabaseMadeAndS
             << told[2].toStdString();
         user.stop();
     }
-    EXPECT_EQ(bytesOf(user.settingsFile()), settings) << "the settings file is as it was";
+    EXPECT_EQ(FileBytesOrNone(user.settingsFile()), settings) << "the settings file is as it was";
     EXPECT_EQ(QDir(folder("ro")).entryList(QDir::Files), files) << "no file was left behind";
     // The database is whole: once the folder can be written, --open-server opens it.
     TestPresenter().clear();

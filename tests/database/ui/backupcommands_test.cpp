@@ -12,6 +12,7 @@
 #include "database/schema.h"
 #include "database/schemacatalog.h"
 #include "database/ui/commandsteps.h"
+#include "support/archivefiles.h"
 #include "support/testdb.h"
 #include "support/whenmodal.h"
 
@@ -40,22 +41,6 @@ bool infoZipAccepts(const QString& archive)
     QProcess p;
     p.start("unzip", {"-tq", archive});
     return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-// The names of an archive's entries, as Info-ZIP's own unzip lists them.
-QStringList entriesOf(const QString& archive)
-{
-    QProcess p;
-    p.start("unzip", {"-Z1", archive});
-    if (!p.waitForFinished(60000))
-        return {"unzip did not end"};
-    return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-}
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
 }
 
 // The program's company database, connected as at start: on SQLite the file "Shop.idb" of the
@@ -167,7 +152,7 @@ protected:
 // file database of the settings untouched.
 TEST_P(BackupCommands, ABackupAndItsRestoreBringBackTheDataAsAtBackup)
 {
-    const QByteArray file = bytesOf(ProgramPath("Invent.idb"));
+    const QByteArray file = FileBytesOrNone(ProgramPath("Invent.idb"));
     for (const bool hidden : {false, true}) {
         SCOPED_TRACE(hidden ? "the hidden server entries" : "the visible entries");
         f.window.calls.clear();
@@ -180,7 +165,7 @@ TEST_P(BackupCommands, ABackupAndItsRestoreBringBackTheDataAsAtBackup)
             EXPECT_EQ(f.saveStart, hidden ? ProgramPath("Shop.zip") : ProgramPath("C_Invent.zip"));
             EXPECT_EQ(MainSetting("DatabaseC"), f.saveAs);
             EXPECT_EQ(f.prompts(), QStringList());
-            EXPECT_EQ(entriesOf(f.saveAs), QStringList{"Shop.idb"});
+            EXPECT_EQ(ZipEntryNames(f.saveAs), QStringList{"Shop.idb"});
         } else {
             EXPECT_EQ(f.calls().join(" / "), "save Backup SQL Server database As|Backup Files (*.zip)|*.zip|All Files "
                                              "(*.*)|*.*|zip / ShowTab(12)");
@@ -188,7 +173,7 @@ TEST_P(BackupCommands, ABackupAndItsRestoreBringBackTheDataAsAtBackup)
             EXPECT_EQ(MainSetting("DatabaseCSQL"), f.saveAs);
             EXPECT_EQ(f.prompts(), QStringList{"The SQL database " + company + " Backup Successfully to " + f.saveAs});
             EXPECT_EQ(f.window.status->Stext(), "Main form of Inventory System");
-            EXPECT_EQ(entriesOf(f.saveAs), QStringList{ServerBackupEntry});
+            EXPECT_EQ(ZipEntryNames(f.saveAs), QStringList{ServerBackupEntry});
         }
         EXPECT_TRUE(infoZipAccepts(f.saveAs));
 
@@ -212,7 +197,7 @@ TEST_P(BackupCommands, ABackupAndItsRestoreBringBackTheDataAsAtBackup)
                                              "Files (*.*)|*.*| / ShowTab(12)");
             EXPECT_EQ(f.prompts(), (QStringList{"Are you sure you want to replace existing datadase?",
                                                 f.chosen + " Restored Successfully to database " + company}));
-            EXPECT_EQ(bytesOf(ProgramPath("Invent.idb")), file) << "the file database is left alone";
+            EXPECT_EQ(FileBytesOrNone(ProgramPath("Invent.idb")), file) << "the file database is left alone";
         }
         EXPECT_EQ(customers(), QStringList{"At backup"});
     }
@@ -225,7 +210,7 @@ TEST_P(BackupCommands, TheServerLoginTakesOnlyTheOpenDatabase)
 {
     if (engine() == Engine::SQLite)
         GTEST_SKIP() << "a database file has no server login";
-    const QByteArray settings = bytesOf(MainIniPath());
+    const QByteArray settings = FileBytesOrNone(MainIniPath());
     const QString address = PgServerLogin{server(), {}, {}}.address();
     f.saveAs = ProgramPath("Shop.zip");
     for (const bool backingUp : {true, false}) {
@@ -261,7 +246,7 @@ TEST_P(BackupCommands, TheServerLoginTakesOnlyTheOpenDatabase)
         EXPECT_TRUE(shown[2].startsWith("The server " + address + " does not let user")) << shown[2].toStdString();
         EXPECT_EQ(f.calls().join(" / "), backingUp ? "" : "choose Restore SQL Server database from|Backup Files (*.zip)|"
                                                           "*.zip|All Files (*.*)|*.*| / ShowTab(12)");
-        EXPECT_EQ(bytesOf(MainIniPath()), settings);
+        EXPECT_EQ(FileBytesOrNone(MainIniPath()), settings);
         EXPECT_FALSE(QFileInfo::exists(f.saveAs));
     }
     EXPECT_EQ(customers(), QStringList{"At backup"});
