@@ -11,6 +11,8 @@
 // - Enter in a cell editor stores the cell and closes the editor at once, so keys typed next go
 //   to the cell the grid makes current then; keys typed right after a click in the current
 //   cell open its editor at once (the click alone opens it when no double-click follows);
+// - Tab and Shift+Tab in a cell editor store the cell and move to the next (previous) cell,
+//   unless the handler of the edit put the cursor elsewhere: it stays where the handler put it;
 // - the pending new row below the lines, when allowed: starting an edit there asks for a line
 //   (addNew); the edit goes on only when one was added (with no handler connected, the grid
 //   adds it itself);

@@ -9,9 +9,10 @@
 // window grows when its content no longer fits; the window never shrinks.
 // Every fitting starts from where the program placed the controls, so it gives the same
 // layout each time, and fitting a fitted window at the same font changes nothing.
-// A box grows to a number, date or document number it shows, a combo to the widest of its short
-// entries (whichever is chosen later); a box shows the start of a text wider than itself while
-// the user is not at it. Check boxes and option buttons are as wide as the style asks.
+// A box grows to a number, date or document number it shows, a combo to the widest of its
+// entries that are values or names, whatever their length (whichever is chosen later), as far
+// as its window's room on the screen goes, and its open list to the widest entry, separator
+// lines too; a box shows the start of a text wider than itself while the user is not at it. Check boxes and option buttons are as wide as the style asks.
 // Grid columns widen to their header and to the widest number, date or document number in the
 // rows in view, unless their width was set by the user (a drag of the header, kept in the grid
 // layout file); grid rows grow to a line of their font.
