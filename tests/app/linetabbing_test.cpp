@@ -114,8 +114,10 @@ TEST_P(LineTabbing, AReceiptsLineGoesOnInItsQuantity)
 TEST_P(LineTabbing, AWorkOrdersAndATransfersLineGoOnInTheirQuantity)
 {
     namespace C = WorkOrderColumn;
+    const QString stored = QStringLiteral("select ProductCode, Quantity, UnitPrice from InvoiceDetail order by InvDetKey");
     for (const char* menu : {"mnuNewWorkOrder", "mnuNewTransfer"}) {
         SCOPED_TRACE(menu);
+        const QString before = session->rows(stored);
         ProgramSession::whileModal<InvoiceO>([&] { ProgramSession::child<QAction>(session->mainWindow(), menu)->trigger(); },
                                              [&](InvoiceO* w) {
                                                  if (auto* to = w->findChild<QComboBox*>("cmbWarehouseD"); to && to->isVisible()) {
@@ -129,9 +131,7 @@ TEST_P(LineTabbing, AWorkOrdersAndATransfersLineGoOnInTheirQuantity)
                                                  typeThreeLines(w->grdDataGrid(), C::ProductCode, C::Quantity, C::UnitPrice);
                                                  save(w);
                                              });
-        EXPECT_EQ(session->rows("select ProductCode, Quantity, UnitPrice from InvoiceDetail where InvKey = "
-                                "(select max(InvKey) from Invoice) order by InvDetKey"),
-                  "WK-1,3,2|WK-1,4,2|WK-1,5,2");
+        EXPECT_EQ(session->rows(stored), (before.isEmpty() ? QString() : before + "|") + "WK-1,3,2|WK-1,4,2|WK-1,5,2");
     }
 }
 
