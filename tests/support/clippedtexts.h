@@ -102,6 +102,9 @@ inline bool isChoiceText(const QString& text)
 // less what the combo has beside its text).
 inline bool isChoiceShownWhole(const QComboBox* combo, const QString& entry, int width, int besideText)
 {
+    // Free text (comments), marked by the fitting of texts, need not show whole.
+    if (combo->property("textFitFreeText").toBool())
+        return false;
     const QWidget* window = combo->window();
     const int screen = window->screen() ? window->screen()->availableGeometry().width() : 1 << 16;
     const int room = screen - combo->mapTo(window, QPoint(0, 0)).x() - besideText - 6;

@@ -88,7 +88,11 @@ inline QRect inkRect(const QWidget* w)
             || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
             return w->geometry();
         const int m = label->margin();
-        const QRect room = label->contentsRect().adjusted(m, m, -m, -m);
+        QRect room = label->contentsRect().adjusted(m, m, -m, -m);
+        // An indent keeps the text off the edge it is aligned to.
+        if (label->indent() > 0)
+            room.adjust(label->alignment() & Qt::AlignRight ? 0 : label->indent(), 0,
+                        label->alignment() & Qt::AlignRight ? -label->indent() : 0, 0);
         const QRect text = QStyle::alignedRect(label->layoutDirection(), QStyle::visualAlignment(label->layoutDirection(), label->alignment()),
                                                textSize(label->fontMetrics(), label->text()), room);
         return text.translated(w->pos());
@@ -225,6 +229,9 @@ inline QStringList LayoutFaults(QWidget* window)
         if (title.isEmpty())
             continue;
         for (QWidget* c : byParent.value(box)) {
+            // A backdrop the title stands on (a border drawn round the box's content).
+            if (c->geometry().contains(title))
+                continue;
             const QRect shared = inkRect(c) & title;
             if (!shared.isEmpty())
                 out << QStringLiteral("the title of %1 and %2 overlap by %3x%4 px")

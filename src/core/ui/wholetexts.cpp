@@ -282,7 +282,8 @@ int codeBoxWidth(const QLineEdit* edit, int designWidth)
 QSize lineEditNeeds(const QLineEdit* edit)
 {
     const auto* combo = qobject_cast<const QComboBox*>(edit->parentWidget());
-    const bool whole = edit->echoMode() == QLineEdit::Normal && (combo ? isChoiceText(edit->text()) : isValueText(edit->text()));
+    const bool whole = edit->echoMode() == QLineEdit::Normal
+                       && (combo ? !combo->property(FreeTextEntries).toBool() && isChoiceText(edit->text()) : isValueText(edit->text()));
     const QRect room = lineEditRoom(edit);
     const QFontMetrics fm = edit->fontMetrics();
     // Every box holds a line of its font; a value, and each entry of its combo, shows whole, with
@@ -345,13 +346,14 @@ int widestChoice(const QComboBox* combo)
     int widestEntry = -1;
     qreal widestAdvance = -1;
     const QFontMetricsF fm(combo->font());
+    const bool freeText = combo->property(FreeTextEntries).toBool();
     for (int i = 0; i < combo->count(); ++i) {
         const QString text = combo->itemText(i);
         if (const qreal advance = fm.horizontalAdvance(text); advance > widestAdvance) {
             widestAdvance = advance;
             widestEntry = i;
         }
-        if (isChoiceText(text))
+        if (!freeText && isChoiceText(text))
             widest = std::max(widest, laidOutWidth(combo->font(), text));
     }
     fitOpenList(combo, widestEntry);
@@ -370,7 +372,7 @@ QSize comboNeeds(const QComboBox* combo)
     const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
     const QFontMetrics fm = combo->fontMetrics();
     int width = widestChoice(combo);
-    if (isChoiceText(combo->currentText()))
+    if (!combo->property(FreeTextEntries).toBool() && isChoiceText(combo->currentText()))
         width = std::min(std::max(width, fm.horizontalAdvance(combo->currentText())), choiceRoom(combo));
     return grownFor(combo, QSize(width > 0 ? width + 1 : 0, fm.ascent() + fm.descent()), room);
 }
@@ -1146,6 +1148,12 @@ void SetShowsCodes(QLineEdit* box)
 {
     if (box)
         box->setProperty(CodeBox, true);
+}
+
+void SetFreeTextEntries(QComboBox* combo)
+{
+    if (combo)
+        combo->setProperty(FreeTextEntries, true);
 }
 
 void KeepWindowSize(QWidget* window)

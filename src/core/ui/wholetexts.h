@@ -23,6 +23,7 @@
 #include <QFont>
 #include <QList>
 
+class QComboBox;
 class QLineEdit;
 class QTableView;
 class QWidget;
@@ -50,6 +51,11 @@ void KeepWindowSize(QWidget* window);
 // as much wider as the font is, so that at every font it holds the texts its designed width
 // holds at that font, whichever is chosen later.
 void SetShowsCodes(QLineEdit* box);
+
+// Marks a combo whose entries are free text (comments), not names: they need not show whole,
+// and the combo keeps its width for them.
+void SetFreeTextEntries(QComboBox* combo);
+inline constexpr const char* FreeTextEntries = "textFitFreeText";
 
 // Marks a container whose own code places its children (on every resize): the fitting then
 // leaves their places alone, gives each child what it needs as its minimum size, and sends the

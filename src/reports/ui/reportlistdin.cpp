@@ -69,7 +69,6 @@ constexpr int ComboHeight = 288;
 const char* const WizardTitle = "Report Wizard";
 constexpr int TitleBlanks = 46;
 constexpr int LocationLabelLeft = 1584;
-constexpr int LocationComboLeft = 2640;
 
 constexpr int ValueWidth = 1215;
 constexpr int WideValueWidth = 2000;
@@ -173,7 +172,7 @@ void ReportListDin::buildControls()
     cmbLocation->setObjectName("cmbLocation");
     cmbLocation->setEditable(true);
     cmbLocation->setInsertPolicy(QComboBox::NoInsert);
-    place(cmbLocation, LocationComboLeft, 0, 2148, 315);
+    place(cmbLocation, 2640, 0, 2148, 315);
     cmbLocation->hide();
 
     auto heading = [this](int i, const QString& text, int left, int top, int width, const QColor& back,
@@ -542,7 +541,7 @@ void ReportListDin::placeTitleRow()
 {
     // The title stands after its blanks, clear of the headings of the rows. The location row,
     // shown in the same band, would cover it there: the title then takes the room of the
-    // hidden group heading on the left, and the row stands a space after it.
+    // hidden group heading on the left, and the row's text starts a space after it.
     const bool row = !lblLocation->isHidden();
     const QString title = row ? QString::fromLatin1(WizardTitle) : QString(TitleBlanks, QLatin1Char(' ')) + WizardTitle;
     if (Frame1->title() != title)
@@ -560,8 +559,9 @@ void ReportListDin::placeTitleRow()
         const int after = label.right() + 1 + Frame1->fontMetrics().horizontalAdvance(QLatin1Char(' '));
         shift = std::max(0, after - px(LocationLabelLeft));
     }
-    lblLocation->move(px(LocationLabelLeft) + shift, px(48));
-    cmbLocation->move(px(LocationComboLeft) + shift, 0);
+    // The label keeps its place (the headings below it move with it as a larger font grows it);
+    // its text starts after the title, and the combo follows it.
+    lblLocation->setIndent(shift > 0 ? shift : -1);
 }
 
 bool ReportListDin::eventFilter(QObject* watched, QEvent* event)
