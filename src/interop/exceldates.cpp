@@ -79,15 +79,14 @@ std::optional<QDateTime> ExcelIsoDateTime(QStringView text, bool date1904)
         if (!date.isValid())
             return std::nullopt;
     }
-    qint64 milliseconds = 0;
+    qint64 seconds = 0;
     if (hasTime) {
         const int hour = number(5), minute = number(6), second = number(7);
         if (hour > 23 || minute > 59 || second > 59)
             return std::nullopt;
         const double fraction = m.capturedLength(8) > 0 ? QStringLiteral("0.").append(m.capturedView(8)).toDouble() : 0;
-        milliseconds = ((hour * 60 + minute) * 60 + second) * qint64(1000) + std::llround(fraction * 1000);
+        seconds = std::llround((hour * 60 + minute) * 60 + second + fraction);
     }
-    const qint64 seconds = (milliseconds + 500) / 1000;
     return QDateTime(date.addDays(seconds / 86400), QTime(0, 0).addSecs(int(seconds % 86400)));
 }
 
