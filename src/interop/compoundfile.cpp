@@ -138,7 +138,10 @@ bool CompoundFile::open(QIODevice* device, QString* detail)
             *detail = QStringLiteral("its stream of small streams is too large");
             return false;
         }
-        if (!readChain(fat_, rootEntry.start, qint64(rootEntry.size), false, &miniStream_, detail))
+        // Its size counts whole small sectors: a file may end in the padding of the last one,
+        // after the last byte of the last small stream, and is read as far as it goes.
+        miniStreamSize_ = qint64(rootEntry.size);
+        if (!readChain(fat_, rootEntry.start, miniStreamSize_, false, &miniStream_, detail, true))
             return false;
     }
     return true;
@@ -155,7 +158,7 @@ bool CompoundFile::readSector(quint32 sector, char* into, QString* detail) const
 }
 
 bool CompoundFile::readChain(const QVector<quint32>& table, quint32 start, qint64 bytes, bool mini, QByteArray* out,
-                             QString* detail) const
+                             QString* detail, bool toFileEnd) const
 {
     const qint64 unit = mini ? MiniSectorBytes : qint64(1) << sectorShift_;
     // The sectors first, each at most once: a chain can be no longer than its table.
@@ -180,10 +183,17 @@ bool CompoundFile::readChain(const QVector<quint32>& table, quint32 start, qint6
             *detail = QStringLiteral("a sector chain loops");
             return false;
         }
-        // Checked here, so that what is allocated below stays within the file.
-        if (mini ? (qint64(s) + 1) * MiniSectorBytes > miniStream_.size() : s >= fileSectors_) {
-            *detail = mini ? QStringLiteral("a small stream lies beyond the stream that holds it")
-                           : QStringLiteral("it ends before the data it names");
+        // Checked here, so that what is allocated below stays within the file (of a small sector,
+        // the bytes the stream takes of it).
+        if (mini) {
+            const qint64 end = qint64(s) * MiniSectorBytes + std::min(unit, bytes - qint64(chain.size()) * unit);
+            if (end > miniStream_.size()) {
+                *detail = end > miniStreamSize_ ? QStringLiteral("a small stream lies beyond the stream that holds it")
+                                                : QStringLiteral("it ends before the data it names");
+                return false;
+            }
+        } else if (s >= fileSectors_) {
+            *detail = QStringLiteral("it ends before the data it names");
             return false;
         }
         seen.setBit(int(s));
@@ -204,7 +214,12 @@ bool CompoundFile::readChain(const QVector<quint32>& table, quint32 start, qint6
         while (i + run < chain.size() && chain[i + run] == chain[i] + run)
             ++run;
         const qint64 n = std::min(qint64(run) * unit, total - at);
-        if (!device_->seek((qint64(chain[i]) + 1) << sectorShift_) || device_->read(out->data() + at, n) != n) {
+        const qint64 got = device_->seek((qint64(chain[i]) + 1) << sectorShift_) ? device_->read(out->data() + at, n) : -1;
+        if (got != n) {
+            if (toFileEnd && got >= 0 && i + run == chain.size()) { // the file ends in the last run
+                out->resize(at + got);
+                return true;
+            }
             *detail = QStringLiteral("it ends before the data it names");
             return false;
         }

@@ -3,7 +3,8 @@
 // password), read through a device: the streams of its root storage by name.
 // Every size and sector number the file states is checked against the file: a sector chain
 // that loops or leaves the file, a directory that names itself, or a stream longer than its
-// chain is reported as damage. Nothing is read ahead: memory stays within the allocation table,
+// chain is reported as damage. A file may end in the padding of its last sector: a stream whose
+// bytes are all there is read. Nothing is read ahead: memory stays within the allocation table,
 // the directory and the stream asked for.
 // Does not: open streams inside sub-storages, check the red-black balance of the directory,
 // or write anything.
@@ -35,8 +36,10 @@ private:
         quint64 size = 0;
     };
     bool readSector(quint32 sector, char* into, QString* detail) const;
+    // The bytes of a chain (all its sectors when bytes is -1); toFileEnd: what the file holds of
+    // its last run of sectors when it ends there.
     bool readChain(const QVector<quint32>& table, quint32 start, qint64 bytes, bool mini, QByteArray* out,
-                   QString* detail) const;
+                   QString* detail, bool toFileEnd = false) const;
     bool readTable(quint32 start, QVector<quint32>* table, QString* detail) const;
     const Entry* find(const QString& name) const;
 
@@ -45,6 +48,7 @@ private:
     int sectorShift_ = 9;
     quint32 fileSectors_ = 0; // sectors that start inside the file
     QVector<quint32> fat_, miniFat_;
-    QByteArray miniStream_;
+    QByteArray miniStream_;      // as far as the file holds it
+    qint64 miniStreamSize_ = 0;  // as its directory entry states it
     QVector<Entry> streams_; // the streams of the root storage
 };

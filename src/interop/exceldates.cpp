@@ -1,5 +1,6 @@
 #include "exceldates.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 bool IsDateNumberFormat(int numFmtId, const QString& formatCode)
@@ -58,6 +59,35 @@ std::optional<QDateTime> ExcelSerialDateTime(double serial, bool date1904)
     if (!date.isValid() || date.year() > 9999)
         return std::nullopt;
     return QDateTime(date, QTime(0, 0).addSecs(secondOfDay));
+}
+
+std::optional<QDateTime> ExcelIsoDateTime(QStringView text, bool date1904)
+{
+    static const QRegularExpression form(QStringLiteral(
+        "^(?:(\\d{4})-(\\d{2})-(\\d{2}))?(?:([T ]?)(\\d{2}):(\\d{2})(?::(\\d{2})(?:[.,](\\d+))?)?(?:Z|[+-]\\d{2}(?::?\\d{2})?)?)?$"));
+    const QRegularExpressionMatch m = form.match(text);
+    const bool hasDate = m.hasMatch() && m.capturedLength(1) > 0, hasTime = m.hasMatch() && m.capturedLength(5) > 0;
+    // a date, a time, or both parted by "T" (or a blank, as some writers put it)
+    if (!hasDate && !hasTime)
+        return std::nullopt;
+    if (hasDate && hasTime && m.capturedLength(4) == 0)
+        return std::nullopt;
+    auto number = [&](int i) { return m.capturedView(i).toInt(); };
+    QDate date = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+    if (hasDate) {
+        date = QDate(number(1), number(2), number(3));
+        if (!date.isValid())
+            return std::nullopt;
+    }
+    qint64 seconds = 0;
+    if (hasTime) {
+        const int hour = number(5), minute = number(6), second = number(7);
+        if (hour > 23 || minute > 59 || second > 59)
+            return std::nullopt;
+        const double fraction = m.capturedLength(8) > 0 ? QStringLiteral("0.").append(m.capturedView(8)).toDouble() : 0;
+        seconds = std::llround((hour * 60 + minute) * 60 + second + fraction);
+    }
+    return QDateTime(date.addDays(seconds / 86400), QTime(0, 0).addSecs(int(seconds % 86400)));
 }
 
 NumberKind NumberKindOf(int numFmtId, const QString& formatCode)

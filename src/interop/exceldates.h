@@ -20,6 +20,15 @@ bool IsDateFormatCode(const QString& formatCode);
 // is no number.
 std::optional<QDateTime> ExcelSerialDateTime(double serial, bool date1904);
 
+// The date and time of an ISO 8601 text as a cell of type "d" holds it: a date ("2021-02-28"),
+// a time of day ("23:44:51", "23:44", "T23:44:51"), or both ("2021-02-28T23:44:51", or with a
+// blank for the "T"); seconds with a fraction ("51.894") to the nearest second, as serials are
+// read; a zone ("Z", "+01:00", "-0500", "+01") after a time left aside, its date and time read as
+// written. A time alone is that time of the first day of the date system, 1899-12-30 or
+// 1904-01-01 (as Excel reads it). nullopt for a text no form fits, or a date or time that does
+// not exist ("2021-02-30", "24:00:00").
+std::optional<QDateTime> ExcelIsoDateTime(QStringView text, bool date1904);
+
 // What a number cell is, by its number format.
 enum class NumberKind { Number, Date, Boolean };
 // Date for the date formats above; Boolean for "TRUE";"TRUE";"FALSE", the format LibreOffice

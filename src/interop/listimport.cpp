@@ -150,20 +150,11 @@ QVariant TransferValue(const ImportField& field, const QVariant& value, bool mis
     return FitText(text, field.size);
 }
 
-// Whether a text is empty or only blanks, without making the trimmed copy.
-static bool IsBlankText(const QString& text)
-{
-    for (const QChar c : text)
-        if (!c.isSpace())
-            return false;
-    return true;
-}
-
 static bool IsEmptyValue(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
         return true;
-    return v.typeId() == QMetaType::QString ? IsBlankText(v.toString()) : v.toString().trimmed().isEmpty();
+    return v.typeId() == QMetaType::QString ? IsAllWhiteSpace(v.toString()) : v.toString().trimmed().isEmpty();
 }
 
 static QString TextOf(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toString() : QString(); }
@@ -523,7 +514,7 @@ QVector<QVariantList> CsvGridRows(const QVector<QStringList>& records, int first
             }
             const QString& v = records[r][j];
             const int max = j < maxLengths.size() ? maxLengths[j] : 0;
-            row << (IsBlankText(v) ? QString(QLatin1String("")) : FitText(v, max));
+            row << (IsAllWhiteSpace(v) ? QString(QLatin1String("")) : FitText(v, max));
         }
         out << row;
     }

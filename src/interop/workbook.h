@@ -11,7 +11,8 @@
 // after it), and empty or error cells as a null QString. No column-wide guess turns a cell of another kind into Null.
 //
 // Does not: evaluate formulas (the result the file saved is read), open workbooks protected by
-// a password (they are refused, saying so), or write anything.
+// a password of the user's (they are refused, saying so; Excel's own password for a workbook it
+// protects only from changes is no such password), or write anything.
 #include <QString>
 #include <QStringList>
 #include <QVariant>

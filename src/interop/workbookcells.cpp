@@ -188,5 +188,5 @@ QString ColumnNameOf(const QVariant& cell, int position)
     default:
         name = cell.isNull() ? QString() : cell.toString();
     }
-    return TrimBlanks(name).isEmpty() ? QStringLiteral("F") + QString::number(position) : name;
+    return IsAllWhiteSpace(name) ? QStringLiteral("F") + QString::number(position) : name;
 }

@@ -66,5 +66,5 @@ QStringList NamesOf(const List& items)
 
 // The name a first-row cell gives its column: its text (a number in its shortest form, a Boolean
 // "TRUE" or "FALSE", a date "yyyy-MM-dd" with " HH:mm:ss" when it has a time); "F" + position
-// (from 1) when that is blank.
+// (from 1) when that is empty or white space of any kind.
 QString ColumnNameOf(const QVariant& cell, int position);

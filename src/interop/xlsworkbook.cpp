@@ -4,12 +4,14 @@
 #include "core/base/codepage.h"
 #include "exceldates.h"
 #include "workbookcells.h"
+#include "xlsencryption.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -367,6 +369,7 @@ struct Xti {
 struct XlsWorkbook::Impl {
     QString path;
     QByteArray stream;
+    qsizetype decryptedFrom = -1; // the FILEPASS record whose encryption was undone
     Biff version = Biff::V8;
     NumberFormats formats; // the workbook's
     QStringList sst;
@@ -396,13 +399,27 @@ struct XlsWorkbook::Impl {
         return QStringLiteral("\"%1\" is damaged: %2.").arg(shown(path), detail);
     }
 
+    // The code page of the first text met that the converter cannot read (one it does not know,
+    // with bytes beyond ASCII); 0 while none is. Such a text is told, never read as marks.
+    mutable int unreadablePage = 0;
+    QString unreadableText() const
+    {
+        return QStringLiteral("\"%1\" is written in code page %2, which the program cannot convert, so its texts "
+                              "cannot be read.")
+            .arg(shown(path))
+            .arg(unreadablePage);
+    }
+    // The message of a text that could not be read: its code page's, else the record's damage.
+    QString textFailure(const QString& damage) const { return unreadablePage ? unreadableText() : damaged(damage); }
+
     // Whether a BIFF8 text may carry rich-text runs and phonetic data (the shared strings do) or
     // is plain (every other text): in a plain one's option byte only the bit of two-byte
     // characters counts, whatever else a writer sets there.
     enum class Text { Plain, Rich };
     // A text with its length in lengthBytes (1 or 2) before it: in BIFF8 an option byte, the
     // characters, and, in a rich one, runs and phonetic data that are skipped; before, bytes of
-    // the code page.
+    // the code page (false, unreadablePage set, when the page is one the converter does not know
+    // and the bytes are not ASCII alone).
     bool readString(Pieces& p, int lengthBytes, int codePage, QString* out, Text kind = Text::Plain) const
     {
         quint16 count = 0;
@@ -421,6 +438,11 @@ struct XlsWorkbook::Impl {
             QByteArray bytes;
             if (!p.bytes(count, &bytes))
                 return false;
+            const auto beyondAscii = [](char c) { return uchar(c) >= 0x80; };
+            if (!IsKnownCodePage(codePage) && std::any_of(bytes.cbegin(), bytes.cend(), beyondAscii)) {
+                unreadablePage = codePage;
+                return false;
+            }
             *out = TextFromCodePageReplacing(bytes, codePage);
             return true;
         }
@@ -522,21 +544,65 @@ struct XlsWorkbook::Impl {
                    || (!old() && (!p.skip(2) || !p.u16(&sheet) || !p.skip(4)))) {
             return false;
         }
-        if (!readChars(p, length, codePage, &d->name) || !p.bytes(formulaBytes, &d->formula))
-            return false;
         // hidden, a function, a macro or built in (Print_Area, _FilterDatabase ...)
         if (flags & (0x0001 | 0x0002 | 0x0004 | 0x0008 | 0x0020))
+            return false;
+        if (!readChars(p, length, codePage, &d->name) || !p.bytes(formulaBytes, &d->formula))
             return false;
         d->localSheet = int(sheet) - 1;
         return true;
     }
 
+    bool decrypt(QString* error);
     bool readGlobals(QString* error);
     bool readOldStream(QString* error);
     void resolveNames(const QVector<Defined>& defined, const QVector<int>& listedOf, const QVector<bool>& internalBooks,
                       const QVector<Xti>& xtis);
     bool readCells(int sheet, WorkbookCells* cells, QString* error) const;
 };
+
+// A workbook stream whose FILEPASS record follows its first BOF, decrypted in place when the
+// password is the one Excel gives a workbook it protects only from changes; false with *error
+// set for a password of the user's, a method that cannot be decrypted, or a broken record.
+bool XlsWorkbook::Impl::decrypt(QString* error)
+{
+    char* const bytes = stream.data(); // the stream's own: the views of the walk stay valid
+    Records records(stream, 0);
+    Record r;
+    QString detail;
+    if (!records.next(&r, &detail) || r.type != 0x0809 || r.data.size() < 2)
+        return true; // no workbook of these versions: readGlobals says so
+    const bool biff8 = u16(r.data.data()) == 0x0600;
+    const qsizetype filePassAt = records.position();
+    if (!records.next(&r, &detail) || recordOf(r.type, Biff::V8) != Rec::FilePass)
+        return true;
+    WorkbookCipher::Outcome outcome = WorkbookCipher::Outcome::CutShort;
+    QString method;
+    const auto cipher = WorkbookCipher::forFilePass(r.data, biff8, &outcome, &method);
+    switch (outcome) {
+    case WorkbookCipher::Outcome::Ready: break;
+    case WorkbookCipher::Outcome::OtherPassword: *error = protectedByPassword(path); return false;
+    case WorkbookCipher::Outcome::CutShort:
+        *error = damaged(QStringLiteral("its FILEPASS record is cut short"));
+        return false;
+    case WorkbookCipher::Outcome::UnknownMethod:
+        *error = QStringLiteral("\"%1\" is encrypted by a method the program cannot decrypt (%2), so it cannot be "
+                                "read. Save it without a password and try again.")
+                     .arg(shown(path), method);
+        return false;
+    }
+    decryptedFrom = filePassAt;
+    // Record by record from the start (their headers are never encrypted), as far as they go:
+    // a record that runs past the stream is told by the walk that reads them.
+    Records all(stream, 0);
+    for (qsizetype at = 0; all.next(&r, &detail); at = all.position()) {
+        if (WorkbookCipher::isClearRecord(r.type))
+            continue;
+        const qsizetype clear = std::min<qsizetype>(WorkbookCipher::clearBytesOf(r.type), r.data.size());
+        cipher->decrypt(bytes + at + 4 + clear, r.data.size() - clear, at + 4 + clear, r.data.size());
+    }
+    return true;
+}
 
 bool XlsWorkbook::Impl::readGlobals(QString* error)
 {
@@ -562,6 +628,7 @@ bool XlsWorkbook::Impl::readGlobals(QString* error)
         return fail(QStringLiteral("its %1 record is cut short").arg(QLatin1StringView(record)));
     };
     for (bool end = false; !end;) {
+        const qsizetype at = records.position();
         if (!records.next(&r, &detail))
             return fail(detail.isEmpty() ? QStringLiteral("its workbook records end early") : detail);
         const char* data = r.data.data();
@@ -570,6 +637,8 @@ bool XlsWorkbook::Impl::readGlobals(QString* error)
         switch (kind) {
         case Rec::Eof: end = true; break;
         case Rec::FilePass:
+            if (at == decryptedFrom)
+                break;
             *error = protectedByPassword(path);
             return false;
         case Rec::CodePage:
@@ -584,8 +653,10 @@ bool XlsWorkbook::Impl::readGlobals(QString* error)
             Pieces p(r.data);
             Sheet s;
             quint8 state = 0, type = 0;
-            if (!p.u32(&s.offset) || !p.u8(&state) || !p.u8(&type) || !readString(p, 1, formats.codePage, &s.name))
-                return cutShort("BOUNDSHEET");
+            if (!p.u32(&s.offset) || !p.u8(&state) || !p.u8(&type) || !readString(p, 1, formats.codePage, &s.name)) {
+                *error = textFailure(QStringLiteral("its BOUNDSHEET record is cut short"));
+                return false;
+            }
             listedOf << (type == 0 ? int(sheets.size()) : -1);
             if (type == 0)
                 sheets << s;
@@ -597,11 +668,13 @@ bool XlsWorkbook::Impl::readGlobals(QString* error)
             if (!p.u32(&total) || !p.u32(&unique))
                 return cutShort("SST");
             // A text takes three bytes at least: room for more than the data can hold is not taken.
+            // Some writers state more strings than they write: those there are are read, and a
+            // cell that names one that is not there is what is damaged.
             sst.reserve(qsizetype(std::min<qint64>(unique, p.left() / 3)));
             for (quint32 i = 0; i < unique; ++i) {
                 QString text;
                 if (!readString(p, 2, formats.codePage, &text, Text::Rich))
-                    return fail(QStringLiteral("it states %1 shared strings and holds %2").arg(unique).arg(sst.size()));
+                    break;
                 sst << text;
             }
             break;
@@ -621,10 +694,15 @@ bool XlsWorkbook::Impl::readGlobals(QString* error)
             break;
         }
         case Rec::Name: {
-            // Names that cannot be read are left out, as the ones that name no area.
+            // Names that cannot be read are left out, as the ones that name no area; one in a
+            // code page the converter does not know is told.
             Defined d;
-            if (readName(r, records, formats.codePage, &d))
+            if (readName(r, records, formats.codePage, &d)) {
                 defined << d;
+            } else if (unreadablePage) {
+                *error = unreadableText();
+                return false;
+            }
             break;
         }
         default: break;
@@ -711,8 +789,10 @@ bool XlsWorkbook::Impl::readOldStream(QString* error)
             if (sheetDepth < 0 && depth == 1) {
                 Pieces p(r.data);
                 QString name;
-                if (!readString(p, 1, formats.codePage, &name))
-                    return fail(QStringLiteral("its BOUNDSHEET record is cut short"));
+                if (!readString(p, 1, formats.codePage, &name)) {
+                    *error = textFailure(QStringLiteral("its BOUNDSHEET record is cut short"));
+                    return false;
+                }
                 boundNames << name;
             }
             break;
@@ -733,6 +813,9 @@ bool XlsWorkbook::Impl::readOldStream(QString* error)
                     d.sheetListed = int(listedOf.size()) - 1;
                     d.localSheet = book ? d.sheetListed : -1;
                     defined << d;
+                } else if (unreadablePage) {
+                    *error = unreadableText();
+                    return false;
                 }
             }
             break;
@@ -814,6 +897,7 @@ bool XlsWorkbook::Impl::readCells(int sheet, WorkbookCells* cells, QString* erro
         *error = damaged(QStringLiteral("sheet \"%1\": %2").arg(s.name, why));
         return false;
     };
+    unreadablePage = 0;
     Records records(stream, s.offset);
     Record r;
     QString detail;
@@ -858,7 +942,10 @@ bool XlsWorkbook::Impl::readCells(int sheet, WorkbookCells* cells, QString* erro
             xf = ixfe;
         auto number = [&](double v, int format) { return NumberCellValue(v, own.kindOf(format), own.date1904); };
         auto cutShort = [&](const char* record) {
-            return fail(QStringLiteral("a %1 record is cut short").arg(QLatin1StringView(record)));
+            if (!unreadablePage)
+                return fail(QStringLiteral("a %1 record is cut short").arg(QLatin1StringView(record)));
+            *error = unreadableText();
+            return false;
         };
         if (old() && Impl::isFormatRecord(kind)) {
             readFormatRecord(kind, r.data, &own);
@@ -1022,7 +1109,7 @@ std::unique_ptr<XlsWorkbook> XlsWorkbook::open(const QString& path, QString* err
         }
         file.close();
         impl->stream = std::move(*bytes);
-        if (!impl->readGlobals(error))
+        if (!impl->decrypt(error) || !impl->readGlobals(error))
             return nullptr;
     }
     const QStringList sheets = NamesOf(impl->sheets), ranges = NamesOf(impl->ranges);

@@ -17,12 +17,15 @@
 // 1904 date system. Texts are kept as the file has them (CR LF stays CR LF); in Excel 97 only
 // shared strings carry rich-text runs and phonetic data, every other text's option byte names
 // no more than its character width; texts before Excel 97 are read in the code page the file
-// names (Excel 2.x and 3.0's ANSI and Macintosh marks included).
+// names (Excel 2.x and 3.0's ANSI and Macintosh marks included; a text beyond ASCII in a page
+// the converter does not know is told, naming the page). A workbook encrypted with the password
+// Excel gives a workbook it protects only from changes is decrypted (xlsencryption.h).
 // Every length, count and position the file states is checked against the file: a record that
-// runs past its stream, shared strings fewer than stated, more sheets than a workbook can number
-// or a cell outside its records is reported as damage.
-// Does not: read workbooks encrypted with a password (FILEPASS; nor an Office file encrypted
-// as a whole), nor the records of Excel 5.0 and later outside a compound file.
+// runs past its stream, more sheets than a workbook can number, a cell naming a shared string
+// the table does not hold (some writers state more than they write) or a cell outside its
+// records is reported as damage.
+// Does not: read workbooks encrypted with a password of the user's (FILEPASS; nor an Office file
+// encrypted as a whole), nor the records of Excel 5.0 and later outside a compound file.
 #include "workbook.h"
 
 class XlsWorkbook : public Workbook {

@@ -62,15 +62,18 @@ private:
     QXmlStreamReader& xml_;
 };
 
-// SpreadsheetML's namespaces (transitional and strict; none, as some writers leave it) and that
-// of alternate content.
+// SpreadsheetML's namespaces (transitional and strict; those of the pre-releases of Excel 2007,
+// whose workbooks have the same elements; none, as some writers leave it) and that of alternate
+// content.
 bool sameUri(QStringView uri, const char* wanted) { return uri == QLatin1StringView(wanted); }
 bool sameUri(QByteArrayView uri, const char* wanted) { return uri == QByteArrayView(wanted); }
 template <typename Uri>
 bool isMainUri(Uri uri)
 {
     return uri.isEmpty() || sameUri(uri, "http://schemas.openxmlformats.org/spreadsheetml/2006/main")
-           || sameUri(uri, "http://purl.oclc.org/ooxml/spreadsheetml/main");
+           || sameUri(uri, "http://purl.oclc.org/ooxml/spreadsheetml/main")
+           || sameUri(uri, "http://schemas.microsoft.com/office/excel/2006/2")
+           || sameUri(uri, "http://schemas.microsoft.com/office/excel/2006/main");
 }
 
 // What a reader does with the start element it stands on. Only SpreadsheetML's elements outside
@@ -737,9 +740,11 @@ struct XlsxWorkbook::Impl {
             relsPart,
             [&](QXmlStreamReader& xml, QString*) {
                 while (xml.readNextStartElement()) {
+                    // the package's namespace, or that of the pre-releases of Office 2007
                     const QStringView uri = xml.namespaceUri();
                     if (xml.name() == u"Relationship"
-                        && (uri.isEmpty() || uri == u"http://schemas.openxmlformats.org/package/2006/relationships")) {
+                        && (uri.isEmpty() || uri == u"http://schemas.openxmlformats.org/package/2006/relationships"
+                            || uri == u"http://schemas.microsoft.com/package/2005/06/relationships")) {
                         const auto a = xml.attributes();
                         if (attr(a, "TargetMode") != u"External")
                             rels->insert(attr(a, "Id").toString(),
@@ -761,8 +766,8 @@ struct XlsxWorkbook::Impl {
     template <typename Reader>
     bool readCellsOf(Reader& xml, WorkbookCells* cells, QString* detail) const;
     // The value a cell's type, style and text give (v, inlineText: nullptr when the cell has no
-    // <v> or <is>); false with *detail set when it names a missing shared string or holds no
-    // number. A cell without value leaves *value invalid.
+    // <v> or <is>); false with *detail set when it names a missing shared string, holds no
+    // number, or (type "d") no ISO 8601 date or time. A cell without value leaves *value invalid.
     // What numbers of a cell style are (numbers where the style is unknown).
     NumberKind numberKindOf(int style) const
     {
@@ -1109,9 +1114,14 @@ bool XlsxWorkbook::Impl::cellValue(const QString& ref, QStringView type, int sty
         if (v)
             *value = trueText(text.trimmed());
     } else if (type == u"d") {
-        const QDateTime d = QDateTime::fromString(text.trimmed(), Qt::ISODate);
-        if (d.isValid())
-            *value = QDateTime(d.date(), d.time());
+        if (const QString trimmed = text.trimmed(); v && !trimmed.isEmpty()) {
+            const auto d = ExcelIsoDateTime(trimmed, date1904);
+            if (!d) {
+                *detail = QStringLiteral("cell %1 holds \"%2\", which is no date or time").arg(ref, text);
+                return false;
+            }
+            *value = *d;
+        }
     } else if (type == u"e") {
         // an error value (#DIV/0! ...) reads as an empty cell
     } else if (const QString trimmed = text.trimmed(); v && !trimmed.isEmpty()) {

@@ -1,11 +1,12 @@
 #pragma once
-// ".xlsx" workbooks (Office Open XML, transitional or strict) read through libzip and
+// ".xlsx" workbooks (Office Open XML, transitional or strict, and as the pre-releases of Excel
+// 2007 wrote them, in namespaces of their own) read through libzip and
 // QXmlStreamReader: the sheets of workbook.xml in their order as its relationships name them
 // (chart and macro sheets are left out), then its defined names that refer to one area of a
 // sheet (built-in "_xlnm." names, hidden names and names of formulas, constants or several
 // areas are left out). Cells: shared strings (rich-text runs joined, phonetic runs left out),
-// inline strings, formula strings, Booleans, numbers, ISO dates and errors (read as empty);
-// a number whose cell style has a date format (see exceldates.h) reads as a date, in the
+// inline strings, formula strings, Booleans, numbers, ISO 8601 dates and times (exceldates.h)
+// and errors (read as empty); a number whose cell style has a date format (see exceldates.h) reads as a date, in the
 // workbook's 1900 or 1904 date system, one with LibreOffice's Boolean format as a Boolean.
 // Parts are found by name in any letter case, folders parted by "/" or "\\" (some writers store
 // them so; nothing is extracted); an entry whose name is then absolute or holds "..", or two

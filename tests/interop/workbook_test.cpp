@@ -75,6 +75,13 @@ TEST(Workbook, ListsSheetsThenNamedRanges)
         {"xls/biff5-cp1258.xls", {"Implied", "Miscellany", "SSF", "Tiếng Việt"}, 4},
         // no element of another namespace or of an extension adds a sheet or a name
         {"xlsx/extension-elements.xlsx", {"Dates", "Head"}, 1},
+        // sheet names in Macintosh code pages, through iconv and through a table of the program's
+        {"xls/biff5-cp10029.xls", {"Ärkusz1"}, 1},
+        {"xls/biff5-cp10006.xls", {"Φύλλο1"}, 1},
+        // in a code page the program cannot convert, ASCII names
+        {"xls/codepage-unknown.xls", {"Plain", "Data"}, 2},
+        // SpreadsheetML in the namespace of a pre-release of Excel 2007
+        {"xlsx/beta-namespace.xlsx", {"Beta", "Head"}, 1},
     };
     for (const auto& c : cases) {
         QString error;
@@ -199,6 +206,28 @@ TEST(Workbook, ReadsCellsInTheirOwnKinds)
         // a combining sequence
         {"xls/biff5-cp1258.xls", "Implied", "Key | Text", {"s:letter | s:Tiếng Việt", "s:mark | s:Việ", "s:cut | s:Viê"}},
         {"xls/biff5-cp1258.xls", "Tiếng Việt", "Key | Text", {"s:letter | s:Tiếng Việt", "s:mark | s:Việ", "s:cut | s:Viê"}},
+        // Macintosh Central European (through iconv) and Greek (a table of the program's own)
+        {"xls/biff5-cp10029.xls", "Ärkusz1", "Nazwa | Ładowność", {"s:Żuraw | d:12.5", "s:Łódź | s:Źdźbło"}},
+        {"xls/biff5-cp10006.xls", "Φύλλο1", "Όνομα | Τιμή", {"s:Καλημέρα | d:3.75"}},
+        // a code page the program cannot convert: texts of ASCII alone read
+        {"xls/codepage-unknown.xls", "Plain", "Key | Text", {"s:k1 | s:ASCII only"}},
+        // a shared-string table stating 15 strings and holding 12: its cells name those there are
+        {"xls/sst-overstated.xls", "Items", "Name",
+         {"s:Item 1", "s:Item 2", "s:Item 3", "s:Item 4", "s:Item 5", "s:Item 6", "s:Item 7", "s:Item 8", "s:Item 9",
+          "s:Item 10", "s:Item 11"}},
+        // cells of type "d" in every ISO 8601 form: a date, a time alone (on the first day of the
+        // date system), both; fractions to the nearest second; a zone left aside; an empty one
+        {"xlsx/iso-dates.xlsx", "Dates", "D0 | D1 | D2 | D3 | D4 | D5 | D6 | D7 | D8",
+         {"t:2021-02-28 00:00:00 | t:1899-12-30 23:44:52 | t:2021-02-28 23:44:51 | t:2021-02-28 23:44:52 | "
+          "t:2021-02-28 23:44:51 | t:2021-02-28 07:05:00 | t:1899-12-30 08:30:00 | t:2021-03-01 00:00:00 | s:null"}},
+        {"xlsx/iso-dates-1904.xlsx", "Dates", "D0 | D1 | D2 | D3 | D4 | D5 | D6 | D7 | D8",
+         {"t:2021-02-28 00:00:00 | t:1904-01-01 23:44:52 | t:2021-02-28 23:44:51 | t:2021-02-28 23:44:52 | "
+          "t:2021-02-28 23:44:51 | t:2021-02-28 07:05:00 | t:1904-01-01 08:30:00 | t:2021-03-01 00:00:00 | s:null"}},
+        // the parts of a pre-release of Excel 2007: shared strings, a date style, a named range
+        {"xlsx/beta-namespace.xlsx", "Beta", "Code | When", {"s:P-1 | t:2024-03-14 00:00:00", "s:P-2 | t:2024-03-15 00:00:00"}},
+        {"xlsx/beta-namespace.xlsx", "Head", "Code | When", {"s:P-1 | t:2024-03-14 00:00:00"}},
+        // headings of ideographic spaces, blanks, a tab, a line break: named by their positions
+        {"xlsx/blank-headings.xlsx", "Headings", "Code | F2 | F3 | F4 | F5 | Name", {"d:0 | d:1 | d:2 | d:3 | d:4 | d:5"}},
         // shared-string cells with an empty <v>, an empty <v></v> and none are empty cells
         {"xlsx/empty-shared-string.xlsx", "Items", items,
          {"s:00123 | s:Widget, large | d:12.5 | b:1 | t:2024-03-14 00:00:00 | s:null | s:O'Brien",
@@ -261,6 +290,45 @@ TEST(Workbook, ReadsTheSameFromXlsAndXlsx)
     }
 }
 
+// Workbooks as other programs write them that read as another: encrypted with the password Excel
+// gives a workbook it protects only from changes (RC4 with MD5 keys, RC4 CryptoAPI with keys of
+// 128 and 40 bits, XOR obfuscation in Excel 5.0/95 and 97-2003), each as the plain file it was
+// made from; a shared-string table that states more strings than it holds; compound files
+// that end in the padding of their last sector, the workbook stream in the stream of small
+// streams and in sectors of its own, as the stream they hold.
+TEST(Workbook, ReadsEncryptedAndCutFilesAsThePlainOnes)
+{
+    const std::pair<const char*, const char*> twins[] = {
+        {"xls/records.xls", "xls/velvet-rc4.xls"},
+        {"xls/pricelist.xls", "xls/velvet-cryptoapi.xls"},
+        {"xls/records.xls", "xls/velvet-cryptoapi-40.xls"},
+        {"xls/biff5.xls", "xls/velvet-xor.xls"},
+        {"xls/records.xls", "xls/velvet-xor97.xls"},
+        {"xls/pricelist.xls", "xls/sst-count.xls"},
+    };
+    for (const auto& [plain, twin] : twins) {
+        QString error;
+        const auto expected = Workbook::open(dataFile(plain), &error);
+        ASSERT_TRUE(expected) << plain << ": " << error.toStdString();
+        const auto book = Workbook::open(dataFile(twin), &error);
+        ASSERT_TRUE(book) << twin << ": " << error.toStdString();
+        ASSERT_EQ(book->tableNames(), expected->tableNames()) << twin;
+        for (int i = 0; i < book->tableNames().size(); ++i)
+            EXPECT_EQ(tableText(*book, i), tableText(*expected, i)) << twin << " " << i;
+    }
+    for (const auto& [file, textBytes] : {std::pair{"xls/padding-cut.xls", 3061}, {"xls/padding-cut-big.xls", 4500}}) {
+        QString error;
+        const auto book = Workbook::open(dataFile(file), &error);
+        ASSERT_TRUE(book) << file << ": " << error.toStdString();
+        const auto table = book->readTable("Sheet1", &error);
+        ASSERT_TRUE(table) << file << ": " << error.toStdString();
+        EXPECT_EQ(table->columns, QStringList({"Title", "Note"})) << file;
+        ASSERT_EQ(table->rows.size(), 1) << file;
+        EXPECT_GT(table->rows[0][0].toString().size(), textBytes - 300) << file;
+        EXPECT_EQ(table->rows[0][0].toString().count('x'), table->rows[0][0].toString().size()) << file;
+    }
+}
+
 // The files of Excel 2.x to 4.0 read as LibreOffice's ".xlsx" of each reads, table by table.
 // LibreOffice names the sheet of a 3.0 or 4.0 worksheet "Sheet1" and the sheets of a workbook
 // "Sheet1", "Sheet2" ..., keeps a chart sheet as an empty sheet, gives the names of one sheet to
@@ -308,7 +376,6 @@ TEST(Workbook, RefusesHostileFilesWithAMessage)
         {"xls/password.xls", "password.xls\" is protected by a password, so it cannot be read."},
         {"xlsx/password.xlsx", "password.xlsx\" is protected by a password, so it cannot be read."},
         {"xls/loop.xls", "loop.xls\" is damaged: a sector chain loops."},
-        {"xls/sst-count.xls", "sst-count.xls\" is damaged: it states 2147483647 shared strings and holds 13."},
         {"xls/long-record.xls", "long-record.xls\" is damaged: a record at byte 1363 runs past the end of its stream."},
         {"xls/many-sheets.xls", "many-sheets.xls\" is damaged: it lists more than 65535 sheets."},
         {"xlsx/missing.xlsx", "missing.xlsx\" cannot be opened: "},
@@ -318,6 +385,22 @@ TEST(Workbook, RefusesHostileFilesWithAMessage)
         {"xls/biff4-chart.xls", "biff4-chart.xls\" holds no worksheet."},
         {"xls/unknown-version.xls", "unknown-version.xls\" is an Excel file of a version other than 2.x, 3.0 and 4.0 "
                                     "that is not kept in a compound file, so it cannot be read."},
+        // a file that ends inside its workbook stream: in the stream of small streams, in sectors
+        // of its own
+        {"xls/padding-cut-stream.xls", "padding-cut-stream.xls\" is damaged: it ends before the data it names."},
+        {"xls/padding-cut-big-stream.xls", "padding-cut-big-stream.xls\" is damaged: it ends before the data it names."},
+        // a sheet's name in a code page the program cannot convert
+        {"xls/codepage-unknown-name.xls", "codepage-unknown-name.xls\" is written in code page 4321, which the program "
+                                          "cannot convert, so its texts cannot be read."},
+        // Passwords of the user's (RC4, XOR), a verifier that fits no password, a FILEPASS of an
+        // unknown kind and one cut short.
+        {"xls/password-rc4.xls", "password-rc4.xls\" is protected by a password, so it cannot be read. Save it without a "
+                                 "password and try again."},
+        {"xls/password-xor.xls", "password-xor.xls\" is protected by a password, so it cannot be read."},
+        {"xls/velvet-bad-verifier.xls", "velvet-bad-verifier.xls\" is protected by a password, so it cannot be read."},
+        {"xls/filepass-unknown.xls", "filepass-unknown.xls\" is encrypted by a method the program cannot decrypt "
+                                     "(encryption type 2), so it cannot be read. Save it without a password and try again."},
+        {"xls/filepass-cut.xls", "filepass-cut.xls\" is damaged: its FILEPASS record is cut short."},
         // a document type in a part read as the workbook opens: an external entity in the
         // workbook, an entity in the relationships, none in the content types
         {"xlsx/doctype-external.xlsx", "doctype-external.xlsx\" is damaged: its part \"xl/workbook.xml\" has a document "
@@ -359,6 +442,17 @@ TEST(Workbook, RefusesDamagedAndEmptySheetsWithAMessage)
          "biff3-long-label.xls\" is damaged: sheet \"biff3-long-label\": a LABEL record is cut short."},
         {"xls/biff4-far-cell.xls", "biff4-far-cell", "\"biff4-far-cell\" is too large to load: 65536 rows of 256 columns"},
         {"xls/formula-cut.xls", "Prices", "formula-cut.xls\" is damaged: sheet \"Prices\": a FORMULA record is cut short."},
+        // a text in a code page the program cannot convert, told, never read as replacement marks
+        {"xls/codepage-unknown.xls", "Data", "codepage-unknown.xls\" is written in code page 4321, which the program cannot "
+                                             "convert, so its texts cannot be read."},
+        // a cell naming a shared string past those the table holds (it states more)
+        {"xls/sst-missing.xls", "Items", "sst-missing.xls\" is damaged: sheet \"Items\": cell A13 names shared string 13, "
+                                         "which is missing."},
+        // cells of type "d" whose time or date does not exist
+        {"xlsx/iso-dates.xlsx", "Hour 24", "iso-dates.xlsx\" is damaged: sheet \"Hour 24\": cell A2 holds \"24:00:00\", which "
+                                           "is no date or time."},
+        {"xlsx/iso-dates.xlsx", "February 30", "iso-dates.xlsx\" is damaged: sheet \"February 30\": cell A2 holds "
+                                               "\"2021-02-30\", which is no date or time."},
         // a shared string past the last, beside the empty ones of the workbook's other sheet
         {"xlsx/empty-shared-string.xlsx", "Customers",
          "empty-shared-string.xlsx\" is damaged: sheet \"Customers\": cell A2 names shared string 21, which is missing."},
@@ -909,7 +1003,7 @@ TEST(Workbook, DamagedXlsFilesAreReadOrRefused)
     QList<QByteArray> variants;
     QRandomGenerator random(57);
     for (const char* name : {"xls/records.xls", "xls/pricelist.xls", "xls/biff2.xls", "xls/book4.xls", "xls/format-options.xls",
-                             "xls/formula-0406.xls"}) {
+                             "xls/formula-0406.xls", "xls/velvet-cryptoapi.xls", "xls/velvet-xor.xls"}) {
         QFile f(dataFile(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
         const QByteArray file = f.readAll();
@@ -1035,6 +1129,48 @@ TEST(ExcelDates, TellsDateFormats)
     EXPECT_EQ(NumberKindOf(165, "\"TRUE\";\"TRUE\";\"FALSE\""), NumberKind::Boolean);
     EXPECT_EQ(NumberKindOf(166, "\"yes\";\"yes\";\"no\""), NumberKind::Number);
     EXPECT_EQ(NumberKindOf(14, {}), NumberKind::Date);
+}
+
+// The ISO 8601 texts of cells of type "d": every form Excel reads, and texts no form fits.
+TEST(ExcelDates, ReadsIsoTexts)
+{
+    const struct {
+        const char* text;
+        bool date1904;
+        const char* shown; // empty: none
+    } cases[] = {
+        {"2021-02-28", false, "2021-02-28 00:00:00"},
+        {"23:44:51.894", false, "1899-12-30 23:44:52"},
+        {"23:44:51.894", true, "1904-01-01 23:44:52"},
+        {"T08:30", false, "1899-12-30 08:30:00"},
+        {"2021-02-28T23:44:51", true, "2021-02-28 23:44:51"},
+        {"2021-02-28 23:44:51", false, "2021-02-28 23:44:51"},
+        {"2021-02-28T23:44:51,25", false, "2021-02-28 23:44:51"},
+        {"23:44:51.4996", false, "1899-12-30 23:44:51"},
+        {"2021-02-28T23:44:51.5Z", false, "2021-02-28 23:44:52"},
+        {"2021-02-28T23:44:51+01:00", false, "2021-02-28 23:44:51"},
+        {"2021-02-28T23:44:51-0530", false, "2021-02-28 23:44:51"},
+        {"2021-02-28T23:44:51+01", false, "2021-02-28 23:44:51"},
+        {"2020-02-29T23:59:59.5", false, "2020-03-01 00:00:00"},
+        {"00:00", false, "1899-12-30 00:00:00"},
+        {"24:00:00", false, ""},
+        {"23:60", false, ""},
+        {"23:59:60", false, ""},
+        {"2021-02-30", false, ""},
+        {"2021-13-01", false, ""},
+        {"2021-02-28T", false, ""},
+        {"2021-02-2823:44", false, ""},
+        {"2021-02-28Z", false, ""},
+        {"21-02-28", false, ""},
+        {"8:30", false, ""},
+        {"23:44:51.", false, ""},
+        {"yesterday", false, ""},
+        {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        const auto d = ExcelIsoDateTime(QString::fromLatin1(c.text), c.date1904);
+        EXPECT_EQ(d ? d->toString("yyyy-MM-dd HH:mm:ss") : QString(), QString(c.shown)) << c.text;
+    }
 }
 
 TEST(ExcelDates, TurnsSerialsIntoDates)

@@ -1,8 +1,11 @@
 #include "codepage.h"
 
+#include "codepagetables.h"
+
 #include <QList>
 
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 
 namespace {
@@ -12,15 +15,35 @@ const char16_t kHigh[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-// glibc's name of a code page; nullptr for pages the converter does not know.
+// glibc's name of a code page; nullptr for pages it does not convert, or not as their vendor
+// maps them (those have tables of their own, codepagetables.h). Apple's Japanese, Chinese and
+// Korean pages are the national standards that Windows' pages of those languages extend, with a
+// few characters of Apple's own: they are read as those pages.
 const char* iconvName(int codePage)
 {
     switch (codePage) {
+    case 367: return "ASCII";
+    case 437: return "CP437";
+    case 737: return "CP737";
+    case 775: return "CP775";
+    case 850: return "CP850";
+    case 852: return "CP852";
+    case 855: return "CP855";
+    case 857: return "CP857";
+    case 858: return "CP858";
+    case 860: return "CP860";
+    case 861: return "CP861";
+    case 862: return "CP862";
+    case 863: return "CP863";
+    case 864: return "CP864";
+    case 865: return "CP865";
+    case 866: return "CP866";
+    case 869: return "CP869";
     case 874: return "CP874";
-    case 932: return "CP932";
-    case 936: return "CP936";
-    case 949: return "CP949";
-    case 950: return "CP950";
+    case 932: case 10001: return "CP932";
+    case 936: case 10008: return "CP936";
+    case 949: case 10003: return "CP949";
+    case 950: case 10002: return "CP950";
     case 1250: return "CP1250";
     case 1251: return "CP1251";
     case 1252: return "CP1252";
@@ -30,9 +53,67 @@ const char* iconvName(int codePage)
     case 1256: return "CP1256";
     case 1257: return "CP1257";
     case 1258: return "CP1258";
+    case 1361: return "JOHAB";
     case 10000: return "MACINTOSH";
+    case 10007: return "MAC-CYRILLIC";
+    case 10017: return "MAC-UK";
+    case 10029: return "MAC-CENTRALEUROPE";
+    case 65001: return "UTF-8";
     default: return nullptr;
     }
+}
+
+// The text of bytes in a page of a table of ours; nullopt at a byte the page leaves undefined.
+std::optional<QString> fromTable(const QByteArray& bytes, const CodePageTable& table)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (const char b : bytes) {
+        const uchar code = uchar(b);
+        if (code < 0x80) {
+            text.append(QChar(code));
+            continue;
+        }
+        const QStringView entry(table.upperHalf[code - 0x80]);
+        if (entry.isEmpty())
+            return std::nullopt;
+        text.append(entry);
+    }
+    return text;
+}
+
+// The bytes of a text in a page of a table of ours: each character its byte (the longest entry
+// the text goes on with, as a few bytes stand for a letter with its mark; never a variant's);
+// nullopt with *missingAt at the first character the page lacks.
+std::optional<QByteArray> toTable(const QString& text, const CodePageTable& table, qsizetype* missingAt)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        if (text.at(i).unicode() < 0x80) {
+            out.append(char(text.at(i).unicode()));
+            ++i;
+            continue;
+        }
+        const QStringView rest = QStringView(text).sliced(i);
+        int best = -1;
+        qsizetype bestLength = 0;
+        for (int k = 0; k < 128; ++k) {
+            const QStringView entry(table.upperHalf[k]);
+            if (entry.size() > bestLength && rest.startsWith(entry) && !std::strchr(table.variants, 0x80 + k)) {
+                best = k;
+                bestLength = entry.size();
+            }
+        }
+        if (best < 0) {
+            if (missingAt)
+                *missingAt = i;
+            return std::nullopt;
+        }
+        out.append(char(0x80 + best));
+        i += bestLength;
+    }
+    return out;
 }
 
 // One conversion descriptor for a call, closed on every path.
@@ -106,12 +187,14 @@ QChar Cp1252Char(int code)
     return QChar(char16_t(code & 0xFF));
 }
 
-bool IsKnownCodePage(int codePage) { return iconvName(codePage) != nullptr; }
+bool IsKnownCodePage(int codePage) { return iconvName(codePage) || CodePageTableOf(codePage); }
 
 std::optional<QByteArray> TextToCodePage(const QString& text, int codePage, qsizetype* missingAt)
 {
     if (missingAt)
         *missingAt = -1;
+    if (const CodePageTable* table = CodePageTableOf(codePage))
+        return toTable(text, *table, missingAt);
     const char* name = iconvName(codePage);
     if (!name)
         return std::nullopt;
@@ -157,6 +240,8 @@ std::optional<QByteArray> TextToCodePage(const QString& text, int codePage, qsiz
 
 std::optional<QString> TextFromCodePage(const QByteArray& bytes, int codePage)
 {
+    if (const CodePageTable* table = CodePageTableOf(codePage))
+        return fromTable(bytes, *table);
     const char* name = iconvName(codePage);
     if (!name)
         return std::nullopt;
@@ -186,8 +271,15 @@ QString CodePageCharsetName(int codePage)
     case 949: return QStringLiteral("EUC-KR");
     case 950: return QStringLiteral("Big5");
     case 10000: return QStringLiteral("macintosh");
+    case 367: return QStringLiteral("US-ASCII");
+    case 858: return QStringLiteral("IBM00858");
+    case 65001: return QStringLiteral("UTF-8");
+    case 874: return QStringLiteral("windows-874");
+    case 437: case 775: case 850: case 852: case 855: case 857: case 860: case 861: case 862: case 863: case 864:
+    case 865: case 866: case 869:
+        return QStringLiteral("IBM%1").arg(codePage);
     default:
-        return IsKnownCodePage(codePage) ? QStringLiteral("windows-%1").arg(codePage) : QString();
+        return codePage >= 1250 && codePage <= 1258 ? QStringLiteral("windows-%1").arg(codePage) : QString();
     }
 }
 

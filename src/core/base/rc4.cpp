@@ -2,8 +2,40 @@
 
 #include "codepage.h"
 
-#include <array>
+#include <QByteArray>
 #include <utility>
+
+Rc4Stream::Rc4Stream(QByteArrayView key)
+{
+    for (int i = 0; i < 256; ++i)
+        s_[i] = quint8(i);
+    if (key.isEmpty())
+        return;
+    for (int i = 0, j = 0; i < 256; ++i) {
+        j = (j + s_[i] + quint8(key[i % key.size()])) & 255;
+        std::swap(s_[i], s_[j]);
+    }
+}
+
+quint8 Rc4Stream::next()
+{
+    i_ = quint8(i_ + 1);
+    j_ = quint8(j_ + s_[i_]);
+    std::swap(s_[i_], s_[j_]);
+    return s_[quint8(s_[i_] + s_[j_])];
+}
+
+void Rc4Stream::apply(char* data, qsizetype n)
+{
+    for (qsizetype k = 0; k < n; ++k)
+        data[k] = char(quint8(data[k]) ^ next());
+}
+
+void Rc4Stream::skip(qsizetype n)
+{
+    for (qsizetype k = 0; k < n; ++k)
+        next();
+}
 
 namespace {
 int codeOf(QChar c)
@@ -17,23 +49,16 @@ QString Rc4Text(const QString& text, const QString& key)
 {
     if (text.isEmpty())
         return QString();
-    std::array<int, 256> s{};
-    for (int i = 0; i < 256; ++i)
-        s[i] = i;
-    if (!key.isEmpty()) {
-        for (int i = 0, j = 0; i < 256; ++i) {
-            j = (j + s[i] + codeOf(key[i % key.size()])) & 255;
-            std::swap(s[i], s[j]);
-        }
-    }
+    QByteArray keyBytes;
+    for (const QChar c : key)
+        keyBytes.append(char(codeOf(c)));
+    Rc4Stream rc4(keyBytes);
     QString out;
     out.reserve(text.size());
-    int i = 0, j = 0;
-    for (QChar c : text) {
-        i = (i + 1) & 255;
-        j = (j + s[i]) & 255;
-        std::swap(s[i], s[j]);
-        out.append(Cp1252Char(codeOf(c) ^ s[(s[i] + s[j]) & 255]));
+    for (const QChar c : text) {
+        char b = char(codeOf(c));
+        rc4.apply(&b, 1);
+        out.append(Cp1252Char(quint8(b)));
     }
     return out;
 }

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QUrl>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -232,6 +233,11 @@ QString TrimBlanks(const QString& s)
     while (e > b && s[e - 1] == QLatin1Char(' '))
         --e;
     return s.mid(b, e - b);
+}
+
+bool IsAllWhiteSpace(QStringView s)
+{
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.isSpace(); });
 }
 
 bool IsNumeric(const QVariant& v, const QLocale& locale)

@@ -31,6 +31,9 @@ bool IsNumberKind(const QVariant& v);
 QString VariantText(const QVariant& v);
 // Trims spaces only (tabs and other blanks stay).
 QString TrimBlanks(const QString& s);
+// Whether a text is empty or white space of any kind (spaces, tabs, line breaks, ideographic
+// spaces ...), without making a trimmed copy.
+bool IsAllWhiteSpace(QStringView s);
 // Whether the value counts as a number in the locale: numeric kinds and Booleans; texts made of
 // an optional sign, digits with the locale's group separators between them, an optional
 // decimal part with the locale's decimal sign, and an optional exponent, between spaces.

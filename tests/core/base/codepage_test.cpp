@@ -72,10 +72,16 @@ TEST(CodePage, TheFirstMissingCharacterIsNamed)
         EXPECT_EQ(at, c.at) << c.text;
     }
     qsizetype at = -2;
-    EXPECT_FALSE(TextToCodePage("abc", 437, &at).has_value());
+    EXPECT_FALSE(TextToCodePage("abc", 42, &at).has_value());
     EXPECT_EQ(at, -1);
     EXPECT_FALSE(TextFromCodePage("\x81", 932).has_value()); // a lead byte alone
-    EXPECT_FALSE(TextFromCodePage("abc", 437).has_value());
+    EXPECT_FALSE(TextFromCodePage("abc", 42).has_value());
+    // pages of tables of their own: a character the page lacks, a byte it leaves undefined
+    EXPECT_FALSE(TextToCodePage(QString::fromUtf8("ab\u05D0"), 10029, &at).has_value());
+    EXPECT_FALSE(TextToCodePage(QString::fromUtf8("Ärkusz \u05D0"), 10006, &at).has_value());
+    EXPECT_EQ(at, 7);
+    EXPECT_FALSE(TextFromCodePage("a\x80", 720).has_value());
+    EXPECT_EQ(TextFromCodePageReplacing("a\x80\x82", 720), QString::fromUtf8("a\uFFFD\u00E9"));
 }
 
 TEST(CodePage, Page1252KeepsTheTableOfEarlierFiles)
@@ -97,5 +103,70 @@ TEST(CodePage, CharsetNames)
     EXPECT_EQ(CodePageCharsetName(874), "windows-874");
     EXPECT_EQ(CodePageCharsetName(932), "Shift_JIS");
     EXPECT_EQ(CodePageCharsetName(10000), "macintosh");
-    EXPECT_EQ(CodePageCharsetName(437), "");
+    EXPECT_EQ(CodePageCharsetName(437), "IBM437");
+    EXPECT_EQ(CodePageCharsetName(65001), "UTF-8");
+    EXPECT_EQ(CodePageCharsetName(10029), "");
+    EXPECT_EQ(CodePageCharsetName(42), "");
+}
+
+// Every page a file may name (a workbook's CODEPAGE record, a metafile's font): bytes written in
+// the page by other converters (Python's codecs, Perl's Encode) read as a text of its letters, and
+// the text writes back to them. The single-byte Macintosh pages and DOS Arabic come from tables
+// of the program's own, the others through iconv; Apple's Japanese, Chinese and Korean pages as
+// Windows' pages of those languages.
+TEST(CodePage, ReadsAndWritesEveryPageAFileMayName)
+{
+    struct Case { int page; QByteArray bytes; const char* text; };
+    const Case cases[] = {
+        {367, "Plain ASCII", "Plain ASCII"},
+        {437, "Gr\x94\xE1" "e \xAB \xB0", "Größe ½ ░"},
+        {720, "\xEA\xA9\xA5\xA0\x9F", "مرحبا"},
+        {737, "\x89\x98\xA2\x9E\xA3\xE2\xA8\x98", "Καλημέρα"},
+        {775, "\xCF" "ali\xD6j\xD6", "Žaliųjų"},
+        {850, "Fa\x87" "ade \x92", "Façade Æ"},
+        {852, "Za\xBE\xA2\x88\x86", "Zażółć"},
+        {855, "\xE4\x9E\xA8\xF5\xED", "Съешь"},
+        {857, "T\x81rk\x87" "e \xA7\x8D\x9F", "Türkçe ğış"},
+        {858, "Preis 5 \xD5", "Preis 5 €"},
+        {860, "A\x87\x84o", "Ação"},
+        {861, "\x8D\xA2r\x8Cur", "Þórður"},
+        {862, "\x99\x8C\x85\x8D", "שלום"},
+        {863, "Qu\x82" "bec", "Québec"},
+        {864, "\xB0\xB1\xB2 \xE5\xCD", "٠١٢ \uFEE3\uFEA3"},
+        {865, "\x92r\x9B", "Ærø"},
+        {866, "\x91\xEA\xA5\xE8\xEC", "Съешь"},
+        {869, "\xB5\xD6\xE5\xE1\xE6\x9D\xEB\xD6", "Καλημέρα"},
+        {1361, "\xD0" "e\x8A\x82\xB4\xE1", "한국어"},
+        {10001, "\x93\xFA\x96{\x8C\xEA\x82\xCC\x83" "e\x83L\x83X\x83g", "日本語のテキスト"},
+        {10002, "\xC1" "c\xC5\xE9\xA4\xA4\xA4\xE5", "繁體中文"},
+        {10003, "\xC7\xD1\xB1\xB9\xBE\xEE", "한국어"},
+        {10004, "\xE5\xD1\xCD\xC8\xC7", "مرحبا"},
+        {10005, "\xF9\xEC\xE5\xED", "שלום"},
+        {10006, "\xBA\xE1\xEC\xE8\xED\xDB\xF2\xE1", "Καλημέρα"},
+        {10007, "\x91\xFA\xE5\xF8\xFC \xB6", "Съешь ґ"},
+        {10008, "\xD6\xD0\xCE\xC4\xCE\xC4\xB1\xBE", "中文文本"},
+        {10010, "\xAFtiin\xDF\xBE", "Știință"},
+        {10017, "\x93\xEA\xF0\xE0\xBB\xED\xE0", "Україна"},
+        {10021, "\xC0\xD2\xC9\xD2\xE4\xB7\xC2", "ภาษาไทย"},
+        {10029, "\x80rkusz1 \xFC" "adowno\xE6\x8D", "Ärkusz1 Ładowność"},
+        {10079, "\xDE\x97r\xDDur \xA0mir \xDD", "Þórður Ýmir ð"},
+        {10081, "T\x9Frk\x8D" "e \xDB\xDD\xDF \xDC", "Türkçe ğış İ"},
+        {10082, "\xC8\xE6\xBE\xB9\xF0", "Čćžšđ"},
+        {65001, "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC", "Grüße €"},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_TRUE(IsKnownCodePage(c.page)) << c.page;
+        EXPECT_EQ(TextFromCodePage(c.bytes, c.page), text) << c.page;
+        EXPECT_EQ(TextToCodePage(text, c.page), c.bytes) << c.page;
+    }
+    // A byte that stands for a letter and its mark (Macintosh Hebrew's lamed with holam) reads as
+    // both and writes back to the one byte; the right-to-left forms of ASCII read as ASCII.
+    EXPECT_EQ(TextFromCodePage("\xC0\xA8", 10005), QString::fromUtf8("\u05DC\u05B9)"));
+    EXPECT_EQ(TextToCodePage(QString::fromUtf8("\u05DC\u05B9)"), 10005), QByteArray("\xC0)"));
+    // Macintosh Thai's tone mark in another position reads as the mark, which writes its own byte
+    EXPECT_EQ(TextFromCodePage("\x83", 10021), QString::fromUtf8("\u0E48"));
+    EXPECT_EQ(TextToCodePage(QString::fromUtf8("\u0E48"), 10021), QByteArray("\xE8"));
+    // ASCII has no upper half
+    EXPECT_FALSE(TextFromCodePage("\xE4", 367).has_value());
 }
