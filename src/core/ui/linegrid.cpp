@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTimerEvent>
+#include <utility>
 
 // The cells' editor and painter: a plain line edit whose text goes through the grid's cell
 // check, and the cell button of the current cell.
@@ -457,6 +458,10 @@ void LineGrid::timerEvent(QTimerEvent* event)
     QTableView::timerEvent(event);
 }
 
+void LineGrid::keyboardSearch(const QString&)
+{
+}
+
 void LineGrid::commitText(const QModelIndex& index, const QString& text)
 {
     const int row = index.row();
@@ -465,8 +470,10 @@ void LineGrid::commitText(const QModelIndex& index, const QString& text)
         return;
     bool cancel = false;
     emit beforeColUpdate(row, column, text, &cancel);
-    if (cancel)
+    if (cancel) {
+        refused_ = true;
         return;
+    }
     if (model_.setText(row, column, text)) {
         pendingRow_ = row;
         pendingColumn_ = column;
@@ -490,7 +497,9 @@ void LineGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
         emit afterColEdit(row, column);
     }
     const bool moved = currentRow() != editedRow || currentColumn() != editedColumn;
-    if ((next || previous) && !moved) {
+    // A refused text: the cursor stays, for the cell to be typed again.
+    const bool refused = std::exchange(refused_, false);
+    if ((next || previous) && !moved && !refused) {
         const QModelIndex to = moveCursor(next ? MoveNext : MovePrevious, Qt::NoModifier);
         if (to.isValid())
             setCurrentIndex(to);
@@ -616,8 +625,9 @@ bool LineGrid::eventFilter(QObject* watched, QEvent* event)
                 const int row = currentRow();
                 const int column = currentColumn();
                 commitData(editor);
+                const bool refused = refused_;
                 closeEditor(editor, QAbstractItemDelegate::NoHint);
-                if (currentRow() == row && currentColumn() == column)
+                if (currentRow() == row && currentColumn() == column && !refused)
                     keyPressEvent(key);
                 return true;
             }

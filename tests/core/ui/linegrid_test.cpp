@@ -137,6 +137,30 @@ TEST_P(LineGridTest, TabLeavesTheCursorWhereTheEditsHandlerPutIt)
     EXPECT_EQ(grid->lineModel()->value(0, 1).toString(), "Q");
 }
 
+// A text the check refuses keeps the cursor in its cell, whichever key left the editor, to be
+// typed again; a key typed on the pending row that gets no line opens nothing and moves nothing
+// (a search by first letter would send the keys typed next into another line).
+TEST_P(LineGridTest, RefusedInputMovesNothing)
+{
+    QObject::connect(grid, &LineGrid::beforeColUpdate, grid,
+                     [](int, int column, const QString& text, bool* cancel) { *cancel = column == 1 && text.size() > 3; });
+    for (int key : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Down, Qt::Key_Up}) {
+        SCOPED_TRACE(key);
+        type(1, 1, "TOOLONG", key);
+        EXPECT_EQ(grid->currentRow(), 1);
+        EXPECT_EQ(grid->currentColumn(), 1);
+        EXPECT_FALSE(grid->isEditing());
+    }
+    EXPECT_EQ(Codes(*grid), "A,B,C");
+
+    QObject::connect(grid, &LineGrid::addNew, grid, [] {}); // adds no line
+    grid->setCurrentCell(3, 1);
+    QTest::keyClicks(grid, "Bx");
+    EXPECT_EQ(grid->currentRow(), 3);
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(Codes(*grid), "A,B,C");
+}
+
 // Starting an edit on the pending row asks for a line: the edit goes on in the added line, and
 // not at all when none was added.
 TEST_P(LineGridTest, PendingNewRowAsksForALine)
