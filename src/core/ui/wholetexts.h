@@ -12,7 +12,8 @@
 // A box grows to a number, date or document number it shows, a combo to the widest of its
 // entries that are values or names, whatever their length (whichever is chosen later), as far
 // as its window's room on the screen goes, and its open list to the widest entry, separator
-// lines too; a box shows the start of a text wider than itself while the user is not at it. Check boxes and option buttons are as wide as the style asks.
+// lines too; a box shows the start of a text wider than itself while the user is not at it.
+// Check boxes and option buttons are as wide as the style asks.
 // Grid columns widen to their header and to the widest number, date or document number in the
 // rows in view, unless their width was set by the user (a drag of the header, kept in the grid
 // layout file); grid rows grow to a line of their font.
