@@ -162,11 +162,9 @@ public:
         SetPresenter(&boxes_);
         folder_ = std::make_unique<QTemporaryDir>();
         scope_.emplace(folder_->path() + QStringLiteral("/data"));
-        static bool wired = false;
-        if (!wired) {
-            InstallProgram();
-            wired = true;
-        }
+        // As each start of the program does: the wiring, and the data folder's template files
+        // (the starter database among them), which a fresh folder lacks.
+        InstallProgram();
         if (engine == Engine::PostgreSQL && !prepareServerDatabase())
             return;
         start();

@@ -455,6 +455,39 @@ TEST_P(WindowTexts, ChoosingALocationInANewDocumentMovesNothing)
     }
 }
 
+// The open list of a location combo shows each entry whole, its separator line too.
+TEST_P(WindowTexts, TheLocationListsShowEveryEntryWhole)
+{
+    for (const float size : {8.0f, 11.0f, 14.0f}) {
+        SCOPED_TRACE(QStringLiteral("Forms Font %1 pt").arg(size).toStdString());
+        setFormsFont(size);
+        for (const auto& [kind, name] : {std::pair{OpenerKind::Receiver, "Receiver"}, std::pair{OpenerKind::Invoice, "Invoice"},
+                                         std::pair{OpenerKind::Transfer, "Transfer"}}) {
+            const QVariantMap presets{{QString::fromLatin1(Preset::DocumentKind), QString::fromLatin1(name)}};
+            bool opened = false;
+            auditOpener(kind, QStringLiteral("new %1").arg(QLatin1String(name)), -1, presets, [&](QWidget* window) {
+                auto* combo = window->findChild<QComboBox*>(QStringLiteral("cmbWarehouse"));
+                ASSERT_NE(combo, nullptr);
+                ASSERT_GT(combo->count(), 2);
+                combo->showPopup();
+                settle();
+                QAbstractItemView* list = combo->view();
+                ASSERT_TRUE(list->isVisible()) << name;
+                opened = true;
+                for (int i = 0; i < combo->count(); ++i) {
+                    const QModelIndex entry = combo->model()->index(i, combo->modelColumn());
+                    EXPECT_LE(list->sizeHintForIndex(entry).width(), list->viewport()->width())
+                        << name << ": \"" << combo->itemText(i).toStdString() << "\" is cut in the open list";
+                }
+                combo->hidePopup();
+                TestPresenter().answers = {Vb::Yes};
+            });
+            TestPresenter().answers.clear();
+            EXPECT_TRUE(opened) << name;
+        }
+    }
+}
+
 } // namespace
 
 namespace {

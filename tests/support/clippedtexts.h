@@ -2,7 +2,7 @@
 // Finds the texts a window shows cut off: captions of labels, buttons, check boxes, option
 // buttons, group boxes and tabs, grid header sections, the numbers and dates the program put in
 // a box or a grid cell of the rows in view, a cell's short text (a code, a status, a type) or
-// e-mail address, a combo box's short choices (each of its entries: any may be chosen), a grid
+// e-mail address, a combo box's choices (each of its entries: any may be chosen), a grid
 // row's line and a text area's first line; and a box showing the end of a text wider than
 // itself, its start out of view, where the user is not at it. A check box or option button is as
 // wide as its style asks, also where it is parked out of view (the keyboard still reaches it).
@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleOption>
@@ -89,12 +90,25 @@ inline bool isCellValueText(const QString& text)
     return t.size() <= 20 && t.split(space).size() <= 3;
 }
 
-// A combo box's entry: a value text, or a short choice (a status, a template's name, a
-// location); not a separator line.
+// A combo box's entry: a value or a name (a status, a report, a template, a location), whatever
+// its length; not a separator line.
 inline bool isChoiceText(const QString& text)
 {
-    const QString t = text.trimmed();
-    return isValueText(t) || (t.size() <= 24 && t.contains(QRegularExpression(QStringLiteral("[\\p{L}\\p{N}]"))));
+    return text.contains(QRegularExpression(QStringLiteral("[\\p{L}\\p{N}]")));
+}
+
+// Whether a combo must show an entry width pixels wide whole: a choice, unless the combo could
+// not hold it within its window's room on the screen (the room right of the combo's left edge,
+// less what the combo has beside its text).
+inline bool isChoiceShownWhole(const QComboBox* combo, const QString& entry, int width, int besideText)
+{
+    // Free text (comments), marked by the fitting of texts, need not show whole.
+    if (combo->property("textFitFreeText").toBool())
+        return false;
+    const QWidget* window = combo->window();
+    const int screen = window->screen() ? window->screen()->availableGeometry().width() : 1 << 16;
+    const int room = screen - combo->mapTo(window, QPoint(0, 0)).x() - besideText - 6;
+    return isChoiceText(entry) && width <= room;
 }
 
 // The width a line edit needs to show text without scrolling: the line as laid out (the last
@@ -342,14 +356,16 @@ inline QList<ClippedText> ClippedTexts(QWidget* window)
             const QRect room = lineEditRoom(edit);
             const QString text = edit->text();
             const int needed = text.isEmpty() ? 0 : lineEditTextWidth(edit->font(), text);
-            if (combo ? isChoiceText(text) : isValueText(text))
+            const int besideText = combo ? combo->width() - room.width() : 0;
+            if (combo ? isChoiceShownWhole(combo, text, needed, besideText) : isValueText(text))
                 check(w, text, QSize(needed, fm.ascent() + fm.descent()), room);
             else if (needed > (room & shownRect(w)).width() && !showsStart(edit))
                 out.append({pathOf(w), text, QStringLiteral("start"), needed, room.width()});
             // The box of a combo is made to show each of its entries.
             for (int i = 0; combo && i < combo->count(); ++i) {
                 const QString entry = combo->itemText(i);
-                if (isChoiceText(entry) && lineEditTextWidth(edit->font(), entry) > room.width()) {
+                const int width = lineEditTextWidth(edit->font(), entry);
+                if (isChoiceShownWhole(combo, entry, width, besideText) && width > room.width()) {
                     out.append({pathOf(w) + QStringLiteral("[entry %1]").arg(i), entry, QStringLiteral("width"),
                                 lineEditTextWidth(edit->font(), entry), room.width()});
                     break;
@@ -371,12 +387,13 @@ inline QList<ClippedText> ClippedTexts(QWidget* window)
             opt.initFrom(combo);
             opt.editable = false;
             const QRect room = w->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, w);
-            if (isChoiceText(combo->currentText()))
+            const int besideText = combo->width() - room.width();
+            if (isChoiceShownWhole(combo, combo->currentText(), fm.horizontalAdvance(combo->currentText()), besideText))
                 check(w, combo->currentText(), QSize(fm.horizontalAdvance(combo->currentText()), 0), room);
             // It is made to show each of its entries.
             for (int i = 0; i < combo->count(); ++i) {
                 const QString entry = combo->itemText(i);
-                if (isChoiceText(entry) && fm.horizontalAdvance(entry) > room.width()) {
+                if (isChoiceShownWhole(combo, entry, fm.horizontalAdvance(entry), besideText) && fm.horizontalAdvance(entry) > room.width()) {
                     out.append({pathOf(w) + QStringLiteral("[entry %1]").arg(i), entry, QStringLiteral("width"),
                                 fm.horizontalAdvance(entry), room.width()});
                     break;

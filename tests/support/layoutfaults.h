@@ -1,13 +1,15 @@
 #pragma once
-// Finds what a window shows out of place: controls that overlap a sibling, controls cut by
-// their parent's edge, controls over or under the status line, and labels parted from the box
-// they stood beside (or above) in a reference layout of the same window.
+// Finds what a window shows out of place: controls that overlap a sibling or the title of the
+// group box they stand in, controls cut by their parent's edge, controls over or under the
+// status line, and labels parted from the box they stood beside (or above) in a reference
+// layout of the same window.
 // Measured from the geometry alone, independently of the code that places the controls.
 // Parts of composite controls (a grid's viewport and scroll bars, a combo's edit) and a
 // dialog's size grip are not controls of their own.
 #include "support/clippedtexts.h"
 
 #include <QAbstractScrollArea>
+#include <QGroupBox>
 #include <QHash>
 #include <QLabel>
 #include <QMenuBar>
@@ -86,7 +88,11 @@ inline QRect inkRect(const QWidget* w)
             || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
             return w->geometry();
         const int m = label->margin();
-        const QRect room = label->contentsRect().adjusted(m, m, -m, -m);
+        QRect room = label->contentsRect().adjusted(m, m, -m, -m);
+        // An indent keeps the text off the edge it is aligned to.
+        if (label->indent() > 0)
+            room.adjust(label->alignment() & Qt::AlignRight ? 0 : label->indent(), 0,
+                        label->alignment() & Qt::AlignRight ? -label->indent() : 0, 0);
         const QRect text = QStyle::alignedRect(label->layoutDirection(), QStyle::visualAlignment(label->layoutDirection(), label->alignment()),
                                                textSize(label->fontMetrics(), label->text()), room);
         return text.translated(w->pos());
@@ -144,6 +150,27 @@ inline bool isCovered(const QWidget* w)
     return false;
 }
 
+// Where a group box's title shows its text (its leading blanks place it), in the box's
+// coordinates; empty for none.
+inline QRect titleInk(const QGroupBox* box)
+{
+    const QString title = box->title();
+    const qsizetype blanks = title.size() - QString(title).remove(QRegularExpression(QStringLiteral("^\\s+"))).size();
+    if (blanks == title.size())
+        return QRect();
+    QStyleOptionGroupBox opt;
+    opt.initFrom(box);
+    opt.text = title;
+    opt.lineWidth = 1;
+    opt.textAlignment = box->alignment();
+    opt.subControls = QStyle::SC_GroupBoxLabel;
+    if (box->isFlat())
+        opt.features |= QStyleOptionFrame::Flat;
+    QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
+    label.setLeft(label.left() + box->fontMetrics().horizontalAdvance(title.left(blanks)));
+    return label & box->rect();
+}
+
 // A strip or page larger than its parent, scrolled through it.
 inline bool isScrolled(const QWidget* w)
 {
@@ -193,6 +220,24 @@ inline QStringList LayoutFaults(QWidget* window)
                            .arg(a.height())
                            .arg(parent.width())
                            .arg(parent.height());
+        }
+    }
+    // A group box's title reads apart from the controls in its band.
+    for (QWidget* w : controls) {
+        auto* box = qobject_cast<QGroupBox*>(w);
+        const QRect title = box ? titleInk(box) : QRect();
+        if (title.isEmpty())
+            continue;
+        for (QWidget* c : byParent.value(box)) {
+            // A backdrop the title stands on (a border drawn round the box's content).
+            if (c->geometry().contains(title))
+                continue;
+            const QRect shared = inkRect(c) & title;
+            if (!shared.isEmpty())
+                out << QStringLiteral("the title of %1 and %2 overlap by %3x%4 px")
+                           .arg(pathOf(box), pathOf(c))
+                           .arg(shared.width())
+                           .arg(shared.height());
         }
     }
     for (QWidget* status : controls) {

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTimerEvent>
+#include <utility>
 
 // The cells' editor and painter: a plain line edit whose text goes through the grid's cell
 // check, and the cell button of the current cell.
@@ -457,6 +458,10 @@ void LineGrid::timerEvent(QTimerEvent* event)
     QTableView::timerEvent(event);
 }
 
+void LineGrid::keyboardSearch(const QString&)
+{
+}
+
 void LineGrid::commitText(const QModelIndex& index, const QString& text)
 {
     const int row = index.row();
@@ -465,8 +470,10 @@ void LineGrid::commitText(const QModelIndex& index, const QString& text)
         return;
     bool cancel = false;
     emit beforeColUpdate(row, column, text, &cancel);
-    if (cancel)
+    if (cancel) {
+        refused_ = true;
         return;
+    }
     if (model_.setText(row, column, text)) {
         pendingRow_ = row;
         pendingColumn_ = column;
@@ -476,16 +483,23 @@ void LineGrid::commitText(const QModelIndex& index, const QString& text)
 void LineGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     // Tab moves to the next cell without opening its editor, and the edit is reported first.
+    // A handler of the edit may put the cursor where the line goes on (an item's Quantity): Tab
+    // then leaves it there, or the next key would land one cell further.
     const bool next = hint == QAbstractItemDelegate::EditNextItem;
     const bool previous = hint == QAbstractItemDelegate::EditPreviousItem;
     QTableView::closeEditor(editor, next || previous ? QAbstractItemDelegate::NoHint : hint);
+    const int editedRow = currentRow();
+    const int editedColumn = currentColumn();
     if (pendingRow_ >= 0) {
         const int row = pendingRow_;
         const int column = pendingColumn_;
         pendingRow_ = pendingColumn_ = -1;
         emit afterColEdit(row, column);
     }
-    if (next || previous) {
+    const bool moved = currentRow() != editedRow || currentColumn() != editedColumn;
+    // A refused text: the cursor stays, for the cell to be typed again.
+    const bool refused = std::exchange(refused_, false);
+    if ((next || previous) && !moved && !refused) {
         const QModelIndex to = moveCursor(next ? MoveNext : MovePrevious, Qt::NoModifier);
         if (to.isValid())
             setCurrentIndex(to);
@@ -495,6 +509,10 @@ void LineGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
 void LineGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
+    // Leaving a cell by an arrow key ends its edit here, and the edit's handler may have put the
+    // cursor elsewhere: that move was handled in full already.
+    if (current != currentIndex())
+        return;
     fitButtonCell(current);
     if (current != previous)
         clickEdit_.stop();
@@ -598,6 +616,22 @@ bool LineGrid::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        const int k = key->key();
+        if (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown) {
+            // A cell editor left by a key that moves between rows: the cell is stored and its
+            // edit reported first, and where the edit's handler put the cursor the key does not
+            // move it again (as with Tab).
+            if (auto* editor = qobject_cast<QWidget*>(watched)) {
+                const int row = currentRow();
+                const int column = currentColumn();
+                commitData(editor);
+                const bool refused = refused_;
+                closeEditor(editor, QAbstractItemDelegate::NoHint);
+                if (currentRow() == row && currentColumn() == column && !refused)
+                    keyPressEvent(key);
+                return true;
+            }
+        }
         if (key->key() >= Qt::Key_F2 && key->key() <= Qt::Key_F12) {
             // A cell editor (the only other widgets watched): what it holds is stored first, so
             // that the key acts on the line as it shows.

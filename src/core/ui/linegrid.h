@@ -11,6 +11,11 @@
 // - Enter in a cell editor stores the cell and closes the editor at once, so keys typed next go
 //   to the cell the grid makes current then; keys typed right after a click in the current
 //   cell open its editor at once (the click alone opens it when no double-click follows);
+// - Tab and Shift+Tab in a cell editor store the cell and move to the next (previous) cell,
+//   unless the handler of the edit put the cursor elsewhere: it stays where the handler put it;
+//   a text the cell check refused keeps the cursor in its cell, whichever key left it;
+// - a key that opens no editor (a new line refused) moves nothing: no search by first letter,
+//   which would put the keys typed next into another line;
 // - the pending new row below the lines, when allowed: starting an edit there asks for a line
 //   (addNew); the edit goes on only when one was added (with no handler connected, the grid
 //   adds it itself);
@@ -162,6 +167,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void keyboardSearch(const QString& search) override;
 
 private:
     friend class LineGridDelegate;
@@ -184,6 +190,7 @@ private:
     bool reporting_ = true; // rowColChanged and cursor moves
     int pendingRow_ = -1;   // a stored edit waiting for its editor to close
     int pendingColumn_ = -1;
+    bool refused_ = false;  // the cell check refused the text of the editor closing now
     QHash<QString, QPointer<QListWidget>> popups_;
     QBasicTimer clickEdit_;                 // a click on the current cell, waiting for a double-click
     EditTrigger lastTrigger_ = NoEditTriggers;

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -105,13 +106,23 @@ bool isCellValueText(const QString& text)
     return t.size() <= 20 && t.split(space).size() <= 3;
 }
 
-// A combo box's entry that must show whole: a value text, or a short choice (a status, a
-// template's name, a location); not a separator line.
+// A combo box's entry that must show whole: a value or a name (a status, a report, a template,
+// a location), whatever its length; not a separator line.
 bool isChoiceText(const QString& text)
 {
     static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{N}]"));
-    const QString t = text.trimmed();
-    return isValueText(t) || (t.size() <= 24 && t.contains(word));
+    return text.contains(word);
+}
+
+// The most a combo's entry may take: the room its window has on its screen right of the combo's
+// left edge, so that a combo grows with its longest name but no window past its screen.
+int choiceRoom(const QComboBox* combo)
+{
+    const QWidget* window = combo->window();
+    const QScreen* screen = window->screen();
+    const int screenWidth = screen ? screen->availableGeometry().width() : 1 << 16;
+    const int left = combo->mapTo(window, QPoint(0, 0)).x();
+    return std::max(0, screenWidth - left - 2 * Gap);
 }
 
 // The width a line edit lays its text out in before it scrolls it: the advance, or the last
@@ -271,14 +282,15 @@ int codeBoxWidth(const QLineEdit* edit, int designWidth)
 QSize lineEditNeeds(const QLineEdit* edit)
 {
     const auto* combo = qobject_cast<const QComboBox*>(edit->parentWidget());
-    const bool whole = edit->echoMode() == QLineEdit::Normal && (combo ? isChoiceText(edit->text()) : isValueText(edit->text()));
+    const bool whole = edit->echoMode() == QLineEdit::Normal
+                       && (combo ? !combo->property(FreeTextEntries).toBool() && isChoiceText(edit->text()) : isValueText(edit->text()));
     const QRect room = lineEditRoom(edit);
     const QFontMetrics fm = edit->fontMetrics();
     // Every box holds a line of its font; a value, and each entry of its combo, shows whole, with
     // room for the cursor after it, so that the box does not scroll it.
     int width = whole ? laidOutWidth(edit->font(), edit->text()) : 0;
     if (combo)
-        width = std::max(width, widestChoice(combo));
+        width = std::min(std::max(width, widestChoice(combo)), choiceRoom(combo));
     return grownFor(edit, QSize(width > 0 ? width + 3 : 0, fm.ascent() + fm.descent()), room);
 }
 
@@ -289,16 +301,38 @@ QSize outerNeeds(const QWidget* outer, const QWidget* inner, QSize innerNeeds)
                  innerNeeds.height() > 0 ? outer->height() + innerNeeds.height() - inner->height() : 0);
 }
 
-// The widest of the short choices among a combo's entries (0 when none is): a combo is made to
-// show its entries, so it is as wide as they need whichever is chosen, and a choice moves
-// nothing. Kept until the entries or the font change.
+// The open list of a combo shows each entry whole, a separator line too: it is as wide as the
+// widest entry (widest, an index; -1 for none) needs, with the list's frame and scroll bar,
+// however narrow the combo, and no wider than the screen.
+void fitOpenList(const QComboBox* combo, int widest)
+{
+    QAbstractItemView* view = combo->view();
+    if (!view)
+        return;
+    int width = 0;
+    if (widest >= 0) {
+        const QModelIndex entry = combo->model()->index(widest, combo->modelColumn(), combo->rootModelIndex());
+        width = view->sizeHintForIndex(entry).width() + 2 * view->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, view);
+        if (combo->count() > combo->maxVisibleItems())
+            width += view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+        if (const QScreen* screen = combo->screen())
+            width = std::min(width, screen->availableGeometry().width());
+    }
+    if (view->minimumWidth() != width)
+        view->setMinimumWidth(width);
+}
+
+// The widest of the choices among a combo's entries (0 when none is): a combo is made to show
+// its entries, so it is as wide as they need whichever is chosen, and a choice moves nothing.
+// Kept until the entries or the font change; its open list is fitted with it.
 int widestChoice(const QComboBox* combo)
 {
     QAbstractItemModel* model = combo->model();
     const QString key = combo->font().key() + QLatin1Char('|') + QString::number(quintptr(model));
     const QVariantList kept = combo->property(ChoiceWidth).toList();
+    const int room = choiceRoom(combo);
     if (kept.size() == 2 && kept[0].toString() == key)
-        return kept[1].toInt();
+        return std::min(kept[1].toInt(), room);
     if (model && combo->property(ChoicesWatched).value<QObject*>() != model) {
         auto* self = const_cast<QComboBox*>(combo);
         self->setProperty(ChoicesWatched, QVariant::fromValue<QObject*>(model));
@@ -309,11 +343,22 @@ int widestChoice(const QComboBox* combo)
         QObject::connect(model, &QAbstractItemModel::dataChanged, self, forget);
     }
     int widest = 0;
-    for (int i = 0; i < combo->count(); ++i)
-        if (const QString text = combo->itemText(i); isChoiceText(text))
+    int widestEntry = -1;
+    qreal widestAdvance = -1;
+    const QFontMetricsF fm(combo->font());
+    const bool freeText = combo->property(FreeTextEntries).toBool();
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString text = combo->itemText(i);
+        if (const qreal advance = fm.horizontalAdvance(text); advance > widestAdvance) {
+            widestAdvance = advance;
+            widestEntry = i;
+        }
+        if (!freeText && isChoiceText(text))
             widest = std::max(widest, laidOutWidth(combo->font(), text));
+    }
+    fitOpenList(combo, widestEntry);
     const_cast<QComboBox*>(combo)->setProperty(ChoiceWidth, QVariantList{key, widest});
-    return widest;
+    return std::min(widest, room);
 }
 
 QSize comboNeeds(const QComboBox* combo)
@@ -327,8 +372,8 @@ QSize comboNeeds(const QComboBox* combo)
     const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
     const QFontMetrics fm = combo->fontMetrics();
     int width = widestChoice(combo);
-    if (isChoiceText(combo->currentText()))
-        width = std::max(width, fm.horizontalAdvance(combo->currentText()));
+    if (!combo->property(FreeTextEntries).toBool() && isChoiceText(combo->currentText()))
+        width = std::min(std::max(width, fm.horizontalAdvance(combo->currentText())), choiceRoom(combo));
     return grownFor(combo, QSize(width > 0 ? width + 1 : 0, fm.ascent() + fm.descent()), room);
 }
 
@@ -1103,6 +1148,12 @@ void SetShowsCodes(QLineEdit* box)
 {
     if (box)
         box->setProperty(CodeBox, true);
+}
+
+void SetFreeTextEntries(QComboBox* combo)
+{
+    if (combo)
+        combo->setProperty(FreeTextEntries, true);
 }
 
 void KeepWindowSize(QWidget* window)

@@ -9,9 +9,11 @@
 // window grows when its content no longer fits; the window never shrinks.
 // Every fitting starts from where the program placed the controls, so it gives the same
 // layout each time, and fitting a fitted window at the same font changes nothing.
-// A box grows to a number, date or document number it shows, a combo to the widest of its short
-// entries (whichever is chosen later); a box shows the start of a text wider than itself while
-// the user is not at it. Check boxes and option buttons are as wide as the style asks.
+// A box grows to a number, date or document number it shows, a combo to the widest of its
+// entries that are values or names, whatever their length (whichever is chosen later), as far
+// as its window's room on the screen goes, and its open list to the widest entry, separator
+// lines too; a box shows the start of a text wider than itself while the user is not at it.
+// Check boxes and option buttons are as wide as the style asks.
 // Grid columns widen to their header and to the widest number, date or document number in the
 // rows in view, unless their width was set by the user (a drag of the header, kept in the grid
 // layout file); grid rows grow to a line of their font.
@@ -22,6 +24,7 @@
 #include <QFont>
 #include <QList>
 
+class QComboBox;
 class QLineEdit;
 class QTableView;
 class QWidget;
@@ -49,6 +52,11 @@ void KeepWindowSize(QWidget* window);
 // as much wider as the font is, so that at every font it holds the texts its designed width
 // holds at that font, whichever is chosen later.
 void SetShowsCodes(QLineEdit* box);
+
+// Marks a combo whose entries are free text (comments), not names: they need not show whole,
+// and the combo keeps its width for them.
+void SetFreeTextEntries(QComboBox* combo);
+inline constexpr const char* FreeTextEntries = "textFitFreeText";
 
 // Marks a container whose own code places its children (on every resize): the fitting then
 // leaves their places alone, gives each child what it needs as its minimum size, and sends the

@@ -40,6 +40,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOption>
 #include <algorithm>
 
 namespace {
@@ -62,6 +64,11 @@ constexpr int SortTops[] = {312, 690, 1038, 1386, 1734, 2082, 2430, 2778, 3126, 
 constexpr int ColumnLeft = 690;
 constexpr int ColumnWidth = 1725;
 constexpr int ComboHeight = 288;
+
+// The frame's title and the location row that stands in its band.
+const char* const WizardTitle = "Report Wizard";
+constexpr int TitleBlanks = 46;
+constexpr int LocationLabelLeft = 1584;
 
 constexpr int ValueWidth = 1215;
 constexpr int WideValueWidth = 2000;
@@ -144,10 +151,11 @@ void ReportListDin::buildControls()
     setBackground(ListReports, tip);
     setBackground(chkFilter, tip);
 
-    Frame1 = new QGroupBox(QString(46, QLatin1Char(' ')) + "Report Wizard", this);
+    Frame1 = new QGroupBox(QString(TitleBlanks, QLatin1Char(' ')) + WizardTitle, this);
     Frame1->setObjectName("Frame1");
     Frame1->setFlat(true);
     place(Frame1, 36, 600, 7092, 5265);
+    Frame1->installEventFilter(this); // its font: placeTitleRow
 
     Shape1 = new QFrame(Frame1);
     Shape1->setObjectName("Shape1");
@@ -158,7 +166,7 @@ void ReportListDin::buildControls()
 
     lblLocation = new QLabel("Location", Frame1);
     lblLocation->setObjectName("lblLocation");
-    place(lblLocation, 1584, 48, 1000, 255);
+    place(lblLocation, LocationLabelLeft, 48, 1000, 255);
     lblLocation->hide();
     cmbLocation = new QComboBox(Frame1);
     cmbLocation->setObjectName("cmbLocation");
@@ -365,6 +373,7 @@ void ReportListDin::ListReports_Click()
             cmbLocation->show();
             lblLocation->show();
         }
+        placeTitleRow();
 
         QStringList captions;
         for (const ReportColumn& c : r->columns)
@@ -528,8 +537,37 @@ int ReportListDin::valueBoxRow(QObject* watched) const
     return -1;
 }
 
+void ReportListDin::placeTitleRow()
+{
+    // The title stands after its blanks, clear of the headings of the rows. The location row,
+    // shown in the same band, would cover it there: the title then takes the room of the
+    // hidden group heading on the left, and the row's text starts a space after it.
+    const bool row = !lblLocation->isHidden();
+    const QString title = row ? QString::fromLatin1(WizardTitle) : QString(TitleBlanks, QLatin1Char(' ')) + WizardTitle;
+    if (Frame1->title() != title)
+        Frame1->setTitle(title);
+    int shift = 0;
+    if (row) {
+        QStyleOptionGroupBox opt;
+        opt.initFrom(Frame1);
+        opt.text = title;
+        opt.lineWidth = 1;
+        opt.textAlignment = Frame1->alignment();
+        opt.subControls = QStyle::SC_GroupBoxLabel;
+        opt.features |= QStyleOptionFrame::Flat;
+        const QRect label = Frame1->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, Frame1);
+        const int after = label.right() + 1 + Frame1->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+        shift = std::max(0, after - px(LocationLabelLeft));
+    }
+    // The label keeps its place (the headings below it move with it as a larger font grows it);
+    // its text starts after the title, and the combo follows it.
+    lblLocation->setIndent(shift > 0 ? shift : -1);
+}
+
 bool ReportListDin::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == Frame1 && event->type() == QEvent::FontChange)
+        placeTitleRow();
     if (event->type() == QEvent::LayoutRequest)
         for (const RowStrip& s : rowStrips_)
             if (watched == s.strip)

@@ -138,6 +138,8 @@ private:
     // Places a strip's buttons or boxes beside their rows as they now stand, and sets the height
     // the strip needs to hold them.
     void placeRowMarks(const RowStrip& s);
+    // The frame's title and the location row in its band, apart at the frame's font.
+    void placeTitleRow();
     void Form_Resize();
     void restoreChoices();
     ColumnType rowType(int i) const;

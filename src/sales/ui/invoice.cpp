@@ -302,6 +302,7 @@ void Invoice::buildComments()
     QWidget* f = frame4();
     PlaceTwips(lblLabels(20), 60, 60, 1100);
     cmbComments_ = MakeLookupCombo(f, "cmbComments");
+    SetFreeTextEntries(cmbComments_);
     PlaceTwips(cmbComments_, 1200, 40, 2900);
     PlaceTwips(MakeCommandButton(f, "cmdEditComments", "Edit"), 4150, 40, 650);
     PlaceTwips(boxes_[19], 60, 380, 4740, 700);

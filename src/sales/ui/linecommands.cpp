@@ -187,10 +187,20 @@ void LineCommands::toggleTax()
 
 // --- new rows and row changes
 
+QString LineCommands::lineText(int row) const
+{
+    const LineRecordsetModel* m = grid_->lineModel();
+    return NzText(m->value(row, c_.item)).toString() + NzText(m->value(row, c_.description)).toString();
+}
+
 void LineCommands::onAddNew()
 {
     const int position = grid_->currentRow() + 1;
-    if (NewLineRefused(position, mbLeftLineText, mbLeftLinePos))
+    // The line left last as it reads now: an edit that kept the cursor in it (a code that names
+    // no item) has filled it since the cursor came, and a filled line lets a new one follow.
+    const int left = mbLeftLinePos - 1;
+    const QString leftText = left >= 0 && left < grid_->lineCount() ? lineText(left) : mbLeftLineText;
+    if (NewLineRefused(position, leftText, mbLeftLinePos))
         return;
     const int row = grid_->addLine();
     if (row >= 0)
@@ -205,7 +215,7 @@ void LineCommands::onRowColChanged()
     const int row = grid_->currentRow();
     if (row < 0 || row >= grid_->lineCount())
         return;
-    mbLeftLineText = NzText(m->value(row, c_.item)).toString() + NzText(m->value(row, c_.description)).toString();
+    mbLeftLineText = lineText(row);
     mbLeftLinePos = row + 1;
     if (c_.warehouse >= 0) {
         const long w = ToLong(NzZero(m->value(row, c_.warehouse)));

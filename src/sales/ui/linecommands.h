@@ -64,6 +64,8 @@ public:
     const LineColumns& columns() const { return c_; }
 
 private:
+    // A line's item text followed by its description, as the new-line guard compares it.
+    QString lineText(int row) const;
     void itemEdited(int row, int top);
     void commonEnding(int top, int row);
     void setReady(bool ready);

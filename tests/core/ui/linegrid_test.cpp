@@ -100,6 +100,67 @@ TEST_P(LineGridTest, ChecksCellsAndReportsEditsAfterTheEditorClosed)
     EXPECT_FALSE(grid->isEditing());
 }
 
+// A handler that puts the cursor where the line goes on (column 2 after a code) keeps it there
+// whichever key left the editor; where it leaves the cursor alone, Tab and Shift+Tab move on.
+TEST_P(LineGridTest, TabLeavesTheCursorWhereTheEditsHandlerPutIt)
+{
+    QObject::connect(grid, &LineGrid::afterColEdit, grid, [this](int row, int column) {
+        if (column == 1 && grid->lineModel()->value(row, 1).toString() != QLatin1String("Z"))
+            grid->setCurrentCell(row, 2);
+    });
+    // Column 0 is hidden: Shift+Tab from column 1 goes back to the last column of the row above.
+    const struct {
+        int row, column;
+        const char* text;
+        int key;
+        int toRow, toColumn;
+    } cases[] = {
+        {0, 1, "X", Qt::Key_Tab, 0, 2},     {0, 1, "Y", Qt::Key_Backtab, 0, 2}, {0, 1, "W", Qt::Key_Return, 0, 2},
+        {0, 1, "V", Qt::Key_Down, 0, 2},    {1, 1, "U", Qt::Key_Up, 1, 2},      {0, 1, "Z", Qt::Key_Tab, 0, 2},
+        {1, 1, "Z", Qt::Key_Backtab, 0, 3}, {1, 2, "5", Qt::Key_Tab, 1, 3},     {1, 3, "n", Qt::Key_Backtab, 1, 2},
+        {2, 1, "Z", Qt::Key_Up, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 in %2,%3, key %4").arg(c.text).arg(c.row).arg(c.column).arg(c.key).toStdString());
+        type(c.row, c.column, c.text, c.key);
+        EXPECT_EQ(grid->currentRow(), c.toRow);
+        EXPECT_EQ(grid->currentColumn(), c.toColumn);
+        EXPECT_EQ(grid->lineModel()->currentLine(), c.toRow) << "the recordset follows the cursor";
+        EXPECT_FALSE(grid->isEditing());
+        EXPECT_EQ(grid->lineModel()->value(c.row, c.column).toString(), c.text);
+    }
+    // The key typed next goes to that cell.
+    type(0, 1, "Q", Qt::Key_Tab);
+    QTest::keyClicks(grid, "7");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(grid->lineModel()->value(0, 2).toDouble(), 7);
+    EXPECT_EQ(grid->lineModel()->value(0, 1).toString(), "Q");
+}
+
+// A text the check refuses keeps the cursor in its cell, whichever key left the editor, to be
+// typed again; a key typed on the pending row that gets no line opens nothing and moves nothing
+// (a search by first letter would send the keys typed next into another line).
+TEST_P(LineGridTest, RefusedInputMovesNothing)
+{
+    QObject::connect(grid, &LineGrid::beforeColUpdate, grid,
+                     [](int, int column, const QString& text, bool* cancel) { *cancel = column == 1 && text.size() > 3; });
+    for (int key : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Down, Qt::Key_Up}) {
+        SCOPED_TRACE(key);
+        type(1, 1, "TOOLONG", key);
+        EXPECT_EQ(grid->currentRow(), 1);
+        EXPECT_EQ(grid->currentColumn(), 1);
+        EXPECT_FALSE(grid->isEditing());
+    }
+    EXPECT_EQ(Codes(*grid), "A,B,C");
+
+    QObject::connect(grid, &LineGrid::addNew, grid, [] {}); // adds no line
+    grid->setCurrentCell(3, 1);
+    QTest::keyClicks(grid, "Bx");
+    EXPECT_EQ(grid->currentRow(), 3);
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(Codes(*grid), "A,B,C");
+}
+
 // Starting an edit on the pending row asks for a line: the edit goes on in the added line, and
 // not at all when none was added.
 TEST_P(LineGridTest, PendingNewRowAsksForALine)

@@ -1,0 +1,302 @@
+// Lines typed into every line grid as most people type them, keys alone: an item code, Tab, its
+// quantity, Tab, its price, Enter. The code's line goes on in its Quantity cell, whichever key
+// left the code (Tab, Shift+Tab or Enter), so what is typed next is the quantity; the lines are
+// stored as typed. Under a German locale, where a slip shows as a price of "3,00".
+#include "programsession.h"
+
+#include "core/ui/dlgyesno.h"
+#include "core/ui/linegrid.h"
+#include "core/ui/openers.h"
+#include "sales/lineoperations.h"
+#include "sales/ui/invoice.h"
+#include "stock/receiptlayout.h"
+#include "stock/ui/invoiceo.h"
+#include "stock/ui/receiver.h"
+#include "stock/workorderlayout.h"
+#include "support/localescope.h"
+#include "support/recordingpresenter.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <array>
+
+namespace {
+
+class LineTabbing : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        run("insert into Product (ProductCode, ProductName, FullName, InvDescription, PODescription, TaxInv, TaxPO, "
+            "SalesPrice, YourCost, ProdType, HoldSales, NonStock, NonDepleting, Sublevel) values "
+            "('WK-1', 'Wing nut', 'WK-1', 'Wing nut', 'Wing nut', 1, 1, 12, 5, 2, 0, 1, 0, 0), "
+            "('KIT', 'Kit', 'KIT', 'Kit', 'Kit', 1, 1, 30, 15, 12, 0, 0, 0, 0)");
+        run("insert into Warehouse (WarehouseName, FullName, Inactive, Sublevel) values ('Back', 'Back', 0, 0)");
+        TestPresenter().clear();
+    }
+
+    static QString cell(LineGrid* grid, int row, int column) { return grid->model()->index(row, column).data().toString(); }
+
+    // Three lines typed into grid, the code of each left by another key; each time the cursor
+    // stands in the Quantity cell once the code is in, and the quantity and price typed next
+    // land in their cells.
+    static void typeThreeLines(LineGrid* grid, int item, int quantity, int price)
+    {
+        const std::pair<Qt::Key, const char*> leaving[] = {
+            {Qt::Key_Tab, "Tab"}, {Qt::Key_Backtab, "Shift+Tab"}, {Qt::Key_Return, "Enter"}};
+        int row = 0;
+        for (const auto& [key, name] : leaving) {
+            SCOPED_TRACE(std::string("the code left by ") + name);
+            ProgramSession::clickCell(grid, row, item);
+            ProgramSession::typeKeys("WK-1");
+            ProgramSession::pressKey(key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            EXPECT_EQ(grid->currentRow(), row);
+            EXPECT_EQ(grid->currentColumn(), quantity);
+            EXPECT_FALSE(grid->isEditing());
+            ProgramSession::typeKeys(QString::number(3 + row));
+            ProgramSession::pressKey(Qt::Key_Tab);
+            EXPECT_EQ(grid->currentColumn(), price);
+            ProgramSession::typeKeys("2");
+            ProgramSession::pressKey(Qt::Key_Return);
+            QApplication::processEvents();
+            EXPECT_EQ(cell(grid, row, item) + " " + cell(grid, row, quantity), "WK-1 " + QString::number(3 + row));
+            ++row;
+        }
+    }
+
+    // Saves the window by its Alt key.
+    static void save(DocumentEditorBase* w)
+    {
+        TestPresenter().clear();
+        ProgramSession::pressKey(Qt::Key_S, Qt::AltModifier);
+        EXPECT_TRUE(ProgramSession::waitUntil([w] { return !w->isDirty(); }))
+            << TestPresenter().prompts().join(" / ").toStdString();
+        w->close();
+    }
+
+    LocaleScope german{QLocale(QLocale::German, QLocale::Germany)};
+};
+STOCKLANE_BOTH_ENGINES(LineTabbing);
+
+TEST_P(LineTabbing, EverySalesDocumentsLineGoesOnInItsQuantity)
+{
+    const LineColumns c = SalesLineColumns();
+    const std::pair<OpenerKind, const char*> kinds[] = {{OpenerKind::Invoice, "InvoiceDetail"},
+                                                        {OpenerKind::SaleReceipt, "InvoiceDetail"},
+                                                        {OpenerKind::SalesOrder, "OrderDetail"},
+                                                        {OpenerKind::Estimate, "EstimateDetail"}};
+    for (const auto& [kind, lines] : kinds) {
+        SCOPED_TRACE(lines);
+        const QString stored = QStringLiteral("select ProductCode, Quantity, UnitPrice from %1 order by InvDetKey").arg(QLatin1String(lines));
+        const QString before = session->rows(stored);
+        ProgramSession::whileModal<Invoice>([kind] { OpenWindow(OpenRequest{kind, -1, true, {}}); },
+                                            [&](Invoice* w) {
+                                                typeThreeLines(w->grdDataGrid(), c.item, c.quantity, c.price);
+                                                save(w);
+                                            });
+        EXPECT_EQ(session->rows(stored), (before.isEmpty() ? QString() : before + "|") + "WK-1,3,2|WK-1,4,2|WK-1,5,2");
+    }
+}
+
+TEST_P(LineTabbing, AReceiptsLineGoesOnInItsQuantity)
+{
+    namespace C = ReceiptColumn;
+    ProgramSession::whileModal<Receiver>([&] { ProgramSession::child<QAction>(session->mainWindow(), "mnuNewReceiver")->trigger(); },
+                                         [&](Receiver* w) {
+                                             typeThreeLines(w->grdDataGrid(), C::ProductCode, C::ToDayReceiv, C::ReceivPrice);
+                                             save(w);
+                                         });
+    EXPECT_EQ(session->rows("select ProductCode, ToDayReceiv, ReceivPrice from ReceiverDetail order by RecDetKey"),
+              "WK-1,3,2|WK-1,4,2|WK-1,5,2");
+}
+
+TEST_P(LineTabbing, AWorkOrdersAndATransfersLineGoOnInTheirQuantity)
+{
+    namespace C = WorkOrderColumn;
+    const QString stored = QStringLiteral("select ProductCode, Quantity, UnitPrice from InvoiceDetail order by InvDetKey");
+    for (const char* menu : {"mnuNewWorkOrder", "mnuNewTransfer"}) {
+        SCOPED_TRACE(menu);
+        const QString before = session->rows(stored);
+        ProgramSession::whileModal<InvoiceO>([&] { ProgramSession::child<QAction>(session->mainWindow(), menu)->trigger(); },
+                                             [&](InvoiceO* w) {
+                                                 if (auto* to = w->findChild<QComboBox*>("cmbWarehouseD"); to && to->isVisible()) {
+                                                     ProgramSession::typeInto(to, "Back");
+                                                     ProgramSession::pressKey(Qt::Key_Tab);
+                                                 }
+                                                 if (auto* kit = w->findChild<QLineEdit*>("txtProductNomer"); kit && kit->isVisible()) {
+                                                     ProgramSession::typeInto(kit, "KIT");
+                                                     ProgramSession::pressKey(Qt::Key_Tab);
+                                                 }
+                                                 typeThreeLines(w->grdDataGrid(), C::ProductCode, C::Quantity, C::UnitPrice);
+                                                 save(w);
+                                             });
+        EXPECT_EQ(session->rows(stored), (before.isEmpty() ? QString() : before + "|") + "WK-1,3,2|WK-1,4,2|WK-1,5,2");
+    }
+}
+
+
+// Every key that leaves a cell, after each kind of edit, in a sales document and a receipt: the
+// cursor stands where the line goes on, the text typed next lands there, and the lines are
+// stored as typed, each once. A code that names no item stays as typed, and the save asks to
+// add it (Yes for NEW-Y, No for the others); a refused text leaves the cursor in its cell.
+namespace keycases {
+
+enum Cell { Item, Description, Tax, Quantity, Price, Amount };
+
+// Where a case types: the item of a new line, the item of a line holding WK-1 (typed over), or
+// the quantity or price of a new WK-1 line.
+enum Start { NewLine, OverCode, QuantityOf, PriceOf };
+
+// Where the cursor goes: rows down (up when negative), and the cell it stands in.
+struct To {
+    int rows;
+    Cell cell;
+};
+
+struct Case {
+    const char* what;
+    Start start;
+    const char* text; // "" clears the cell
+    Qt::Key key;
+    To sales, receipt;
+    const char* then;        // typed next, then Enter
+    const char* salesLine;   // stored: code, quantity, price
+    const char* receiptLine; // null: not stored
+};
+
+// Longer than an item code may be in either window.
+const QString TooLong = QString(300, QLatin1Char('X'));
+
+const Case Cases[] = {
+    {"a code, Tab", NewLine, "WK-1", Qt::Key_Tab, {0, Quantity}, {0, Quantity}, "3", "WK-1,3,12", "WK-1,3,"},
+    {"a code, Shift+Tab", NewLine, "WK-1", Qt::Key_Backtab, {0, Quantity}, {0, Quantity}, "4", "WK-1,4,12", "WK-1,4,"},
+    {"a code, Enter", NewLine, "WK-1", Qt::Key_Return, {0, Quantity}, {0, Quantity}, "5", "WK-1,5,12", "WK-1,5,"},
+    {"a code, Down", NewLine, "WK-1", Qt::Key_Down, {0, Quantity}, {0, Quantity}, "6", "WK-1,6,12", "WK-1,6,"},
+    {"a code, Up", NewLine, "WK-1", Qt::Key_Up, {0, Quantity}, {0, Quantity}, "7", "WK-1,7,12", "WK-1,7,"},
+    // The sales line stays in its item, and the key moves on from there; the receipt's goes on
+    // in its quantity. In the receipt NEW-Y is an item already, added by the invoice's save.
+    {"an unknown code, Tab", NewLine, "NEW-Y", Qt::Key_Tab, {0, Description}, {0, Quantity}, nullptr, "NEW-Y,0,0", "NEW-Y,1,"},
+    {"an unknown code, Enter", NewLine, "NEW-N", Qt::Key_Return, {0, Item}, {0, Quantity}, nullptr, "NEW-N,0,0", "NEW-N,0,"},
+    {"an unknown code, Up", NewLine, "NEW-U", Qt::Key_Up, {-1, Item}, {0, Quantity}, nullptr, "NEW-U,0,0", "NEW-U,0,"},
+    {"a code too long, Tab", NewLine, "TOO-LONG", Qt::Key_Tab, {0, Item}, {0, Item}, "WK-1", "WK-1,1,12", "WK-1,1,"},
+    {"another code typed over, Shift+Tab", OverCode, "KIT", Qt::Key_Backtab, {0, Quantity}, {0, Quantity}, "8", "KIT,8,30", "KIT,8,"},
+    {"a quantity, Tab", QuantityOf, "3", Qt::Key_Tab, {0, Price}, {0, Price}, "2", "WK-1,3,2", "WK-1,3,2"},
+    {"a quantity, Shift+Tab", QuantityOf, "3", Qt::Key_Backtab, {0, Tax}, {0, Tax}, nullptr, "WK-1,3,12", "WK-1,3,"},
+    {"a quantity, Enter", QuantityOf, "3", Qt::Key_Return, {0, Quantity}, {0, Quantity}, nullptr, "WK-1,3,12", "WK-1,3,"},
+    {"a quantity, Down", QuantityOf, "3", Qt::Key_Down, {1, Quantity}, {1, Quantity}, nullptr, "WK-1,3,12", "WK-1,3,"},
+    {"a quantity, Up", QuantityOf, "3", Qt::Key_Up, {-1, Quantity}, {-1, Quantity}, nullptr, "WK-1,3,12", "WK-1,3,"},
+    {"letters for a quantity, Tab", QuantityOf, "x", Qt::Key_Tab, {0, Quantity}, {0, Quantity}, "4", "WK-1,4,12", "WK-1,4,"},
+    {"a price, Tab", PriceOf, "2", Qt::Key_Tab, {0, Amount}, {0, Amount}, nullptr, "WK-1,3,2", "WK-1,3,2"},
+    {"a price, Enter", PriceOf, "2", Qt::Key_Return, {0, Price}, {0, Price}, nullptr, "WK-1,3,2", "WK-1,3,2"},
+    // Last, as a blank line keeps a new line from being added below it. The sales line keeps
+    // its description; the receipt's, blank, is not stored.
+    {"a code cleared, Tab", OverCode, "", Qt::Key_Tab, {0, Description}, {0, Quantity}, nullptr, ",0,0", nullptr},
+};
+
+} // namespace keycases
+
+class LineKeys : public LineTabbing {
+protected:
+    // Types every case into grid (columns: Item to Amount) and returns the lines expected
+    // stored, in order.
+    static QStringList typeCases(LineGrid* grid, const std::array<int, 6>& column, bool sales)
+    {
+        using namespace keycases;
+        QStringList expected;
+        for (const Case& c : Cases) {
+            SCOPED_TRACE(c.what);
+            // The first case types into the line a new document starts with.
+            const int row = expected.isEmpty() ? 0 : grid->lineCount();
+            ProgramSession::clickCell(grid, row, column[Item]);
+            if (c.start != NewLine) {
+                ProgramSession::typeKeys("WK-1");
+                ProgramSession::pressKey(Qt::Key_Return);
+                if (c.start == OverCode)
+                    ProgramSession::clickCell(grid, row, column[Item]);
+                if (c.start == PriceOf) {
+                    ProgramSession::typeKeys("3");
+                    ProgramSession::pressKey(Qt::Key_Tab);
+                }
+            }
+            const QString text = QLatin1String(c.text) == QLatin1String("TOO-LONG") ? TooLong : QString::fromLatin1(c.text);
+            ProgramSession::typeKeys(text.isEmpty() ? QStringLiteral("x") : text);
+            if (text.isEmpty())
+                ProgramSession::pressKey(Qt::Key_Backspace);
+            ProgramSession::pressKey(c.key, c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QApplication::processEvents();
+            EXPECT_FALSE(grid->isEditing());
+            const To& to = sales ? c.sales : c.receipt;
+            EXPECT_EQ(grid->currentRow(), row + to.rows);
+            EXPECT_EQ(grid->currentColumn(), column[to.cell]);
+            if (c.then) {
+                ProgramSession::typeKeys(QString::fromLatin1(c.then));
+                ProgramSession::pressKey(Qt::Key_Return);
+            }
+            if (const char* line = sales ? c.salesLine : c.receiptLine)
+                expected << QString::fromLatin1(line);
+        }
+        return expected;
+    }
+
+    // Saves w by its Alt key, answering the question to add each unknown code: Yes for NEW-Y.
+    static void saveAnsweringMissingItems(DocumentEditorBase* w, QStringList* asked)
+    {
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [asked] {
+            auto* box = qobject_cast<dlgYesNo*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            const QString question = box->Msg->text();
+            *asked << question.section(QLatin1Char('\n'), 0, 0).remove(QStringLiteral("The Item:")).trimmed();
+            ProgramSession::click(question.contains(QLatin1String("NEW-Y")) ? box->YesButton : box->NoButton);
+        });
+        answer.start();
+        save(w);
+    }
+};
+STOCKLANE_BOTH_ENGINES(LineKeys);
+
+TEST_P(LineKeys, AfterEveryKindOfEditTheCursorStandsWhereTheLineGoesOn)
+{
+    const LineColumns c = SalesLineColumns();
+    QStringList expected;
+    QStringList asked;
+    QStringList told;
+    ProgramSession::whileModal<Invoice>([] { OpenWindow(OpenRequest{OpenerKind::Invoice, -1, true, {}}); },
+                                        [&](Invoice* w) {
+                                            expected = typeCases(w->grdDataGrid(),
+                                                                 {c.item, c.description, c.taxable, c.quantity, c.price, c.amount}, true);
+                                            told = TestPresenter().prompts();
+                                            saveAnsweringMissingItems(w, &asked);
+                                        });
+    EXPECT_EQ(session->rows("select ProductCode, Quantity, UnitPrice from InvoiceDetail order by InvDetKey"), expected.join('|'));
+    EXPECT_EQ(asked, QStringList({"NEW-Y", "NEW-N", "NEW-U"}));
+    // The stock check speaks for KIT, its item and its quantity.
+    const QString noStock = QStringLiteral("We have only   0 units of this product");
+    EXPECT_EQ(told, QStringList({"Too large Product Code", noStock, noStock}));
+
+    namespace R = ReceiptColumn;
+    asked.clear();
+    ProgramSession::whileModal<Receiver>([&] { ProgramSession::child<QAction>(session->mainWindow(), "mnuNewReceiver")->trigger(); },
+                                         [&](Receiver* w) {
+                                             expected = typeCases(w->grdDataGrid(),
+                                                                  {R::ProductCode, R::Description, R::Taxable, R::ToDayReceiv,
+                                                                   R::ReceivPrice, R::Extention},
+                                                                  false);
+                                             told = TestPresenter().prompts();
+                                             saveAnsweringMissingItems(w, &asked);
+                                         });
+    EXPECT_EQ(session->rows("select ProductCode, ToDayReceiv, ReceivPrice from ReceiverDetail order by RecDetKey"), expected.join('|'));
+    EXPECT_EQ(asked, QStringList({"NEW-N", "NEW-U"})) << "NEW-Y is an item now";
+    EXPECT_EQ(told, QStringList({"Too large Product Name"}));
+    EXPECT_EQ(session->rows("select ProductName from Product where ProductName like 'NEW-%' order by ProductName"), "NEW-Y");
+}
+
+} // namespace
