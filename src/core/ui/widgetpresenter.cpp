@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpacerItem>
 
 namespace {
@@ -51,12 +52,16 @@ private:
 
 } // namespace
 
+int TitleBarWidth(const QWidget& window)
+{
+    QFont titleFont = window.font();
+    titleFont.setBold(true);
+    return QFontMetrics(titleFont).horizontalAdvance(window.windowTitle()) + TitleBarAllowance;
+}
+
 void WidenForTitle(QMessageBox& box)
 {
-    // The title bar shows the title in a bold face beside the window's icon and its buttons.
-    QFont titleFont = box.font();
-    titleFont.setBold(true);
-    const int wanted = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + TitleBarAllowance;
+    const int wanted = TitleBarWidth(box);
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (!grid || wanted <= box.sizeHint().width())
         return;
@@ -65,11 +70,23 @@ void WidenForTitle(QMessageBox& box)
                   grid->columnCount());
 }
 
+QString MessageBoxText(const QString& prompt)
+{
+    // A word joiner after a hyphen that a letter or digit follows keeps the word together, and
+    // a no-break space joins the program's name to an option.
+    static const QRegularExpression hyphenInWord(QStringLiteral("-(?=[\\w-])"));
+    static const QRegularExpression programAndOption(QStringLiteral("\\bstocklane (?=--)"));
+    QString text = prompt;
+    text.replace(programAndOption, QStringLiteral("stocklane\u00a0"));
+    text.replace(hyphenInWord, QStringLiteral("-\u2060"));
+    return text;
+}
+
 std::unique_ptr<QMessageBox> MakeMessageBox(const QString& prompt, int style, const QString& title)
 {
     auto box = std::make_unique<ProgramMessageBox>(OwnerWindow());
     box->setWindowTitle(title);
-    box->setText(prompt);
+    box->setText(MessageBoxText(prompt));
     switch (style & 0x70) {
     case Vb::Critical: box->setIcon(QMessageBox::Critical); break;
     case Vb::Question: box->setIcon(QMessageBox::Question); break;

@@ -20,5 +20,14 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const QString& prompt, int style, co
 // exec); the close box counts as Cancel where there is one, else as the last button.
 int MessageBoxAnswer(int style, int result);
 
+// The width a window needs to show its whole title in its title bar: the title in a bold face
+// beside the window's icon and its buttons.
+int TitleBarWidth(const QWidget& window);
 // Makes a message box at least wide enough to show its whole title in the title bar.
 void WidenForTitle(QMessageBox& box);
+
+// The text a message box shows for a prompt: lines break at blanks only, never after a hyphen
+// inside a word ("--new-server-database", "postgresql-client-15"), and "stocklane" stays with
+// the option after it, so a command reads whole on one line. Looks the same; only the box
+// shows it (the prompt itself is what is answered, recorded and compared).
+QString MessageBoxText(const QString& prompt);
