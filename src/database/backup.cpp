@@ -164,7 +164,8 @@ QString notProgramDatabase(Connection& c, const QString& entry)
     if (!holdsTables)
         return entry + QStringLiteral(" is no company database: it holds no tables.");
     if (!missing.isEmpty())
-        return QStringLiteral("The archive holds another program's database: %1 has no %2.")
+        return QStringLiteral("The archive holds another program's database: %1 has no %2. Choose a backup of "
+                              "this program's database.")
             .arg(entry, MissingProgramTablesText(missing));
     return QString();
 }
@@ -497,8 +498,8 @@ void dropAbandonedWorkCopies(Connection& admin, const QString& prefix)
 // Said when others are connected to the database a restore replaces.
 QString inUseText(const QString& name, int others)
 {
-    return QStringLiteral("The database \"%1\" is open on %2 (the program on another desk, or another program): "
-                          "the server replaces no database in use. Close the program there first, then restore again.")
+    return QStringLiteral("The database \"%1\" is in use on %2 (the program open there, or another program), and "
+                          "the server replaces no database in use. Close it there first, then restore again.")
         .arg(name, others == 1 ? QStringLiteral("1 other desk or connection")
                                : QStringLiteral("%1 other desks or connections").arg(others));
 }

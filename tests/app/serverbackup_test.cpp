@@ -158,7 +158,8 @@ TEST_F(ServerBackupFromTheMenus, ARestoreOfAnotherProgramsArchiveOrWhileAnotherD
     ASSERT_EQ(told.size(), 3) << told.join(" / ").toStdString();
     EXPECT_TRUE(told[1].startsWith("The archive holds another program's database: Torvadb.dat has no table "))
         << told[1].toStdString();
-    EXPECT_TRUE(told[1].endsWith("\nThe previous database was kept.")) << told[1].toStdString();
+    EXPECT_TRUE(told[1].endsWith(" Choose a backup of this program's database.\nThe previous database was kept."))
+        << told[1].toStdString();
     EXPECT_EQ(told[2], archive + " Restored Not Successfull ");
     showItems();
     EXPECT_EQ(session->db().scalar("select current_database()").toString(), name);
@@ -180,9 +181,9 @@ TEST_F(ServerBackupFromTheMenus, ARestoreOfAnotherProgramsArchiveOrWhileAnotherD
     EXPECT_LT(took.elapsed(), 5000);
     told = TestPresenter().prompts();
     ASSERT_EQ(told.size(), 3) << told.join(" / ").toStdString();
-    EXPECT_EQ(told[1], "The database \"" + name + "\" is open on 1 other desk or connection (the program on another "
-                       "desk, or another program): the server replaces no database in use. Close the program there "
-                       "first, then restore again.\nThe previous database was kept.");
+    EXPECT_EQ(told[1], "The database \"" + name + "\" is in use on 1 other desk or connection (the program open "
+                       "there, or another program), and the server replaces no database in use. Close it there first, "
+                       "then restore again.\nThe previous database was kept.");
     EXPECT_EQ(told[2], backup + " Restored Not Successfull ");
     desk.close();
 

@@ -418,10 +418,10 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
         {"new: a login that may not create databases", "fresh", {"--new-server-database"}, plainUser,
          "The user \"" + plainUser.user + "\" may not create databases on the server " + address
              + ".\n\nAsk the server's administrator to make the database \"" + plainUser.database
-             + "\" for it, as the README says (in psql), then press OK again, or later run: stocklane "
-               "--new-server-database\nThe program fills the empty database. Or give a user that may create databases "
-               "(CREATEDB).\n\nCREATE DATABASE "
-             + plainUser.database + " OWNER " + plainUser.user + settings,
+             + "\" for it as the README says, in psql:\n\nCREATE DATABASE " + plainUser.database + " OWNER "
+             + plainUser.user + settings
+             + "\n\nThen press OK again (or later run stocklane --new-server-database): the program fills the empty "
+               "database. Or give a user that may create databases (CREATEDB).",
          "txtDatabase"},
         // The server box: a port without a server, and an IPv6 address in brackets with its port
         // (nothing answers there).

@@ -635,9 +635,9 @@ TEST_F(ServerDatabase, ARestoreOverADatabaseInUseIsRefusedAndKeepsIt)
     // server would wait for them before refusing), and nothing is changed.
     Connection user, another;
     ASSERT_TRUE(user.open(PgConnectionString(testLogin(), name), 2));
-    const QString refusal = "The database \"" + name + "\" is open on %1 (the program on another desk, or another "
-                            "program): the server replaces no database in use. Close the program there first, then "
-                            "restore again.\nThe previous database was kept.";
+    const QString refusal = "The database \"" + name + "\" is in use on %1 (the program open there, or another "
+                            "program), and the server replaces no database in use. Close it there first, then restore "
+                            "again.\nThe previous database was kept.";
     for (const char* others : {"1 other desk or connection", "2 other desks or connections"}) {
         SCOPED_TRACE(others);
         QElapsedTimer took;

@@ -77,7 +77,9 @@ void LoginDialog::fitTitle()
     const QMargins m = layout()->contentsMargins();
     titleRoom_->changeSize(std::max(0, TitleBarWidth(*this) - m.left() - m.right()), 0, QSizePolicy::Fixed,
                            QSizePolicy::Fixed);
+    // At once: the window may be about to show, or be shown, at its earlier size.
     layout()->invalidate();
+    layout()->activate();
 }
 
 void LoginDialog::changeEvent(QEvent* event)

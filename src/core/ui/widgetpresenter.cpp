@@ -3,6 +3,7 @@
 #include "windowplacement.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QPointer>
@@ -54,9 +55,14 @@ private:
 
 int TitleBarWidth(const QWidget& window)
 {
-    QFont titleFont = window.font();
-    titleFont.setBold(true);
-    return QFontMetrics(titleFont).horizontalAdvance(window.windowTitle()) + TitleBarAllowance;
+    // The window manager draws the title in a face of its own, most often the desktop's general
+    // one (DejaVu Sans in openbox, wider than the program's window font): the wider counts.
+    int widest = 0;
+    for (QFont font : {window.font(), QFontDatabase::systemFont(QFontDatabase::GeneralFont)}) {
+        font.setBold(true);
+        widest = std::max(widest, QFontMetrics(font).horizontalAdvance(window.windowTitle()));
+    }
+    return widest + TitleBarAllowance;
 }
 
 void WidenForTitle(QMessageBox& box)

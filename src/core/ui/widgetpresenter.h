@@ -21,7 +21,8 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const QString& prompt, int style, co
 int MessageBoxAnswer(int style, int result);
 
 // The width a window needs to show its whole title in its title bar: the title in a bold face
-// beside the window's icon and its buttons.
+// (the window's, or the desktop's general face where that is wider) beside the window's icon and
+// its buttons.
 int TitleBarWidth(const QWidget& window);
 // Makes a message box at least wide enough to show its whole title in the title bar.
 void WidenForTitle(QMessageBox& box);

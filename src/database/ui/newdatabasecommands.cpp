@@ -176,11 +176,11 @@ bool makeServerDatabase(SqlLoginValues& typed, SqlLoginBox* correct)
         if (!may) {
             *correct = SqlLoginBox::Database;
             MsgBox(QStringLiteral("The user \"%1\" may not create databases on the server %2.\n\nAsk the server's "
-                                  "administrator to make the database \"%3\" for it, as the README says (in psql), "
-                                  "then press OK again, or later run: stocklane %4\nThe program fills the empty "
-                                  "database. Or give a user that may create databases (CREATEDB).\n\n%5")
-                       .arg(login.user, login.address(), name, NewServerDatabaseOption,
-                            PgCreateDatabaseStatement(admin, name, login.user)),
+                                  "administrator to make the database \"%3\" for it as the README says, in psql:\n\n"
+                                  "%4\n\nThen press OK again (or later run stocklane %5): the program fills the empty "
+                                  "database. Or give a user that may create databases (CREATEDB).")
+                       .arg(login.user, login.address(), name, PgCreateDatabaseStatement(admin, name, login.user),
+                            NewServerDatabaseOption),
                    Vb::OKOnly | Vb::Exclamation, AppTitle);
             return false;
         }

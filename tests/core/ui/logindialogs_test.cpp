@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
@@ -360,10 +361,12 @@ TEST(SqlLogin, TheWindowIsWideEnoughForItsWholeTitleAtEveryFormsFont)
             int width = 0, needed = 0;
             QString shown;
             WhenModalIs<frmLoginSQL>([&](frmLoginSQL* dlg) {
-                QFont bold = dlg->font();
-                bold.setBold(true);
                 shown = dlg->windowTitle();
-                needed = QFontMetrics(bold).horizontalAdvance(shown) + 100;
+                // A title bar's face is the window's or, in a window manager, the desktop's.
+                for (QFont bold : {dlg->font(), QFontDatabase::systemFont(QFontDatabase::GeneralFont)}) {
+                    bold.setBold(true);
+                    needed = std::max(needed, QFontMetrics(bold).horizontalAdvance(shown) + 100);
+                }
                 width = dlg->width();
                 dlg->cmdCancel->click();
             });
