@@ -5,6 +5,7 @@
 // it.
 #include "core/base/presenter.h"
 
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <memory>
 
@@ -27,8 +28,9 @@ int TitleBarWidth(const QWidget& window);
 // Makes a message box at least wide enough to show its whole title in the title bar.
 void WidenForTitle(QMessageBox& box);
 
-// The text a message box shows for a prompt: lines break at blanks only, never after a hyphen
-// inside a word ("--new-server-database", "postgresql-client-15"), and "stocklane" stays with
-// the option after it, so a command reads whole on one line. Looks the same; only the box
-// shows it (the prompt itself is what is answered, recorded and compared).
-QString MessageBoxText(const QString& prompt);
+// The text a message box shows for a prompt: its lines broken at blanks, so that no line is
+// wider than width in the box's font, and Qt, which would break them after a hyphen too
+// ("--new-server-database", "postgresql-client-15"), has none to break; "stocklane" stays with
+// the option after it, so a command reads whole on one line. A word wider than width keeps a line
+// of its own. The prompt itself is what is answered, recorded and compared.
+QString MessageBoxText(const QString& prompt, const QFontMetrics& metrics, int width);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ TEST(WidgetPresenter, ABoxIsWideEnoughForItsWholeTitle)
 
 // A command in a message reads whole on one line at every font, wherever the text around it
 // puts it at a line's end: the box breaks lines at blanks only, never after a hyphen of an
-// option, and keeps the program's name with its option. The text looks as written.
+// option, and keeps the program's name with its option. The words are the prompt's.
 TEST(WidgetPresenter, ACommandInAMessageIsNeverBrokenAcrossLines)
 {
     const QString command = QStringLiteral("stocklane --new-server-database");
@@ -52,8 +53,9 @@ TEST(WidgetPresenter, ACommandInAMessageIsNeverBrokenAcrossLines)
             box->show();
             auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
             ASSERT_NE(label, nullptr);
-            QString shown = label->text();
-            EXPECT_EQ(shown.remove(QChar(0x2060)).replace(QChar(0x00a0), ' '), prompt) << "it looks as written";
+            // The same words in the same order, only some blanks now line breaks.
+            const QRegularExpression blanks("[ \n]");
+            EXPECT_EQ(label->text().split(blanks), prompt.split(blanks));
             // The lines the label lays its text out in, and whether the command's first and last
             // character share one.
             const auto commandWhole = [&](QString text) {
@@ -80,6 +82,13 @@ TEST(WidgetPresenter, ACommandInAMessageIsNeverBrokenAcrossLines)
     QApplication::setFont(before);
     EXPECT_GT(brokenWithoutIt, 0) << "some placements would break the command of the plain text, of "
                                   << placements;
-    EXPECT_EQ(MessageBoxText("a-b - c --x, run stocklane --open-server"),
-              QString("a-\u2060b - c -\u2060-\u2060x, run stocklane\u00a0-\u2060-\u2060open-\u2060server"));
+    // Lines break at the last blank that keeps them within the width; a word wider than it keeps
+    // a line of its own; blanks that lead a paragraph stay.
+    const QFontMetrics fm(QApplication::font());
+    const int word = fm.horizontalAdvance("stocklane --open-server");
+    EXPECT_EQ(MessageBoxText("To open it run stocklane --open-server now", fm, word),
+              "To open it run\nstocklane --open-server\nnow");
+    EXPECT_EQ(MessageBoxText(" Can not find a-very-long-word-indeed", fm, fm.horizontalAdvance("a-very")),
+              " Can\nnot\nfind\na-very-long-word-indeed");
+    EXPECT_EQ(MessageBoxText("one line\n\nand two", fm, 1000), "one line\n\nand two");
 }
