@@ -3,6 +3,7 @@
 #include "cunzip.h"
 #include "czip.h"
 #include "pgclient.h"
+#include "schemacatalog.h"
 #include "core/data/connection.h"
 #include "core/data/connectionstring.h"
 #include "core/base/fileutils.h"
@@ -10,11 +11,14 @@
 #include "core/base/wholefile.h"
 #include "core/data/recordset.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -149,18 +153,35 @@ bool extractFirstEntry(const QString& archivePath, const QString& suffix, const 
     return true;
 }
 
-// Why an extracted file is no company database; empty when it is one.
+// Why a database restored from an archive (named entry in the messages) is not one the
+// program works in: none, none of the program's, or another program's; empty when it is one.
+QString notProgramDatabase(Connection& c, const QString& entry)
+{
+    QStringList missing;
+    bool holdsTables = false;
+    if (!MissingProgramTables(c, &missing, &holdsTables))
+        return entry + QStringLiteral(" is no company database: ") + c.errors().value(0).description;
+    if (!holdsTables)
+        return entry + QStringLiteral(" is no company database: it holds no tables.");
+    if (!missing.isEmpty())
+        return QStringLiteral("The archive holds another program's database: %1 has no %2. Choose a backup of "
+                              "this program's database.")
+            .arg(entry, MissingProgramTablesText(missing));
+    return QString();
+}
+
+// Why an extracted file is no company database of the program's; empty when it is one.
 QString fileDatabaseProblem(const QString& path)
 {
+    const QString entry = QFileInfo(path).fileName();
     Connection c;
     if (!c.open(ConnectionStringFor(5, path, QString(), QString(), QString(), QString()) + QStringLiteral(";Mode=Read"), 5))
-        return c.errors().value(0).description;
+        return entry + QStringLiteral(" is no company database: ") + c.errors().value(0).description;
     const QVariant check = c.scalar(QStringLiteral("PRAGMA integrity_check"));
     if (check.toString() != QLatin1String("ok"))
-        return check.isValid() ? check.toString() : c.errors().value(0).description;
-    if (!c.query(QStringLiteral("select count(*) from Company")))
-        return c.errors().value(0).description;
-    return QString();
+        return entry + QStringLiteral(" is no company database: ")
+               + (check.isValid() ? check.toString() : c.errors().value(0).description);
+    return notProgramDatabase(c, entry);
 }
 
 // A new archive at archivePath: written by the zip library beside it and moved into place
@@ -281,7 +302,7 @@ bool restoreFile(const QString& archivePath, const QString& target, const QStrin
     if (!extractFirstEntry(archivePath, FileBackupSuffix, work->path(), &extracted, error))
         return false;
     if (const QString problem = fileDatabaseProblem(extracted); !problem.isEmpty())
-        return failed(error, QFileInfo(extracted).fileName() + QStringLiteral(" is no company database: ") + problem);
+        return failed(error, problem);
 
     // The new file is written whole beside the target and renamed over it: until that rename
     // the path holds the old database, from it on the new one. The old file stays reachable
@@ -452,13 +473,21 @@ private:
     bool taken_ = false;
 };
 
-// Drops the work copies of earlier restores of name that never took its name (a restore
-// killed before its swap): the prefix followed by the random part alone.
+// Marks a database as a work copy this program made for a restore, until the swap gives it
+// the name: only a database so marked is ever dropped as a killed restore's leftover.
+const QString WorkCopyMark = QStringLiteral("Stocklane: the work copy of a restore, dropped by the next restore of "
+                                            "its database once abandoned");
+
+// Drops the work copies that earlier restores of name made and that never took its name (a
+// restore killed before its swap): the prefix followed by the random part alone, and the mark.
+// A database of the user's whose name looks alike is no work copy.
 void dropAbandonedWorkCopies(Connection& admin, const QString& prefix)
 {
     static const QRegularExpression randomPart(QStringLiteral("^[0-9a-z]+$"));
     QStringList names;
-    if (auto rs = admin.query(QStringLiteral("select datname from pg_database where starts_with(datname, ?)"), {prefix}))
+    if (auto rs = admin.query(QStringLiteral("select datname from pg_database where starts_with(datname, ?) and "
+                                             "shobj_description(oid, 'pg_database') = ?"),
+                              {prefix, WorkCopyMark}))
         for (; !rs->eof(); rs->moveNext())
             names << rs->value(0).toString();
     for (const QString& name : names)
@@ -466,8 +495,21 @@ void dropAbandonedWorkCopies(Connection& admin, const QString& prefix)
             DropPgDatabase(admin, name);
 }
 
-// Both renames in one transaction (the server allows ALTER DATABASE ... RENAME in one): a
-// kill at any moment leaves the old database or the restored one under the name.
+// Said when others are connected to the database a restore replaces.
+QString inUseText(const QString& name, int others)
+{
+    return QStringLiteral("The database \"%1\" is in use on %2 (the program open there, or another program), and "
+                          "the server replaces no database in use. Close it there first, then restore again.")
+        .arg(name, others == 1 ? QStringLiteral("1 other desk or connection")
+                               : QStringLiteral("%1 other desks or connections").arg(others));
+}
+
+// The server's refusal to rename a database others are connected to.
+constexpr long ObjectInUse = 55006;
+
+// The renames in one transaction (the server allows ALTER DATABASE ... RENAME in one): a kill
+// at any moment leaves the old database or the restored one under the name. The restored one
+// loses its work copy's mark with them. Without an old database, old is empty.
 bool swapDatabases(Connection& admin, const QString& name, const QString& restored, const QString& old,
                    const std::function<void(ServerRestoreStep)>& step)
 {
@@ -480,10 +522,12 @@ bool swapDatabases(Connection& admin, const QString& name, const QString& restor
             admin.addError(e.number, e.description);
         return false;
     };
-    if (!RenamePgDatabase(admin, name, old))
-        return rollBack();
-    step(ServerRestoreStep::RenamedAside);
-    if (!RenamePgDatabase(admin, restored, name) || !admin.commitTrans())
+    if (!old.isEmpty()) {
+        if (!RenamePgDatabase(admin, name, old))
+            return rollBack();
+        step(ServerRestoreStep::RenamedAside);
+    }
+    if (!RenamePgDatabase(admin, restored, name) || !SetPgDatabaseComment(admin, name, QString()) || !admin.commitTrans())
         return rollBack();
     return true;
 }
@@ -503,6 +547,15 @@ bool restoreServer(Connection& admin, const QString& archivePath, const PgServer
                                        .arg(name)
                                  : firstError(admin));
     dropAbandonedWorkCopies(admin, prefix);
+    // The swap would fail at the end. A connection its program just closed (the caller's own)
+    // may stay a moment at the server: it is given the time the server would give it.
+    int others = 0;
+    for (const QDeadlineTimer grace(2000); (others = PgOtherSessions(admin, name)) > 0 && !grace.hasExpired();)
+        QThread::msleep(100);
+    if (others < 0)
+        return failed(error, firstError(admin));
+    if (others > 0)
+        return failed(error, inUseText(name, others));
     auto work = WorkFolder::make(workRoot, QStringLiteral("restore"), error);
     if (!work)
         return false;
@@ -517,8 +570,13 @@ bool restoreServer(Connection& admin, const QString& archivePath, const PgServer
     const QString temporary = PgWorkDatabaseName(name, QStringLiteral("restore"));
     if (!CreatePgDatabase(admin, temporary))
         return failed(error, firstError(admin));
-    step(ServerRestoreStep::WorkCopyMade);
     auto dropTemporary = [&] { DropPgDatabase(admin, temporary); };
+    if (!SetPgDatabaseComment(admin, temporary, WorkCopyMark)) {
+        const QString why = firstError(admin);
+        dropTemporary();
+        return failed(error, why);
+    }
+    step(ServerRestoreStep::WorkCopyMade);
     if (!RunPgTool(*client, QStringLiteral("pg_restore"),
                    {QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"), QStringLiteral("--no-owner"),
                     QStringLiteral("-d"), temporary, dump},
@@ -527,14 +585,18 @@ bool restoreServer(Connection& admin, const QString& archivePath, const PgServer
         return false;
     }
     step(ServerRestoreStep::Restored);
+    // The restored database must be one the program opens, as --open-server checks one.
     {
         Connection restored;
-        if (!restored.open(PgConnectionString(login, temporary), 2)
-            || !restored.query(QStringLiteral("select count(*) from Company"))) {
-            const QString why = firstError(restored);
-            restored.close();
+        QString problem;
+        if (!restored.open(PgConnectionString(login, temporary), 2))
+            problem = QStringLiteral("The restored database cannot be opened: ") + firstError(restored);
+        else
+            problem = notProgramDatabase(restored, ServerBackupEntry);
+        restored.close();
+        if (!problem.isEmpty()) {
             dropTemporary();
-            return failed(error, QStringLiteral("The dump holds no company database: ") + why);
+            return failed(error, problem);
         }
     }
     step(ServerRestoreStep::Checked);
@@ -545,22 +607,16 @@ bool restoreServer(Connection& admin, const QString& archivePath, const PgServer
         dropTemporary();
         return failed(error, why);
     }
-    if (!exists) {
-        if (RenamePgDatabase(admin, temporary, name)) {
-            step(ServerRestoreStep::Swapped);
-            return true;
-        }
-        const QString why = firstError(admin);
-        dropTemporary();
-        return failed(error, why);
-    }
-    const QString old = PgWorkDatabaseName(name, QStringLiteral("old"));
+    const QString old = exists ? PgWorkDatabaseName(name, QStringLiteral("old")) : QString();
     if (!swapDatabases(admin, name, temporary, old, step)) {
+        const bool inUse = admin.errors().value(0).number == ObjectInUse;
         const QString why = firstError(admin);
         dropTemporary();
-        return failed(error, why);
+        return failed(error, inUse ? inUseText(name, std::max(1, PgOtherSessions(admin, name))) : why);
     }
     step(ServerRestoreStep::Swapped);
+    if (old.isEmpty())
+        return true;
     if (!DropPgDatabase(admin, old))
         *error = QStringLiteral("The previous database is kept as %1: %2").arg(old, firstError(admin));
     else

@@ -43,7 +43,8 @@ bool BackupFileDatabase(const QString& databasePath, const QString& archivePath,
                         QString* error);
 
 // Restores the first entry (a ".idb" file) of an archive over target. The extracted file
-// must pass SQLite's integrity check and hold the table Company. The new file is copied beside
+// must pass SQLite's integrity check and hold the program's tables (MissingProgramTables,
+// database/schemacatalog.h); another program's database is refused as such. The new file is copied beside
 // the target under a temporary name and flushed to the disk; the old target stays reachable
 // under a second name, its "-journal", "-wal" and "-shm" files move there, and one rename puts
 // the new file in place. Then reconnect runs (the caller's connect to its stored database);
@@ -66,9 +67,9 @@ bool BackupServerDatabase(Connection& admin, const PgServerLogin& login, const Q
 // The steps of a server restore, each reported once done.
 enum class ServerRestoreStep {
     Extracted,    // the dump is out of the archive
-    WorkCopyMade, // an empty work database (PgWorkDatabaseName "restore") exists
+    WorkCopyMade, // an empty work database (PgWorkDatabaseName "restore") exists, marked as such
     Restored,     // pg_restore filled it
-    Checked,      // it holds the table Company
+    Checked,      // it holds the program's tables
     RenamedAside, // within the swap's transaction: the old database has its "old" work name
     Swapped,      // committed: the restored database holds the name
     OldDropped,   // the old database is gone
@@ -76,13 +77,17 @@ enum class ServerRestoreStep {
 
 // Restores the first entry (a ".dat" dump) of an archive as database name: pg_restore checks
 // the dump (--list), restores it into a work database in one transaction, which must then hold
-// the table Company; then one transaction renames the old database aside and the work database
-// to the name, and the old one is dropped. Whenever it is interrupted, the name holds the old
-// database or the restored one. On failure the work database is dropped and the old one stays.
+// the program's tables (another program's database, or none, is refused as such); then one
+// transaction renames the old database aside and the work database to the name, and the old
+// one is dropped. Whenever it is interrupted, the name holds the old database or the restored
+// one. On failure the work database is dropped and the old one stays. Refused before any of
+// this while others are connected to the database (the program on another desk), which the
+// server would not let go: the message says how many.
 // True with a note in *error when only the drop of the old database failed (it is kept under
 // its work name, as is the old database of a run killed after the swap).
 // Restores of one name take turns (a second one is refused while the first runs, on any
-// computer); each first drops the work databases that killed restores of the name left.
+// computer); each first drops the work databases that killed restores of the name left: those
+// it marked as its own with a comment, never another database whose name looks alike.
 // step runs after each step (the commands' progress).
 bool RestoreServerDatabase(Connection& admin, const QString& archivePath, const PgServerLogin& login,
                            const QString& name, const QString& workRoot, QString* error,

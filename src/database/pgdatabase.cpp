@@ -7,31 +7,12 @@
 #include "core/data/dialect.h"
 #include "core/data/recordset.h"
 
-#include <QHash>
 #include <QRandomGenerator>
-#include <QSet>
 #include <libpq-fe.h>
 
 namespace {
 
 QString quoted(const QString& name) { return Dialect::postgres().quoteExactIdentifier(name); }
-
-// Host and port as the data layer reads them from "host[:port]".
-std::pair<QString, int> splitServer(const QString& server)
-{
-    QString host = server.trimmed();
-    int port = 5432;
-    const qsizetype colon = host.lastIndexOf(QLatin1Char(':'));
-    if (colon > 0 && host.count(QLatin1Char(':')) == 1) {
-        bool ok = false;
-        const int p = host.mid(colon + 1).toInt(&ok);
-        if (ok) {
-            port = p;
-            host = host.left(colon);
-        }
-    }
-    return {host.isEmpty() ? QStringLiteral("localhost") : host, port};
-}
 
 // Whole characters, at most bytes bytes.
 QString cutToBytes(QString text, int bytes)
@@ -49,24 +30,44 @@ QString cutToBytes(QString text, int bytes)
 bool CheckPgServerPort(const QString& server, QString* error)
 {
     const QString text = server.trimmed();
-    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
-    if (colon < 0 || text.count(QLatin1Char(':')) != 1)
+    const ServerAddress a = SplitServerAddress(text);
+    if (!a.wellFormed) {
+        *error = QStringLiteral("The server \"%1\" is not a name or address: an IPv6 address stands in brackets, "
+                                "followed by nothing or by a colon and the port (for example [::1]:5432).")
+                     .arg(text);
+        return false;
+    }
+    if (a.typedHost.isEmpty() && (a.hasPort || text.startsWith(QLatin1Char('[')))) {
+        *error = QStringLiteral("The server \"%1\" names no server: give its name or address before the port (for "
+                                "example localhost%2).")
+                     .arg(text, a.hasPort ? QLatin1Char(':') + a.portText : QString());
+        return false;
+    }
+    if (a.portValid)
         return true;
-    bool ok = false;
-    const int port = text.mid(colon + 1).toInt(&ok);
-    if (ok && colon > 0 && port >= 1 && port <= 65535)
-        return true;
+    const QString host =
+        a.typedHost.contains(QLatin1Char(':')) ? QLatin1Char('[') + a.typedHost + QLatin1Char(']') : a.typedHost;
     *error = QStringLiteral("The port of the server \"%1\" must be a number from 1 to 65535, after the server's "
                             "name and a colon (for example %2:5432).")
-                 .arg(text, colon > 0 ? text.left(colon) : QStringLiteral("localhost"));
+                 .arg(text, host);
     return false;
 }
 
-QString PgServerLogin::host() const { return splitServer(server).first; }
+QString PgServerLogin::host() const
+{
+    const QString host = SplitServerAddress(server).host;
+    return host.isEmpty() ? QStringLiteral("localhost") : host;
+}
 
-int PgServerLogin::port() const { return splitServer(server).second; }
+int PgServerLogin::port() const { return SplitServerAddress(server).port; }
 
-QString PgServerLogin::address() const { return host() + QLatin1Char(':') + QString::number(port()); }
+QString PgServerLogin::address() const
+{
+    const QString h = host();
+    // An IPv6 address stands in brackets before its port, as the server box takes it.
+    return (h.contains(QLatin1Char(':')) ? QLatin1Char('[') + h + QLatin1Char(']') : h) + QLatin1Char(':')
+           + QString::number(port());
+}
 
 QString CheckPgDatabaseName(const QString& name, QString* error)
 {
@@ -151,31 +152,6 @@ bool PgDatabaseIsEmpty(Connection& db, bool* empty)
     return true;
 }
 
-bool PgMissingProgramTables(Connection& db, QStringList* missing)
-{
-    // The program names its tables and columns bare, so the server keeps them in lower case.
-    std::unique_ptr<Recordset> rs = db.query(QStringLiteral(
-        "select c.relname, a.attname from pg_class c join pg_attribute a on a.attrelid = c.oid "
-        "where c.relkind in ('r', 'p') and pg_table_is_visible(c.oid) and a.attnum > 0 and not a.attisdropped"));
-    if (!rs)
-        return false;
-    QHash<QString, QSet<QString>> columns;
-    for (; !rs->eof(); rs->moveNext())
-        columns[rs->value(0).toString()].insert(rs->value(1).toString());
-    if (!rs->isOpen())
-        return false;
-    missing->clear();
-    for (const CatalogTable& t : CatalogTables()) {
-        const QString table = t.name.toLower();
-        const auto found = columns.constFind(table);
-        if (found == columns.constEnd())
-            *missing << QStringLiteral("table ") + table;
-        else if (const QString key = t.keyColumn().toLower(); !key.isEmpty() && !found->contains(key))
-            *missing << QStringLiteral("column ") + table + QLatin1Char('.') + key;
-    }
-    return true;
-}
-
 bool ReadPgDatabaseLocale(Connection& db, PgDatabaseLocale* locale)
 {
     std::unique_ptr<Recordset> rs = db.query(QStringLiteral(
@@ -195,13 +171,36 @@ bool IsProgramDatabaseLocale(const PgDatabaseLocale& locale)
            && ctype == QLatin1String("c.utf8");
 }
 
+namespace {
+
+// A name as the server writes it in a statement: quoted only where it would fold or refuse it
+// bare (as this program quotes, should the server not answer).
+QString serverQuoted(Connection& db, const QString& name)
+{
+    const QVariant quotedByServer = db.scalar(QStringLiteral("select quote_ident(?)"), {name});
+    return quotedByServer.isValid() ? quotedByServer.toString() : quoted(name);
+}
+
+} // namespace
+
 QString PgCreateDatabaseStatement(Connection& db, const QString& name, const QString& owner)
 {
-    std::unique_ptr<Recordset> rs = db.query(QStringLiteral("select quote_ident(?), quote_ident(?)"), {name, owner});
-    const bool asked = rs && !rs->eof();
     return QStringLiteral("CREATE DATABASE %1 OWNER %2 %3;")
-        .arg(asked ? rs->value(0).toString() : quoted(name), asked ? rs->value(1).toString() : quoted(owner),
-             PgProgramDatabaseSettings);
+        .arg(serverQuoted(db, name), serverQuoted(db, owner), PgProgramDatabaseSettings);
+}
+
+QString PgDropDatabaseStatement(Connection& db, const QString& name)
+{
+    return QStringLiteral("DROP DATABASE %1;").arg(serverQuoted(db, name));
+}
+
+bool PgLoginMayCreateDatabases(Connection& db, bool* may)
+{
+    const QVariant v = db.scalar(QStringLiteral("select rolcreatedb or rolsuper from pg_roles where rolname = current_user"));
+    if (!v.isValid())
+        return false;
+    *may = v.toBool();
+    return true;
 }
 
 bool PgDatabaseExists(Connection& admin, const QString& name, bool* exists)
@@ -212,6 +211,24 @@ bool PgDatabaseExists(Connection& admin, const QString& name, bool* exists)
         return false;
     *exists = !rs->eof();
     return true;
+}
+
+bool SetPgDatabaseComment(Connection& admin, const QString& name, const QString& comment)
+{
+    // COMMENT takes no bound values: the text as a literal of the server's own quoting.
+    const QVariant literal = comment.isEmpty() ? QVariant(QStringLiteral("NULL"))
+                                               : admin.scalar(QStringLiteral("select quote_literal(?::text)"), {comment});
+    return literal.isValid()
+           && admin.execute(QStringLiteral("COMMENT ON DATABASE ") + quoted(name) + QStringLiteral(" IS ")
+                            + literal.toString());
+}
+
+int PgOtherSessions(Connection& admin, const QString& name)
+{
+    const QVariant count = admin.scalar(QStringLiteral("select count(*) from pg_stat_activity where datname = ? and "
+                                                       "backend_type = 'client backend' and pid <> pg_backend_pid()"),
+                                        {name});
+    return count.isValid() ? count.toInt() : -1;
 }
 
 bool CreatePgDatabase(Connection& admin, const QString& name)

@@ -8,20 +8,22 @@
 
 class Connection;
 
-// The server login the database commands store (frmLoginSQL): server "host[:port]".
+// The server login the database commands store (frmLoginSQL): server "host[:port]", an IPv6
+// address in brackets ("[::1]:5433"; see SplitServerAddress, core/data/connectionstring.h).
 struct PgServerLogin {
     QString server;
     QString user;
     QString password;
 
-    QString host() const; // "localhost" for an empty server
+    QString host() const; // without brackets; "localhost" for an empty server
     int port() const;     // 5432 unless the server names one
-    QString address() const; // "host:port", as messages name the server
+    QString address() const; // "host:port" ("[::1]:5432"), as messages name the server
 };
 
-// Whether a port the server names ("host:port") is a number the server can listen on, 1 to
-// 65535; a server without one (or an IPv6 address without brackets) takes 5432. When not,
-// *error says so, naming what was typed.
+// Whether the server box names a server the data layer reads as the user means it: a host
+// before a port, and a port that is a number the server can listen on, 1 to 65535; a server
+// without one (or an IPv6 address without brackets) takes 5432. When not, *error says what is
+// wrong, naming what was typed.
 bool CheckPgServerPort(const QString& server, QString* error);
 
 // The database that administrative statements connect to.
@@ -59,10 +61,6 @@ PgOpenResult OpenPgDatabase(Connection& db, const PgServerLogin& login, const QS
 // False when the query fails, with the errors on db.
 bool PgDatabaseIsEmpty(Connection& db, bool* empty);
 
-// Which of the program's tables, or their key columns, the database lacks, as the server names
-// them ("table vendor", "column company.companykey"); empty when it has them all. The tables
-// the login's search path sees count. False when the query fails, with the errors on db.
-bool PgMissingProgramTables(Connection& db, QStringList* missing);
 
 // What a database was made with, as the server tells it.
 struct PgDatabaseLocale {
@@ -82,10 +80,22 @@ inline const QString PgProgramDatabaseSettings =
 // The statement an administrator runs to make the database name for the login owner, as the
 // README gives it; db's server quotes the names only where it would fold or refuse them bare.
 QString PgCreateDatabaseStatement(Connection& db, const QString& name, const QString& owner);
+// The statement that drops the database name, quoted alike.
+QString PgDropDatabaseStatement(Connection& db, const QString& name);
+
+// Whether the login db is open with may create databases (CREATEDB, or a superuser). False
+// when the query fails, with the errors on db.
+bool PgLoginMayCreateDatabases(Connection& db, bool* may);
 
 // Whether the database exists (the name bound, as stored). False when the query fails, with
 // the errors on admin.
 bool PgDatabaseExists(Connection& admin, const QString& name, bool* exists);
+// The comment of a database (COMMENT ON DATABASE); an empty comment removes it. Runs inside
+// a transaction too.
+bool SetPgDatabaseComment(Connection& admin, const QString& name, const QString& comment);
+// How many sessions of clients other than admin's own are connected to the database (a user's
+// program on another desk, psql); -1 when the server cannot tell, with the errors on admin.
+int PgOtherSessions(Connection& admin, const QString& name);
 // CREATE DATABASE with PgProgramDatabaseSettings. Outside any transaction.
 bool CreatePgDatabase(Connection& admin, const QString& name);
 // DROP DATABASE; the server refuses while others are connected to it.

@@ -1,10 +1,13 @@
 #include "schemacatalog.h"
 
 #include "viewregistry.h"
+#include "core/data/connection.h"
 #include "core/data/dialect.h"
+#include "core/data/recordset.h"
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <sqlite3.h>
 
 namespace {
@@ -472,4 +475,44 @@ void InstallSchemaInfo()
 {
     static const SchemaCatalog catalog;
     SetSchemaInfo(&catalog);
+}
+
+bool MissingProgramTables(Connection& db, QStringList* missing, bool* holdsTables)
+{
+    std::unique_ptr<Recordset> rs = db.query(db.dialect().tableColumnsQuery());
+    if (!rs)
+        return false;
+    QHash<QString, QSet<QString>> columns;
+    for (; !rs->eof(); rs->moveNext())
+        columns[rs->value(0).toString()].insert(rs->value(1).toString());
+    if (!rs->isOpen())
+        return false;
+    if (holdsTables)
+        *holdsTables = !columns.isEmpty();
+    missing->clear();
+    for (const CatalogTable& t : CatalogTables()) {
+        const QString table = t.name.toLower();
+        const auto found = columns.constFind(table);
+        if (found == columns.constEnd()) {
+            *missing << QStringLiteral("table ") + table;
+            continue;
+        }
+        QStringList needed = {t.keyColumn().toLower()};
+        // The version check reads and writes the schema stamp there.
+        if (table == QLatin1String("company"))
+            needed << QStringLiteral("taxhead");
+        for (const QString& column : needed)
+            if (!column.isEmpty() && !found->contains(column))
+                *missing << QStringLiteral("column ") + table + QLatin1Char('.') + column;
+    }
+    return true;
+}
+
+QString MissingProgramTablesText(const QStringList& missing)
+{
+    constexpr int Named = 3;
+    QString text = missing.mid(0, Named).join(QStringLiteral(", "));
+    if (missing.size() > Named)
+        text += QStringLiteral(" and %1 more").arg(missing.size() - Named);
+    return text;
 }

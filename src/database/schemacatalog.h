@@ -11,6 +11,7 @@
 #include <QVector>
 #include <optional>
 
+class Connection;
 class Dialect;
 
 enum class ColumnKind { Key, Integer, Number, YesNo, Date, Text, Memo, Bytes };
@@ -50,6 +51,16 @@ const QVector<CatalogTable>& CatalogTables(TableVariant variant = TableVariant::
 const CatalogTable* FindCatalogTable(const QString& name);
 // The kind and size the data layer reports for a column.
 ColumnInfo CatalogColumnInfo(const CatalogColumn& column);
+
+// What the database db is open on lacks of the program's: each table, its key column and the
+// schema stamp's column Company.TaxHead, as "table vendor" or "column company.companykey", in
+// the catalogue's order; empty when it lacks nothing. The tables the connection's unquoted
+// names reach count (on PostgreSQL those of the login's search path). *holdsTables, when given,
+// tells whether it holds any table at all. False when the query fails, with the errors on db.
+bool MissingProgramTables(Connection& db, QStringList* missing, bool* holdsTables = nullptr);
+// The first three of what a database lacks, for a message: "table invoice, table sorder and
+// 40 more".
+QString MissingProgramTablesText(const QStringList& missing);
 
 // The DDL of one engine: every CREATE TABLE, then every CREATE INDEX (no trailing ";").
 QStringList TableStatements(const Dialect& dialect, TableVariant variant = TableVariant::Standard);

@@ -20,16 +20,9 @@ ServerDatabase serverDatabaseOf(const QString& connectionString)
     const ConnectionString cs = ConnectionString::parse(connectionString);
     ServerDatabase s;
     s.database = cs.value(QStringLiteral("Initial Catalog")).trimmed();
-    QString host = cs.value(QStringLiteral("Data Source")).trimmed().toLower();
-    const int colon = int(host.lastIndexOf(':'));
-    if (colon > 0 && host.count(':') == 1) {
-        bool ok = false;
-        const int port = host.mid(colon + 1).toInt(&ok);
-        if (ok) {
-            s.port = port;
-            host = host.left(colon);
-        }
-    }
+    const ServerAddress address = SplitServerAddress(cs.value(QStringLiteral("Data Source")));
+    QString host = address.host.toLower();
+    s.port = address.port;
     if (host.isEmpty() || host == QLatin1String("127.0.0.1") || host == QLatin1String("::1"))
         host = QStringLiteral("localhost");
     s.host = host;

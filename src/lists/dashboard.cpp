@@ -22,19 +22,19 @@ QString DashboardQuery(DashboardList list, const Dialect& d)
             + d.iif(QStringLiteral("Reorder>=0"), QStringLiteral("Reorder"),
                     QStringLiteral("(MinQuantity-OnHand-OnOrdered)"))
             + QStringLiteral(" As Reord,PrefVendor,PODescription from ReorderReport "
-                             "where (OnHand+OnOrdered) < MinQuantity Order by PrefVendor");
+                             "where (OnHand+OnOrdered) < MinQuantity Order by PrefVendor, ItemName");
     case DashboardList::Bills:
         return QStringLiteral("Select InvKey,InvNomer,Date,FullName,BalanceDue from ReceivPay "
-                              "where BalanceDue>0 and Status < 2 and TxnType=0 Order by Date");
+                              "where BalanceDue>0 and Status < 2 and TxnType=0 Order by Date, InvKey");
     case DashboardList::Orders: {
         const QString allocated = QStringLiteral("Total-") + d.ifNull(QStringLiteral("Sold"), QStringLiteral("0"));
         return QStringLiteral("SELECT InvKey, InvNomer, Date, FullName, ") + allocated
             + QStringLiteral(" AS Allocated from SOrderReport Where (Status = 0 and (") + allocated
-            + QStringLiteral(") > 0 )  ORDER BY Date");
+            + QStringLiteral(") > 0 )  ORDER BY Date, InvKey");
     }
     case DashboardList::Invoices:
         return QStringLiteral("Select InvKey,InvNomer,Date,CustomerName,BalanceDue from InvPay where BalanceDue>0   "
-                              "Order by Date");
+                              "Order by Date, InvKey");
     }
     return QString();
 }

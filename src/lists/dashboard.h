@@ -16,7 +16,8 @@ inline constexpr int DashboardListCount = 4;
 // The caption over a list ("Inventory to Reorder", ...).
 QString DashboardCaption(DashboardList list);
 // The list's query. Every list but the first gives the document's key first (InvKey) and its
-// number second (InvNomer); the first gives the item's full name first (ItemName).
+// number second (InvNomer), by date and documents of one date by key; the first gives the
+// item's full name first (ItemName), by preferred vendor and then that name.
 QString DashboardQuery(DashboardList list, const Dialect& dialect);
 
 struct DashboardColumn {

@@ -1,5 +1,7 @@
 #include "documentlist.h"
 
+#include "listsort.h"
+
 #include "core/base/values.h"
 #include "core/data/connection.h"
 #include "core/lookups.h"
@@ -194,9 +196,7 @@ QString DocumentListSql(const DocumentListKind& kind, const QString& filterFragm
         if (!where.isEmpty())
             sql += QStringLiteral(" Where ") + where;
     }
-    if (!sortExpression.isEmpty())
-        sql += QStringLiteral(" Order by ") + sortExpression;
-    return sql;
+    return sql + ListOrderBy(sortExpression, DocumentListKeyColumn);
 }
 
 QVector<ColumnRule> DocumentListColumnRules(const QString& regim, const QString& partyCaption,

@@ -38,10 +38,12 @@ const DocumentListKind* DocumentListKindFor(const QString& regim);
 // The WHERE part of a load: the filter fragment and the kind condition joined by " AND",
 // either alone when the other is empty.
 QString DocumentListWhere(const QString& filterFragment, const QString& kindCondition);
+// The name of the row key every document list and document picker query gives.
+inline const QString DocumentListKeyColumn = QStringLiteral("InvKey");
 // The query a load opens: the kind's query, then " Where " and the WHERE part when there is
 // one; with a party of 1 or more " Where Customer=" and the party, joined with the kind
-// condition (the filter does not apply then); then " Order by " and the sort expression when
-// it is not empty.
+// condition (the filter does not apply then); then the order: the sort expression, its ties
+// by the row key, or the row key alone (ListOrderBy, lists/listsort.h).
 QString DocumentListSql(const DocumentListKind& kind, const QString& filterFragment, long party,
                         const QString& sortExpression);
 

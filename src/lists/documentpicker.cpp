@@ -1,6 +1,7 @@
 #include "documentpicker.h"
 
 #include "documentlist.h"
+#include "listsort.h"
 
 namespace {
 
@@ -203,12 +204,8 @@ QString DocumentPickerSql(const DocumentPickerKind& kind, const QString& filterC
         if (!filterClause.isEmpty())
             sql += QStringLiteral(" And ") + filterClause;
     }
-    if (!sortClause.isEmpty()) {
-        sql += QStringLiteral(" Order by ") + sortClause;
-        if (descending)
-            sql += QStringLiteral(" Desc");
-    }
-    return sql;
+    const QString sort = sortClause.isEmpty() || !descending ? sortClause : sortClause + QStringLiteral(" Desc");
+    return sql + ListOrderBy(sort, DocumentListKeyColumn);
 }
 
 std::optional<QString> DocumentPickerSortField(const QString& regim, long n, const QStringList& queryColumns)

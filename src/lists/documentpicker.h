@@ -37,7 +37,8 @@ const QStringList& DocumentPickerEntryNames();
 QString DocumentPickerFilterClause(const QString& filterFragment, const QString& kindCondition);
 // The query of a load: the kind's query, then " Where " and the filter clause; with a party of
 // 1 or more its open documents (status below 2 or empty; invoices also TxnType 0) and the
-// filter clause after " And "; then " Order by " and the sort clause, " Desc" when descending.
+// filter clause after " And "; then the order: the sort clause (" Desc" when descending), its
+// ties by the row key, or the row key alone (ListOrderBy, lists/listsort.h).
 QString DocumentPickerSql(const DocumentPickerKind& kind, const QString& filterClause, long party,
                           const QString& sortClause, bool descending);
 

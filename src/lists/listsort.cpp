@@ -39,6 +39,12 @@ QString SortClause(const QString& sortString, bool descending, const QStringList
     return QString();
 }
 
+QString ListOrderBy(const QString& sortClause, const QString& keyColumn)
+{
+    const QString sort = sortClause.trimmed();
+    return QStringLiteral(" Order by ") + (sort.isEmpty() ? keyColumn : sort + QStringLiteral(", ") + keyColumn);
+}
+
 bool WriteSortDirection(const QString& section, bool descending)
 {
     ListSort sort = ReadListSort(section);

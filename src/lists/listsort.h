@@ -25,6 +25,12 @@ bool WriteListSort(const QString& section, const ListSort& sort);
 // the stored text itself reaches the SQL.
 QString SortClause(const QString& sortString, bool descending, const QStringList& queryColumns);
 
+// The end of every list and picker query: " Order by " and the sort chosen (an ORDER BY
+// expression, " Desc" included), its ties in the order of the row key keyColumn; the key alone
+// when no sort is chosen. Without it the server gives rows in the order it keeps them, which
+// an update changes; the file database gives them in the order of their keys.
+QString ListOrderBy(const QString& sortClause, const QString& keyColumn);
+
 // Writes the direction the sort menus set: SortOrder "Des" or "Asc", the other keys unchanged.
 bool WriteSortDirection(const QString& section, bool descending);
 

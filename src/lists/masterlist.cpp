@@ -6,6 +6,7 @@
 #include "core/data/dberrors.h"
 #include "core/data/dialect.h"
 #include "core/data/recordset.h"
+#include "listsort.h"
 
 const QVector<MasterListKind>& MasterListKinds()
 {
@@ -84,12 +85,9 @@ QString MasterListSql(const QString& base, const QString& filterClause, const QS
     if (party < 1) {
         if (!filterClause.isEmpty())
             sql += QStringLiteral(" Where ") + filterClause;
-        if (!sortClause.isEmpty())
-            sql += QStringLiteral(" Order by ") + sortClause;
-    } else {
-        sql += QStringLiteral(" Where BalanceDue>0 and CustomerKey=") + QString::number(party);
+        return sql + ListOrderBy(sortClause, MasterListKeyColumn);
     }
-    return sql;
+    return sql + QStringLiteral(" Where BalanceDue>0 and CustomerKey=") + QString::number(party);
 }
 
 QStringList QueryColumns(Connection& db, const QString& sql, const QVariantList& binds)

@@ -31,15 +31,18 @@ const QVector<MasterListKind>& MasterListKinds();
 const MasterListKind* MasterListKindFor(const QString& regim);
 // Customers, vendors and items: the lists of the filter, the group and the statements.
 bool IsPartyOrItemList(const QString& regim);
-// The eight lookup lists (locations are not among them): their rows come in the database's
-// own order, whatever sort is stored.
+// The eight lookup lists (locations are not among them): their rows come in the order of
+// their keys, whatever sort is stored.
 bool IsLookupList(const QString& regim);
 
 // The list's query without filter and sort; empty for an unknown kind.
 QString MasterListQuery(const QString& regim, const Dialect& dialect);
-// The query a list opens: base, then " Where " + filter when a filter is given, then
-// " Order by " + sort when a sort is given. A party of 1 or more restricts the list to that
-// row with a balance due above 0 instead of the filter.
+// The name of the row key every master list and master picker query gives first.
+inline const QString MasterListKeyColumn = QStringLiteral("CustomerKey");
+// The query a list opens: base, then " Where " + filter when a filter is given, then the
+// order: the sort given, its ties by the row key, or the row key alone (ListOrderBy,
+// lists/listsort.h). A party of 1 or more restricts the list to that row with a balance due
+// above 0 instead of the filter.
 QString MasterListSql(const QString& base, const QString& filterClause, const QString& sortClause, long party = -1);
 
 // The names of the columns a query gives, read without reading its rows (binds: the values of

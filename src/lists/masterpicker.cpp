@@ -1,5 +1,8 @@
 #include "masterpicker.h"
 
+#include "listsort.h"
+#include "masterlist.h"
+
 namespace {
 
 const auto none = std::nullopt;
@@ -105,12 +108,8 @@ QString MasterPickerSql(const QString& base, const QString& filterClause, long p
         sql += QStringLiteral(" Where ProdType=") + QString::number(type);
     else if (!filterClause.isEmpty())
         sql += QStringLiteral(" Where ") + filterClause;
-    if (!sortClause.isEmpty()) {
-        sql += QStringLiteral(" Order by ") + sortClause;
-        if (descending)
-            sql += QStringLiteral(" Desc");
-    }
-    return sql;
+    const QString sort = sortClause.isEmpty() || !descending ? sortClause : sortClause + QStringLiteral(" Desc");
+    return sql + ListOrderBy(sort, MasterListKeyColumn);
 }
 
 std::optional<QString> MasterPickerSortField(const QString& regim, long n, long location,

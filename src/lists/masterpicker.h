@@ -44,8 +44,9 @@ QVariantList MasterPickerBinds(const QString& regim, long location);
 
 // The conditions and order of a load: with party of 1 or more " Where BalanceDue>0 and
 // CustomerKey=" and the party; else with type of 1 or more " Where ProdType=" and the type
-// (the filter is not applied); else " Where " and the filter when there is one. Then
-// " Order by " and the sort clause, " Desc" when descending.
+// (the filter is not applied); else " Where " and the filter when there is one. Then the
+// order: the sort clause (" Desc" when descending), its ties by the row key, or the row key
+// alone (ListOrderBy, lists/listsort.h).
 QString MasterPickerSql(const QString& base, const QString& filterClause, long party, long type,
                         const QString& sortClause, bool descending);
 

@@ -1,20 +1,26 @@
 // File > Backup and File > Restore on a server database, through the entries of the main
-// window's File menu that a user sees: the archive holds the server's dump and no file
-// database, and the restore brings back the server's rows, while the file database the
-// settings still name ("Invent.idb" of the data folder) is left alone.
+// window's File menu that a user sees, in a run started plainly on it: the login window offers
+// the login the program opened the database with, the archive holds the server's dump and no
+// file database, and the restore brings back the server's rows, while the file database the
+// settings still name ("Invent.idb" of the data folder) is left alone. Then what a restore
+// refuses, the open database kept.
 #include "programsession.h"
 #include "support/archivefiles.h"
 
 #include "core/ui/logindialogs.h"
 #include "database/backup.h"
+#include "core/data/connectionstring.h"
+#include "database/pgdatabase.h"
 #include "database/ui/dbselect.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <optional>
 
 namespace {
 
@@ -26,6 +32,8 @@ protected:
             GTEST_SKIP() << "no PostgreSQL server configured";
         session = std::make_unique<ProgramSession>(Engine::PostgreSQL);
         ASSERT_TRUE(session->started());
+        database = session->db().scalar("select current_database()").toString();
+        connectionString = session->db().connectionString();
     }
     void TearDown() override
     {
@@ -35,22 +43,35 @@ protected:
     }
 
     // Chooses the entry of the File menu's submenu as a user's click does: it must be shown
-    // there. The SQL login window that comes up gets the password and Enter.
-    void chooseWithLogin(const QString& submenu, const char* entry, const QString& loginCaption)
+    // there. The SQL login window that comes up offers the open database with the login the
+    // program opened it with, its password too, and gets Enter; a window that stays open after
+    // it (a refusal) is cancelled, and stayedOpen tells so. typed, when given, goes into the
+    // password box first.
+    void chooseWithLogin(const QString& submenu, const char* entry, const QString& loginCaption,
+                         const std::optional<QString>& typed = std::nullopt)
     {
         QAction* a = session->mainWindow()->findChild<QAction*>(entry);
         ASSERT_NE(a, nullptr) << entry;
         ASSERT_TRUE(a->isVisible() && a->isEnabled()) << entry;
         auto* menu = qobject_cast<QMenu*>(a->parent());
         ASSERT_TRUE(menu && menu->title() == submenu && menu->menuAction()->isVisible()) << entry;
+        stayedOpen = false;
         ProgramSession::whileModal<frmLoginSQL>([&] { a->trigger(); },
                                                 [&](frmLoginSQL* w) {
                                                     EXPECT_EQ(w->windowTitle(), loginCaption);
-                                                    ProgramSession::typeInto(
-                                                        w->txtPassword, qEnvironmentVariable("STOCKLANE_PG_PASSWORD"));
+                                                    EXPECT_EQ(w->txtDatabase->text(), database);
+                                                    EXPECT_EQ(w->txtPassword->text(),
+                                                              qEnvironmentVariable("STOCKLANE_PG_PASSWORD"));
+                                                    if (typed)
+                                                        ProgramSession::typeInto(w->txtPassword, *typed);
                                                     ProgramSession::pressKey(Qt::Key_Return);
+                                                    stayedOpen = w->isVisible();
+                                                    if (stayedOpen)
+                                                        ProgramSession::click(w->cmdCancel);
                                                 });
+        EXPECT_EQ(LoginSQLWindow().txtPassword->text(), "") << "the password is not left in the window";
     }
+
     // A click on the item list's side button, which reconnects the program.
     void showItems()
     {
@@ -59,6 +80,10 @@ protected:
     }
 
     std::unique_ptr<ProgramSession> session;
+    bool stayedOpen = false;
+    // The open database's name, and the string the program opened it with (for a connection
+    // of the test's own: another desk).
+    QString database, connectionString;
 };
 
 TEST_F(ServerBackupFromTheMenus, TheVisibleEntriesBackUpAndRestoreTheServerDatabase)
@@ -66,7 +91,7 @@ TEST_F(ServerBackupFromTheMenus, TheVisibleEntriesBackUpAndRestoreTheServerDatab
     const QString file = session->dataFolder() + "/Invent.idb";
     ASSERT_TRUE(QFileInfo::exists(file)) << "the file database the settings name";
     const QByteArray fileBytes = FileBytesOrNone(file);
-    const QString name = session->db().scalar("select current_database()").toString();
+    const QString& name = database;
     ASSERT_TRUE(session->db().execute("INSERT INTO Customer (CustomNomer, FullName) VALUES ('At backup', 'At backup')"));
     const QString archive = session->dataFolder() + "/shop backup.zip";
     SetDatabaseSaveChooser([&](const QString&, const QString&, const QString&, const QString&) { return archive; });
@@ -88,6 +113,91 @@ TEST_F(ServerBackupFromTheMenus, TheVisibleEntriesBackUpAndRestoreTheServerDatab
     EXPECT_EQ(session->db().scalar("select current_database()").toString(), name);
     EXPECT_EQ(session->rows("SELECT FullName FROM Customer WHERE CustomNomer IN ('At backup', 'Later')"), "At backup");
     EXPECT_EQ(FileBytesOrNone(file), fileBytes) << "the file database is left alone";
+}
+
+} // namespace
+
+namespace {
+
+// What a restore refuses from the menus, the open database kept: another program's archive,
+// the database in use on another desk, and a login the server does not let in (named with the
+// open database). Each is told once, with what to do.
+TEST_F(ServerBackupFromTheMenus, ARestoreOfAnotherProgramsArchiveOrWhileAnotherDeskIsOpenIsRefused)
+{
+    const QString& name = database;
+    ASSERT_TRUE(session->db().execute("INSERT INTO Customer (CustomNomer, FullName) VALUES ('Kept', 'Kept')"));
+    // Another program's database, dumped as the program's backups are.
+    const QString other = name + "_other";
+    const QString archive = session->dataFolder() + "/other program.zip";
+    {
+        Connection admin;
+        ASSERT_TRUE(admin.open(ConnectionStringFor(2, PgMaintenanceDatabase, qEnvironmentVariable("STOCKLANE_PG_USER"),
+                                                   qEnvironmentVariable("STOCKLANE_PG_PASSWORD"),
+                                                   ConnectionString::parse(connectionString).value("Data Source"), {}),
+                               2));
+        ASSERT_TRUE(CreatePgDatabase(admin, other));
+        const PgServerLogin login{ConnectionString::parse(connectionString).value("Data Source"),
+                                  qEnvironmentVariable("STOCKLANE_PG_USER"), qEnvironmentVariable("STOCKLANE_PG_PASSWORD")};
+        {
+            Connection c;
+            ASSERT_TRUE(c.open(PgConnectionString(login, other), 2));
+            ASSERT_TRUE(c.execute("create table company (id integer primary key, name text)"));
+            ASSERT_TRUE(c.execute("create table orders (id integer primary key, company integer)"));
+        }
+        QString error;
+        const bool dumped = BackupServerDatabase(admin, login, other, archive, session->dataFolder() + "/TMP", &error);
+        EXPECT_TRUE(DropPgDatabase(admin, other));
+        ASSERT_TRUE(dumped) << error.toStdString();
+    }
+    SetDatabaseFileChooser([&](const QString&, const QString&, const QString&, const QString&) { return archive; });
+
+    TestPresenter().clear();
+    TestPresenter().answers = {Vb::Yes};
+    chooseWithLogin("&Restore", "mnuRestoreAccess", "Restore Database backup from  file");
+    QStringList told = TestPresenter().prompts();
+    ASSERT_EQ(told.size(), 3) << told.join(" / ").toStdString();
+    EXPECT_TRUE(told[1].startsWith("The archive holds another program's database: Torvadb.dat has no table "))
+        << told[1].toStdString();
+    EXPECT_TRUE(told[1].endsWith(" Choose a backup of this program's database.\nThe previous database was kept."))
+        << told[1].toStdString();
+    EXPECT_EQ(told[2], archive + " Restored Not Successfull ");
+    showItems();
+    EXPECT_EQ(session->db().scalar("select current_database()").toString(), name);
+    EXPECT_EQ(session->rows("SELECT FullName FROM Customer WHERE CustomNomer = 'Kept'"), "Kept");
+
+    // The program open on another desk: told at once, how many, and what to do.
+    const QString backup = session->dataFolder() + "/shop.zip";
+    SetDatabaseSaveChooser([&](const QString&, const QString&, const QString&, const QString&) { return backup; });
+    SetDatabaseFileChooser([&](const QString&, const QString&, const QString&, const QString&) { return backup; });
+    chooseWithLogin("&Backup", "mnuFileSaveAs", "Backup Database");
+    showItems();
+    Connection desk;
+    ASSERT_TRUE(desk.open(connectionString, 2));
+    TestPresenter().clear();
+    TestPresenter().answers = {Vb::Yes};
+    QElapsedTimer took;
+    took.start();
+    chooseWithLogin("&Restore", "mnuRestoreAccess", "Restore Database backup from  file");
+    EXPECT_LT(took.elapsed(), 5000);
+    told = TestPresenter().prompts();
+    ASSERT_EQ(told.size(), 3) << told.join(" / ").toStdString();
+    EXPECT_EQ(told[1], "The database \"" + name + "\" is in use on 1 other desk or connection (the program open "
+                       "there, or another program), and the server replaces no database in use. Close it there first, "
+                       "then restore again.\nThe previous database was kept.");
+    EXPECT_EQ(told[2], backup + " Restored Not Successfull ");
+    desk.close();
+
+    // A wrong password: refused naming the open database, nothing done.
+    TestPresenter().clear();
+    chooseWithLogin("&Restore", "mnuRestoreAccess", "Restore Database backup from  file", QString("wrong"));
+    EXPECT_TRUE(stayedOpen);
+    told = TestPresenter().prompts();
+    ASSERT_EQ(told.size(), 1) << told.join(" / ").toStdString();
+    EXPECT_TRUE(told[0].contains("does not let user \"" + qEnvironmentVariable("STOCKLANE_PG_USER")
+                                 + "\" in to the database \"" + name + "\""))
+        << told[0].toStdString();
+    showItems();
+    EXPECT_EQ(session->rows("SELECT FullName FROM Customer WHERE CustomNomer = 'Kept'"), "Kept");
 }
 
 } // namespace

@@ -326,10 +326,29 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
     };
     Login letters = shop;
     letters.server = server.section(':', 0, 0) + ":abc";
+    Login portAlone = shop;
+    portAlone.server = ':' + server.section(':', 1);
+    Login ipv6 = shop;
+    ipv6.server = "[::1]:1";
+    Login bigPort = shop;
+    bigPort.server = server.section(':', 0, 0) + ":65536";
+    Login plainUser = shop;
+    plainUser.user = qEnvironmentVariable("STOCKLANE_PG_PLAIN_USER", "stocklane_plain");
+    plainUser.database = shop.database + "_plain";
+    const QString settings = " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C.UTF-8';";
+    // An empty database can be dropped and made anew under its name; one that holds tables
+    // gets a database under another name, as dropping it deletes what it holds.
     const auto remade = [&](const Login& l) {
-        return " It was left as it is.\n\nA database for the program is made so (by the server's administrator, in "
-               "psql), then filled with: stocklane --new-server-database\n\nCREATE DATABASE "
-               + l.database + " OWNER " + shop.user + " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C.UTF-8';";
+        return " It was left as it is.\n\nGive another name, or have the server's administrator drop this database "
+               "and make it anew so (in psql), then fill it with: stocklane --new-server-database\n\nDROP DATABASE "
+               + l.database + ";\nCREATE DATABASE " + l.database + " OWNER " + shop.user + settings;
+    };
+    const auto movedAway = [&](const Login& l) {
+        return " It was left as it is.\n\nWhat it holds can move to a database made so under another name: the "
+               "server's administrator makes it (in psql), stocklane --new-server-database fills it, and File > "
+               "\"Import from previous database\" brings this one's lists over. Dropping this database to make it anew "
+               "deletes what it holds.\n\nCREATE DATABASE "
+               + l.database + "_new OWNER " + shop.user + settings;
     };
     const QString utf8 = ": the program's databases are UTF8 with collation \"C\" and character type \"C.UTF-8\", "
                          "which keep every text and match names in any letter case.";
@@ -360,13 +379,13 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
         {"open: another program's database", "first", {"--open-server"}, named("_other"),
          "The database \"" + shop.database + "_other\" on the server " + address
              + " holds another program's tables: it has no table invoice, table invoicedetail, table sorder and "
-             + QString::number(CatalogTables().size() - 3) + " more. "
+             + QString::number(CatalogTables().size() - 2) + " more. "
                "It was left as it is.\n\nGive the name of the program's database, or make one under a new name: "
                "stocklane --new-server-database",
          "txtDatabase"},
         {"open: the program's tables in LATIN1", "first", {"--open-server"}, named("_latin1"),
          "The database \"" + shop.database + "_latin1\" on the server " + address
-             + " is made with encoding LATIN1, collation \"C\" and character type \"C\"" + utf8 + remade(named("_latin1")),
+             + " is made with encoding LATIN1, collation \"C\" and character type \"C\"" + utf8 + movedAway(named("_latin1")),
          "txtDatabase"},
         {"open: a port of letters", "first", {"--open-server"}, letters,
          "The port of the server \"" + letters.server + "\" must be a number from 1 to 65535", "txtServer"},
@@ -381,10 +400,39 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
          "txtDatabase"},
         {"new: a port of letters", "fresh", {"--new-server-database"}, letters,
          "The port of the server \"" + letters.server + "\" must be a number from 1 to 65535", "txtServer"},
-        {"new: a database that holds tables", "first", {"--new-server-database"}, shop,
+        {"new: a database that holds the program's tables", "first", {"--new-server-database"}, shop,
          "The database \"" + shop.database + "\" on the server " + address
-             + " holds tables already: it was left as it is.\n\nTo work in it, run: stocklane --open-server",
+             + " holds the program's tables already: it was left as it is.\n\nTo work in it, run: stocklane "
+               "--open-server\nFor a new database, give another name.",
          "txtDatabase"},
+        {"new: another program's database", "first", {"--new-server-database"}, named("_other"),
+         "The database \"" + shop.database + "_other\" on the server " + address
+             + " holds another program's tables: it has no table invoice, table invoicedetail, table sorder and "
+             + QString::number(CatalogTables().size() - 2) + " more. It was left as it is.\n\nGive a new name for the "
+               "program's database.",
+         "txtDatabase"},
+        {"new: the program's tables in LATIN1", "first", {"--new-server-database"}, named("_latin1"),
+         "The database \"" + shop.database + "_latin1\" on the server " + address
+             + " is made with encoding LATIN1, collation \"C\" and character type \"C\"" + utf8 + movedAway(named("_latin1")),
+         "txtDatabase"},
+        {"new: a login that may not create databases", "fresh", {"--new-server-database"}, plainUser,
+         "The user \"" + plainUser.user + "\" may not create databases on the server " + address
+             + ".\n\nAsk the server's administrator to make the database \"" + plainUser.database
+             + "\" for it as the README says, in psql:\n\nCREATE DATABASE " + plainUser.database + " OWNER "
+             + plainUser.user + settings
+             + "\n\nThen press OK again (or later run stocklane --new-server-database): the program fills the empty "
+               "database. Or give a user that may create databases (CREATEDB).",
+         "txtDatabase"},
+        // The server box: a port without a server, and an IPv6 address in brackets with its port
+        // (nothing answers there).
+        {"open: a port without a server", "fresh", {"--open-server"}, portAlone,
+         "The server \"" + portAlone.server + "\" names no server: give its name or address before the port (for "
+               "example localhost" + portAlone.server + ").",
+         "txtServer"},
+        {"new: an IPv6 address in brackets", "fresh", {"--new-server-database"}, ipv6,
+         "The server [::1]:1 does not answer.", "txtServer"},
+        {"new: the port 65536", "fresh", {"--new-server-database"}, bigPort,
+         "The port of the server \"" + bigPort.server + "\" must be a number from 1 to 65535", "txtServer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -17,6 +17,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -214,28 +215,50 @@ TEST_P(Backups, ARestoreFailingAtEachCheckKeepsTheOldDatabase)
         QString archive;
         QString error; // contained in the reason
     };
-    // An archive of the engine's kind whose database has no Company table.
-    const QString noCompany = work.filePath("no-company.zip");
-    if (engine() == Engine::SQLite) {
-        const QString bare = work.filePath("bare.idb");
-        ASSERT_TRUE(CreateEmptySqliteFile(bare));
+    // Archives of the engine's kind whose database is not the program's: one without tables,
+    // and another program's, with a company table of its own shape and tables of its own.
+    const auto archiveOf = [&](const QString& archive, const QStringList& statements) {
         QString e;
-        ASSERT_TRUE(ZipIntoNewArchive(bare, noCompany, &e)) << e.toStdString();
-        QFile::remove(bare);
-    } else {
-        const QString bare = "sl_t_bare_" + QString::number(QDateTime::currentMSecsSinceEpoch(), 36);
-        ASSERT_TRUE(CreatePgDatabase(*admin, bare)) << ErrorsText(*admin).toStdString();
-        QString e;
-        const bool made = BackupServerDatabase(*admin, testLogin(), bare, noCompany, workRoot(), &e);
-        EXPECT_TRUE(DropPgDatabase(*admin, bare));
+        if (engine() == Engine::SQLite) {
+            const QString file = work.filePath("other.idb");
+            ASSERT_TRUE(CreateEmptySqliteFile(file));
+            {
+                Connection c;
+                ASSERT_TRUE(c.open("Provider= 'SQLite';Data Source= '" + file + "'", 5));
+                for (const QString& sql : statements)
+                    ASSERT_TRUE(c.execute(sql)) << ErrorsText(c).toStdString();
+            }
+            ASSERT_TRUE(ZipIntoNewArchive(file, archive, &e)) << e.toStdString();
+            QFile::remove(file);
+            return;
+        }
+        const QString other = "sl_t_other_" + QString::number(QDateTime::currentMSecsSinceEpoch(), 36);
+        ASSERT_TRUE(CreatePgDatabase(*admin, other)) << ErrorsText(*admin).toStdString();
+        bool made = false;
+        {
+            Connection c;
+            EXPECT_TRUE(c.open(PgConnectionString(testLogin(), other), 2));
+            for (const QString& sql : statements)
+                EXPECT_TRUE(c.execute(sql)) << ErrorsText(c).toStdString();
+            c.close();
+            made = BackupServerDatabase(*admin, testLogin(), other, archive, workRoot(), &e);
+        }
+        EXPECT_TRUE(DropPgDatabase(*admin, other));
         ASSERT_TRUE(made) << e.toStdString();
-    }
+    };
+    const QString noCompany = work.filePath("no-company.zip"), anotherProgram = work.filePath("another-program.zip");
+    archiveOf(noCompany, {});
+    archiveOf(anotherProgram, {"create table company (id integer primary key, name text)",
+                               "create table orders (id integer primary key, company integer, total numeric)",
+                               "insert into company (id, name) values (1, 'Another Co')"});
+    const QString entry = engine() == Engine::SQLite ? "other.idb" : ServerBackupEntry;
     QList<Case> cases = {
         {ZipTestData("notazip.zip"), "Not a zip archive"},
         {ZipTestData("truncated.zip"), "truncated.zip"},
         {ZipTestData("empty.zip"), "Backup file is empty!"},
         {ZipTestData("encrypted.zip"), "Backup file is empty!"},
-        {noCompany, engine() == Engine::SQLite ? "is no company database" : "The dump holds no company database"},
+        {noCompany, entry + " is no company database: it holds no tables."},
+        {anotherProgram, "The archive holds another program's database: " + entry + " has no table "},
     };
     if (engine() == Engine::SQLite) {
         cases += {
@@ -278,7 +301,7 @@ TEST_P(Backups, ARestoreFailingAtEachCheckKeepsTheOldDatabase)
         EXPECT_EQ(customers(), QStringList{"Zoë Ökland"});
         EXPECT_EQ(filesIn(workRoot()), QStringList());
         if (engine() == Engine::SQLite)
-            EXPECT_EQ(filesIn(work.path()), (QStringList{"Company.idb", "TMP/", "no-company.zip"}));
+            EXPECT_EQ(filesIn(work.path()), (QStringList{"Company.idb", "TMP/", "another-program.zip", "no-company.zip"}));
         else
             EXPECT_EQ(leftoverDatabases(*admin, company), QStringList());
     }
@@ -608,12 +631,39 @@ TEST_F(ServerDatabase, ARestoreOverADatabaseInUseIsRefusedAndKeepsIt)
     QString error;
     ASSERT_TRUE(BackupServerDatabase(*admin, testLogin(), name, dir.filePath("b.zip"), dir.filePath("TMP"), &error))
         << error.toStdString();
-    Connection user; // someone else works in it
+    // Someone else works in it, on one desk and then two: the restore says so at once (the
+    // server would wait for them before refusing), and nothing is changed.
+    Connection user, another;
     ASSERT_TRUE(user.open(PgConnectionString(testLogin(), name), 2));
-    EXPECT_FALSE(RestoreServerDatabase(*admin, dir.filePath("b.zip"), testLogin(), name, dir.filePath("TMP"), &error));
-    EXPECT_TRUE(error.contains("being accessed by other users")) << error.toStdString();
-    EXPECT_EQ(RowTexts(user, "SELECT CompanyName FROM Company"), QStringList{"Kept"});
+    const QString refusal = "The database \"" + name + "\" is in use on %1 (the program open there, or another "
+                            "program), and the server replaces no database in use. Close it there first, then restore "
+                            "again.\nThe previous database was kept.";
+    for (const char* others : {"1 other desk or connection", "2 other desks or connections"}) {
+        SCOPED_TRACE(others);
+        QElapsedTimer took;
+        took.start();
+        EXPECT_FALSE(RestoreServerDatabase(*admin, dir.filePath("b.zip"), testLogin(), name, dir.filePath("TMP"), &error));
+        EXPECT_EQ(error, refusal.arg(others));
+        EXPECT_LT(took.elapsed(), 4000);
+        EXPECT_EQ(RowTexts(user, "SELECT CompanyName FROM Company"), QStringList{"Kept"});
+        EXPECT_EQ(leftoverDatabases(*admin, name), QStringList());
+        EXPECT_EQ(filesIn(dir.filePath("TMP")), QStringList());
+        ASSERT_TRUE(another.open(PgConnectionString(testLogin(), name), 2));
+    }
+    // A desk that connects while the restore runs: the swap's refusal is told alike.
+    another.close();
+    user.close();
+    int connects = 0;
+    Connection late;
+    EXPECT_FALSE(RestoreServerDatabase(*admin, dir.filePath("b.zip"), testLogin(), name, dir.filePath("TMP"), &error,
+                                       [&](ServerRestoreStep step) {
+                                           if (step == ServerRestoreStep::Checked && connects++ == 0)
+                                               EXPECT_TRUE(late.open(PgConnectionString(testLogin(), name), 2));
+                                       }));
+    EXPECT_EQ(error, refusal.arg("1 other desk or connection"));
+    EXPECT_EQ(RowTexts(late, "SELECT CompanyName FROM Company"), QStringList{"Kept"});
     EXPECT_EQ(leftoverDatabases(*admin, name), QStringList());
+    late.close();
     // Nobody else connected: a restore as a new name makes that database.
     ASSERT_TRUE(RestoreServerDatabase(*admin, dir.filePath("b.zip"), testLogin(), name + "_copy", dir.filePath("TMP"), &error))
         << error.toStdString();
@@ -728,6 +778,86 @@ TEST_F(ServerDatabase, ARestoreKilledAfterAnyStepLeavesTheOldOrTheRestoredDataba
         }
     }
     EXPECT_EQ(filesIn(workRoot), QStringList());
+}
+
+// The next restore drops only the work copies the program made and marked as its own: a
+// database of the user's whose name looks like one, made by hand or restored under such a name,
+// stays through restores.
+TEST_F(ServerDatabase, ARestoreDropsTheProgramsAbandonedWorkCopiesAndNoDatabaseOfTheUsers)
+{
+    QTemporaryDir dir;
+    const QString name = fresh("sl_t_own");
+    const QString archive = dir.filePath("b.zip"), workRoot = dir.filePath("TMP");
+    {
+        Connection c;
+        ASSERT_TRUE(c.open(PgConnectionString(testLogin(), name), 2));
+        ASSERT_TRUE(BuildServerCompanyDatabase(c, TableScriptText())) << ErrorsText(c).toStdString();
+        ASSERT_TRUE(c.execute("INSERT INTO Company (CompanyName) VALUES ('Own Co')"));
+    }
+    QString error;
+    ASSERT_TRUE(BackupServerDatabase(*admin, testLogin(), name, archive, workRoot, &error)) << error.toStdString();
+    // The user's: made by hand, and one restored under a name of that shape.
+    const QString byHand = name + "_restore_x", restoredAs = name + "_restore_y";
+    made << byHand << restoredAs;
+    ASSERT_TRUE(CreatePgDatabase(*admin, byHand));
+    ASSERT_TRUE(RestoreServerDatabase(*admin, archive, testLogin(), restoredAs, workRoot, &error)) << error.toStdString();
+    // The program's own, abandoned by a killed restore.
+    const int status = restoreKilledAfter(ServerRestoreStep::WorkCopyMade, archive, name, workRoot);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child status " << status;
+    RemoveInterruptedWork(workRoot);
+    QStringList abandoned = leftoverDatabases(*admin, name);
+    abandoned.removeAll(byHand);
+    abandoned.removeAll(restoredAs);
+    made << abandoned;
+    ASSERT_EQ(abandoned.size(), 1);
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        for (QDeadlineTimer deadline(10000);;) { // the killed run's session may linger a moment
+            if (RestoreServerDatabase(*admin, archive, testLogin(), name, workRoot, &error)
+                || !error.contains("is being restored already") || deadline.hasExpired())
+                break;
+            QThread::msleep(50);
+        }
+        EXPECT_EQ(error, "");
+        QStringList left = leftoverDatabases(*admin, name);
+        left.sort();
+        EXPECT_EQ(left, (QStringList{byHand, restoredAs}));
+    }
+    Connection c;
+    ASSERT_TRUE(c.open(PgConnectionString(testLogin(), restoredAs), 2));
+    EXPECT_EQ(RowTexts(c, "SELECT CompanyName FROM Company"), QStringList{"Own Co"});
+}
+
+// A dump of a database of another encoding (the program's tables in LATIN1) is restored into a
+// work copy made as the program's databases are, its texts converted: the database under the
+// name is then one --open-server takes.
+TEST_F(ServerDatabase, ADumpOfAnotherEncodingIsRestoredAsTheProgramsDatabase)
+{
+    QTemporaryDir dir;
+    const QString latin1 = "sl_t_latin1_" + QString::number(QRandomGenerator::global()->generate(), 36);
+    made << latin1;
+    ASSERT_TRUE(admin->execute("CREATE DATABASE " + latin1 + " TEMPLATE template0 ENCODING 'LATIN1' LC_COLLATE 'C' "
+                               "LC_CTYPE 'C'"))
+        << ErrorsText(*admin).toStdString();
+    {
+        Connection c;
+        ASSERT_TRUE(c.open(PgConnectionString(testLogin(), latin1), 2));
+        ASSERT_TRUE(BuildServerCompanyDatabase(c, TableScriptText())) << ErrorsText(c).toStdString();
+        ASSERT_TRUE(c.execute("INSERT INTO Customer (CustomNomer, FullName) VALUES ('Zoë', 'Zoë Ökland')"));
+    }
+    QString error;
+    ASSERT_TRUE(BackupServerDatabase(*admin, testLogin(), latin1, dir.filePath("b.zip"), dir.filePath("TMP"), &error))
+        << error.toStdString();
+    const QString name = fresh("sl_t_utf8");
+    ASSERT_TRUE(RestoreServerDatabase(*admin, dir.filePath("b.zip"), testLogin(), name, dir.filePath("TMP"), &error))
+        << error.toStdString();
+    Connection c;
+    ASSERT_TRUE(c.open(PgConnectionString(testLogin(), name), 2));
+    EXPECT_EQ(RowTexts(c, "SELECT FullName FROM Customer WHERE FullName = 'ZOË ÖKLAND'"), QStringList{"Zoë Ökland"});
+    PgDatabaseLocale locale;
+    ASSERT_TRUE(ReadPgDatabaseLocale(c, &locale));
+    EXPECT_TRUE(IsProgramDatabaseLocale(locale)) << locale.encoding.toStdString();
 }
 
 TEST(NewDatabaseFile, TheTemplateIsCopiedOverTheTargetAndNeverBecomesTheDatabase)

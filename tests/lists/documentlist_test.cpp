@@ -19,14 +19,14 @@ TEST(DocumentListSql, WherePartJoinsFilterAndKindConditionOnce)
         QString sort;
         QString tail; // what follows the kind's query
     } cases[] = {
-        {invoice, "", -1, "", " Where  TxnType=0 "},
-        {invoice, filter, 0, "", " Where " + filter + " AND TxnType=0 "},
-        {receipts, "", -1, "", " Where  TxnType <> 4 "},
-        {orders, "", -1, "", ""},
-        {orders, filter, -1, "InvNomer Desc", " Where " + filter + " Order by InvNomer Desc"},
+        {invoice, "", -1, "", " Where  TxnType=0  Order by InvKey"},
+        {invoice, filter, 0, "", " Where " + filter + " AND TxnType=0  Order by InvKey"},
+        {receipts, "", -1, "", " Where  TxnType <> 4  Order by InvKey"},
+        {orders, "", -1, "", " Order by InvKey"},
+        {orders, filter, -1, "InvNomer Desc", " Where " + filter + " Order by InvNomer Desc, InvKey"},
         // A party lists its documents of the kind only; the filter does not apply.
-        {invoice, filter, 2, "Invoice.KeyCode", " Where Customer=2 AND TxnType=0  Order by Invoice.KeyCode"},
-        {orders, filter, 2, "", " Where Customer=2"},
+        {invoice, filter, 2, "Invoice.KeyCode", " Where Customer=2 AND TxnType=0  Order by Invoice.KeyCode, InvKey"},
+        {orders, filter, 2, "", " Where Customer=2 Order by InvKey"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DocumentListSql(c.kind, c.filter, c.party, c.sort).toStdString(),

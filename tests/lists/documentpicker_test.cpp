@@ -85,7 +85,7 @@ TEST_P(DocumentPickerTest, APartysOpenDocumentsCountAnEmptyStatusAsOpen)
     }
     EXPECT_EQ(DocumentPickerFilterClause(" KeyCode ='x'", " TxnType=0 "), " KeyCode ='x' AND TxnType=0 ");
     EXPECT_EQ(DocumentPickerSql(*DocumentPickerKindFor("Order"), "", 7, "", false),
-              "select * from OrderSale Where (Status < 2 Or Status Is Null) And  Customer=7");
+              "select * from OrderSale Where (Status < 2 Or Status Is Null) And  Customer=7 Order by InvKey");
 }
 
 TEST_P(DocumentPickerTest, SortNumbersTakeTheQuerysColumnAtTheirPosition)

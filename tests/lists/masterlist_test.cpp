@@ -119,7 +119,7 @@ TEST(MasterListColumnRules, LaterRulesOverrideEarlierOnes)
 }
 
 // The query a list opens: filter and a sort that names a column of the query; a sort text
-// that does not is refused and the list comes in the database's order, tables intact.
+// that does not is refused and the list comes in the order of its keys, tables intact.
 TEST_P(MasterListTest, QueryWithFilterAndSortAndARefusedSort)
 {
     seedLists();
@@ -131,13 +131,13 @@ TEST_P(MasterListTest, QueryWithFilterAndSortAndARefusedSort)
 
     const QString sort = SortClause("fullname", true, columns);
     const QString sql = MasterListSql(base, " CompanyName LIKE '%o%'", sort);
-    EXPECT_EQ(sql.section(" Where ", 1).toLower().toStdString(), " companyname like '%o%' order by fullname desc");
+    EXPECT_EQ(sql.section(" Where ", 1).toLower().toStdString(), " companyname like '%o%' order by fullname desc, customerkey");
     EXPECT_EQ(fieldOf(sql, "FullName"), QString::fromUtf8("ábel,Zeller,O'Brien"));
 
     for (const char* bad : {"FullName; DROP TABLE Product", "Nope", "FullName Desc", "1", "(select 1)"}) {
         const QString refused = SortClause(bad, false, columns);
         EXPECT_EQ(refused, "") << bad;
-        EXPECT_EQ(MasterListSql(base, "", refused), base) << bad;
+        EXPECT_EQ(MasterListSql(base, "", refused), base + " Order by CustomerKey") << bad;
     }
     EXPECT_EQ(conn->scalar("select count(*) from Product").toInt(), 3);
     EXPECT_EQ(MasterListSql(base, "", "", 2), base + " Where BalanceDue>0 and CustomerKey=2");

@@ -16,11 +16,11 @@ TEST(MasterPickerSql, ConditionsOfALoad)
         bool descending;
         QString tail;
     } cases[] = {
-        {"", -1, 0, "", true, ""},
-        {" KeyCode ='Kits'", -1, 0, "FullName", true, " Where  KeyCode ='Kits' Order by FullName Desc"},
+        {"", -1, 0, "", true, " Order by CustomerKey"},
+        {" KeyCode ='Kits'", -1, 0, "FullName", true, " Where  KeyCode ='Kits' Order by FullName Desc, CustomerKey"},
         // An item type takes the filter's place.
-        {" KeyCode ='Kits'", -1, 12, "On_Hand", false, " Where ProdType=12 Order by On_Hand"},
-        {" KeyCode ='Kits'", 3, 12, "", false, " Where BalanceDue>0 and CustomerKey=3"},
+        {" KeyCode ='Kits'", -1, 12, "On_Hand", false, " Where ProdType=12 Order by On_Hand, CustomerKey"},
+        {" KeyCode ='Kits'", 3, 12, "", false, " Where BalanceDue>0 and CustomerKey=3 Order by CustomerKey"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MasterPickerSql(base, c.filter, c.party, c.type, c.sort, c.descending).toStdString(),

@@ -32,18 +32,19 @@ constexpr long NoTransactionError = -2147168242;
 // The first bytes of every file of the embedded engine.
 const QByteArray SqliteHeader("SQLite format 3\0", 16);
 
-// A message of the PostgreSQL client library as one line: without the severity word of the
-// server ("FATAL:") and the line breaks and double blanks it lays its text out with.
+// A message of the PostgreSQL client library without the severity word of the server
+// ("FATAL:") and the tabs and double blanks it lays its text out with; its lines stay lines
+// ("Connection refused" above "Is the server running on that host ...?").
 QString serverSentence(const QString& text)
 {
+    static const QRegularExpression severity(QStringLiteral("\\b(?:FATAL|ERROR|PANIC):\\s*"));
     QStringList lines;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
-        const QString l = line.simplified();
+        const QString l = line.simplified().remove(severity);
         if (!l.isEmpty())
             lines << l;
     }
-    static const QRegularExpression severity(QStringLiteral("\\b(?:FATAL|ERROR|PANIC):\\s*"));
-    return lines.join(QLatin1Char(' ')).remove(severity);
+    return lines.join(QLatin1Char('\n'));
 }
 
 // PostgreSQL type oids the layer tells apart.
@@ -1022,17 +1023,9 @@ bool Connection::open(const QString& connectionString, long providerKind, const 
         }
         d->kind = cs.contains(QStringLiteral("Database Password")) ? (providerKind == 1 ? 1 : 0) : 5;
     } else if (provider.contains(QLatin1String("postgres"))) {
-        QString host = source.trimmed();
-        int port = 5432;
-        const int colon = int(host.lastIndexOf(':'));
-        if (colon > 0 && host.count(':') == 1) {
-            bool ok = false;
-            const int p = host.mid(colon + 1).toInt(&ok);
-            if (ok) {
-                port = p;
-                host = host.left(colon);
-            }
-        }
+        const ServerAddress address = SplitServerAddress(source);
+        const QString& host = address.host;
+        const int port = address.port;
         int timeout = cs.value(QStringLiteral("Connect Timeout")).trimmed().toInt();
         if (timeout <= 0)
             timeout = 15; // 0 would wait forever

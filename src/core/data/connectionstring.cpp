@@ -120,3 +120,33 @@ QString DatabaseFileOf(const QString& connectionString)
         return QString();
     return cs.value(QStringLiteral("Data Source"));
 }
+
+ServerAddress SplitServerAddress(const QString& server)
+{
+    ServerAddress a;
+    const QString text = server.trimmed();
+    QString rest;
+    if (text.startsWith(QLatin1Char('['))) {
+        const qsizetype close = text.indexOf(QLatin1Char(']'));
+        a.typedHost = text.mid(1, close < 0 ? -1 : close - 1).trimmed();
+        rest = close < 0 ? QString() : text.mid(close + 1);
+        a.wellFormed = close >= 0 && (rest.isEmpty() || rest.startsWith(QLatin1Char(':')));
+    } else if (text.count(QLatin1Char(':')) == 1) {
+        const qsizetype colon = text.indexOf(QLatin1Char(':'));
+        a.typedHost = text.left(colon).trimmed();
+        rest = text.mid(colon);
+    } else {
+        a.typedHost = text; // a name, an IPv4 address or a bare IPv6 address
+    }
+    if (a.wellFormed && !rest.isEmpty()) {
+        a.hasPort = true;
+        a.portText = rest.mid(1).trimmed();
+        bool ok = false;
+        const int port = a.portText.toInt(&ok);
+        a.portValid = ok && port >= 1 && port <= 65535 && a.portText.front().isDigit();
+        if (a.portValid)
+            a.port = port;
+    }
+    a.host = a.wellFormed && a.portValid ? a.typedHost : text;
+    return a;
+}

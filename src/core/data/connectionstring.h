@@ -29,3 +29,20 @@ QString ConnectionStringFor(long kind, const QString& database, const QString& u
 // The database file a connection string opens (an SQLite provider's data source); empty for a
 // server database or an ODBC data source.
 QString DatabaseFileOf(const QString& connectionString);
+
+// A PostgreSQL server as the login window and the settings name it: "host", "host:port",
+// "[IPv6 address]" or "[IPv6 address]:port"; an IPv6 address without brackets is all host.
+struct ServerAddress {
+    // What a connection opens: the host without brackets (empty when none is given) and the
+    // port, 5432 unless one is given. A text that is not one of the forms above, or whose port
+    // is not a number from 1 to 65535, is all host: the open fails naming it.
+    QString host;
+    int port = 5432;
+    // What was typed, for telling what is wrong with it.
+    QString typedHost;      // the part before the port, without brackets
+    bool hasPort = false;   // a colon follows the host
+    QString portText;       // what follows that colon
+    bool portValid = true;  // false when that is not a number from 1 to 65535
+    bool wellFormed = true; // false for a "[" without its "]", or anything but ":port" after it
+};
+ServerAddress SplitServerAddress(const QString& server);

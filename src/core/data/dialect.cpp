@@ -86,6 +86,17 @@ QString Dialect::baseTableQuery() const
                    : QStringLiteral("select name from sqlite_master where type = 'table' and name = ? collate nocase");
 }
 
+QString Dialect::tableColumnsQuery() const
+{
+    // The server's own catalogue is on every search path; its tables are none of the database's.
+    return server_ ? QStringLiteral("select c.relname, a.attname from pg_class c join pg_attribute a on a.attrelid = c.oid "
+                                    "join pg_namespace n on n.oid = c.relnamespace where c.relkind in ('r', 'p') and "
+                                    "pg_table_is_visible(c.oid) and n.nspname <> 'information_schema' and n.nspname "
+                                    "not like 'pg\\_%' and a.attnum > 0 and not a.attisdropped")
+                   : QStringLiteral("select lower(m.name), lower(p.name) from sqlite_master m join "
+                                    "pragma_table_info(m.name) p where m.type = 'table'");
+}
+
 QString Dialect::rowLimit(qint64 rows) const { return QStringLiteral(" limit ") + QString::number(rows); }
 
 QString Dialect::textEquals(const QString& column) const

@@ -51,6 +51,11 @@ public:
     // A query giving a row when the relation named by ? (any letter case) is a table of the
     // database's own schema, not a view: for reading another database's tables by name.
     QString baseTableQuery() const;
+    // A query of the base tables the connection's unquoted names reach and their columns, one
+    // row (table, column) each, spelled as an unquoted name in lower case matches them: in lower
+    // case on SQLite, which matches names in any letter case; as stored on PostgreSQL, where a
+    // name another program spelt otherwise matches no unquoted name.
+    QString tableColumnsQuery() const;
     // The clause that ends a query after at most rows rows.
     QString rowLimit(qint64 rows) const;
     // Case-insensitive text comparison column = ?, for an untyped bound value.

@@ -2,6 +2,7 @@
 
 #include "applyuserrights.h"
 #include "mainwindowinterface.h"
+#include "widgetpresenter.h"
 #include "core/appstate.h"
 #include "core/base/presenter.h"
 #include "core/data/connection.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 #include <cstdlib>
 
@@ -57,6 +59,8 @@ LoginDialog::LoginDialog(const QString& name, const QString& caption, QWidget* p
     row->addWidget(cmdOK);
     row->addWidget(cmdCancel);
     outer->addLayout(row);
+    titleRoom_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    outer->addSpacerItem(titleRoom_);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
@@ -64,6 +68,25 @@ LoginDialog::LoginDialog(const QString& name, const QString& caption, QWidget* p
     // The derived window's handlers: connected through the virtual calls.
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    fitTitle();
+}
+
+void LoginDialog::fitTitle()
+{
+    // The layout's spacing and margins are beside it: the room is the window's width less them.
+    const QMargins m = layout()->contentsMargins();
+    titleRoom_->changeSize(std::max(0, TitleBarWidth(*this) - m.left() - m.right()), 0, QSizePolicy::Fixed,
+                           QSizePolicy::Fixed);
+    // At once: the window may be about to show, or be shown, at its earlier size.
+    layout()->invalidate();
+    layout()->activate();
+}
+
+void LoginDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (titleRoom_ && (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::FontChange))
+        fitTitle();
 }
 
 QLineEdit* LoginDialog::addField(const QString& name, const QString& caption, bool password)

@@ -8,9 +8,11 @@
 class QFormLayout;
 class QLineEdit;
 class QPushButton;
+class QSpacerItem;
 
 // What the two login windows share: a form of labelled boxes above OK (the default button)
-// and Cancel (the cancel button), a fixed border, and the close box counting as Cancel.
+// and Cancel (the cancel button), a fixed border as wide as the whole title needs at least, and
+// the close box counting as Cancel.
 // The focus starts in the first box at each showing; Tab runs through the boxes in form
 // order, then OK and Cancel; Enter in any box presses OK.
 class LoginDialog : public QDialog {
@@ -28,12 +30,17 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A new title or font: the window is as wide as its whole title needs.
+    void changeEvent(QEvent* event) override;
     LoginDialog(const QString& name, const QString& caption, QWidget* parent);
     // Adds a labelled box to the form; a password box shows "*" for each character.
     QLineEdit* addField(const QString& name, const QString& caption, bool password = false);
 
 private:
+    void fitTitle();
+
     QFormLayout* form_ = nullptr;
+    QSpacerItem* titleRoom_ = nullptr;
     QLineEdit* firstField_ = nullptr;
     QLineEdit* lastField_ = nullptr;
 };

@@ -5,6 +5,7 @@
 // it.
 #include "core/base/presenter.h"
 
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <memory>
 
@@ -20,5 +21,16 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const QString& prompt, int style, co
 // exec); the close box counts as Cancel where there is one, else as the last button.
 int MessageBoxAnswer(int style, int result);
 
+// The width a window needs to show its whole title in its title bar: the title in a bold face
+// (the window's, or the desktop's general face where that is wider) beside the window's icon and
+// its buttons.
+int TitleBarWidth(const QWidget& window);
 // Makes a message box at least wide enough to show its whole title in the title bar.
 void WidenForTitle(QMessageBox& box);
+
+// The text a message box shows for a prompt: its lines broken at blanks, so that no line is
+// wider than width in the box's font, and Qt, which would break them after a hyphen too
+// ("--new-server-database", "postgresql-client-15"), has none to break; "stocklane" stays with
+// the option after it, so a command reads whole on one line. A word wider than width keeps a line
+// of its own. The prompt itself is what is answered, recorded and compared.
+QString MessageBoxText(const QString& prompt, const QFontMetrics& metrics, int width);

@@ -92,15 +92,20 @@ bool firstEntry(const QString& archive, const QString& suffix, const OpenCompany
     return false;
 }
 
-// The SQL login window of a server command: filled with the open database's login, taken only
-// for that database and when the login opens the server's maintenance database (on admin,
-// which the command goes on with). The window says why not otherwise and stays open.
-std::optional<PgServerLogin> loginForOpenDatabase(const QString& caption, const OpenCompany& open, Connection& admin)
+// The SQL login window of a server command: filled with the open database's login, its
+// password as the program opened the database with it, and taken only for that database and
+// when the login opens it. admin, which the command goes on with, is then open on the database
+// itself, or for a restore on the server's maintenance database, from which the open one is
+// replaced (the server renames no database a connection is on). The window says why not
+// otherwise, naming the open database, and stays open.
+std::optional<PgServerLogin> loginForOpenDatabase(const QString& caption, const OpenCompany& open, Connection& admin,
+                                                  bool fromMaintenance)
 {
     frmLoginSQL& window = LoginSQLWindow();
     window.txtServer->setText(open.login.server);
     window.txtDatabase->setText(open.name);
     window.txtUserID->setText(open.login.user);
+    window.txtPassword->setText(open.login.password);
     std::optional<PgServerLogin> taken;
     const auto forOpenDatabase = [&](SqlLoginValues& typed, SqlLoginBox* correct) {
         const std::optional<PgServerLogin> login = TypedServerLogin(typed, correct);
@@ -116,12 +121,28 @@ std::optional<PgServerLogin> loginForOpenDatabase(const QString& caption, const 
             return false;
         }
         admin.close();
-        if (!OpenServerDatabaseOrSay(admin, *login, PgMaintenanceDatabase, correct))
+        if (!OpenServerDatabaseOrSay(admin, *login, open.name, correct))
             return false;
+        if (fromMaintenance) {
+            admin.close();
+            QString detail;
+            if (OpenPgDatabase(admin, *login, PgMaintenanceDatabase, &detail) != PgOpenResult::Opened) {
+                MsgBox(QStringLiteral("The server %1 lets user \"%2\" in to the database \"%3\", but not in to its "
+                                      "database \"%4\", from which a restore replaces \"%3\". Ask the server's "
+                                      "administrator to let the user in to \"%4\" (pg_hba.conf), then restore "
+                                      "again.\n\n%5")
+                           .arg(login->address(), login->user, open.name, PgMaintenanceDatabase, detail),
+                       Vb::OKOnly | Vb::Exclamation, AppTitle);
+                return false;
+            }
+        }
         taken = login;
         return true;
     };
-    if (!ShowSqlLogin(caption, QString(), forOpenDatabase))
+    const bool shown = ShowSqlLogin(caption, QString(), forOpenDatabase);
+    // The password stays out of the window's next use.
+    window.txtPassword->clear();
+    if (!shown)
         return std::nullopt;
     return taken;
 }
@@ -228,7 +249,8 @@ void restoreFile(const OpenCompany& open)
 void backupServer(const OpenCompany& open)
 {
     Connection admin;
-    const std::optional<PgServerLogin> login = loginForOpenDatabase(QStringLiteral("Backup Database"), open, admin);
+    const std::optional<PgServerLogin> login =
+        loginForOpenDatabase(QStringLiteral("Backup Database"), open, admin, false);
     if (!login)
         return;
     const QString& name = open.name;
@@ -284,7 +306,7 @@ void restoreServer(const OpenCompany& open)
         return;
     Connection admin;
     const std::optional<PgServerLogin> login =
-        loginForOpenDatabase(QStringLiteral("Restore Database backup from  file"), open, admin);
+        loginForOpenDatabase(QStringLiteral("Restore Database backup from  file"), open, admin, true);
     if (!login)
         return;
     const QString& name = open.name;

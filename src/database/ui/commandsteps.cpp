@@ -11,6 +11,7 @@
 #include "core/programoptions.h"
 #include "core/ui/mainwindowinterface.h"
 #include "core/ui/statusline.h"
+#include "database/schemacatalog.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -102,6 +103,14 @@ bool OpenServerDatabaseOrSay(Connection& db, const PgServerLogin& login, const Q
     return false;
 }
 
+QString OtherProgramTablesMessage(const QString& database, const PgServerLogin& login, const QStringList& missing,
+                                  const QString& advice)
+{
+    return QStringLiteral("The database \"%1\" on the server %2 holds another program's tables: it has no %3. "
+                          "It was left as it is.\n\n%4")
+        .arg(database, login.address(), MissingProgramTablesText(missing), advice);
+}
+
 bool ServerDatabaseLocaleOrSay(Connection& db, const PgServerLogin& login, const QString& database,
                                SqlLoginBox* correct)
 {
@@ -114,13 +123,30 @@ bool ServerDatabaseLocaleOrSay(Connection& db, const PgServerLogin& login, const
         : QStringLiteral("The database \"%1\" on the server %2 is made with encoding %3, collation \"%4\" and "
                          "character type \"%5\"")
               .arg(database, login.address(), locale.encoding, locale.collate, locale.ctype);
+    // The database's own name is taken: a database made so needs another name, or this one
+    // dropped first, which deletes what it holds.
+    bool empty = false;
+    PgDatabaseIsEmpty(db, &empty);
+    QString what;
+    if (empty) {
+        what = QStringLiteral("Give another name, or have the server's administrator drop this database and make "
+                              "it anew so (in psql), then fill it with: stocklane %1\n\n%2\n%3")
+                   .arg(NewServerDatabaseOption, PgDropDatabaseStatement(db, database),
+                        PgCreateDatabaseStatement(db, database, login.user));
+    } else {
+        QString ignored;
+        const QString other = CheckPgDatabaseName(database + QStringLiteral("_new"), &ignored);
+        what = QStringLiteral("What it holds can move to a database made so under another name: the server's "
+                              "administrator makes it (in psql), stocklane %1 fills it, and File > \"Import from "
+                              "previous database\" brings this one's lists over. Dropping this database to make it "
+                              "anew deletes what it holds.\n\n%2")
+                   .arg(NewServerDatabaseOption, PgCreateDatabaseStatement(db, other, login.user));
+    }
     MsgBox(made
                + QStringLiteral(": the program's databases are UTF8 with collation \"C\" and character type "
                                 "\"C.UTF-8\", which keep every text and match names in any letter case. It was left "
-                                "as it is.\n\n"
-                                "A database for the program is made so (by the server's administrator, in psql), "
-                                "then filled with: stocklane %1\n\n%2")
-                     .arg(NewServerDatabaseOption, PgCreateDatabaseStatement(db, database, login.user)),
+                                "as it is.\n\n")
+               + what,
            Vb::OKOnly | Vb::Exclamation, AppTitle);
     return false;
 }

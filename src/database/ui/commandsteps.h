@@ -32,10 +32,17 @@ std::optional<PgServerLogin> TypedServerLogin(SqlLoginValues& typed, SqlLoginBox
 bool OpenServerDatabaseOrSay(Connection& db, const PgServerLogin& login, const QString& database,
                              SqlLoginBox* correct);
 
+// The message for a database on the login's server that holds another program's tables,
+// naming a few of the program's it lacks, then advice.
+QString OtherProgramTablesMessage(const QString& database, const PgServerLogin& login, const QStringList& missing,
+                                  const QString& advice);
+
 // Whether the database db is open on is made as the program's databases are (UTF8, collation
 // C, character type C.UTF-8): a database of another encoding takes the program's texts in until
-// one it cannot hold. When it is not, or the server cannot tell, says so (with the statement
-// that makes such a database) and returns false with *correct the database box.
+// one it cannot hold. When it is not, or the server cannot tell, says so and returns false with
+// *correct the database box. As the name is taken, the advice is another name, or for an empty
+// database the statements that drop it and make it anew; for one that holds tables, which a
+// drop would delete, the statement that makes a database so under another name.
 bool ServerDatabaseLocaleOrSay(Connection& db, const PgServerLogin& login, const QString& database,
                                SqlLoginBox* correct);
 

@@ -17,6 +17,7 @@
 #include "core/ui/mainwindowinterface.h"
 #include "commandsteps.h"
 #include "database/pgdatabase.h"
+#include "database/schemacatalog.h"
 #include "database/starterdatabase.h"
 
 #include <QAction>
@@ -89,19 +90,6 @@ void tellDatabaseReplaced(const QString& missing, const QString& replacement)
 // Set while "&Open Database" runs, so that its own preparation does not ask again.
 bool g_openingDatabase = false;
 
-// The message for a database whose tables are not the program's, naming a few it lacks.
-QString otherProgramTablesMessage(const QString& database, const QString& server, const QStringList& missing)
-{
-    constexpr int Named = 3;
-    QString lacks = missing.mid(0, Named).join(QStringLiteral(", "));
-    if (missing.size() > Named)
-        lacks += QStringLiteral(" and %1 more").arg(missing.size() - Named);
-    return QStringLiteral("The database \"%1\" on the server %2 holds another program's tables: it has no %3. "
-                          "It was left as it is.\n\nGive the name of the program's database, or make one under a "
-                          "new name: stocklane %4")
-        .arg(database, server, lacks, NewServerDatabaseOption);
-}
-
 // "Open SQL" takes a login only when it opens a database with the program's tables, made as the
 // program's databases are: anything else is told while the login window stays open, and the
 // settings stay as they were.
@@ -115,13 +103,16 @@ bool checkServerCompanyDatabase(SqlLoginValues& typed, SqlLoginBox* correct)
         return false;
     QStringList missing;
     bool empty = false;
-    if (!PgMissingProgramTables(db, &missing) || (!missing.isEmpty() && !PgDatabaseIsEmpty(db, &empty))) {
+    if (!MissingProgramTables(db, &missing) || (!missing.isEmpty() && !PgDatabaseIsEmpty(db, &empty))) {
         ShowConnectionErrors(&db);
         return false;
     }
     if (!missing.isEmpty()) {
         MsgBox(empty ? NoProgramTablesMessage(typed.database, login->address())
-                     : otherProgramTablesMessage(typed.database, login->address(), missing),
+                     : OtherProgramTablesMessage(typed.database, *login, missing,
+                                                 QStringLiteral("Give the name of the program's database, or make one "
+                                                                "under a new name: stocklane ")
+                                                     + NewServerDatabaseOption),
                Vb::OKOnly | Vb::Exclamation, AppTitle);
         return false;
     }

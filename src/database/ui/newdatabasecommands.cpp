@@ -19,6 +19,7 @@
 #include "database/newdatabase.h"
 #include "database/pgdatabase.h"
 #include "database/schema.h"
+#include "database/schemacatalog.h"
 #include "database/seed.h"
 #include "database/versioncheck.h"
 
@@ -147,18 +148,42 @@ bool makeServerDatabase(SqlLoginValues& typed, SqlLoginBox* correct)
         if (!OpenServerDatabaseOrSay(existing, login, name, correct))
             return false;
         bool empty = false;
-        if (!PgDatabaseIsEmpty(existing, &empty))
+        QStringList missing;
+        if (!PgDatabaseIsEmpty(existing, &empty) || (!empty && !MissingProgramTables(existing, &missing)))
             return failed(existing);
+        if (!missing.isEmpty()) {
+            MsgBox(OtherProgramTablesMessage(name, login, missing,
+                                             QStringLiteral("Give a new name for the program's database.")),
+                   Vb::OKOnly | Vb::Exclamation, AppTitle);
+            return false;
+        }
+        // A database made by hand is filled only when it can hold every text the program keeps;
+        // one that holds the program's tables is opened only then.
+        if (!ServerDatabaseLocaleOrSay(existing, login, name, correct))
+            return false;
         if (!empty) {
-            MsgBox(QStringLiteral("The database \"%1\" on the server %2 holds tables already: it was left as it "
-                                  "is.\n\nTo work in it, run: stocklane %3\nFor a new database, give another name.")
+            MsgBox(QStringLiteral("The database \"%1\" on the server %2 holds the program's tables already: it was "
+                                  "left as it is.\n\nTo work in it, run: stocklane %3\nFor a new database, give "
+                                  "another name.")
                        .arg(name, login.address(), OpenServerOption),
                    Vb::OKOnly | Vb::Exclamation, AppTitle);
             return false;
         }
-        // A database made by hand is filled only when it can hold every text the program keeps.
-        if (!ServerDatabaseLocaleOrSay(existing, login, name, correct))
+    } else {
+        bool may = false;
+        if (!PgLoginMayCreateDatabases(admin, &may))
+            return failed(admin);
+        if (!may) {
+            *correct = SqlLoginBox::Database;
+            MsgBox(QStringLiteral("The user \"%1\" may not create databases on the server %2.\n\nAsk the server's "
+                                  "administrator to make the database \"%3\" for it as the README says, in psql:\n\n"
+                                  "%4\n\nThen press OK again (or later run stocklane %5): the program fills the empty "
+                                  "database. Or give a user that may create databases (CREATEDB).")
+                       .arg(login.user, login.address(), name, PgCreateDatabaseStatement(admin, name, login.user),
+                            NewServerDatabaseOption),
+                   Vb::OKOnly | Vb::Exclamation, AppTitle);
             return false;
+        }
     }
     if (!AskYesNo(QStringLiteral("Are you sure you want to create Database ") + name + QStringLiteral("?"),
                   QStringLiteral("SQL Server ")))

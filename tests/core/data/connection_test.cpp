@@ -139,8 +139,9 @@ TEST_P(ConnectionTest, RefusesWhatCannotBeOpenedAndCreatesNothing)
     const QString empty = dir.filePath("empty.idb");
     QFile(empty).open(QIODevice::WriteOnly);
 
-    // Each failure names what failed in one clean sentence: the file for the embedded engine,
-    // the server's words (no driver tag, severity word or layout blanks) for PostgreSQL.
+    // Each failure names what failed in clean lines: the file for the embedded engine, the
+    // server's words (no driver tag, severity word or layout blanks, its lines kept) for
+    // PostgreSQL.
     struct Case {
         const char* what;
         QString text;
@@ -167,7 +168,12 @@ TEST_P(ConnectionTest, RefusesWhatCannotBeOpenedAndCreatesNothing)
                  {"missing database", noDatabase, ".* failed: database \"sl_no_such_db\" does not exist"},
                  {"unreachable server", "Provider= 'PostgreSQL' ;User ID= 'x';Password= 'y';Initial Catalog= 'z';"
                                         "Data Source=127.0.0.1:1;Connect Timeout=0",
-                  "connection to server at \"127\\.0\\.0\\.1\", port 1 failed: Connection refused.*"}};
+                  "connection to server at \"127\\.0\\.0\\.1\", port 1 failed: Connection refused\n"
+                  "Is the server running on that host and accepting TCP/IP connections\\?"},
+                 // An IPv6 address in brackets is the address, its port the port.
+                 {"IPv6 server", "Provider= 'PostgreSQL' ;User ID= 'x';Password= 'y';Initial Catalog= 'z';"
+                                 "Data Source=[::1]:1;Connect Timeout=0",
+                  "connection to server at \"::1\", port 1 failed: [^\n]+(\n[^\n]+)?"}};
     }
     for (const Case& c : cases) {
         Connection bad;
@@ -176,7 +182,8 @@ TEST_P(ConnectionTest, RefusesWhatCannotBeOpenedAndCreatesNothing)
         ASSERT_FALSE(bad.errors().isEmpty()) << c.what;
         const QString d = bad.errors().first().description;
         EXPECT_TRUE(QRegularExpression("^(?:" + c.description + ")$").match(d).hasMatch()) << c.what << ": " << d.toStdString();
-        EXPECT_EQ(d, d.simplified()) << c.what << ": stray whitespace";
+        for (const QString& line : d.split('\n'))
+            EXPECT_EQ(line, line.simplified()) << c.what << ": stray whitespace";
         EXPECT_FALSE(bad.execute("select 1")) << c.what;
     }
     if (engine() == Engine::SQLite) {

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -342,6 +344,38 @@ TEST(LoginWindows, PasswordBoxesShowAStarForEachCharacter)
         EXPECT_EQ(box->displayText(), "****") << box->window()->objectName().toStdString();
         box->setText(kept);
     }
+}
+
+// The window reads its whole title at every Forms Font, the backup's and the restore's too:
+// it is as wide as the title bar needs for it.
+TEST(SqlLogin, TheWindowIsWideEnoughForItsWholeTitleAtEveryFormsFont)
+{
+    const QFont before = QApplication::font();
+    for (const float size : {8.0f, 11.0f, 14.0f}) {
+        QFont font = before;
+        font.setPointSizeF(size);
+        QApplication::setFont(font);
+        for (const QString& title : {QString(), QStringLiteral("Backup Database"),
+                                     QStringLiteral("Restore Database backup from  file")}) {
+            SCOPED_TRACE((QString::number(size) + " pt, " + title).toStdString());
+            int width = 0, needed = 0;
+            QString shown;
+            WhenModalIs<frmLoginSQL>([&](frmLoginSQL* dlg) {
+                shown = dlg->windowTitle();
+                // A title bar's face is the window's or, in a window manager, the desktop's.
+                for (QFont bold : {dlg->font(), QFontDatabase::systemFont(QFontDatabase::GeneralFont)}) {
+                    bold.setBold(true);
+                    needed = std::max(needed, QFontMetrics(bold).horizontalAdvance(shown) + 100);
+                }
+                width = dlg->width();
+                dlg->cmdCancel->click();
+            });
+            ShowSqlLogin(title);
+            EXPECT_EQ(shown, title.isEmpty() ? QStringLiteral("Login SQL Server") : title);
+            EXPECT_GE(width, needed);
+        }
+    }
+    QApplication::setFont(before);
 }
 
 TEST(SqlLogin, TheBoxesRunServerDatabaseUserPasswordAndEnterPressesOK)

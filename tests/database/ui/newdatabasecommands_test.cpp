@@ -241,9 +241,9 @@ TEST_F(NewServerDatabase, ADatabaseIsCreatedWithViewsSeedsAndCompanyAndOneWithTa
     run(name);
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(presenter.notes, QStringList{"The database \"" + name + "\" on the server " + login.address()
-                                           + " holds tables already: it was left as it is.\n\nTo work in it, run: "
-                                             "stocklane --open-server\nFor a new database, give another name. [menus on, "
-                                             "bar hidden]"});
+                                           + " holds the program's tables already: it was left as it is.\n\nTo "
+                                             "work in it, run: stocklane --open-server\nFor a new database, give "
+                                             "another name. [menus on, bar hidden]"});
     EXPECT_EQ(bytesOf(MainIniPath()), settings);
     EXPECT_EQ(f.calls().mid(callsBefore), QStringList());
     ASSERT_TRUE(DbConnection && DbConnection->isOpen());

@@ -175,18 +175,19 @@ TEST_P(MasterListPaneTest, SavedFilterAndSortShapeTheQuery)
     open("Customer");
     EXPECT_EQ(pane->FilterClause(), " CompanyName LIKE '%o%' ESCAPE '\\'");
     EXPECT_EQ(pane->SortClause().toLower(), "fullname desc");
-    EXPECT_TRUE(pane->ListSql().endsWith(" Where  CompanyName LIKE '%o%' ESCAPE '\\' Order by " + pane->SortClause()));
+    EXPECT_TRUE(pane->ListSql().endsWith(" Where  CompanyName LIKE '%o%' ESCAPE '\\' Order by " + pane->SortClause()
+                                         + ", CustomerKey"));
     EXPECT_EQ(column("FullName"), "ábel,Zeller,O'Brien");
     EXPECT_EQ(filterColour(), QColor(0, 192, 0));
     EXPECT_TRUE(action("mnuFilter")->isChecked());
     EXPECT_TRUE(action("mnuSorting")->isChecked());
     EXPECT_EQ(action("mnuSorting")->text(), "Sort Descending");
 
-    // A sort text that names no column of the query: the database's order, nothing run.
+    // A sort text that names no column of the query: the order of the keys, nothing run.
     ASSERT_TRUE(WriteListSort("CustomerList", {"Asc", 1, "FullName; DROP TABLE Product"}));
     open("Customer");
     EXPECT_EQ(pane->SortClause(), "");
-    EXPECT_FALSE(pane->ListSql().contains("Order by"));
+    EXPECT_TRUE(pane->ListSql().endsWith(" Order by CustomerKey")) << pane->ListSql().toStdString();
     EXPECT_EQ(pane->DataGrid1()->rowCount(), 3);
     EXPECT_EQ(conn->scalar("select count(*) from Product").toInt(), 3);
 

@@ -170,10 +170,10 @@ TEST_P(MasterPickerWindowTest, SortNumbersFromItemsAndHeadings)
     picker->DataGrid1_HeadClick(3);
     EXPECT_EQ(picker->SortClause(), "Phone1");
     EXPECT_TRUE(picker->menuItem("mnuByCustomer")->isChecked());
-    // Numbers whose field the view lacks give no order instead of a failed load.
+    // Numbers whose field the view lacks give the keys' order instead of a failed load.
     picker->menuItem("mnuByPaid")->trigger();
     EXPECT_EQ(picker->SortClause(), "");
-    EXPECT_FALSE(picker->ListSql().contains("Order by"));
+    EXPECT_TRUE(picker->ListSql().endsWith(" Order by CustomerKey")) << picker->ListSql().toStdString();
     EXPECT_EQ(picker->DataGrid1()->rowCount(), 3);
     EXPECT_TRUE(picker->ListLoaded());
 

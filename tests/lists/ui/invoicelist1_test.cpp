@@ -101,7 +101,7 @@ TEST_P(DocumentListPaneTest, TheElevenKindsListTheirDocuments)
 TEST_P(DocumentListPaneTest, SavedFilterAndTheKindConditionStayOneAcrossReloads)
 {
     open("Receiver");
-    EXPECT_TRUE(pane->ListSql().endsWith(" Where  TxnType <> 4 ")) << pane->ListSql().toStdString();
+    EXPECT_TRUE(pane->ListSql().endsWith(" Where  TxnType <> 4  Order by InvKey")) << pane->ListSql().toStdString();
     EXPECT_EQ(pane->button("cmdFilter")->palette().color(QPalette::Button), QColor(192, 192, 192));
 
     FilterCriteria c;
@@ -182,7 +182,9 @@ TEST_P(DocumentListPaneTest, StoredSortTheQueryCannotUseGivesNoOrderNeverAFailed
         ASSERT_TRUE(WriteIniString(MainIniPath(), "OrderList", "SortOrder", c.sortOrder));
         open("Order");
         EXPECT_EQ(pane->SortExpression().toStdString(), c.expression) << c.sortKey << ' ' << c.sortOrder;
-        EXPECT_EQ(pane->ListSql().contains("Order by"), *c.expression != 0);
+        EXPECT_TRUE(pane->ListSql().endsWith(" Order by " + QString(*c.expression ? c.expression + QString(", ") : "")
+                                             + "InvKey"))
+            << pane->ListSql().toStdString();
         EXPECT_EQ(pane->DataGrid1()->rowCount(), 5);
         EXPECT_EQ(ReadIniString(MainIniPath(), "OrderList", "SortKey", ""), c.sortKey) << "the picker's number stays";
     }

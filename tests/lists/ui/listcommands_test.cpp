@@ -136,7 +136,7 @@ TEST_P(ListCommandsTest, TheMasterPanesSortEntriesSortByTheirColumnAndReadTheLis
     ASSERT_FALSE(field4.isEmpty());
 
     p.SortByColumn4();
-    EXPECT_EQ(p.ListSql().section(" Order by ", 1).toStdString(), field4.toStdString());
+    EXPECT_EQ(p.ListSql().section(" Order by ", 1).toStdString(), (field4 + ", CustomerKey").toStdString());
     EXPECT_EQ(checkedEntries(), "mnuByBalance");
     ListSort stored = ReadListSort("CustomerList");
     EXPECT_EQ(stored.sortKey, 4);
@@ -150,12 +150,12 @@ TEST_P(ListCommandsTest, TheMasterPanesSortEntriesSortByTheirColumnAndReadTheLis
     EXPECT_EQ(checkedEntries(), "mnuByNumber");
     p.SortByStoredColumn();
     EXPECT_EQ(ReadListSort("CustomerList").sortKey, 1);
-    EXPECT_TRUE(p.ListSql().endsWith(" Order by FullName Desc")) << p.ListSql().toStdString();
+    EXPECT_TRUE(p.ListSql().endsWith(" Order by FullName Desc, CustomerKey")) << p.ListSql().toStdString();
 
-    // A lookup list keeps the database's order; its settings are stored all the same.
+    // A lookup list keeps the order of its keys; its settings are stored all the same.
     CustomerList1& terms = openList("PaymentTerms");
     terms.SortByColumn1();
-    EXPECT_FALSE(terms.ListSql().contains("Order by"));
+    EXPECT_TRUE(terms.ListSql().endsWith(" Order by CustomerKey")) << terms.ListSql().toStdString();
     EXPECT_EQ(ReadListSort("PaymentTerms").sortString, "PaymentTerm");
     EXPECT_TRUE(TestPresenter().shown.isEmpty()) << TestPresenter().prompts().join('\n').toStdString();
 }
@@ -179,7 +179,7 @@ TEST_P(ListCommandsTest, TheDocumentPanesSortProceduresAndTheMainWindowsSortEntr
         EXPECT_EQ(ReadListSort("InvoiceList").sortKey, c.sortKey);
         if (c.numbers)
             EXPECT_EQ(Column(p.DataGrid1(), "InvNomer"), c.numbers) << c.sortKey;
-        EXPECT_EQ(p.ListSql().contains("Order by"), c.numbers != nullptr) << c.sortKey;
+        EXPECT_EQ(p.ListSql().endsWith(" Order by InvKey"), c.numbers == nullptr) << p.ListSql().toStdString();
         EXPECT_EQ(checkedEntries(), c.entry) << c.sortKey;
     }
     // The direction comes from the settings: descending, column 2 orders by date the other way.
