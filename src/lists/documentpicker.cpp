@@ -204,8 +204,7 @@ QString DocumentPickerSql(const DocumentPickerKind& kind, const QString& filterC
         if (!filterClause.isEmpty())
             sql += QStringLiteral(" And ") + filterClause;
     }
-    const QString sort = sortClause.isEmpty() || !descending ? sortClause : sortClause + QStringLiteral(" Desc");
-    return sql + ListOrderBy(sort, DocumentListKeyColumn);
+    return sql + ListOrderBy(sortClause, DocumentListKeyColumn, descending);
 }
 
 std::optional<QString> DocumentPickerSortField(const QString& regim, long n, const QStringList& queryColumns)

@@ -39,10 +39,12 @@ QString SortClause(const QString& sortString, bool descending, const QStringList
     return QString();
 }
 
-QString ListOrderBy(const QString& sortClause, const QString& keyColumn)
+QString ListOrderBy(const QString& sortClause, const QString& keyColumn, bool descending)
 {
     const QString sort = sortClause.trimmed();
-    return QStringLiteral(" Order by ") + (sort.isEmpty() ? keyColumn : sort + QStringLiteral(", ") + keyColumn);
+    if (sort.isEmpty())
+        return QStringLiteral(" Order by ") + keyColumn;
+    return QStringLiteral(" Order by ") + sort + (descending ? QStringLiteral(" Desc, ") : QStringLiteral(", ")) + keyColumn;
 }
 
 bool WriteSortDirection(const QString& section, bool descending)

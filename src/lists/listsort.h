@@ -26,10 +26,11 @@ bool WriteListSort(const QString& section, const ListSort& sort);
 QString SortClause(const QString& sortString, bool descending, const QStringList& queryColumns);
 
 // The end of every list and picker query: " Order by " and the sort chosen (an ORDER BY
-// expression, " Desc" included), its ties in the order of the row key keyColumn; the key alone
-// when no sort is chosen. Without it the server gives rows in the order it keeps them, which
-// an update changes; the file database gives them in the order of their keys.
-QString ListOrderBy(const QString& sortClause, const QString& keyColumn);
+// expression, " Desc" after it when descending), its ties in the order of the row key
+// keyColumn; the key alone when no sort is chosen. Without it the server gives rows in the
+// order it keeps them, which an update changes; the file database gives them in the order of
+// their keys.
+QString ListOrderBy(const QString& sortClause, const QString& keyColumn, bool descending = false);
 
 // Writes the direction the sort menus set: SortOrder "Des" or "Asc", the other keys unchanged.
 bool WriteSortDirection(const QString& section, bool descending);

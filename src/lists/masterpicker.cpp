@@ -108,8 +108,7 @@ QString MasterPickerSql(const QString& base, const QString& filterClause, long p
         sql += QStringLiteral(" Where ProdType=") + QString::number(type);
     else if (!filterClause.isEmpty())
         sql += QStringLiteral(" Where ") + filterClause;
-    const QString sort = sortClause.isEmpty() || !descending ? sortClause : sortClause + QStringLiteral(" Desc");
-    return sql + ListOrderBy(sort, MasterListKeyColumn);
+    return sql + ListOrderBy(sortClause, MasterListKeyColumn, descending);
 }
 
 std::optional<QString> MasterPickerSortField(const QString& regim, long n, long location,

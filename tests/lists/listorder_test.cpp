@@ -19,6 +19,8 @@ TEST(ListOrderBy, TheKeyEndsEveryOrder)
     EXPECT_EQ(ListOrderBy("", "InvKey"), " Order by InvKey");
     EXPECT_EQ(ListOrderBy("  ", "InvKey"), " Order by InvKey");
     EXPECT_EQ(ListOrderBy("FullName Desc", "CustomerKey"), " Order by FullName Desc, CustomerKey");
+    EXPECT_EQ(ListOrderBy("FullName", "CustomerKey", true), " Order by FullName Desc, CustomerKey");
+    EXPECT_EQ(ListOrderBy("", "CustomerKey", true), " Order by CustomerKey");
 }
 
 class ListOrder : public ListDbTest {
