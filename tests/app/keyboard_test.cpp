@@ -201,13 +201,9 @@ protected:
         ProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        run("insert into Product (ProductCode, ProductName, FullName, InvDescription, PODescription, TaxInv, TaxPO, "
-            "SalesPrice, YourCost, ProdType, HoldSales, NonStock, NonDepleting, Sublevel) values "
-            "('WIDGET-A', 'Widget A', 'WIDGET-A', 'Widget A', 'Widget A', 1, 1, 12, 5, 2, 0, 0, 0, 0)");
-        run("insert into Product (ProductCode, ProductName, FullName, InvDescription, PODescription, TaxInv, TaxPO, "
-            "SalesPrice, YourCost, ProdType, HoldSales, NonStock, NonDepleting, Sublevel) values "
-            "('KIT', 'Kit', 'KIT', 'Kit', 'Kit', 1, 1, 30, 15, 12, 0, 0, 0, 0)");
-        run("insert into Warehouse (WarehouseName, FullName, Inactive, Sublevel) values ('Back', 'Back', 0, 0)");
+        addItem("WIDGET-A", "Widget A", 12, 5, 2);
+        addItem("KIT", "Kit", 30, 15, 12);
+        addLocation("Back");
         TestPresenter().clear();
     }
 

@@ -33,11 +33,9 @@ protected:
         ProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        run("insert into Product (ProductCode, ProductName, FullName, InvDescription, PODescription, TaxInv, TaxPO, "
-            "SalesPrice, YourCost, ProdType, HoldSales, NonStock, NonDepleting, Sublevel) values "
-            "('WK-1', 'Wing nut', 'WK-1', 'Wing nut', 'Wing nut', 1, 1, 12, 5, 2, 0, 1, 0, 0), "
-            "('KIT', 'Kit', 'KIT', 'Kit', 'Kit', 1, 1, 30, 15, 12, 0, 0, 0, 0)");
-        run("insert into Warehouse (WarehouseName, FullName, Inactive, Sublevel) values ('Back', 'Back', 0, 0)");
+        addItem("WK-1", "Wing nut", 12, 5, 2, true);
+        addItem("KIT", "Kit", 30, 15, 12);
+        addLocation("Back");
         TestPresenter().clear();
     }
 

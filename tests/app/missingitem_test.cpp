@@ -49,8 +49,8 @@ STOCKLANE_BOTH_ENGINES(MissingItemQuestion);
 TEST_P(MissingItemQuestion, LiesOnTheInvoiceAndTheTransferItAsksFor)
 {
     frmMain* main = session->mainWindow();
-    ASSERT_TRUE(session->db().execute(
-        "insert into Warehouse (WarehouseName, FullName, Inactive, Sublevel) values ('Back', 'Back', 0, 0)"));
+    addLocation("Back");
+    ASSERT_FALSE(HasFatalFailure());
     ProgramSession::whileModal<Invoice>(
         [&] { ProgramSession::click(ProgramSession::child<QPushButton>(main, "cmdnewInvoice")); },
         [&](Invoice* w) { saveWithUnknownCode(w, QStringLiteral("NOPE-1")); });

@@ -439,7 +439,23 @@ protected:
     void TearDown() override { session.reset(); }
 
     // A statement run on the program's database, as the scenario's data.
-    void run(const QString& sql) { ASSERT_TRUE(session->db().execute(sql)) << ErrorsText(session->db()).toStdString(); }
+    void run(const QString& sql, const QVariantList& binds = {})
+    {
+        ASSERT_TRUE(session->db().execute(sql, binds)) << ErrorsText(session->db()).toStdString();
+    }
+    // An item as the item window stores one: its name is its descriptions too, taxed both ways.
+    void addItem(const QString& code, const QString& name, double price, double cost, int type, bool nonStock = false)
+    {
+        run("insert into Product (ProductCode, ProductName, FullName, InvDescription, PODescription, TaxInv, TaxPO, "
+            "SalesPrice, YourCost, ProdType, HoldSales, NonStock, NonDepleting, Sublevel) "
+            "values (?, ?, ?, ?, ?, 1, 1, ?, ?, ?, 0, ?, 0, 0)",
+            {code, name, code, name, name, price, cost, type, nonStock ? 1 : 0});
+    }
+    // A location in use.
+    void addLocation(const QString& name)
+    {
+        run("insert into Warehouse (WarehouseName, FullName, Inactive, Sublevel) values (?, ?, 0, 0)", {name, name});
+    }
 
     std::unique_ptr<ProgramSession> session;
 };

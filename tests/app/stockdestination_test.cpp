@@ -28,11 +28,9 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         // Two locations besides the company's own; an inventory part stocked at the first.
-        run("insert into Warehouse (WarehouseName, FullName, Inactive, Sublevel) values "
-            "('Lager Nord', 'Lager Nord', 0, 0), ('Lager Süd', 'Lager Süd', 0, 0)");
-        run("insert into Product (ProductCode, ProductName, FullName, InvDescription, PODescription, TaxInv, TaxPO, "
-            "SalesPrice, YourCost, ProdType, HoldSales, NonStock, NonDepleting, Sublevel) values "
-            "('WIDGET-A', 'Widget A', 'WIDGET-A', 'Widget A', 'Widget A', 1, 1, 12, 5, 2, 0, 0, 0, 0)");
+        addLocation("Lager Nord");
+        addLocation("Lager Süd");
+        addItem("WIDGET-A", "Widget A", 12, 5, 2);
         run("insert into ReceiverDetail (ReceiverNomer, ProductKey, ProductCode, ToDayReceiv, Warehouse, Transfer) "
             "select 'r1', p.ProductKey, p.FullName, 10, w.PKey, 0 from Product p, Warehouse w "
             "where p.ProductCode = 'WIDGET-A' and w.FullName = 'Lager Nord'");

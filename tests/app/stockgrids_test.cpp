@@ -27,12 +27,10 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         // The item window makes stocked parts alone; these three are what it would make.
-        run("insert into Product (ProductCode, ProductName, FullName, InvDescription, PODescription, TaxInv, TaxPO, "
-            "SalesPrice, YourCost, ProdType, HoldSales, NonStock, NonDepleting, Sublevel) values "
-            "('WIDGET-A', 'Widget A', 'WIDGET-A', 'Widget A', 'Widget A', 1, 1, 12, 5, 2, 0, 0, 0, 0), "
-            "('WIDGET-B', 'Widget B', 'WIDGET-B', 'Widget B', 'Widget B', 1, 1, 5.5, 2, 2, 0, 0, 0, 0), "
-            "('WIDGET-C', 'Widget C', 'WIDGET-C', 'Widget C', 'Widget C', 1, 1, 7, 3, 2, 0, 0, 0, 0)");
-        run("insert into Warehouse (WarehouseName, FullName, Inactive, Sublevel) values ('Back', 'Back', 0, 0)");
+        addItem("WIDGET-A", "Widget A", 12, 5, 2);
+        addItem("WIDGET-B", "Widget B", 5.5, 2, 2);
+        addItem("WIDGET-C", "Widget C", 7, 3, 2);
+        addLocation("Back");
         TestPresenter().clear();
     }
 
