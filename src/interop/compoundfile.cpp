@@ -7,6 +7,7 @@
 
 namespace {
 
+constexpr quint32 MaxSector = 0xFFFFFFFA; // the numbers above are markers
 constexpr quint32 EndOfChain = 0xFFFFFFFE;
 constexpr quint32 NoStream = 0xFFFFFFFF;
 constexpr int HeaderBytes = 512;
@@ -44,8 +45,10 @@ bool CompoundFile::open(QIODevice* device, QString* detail)
     fileSectors_ = quint32(std::max<qint64>(0, (fileSize_ + sectorBytes - 1) / sectorBytes - 1));
     const quint32 fatSectors = u32(header + 0x2C);
     const qint64 perSector = sectorBytes / 4;
-    // One sector of the table more than the file's sectors need is allowed, no more.
-    if (fatSectors > 0 && (qint64(fatSectors) - 1) * perSector > qint64(fileSectors_)) {
+    // Writers may give the table more sectors than its chains need (spare ones, all free): any
+    // number is sound as long as each is a sector of the file of its own, which also keeps the
+    // table within the file's size.
+    if (fatSectors > fileSectors_) {
         *detail = QStringLiteral("its allocation table is larger than the file");
         return false;
     }
@@ -71,11 +74,21 @@ bool CompoundFile::open(QIODevice* device, QString* detail)
         next = u32(sector.constData() + 4 * (perSector - 1));
     }
     fat_.resize(qsizetype(fatSectors) * perSector);
+    QBitArray isFat(static_cast<qsizetype>(fileSectors_));
     for (quint32 i = 0; i < fatSectors; ++i) {
+        if (fatAt[i] > MaxSector) { // a marker (the header's own place, -1, among them) in place of a sector
+            *detail = QStringLiteral("the list of its allocation table names fewer sectors than its header counts");
+            return false;
+        }
         if (fatAt[i] >= fileSectors_) {
             *detail = QStringLiteral("its allocation table lies beyond the end of the file");
             return false;
         }
+        if (isFat.testBit(int(fatAt[i]))) {
+            *detail = QStringLiteral("the list of its allocation table names a sector twice");
+            return false;
+        }
+        isFat.setBit(int(fatAt[i]));
         if (!readSector(fatAt[i], sector.data(), detail))
             return false;
         for (int k = 0; k < perSector; ++k)

@@ -2,10 +2,11 @@
 // A compound file (the container of ".xls" workbooks, and of Office files encrypted with a
 // password), read through a device: the streams of its root storage by name.
 // Every size and sector number the file states is checked against the file: a sector chain
-// that loops or leaves the file, a directory that names itself, or a stream longer than its
-// chain is reported as damage. A file may end in the padding of its last sector: a stream whose
-// bytes are all there is read. Nothing is read ahead: memory stays within the allocation table,
-// the directory and the stream asked for.
+// that loops or leaves the file, an allocation table that names one sector twice, a directory
+// that names itself, or a stream longer than its chain is reported as damage. A file may end in
+// the padding of its last sector: a stream whose bytes are all there is read. Nothing is read
+// ahead: memory stays within the allocation table (no larger than the file), the directory and
+// the stream asked for.
 // Does not: open streams inside sub-storages, check the red-black balance of the directory,
 // or write anything.
 #include <QByteArray>

@@ -52,6 +52,10 @@ std::optional<QDateTime> ExcelSerialDateTime(double serial, bool date1904)
     const qint64 seconds = qint64(std::llround(serial * 86400.0));
     qint64 days = seconds / 86400;
     const int secondOfDay = int(seconds % 86400);
+    // Day 60 of the 1900 system is Excel's 29th of February 1900, which never was: no day of the
+    // calendar stands for it, so a serial in it, or rounded to the second into it, is no date.
+    if (!date1904 && (days == 60 || std::floor(serial) == 60))
+        return std::nullopt;
     QDate base = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
     if (!date1904 && days > 0 && days < 60)
         base = base.addDays(1);

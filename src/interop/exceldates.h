@@ -16,8 +16,8 @@ bool IsDateFormatCode(const QString& formatCode);
 
 // The date and time of a serial number, to the second: days since 1899-12-30 (1900 system;
 // serials below 60 one day later, as Excel counts the 29th of February 1900 that never was)
-// or since 1904-01-01 (date1904). nullopt outside the years 1 to 9999 or for a serial that
-// is no number.
+// or since 1904-01-01 (date1904). nullopt outside the years 1 to 9999, for a serial that is no
+// number, and for one of that 29th of February (from 60 to below 61 in the 1900 system).
 std::optional<QDateTime> ExcelSerialDateTime(double serial, bool date1904);
 
 // The date and time of an ISO 8601 text as a cell of type "d" holds it: a date ("2021-02-28"),
@@ -34,6 +34,6 @@ enum class NumberKind { Number, Date, Boolean };
 // Date for the date formats above; Boolean for "TRUE";"TRUE";"FALSE", the format LibreOffice
 // gives Boolean cells and the results of comparisons (it writes them as the numbers 1 and 0).
 NumberKind NumberKindOf(int numFmtId, const QString& formatCode);
-// A number cell's value: the number, its date and time (a serial outside the years 1 to 9999
-// stays a number) or its Boolean (anything but 0 is true).
+// A number cell's value: the number, its date and time (a serial outside the years 1 to 9999 or
+// of the 29th of February 1900 stays a number) or its Boolean (anything but 0 is true).
 QVariant NumberCellValue(double number, NumberKind kind, bool date1904);

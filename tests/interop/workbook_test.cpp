@@ -98,6 +98,10 @@ TEST(Workbook, ReadsCellsInTheirOwnKinds)
     const QString oldItems = "ProductCode | ProductName | List Price | Qty | Added | TaxInv | FullName";
     const QString items = "ProductCode | ProductName | List Price | Taxable | Added | F6 | Note";
     const QString products = "ProductCode | ProductName | YourCost | List Price | TaxInv | FullName | Added | Lead time";
+    const QStringList day60{"d:59.5 | t:1900-02-28 12:00:00", "d:60 | d:60", "d:60.3333333333333 | d:60.3333333333333",
+                            "d:61 | t:1900-03-01 00:00:00"};
+    const QStringList day60of1904{"d:59.5 | t:1904-02-29 12:00:00", "d:60 | t:1904-03-01 00:00:00",
+                                  "d:60.3333333333333 | t:1904-03-01 08:00:00", "d:61 | t:1904-03-02 00:00:00"};
     const TableCase cases[] = {
         {"xlsx/workbook.xlsx", "Items", items,
          {"s:00123 | s:Widget, large | d:12.5 | b:1 | t:2024-03-14 00:00:00 | s:x | s:O'Brien",
@@ -228,6 +232,12 @@ TEST(Workbook, ReadsCellsInTheirOwnKinds)
         {"xlsx/beta-namespace.xlsx", "Head", "Code | When", {"s:P-1 | t:2024-03-14 00:00:00"}},
         // headings of ideographic spaces, blanks, a tab, a line break: named by their positions
         {"xlsx/blank-headings.xlsx", "Headings", "Code | F2 | F3 | F4 | F5 | Name", {"d:0 | d:1 | d:2 | d:3 | d:4 | d:5"}},
+        // Excel's 29th of February 1900 (serial 60 to below 61 of the 1900 system) is no day: its
+        // cells keep their numbers, the days around it read as dates; the 1904 system has no such day
+        {"xls/day-60.xls", "Dates", "Serial | When", day60},
+        {"xlsx/day-60.xlsx", "Dates", "Serial | When", day60},
+        {"xls/day-60-1904.xls", "Dates", "Serial | When", day60of1904},
+        {"xlsx/day-60-1904.xlsx", "Dates", "Serial | When", day60of1904},
         // shared-string cells with an empty <v>, an empty <v></v> and none are empty cells
         {"xlsx/empty-shared-string.xlsx", "Items", items,
          {"s:00123 | s:Widget, large | d:12.5 | b:1 | t:2024-03-14 00:00:00 | s:null | s:O'Brien",
@@ -293,9 +303,10 @@ TEST(Workbook, ReadsTheSameFromXlsAndXlsx)
 // Workbooks as other programs write them that read as another: encrypted with the password Excel
 // gives a workbook it protects only from changes (RC4 with MD5 keys, RC4 CryptoAPI with keys of
 // 128 and 40 bits, XOR obfuscation in Excel 5.0/95 and 97-2003), each as the plain file it was
-// made from; a shared-string table that states more strings than it holds; compound files
-// that end in the padding of their last sector, the workbook stream in the stream of small
-// streams and in sectors of its own, as the stream they hold.
+// made from; a shared-string table that states more strings than it holds; a compound file whose
+// allocation table has more sectors than it needs; compound files that end in the padding of
+// their last sector, the workbook stream in the stream of small streams and in sectors of its
+// own, as the stream they hold.
 TEST(Workbook, ReadsEncryptedAndCutFilesAsThePlainOnes)
 {
     const std::pair<const char*, const char*> twins[] = {
@@ -305,6 +316,8 @@ TEST(Workbook, ReadsEncryptedAndCutFilesAsThePlainOnes)
         {"xls/biff5.xls", "xls/velvet-xor.xls"},
         {"xls/records.xls", "xls/velvet-xor97.xls"},
         {"xls/pricelist.xls", "xls/sst-count.xls"},
+        // a compound file with two spare sectors of its allocation table
+        {"xls/pricelist.xls", "xls/spare-fat.xls"},
     };
     for (const auto& [plain, twin] : twins) {
         QString error;
@@ -375,6 +388,14 @@ TEST(Workbook, RefusesHostileFilesWithAMessage)
         {"xls/truncated.xls", "truncated.xls\" is damaged: it ends before the data it names."},
         {"xls/password.xls", "password.xls\" is protected by a password, so it cannot be read."},
         {"xlsx/password.xlsx", "password.xlsx\" is protected by a password, so it cannot be read."},
+        // the same in a compound file with spare sectors of its allocation table
+        {"xlsx/password-spare-fat.xlsx", "password-spare-fat.xlsx\" is protected by a password, so it cannot be read."},
+        // a header naming a sector of the allocation table past the end of the file, one sector
+        // twice, and the header's own place (-1) as one
+        {"xls/fat-beyond-end.xls", "fat-beyond-end.xls\" is damaged: its allocation table lies beyond the end of the file."},
+        {"xls/fat-twice.xls", "fat-twice.xls\" is damaged: the list of its allocation table names a sector twice."},
+        {"xls/fat-header.xls", "fat-header.xls\" is damaged: the list of its allocation table names fewer sectors than its "
+                               "header counts."},
         {"xls/loop.xls", "loop.xls\" is damaged: a sector chain loops."},
         {"xls/long-record.xls", "long-record.xls\" is damaged: a record at byte 1363 runs past the end of its stream."},
         {"xls/many-sheets.xls", "many-sheets.xls\" is damaged: it lists more than 65535 sheets."},
@@ -1184,7 +1205,17 @@ TEST(ExcelDates, TurnsSerialsIntoDates)
         {45291.5729166667, false, "2023-12-31 13:45:00"},
         {1, false, "1900-01-01 00:00:00"},
         {59, false, "1900-02-28 00:00:00"},
+        {59.5, false, "1900-02-28 12:00:00"},
+        // Excel's 29th of February 1900, never a day, nor a time of the 28th rounded up into it
+        {60, false, ""},
+        {60 + 1.0 / 3, false, ""},
+        {60.99999, false, ""},
+        {60.999999999, false, ""},
+        {59.999999999, false, ""},
+        {59.99999, false, "1900-02-28 23:59:59"},
         {61, false, "1900-03-01 00:00:00"},
+        {60, true, "1904-03-01 00:00:00"},
+        {60 + 1.0 / 3, true, "1904-03-01 08:00:00"},
         {0.5, false, "1899-12-30 12:00:00"},
         {0, true, "1904-01-01 00:00:00"},
         {2958465.99999, false, "9999-12-31 23:59:59"},
