@@ -68,6 +68,20 @@ protected:
         }
     }
 
+    // What a transfer or a work order asks before its lines: the transfer's destination, the
+    // work order's assembly.
+    static void typeStockHeader(InvoiceO* w)
+    {
+        if (auto* to = w->findChild<QComboBox*>("cmbWarehouseD"); to && to->isVisible()) {
+            ProgramSession::typeInto(to, "Back");
+            ProgramSession::pressKey(Qt::Key_Tab);
+        }
+        if (auto* kit = w->findChild<QLineEdit*>("txtProductNomer"); kit && kit->isVisible()) {
+            ProgramSession::typeInto(kit, "KIT");
+            ProgramSession::pressKey(Qt::Key_Tab);
+        }
+    }
+
     // Saves the window by its Alt key.
     static void save(DocumentEditorBase* w)
     {
@@ -123,14 +137,7 @@ TEST_P(LineTabbing, AWorkOrdersAndATransfersLineGoOnInTheirQuantity)
         const QString before = session->rows(stored);
         ProgramSession::whileModal<InvoiceO>([&] { ProgramSession::child<QAction>(session->mainWindow(), menu)->trigger(); },
                                              [&](InvoiceO* w) {
-                                                 if (auto* to = w->findChild<QComboBox*>("cmbWarehouseD"); to && to->isVisible()) {
-                                                     ProgramSession::typeInto(to, "Back");
-                                                     ProgramSession::pressKey(Qt::Key_Tab);
-                                                 }
-                                                 if (auto* kit = w->findChild<QLineEdit*>("txtProductNomer"); kit && kit->isVisible()) {
-                                                     ProgramSession::typeInto(kit, "KIT");
-                                                     ProgramSession::pressKey(Qt::Key_Tab);
-                                                 }
+                                                 typeStockHeader(w);
                                                  typeThreeLines(w->grdDataGrid(), C::ProductCode, C::Quantity, C::UnitPrice);
                                                  save(w);
                                              });
@@ -453,14 +460,7 @@ TEST_P(LinesAfterAGroup, TheNewLineAfterAGroupsFootTakesTypingInAWorkOrderAndATr
         QStringList asked;
         ProgramSession::whileModal<InvoiceO>([&] { ProgramSession::child<QAction>(session->mainWindow(), menu)->trigger(); },
                                              [&](InvoiceO* w) {
-                                                 if (auto* to = w->findChild<QComboBox*>("cmbWarehouseD"); to && to->isVisible()) {
-                                                     ProgramSession::typeInto(to, "Back");
-                                                     ProgramSession::pressKey(Qt::Key_Tab);
-                                                 }
-                                                 if (auto* kit = w->findChild<QLineEdit*>("txtProductNomer"); kit && kit->isVisible()) {
-                                                     ProgramSession::typeInto(kit, "KIT");
-                                                     ProgramSession::pressKey(Qt::Key_Tab);
-                                                 }
+                                                 typeStockHeader(w);
                                                  TestPresenter().clear();
                                                  QString items;
                                                  typeAfterGroups(w->grdDataGrid(), C::ProductCode, C::Quantity, C::ItemType, &items);
