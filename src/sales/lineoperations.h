@@ -34,6 +34,9 @@ struct LineColumns {
 // The sales line grid's columns (the order of the sales line query).
 LineColumns SalesLineColumns();
 
+// Inventory parts, fixed assets and inventory assemblies: the item types kept in stock.
+inline constexpr bool IsStockedItemType(long type) { return type == 2 || type == 4 || type == 12; }
+
 inline constexpr long GroupHeadType = 7;
 inline constexpr long GroupFootType = 77;
 inline const char* const GroupHeadDescription = "  *****";

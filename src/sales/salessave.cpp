@@ -1,6 +1,7 @@
 #include "salessave.h"
 
 #include "documentrows.h"
+#include "lineoperations.h"
 #include "core/base/apperror.h"
 #include "core/base/values.h"
 #include "core/data/keyedrow.h"
@@ -134,7 +135,7 @@ bool SalesDocumentSave::writeLines(const SaveRequest& r, const QString& number, 
     for (QVariantList& v : rows) {
         v[7] = number;
         const long type = ToLong(NzZero(v[12]));
-        if (!r.itemLocation && (type == 2 || type == 4 || type == 12))
+        if (!r.itemLocation && IsStockedItemType(type))
             v[10] = headerLocation;
         v[10] = LocationOr1(v[10]);
         v[13] = ToLong(NzZero(v[13])) != 0; // a Yes/No column: never Null

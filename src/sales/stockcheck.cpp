@@ -3,6 +3,7 @@
 #include "core/base/values.h"
 #include "core/data/dberrors.h"
 #include "core/data/recordset.h"
+#include "lineoperations.h"
 #include "masters/itemstock.h"
 
 double AskedQuantity(const QString& cellText)
@@ -37,10 +38,12 @@ std::optional<QString> StockShortage(const QString& fullName, const QString& qua
     const QString name = fullName.trimmed();
     if (name.isEmpty())
         return std::nullopt;
-    auto item = QueryOrThrow(db, QStringLiteral("select NonStock, NonDepleting, ProductKey from Product where FullName = ?"), {name});
+    auto item = QueryOrThrow(
+        db, QStringLiteral("select NonStock, NonDepleting, ProductKey, ProdType from Product where FullName = ?"), {name});
     if (item->eof())
         return std::nullopt;
-    if (ToLong(NzZero(item->value(0))) != 0 || ToLong(NzZero(item->value(1))) != 0)
+    if (ToLong(NzZero(item->value(0))) != 0 || ToLong(NzZero(item->value(1))) != 0
+        || !IsStockedItemType(ToLong(NzZero(item->value(3)))))
         return std::nullopt;
     auto stock = QueryOrThrow(db, QStringLiteral("select On_Hand from Stock where FullName = ?"), {name});
     if (stock->eof())

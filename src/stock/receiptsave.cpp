@@ -1,6 +1,7 @@
 #include "receiptsave.h"
 
 #include "sales/documentrows.h"
+#include "sales/lineoperations.h"
 #include "core/base/values.h"
 #include "core/data/keyedrow.h"
 #include "core/data/connection.h"
@@ -192,7 +193,7 @@ ReceiptSaveResult ReceiptSave::write(const ReceiptSaveRequest& r)
         QList<ReceiptCostLine> costLines;
         for (QVariantList& v : rows) {
             const long type = ToLong(NzZero(v[TypeAt]));
-            if (!itemLocation && (type == 2 || type == 4 || type == 12))
+            if (!itemLocation && IsStockedItemType(type))
                 v[LocationAt] = headerLocation;
             v[LocationAt] = LocationOr1(v[LocationAt]);
             v[NumberAt] = number;

@@ -1,6 +1,7 @@
 #include "workordersave.h"
 
 #include "sales/documentrows.h"
+#include "sales/lineoperations.h"
 #include "core/base/roundhalfeven.h"
 #include "core/base/values.h"
 #include "core/data/keyedrow.h"
@@ -172,7 +173,7 @@ WorkOrderSaveResult WorkOrderSave::write(const WorkOrderSaveRequest& r)
             long type = ToLong(NzZero(v[TypeAt]));
             if (type == 0 && !IsBlankText(v[CodeAt]))
                 { type = 2; v[TypeAt] = 2; }
-            if (!itemLocation && (type == 2 || type == 4 || type == 12))
+            if (!itemLocation && IsStockedItemType(type))
                 v[LocationAt] = headerLocation;
             v[LocationAt] = LocationOr1(v[LocationAt]);
             v[GroupAt] = ToLong(NzZero(v[GroupAt])) != 0; // a Yes/No column: never Null

@@ -68,6 +68,20 @@ protected:
         }
     }
 
+    // What a transfer or a work order asks before its lines: the transfer's destination, the
+    // work order's assembly.
+    static void typeStockHeader(InvoiceO* w)
+    {
+        if (auto* to = w->findChild<QComboBox*>("cmbWarehouseD"); to && to->isVisible()) {
+            ProgramSession::typeInto(to, "Back");
+            ProgramSession::pressKey(Qt::Key_Tab);
+        }
+        if (auto* kit = w->findChild<QLineEdit*>("txtProductNomer"); kit && kit->isVisible()) {
+            ProgramSession::typeInto(kit, "KIT");
+            ProgramSession::pressKey(Qt::Key_Tab);
+        }
+    }
+
     // Saves the window by its Alt key.
     static void save(DocumentEditorBase* w)
     {
@@ -123,14 +137,7 @@ TEST_P(LineTabbing, AWorkOrdersAndATransfersLineGoOnInTheirQuantity)
         const QString before = session->rows(stored);
         ProgramSession::whileModal<InvoiceO>([&] { ProgramSession::child<QAction>(session->mainWindow(), menu)->trigger(); },
                                              [&](InvoiceO* w) {
-                                                 if (auto* to = w->findChild<QComboBox*>("cmbWarehouseD"); to && to->isVisible()) {
-                                                     ProgramSession::typeInto(to, "Back");
-                                                     ProgramSession::pressKey(Qt::Key_Tab);
-                                                 }
-                                                 if (auto* kit = w->findChild<QLineEdit*>("txtProductNomer"); kit && kit->isVisible()) {
-                                                     ProgramSession::typeInto(kit, "KIT");
-                                                     ProgramSession::pressKey(Qt::Key_Tab);
-                                                 }
+                                                 typeStockHeader(w);
                                                  typeThreeLines(w->grdDataGrid(), C::ProductCode, C::Quantity, C::UnitPrice);
                                                  save(w);
                                              });
@@ -295,6 +302,183 @@ TEST_P(LineKeys, AfterEveryKindOfEditTheCursorStandsWhereTheLineGoesOn)
     EXPECT_EQ(asked, QStringList({"NEW-N", "NEW-U"})) << "NEW-Y is an item now";
     EXPECT_EQ(told, QStringList({"Too large Product Name"}));
     EXPECT_EQ(session->rows("select ProductName from Product where ProductName like 'NEW-%' order by ProductName"), "NEW-Y");
+}
+
+// The empty new line after a group's foot takes typing as any new line does, in every line
+// grid: Down from the group onto it, a code typed and left by Tab, Enter or Down, its quantity
+// typed next; a second group right after the first; unknown codes there, added at the save or
+// not. The foot keeps its own cells locked. No stock warning for a group.
+namespace aftergroup {
+
+struct Case {
+    const char* what;
+    const char* code;
+    Qt::Key key;
+    const char* quantity; // typed next, then Enter; null: none
+};
+
+const Case Cases[] = {
+    {"a second group, Tab", "SET", Qt::Key_Tab, nullptr},
+    {"a code, Tab", "WK-1", Qt::Key_Tab, "3"},
+    {"a code, Enter", "WK-1", Qt::Key_Return, "4"},
+    {"a code, Down", "WK-1", Qt::Key_Down, "5"},
+    {"an unknown code, Tab", "NEW-Y", Qt::Key_Tab, nullptr},
+    {"an unknown code, Enter", "NEW-N", Qt::Key_Return, nullptr},
+};
+
+} // namespace aftergroup
+
+class LinesAfterAGroup : public LineKeys {
+protected:
+    void SetUp() override
+    {
+        LineKeys::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        addItem("BOLT", "Bolt", 1, 0.5, 2, true);
+        addItem("SET", "Set", 0, 0, 7);
+        run("insert into ProductSet (ProductGroup, Component, Quantity) select g.ProductKey, c.ProductKey, ? from Product g, "
+            "Product c where g.ProductCode = 'SET' and c.ProductCode = ?",
+            {2, "WK-1"});
+        run("insert into ProductSet (ProductGroup, Component, Quantity) select g.ProductKey, c.ProductKey, ? from Product g, "
+            "Product c where g.ProductCode = 'SET' and c.ProductCode = ?",
+            {1, "BOLT"});
+        TestPresenter().clear();
+    }
+
+    // Down until the cursor stands on the grid's empty new line, then to its Item cell.
+    static void downToTheNewLine(LineGrid* grid, int item)
+    {
+        for (int i = 0; i < 30 && !grid->isOnNewRow(); ++i)
+            ProgramSession::pressKey(Qt::Key_Down);
+        ASSERT_TRUE(grid->isOnNewRow());
+        if (grid->currentColumn() != item)
+            ProgramSession::pressKey(Qt::Key_Home);
+        ASSERT_EQ(grid->currentColumn(), item);
+    }
+
+    // A group typed into row 0, then every case typed into the new line after a group's foot
+    // (a group typed first where the line before is none). shown gets what each line's Item
+    // cell shows, in order.
+    static void typeAfterGroups(LineGrid* grid, int item, int quantity, int itemType, QString* shown)
+    {
+        using namespace aftergroup;
+        auto typeGroup = [&] {
+            ProgramSession::typeKeys("SET");
+            ProgramSession::pressKey(Qt::Key_Tab);
+            QApplication::processEvents();
+        };
+        ProgramSession::clickCell(grid, 0, item);
+        typeGroup();
+        for (const Case& c : Cases) {
+            SCOPED_TRACE(c.what);
+            const auto lastType = [&] { return ToLong(NzZero(grid->lineModel()->value(grid->lineCount() - 1, itemType))); };
+            if (lastType() != GroupFootType) {
+                downToTheNewLine(grid, item);
+                typeGroup();
+            }
+            ASSERT_EQ(lastType(), GroupFootType);
+            const int row = grid->lineCount();
+            downToTheNewLine(grid, item);
+            ProgramSession::typeKeys(QString::fromLatin1(c.code));
+            ProgramSession::pressKey(c.key);
+            QApplication::processEvents();
+            ASSERT_GT(grid->lineCount(), row) << "no line was added";
+            EXPECT_EQ(cell(grid, row, item), QString::fromLatin1(c.code));
+            if (c.quantity) {
+                EXPECT_EQ(grid->currentRow(), row);
+                EXPECT_EQ(grid->currentColumn(), quantity);
+                ProgramSession::typeKeys(QString::fromLatin1(c.quantity));
+                ProgramSession::pressKey(Qt::Key_Return);
+                QApplication::processEvents();
+                EXPECT_EQ(cell(grid, row, quantity), QString::fromLatin1(c.quantity));
+            }
+        }
+        // The foot keeps its cells locked: nothing typed over its item lands.
+        int foot = 0;
+        while (foot < grid->lineCount() && ToLong(NzZero(grid->lineModel()->value(foot, itemType))) != GroupFootType)
+            ++foot;
+        ProgramSession::clickCell(grid, foot, item);
+        ProgramSession::typeKeys("WK-1");
+        ProgramSession::pressKey(Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(cell(grid, foot, item), QString::fromLatin1(GroupFootItem));
+        QStringList items;
+        for (int r = 0; r < grid->lineCount(); ++r)
+            items << cell(grid, r, item);
+        *shown = items.join('|');
+    }
+};
+STOCKLANE_BOTH_ENGINES(LinesAfterAGroup);
+
+// One group: its head, its two members and its foot.
+const QString Group = QStringLiteral("SET|WK-1|BOLT|* Subtotal *");
+
+TEST_P(LinesAfterAGroup, TheNewLineAfterAGroupsFootTakesTyping)
+{
+    const QString shown = QStringList{Group, Group, "WK-1", Group, "WK-1", Group, "WK-1", Group, "NEW-Y", Group, "NEW-N"}.join('|');
+    const LineColumns c = SalesLineColumns();
+    QStringList asked;
+    ProgramSession::whileModal<Invoice>([] { OpenWindow(OpenRequest{OpenerKind::Invoice, -1, true, {}}); },
+                                        [&](Invoice* w) {
+                                            QString items;
+                                            typeAfterGroups(w->grdDataGrid(), c.item, c.quantity, c.itemType, &items);
+                                            EXPECT_EQ(items, shown);
+                                            EXPECT_EQ(TestPresenter().prompts(), QStringList()) << "no stock warning";
+                                            saveAnsweringMissingItems(w, &asked);
+                                        });
+    // The totals keep a sales foot's quantity at 0.
+    QString group = "SET,1|WK-1,2|BOLT,1|* Subtotal *,0";
+    EXPECT_EQ(session->rows("select ProductCode, Quantity from InvoiceDetail order by InvDetKey"),
+              QStringList({group, group, "WK-1,3", group, "WK-1,4", group, "WK-1,5", group, "NEW-Y,0", group, "NEW-N,0"}).join('|'));
+    EXPECT_EQ(asked, QStringList({"NEW-Y", "NEW-N"}));
+
+    namespace R = ReceiptColumn;
+    asked.clear();
+    ProgramSession::whileModal<Receiver>([&] { ProgramSession::child<QAction>(session->mainWindow(), "mnuNewReceiver")->trigger(); },
+                                         [&](Receiver* w) {
+                                             QString items;
+                                             typeAfterGroups(w->grdDataGrid(), R::ProductCode, R::ToDayReceiv, R::ItemType, &items);
+                                             EXPECT_EQ(items, shown);
+                                             EXPECT_EQ(TestPresenter().prompts(), QStringList());
+                                             saveAnsweringMissingItems(w, &asked);
+                                         });
+    group = "SET,1|WK-1,2|BOLT,1|* Subtotal *,1";
+    EXPECT_EQ(session->rows("select ProductCode, ToDayReceiv from ReceiverDetail order by RecDetKey"),
+              QStringList({group, group, "WK-1,3", group, "WK-1,4", group, "WK-1,5", group, "NEW-Y,1", group, "NEW-N,0"}).join('|'));
+    EXPECT_EQ(asked, QStringList({"NEW-N"})) << "NEW-Y is an item now";
+}
+
+TEST_P(LinesAfterAGroup, TheNewLineAfterAGroupsFootTakesTypingInAWorkOrderAndATransfer)
+{
+    namespace C = WorkOrderColumn;
+    const QString shown = QStringList{Group, Group, "WK-1", Group, "WK-1", Group, "WK-1", Group, "NEW-Y", Group, "NEW-N"}.join('|');
+    const QString stored = QStringLiteral("select ProductCode, Quantity from InvoiceDetail where InvKey = -3 order by InvDetKey");
+    for (const char* menu : {"mnuNewWorkOrder", "mnuNewTransfer"}) {
+        SCOPED_TRACE(menu);
+        const QString before = session->rows(stored);
+        QStringList asked;
+        ProgramSession::whileModal<InvoiceO>([&] { ProgramSession::child<QAction>(session->mainWindow(), menu)->trigger(); },
+                                             [&](InvoiceO* w) {
+                                                 typeStockHeader(w);
+                                                 TestPresenter().clear();
+                                                 QString items;
+                                                 typeAfterGroups(w->grdDataGrid(), C::ProductCode, C::Quantity, C::ItemType, &items);
+                                                 EXPECT_EQ(items, shown);
+                                                 // The work order's save added NEW-Y, of which the
+                                                 // transfer asks more than there is.
+                                                 EXPECT_EQ(TestPresenter().prompts().join('|'),
+                                                           menu == std::string("mnuNewTransfer")
+                                                               ? "We have only   0 units of this product"
+                                                               : "");
+                                                 saveAnsweringMissingItems(w, &asked);
+                                             });
+        const QString group = "SET,1|WK-1,2|BOLT,1|* Subtotal *,0";
+        const QString newY = menu == std::string("mnuNewTransfer") ? "NEW-Y,1" : "NEW-Y,0";
+        EXPECT_EQ(session->rows(stored),
+                  (before.isEmpty() ? QString() : before + "|")
+                      + QStringList({group, group, "WK-1,3", group, "WK-1,4", group, "WK-1,5", group, newY, group, "NEW-N,0"}).join('|'));
+    }
 }
 
 } // namespace

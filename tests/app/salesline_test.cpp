@@ -8,8 +8,12 @@
 #include "core/ui/linegrid.h"
 #include "masters/itemstock.h"
 #include "printing/defaulttemplatetexts.h"
+#include "core/ui/openers.h"
+#include "sales/lineoperations.h"
 #include "sales/ui/invoice.h"
 #include "support/celltyping.h"
+#include "support/localescope.h"
+#include "support/recordingpresenter.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -91,6 +95,121 @@ TEST_P(SalesLineScenario, InvoiceLineSoldFromTheChosenLocation)
     for (; !stock->eof(); stock->moveNext())
         figures << stock->value(QStringLiteral("FullName")).toString() + "=" + VariantText(stock->value("On_Hand"));
     EXPECT_TRUE(figures.contains(QStringLiteral("Back Store=4"))) << figures.join(' ').toStdString();
+}
+
+// The stock warning as a person meets it, keys alone, in an invoice whose lines keep their own
+// locations: an item with 10 at "Lager Nord", 1 at "Lager Ost" and none at the own location.
+// While its line has no location, the company's 11 count; a location chosen from the line's
+// list (F4, then End and Up there) counts from then on, and too little there is told at once.
+// A non-stock item and a service are never warned about. Under a German locale.
+class StockWarningScenario : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        addItem("NORD-1", "Nordic chair", 40, 20, 2);
+        addItem("NS-1", "Drop shipped", 5, 2, 2, true);
+        addItem("LOHN", "Assembly work", 30, 0, 1);
+        addLocation("Lager Nord");
+        addLocation("Lager Ost");
+        for (const auto& [where, count] : {std::pair{"Lager Nord", 10}, std::pair{"Lager Ost", 1}})
+            run("insert into ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, Warehouse, Status, Transfer) select "
+                "'0000001', p.ProductKey, ?, w.PKey, 0, 0 from Product p, Warehouse w where p.ProductCode = 'NORD-1' and "
+                "w.FullName = ?",
+                {count, where});
+        run("insert into Template (PKey, FormName, TemplateName, TemplateScreen, TemplatePrint, Inactive) values "
+            "(1, 'Invoice', 'By location', ?, '', 0)",
+            {DefaultScreenTemplateText("Invoice").replace("check,33,0", "check,33,1")});
+        TestPresenter().clear();
+    }
+
+    // The boxes shown since the last look.
+    static QStringList told()
+    {
+        const QStringList prompts = TestPresenter().prompts();
+        TestPresenter().clear();
+        return prompts;
+    }
+
+    // F4 in the line's Location cell opens its list; End, then Up to the location's entry (the
+    // list's order is the engine's), and Enter chooses it.
+    static void chooseLocation(LineGrid* grid, int row, const QString& location)
+    {
+        ProgramSession::clickCell(grid, row, LocationColumn);
+        ProgramSession::pressKey(Qt::Key_F4);
+        QListWidget* list = grid->popupList(QStringLiteral("ListWarehouse"));
+        ASSERT_TRUE(list->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        const QList<QListWidgetItem*> entry = list->findItems(location, Qt::MatchEndsWith);
+        ASSERT_EQ(entry.size(), 1) << location.toStdString();
+        ProgramSession::pressKey(Qt::Key_End);
+        for (int i = list->count() - 1; i > list->row(entry.first()); --i)
+            ProgramSession::pressKey(Qt::Key_Up);
+        EXPECT_EQ(list->currentItem(), entry.first());
+        ProgramSession::pressKey(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(list->isVisible());
+    }
+
+    static constexpr int LocationColumn = 11;
+    LocaleScope german{QLocale(QLocale::German, QLocale::Germany)};
+};
+STOCKLANE_BOTH_ENGINES(StockWarningScenario);
+
+TEST_P(StockWarningScenario, TheLinesOwnLocationOnceChosenElseTheCompanysStock)
+{
+    const LineColumns c = SalesLineColumns();
+    const QString onlyOne = QStringLiteral("We have only   1 units of this product");
+    const QString nord = QStringLiteral("Lager Nord");
+    const QString ost = QStringLiteral("Lager Ost");
+    ProgramSession::whileModal<Invoice>([] { OpenWindow(OpenRequest{OpenerKind::Invoice, -1, true, {}}); }, [&](Invoice* w) {
+        LineGrid* grid = w->grdDataGrid();
+        ASSERT_FALSE(grid->isColumnHidden(LocationColumn));
+        ProgramSession::clickCell(grid, 0, c.item);
+        ProgramSession::typeKeys("NORD-1");
+        ProgramSession::pressKey(Qt::Key_Tab);
+        EXPECT_EQ(told(), QStringList()) << "1 asked, 11 in the company";
+        ProgramSession::typeKeys("3");
+        ProgramSession::pressKey(Qt::Key_Tab);
+        EXPECT_EQ(told(), QStringList()) << "3 asked, 11 in the company";
+
+        chooseLocation(grid, 0, nord);
+        EXPECT_EQ(grid->lineModel()->value(0, LocationColumn).toString(), "Lager Nord");
+        EXPECT_EQ(told(), QStringList()) << "3 asked, 10 there";
+        chooseLocation(grid, 0, ost);
+        EXPECT_EQ(grid->lineModel()->value(0, LocationColumn).toString(), "Lager Ost");
+        EXPECT_EQ(told(), QStringList({onlyOne})) << "3 asked, 1 there";
+        chooseLocation(grid, 0, ost);
+        EXPECT_EQ(told(), QStringList()) << "the same location again";
+        ProgramSession::clickCell(grid, 0, c.quantity);
+        ProgramSession::typeKeys("2");
+        ProgramSession::pressKey(Qt::Key_Tab);
+        EXPECT_EQ(told(), QStringList({onlyOne})) << "2 asked, 1 there";
+        ProgramSession::clickCell(grid, 0, c.quantity);
+        ProgramSession::typeKeys("1");
+        ProgramSession::pressKey(Qt::Key_Tab);
+        EXPECT_EQ(told(), QStringList()) << "1 asked, 1 there";
+
+        for (const char* code : {"NS-1", "LOHN"}) {
+            SCOPED_TRACE(code);
+            const int row = grid->lineCount();
+            ProgramSession::clickCell(grid, row, c.item);
+            ProgramSession::typeKeys(QString::fromLatin1(code));
+            ProgramSession::pressKey(Qt::Key_Tab);
+            ProgramSession::typeKeys("99");
+            ProgramSession::pressKey(Qt::Key_Tab);
+            chooseLocation(grid, row, ost);
+            EXPECT_EQ(told(), QStringList());
+        }
+        ProgramSession::pressKey(Qt::Key_S, Qt::AltModifier);
+        EXPECT_TRUE(ProgramSession::waitUntil([w] { return !w->isDirty(); })) << told().join(" / ").toStdString();
+        w->close();
+    });
+    EXPECT_EQ(session->rows("select d.ProductCode, d.Quantity, w.FullName from InvoiceDetail d left join Warehouse w on "
+                            "w.PKey = d.Warehouse order by d.InvDetKey"),
+              "NORD-1,1,Lager Ost|NS-1,99,Lager Ost|LOHN,99,Lager Ost");
 }
 
 } // namespace

@@ -39,6 +39,9 @@ TEST_P(StockCheckTest, WarnsOnlyWhenMoreIsAskedThanIsOnHand)
         {"O'Brien", "3", "We have only   2.5 units of this product"},
         {"NoStock", "99", ""},
         {"NoDeplete", "99", ""},
+        {"Tools:B2", "1", "We have only   0 units of this product"}, // a fixed asset is kept in stock
+        {"Service", "99", ""},                                         // kinds not kept in stock
+        {"Kit", "99", ""},                                             // a group's head
         {"Unknown", "99", ""},
         {"* Subtotal *", "99", ""},
         {"  ", "99", ""},
@@ -49,8 +52,9 @@ TEST_P(StockCheckTest, WarnsOnlyWhenMoreIsAskedThanIsOnHand)
     }
 }
 
-// A document whose lines keep their locations compares with the stock at the line's location:
-// receipts, sales and transfers in there count, other locations do not.
+// A line with a location of its own compares with the stock there: receipts, sales and
+// transfers in there count, other locations do not. A line without one yet (location 0)
+// compares with the company's whole stock, whatever lies at the own location.
 TEST_P(StockCheckTest, AtALocationComparesWithWhatLiesThere)
 {
     exec("insert into ReceiverDetail (ProductKey, ToDayReceiv, Status, Transfer, Warehouse) values (1, 4, 0, 0, 2), "
@@ -67,7 +71,10 @@ TEST_P(StockCheckTest, AtALocationComparesWithWhatLiesThere)
         {"Apple", "6", 2, "We have only   5 units of this product"},
         {"Apple", "1", 1, "We have only   0 units of this product"}, // 5 in, 5 moved out
         {"Apple", "1", 3, "We have only   0 units of this product"}, // nothing there
+        {"Apple", "11", 0, ""}, // 3 + 4 + 5 received, 1 sold
+        {"Apple", "12", 0, "We have only   11 units of this product"},
         {"NoStock", "99", 2, ""},
+        {"Service", "99", 2, ""},
         {"Unknown", "99", 2, ""},
     };
     for (const auto& t : cases) {

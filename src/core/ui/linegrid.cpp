@@ -611,6 +611,12 @@ bool LineGrid::eventFilter(QObject* watched, QEvent* event)
                 setFocus();
                 return true;
             }
+            // A list that opens with no entry chosen would take Home and End to its first
+            // entry: they go to the first and the last entry whatever is chosen.
+            if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) && list->count() > 0) {
+                list->setCurrentRow(key->key() == Qt::Key_Home ? 0 : list->count() - 1);
+                return true;
+            }
         }
         return QTableView::eventFilter(watched, event);
     }

@@ -30,6 +30,7 @@
 //   while many lines change, then shows the recordset's current line again;
 // - small popup lists placed directly under the current cell (moved left, or above the row,
 //   where they would not fit in the window or on the screen), hidden when they lose the focus;
+//   Home and End go to their first and last entry, also when none is chosen;
 // - the current cell's text shown beside its button: the text is drawn left of it, and a column
 //   too narrow for both widens when such a cell becomes current or its value changes.
 //

@@ -823,14 +823,17 @@ void Invoice::List1_DblClick() { taxListChosen(SalesLineColumns().taxable); }
 void Invoice::ListWarehouse_DblClick()
 {
     const LineColumns c = SalesLineColumns();
-    if (!lineLocationChosen(c.warehouse, LocationColumn))
+    const int row = grdDataGrid()->currentRow();
+    const bool onLine = row >= 0 && row < grdDataGrid()->lineCount();
+    const long before = onLine ? ToLong(NzZero(grdDataGrid()->lineModel()->value(row, c.warehouse))) : 0;
+    if (!lineLocationChosen(c.warehouse, LocationColumn) || !onLine)
         return;
     // The item picker shows the stock of the location the line now has.
-    const int row = grdDataGrid()->currentRow();
-    if (row >= 0 && row < grdDataGrid()->lineCount()) {
-        const long key = ToLong(NzZero(grdDataGrid()->lineModel()->value(row, c.warehouse)));
-        lineCommands_->mbLineLocation = key > 0 ? key : 1;
-    }
+    const long key = ToLong(NzZero(grdDataGrid()->lineModel()->value(row, c.warehouse)));
+    lineCommands_->mbLineLocation = key > 0 ? key : 1;
+    // The line sells from there now: its quantity is checked against what lies there.
+    if (key > 0 && key != before)
+        CheckStock(row, c.quantity);
 }
 
 void Invoice::ListVendor_DblClick()

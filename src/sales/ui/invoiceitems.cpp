@@ -81,13 +81,11 @@ void Invoice::CheckStock(int row, int column)
 {
     if (!rsD_)
         return;
-    // Lines that keep their own locations sell from there (the save stores 1 for none).
+    // Lines that keep their own locations sell from there once one is chosen; until then the
+    // company's whole stock counts.
     const LineColumns c = SalesLineColumns();
     long location = 0;
-    if (ToLong(NzZero(headerValue(QStringLiteral("ItemLocation")))) != 0 && row >= 0 && row < grdDataGrid()->lineCount()) {
+    if (ToLong(NzZero(headerValue(QStringLiteral("ItemLocation")))) != 0 && row >= 0 && row < grdDataGrid()->lineCount())
         location = ToLong(NzZero(grdDataGrid()->lineModel()->value(row, c.warehouse)));
-        if (location <= 0)
-            location = 1;
-    }
     warnStockShortage(row, column, c.item, location);
 }

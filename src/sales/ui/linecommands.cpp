@@ -213,8 +213,14 @@ void LineCommands::onRowColChanged()
         return;
     const LineRecordsetModel* m = grid_->lineModel();
     const int row = grid_->currentRow();
-    if (row < 0 || row >= grid_->lineCount())
+    if (row < 0)
         return;
+    // The pending new row is no line, but it takes typing as any new line does: a foot's locks
+    // must not stay on it.
+    if (row >= grid_->lineCount()) {
+        lockFoot(false);
+        return;
+    }
     mbLeftLineText = lineText(row);
     mbLeftLinePos = row + 1;
     if (c_.warehouse >= 0) {

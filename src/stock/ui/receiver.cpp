@@ -919,12 +919,16 @@ void Receiver::grdDataGrid_RowColChange()
     const int row = grid->currentRow();
     LineRecordsetModel* lines = grid->lineModel();
     lineBinder_->load();
-    // The new-line row is no line: the guard compares with the last line entered.
-    if (row < 0 || row >= grid->lineCount())
+    if (row < 0)
         return;
-    mbLeftLineText = NzText(lines->value(row, C::ProductCode)).toString() + NzText(lines->value(row, C::Description)).toString();
-    mbLeftLinePos = row + 1;
-    const bool foot = IsGroupFoot(*lines, ReceiptLineColumns(), row);
+    // The new-line row is no line: the guard compares with the last line entered. It takes
+    // typing as any new line does, so a foot's locks do not stay on it.
+    const bool line = row < grid->lineCount();
+    if (line) {
+        mbLeftLineText = NzText(lines->value(row, C::ProductCode)).toString() + NzText(lines->value(row, C::Description)).toString();
+        mbLeftLinePos = row + 1;
+    }
+    const bool foot = line && IsGroupFoot(*lines, ReceiptLineColumns(), row);
     for (int c : {C::ProductCode, C::Description, C::Taxable, C::WarehouseName, C::CustomerName})
         grid->setColumnButton(c, !foot);
     for (int c : {C::ProductCode, C::Description, C::Taxable, C::ToDayReceiv})

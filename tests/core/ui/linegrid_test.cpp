@@ -303,6 +303,30 @@ TEST_P(LineGridTest, PopupListsOpenUnderTheCurrentCell)
     QApplication::sendEvent(list, &out);
     EXPECT_FALSE(list->isVisible());
 }
+// Home and End go to a list's first and last entry, scrolled into view, also in a list that
+// opened with no entry chosen (a line without a location); the other keys move as usual.
+TEST_P(LineGridTest, PopupListsTakeHomeAndEnd)
+{
+    QListWidget* list = grid->popupList("ListWarehouse");
+    for (int i = 0; i < 12; ++i)
+        list->addItem(QString::number(i));
+    grid->setCurrentCell(0, 1);
+    const struct {
+        int from;
+        Qt::Key key;
+        int to;
+    } cases[] = {{-1, Qt::Key_End, 11}, {-1, Qt::Key_Home, 0}, {5, Qt::Key_End, 11},
+                 {5, Qt::Key_Home, 0},  {11, Qt::Key_End, 11}, {5, Qt::Key_Down, 6}};
+    for (const auto& t : cases) {
+        grid->showPopupList("ListWarehouse", 1, 0, 1200, 3);
+        list->setCurrentRow(t.from);
+        QTest::keyClick(list, t.key);
+        EXPECT_EQ(list->currentRow(), t.to) << "from " << t.from << ", key " << t.key;
+        EXPECT_TRUE(list->viewport()->rect().intersects(list->visualItemRect(list->item(t.to)))) << "shown";
+        EXPECT_TRUE(list->isVisible());
+    }
+}
+
 // A list too wide for the window's right edge moves left and stays whole inside the window.
 TEST_P(LineGridTest, APopupListAtTheRightEdgeStaysInsideTheWindow)
 {
