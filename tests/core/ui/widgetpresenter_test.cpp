@@ -166,10 +166,11 @@ QList<CommandMessage> commandMessages()
               "user that may create databases (CREATEDB)."},
         {app, "The database \"shop\" on the server localhost:5432 holds the program's tables already: it was left as "
               "it is.\n\nTo work in it, run: stocklane --open-server\nFor a new database, give another name."},
-        {app, "The port of the server \"localhost:5432:1\" must be a number from 1 to 65535, after the server's name "
+        {app, "The port of the server \"localhost:abc\" must be a number from 1 to 65535, after the server's name "
               "and a colon (for example localhost:5432)."},
-        {app, "The server \"[::1\" is not a name or address: an IPv6 address stands in brackets, followed by nothing "
-              "or by a colon and the port (for example [::1]:5432)."},
+        {app, "The server \"localhost:5432:1\" is written in none of the forms the program reads: a name or address "
+              "(localhost), the same with a colon and the port (localhost:5433), or an IPv6 address, in brackets "
+              "before a port (::1, [::1]:5433)."},
         {app, "Not connect with Database"},
         {"Save", "Are you sure you want to replace existing datadase?"},
         {"SQL Server ", "Are you sure you want to create Database shop?"},
