@@ -32,8 +32,9 @@ bool CheckPgServerPort(const QString& server, QString* error)
     const QString text = server.trimmed();
     const ServerAddress a = SplitServerAddress(text);
     if (!a.wellFormed) {
-        *error = QStringLiteral("The server \"%1\" is not a name or address: an IPv6 address stands in brackets, "
-                                "followed by nothing or by a colon and the port (for example [::1]:5432).")
+        *error = QStringLiteral("The server \"%1\" is written in none of the forms the program reads: a name or "
+                                "address (localhost), the same with a colon and the port (localhost:5433), or an IPv6 "
+                                "address, in brackets before a port (::1, [::1]:5433).")
                      .arg(text);
         return false;
     }

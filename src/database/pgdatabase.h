@@ -20,10 +20,10 @@ struct PgServerLogin {
     QString address() const; // "host:port" ("[::1]:5432"), as messages name the server
 };
 
-// Whether the server box names a server the data layer reads as the user means it: a host
-// before a port, and a port that is a number the server can listen on, 1 to 65535; a server
-// without one (or an IPv6 address without brackets) takes 5432. When not, *error says what is
-// wrong, naming what was typed.
+// Whether the server box names a server the data layer reads as the user means it: one of the
+// forms of SplitServerAddress, a host before a port, and a port that is a number the server can
+// listen on, 1 to 65535; a server without one (or an IPv6 address without brackets) takes 5432.
+// When not, *error says what is wrong, naming what was typed.
 bool CheckPgServerPort(const QString& server, QString* error);
 
 // The database that administrative statements connect to.

@@ -330,6 +330,8 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
     portAlone.server = ':' + server.section(':', 1);
     Login ipv6 = shop;
     ipv6.server = "[::1]:1";
+    Login twoPorts = shop;
+    twoPorts.server = server + ":1";
     Login bigPort = shop;
     bigPort.server = server.section(':', 0, 0) + ":65536";
     Login plainUser = shop;
@@ -433,6 +435,11 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
          "The server [::1]:1 does not answer.", "txtServer"},
         {"new: the port 65536", "fresh", {"--new-server-database"}, bigPort,
          "The port of the server \"" + bigPort.server + "\" must be a number from 1 to 65535", "txtServer"},
+        // More colons than a port takes, which no IPv6 address has.
+        {"open: a port after the port", "first", {"--open-server"}, twoPorts,
+         "The server \"" + twoPorts.server + "\" is written in none of the forms the program reads", "txtServer"},
+        {"new: a port after the port", "fresh", {"--new-server-database"}, twoPorts,
+         "The server \"" + twoPorts.server + "\" is written in none of the forms the program reads", "txtServer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -15,7 +15,9 @@ TEST(PgServerPort, TheServerBoxTakesAHostBeforeAPortTheServerCanListenOnAndIPv6I
 {
     const QString portWords = "The port of the server \"%1\" must be a number from 1 to 65535";
     const QString noServer = "The server \"%1\" names no server: give its name or address before the port";
-    const QString notAnAddress = "The server \"%1\" is not a name or address: an IPv6 address stands in brackets";
+    const QString noForm = "The server \"%1\" is written in none of the forms the program reads: a name or address "
+                           "(localhost), the same with a colon and the port (localhost:5433), or an IPv6 address, in "
+                           "brackets before a port (::1, [::1]:5433).";
     const struct Case {
         const char* server;
         QString refusal; // empty: taken; %1 is the server as typed
@@ -28,6 +30,7 @@ TEST(PgServerPort, TheServerBoxTakesAHostBeforeAPortTheServerCanListenOnAndIPv6I
         {" db.example.com:1 ", "", "db.example.com", 1},
         {"localhost:65535", "", "localhost", 65535},
         {"::1", "", "::1", 5432}, // a bare IPv6 address is all host
+        {"fe80::1%eth0", "", "fe80::1%eth0", 5432},
         {"[::1]", "", "::1", 5432},
         {"[::1]:5493", "", "::1", 5493},
         {"[fe80::1%eth0]:6000", "", "fe80::1%eth0", 6000},
@@ -41,8 +44,10 @@ TEST(PgServerPort, TheServerBoxTakesAHostBeforeAPortTheServerCanListenOnAndIPv6I
         {"host:+80", portWords, "", 0},
         {"localhost:54 32", portWords, "", 0},
         {"[::1]:0", portWords, "", 0},
-        {"[::1", notAnAddress, "", 0},
-        {"[::1]5493", notAnAddress, "", 0},
+        {"[::1", noForm, "", 0},
+        {"[::1]5493", noForm, "", 0},
+        {"localhost:5432:1", noForm, "", 0},
+        {"a:b:c", noForm, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.server);

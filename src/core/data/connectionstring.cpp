@@ -1,5 +1,7 @@
 #include "connectionstring.h"
 
+#include <arpa/inet.h>
+
 ConnectionString ConnectionString::parse(const QString& text)
 {
     ConnectionString cs;
@@ -121,6 +123,21 @@ QString DatabaseFileOf(const QString& connectionString)
     return cs.value(QStringLiteral("Data Source"));
 }
 
+namespace {
+
+// An IPv6 address as written without brackets, its zone after a "%" ("fe80::1%eth0").
+bool isBareIPv6Address(const QString& text)
+{
+    const qsizetype percent = text.indexOf(QLatin1Char('%'));
+    if (percent == 0 || percent == text.size() - 1)
+        return false;
+    const QByteArray address = text.left(percent).toLatin1();
+    in6_addr parsed{};
+    return inet_pton(AF_INET6, address.constData(), &parsed) == 1;
+}
+
+} // namespace
+
 ServerAddress SplitServerAddress(const QString& server)
 {
     ServerAddress a;
@@ -137,6 +154,8 @@ ServerAddress SplitServerAddress(const QString& server)
         rest = text.mid(colon);
     } else {
         a.typedHost = text; // a name, an IPv4 address or a bare IPv6 address
+        // More colons than a port takes, and no IPv6 address ("localhost:5432:1").
+        a.wellFormed = text.count(QLatin1Char(':')) < 2 || isBareIPv6Address(text);
     }
     if (a.wellFormed && !rest.isEmpty()) {
         a.hasPort = true;

@@ -31,7 +31,8 @@ QString ConnectionStringFor(long kind, const QString& database, const QString& u
 QString DatabaseFileOf(const QString& connectionString);
 
 // A PostgreSQL server as the login window and the settings name it: "host", "host:port",
-// "[IPv6 address]" or "[IPv6 address]:port"; an IPv6 address without brackets is all host.
+// "[IPv6 address]" or "[IPv6 address]:port"; an IPv6 address without brackets ("::1",
+// "fe80::1%eth0") is all host. Any other text with more than one colon is none of these.
 struct ServerAddress {
     // What a connection opens: the host without brackets (empty when none is given) and the
     // port, 5432 unless one is given. A text that is not one of the forms above, or whose port
@@ -43,6 +44,8 @@ struct ServerAddress {
     bool hasPort = false;   // a colon follows the host
     QString portText;       // what follows that colon
     bool portValid = true;  // false when that is not a number from 1 to 65535
-    bool wellFormed = true; // false for a "[" without its "]", or anything but ":port" after it
+    // false for a "[" without its "]", anything but ":port" after it, or more than one colon
+    // outside brackets in a text that is no IPv6 address
+    bool wellFormed = true;
 };
 ServerAddress SplitServerAddress(const QString& server);

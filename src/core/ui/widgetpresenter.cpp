@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -51,21 +52,33 @@ private:
     QPointer<QWidget> owner_;
 };
 
-// The widest a line of a box's text may be for Qt to lay the text out as it stands: Qt wraps
-// it, at hyphens too, once the box would be wider than half its screen or 500 pixels, and the
-// icon and the margins stand beside the text.
-int unwrappedTextWidth(const QMessageBox& box)
+// Gives the box prompt as its text, in lines as wide as they may be for Qt to show each on one
+// line. Qt lays a box out without wrapping while it fits in half its screen or 500 pixels; past
+// that it wraps the text within the room the label then has, which is no less than at that
+// width. So each line must fit the label of the box laid out at that width: the icon and
+// whatever gaps and margins the style keeps beside the label count as they are, and each line
+// is measured by the label itself. A word wider than that room (a long path) keeps a line of its
+// own, and the label is kept as wide as its widest line, so that Qt widens the box for it
+// rather than breaking it within.
+void setFittedText(QMessageBox& box, const QString& prompt)
 {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QLayout* layout = box.layout();
+    if (!label || !layout) {
+        box.setText(prompt);
+        return;
+    }
+    box.ensurePolished();
+    box.setText(QString());
+    layout->invalidate();
     const int limit = std::min(box.screen()->availableGeometry().width() / 2, 500);
-    int beside = 0;
-    if (const QLayout* layout = box.layout())
-        beside += layout->contentsMargins().left() + layout->contentsMargins().right();
-    if (const auto* grid = qobject_cast<const QGridLayout*>(box.layout()))
-        beside += std::max(0, grid->horizontalSpacing());
-    if (!box.iconPixmap().isNull())
-        beside += box.iconPixmap().width() / std::max<qreal>(1, box.iconPixmap().devicePixelRatio());
-    // A few pixels of slack for what the style adds around the text.
-    return limit - beside - 12;
+    layout->setGeometry(QRect(0, 0, limit, layout->totalMinimumSize().height()));
+    const int room = label->width();
+    box.setText(MessageBoxText(prompt, [&](const QString& line) {
+        label->setText(line);
+        return label->minimumSizeHint().width() <= room;
+    }));
+    label->setMinimumWidth(label->minimumSizeHint().width());
 }
 
 } // namespace
@@ -93,7 +106,7 @@ void WidenForTitle(QMessageBox& box)
                   grid->columnCount());
 }
 
-QString MessageBoxText(const QString& prompt, const QFontMetrics& metrics, int width)
+QString MessageBoxText(const QString& prompt, const std::function<bool(const QString&)>& fits)
 {
     QStringList lines;
     for (const QString& paragraph : prompt.split(QLatin1Char('\n'))) {
@@ -105,7 +118,7 @@ QString MessageBoxText(const QString& prompt, const QFontMetrics& metrics, int w
         QString line = words.value(0);
         for (qsizetype i = 1; i < words.size(); ++i) {
             const QString longer = line + QLatin1Char(' ') + words[i];
-            if (metrics.horizontalAdvance(longer) <= width || line.trimmed().isEmpty()) {
+            if (line.trimmed().isEmpty() || fits(longer)) {
                 line = longer;
             } else {
                 lines << line;
@@ -115,6 +128,11 @@ QString MessageBoxText(const QString& prompt, const QFontMetrics& metrics, int w
         lines << line;
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+QString MessageBoxText(const QString& prompt, const QFontMetrics& metrics, int width)
+{
+    return MessageBoxText(prompt, [&](const QString& line) { return metrics.horizontalAdvance(line) <= width; });
 }
 
 std::unique_ptr<QMessageBox> MakeMessageBox(const QString& prompt, int style, const QString& title)
@@ -128,7 +146,6 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const QString& prompt, int style, co
     case Vb::Information: box->setIcon(QMessageBox::Information); break;
     default: break;
     }
-    box->setText(MessageBoxText(prompt, box->fontMetrics(), unwrappedTextWidth(*box)));
     const QList<ButtonOf> buttons = buttonsOf(style);
     QMessageBox::StandardButtons all;
     for (const ButtonOf& b : buttons)
@@ -137,6 +154,8 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const QString& prompt, int style, co
     const int def = qMin<int>((style & 768) / 256, buttons.size() - 1);
     box->setDefaultButton(buttons[def].qt);
     WidenForTitle(*box);
+    // Last, once everything that stands beside or below the text is in place.
+    setFittedText(*box, prompt);
     return box;
 }
 

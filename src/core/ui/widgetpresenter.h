@@ -7,6 +7,7 @@
 
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <functional>
 #include <memory>
 
 class WidgetPresenter : public Presenter {
@@ -28,9 +29,12 @@ int TitleBarWidth(const QWidget& window);
 // Makes a message box at least wide enough to show its whole title in the title bar.
 void WidenForTitle(QMessageBox& box);
 
-// The text a message box shows for a prompt: its lines broken at blanks, so that no line is
-// wider than width in the box's font, and Qt, which would break them after a hyphen too
-// ("--new-server-database", "postgresql-client-15"), has none to break; "stocklane" stays with
-// the option after it, so a command reads whole on one line. A word wider than width keeps a line
-// of its own. The prompt itself is what is answered, recorded and compared.
+// The text a message box shows for a prompt: its lines broken at blanks, each as long as fits
+// takes it, so that Qt has no line left to break, and none after a hyphen
+// ("--new-server-database", "postgresql-client-15"); "stocklane" stays with the option after
+// it, so a command reads whole on one line. A word that does not fit keeps a line of its own.
+// The prompt itself is what is answered, recorded and compared. MakeMessageBox asks the box's
+// label whether a line fits the room Qt leaves it.
+QString MessageBoxText(const QString& prompt, const std::function<bool(const QString& line)>& fits);
+// The same with lines no wider than width in metrics.
 QString MessageBoxText(const QString& prompt, const QFontMetrics& metrics, int width);

@@ -59,3 +59,41 @@ TEST(ConnectionStrings, ValuesCannotAddKeys)
         EXPECT_FALSE(parsed.value(QStringLiteral("Provider")).contains(QStringLiteral("Evil")));
     }
 }
+
+// The server box's forms: a host, a host and port, an IPv6 address bare or in brackets, with a
+// port only in brackets. More colons than that are no form at all, not an address: the open
+// would name "[localhost:5432:1]:5432" as a server that does not answer.
+TEST(ServerAddresses, TheServerBoxFormsAndTextsOfNone)
+{
+    const struct Case {
+        const char* server;
+        const char* host; // what a connection opens
+        int port;
+        bool wellFormed;
+        bool portValid;
+    } cases[] = {
+        {"localhost", "localhost", 5432, true, true},
+        {"localhost:5433", "localhost", 5433, true, true},
+        {"::1", "::1", 5432, true, true},
+        {"fe80::1", "fe80::1", 5432, true, true},
+        {" fe80::1%eth0 ", "fe80::1%eth0", 5432, true, true},
+        {"::ffff:192.168.1.10", "::ffff:192.168.1.10", 5432, true, true},
+        {"[::1]", "::1", 5432, true, true},
+        {"[::1]:5493", "::1", 5493, true, true},
+        {"host:", "host:", 5432, true, false},
+        {"localhost:5432:1", "localhost:5432:1", 5432, false, true},
+        {"a:b:c", "a:b:c", 5432, false, true},
+        {"fe80::1%", "fe80::1%", 5432, false, true},
+        {"%eth0::1", "%eth0::1", 5432, false, true},
+        {"1::2::3", "1::2::3", 5432, false, true},
+        {"[::1", "[::1", 5432, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.server);
+        const ServerAddress a = SplitServerAddress(QLatin1String(c.server));
+        EXPECT_EQ(a.host, QLatin1String(c.host));
+        EXPECT_EQ(a.port, c.port);
+        EXPECT_EQ(a.wellFormed, c.wellFormed);
+        EXPECT_EQ(a.portValid, c.portValid);
+    }
+}

@@ -36,6 +36,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -466,6 +467,54 @@ TEST_P(ConnectLogin, CancelEndsTheProgramThroughTheExitHookWithTheConnectionClos
 }
 
 STOCKLANE_BOTH_ENGINES(ConnectLogin);
+
+// "Open SQL" refuses a server box it would not read as the user means it: told in the login
+// window, which stays open at the server box; the settings keep the server opened before.
+TEST(OpenSql, AServerBoxOfNoFormTheProgramReadsIsToldAndTheSettingsStayAsTheyWere)
+{
+    DbSelectFixture f;
+    for (const auto& [key, value] : {std::pair{"Type", "2"}, std::pair{"Server", "db.example.com:5433"},
+                                     std::pair{"DatabaseSQL", "shop"}, std::pair{"UserID", "anna"}})
+        ASSERT_TRUE(WriteIniString(MainIniPath(), Section, key, value));
+    const QByteArray settings = readFile(MainIniPath());
+    const QString noForm = "The server \"%1\" is written in none of the forms the program reads: a name or address "
+                           "(localhost), the same with a colon and the port (localhost:5433), or an IPv6 address, in "
+                           "brackets before a port (::1, [::1]:5433).";
+    const struct Case {
+        const char* server;
+        QString told;
+    } cases[] = {
+        {"localhost:5432:1", noForm},
+        {"a:b:c", noForm},
+        {"fe80::1%", noForm},
+        {"host:", "The port of the server \"%1\" must be a number from 1 to 65535, after the server's name and a colon "
+                  "(for example host:5432)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.server);
+        TestPresenter().clear();
+        QString selected;
+        WhenModalIs<frmLoginSQL>([&](frmLoginSQL* dlg) {
+            for (const auto& [box, text] : {std::pair{dlg->txtServer, QString(c.server)}, std::pair{dlg->txtDatabase, QString("shop")},
+                                            std::pair{dlg->txtUserID, QString("anna")},
+                                            std::pair{dlg->txtPassword, QString("secret")}}) {
+                box->clear();
+                QTest::keyClicks(box, text);
+            }
+            QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+            ASSERT_TRUE(dlg->isVisible()) << "the window stays open";
+            if (dlg->focusWidget() == dlg->txtServer)
+                selected = dlg->txtServer->selectedText();
+            QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
+        });
+        mnuSQL7_Click();
+        EXPECT_EQ(f.prompts(), QStringList{c.told.arg(c.server)});
+        EXPECT_EQ(selected, c.server) << "the server box is selected to be corrected";
+        EXPECT_EQ(readFile(MainIniPath()), settings) << "the settings file is as it was";
+        EXPECT_EQ(f.calls(), QStringList()) << "nothing was opened";
+        EXPECT_FALSE(DbConnection);
+    }
+}
 
 TEST(DatabaseCommands, TheMenuEntriesRunTheirCommands)
 {
