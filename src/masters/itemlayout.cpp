@@ -40,6 +40,9 @@ ItemLayout ItemLayoutFor(long type)
     case 6: shortLayout(); break;
     case 7:
     case 12:
+        // The components frame takes the extra fields' place, over them: they are not shown
+        // (nor reached with Tab under it).
+        l.extraFrame = false;
         l.componentsFrame = true;
         l.loadComponents = true;
         l.componentsPlace = {f.stock.right(), f.price.bottom(), f.components.width, f.components.height};

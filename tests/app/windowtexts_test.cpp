@@ -3,7 +3,8 @@
 // larger user-interface font chosen through the main window's font command. So do the codes and
 // names of the scenario's data in the boxes made for them, and every box shows the start of a
 // longer text. At every font no control overlaps another or hides under the status line, and a
-// label stays beside its box without its text touching it.
+// label stays beside its box without its text touching it; so in the item window of every item
+// type, whose frames the type places.
 #include "programsession.h"
 #include "support/clippedtexts.h"
 #include "support/layoutfaults.h"
@@ -18,6 +19,7 @@
 #include "lists/ui/invoicelist.h"
 #include "lists/ui/invoicelist1.h"
 #include "mainwindow/tabtable.h"
+#include "masters/itemlayout.h"
 #include "reports/ui/reportlistdin.h"
 
 #include <QAbstractItemView>
@@ -368,6 +370,14 @@ protected:
         session->mainWindow()->UnloadCurrentPane();
         session->mainWindow()->PrevTabNumber = 0;
     }
+    // The font command, and the audit begins anew.
+    void auditAtFormsFont(float size)
+    {
+        setFormsFont(size);
+        windowsSeen = 0;
+        clipped.clear();
+        misplaced.clear();
+    }
 
     struct Focus {
         QString at;          // where the focus is as the window opens
@@ -394,10 +404,7 @@ TEST_P(WindowTexts, EveryWindowShowsItsTextsWholeAndInOrderAtEveryFormsFont)
 
     for (const float size : {8.0f, 11.0f, 14.0f}) {
         SCOPED_TRACE(QStringLiteral("Forms Font %1 pt").arg(size).toStdString());
-        setFormsFont(size);
-        windowsSeen = 0;
-        clipped.clear();
-        misplaced.clear();
+        auditAtFormsFont(size);
         auditEveryWindow();
         takingPairs = false;
         EXPECT_GT(windowsSeen, 60);
@@ -418,6 +425,42 @@ TEST_P(WindowTexts, EveryWindowShowsItsTextsWholeAndInOrderAtEveryFormsFont)
             ASSERT_TRUE(first.contains(window)) << window.toStdString();
             EXPECT_EQ(layouts.value(window), first.value(window)) << window.toStdString();
         }
+    }
+}
+
+TEST_P(WindowTexts, TheItemWindowOfEveryTypeShowsNoControlOverAnother)
+{
+    // An item of each type and of a code no type has; the group and the assembly hold the
+    // widget, so that their components grid shows a line.
+    Connection& db = session->db();
+    const QList<long> types = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 44};
+    for (long type : types) {
+        ASSERT_TRUE(db.execute("insert into Product (ProductKey, ProductName, FullName, InvDescription, ProdType) "
+                               "values (?, ?, ?, ?, ?)",
+                               {qlonglong(910 + type), QStringLiteral("Type %1").arg(type), QStringLiteral("Type %1").arg(type),
+                                QStringLiteral("An item of type %1").arg(type), qlonglong(type)}))
+            << ErrorsText(db).toStdString();
+        if (type == 7 || type == 12)
+            ASSERT_TRUE(db.execute("insert into ProductSet (ProductGroup, Component, Quantity) values (?, 901, 2)",
+                                   {qlonglong(910 + type)}))
+                << ErrorsText(db).toStdString();
+    }
+    const QVariantMap product{{QString::fromLatin1(Preset::DocumentKind), QStringLiteral("Product")}};
+    for (const float size : {8.0f, 11.0f, 14.0f}) {
+        SCOPED_TRACE(QStringLiteral("Forms Font %1 pt").arg(size).toStdString());
+        auditAtFormsFont(size);
+        for (long type : types)
+            auditOpener(OpenerKind::Item, QStringLiteral("item of type %1").arg(type), 910 + type, product,
+                        [type](QWidget* window) {
+                            // The full layout shows the comments, a shorter one cuts them off.
+                            auto* comments = window->findChild<QWidget*>(QStringLiteral("txtComments"));
+                            ASSERT_NE(comments, nullptr);
+                            EXPECT_EQ(comments->isVisible(), ItemLayoutFor(type).height == FullLayoutHeight) << type;
+                        });
+        takingPairs = false;
+        EXPECT_EQ(windowsSeen, types.size());
+        EXPECT_TRUE(misplaced.isEmpty()) << misplaced.size() << " controls out of place:\n" << misplaced.join('\n').toStdString();
+        EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " texts cut off:\n" << clipped.join('\n').toStdString();
     }
 }
 

@@ -42,12 +42,12 @@ TEST(ItemLayout, EachTypeShowsItsGroupsCaptionsAndHeight)
         {4, "Rcv Tax Sub Price Stock Extra", "Invoice Description", "Tax Rate %", 7200},
         {5, "Rcv Tax Sub Price Stock", "Invoice Description", "Tax Rate %", 7200},
         {6, "", "Description", "Tax Rate %", 3000},
-        {7, "Rcv Tax Sub Price Stock Extra Comp", "Invoice Description", "Tax Rate %", 7200},
+        {7, "Rcv Tax Sub Price Stock Comp", "Invoice Description", "Tax Rate %", 7200},
         {8, "Tax Sub TaxFrame", "Description", "Discount % note", 3500},
         {9, "Pay", "Description", "Tax Rate %", 3000},
         {10, "Tax Sub TaxFrame", "Description", "Tax Rate % agency", 3500},
         {11, "Rcv Tax Sub Comp", "Invoice Description", "Tax Rate %", groupHeight},
-        {12, "Rcv Tax Sub Price Stock Extra Comp", "Invoice Description", "Tax Rate %", 7200},
+        {12, "Rcv Tax Sub Price Stock Comp", "Invoice Description", "Tax Rate %", 7200},
         {0, "Rcv Tax Sub Price Stock Extra", "Invoice Description", "Tax Rate %", 7200},  // unknown codes:
         {13, "Rcv Tax Sub Price Stock Extra", "Invoice Description", "Tax Rate %", 7200}, // the full layout
     };

@@ -1,8 +1,9 @@
 #pragma once
-// Finds what a window shows out of place: controls that overlap a sibling or the title of the
-// group box they stand in, controls cut by their parent's edge, controls over or under the
-// status line, and labels parted from the box they stood beside (or above) in a reference
-// layout of the same window.
+// Finds what a window shows out of place: controls that overlap a sibling, a control of
+// another frame (a frame placed over another) or the title of the group box they stand in,
+// controls partly under one that fills its background, controls cut by their parent's edge,
+// controls over or under the status line, and labels parted from the box they stood beside (or
+// above) in a reference layout of the same window.
 // Measured from the geometry alone, independently of the code that places the controls.
 // Parts of composite controls (a grid's viewport and scroll bars, a combo's edit) and a
 // dialog's size grip are not controls of their own.
@@ -178,10 +179,39 @@ inline bool isScrolled(const QWidget* w)
     return w->width() > parent.width() || w->height() > parent.height();
 }
 
+// A control that paints all of its rectangle, hiding what lies under it.
+inline bool isOpaque(const QWidget* w)
+{
+    return w->autoFillBackground() || w->testAttribute(Qt::WA_OpaquePaintEvent) || qobject_cast<const QAbstractScrollArea*>(w);
+}
+
+// What of w a reader sees, in window coordinates.
+inline QRect inkInWindow(const QWidget* w)
+{
+    return inkRect(w).translated(w->parentWidget()->mapTo(w->window(), QPoint(0, 0))) & shownInWindow(w);
+}
+
+// The shown, opaque controls drawn over w: those standing after w, or after a parent of w, among
+// their siblings.
+inline QList<const QWidget*> opaqueInFront(const QWidget* w)
+{
+    QList<const QWidget*> out;
+    for (; w && !w->isWindow(); w = w->parentWidget()) {
+        const QObjectList siblings = w->parentWidget()->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i) {
+            auto* front = qobject_cast<QWidget*>(siblings[i]);
+            if (front && !front->isWindow() && front->isVisible() && isOpaque(front))
+                out << front;
+        }
+    }
+    return out;
+}
+
 } // namespace layoutfaults_detail
 
-// Every overlap of two sibling controls, every control cut by its parent's edge, every control
-// the status line covers or that covers it.
+// Every overlap of two sibling controls or of two controls of different frames, every control
+// partly covered, every control cut by its parent's edge, every control the status line covers
+// or that covers it.
 inline QStringList LayoutFaults(QWidget* window)
 {
     using namespace layoutfaults_detail;
@@ -220,6 +250,65 @@ inline QStringList LayoutFaults(QWidget* window)
                            .arg(a.height())
                            .arg(parent.width())
                            .arg(parent.height());
+        }
+    }
+    // Controls of different frames over each other where one frame stands over the whole of
+    // another (a frame placed over another), unless the one behind lies under a control that
+    // fills its background; and a control partly under a frame that fills its background.
+    QList<QWidget*> leaves;
+    for (QWidget* w : controls)
+        if (!byParent.contains(w))
+            leaves << w;
+    auto hiddenAt = [](const QWidget* w, const QRect& part) {
+        for (const QWidget* front : opaqueInFront(w))
+            if (shownInWindow(front).contains(part))
+                return true;
+        return false;
+    };
+    for (int i = 0; i < leaves.size(); ++i) {
+        QWidget* a = leaves[i];
+        for (int j = i + 1; j < leaves.size(); ++j) {
+            QWidget* b = leaves[j];
+            if (a->parentWidget() == b->parentWidget() || a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            // The sibling frames (or controls) a and b stand in.
+            const QWidget* branchA = a;
+            while (!branchA->parentWidget()->isAncestorOf(b))
+                branchA = branchA->parentWidget();
+            const QWidget* branchB = b;
+            while (branchB->parentWidget() != branchA->parentWidget())
+                branchB = branchB->parentWidget();
+            const QObjectList order = branchA->parentWidget()->children();
+            const bool aInFront = order.indexOf(const_cast<QWidget*>(branchA)) > order.indexOf(const_cast<QWidget*>(branchB));
+            const QWidget* front = aInFront ? branchA : branchB;
+            const QWidget* back = aInFront ? branchB : branchA;
+            // Only a frame over the whole of another: one standing on another (a navigator on
+            // its grid, controls on a shape drawn round them) is by design, and frames over
+            // part of each other are siblings that overlap.
+            if (!front->geometry().contains(back->geometry()))
+                continue;
+            const QRect shared = inkInWindow(a) & inkInWindow(b);
+            const bool rounding = !isTransparent(a) && !isTransparent(b) && std::min(shared.width(), shared.height()) <= 1;
+            if (shared.isEmpty() || rounding || hiddenAt(a, shared) || hiddenAt(b, shared))
+                continue;
+            out << QStringLiteral("%1 and %2 overlap by %3x%4 px")
+                       .arg(pathOf(a), pathOf(b))
+                       .arg(shared.width())
+                       .arg(shared.height());
+        }
+    }
+    for (QWidget* w : leaves) {
+        // A page scrolled under its bars is by design.
+        if (isScrolled(w))
+            continue;
+        const QRect shown = inkInWindow(w);
+        for (const QWidget* front : opaqueInFront(w)) {
+            if (!byParent.contains(const_cast<QWidget*>(front)))
+                continue; // a control over another: siblings that overlap
+            // A frame standing on a shape drawn round it, by design.
+            const QRect cover = shownInWindow(front);
+            if (cover.intersects(shown) && !cover.contains(shown) && !shown.contains(cover) && !hiddenAt(front, cover & shown))
+                out << QStringLiteral("%1 lies partly under %2").arg(pathOf(w), pathOf(front));
         }
     }
     // A group box's title reads apart from the controls in its band.

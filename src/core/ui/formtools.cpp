@@ -6,6 +6,7 @@
 #include "core/appstate.h"
 #include "core/data/connection.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QTextEdit>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 void PlaceRightOf(QWidget* anchor, QWidget* control, long gap)
 {
@@ -115,4 +117,30 @@ bool FocusFirstTypingControl(QWidget* window)
     if (control)
         control->setFocus(Qt::TabFocusReason);
     return control;
+}
+
+namespace {
+
+// The relative luminance of a colour (sRGB), as contrast ratios are reckoned from.
+double luminance(const QColor& c)
+{
+    auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+} // namespace
+
+void SetStripColour(QAbstractButton* button, const QColor& strip)
+{
+    // Black stands out 3:1 from a strip of luminance 0.1 and above. Below, white: styles draw
+    // the ring in a shade of the window colour, from white a light grey, which still does.
+    const QColor ink = luminance(strip) >= 0.1 ? QColor(Qt::black) : QColor(Qt::white);
+    QPalette p = button->palette();
+    p.setColor(QPalette::Window, ink);
+    p.setColor(QPalette::WindowText, ink);
+    p.setColor(QPalette::Text, ink);
+    p.setColor(QPalette::Base, strip);
+    button->setPalette(p);
+    // A button that fills its background fills it with the strip's colour.
+    button->setBackgroundRole(QPalette::Base);
 }

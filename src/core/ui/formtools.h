@@ -1,10 +1,13 @@
 #pragma once
 // Window helpers: finding a loaded window, placing a control beside another, the closing
-// effect of a window, the style's standard icons, the end of a window's event filtering.
+// effect of a window, the style's standard icons, the end of a window's event filtering, check
+// boxes and option buttons on coloured strips.
+#include <QColor>
 #include <QIcon>
 #include <QString>
 #include <QStyle>
 
+class QAbstractButton;
 class QObject;
 class QWidget;
 
@@ -33,3 +36,8 @@ QWidget* FirstTypingControl(QWidget* window);
 // Gives that control the focus; false when there is none. A window whose first control is a
 // button would otherwise open with the focus there, and a space typed would press the button.
 bool FocusFirstTypingControl(QWidget* window);
+// A check box or option button standing on a strip of colour (its own background, when it
+// fills it): its ring, its mark and its caption in black, or in white on a dark strip, whichever
+// stands out from the strip, the inside of its box the strip's colour. The style's own colours
+// would draw a dark ring and mark on a dark strip, and a ring hardly darker than a light one.
+void SetStripColour(QAbstractButton* button, const QColor& strip);

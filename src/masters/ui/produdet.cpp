@@ -217,12 +217,14 @@ void ProduDet::buildControls()
     Picture1->setObjectName("Picture1");
     Picture1->setFrameShape(QFrame::Box);
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    place(Picture1, 7680, 2440, 1860, 1160);
+    // Its buttons end above the components frame of a group.
+    place(Picture1, 7680, 2340, 1860, 1140);
     Picture1->installEventFilter(this);
-    auto* cmdImage = button(this, "cmdImage", "&Image", 7680, 3640, 900);
-    auto* cmdIncrease = button(this, "cmdIncrease", "+", 8640, 3640, 900);
-    label(this, "lblComments", "Comments:", 60, 5940, 1500);
+    auto* cmdImage = button(this, "cmdImage", "&Image", 7680, 3520, 900);
+    auto* cmdIncrease = button(this, "cmdIncrease", "+", 8640, 3520, 900);
+    QLabel* lblComments = label(this, "lblComments", "Comments:", 60, 5940, 1500);
     auto* txtComments = memo(this, "txtComments", 60, 6140, 9480, 320);
+    lowerPart_ = {Picture1, cmdImage, cmdIncrease, lblComments, txtComments};
     // Never shown: the label template, the item types, the label commands.
     cmbTemplate = combo(this, "cmbTemplate", 0, 0, 1000, false);
     iType = combo(this, "iType", 0, 0, 1000, false);
@@ -576,16 +578,30 @@ void ProduDet::applyLayout(const ItemLayout& l)
         LoadComponents();
     }
     layoutHeight_ = l.height;
-    setFixedSize(px(WindowWidth), px(l.height - WindowChrome));
+    // The layout's height, or more where the status line would lie over the lowest frame shown
+    // (the short and the tax layouts).
+    const int status = statusHeight();
+    int frames = 0;
+    for (const QWidget* f : {Frame1, Frame2, Frame3, Frame4, FrameDop, FrameTax})
+        if (!f->isHidden())
+            frames = std::max(frames, f->geometry().bottom() + 1);
+    const int inner = std::max(px(l.height - WindowChrome), frames + status);
+    // What the height cuts off as designed (the picture and its buttons, the comments) is not
+    // shown in part under the status line: it is hidden. (A larger font moves what is shown.)
+    for (QWidget* w : lowerPart_)
+        w->setVisible(w->geometry().bottom() + 1 <= inner - px(StatusHeight));
+    setFixedSize(px(WindowWidth), inner);
 }
 
 void ProduDet::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    // As designed, or as high as its font needs.
-    const int status = std::max(px(StatusHeight), statusBar1_->minimumHeight());
+    const int status = statusHeight();
     statusBar1_->setGeometry(0, height() - status, width(), status);
 }
+
+// As designed, or as high as its font needs.
+int ProduDet::statusHeight() const { return std::max(px(StatusHeight), statusBar1_->minimumHeight()); }
 
 void ProduDet::Preset(const QString& field, const QVariant& value)
 {

@@ -131,6 +131,7 @@ private:
     void loadRow();
     QString labelKind() const; // pbRegim, "Product" when it is empty
     void applyLayout(const ItemLayout& layout);
+    int statusHeight() const; // pixels
     void setChanged(bool changed);
     void subitemRule();
     void Form_Unload();
@@ -199,6 +200,7 @@ private:
     QLabel* Picture1 = nullptr;
     QPushButton* cmdOK = nullptr;
     StatusLine* statusBar1_ = nullptr;
+    QList<QWidget*> lowerPart_; // the picture, its buttons, the comments
     QHash<QString, QWidget*> boxes_; // bound boxes by field, for the focus after a message
 };
 

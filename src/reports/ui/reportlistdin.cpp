@@ -17,6 +17,7 @@
 #include "core/ui/calendar.h"
 #include "core/ui/combos.h"
 #include "core/ui/commondlg.h"
+#include "core/ui/formtools.h"
 #include "core/ui/mainwindowinterface.h"
 #include "core/ui/questions.h"
 #include "core/ui/wholetexts.h"
@@ -149,7 +150,8 @@ void ReportListDin::buildControls()
     place(chkFilter, 4776, 120, 1824, 255);
     const QColor tip = QApplication::palette().color(QPalette::ToolTipBase);
     setBackground(ListReports, tip);
-    setBackground(chkFilter, tip);
+    chkFilter->setAutoFillBackground(true);
+    SetStripColour(chkFilter, tip);
 
     Frame1 = new QGroupBox(QString(TitleBlanks, QLatin1Char(' ')) + WizardTitle, this);
     Frame1->setObjectName("Frame1");
@@ -249,12 +251,14 @@ void ReportListDin::buildRow(int i)
     auto* grp = new QRadioButton(Picture2);
     grp->setObjectName(indexed("grpReport", i));
     place(grp, 20, GroupTops[i], i == 4 ? 240 : 225, 225);
+    SetStripColour(grp, Navy);
     groupButtons_->addButton(grp, i);
     grpReport[i] = grp;
 
     auto* chk = new QCheckBox(Picture5);
     chk->setObjectName(indexed("chkReport", i));
     place(chk, 48, ShowTops[i], 192, 228);
+    SetStripColour(chk, LightBlue);
     chkReport[i] = chk;
 
     auto* column = new QComboBox(Frame1);
@@ -290,11 +294,13 @@ void ReportListDin::buildRow(int i)
     auto* sum = new QCheckBox(Picture3);
     sum->setObjectName(indexed("sbtTotal", i));
     place(sum, 30, SumTops[i], 225, 225);
+    SetStripColour(sum, LightBlue);
     sbtTotal[i] = sum;
 
     auto* srt = new QRadioButton(Picture1);
     srt->setObjectName(indexed("srtReport", i));
     place(srt, 20, SortTops[i], 225, i == 0 ? 255 : 225);
+    SetStripColour(srt, Navy);
     sortButtons_->addButton(srt, i);
     srtReport[i] = srt;
 
@@ -606,7 +612,9 @@ void ReportListDin::placeRowMarks(const RowStrip& s)
         const QRect combo(px(ColumnLeft), px(ColumnTops[i]), px(ColumnWidth), px(ComboHeight));
         const int rowMoved = Combo1[i]->geometry().center().y() - combo.center().y();
         QRect r = s.marksDesign[i].translated(0, rowMoved - stripMoved);
-        r.setSize(r.size().expandedTo(s.marks[i]->minimumSize()));
+        // At least as large as the style draws its box (the design's Show boxes are a pixel
+        // narrower: their ring would lose its right side).
+        r.setSize(r.size().expandedTo(s.marks[i]->minimumSize()).expandedTo(s.marks[i]->sizeHint()));
         s.marks[i]->setGeometry(r);
         bottom = std::max(bottom, r.bottom() + 1);
         designBottom = std::max(designBottom, s.marksDesign[i].bottom() + 1);

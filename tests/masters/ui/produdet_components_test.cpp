@@ -1,7 +1,7 @@
 // The components grid of the item editor, both engines: picks on a new assembly, a re-pick,
 // quantities typed and refused, rows deleted and the emptied list, loops refused at the pick
-// and at the save, a typed name that is no item, and a failed save rolling back the item, its
-// components and its picture.
+// and at the save, a typed name that is no item, a failed save rolling back the item, its
+// components and its picture, and the components frame in the extra fields' place.
 #include "itemeditortest.h"
 
 #include "core/base/apperror.h"
@@ -257,6 +257,36 @@ TEST_P(ItemComponentsWindowTest, AFailedSaveRollsBackTheItemItsComponentsAndItsP
         EXPECT_EQ(rows("select count(*) from ImageP where ProductKey = ?", {qlonglong(w.pbInvKey)}), QStringList{"1"});
         exec("delete from ProductSet where Component = 3");
         exec("delete from ImageP");
+    }
+}
+
+// The components frame of a group and of an assembly takes the place of the extra fields: Tab
+// from the last box of the stock frame goes on to the components, not into boxes it hides, and
+// the save keeps what those fields held.
+TEST_P(ItemComponentsWindowTest, TheComponentsTakeTheExtraFieldsPlaceAndTheSaveKeepsThem)
+{
+    for (long key : {5L, 6L}) {
+        exec("update Product set Adjust = 'Large', StorageLoc = 'Red', BarCode = 'Acme', Serial = 'B-1' "
+             "where ProductKey = ?",
+             {qlonglong(key)});
+        ProduDet& w = open(key);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QLineEdit* weight = box("txtWeight");
+        weight->setFocus();
+        QTest::keyClicks(weight, "2.5");
+        QTest::keyClick(weight, Qt::Key_Tab);
+        const QWidget* next = QApplication::focusWidget();
+        EXPECT_EQ(next ? next->objectName() : QString(), "chkPrintItemsGroup") << key;
+        for (const char* extra : {"txtAdjust", "txtStorageLoc", "txtBarCode", "txtSerial"})
+            EXPECT_FALSE(box(extra)->isVisibleTo(&w)) << extra;
+        QTest::mouseClick(child<QPushButton>("cmdOK"), Qt::LeftButton);
+        ASSERT_TRUE(w.pbNeedSave) << prompts().join('/').toStdString();
+        EXPECT_EQ(rows("select Weight, Adjust, StorageLoc, BarCode, Serial from Product where ProductKey = ?", {qlonglong(key)}),
+                  QStringList{"2.5|Large|Red|Acme|B-1"})
+            << key;
+        EXPECT_EQ(stored(key), key == 6 ? QStringList{"5|1"} : QStringList{}) << key;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "core/data/recordset.h"
 #include "core/ui/combos.h"
 #include "core/ui/openers.h"
+#include "core/ui/statusline.h"
 #include "core/ui/rowbinder.h"
 #include "core/userrights.h"
 #include "lists/ui/customerlistn.h"
@@ -294,21 +295,32 @@ TEST_P(ItemEditorTest, TheWindowLaysItselfOutForItsType)
         QString frames; // shown: 1 upper, 2 price, 4 stock, D extra, T tax, 3 components
         QString description;
     } cases[] = {
-        {2, "124D", "Invoice Description"}, {6, "1", "Description"},       {7, "124D3", "Invoice Description"},
+        {2, "124D", "Invoice Description"}, {6, "1", "Description"},       {7, "1243", "Invoice Description"},
         {8, "1T", "Description"},           {10, "1T", "Description"},     {11, "13", "Invoice Description"},
         {44, "124D", "Invoice Description"},
     };
     for (const auto& c : cases) {
         ProduDet& w = open(-1, c.type);
         QString frames;
+        int lowest = 0;
         for (const auto& [name, mark] : {std::pair{"Frame1", "1"}, {"Frame2", "2"}, {"Frame4", "4"}, {"FrameDop", "D"},
                                          {"FrameTax", "T"}, {"Frame3", "3"}})
-            if (child<QFrame>(name)->isVisibleTo(&w))
+            if (child<QFrame>(name)->isVisibleTo(&w)) {
                 frames += mark;
+                lowest = std::max(lowest, child<QFrame>(name)->geometry().bottom() + 1);
+            }
         EXPECT_EQ(frames.toStdString(), c.frames.toStdString()) << c.type;
         EXPECT_EQ(child<QLabel>("lblInvDescription")->text(), c.description) << c.type;
         EXPECT_EQ(w.LayoutHeight(), ItemLayoutFor(c.type).height) << c.type;
-        EXPECT_EQ(w.height(), TwipsToPixels(ItemLayoutFor(c.type).height - 420)) << c.type;
+        // The layout's height, or as much more as the status line under the lowest frame needs.
+        const int status = std::max(TwipsToPixels(300), w.StatusBar1()->minimumHeight());
+        EXPECT_EQ(w.height(), std::max(TwipsToPixels(ItemLayoutFor(c.type).height - 420), lowest + status)) << c.type;
+        // What the height cuts off is hidden: the picture, its buttons and the comments show
+        // in the full layout alone, the picture and its buttons with a sales-tax group's too.
+        QString lower;
+        for (const char* name : {"Picture1", "cmdImage", "cmdIncrease", "lblComments", "txtComments"})
+            lower += child<QWidget>(name)->isVisibleTo(&w) ? "1" : "0";
+        EXPECT_EQ(lower, ItemLayoutFor(c.type).height == 7200 ? "11111" : c.type == 11 ? "11100" : "00000") << c.type;
     }
     ProduDet& tax = open(-1, 8);
     EXPECT_EQ(child<QLabel>("lblRate")->text(), "Discount %");

@@ -1,6 +1,7 @@
 // The report wizard on both engines: the first opening, the operator and value-box rules, the
 // calendar on date boxes, the location choice, printing (stored choices, the report window and
-// its layout, the run's printer), the failures of a print and of a restore, and unloading.
+// its layout, the run's printer), the failures of a print and of a restore, unloading, and
+// the buttons and boxes of the coloured strips seen against them.
 #include "reports/reportfixture.h"
 
 #include "core/base/datetext.h"
@@ -16,6 +17,7 @@
 #include "reports/ui/reportviewer.h"
 #include "reports/ui/reporttexts.h"
 #include "support/filemodes.h"
+#include "support/markcontrast.h"
 #include "support/whenmodal.h"
 
 #include <QAbstractItemModel>
@@ -37,15 +39,35 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QTest>
+#include <optional>
 
 class ReportWizardTest : public ReportDbTest {
 protected:
     void TearDown() override
     {
         wizard.reset();
+        if (designFont_)
+            MainFontSize = *designFont_;
         ReportDbTest::TearDown();
+    }
+
+    // A new wizard at a forms font, its texts fitted, as the main window hosts it; the font is
+    // the design's again after the test.
+    ReportListDin& openAtFormsFont(float size)
+    {
+        InstallTextFitting();
+        if (!designFont_)
+            designFont_ = MainFontSize;
+        MainFontSize = size;
+        wizard.reset();
+        wizard = std::make_unique<ReportListDin>();
+        wizard->resize(700, 560);
+        wizard->Form_Load();
+        ApplyMainFont(wizard.get());
+        wizard->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(wizard.get()));
+        return *wizard;
     }
 
     // A new wizard, loaded and shown as the main window hosts it.
@@ -88,6 +110,7 @@ protected:
     }
 
     std::unique_ptr<ReportListDin> wizard;
+    std::optional<float> designFont_;
 };
 
 TEST_P(ReportWizardTest, FirstOpeningShowsTheInventoryReportAsDesigned)
@@ -182,20 +205,9 @@ TEST_P(ReportWizardTest, OperatorsAndValueBoxesFollowTheColumn)
 // sorted by it. A box of another row would print nothing or another layout.
 TEST_P(ReportWizardTest, TheBoxesAndButtonsBesideARowAreThatRowsAtEveryFormsFont)
 {
-    InstallTextFitting();
-    const float designFont = MainFontSize;
-    const auto restoreFont = qScopeGuard([designFont] { MainFontSize = designFont; });
     for (const float size : {8.0f, 11.0f, 14.0f}) {
         SCOPED_TRACE(testing::Message() << size << " pt");
-        MainFontSize = size;
-        wizard.reset();
-        wizard = std::make_unique<ReportListDin>();
-        ReportListDin& w = *wizard;
-        w.resize(700, 560);
-        w.Form_Load();
-        ApplyMainFont(&w); // as the main window hosts it
-        w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ReportListDin& w = openAtFormsFont(size);
         const int costValue = w.Combo1[7]->findText("Cost Value");
         ASSERT_GT(costValue, 0);
         for (int row = 0; row < ReportCriteriaRows; ++row) {
@@ -230,6 +242,41 @@ TEST_P(ReportWizardTest, TheBoxesAndButtonsBesideARowAreThatRowsAtEveryFormsFont
             });
             EXPECT_EQ(w.ReportSortField, "CostValue");
             EXPECT_TRUE(TestPresenter().shown.isEmpty()) << prompts().join('|').toStdString();
+        }
+    }
+}
+
+// The group and sort buttons on the navy strips, the Show and Sum boxes on the light blue ones and
+// the filter box on its own colour stand out from it, for every report at every forms font: ring
+// and mark at 3:1 at least, as WCAG 2.1 asks of the parts of a control, the box whole.
+TEST_P(ReportWizardTest, TheButtonsAndBoxesOnTheColouredStripsStandOutFromThem)
+{
+    for (const float size : {8.0f, 11.0f, 14.0f}) {
+        SCOPED_TRACE(testing::Message() << size << " pt");
+        ReportListDin& w = openAtFormsFont(size);
+        for (int report = 0; report < w.ListReports->count(); ++report) {
+            w.ListReports->setCurrentIndex(report);
+            QTest::qWait(0);
+            SCOPED_TRACE(w.ListReports->currentText().toStdString());
+            QList<QAbstractButton*> buttons{w.chkFilter};
+            for (int i = 0; i < ReportCriteriaRows; ++i)
+                buttons << w.grpReport[i] << w.chkReport[i] << w.sbtTotal[i] << w.srtReport[i];
+            int measured = 0;
+            QStringList faint;
+            for (QAbstractButton* b : buttons) {
+                if (!b->isVisible())
+                    continue;
+                ++measured;
+                const MarkContrast c = MeasureMarkContrast(b);
+                if (c.ring < 3.0 || c.mark < 3.0 || !c.whole)
+                    faint << QStringLiteral("%1 on %2: ring %3:1, mark %4:1%5")
+                                 .arg(b->objectName(), c.around.name())
+                                 .arg(c.ring, 0, 'f', 2)
+                                 .arg(c.mark, 0, 'f', 2)
+                                 .arg(c.whole ? QString() : QStringLiteral(", its box cut"));
+            }
+            EXPECT_EQ(measured, w.Picture2->isVisible() ? 49 : 37);
+            EXPECT_TRUE(faint.isEmpty()) << faint.join('\n').toStdString();
         }
     }
 }
