@@ -606,8 +606,8 @@ bool restoreServer(Connection& admin, const QString& archivePath, const PgServer
         // newer server); of another file they only say that it is none.
         const QString entry = QFileInfo(dump).fileName();
         if (!isPgArchive(dump))
-            return failed(error, noBackupText(OfServerDatabase, entry + QStringLiteral(" in it is no dump as File > "
-                                                                                    "Backup writes one")));
+            return failed(error, noBackupText(OfServerDatabase, entry + QStringLiteral(" in it is not a dump of the kind "
+                                                                                    "File > Backup writes")));
         return failed(error, noBackupText(OfServerDatabase, entry + QStringLiteral(" in it cannot be read"))
                                  + QStringLiteral("\n\n") + *error);
     }

@@ -312,12 +312,12 @@ TEST_P(Backups, ARestoreFailingAtEachCheckKeepsTheOldDatabase)
             {ZipTestData("crc-mismatch.zip"), "CRC error"},
         };
     } else {
-        // What holds no dump as File > Backup writes one is told so, without the tool's words;
+        // What holds no dump of the kind File > Backup writes is told so, without the tool's words;
         // a dump of that form the tool cannot read is told with them.
         const QString plain = work.filePath("plain.zip"), cut = work.filePath("cut.zip");
         pgDumpOf(plain, "p");
         pgDumpOf(cut, "c", 100);
-        const QString noDump = noBackup + "Torvadb.dat in it is no dump as File > Backup writes one" + chooseOne;
+        const QString noDump = noBackup + "Torvadb.dat in it is not a dump of the kind File > Backup writes" + chooseOne;
         cases += {
             {ZipTestData("not-a-dump.zip"), noDump},
             {plain, noDump},
