@@ -50,11 +50,11 @@ bool BackupFileDatabase(const QString& databasePath, const QString& archivePath,
 // must pass SQLite's integrity check and hold every table, column and view the program uses
 // once the version check has brought it up to date (MissingAfterVersionCheck,
 // database/versioncheck.h): the refusal names what it lacks; another program's database, or
-// one without tables, is refused as such. The new file is copied beside
-// the target under a temporary name and flushed to the disk; the old target stays reachable
-// under a second name, its "-journal", "-wal" and "-shm" files move there, and one rename puts
-// the new file in place. Then reconnect runs (the caller's connect to its stored database);
-// when it returns false the old files come back, else they are deleted.
+// one without tables, is refused as such. The new file is copied beside the target under a
+// temporary name and flushed to the disk; the old target stays reachable under a second name,
+// its "-journal", "-wal" and "-shm" files move there, and one rename puts the new file in
+// place. Then reconnect runs (the caller's connect to its stored database); when it returns
+// false the old files come back, else they are deleted.
 bool RestoreFileDatabase(const QString& archivePath, const QString& target, const QString& workRoot,
                          const std::function<bool()>& reconnect, QString* error);
 
