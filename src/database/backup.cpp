@@ -4,6 +4,7 @@
 #include "czip.h"
 #include "pgclient.h"
 #include "schemacatalog.h"
+#include "versioncheck.h"
 #include "core/data/connection.h"
 #include "core/data/connectionstring.h"
 #include "core/base/fileutils.h"
@@ -133,7 +134,8 @@ bool extractFirstEntry(const QString& archivePath, const QString& suffix, const 
     QString name;
     switch (FirstBackupEntry(archivePath, suffix, &name, error)) {
     case BackupEntry::Found: break;
-    case BackupEntry::Empty: return failed(error, QStringLiteral("Backup file is empty!"));
+    case BackupEntry::Empty:
+    case BackupEntry::OtherKind: return failed(error, NoBackupEntryText(suffix, name));
     case BackupEntry::Unreadable: return false;
     }
     cUnzip unzip;
@@ -153,21 +155,39 @@ bool extractFirstEntry(const QString& archivePath, const QString& suffix, const 
     return true;
 }
 
-// Why a database restored from an archive (named entry in the messages) is not one the
-// program works in: none, none of the program's, or another program's; empty when it is one.
-QString notProgramDatabase(Connection& c, const QString& entry)
+// Why an archive holds no backup that File > Backup made of `of` ("a server database", "a
+// database file"), and what to choose instead.
+QString noBackupText(const QString& of, const QString& why)
+{
+    return QStringLiteral("The archive holds no backup of %1 made by File > Backup: %2. Choose an archive that "
+                          "File > Backup made.")
+        .arg(of, why);
+}
+
+const QString OfServerDatabase = QStringLiteral("a server database");
+const QString OfDatabaseFile = QStringLiteral("a database file");
+
+// Why a database restored from an archive (named entry in the messages; a backup of `of`) is
+// not one the program works in: none, another program's, or the program's lacking tables,
+// columns or views the program uses once the version check has brought it up to date; empty
+// when it is one.
+QString notProgramDatabase(Connection& c, const QString& entry, const QString& of)
 {
     QStringList missing;
     bool holdsTables = false;
-    if (!MissingProgramTables(c, &missing, &holdsTables))
+    if (!MissingAfterVersionCheck(c, &missing, &holdsTables))
         return entry + QStringLiteral(" is no company database: ") + c.errors().value(0).description;
     if (!holdsTables)
-        return entry + QStringLiteral(" is no company database: it holds no tables.");
-    if (!missing.isEmpty())
+        return noBackupText(of, entry + QStringLiteral(" in it holds no tables"));
+    if (missing.isEmpty())
+        return QString();
+    if (LacksEveryProgramTable(missing))
         return QStringLiteral("The archive holds another program's database: %1 has no %2. Choose a backup of "
                               "this program's database.")
             .arg(entry, MissingProgramTablesText(missing));
-    return QString();
+    return QStringLiteral("The archive's database lacks what the program uses: %1 has no %2. Choose another backup "
+                          "of this program's database.")
+        .arg(entry, MissingProgramTablesText(missing));
 }
 
 // Why an extracted file is no company database of the program's; empty when it is one.
@@ -175,13 +195,14 @@ QString fileDatabaseProblem(const QString& path)
 {
     const QString entry = QFileInfo(path).fileName();
     Connection c;
-    if (!c.open(ConnectionStringFor(5, path, QString(), QString(), QString(), QString()) + QStringLiteral(";Mode=Read"), 5))
+    // Written to only within the check's transaction, which is rolled back.
+    if (!c.open(ConnectionStringFor(5, path, QString(), QString(), QString(), QString()), 5))
         return entry + QStringLiteral(" is no company database: ") + c.errors().value(0).description;
     const QVariant check = c.scalar(QStringLiteral("PRAGMA integrity_check"));
     if (check.toString() != QLatin1String("ok"))
         return entry + QStringLiteral(" is no company database: ")
                + (check.isValid() ? check.toString() : c.errors().value(0).description);
-    return notProgramDatabase(c, entry);
+    return notProgramDatabase(c, entry, OfDatabaseFile);
 }
 
 // A new archive at archivePath: written by the zip library beside it and moved into place
@@ -251,10 +272,19 @@ BackupEntry FirstBackupEntry(const QString& archivePath, const QString& suffix, 
         *error = unzip.LastError();
         return BackupEntry::Unreadable;
     }
-    if (unzip.FileCount() == 0 || !unzip.FileName(1).endsWith(suffix, Qt::CaseInsensitive))
+    if (unzip.FileCount() == 0)
         return BackupEntry::Empty;
     *name = unzip.FileName(1);
-    return BackupEntry::Found;
+    return name->endsWith(suffix, Qt::CaseInsensitive) ? BackupEntry::Found : BackupEntry::OtherKind;
+}
+
+QString NoBackupEntryText(const QString& suffix, const QString& first)
+{
+    // A file database's restore says so of every archive without its entry.
+    if (first.isEmpty() || suffix != ServerBackupSuffix)
+        return QStringLiteral("Backup file is empty!");
+    return noBackupText(OfServerDatabase, QStringLiteral("its first entry is %1, where File > Backup writes %2")
+                                              .arg(first, ServerBackupEntry));
 }
 
 bool SameFile(const QString& a, const QString& b)
@@ -451,6 +481,13 @@ bool BackupServerDatabase(Connection& admin, const PgServerLogin& login, const Q
 
 namespace {
 
+// Whether a file begins as pg_dump's archives (custom format) do.
+bool isPgArchive(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(5) == "PGDMP";
+}
+
 // Restores of the names that share a work-database prefix take turns: a session lock of the
 // server, which the server lets go when the session ends, however it ends. Then the work
 // copies such a name's killed restores left behind are no one's.
@@ -564,8 +601,16 @@ bool restoreServer(Connection& admin, const QString& archivePath, const PgServer
         return false;
     step(ServerRestoreStep::Extracted);
     if (!RunPgTool(*client, QStringLiteral("pg_restore"), {QStringLiteral("--list"), dump}, login, PgMaintenanceDatabase,
-                   error))
-        return false;
+                   error)) {
+        // The tool's words tell what is wrong with a dump in its archive form (damaged, of a
+        // newer server); of another file they only say that it is none.
+        const QString entry = QFileInfo(dump).fileName();
+        if (!isPgArchive(dump))
+            return failed(error, noBackupText(OfServerDatabase, entry + QStringLiteral(" in it is not a dump of the kind "
+                                                                                    "File > Backup writes")));
+        return failed(error, noBackupText(OfServerDatabase, entry + QStringLiteral(" in it cannot be read"))
+                                 + QStringLiteral("\n\n") + *error);
+    }
 
     const QString temporary = PgWorkDatabaseName(name, QStringLiteral("restore"));
     if (!CreatePgDatabase(admin, temporary))
@@ -592,7 +637,7 @@ bool restoreServer(Connection& admin, const QString& archivePath, const PgServer
         if (!restored.open(PgConnectionString(login, temporary), 2))
             problem = QStringLiteral("The restored database cannot be opened: ") + firstError(restored);
         else
-            problem = notProgramDatabase(restored, ServerBackupEntry);
+            problem = notProgramDatabase(restored, QFileInfo(dump).fileName(), OfServerDatabase);
         restored.close();
         if (!problem.isEmpty()) {
             dropTemporary();

@@ -26,9 +26,13 @@ inline const QString ServerBackupSuffix = QStringLiteral(".dat");
 // The name a server dump is stored under.
 inline const QString ServerBackupEntry = QStringLiteral("Torvadb.dat");
 
-// The first entry of an archive when its name ends in suffix (letter case ignored).
-enum class BackupEntry { Found, Empty, Unreadable };
+// The first entry of an archive when its name ends in suffix (letter case ignored); *name is
+// the first entry's name also when it ends otherwise (OtherKind).
+enum class BackupEntry { Found, Empty, OtherKind, Unreadable };
 BackupEntry FirstBackupEntry(const QString& archivePath, const QString& suffix, QString* name, QString* error);
+// Why an archive whose first entry is first (empty: none) holds no backup of the kind suffix
+// names: "Backup file is empty!", or for a server database's, what it holds instead.
+QString NoBackupEntryText(const QString& suffix, const QString& first);
 
 // Zips file alone into a new archive at archivePath (replacing it only once complete).
 bool ZipIntoNewArchive(const QString& file, const QString& archivePath, QString* error);
@@ -43,12 +47,14 @@ bool BackupFileDatabase(const QString& databasePath, const QString& archivePath,
                         QString* error);
 
 // Restores the first entry (a ".idb" file) of an archive over target. The extracted file
-// must pass SQLite's integrity check and hold the program's tables (MissingProgramTables,
-// database/schemacatalog.h); another program's database is refused as such. The new file is copied beside
-// the target under a temporary name and flushed to the disk; the old target stays reachable
-// under a second name, its "-journal", "-wal" and "-shm" files move there, and one rename puts
-// the new file in place. Then reconnect runs (the caller's connect to its stored database);
-// when it returns false the old files come back, else they are deleted.
+// must pass SQLite's integrity check and hold every table, column and view the program uses
+// once the version check has brought it up to date (MissingAfterVersionCheck,
+// database/versioncheck.h): the refusal names what it lacks; another program's database, or
+// one without tables, is refused as such. The new file is copied beside the target under a
+// temporary name and flushed to the disk; the old target stays reachable under a second name,
+// its "-journal", "-wal" and "-shm" files move there, and one rename puts the new file in
+// place. Then reconnect runs (the caller's connect to its stored database); when it returns
+// false the old files come back, else they are deleted.
 bool RestoreFileDatabase(const QString& archivePath, const QString& target, const QString& workRoot,
                          const std::function<bool()>& reconnect, QString* error);
 
@@ -69,15 +75,16 @@ enum class ServerRestoreStep {
     Extracted,    // the dump is out of the archive
     WorkCopyMade, // an empty work database (PgWorkDatabaseName "restore") exists, marked as such
     Restored,     // pg_restore filled it
-    Checked,      // it holds the program's tables
+    Checked,      // it holds what the program uses
     RenamedAside, // within the swap's transaction: the old database has its "old" work name
     Swapped,      // committed: the restored database holds the name
     OldDropped,   // the old database is gone
 };
 
 // Restores the first entry (a ".dat" dump) of an archive as database name: pg_restore checks
-// the dump (--list), restores it into a work database in one transaction, which must then hold
-// the program's tables (another program's database, or none, is refused as such); then one
+// the dump (--list; a file it cannot read is refused as no backup, with the tool's words
+// only for a dump in its archive form), restores it into a work database in one transaction,
+// which must then hold what the program uses, as a file's restore checks it; then one
 // transaction renames the old database aside and the work database to the name, and the old
 // one is dropped. Whenever it is interrupted, the name holds the old database or the restored
 // one. On failure the work database is dropped and the old one stays. Refused before any of

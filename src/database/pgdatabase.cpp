@@ -195,6 +195,11 @@ QString PgDropDatabaseStatement(Connection& db, const QString& name)
     return QStringLiteral("DROP DATABASE %1;").arg(serverQuoted(db, name));
 }
 
+QString PgAllowCreateDatabasesStatement(Connection& db, const QString& login)
+{
+    return QStringLiteral("ALTER ROLE %1 CREATEDB;").arg(serverQuoted(db, login));
+}
+
 bool PgLoginMayCreateDatabases(Connection& db, bool* may)
 {
     const QVariant v = db.scalar(QStringLiteral("select rolcreatedb or rolsuper from pg_roles where rolname = current_user"));

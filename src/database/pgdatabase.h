@@ -83,6 +83,9 @@ QString PgCreateDatabaseStatement(Connection& db, const QString& name, const QSt
 // The statement that drops the database name, quoted alike.
 QString PgDropDatabaseStatement(Connection& db, const QString& name);
 
+// The statement an administrator runs to let login create databases, quoted alike.
+QString PgAllowCreateDatabasesStatement(Connection& db, const QString& login);
+
 // Whether the login db is open with may create databases (CREATEDB, or a superuser). False
 // when the query fails, with the errors on db.
 bool PgLoginMayCreateDatabases(Connection& db, bool* may);

@@ -487,6 +487,14 @@ bool MissingProgramTables(Connection& db, QStringList* missing, bool* holdsTable
         columns[rs->value(0).toString()].insert(rs->value(1).toString());
     if (!rs->isOpen())
         return false;
+    rs = db.query(db.dialect().viewNamesQuery());
+    if (!rs)
+        return false;
+    QSet<QString> views;
+    for (; !rs->eof(); rs->moveNext())
+        views.insert(rs->value(0).toString());
+    if (!rs->isOpen())
+        return false;
     if (holdsTables)
         *holdsTables = !columns.isEmpty();
     missing->clear();
@@ -497,13 +505,26 @@ bool MissingProgramTables(Connection& db, QStringList* missing, bool* holdsTable
             *missing << QStringLiteral("table ") + table;
             continue;
         }
-        QStringList needed = {t.keyColumn().toLower()};
-        // The version check reads and writes the schema stamp there.
-        if (table == QLatin1String("company"))
-            needed << QStringLiteral("taxhead");
-        for (const QString& column : needed)
-            if (!column.isEmpty() && !found->contains(column))
-                *missing << QStringLiteral("column ") + table + QLatin1Char('.') + column;
+        for (const CatalogColumn& c : t.columns)
+            if (!found->contains(c.name.toLower()))
+                *missing << QStringLiteral("column ") + table + QLatin1Char('.') + c.name.toLower();
+    }
+    for (const ViewText& v : AllViews())
+        if (!views.contains(v.name.toLower()))
+            *missing << QStringLiteral("view ") + v.name.toLower();
+    return true;
+}
+
+bool LacksEveryProgramTable(const QStringList& missing)
+{
+    const QSet<QString> lacked(missing.cbegin(), missing.cend());
+    for (const CatalogTable& t : CatalogTables()) {
+        const QString table = t.name.toLower();
+        if (lacked.contains(QStringLiteral("table ") + table))
+            continue;
+        const QString key = t.keyColumn().toLower();
+        if (key.isEmpty() || !lacked.contains(QStringLiteral("column ") + table + QLatin1Char('.') + key))
+            return false;
     }
     return true;
 }

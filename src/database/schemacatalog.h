@@ -52,12 +52,19 @@ const CatalogTable* FindCatalogTable(const QString& name);
 // The kind and size the data layer reports for a column.
 ColumnInfo CatalogColumnInfo(const CatalogColumn& column);
 
-// What the database db is open on lacks of the program's: each table, its key column and the
-// schema stamp's column Company.TaxHead, as "table vendor" or "column company.companykey", in
-// the catalogue's order; empty when it lacks nothing. The tables the connection's unquoted
-// names reach count (on PostgreSQL those of the login's search path). *holdsTables, when given,
-// tells whether it holds any table at all. False when the query fails, with the errors on db.
+// What the database db is open on lacks of what the program uses: each table with every column
+// of the catalogue, and every view of the registry (viewregistry.h), as "table vendor",
+// "column invoice.total" or "view customerbalance2", tables with their columns in the
+// catalogue's order, then the views in creation order; empty when it lacks nothing. The
+// tables and views the connection's unquoted names reach count (on PostgreSQL those of the
+// login's search path). A view is taken by its name: its text is not compared. *holdsTables,
+// when given, tells whether it holds any table at all. False when a query fails, with the
+// errors on db. An older database that the version check brings up to date:
+// MissingAfterVersionCheck (versioncheck.h).
 bool MissingProgramTables(Connection& db, QStringList* missing, bool* holdsTables = nullptr);
+// Whether what a database lacks (MissingProgramTables) is every table of the program's, or its
+// key column: the tables it holds are another program's, not the program's with parts missing.
+bool LacksEveryProgramTable(const QStringList& missing);
 // The first three of what a database lacks, for a message: "table invoice, table sorder and
 // 40 more".
 QString MissingProgramTablesText(const QStringList& missing);

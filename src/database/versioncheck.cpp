@@ -1,5 +1,6 @@
 #include "versioncheck.h"
 
+#include "schemacatalog.h"
 #include "viewregistry.h"
 #include "core/base/version.h"
 #include "core/data/connection.h"
@@ -81,9 +82,8 @@ bool purgeOrphanLines(Connection& conn)
                "LEFT JOIN Invoice ON InvoiceDetail.InvNomer = Invoice.InvNomer WHERE Invoice.InvNomer IS NULL)"));
 }
 
-bool runCheck(Connection& conn, long providerKind)
+bool runCheck(Connection& conn, const Dialect& dialect)
 {
-    const Dialect& dialect = Dialect::forKind(int(providerKind));
     auto rs = conn.query(QStringLiteral("SELECT CompanyKey, TaxHead FROM Company ORDER BY CompanyKey"));
     if (!rs)
         return false;
@@ -139,7 +139,7 @@ bool CheckDatabaseVersion(Connection& conn, long providerKind)
 {
     if (!conn.beginTrans())
         return false;
-    if (!runCheck(conn, providerKind)) {
+    if (!runCheck(conn, Dialect::forKind(int(providerKind)))) {
         rollbackKeepingErrors(conn);
         return false;
     }
@@ -148,6 +148,21 @@ bool CheckDatabaseVersion(Connection& conn, long providerKind)
         return false;
     }
     return true;
+}
+
+bool MissingAfterVersionCheck(Connection& conn, QStringList* missing, bool* holdsTables)
+{
+    // Both engines change their schema within a transaction, and take it back with it.
+    if (!conn.beginTrans())
+        return false;
+    const bool checked = runCheck(conn, conn.dialect()) && MissingProgramTables(conn, missing, holdsTables);
+    conn.rollbackTrans();
+    if (checked)
+        return true;
+    // The check cannot run (the database lacks what it reads, or may only be read): the
+    // database as it stands.
+    conn.clearErrors();
+    return MissingProgramTables(conn, missing, holdsTables);
 }
 
 bool TableExists(const QString& table, Connection* conn)

@@ -22,6 +22,14 @@ long DatabaseVersionNumber(const QVariant& taxHead);
 // errors are left in the connection's error list for the caller to show.
 bool CheckDatabaseVersion(Connection& conn, long providerKind);
 
+// What the database conn is open on lacks of what the program uses (MissingProgramTables,
+// schemacatalog.h) once this check has brought it up to date, as opening it in the program
+// would: the check runs within a transaction that is then rolled back, so the database is
+// left as it was. Where the check cannot run (it lacks what the check reads, or may only be
+// read), what the database lacks as it stands. False when the queries fail, with the errors
+// on conn.
+bool MissingAfterVersionCheck(Connection& conn, QStringList* missing, bool* holdsTables = nullptr);
+
 // Whether the connection's tables include table (letter case ignored); false without a
 // connection. Offered; no command calls it.
 bool TableExists(const QString& table, Connection* conn);

@@ -11,6 +11,7 @@
 #include "database/backup.h"
 #include "core/data/connectionstring.h"
 #include "database/pgdatabase.h"
+#include "core/ui/statusline.h"
 #include "database/ui/dbselect.h"
 
 #include <QAction>
@@ -72,6 +73,39 @@ protected:
         EXPECT_EQ(LoginSQLWindow().txtPassword->text(), "") << "the password is not left in the window";
     }
 
+    // The status line of the main window.
+    QString status() const
+    {
+        auto* line = session->mainWindow()->findChild<StatusLine*>("StatusBar1");
+        return line ? line->Stext() : "<no status line>";
+    }
+
+    // A backup at archive of a database of the server's, made by statements, with the program's
+    // tables and views (programTables) or on an empty one.
+    void backupOf(const QString& archive, bool programTables, const QStringList& statements)
+    {
+        const QString server = ConnectionString::parse(connectionString).value("Data Source");
+        const PgServerLogin login{server, qEnvironmentVariable("STOCKLANE_PG_USER"),
+                                  qEnvironmentVariable("STOCKLANE_PG_PASSWORD")};
+        Connection admin;
+        ASSERT_TRUE(admin.open(PgConnectionString(login, PgMaintenanceDatabase), 2));
+        const QString other = database + "_other";
+        ASSERT_TRUE(CreatePgDatabase(admin, other));
+        {
+            Connection c;
+            ASSERT_TRUE(c.open(PgConnectionString(login, other), 2));
+            if (programTables)
+                EXPECT_TRUE(BuildServerCompanyDatabase(c, TableScriptText())) << ErrorsText(c).toStdString();
+            EXPECT_TRUE(c.execute("set client_min_messages = warning"));
+            for (const QString& sql : statements)
+                EXPECT_TRUE(c.execute(sql)) << sql.toStdString() << ": " << ErrorsText(c).toStdString();
+        }
+        QString error;
+        const bool dumped = BackupServerDatabase(admin, login, other, archive, session->dataFolder() + "/TMP", &error);
+        EXPECT_TRUE(DropPgDatabase(admin, other));
+        ASSERT_TRUE(dumped) << error.toStdString();
+    }
+
     // A click on the item list's side button, which reconnects the program.
     void showItems()
     {
@@ -127,28 +161,9 @@ TEST_F(ServerBackupFromTheMenus, ARestoreOfAnotherProgramsArchiveOrWhileAnotherD
     const QString& name = database;
     ASSERT_TRUE(session->db().execute("INSERT INTO Customer (CustomNomer, FullName) VALUES ('Kept', 'Kept')"));
     // Another program's database, dumped as the program's backups are.
-    const QString other = name + "_other";
     const QString archive = session->dataFolder() + "/other program.zip";
-    {
-        Connection admin;
-        ASSERT_TRUE(admin.open(ConnectionStringFor(2, PgMaintenanceDatabase, qEnvironmentVariable("STOCKLANE_PG_USER"),
-                                                   qEnvironmentVariable("STOCKLANE_PG_PASSWORD"),
-                                                   ConnectionString::parse(connectionString).value("Data Source"), {}),
-                               2));
-        ASSERT_TRUE(CreatePgDatabase(admin, other));
-        const PgServerLogin login{ConnectionString::parse(connectionString).value("Data Source"),
-                                  qEnvironmentVariable("STOCKLANE_PG_USER"), qEnvironmentVariable("STOCKLANE_PG_PASSWORD")};
-        {
-            Connection c;
-            ASSERT_TRUE(c.open(PgConnectionString(login, other), 2));
-            ASSERT_TRUE(c.execute("create table company (id integer primary key, name text)"));
-            ASSERT_TRUE(c.execute("create table orders (id integer primary key, company integer)"));
-        }
-        QString error;
-        const bool dumped = BackupServerDatabase(admin, login, other, archive, session->dataFolder() + "/TMP", &error);
-        EXPECT_TRUE(DropPgDatabase(admin, other));
-        ASSERT_TRUE(dumped) << error.toStdString();
-    }
+    backupOf(archive, false, {"create table company (id integer primary key, name text)",
+                              "create table orders (id integer primary key, company integer)"});
     SetDatabaseFileChooser([&](const QString&, const QString&, const QString&, const QString&) { return archive; });
 
     TestPresenter().clear();
@@ -198,6 +213,60 @@ TEST_F(ServerBackupFromTheMenus, ARestoreOfAnotherProgramsArchiveOrWhileAnotherD
         << told[0].toStdString();
     showItems();
     EXPECT_EQ(session->rows("SELECT FullName FROM Customer WHERE CustomNomer = 'Kept'"), "Kept");
+}
+
+} // namespace
+
+namespace {
+
+// A backup of the shop's database whose invoices lost their total (and with it the views that
+// read it) is refused from the menus, naming what it lacks; the right one then restores. No
+// command leaves the status line saying to wait.
+TEST_F(ServerBackupFromTheMenus, ADamagedArchiveIsRefusedNamingWhatItLacksAndTheRightOneRestores)
+{
+    const QString& name = database;
+    ASSERT_TRUE(session->db().execute("INSERT INTO Customer (CustomNomer, FullName) VALUES ('At backup', 'At backup')"));
+    const QString right = session->dataFolder() + "/shop.zip", damaged = session->dataFolder() + "/damaged.zip";
+    backupOf(damaged, true, {"alter table invoice drop column total cascade",
+                             "insert into Customer (CustomNomer, FullName) values ('Damaged', 'Damaged')"});
+    SetDatabaseSaveChooser([&](const QString&, const QString&, const QString&, const QString&) { return right; });
+    TestPresenter().clear();
+    chooseWithLogin("&Backup", "mnuFileSaveAs", "Backup Database");
+    EXPECT_EQ(TestPresenter().prompts(), QStringList{"The SQL database " + name + " Backup Successfully to " + right});
+    EXPECT_FALSE(status().contains("wait")) << status().toStdString();
+    showItems();
+    ASSERT_TRUE(session->db().execute("INSERT INTO Customer (CustomNomer, FullName) VALUES ('Later', 'Later')"));
+
+    QString chosen = damaged;
+    SetDatabaseFileChooser([&](const QString&, const QString&, const QString&, const QString&) { return chosen; });
+    TestPresenter().clear();
+    TestPresenter().answers = {Vb::Yes};
+    chooseWithLogin("&Restore", "mnuRestoreAccess", "Restore Database backup from  file");
+    QStringList told = TestPresenter().prompts();
+    ASSERT_EQ(told.size(), 3) << told.join(" / ").toStdString();
+    EXPECT_TRUE(told[1].startsWith("The archive's database lacks what the program uses: Torvadb.dat has no column "
+                                   "invoice.total, view "))
+        << told[1].toStdString();
+    EXPECT_TRUE(told[1].endsWith(" Choose another backup of this program's database.\nThe previous database was kept."))
+        << told[1].toStdString();
+    EXPECT_EQ(told[2], damaged + " Restored Not Successfull ");
+    EXPECT_FALSE(status().contains("wait")) << status().toStdString();
+    showItems();
+    EXPECT_EQ(session->rows("SELECT FullName FROM Customer WHERE CustomNomer IN ('At backup', 'Later', 'Damaged') "
+                            "ORDER BY CustomerKey"),
+              "At backup|Later");
+
+    chosen = right;
+    TestPresenter().clear();
+    TestPresenter().answers = {Vb::Yes};
+    chooseWithLogin("&Restore", "mnuRestoreAccess", "Restore Database backup from  file");
+    EXPECT_EQ(TestPresenter().prompts(), (QStringList{"Are you sure you want to replace existing datadase?",
+                                                      right + " Restored Successfully to database " + name}));
+    EXPECT_FALSE(status().contains("wait")) << status().toStdString();
+    showItems();
+    EXPECT_EQ(session->rows("SELECT FullName FROM Customer WHERE CustomNomer IN ('At backup', 'Later', 'Damaged')"),
+              "At backup");
+    EXPECT_EQ(session->rows("SELECT count(*) FROM InvPay"), "0") << "the views are there";
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "core/ui/logindialogs.h"
 #include "core/connect.h"
 #include "core/ui/tabpane.h"
+#include "database/schemacatalog.h"
+#include "database/viewregistry.h"
 #include "interop/ui/olddatabasecommands.h"
 #include "lists/documentlist.h"
 #include "lists/ui/customerlist1.h"
@@ -148,7 +150,7 @@ protected:
     void TearDown() override
     {
         SetPresenter(&TestPresenter());
-        for (const char* suffix : {"", "_empty", "_other", "_latin1", "_ctype", "_ro"})
+        for (const char* suffix : {"", "_empty", "_other", "_latin1", "_ctype", "_ro", "_damaged"})
             admin.execute("DROP DATABASE IF EXISTS " + Dialect::postgres().quoteExactIdentifier(shop.database + suffix)
                           + " WITH (FORCE)");
     }
@@ -309,6 +311,18 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
     // type folds no letters but ASCII.
     makeByHand(shop.database + "_latin1", "ENCODING 'LATIN1' LC_COLLATE 'C' LC_CTYPE 'C'", true);
     makeByHand(shop.database + "_ctype", "ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'", false);
+    // The program's database whose invoices lost their total, and with it the views that read it.
+    makeByHand(shop.database + "_damaged", "ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C.UTF-8'", true);
+    {
+        Connection damaged;
+        ASSERT_TRUE(damaged.open(PgConnectionString({server, shop.user, shop.password}, shop.database + "_damaged"), 2));
+        ASSERT_TRUE(damaged.execute("set client_min_messages = warning"));
+        ASSERT_TRUE(damaged.execute("alter table invoice drop column total cascade"));
+    }
+    // What another program's database lacks: the tables but its "company", that table's
+    // columns, and the views.
+    const QString otherLacks = QString::number(CatalogTables().size() - 1 + FindCatalogTable("Company")->columns.size()
+                                               + AllViews().size() - 3);
     const QString nothing = server.section(':', 0, 0) + ":1";
 
     Login wrongPassword = shop;
@@ -381,9 +395,14 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
         {"open: another program's database", "first", {"--open-server"}, named("_other"),
          "The database \"" + shop.database + "_other\" on the server " + address
              + " holds another program's tables: it has no table invoice, table invoicedetail, table sorder and "
-             + QString::number(CatalogTables().size() - 2) + " more. "
+             + otherLacks + " more. "
                "It was left as it is.\n\nGive the name of the program's database, or make one under a new name: "
                "stocklane --new-server-database",
+         "txtDatabase"},
+        {"open: the program's database lacking a column and the views that read it", "first", {"--open-server"},
+         named("_damaged"),
+         "The database \"" + shop.database + "_damaged\" on the server " + address
+             + " lacks tables, columns or views the program uses: it has no column invoice.total, view ",
          "txtDatabase"},
         {"open: the program's tables in LATIN1", "first", {"--open-server"}, named("_latin1"),
          "The database \"" + shop.database + "_latin1\" on the server " + address
@@ -410,8 +429,7 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
         {"new: another program's database", "first", {"--new-server-database"}, named("_other"),
          "The database \"" + shop.database + "_other\" on the server " + address
              + " holds another program's tables: it has no table invoice, table invoicedetail, table sorder and "
-             + QString::number(CatalogTables().size() - 2) + " more. It was left as it is.\n\nGive a new name for the "
-               "program's database.",
+             + otherLacks + " more. It was left as it is.\n\nGive a new name for the program's database.",
          "txtDatabase"},
         {"new: the program's tables in LATIN1", "first", {"--new-server-database"}, named("_latin1"),
          "The database \"" + shop.database + "_latin1\" on the server " + address

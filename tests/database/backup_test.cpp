@@ -10,9 +10,11 @@
 #include "database/pgclient.h"
 #include "database/pgdatabase.h"
 #include "database/rowtext.h"
+#include "database/versioncheck.h"
 #include "database/viewregistry.h"
 #include "support/schematest.h"
 #include "support/smalldisk.h"
+#include "damagedschema.h"
 #include "ziptools.h"
 
 #include <QDeadlineTimer>
@@ -150,6 +152,65 @@ protected:
     }
     QStringList customers() { return RowTexts(*conn, "SELECT FullName FROM Customer ORDER BY CustomerKey"); }
 
+    // A backup at archive of a database of the engine's kind made by statements: on an empty
+    // database, or with company set on a company database.
+    void archiveOf(const QString& archive, const QStringList& statements, bool company = false,
+                   const std::function<bool(Connection&)>& change = {})
+    {
+        QString e;
+        if (engine() == Engine::SQLite) {
+            const QString file = work.filePath("other.idb");
+            QFile::remove(file); // an earlier failure's
+            ASSERT_TRUE(CreateEmptySqliteFile(file));
+            {
+                Connection c;
+                ASSERT_TRUE(c.open("Provider= 'SQLite';Data Source= '" + file + "'", 5));
+                if (company)
+                    ASSERT_TRUE(CreateDatabaseObjects(c)) << ErrorsText(c).toStdString();
+                for (const QString& sql : statements)
+                    ASSERT_TRUE(c.execute(sql)) << sql.toStdString() << ": " << ErrorsText(c).toStdString();
+                if (change)
+                    ASSERT_TRUE(change(c)) << ErrorsText(c).toStdString();
+            }
+            ASSERT_TRUE(ZipIntoNewArchive(file, archive, &e)) << e.toStdString();
+            QFile::remove(file);
+            return;
+        }
+        const QString other = "sl_t_other_" + QString::number(QRandomGenerator::global()->generate(), 36);
+        ASSERT_TRUE(CreatePgDatabase(*admin, other)) << ErrorsText(*admin).toStdString();
+        bool made = false;
+        {
+            Connection c;
+            EXPECT_TRUE(c.open(PgConnectionString(testLogin(), other), 2));
+            EXPECT_TRUE(c.execute("set client_min_messages = warning"));
+            if (company)
+                EXPECT_TRUE(BuildServerCompanyDatabase(c, TableScriptText())) << ErrorsText(c).toStdString();
+            for (const QString& sql : statements)
+                EXPECT_TRUE(c.execute(sql)) << sql.toStdString() << ": " << ErrorsText(c).toStdString();
+            if (change)
+                EXPECT_TRUE(change(c)) << ErrorsText(c).toStdString();
+            c.close();
+            made = BackupServerDatabase(*admin, testLogin(), other, archive, workRoot(), &e);
+        }
+        EXPECT_TRUE(DropPgDatabase(*admin, other));
+        ASSERT_TRUE(made) << e.toStdString();
+    }
+    // A server dump at archive as pg_dump writes it in format ("p" plain SQL, "c" custom),
+    // cut to its first bytes when given.
+    void pgDumpOf(const QString& archive, const QString& format, qint64 bytes = -1)
+    {
+        QString e;
+        const std::optional<PgClient> client = ChoosePgClient(InstalledPgClients(), PgServerVersionNumber(*admin), &e);
+        ASSERT_TRUE(client) << e.toStdString();
+        QTemporaryDir dir;
+        const QString dump = dir.filePath(ServerBackupEntry);
+        ASSERT_TRUE(RunPgTool(*client, "pg_dump", {"-F" + format, "-f", dump}, testLogin(), db->name(), &e))
+            << e.toStdString();
+        if (bytes >= 0)
+            ASSERT_TRUE(QFile::resize(dump, bytes));
+        ASSERT_TRUE(ZipIntoNewArchive(dump, archive, &e)) << e.toStdString();
+    }
+
     QTemporaryDir work;
     QString company;
     std::unique_ptr<Connection> admin;
@@ -217,47 +278,23 @@ TEST_P(Backups, ARestoreFailingAtEachCheckKeepsTheOldDatabase)
     };
     // Archives of the engine's kind whose database is not the program's: one without tables,
     // and another program's, with a company table of its own shape and tables of its own.
-    const auto archiveOf = [&](const QString& archive, const QStringList& statements) {
-        QString e;
-        if (engine() == Engine::SQLite) {
-            const QString file = work.filePath("other.idb");
-            ASSERT_TRUE(CreateEmptySqliteFile(file));
-            {
-                Connection c;
-                ASSERT_TRUE(c.open("Provider= 'SQLite';Data Source= '" + file + "'", 5));
-                for (const QString& sql : statements)
-                    ASSERT_TRUE(c.execute(sql)) << ErrorsText(c).toStdString();
-            }
-            ASSERT_TRUE(ZipIntoNewArchive(file, archive, &e)) << e.toStdString();
-            QFile::remove(file);
-            return;
-        }
-        const QString other = "sl_t_other_" + QString::number(QDateTime::currentMSecsSinceEpoch(), 36);
-        ASSERT_TRUE(CreatePgDatabase(*admin, other)) << ErrorsText(*admin).toStdString();
-        bool made = false;
-        {
-            Connection c;
-            EXPECT_TRUE(c.open(PgConnectionString(testLogin(), other), 2));
-            for (const QString& sql : statements)
-                EXPECT_TRUE(c.execute(sql)) << ErrorsText(c).toStdString();
-            c.close();
-            made = BackupServerDatabase(*admin, testLogin(), other, archive, workRoot(), &e);
-        }
-        EXPECT_TRUE(DropPgDatabase(*admin, other));
-        ASSERT_TRUE(made) << e.toStdString();
-    };
     const QString noCompany = work.filePath("no-company.zip"), anotherProgram = work.filePath("another-program.zip");
     archiveOf(noCompany, {});
     archiveOf(anotherProgram, {"create table company (id integer primary key, name text)",
                                "create table orders (id integer primary key, company integer, total numeric)",
                                "insert into company (id, name) values (1, 'Another Co')"});
     const QString entry = engine() == Engine::SQLite ? "other.idb" : ServerBackupEntry;
+    const QString of = engine() == Engine::SQLite ? "a database file" : "a server database";
+    const QString noBackup = "The archive holds no backup of " + of + " made by File > Backup: ";
+    const QString chooseOne = ". Choose an archive that File > Backup made.\nThe previous database was kept.";
     QList<Case> cases = {
         {ZipTestData("notazip.zip"), "Not a zip archive"},
         {ZipTestData("truncated.zip"), "truncated.zip"},
         {ZipTestData("empty.zip"), "Backup file is empty!"},
-        {ZipTestData("encrypted.zip"), "Backup file is empty!"},
-        {noCompany, entry + " is no company database: it holds no tables."},
+        {ZipTestData("encrypted.zip"), engine() == Engine::SQLite ? QString("Backup file is empty!")
+                                                                  : noBackup + "its first entry is alpha.txt, where "
+                                                                               "File > Backup writes Torvadb.dat"},
+        {noCompany, noBackup + entry + " in it holds no tables" + chooseOne},
         {anotherProgram, "The archive holds another program's database: " + entry + " has no table "},
     };
     if (engine() == Engine::SQLite) {
@@ -275,9 +312,21 @@ TEST_P(Backups, ARestoreFailingAtEachCheckKeepsTheOldDatabase)
             {ZipTestData("crc-mismatch.zip"), "CRC error"},
         };
     } else {
+        // What holds no dump of the kind File > Backup writes is told so, without the tool's words;
+        // a dump of that form the tool cannot read is told with them.
+        const QString plain = work.filePath("plain.zip"), cut = work.filePath("cut.zip");
+        pgDumpOf(plain, "p");
+        pgDumpOf(cut, "c", 100);
+        const QString noDump = noBackup + "Torvadb.dat in it is not a dump of the kind File > Backup writes" + chooseOne;
         cases += {
-            {ZipTestData("not-a-dump.zip"), "pg_restore"},
-            {ZipTestData("not-a-database.zip"), "Backup file is empty!"},
+            {ZipTestData("not-a-dump.zip"), noDump},
+            {plain, noDump},
+            {cut, noBackup + "Torvadb.dat in it cannot be read. Choose an archive that File > Backup made.\n\n"
+                      "pg_restore: error: "},
+            {ZipTestData("not-a-database.zip"), noBackup + "its first entry is Invent.idb, where File > Backup writes "
+                                                           "Torvadb.dat" + chooseOne},
+            {ZipTestData("first-not-idb.zip"), noBackup + "its first entry is readme.txt, where File > Backup writes "
+                                                          "Torvadb.dat" + chooseOne},
         };
     }
     // An encrypted backup: the restore gives no password, so the archive is refused.
@@ -298,12 +347,59 @@ TEST_P(Backups, ARestoreFailingAtEachCheckKeepsTheOldDatabase)
         QString error;
         EXPECT_FALSE(restore(c.archive, &error));
         EXPECT_TRUE(error.contains(c.error)) << error.toStdString();
+        EXPECT_FALSE(error.startsWith("pg_restore")) << error.toStdString();
         EXPECT_EQ(customers(), QStringList{"Zoë Ökland"});
         EXPECT_EQ(filesIn(workRoot()), QStringList());
         if (engine() == Engine::SQLite)
             EXPECT_EQ(filesIn(work.path()), (QStringList{"Company.idb", "TMP/", "another-program.zip", "no-company.zip"}));
         else
             EXPECT_EQ(leftoverDatabases(*admin, company), QStringList());
+    }
+}
+
+// A backup of the program's database with a part gone is refused, naming what it lacks; one of
+// an older version, which the version check brings up to date, is restored.
+TEST_P(Backups, ARestoreOfTheProgramsDatabaseLackingAPartIsRefusedNamingWhatItLacks)
+{
+    const QString cascade = engine() == Engine::PostgreSQL ? " cascade" : "";
+    const QString lacks = "The archive's database lacks what the program uses: "
+                          + (engine() == Engine::SQLite ? QString("other.idb") : ServerBackupEntry) + " has no ";
+    const QString chooseAnother = ". Choose another backup of this program's database.\nThe previous database was kept.";
+    const struct Case {
+        const char* what;
+        QStringList damage;
+        QString told; // empty: restored
+        std::function<bool(Connection&)> change;
+    } cases[] = {
+        {"a column", {}, lacks + "column customer.resalenumber" + chooseAnother,
+         [](Connection& c) { return DropColumnUnderViews(c, "Customer", "ResaleNumber"); }},
+        {"a column that views read", {}, lacks + "column invoice.total",
+         [](Connection& c) { return DropColumnUnderViews(c, "Invoice", "Total"); }},
+        {"a view", {"drop view CustomerBalance2" + cascade}, lacks + "view customerbalance2", {}},
+        {"a table", {"drop table Template"}, lacks + "table template" + chooseAnother, {}},
+        {"an older version's database",
+         {"insert into Company (CompanyNomer, CompanyName, TaxHead) values ('01', 'Older Co', '1.0.0')",
+          "drop view TransferReport"},
+         "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString archive = work.filePath("damaged.zip");
+        archiveOf(archive, c.damage, true, c.change);
+        QString error;
+        EXPECT_EQ(restore(archive, &error), c.told.isEmpty());
+        if (c.told.isEmpty()) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(customers(), QStringList());
+            // The program's start brings it up to date.
+            ASSERT_TRUE(CheckDatabaseVersion(*conn, engine() == Engine::SQLite ? 5 : 2)) << ErrorsText(*conn).toStdString();
+            EXPECT_EQ(RowTexts(*conn, "SELECT count(*) FROM TransferReport"), QStringList{"0"});
+        } else {
+            EXPECT_TRUE(error.startsWith(c.told)) << error.toStdString();
+            EXPECT_EQ(customers(), QStringList{"Zoë Ökland"});
+        }
+        EXPECT_EQ(filesIn(workRoot()), QStringList());
+        QFile::remove(archive);
     }
 }
 

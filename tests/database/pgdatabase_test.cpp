@@ -4,6 +4,9 @@
 #include "database/pgdatabase.h"
 #include "database/schema.h"
 #include "database/schemacatalog.h"
+#include "database/versioncheck.h"
+#include "damagedschema.h"
+#include "database/viewregistry.h"
 
 #include "support/testdb.h"
 
@@ -115,61 +118,109 @@ TEST_F(PgProgramDatabase, ItsLocaleIsRead)
     EXPECT_TRUE(IsProgramDatabaseLocale(locale));
 }
 
-// What a database lacks of the program's tables, on both engines: the --open-server check and
+// What a database lacks of what the program uses, on both engines: the --open-server check and
 // the restores' check of what an archive holds.
-class ProgramTables : public EngineTest {};
+class ProgramTables : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        InstallSchemaInfo();
+        server = engine() == Engine::PostgreSQL;
+        if (server)
+            exec("set client_min_messages = warning"); // the views dropped with what they read
+    }
+    void exec(const QString& sql)
+    {
+        ASSERT_TRUE(conn->execute(sql)) << sql.toStdString() << "\n" << ErrorsText(*conn).toStdString();
+    }
+    QString cascade() const { return server ? " cascade" : ""; }
+    bool server = false;
+};
 
 TEST_P(ProgramTables, WhatTheDatabaseLacksIsNamedAndAnotherProgramsTablesDoNotCount)
 {
-    InstallSchemaInfo();
     Connection& c = *conn;
     QStringList missing;
     bool holdsTables = true;
-    ASSERT_TRUE(MissingProgramTables(c, &missing, &holdsTables));
-    EXPECT_EQ(missing.size(), CatalogTables().size()) << "an empty database lacks them all";
+    ASSERT_TRUE(MissingAfterVersionCheck(c, &missing, &holdsTables));
+    EXPECT_EQ(missing.size(), CatalogTables().size() + AllViews().size()) << "an empty database lacks them all";
     EXPECT_FALSE(holdsTables);
+    EXPECT_TRUE(LacksEveryProgramTable(missing));
 
     ASSERT_TRUE(CreateDatabaseObjects(c)) << ErrorsText(c).toStdString();
-    ASSERT_TRUE(MissingProgramTables(c, &missing, &holdsTables));
+    ASSERT_TRUE(MissingAfterVersionCheck(c, &missing, &holdsTables));
     EXPECT_EQ(missing, QStringList());
     EXPECT_TRUE(holdsTables);
 
-    // Another program's company table in its place, a table gone, the schema stamp's column
-    // gone; on the server a table of the same name in a schema the login does not search, or
-    // spelt in other letters, does not count.
-    const bool server = engine() == Engine::PostgreSQL;
-    if (server)
-        ASSERT_TRUE(c.execute("set client_min_messages = warning")); // the views dropped with them
-    const QString cascade = server ? " cascade" : "";
-    ASSERT_TRUE(c.execute("drop table company" + cascade)) << ErrorsText(c).toStdString();
-    ASSERT_TRUE(c.execute("create table company (id integer primary key, name text)"));
-    ASSERT_TRUE(c.execute("drop table vendor" + cascade)) << ErrorsText(c).toStdString();
-    ASSERT_TRUE(c.execute("create table vendorlist (vendorkey integer)"));
-    ASSERT_TRUE(c.execute("drop table warehouse" + cascade)) << ErrorsText(c).toStdString();
-    ASSERT_TRUE(c.execute("create table WAREHOUSE (pkey integer primary key, FullName text)"));
+    // Another program's company table in its place (which the version check cannot read), a
+    // table gone; on the server a table of the same name in a schema the login does not search,
+    // or spelt in other letters, does not count.
+    exec("drop table company" + cascade());
+    exec("create table company (id integer primary key, name text)");
+    exec("drop table vendor" + cascade());
+    exec("create table vendorlist (vendorkey integer)");
+    exec("drop table warehouse" + cascade());
+    exec("create table WAREHOUSE (pkey integer primary key, FullName text)");
     if (server) {
-        ASSERT_TRUE(c.execute("drop table status cascade"));
-        ASSERT_TRUE(c.execute("create table \"Status\" (statuscode integer)"));
-        ASSERT_TRUE(c.execute("create schema elsewhere"));
-        ASSERT_TRUE(c.execute("create table elsewhere.vendor (vendorkey integer)"));
+        exec("drop table status cascade");
+        exec("create table \"Status\" (statuscode integer)");
+        exec("create schema elsewhere");
+        exec("create table elsewhere.vendor (vendorkey integer)");
     }
-    ASSERT_TRUE(MissingProgramTables(c, &missing));
-    QStringList expected = {"table vendor", "column company.companykey", "column company.taxhead"};
-    if (server)
-        expected.insert(1, "table status");
-    std::sort(expected.begin(), expected.end());
-    QStringList sorted = missing;
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, expected);
+    ASSERT_TRUE(MissingAfterVersionCheck(c, &missing));
+    for (const char* lacked : {"table vendor", "column company.companykey", "column company.taxhead",
+                               "column warehouse.warehousename", "column warehouse.address1"})
+        EXPECT_TRUE(missing.contains(lacked)) << lacked;
+    EXPECT_EQ(missing.contains("table status"), server);
+    EXPECT_FALSE(missing.contains("table warehouse"));
+    EXPECT_FALSE(missing.contains("column warehouse.pkey"));
+    EXPECT_FALSE(missing.contains("column warehouse.fullname"));
+    EXPECT_FALSE(LacksEveryProgramTable(missing)) << "the program's other tables are there";
     EXPECT_EQ(MissingProgramTablesText(missing).count(','), 2);
     EXPECT_EQ(MissingProgramTablesText({"table a", "table b", "table c", "table d", "table e"}),
               "table a, table b, table c and 2 more");
 }
 
+// Every column and every view counts, after the version check has brought an older database up
+// to date as the program's start would: that check is taken back, the database left as it was.
+TEST_P(ProgramTables, EveryColumnAndViewCountsOnceTheVersionCheckHasRun)
+{
+    Connection& c = *conn;
+    ASSERT_TRUE(CreateDatabaseObjects(c)) << ErrorsText(c).toStdString();
+    // An older database whose report view the version check makes anew.
+    exec("insert into Company (CompanyNomer, TaxHead) values ('01', '1.0.0')");
+    exec("drop view TransferReport");
+    QStringList missing;
+    ASSERT_TRUE(MissingProgramTables(c, &missing));
+    EXPECT_EQ(missing, QStringList{"view transferreport"});
+    ASSERT_TRUE(MissingAfterVersionCheck(c, &missing));
+    EXPECT_EQ(missing, QStringList());
+    ASSERT_TRUE(MissingProgramTables(c, &missing));
+    EXPECT_EQ(missing, QStringList{"view transferreport"}) << "the check's upgrade is taken back";
+    EXPECT_EQ(c.scalar("select TaxHead from Company").toString(), "1.0.0");
+
+    // Columns and a view gone: named, tables first, in the catalogue's order.
+    ASSERT_TRUE(DropColumnUnderViews(c, "Customer", "ResaleNumber")) << ErrorsText(c).toStdString();
+    ASSERT_TRUE(DropColumnUnderViews(c, "Vendor", "AltContact")) << ErrorsText(c).toStdString();
+    exec("drop view if exists TransferReport"); // made again on SQLite
+    exec("drop view CustomerBalance2" + cascade());
+    ASSERT_TRUE(MissingAfterVersionCheck(c, &missing));
+    ASSERT_GE(missing.size(), 3) << missing.join(", ").toStdString();
+    EXPECT_EQ(missing.mid(0, 3),
+              (QStringList{"column customer.resalenumber", "column vendor.altcontact", "view customerbalance2"}));
+    EXPECT_FALSE(LacksEveryProgramTable(missing));
+    EXPECT_EQ(c.scalar("select TaxHead from Company").toString(), "1.0.0");
+}
+
 STOCKLANE_BOTH_ENGINES(ProgramTables);
 
-TEST_F(PgProgramDatabase, TheCreateAndDropDatabaseLinesQuoteOnlyWhatTheServerWould)
+TEST_F(PgProgramDatabase, TheAdministratorsLinesQuoteOnlyWhatTheServerWould)
 {
+    EXPECT_EQ(PgAllowCreateDatabasesStatement(*conn, "stock"), "ALTER ROLE stock CREATEDB;");
+    EXPECT_EQ(PgAllowCreateDatabasesStatement(*conn, "Stock \"Keeper\""), "ALTER ROLE \"Stock \"\"Keeper\"\"\" CREATEDB;");
     const QString settings = " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C.UTF-8';";
     EXPECT_EQ(PgCreateDatabaseStatement(*conn, "shop", "stock"), "CREATE DATABASE shop OWNER stock" + settings);
     EXPECT_EQ(PgCreateDatabaseStatement(*conn, "My \"Shop\"", "user"),

@@ -97,6 +97,14 @@ QString Dialect::tableColumnsQuery() const
                                     "pragma_table_info(m.name) p where m.type = 'table'");
 }
 
+QString Dialect::viewNamesQuery() const
+{
+    return server_ ? QStringLiteral("select c.relname from pg_class c join pg_namespace n on n.oid = c.relnamespace where "
+                                    "c.relkind in ('v', 'm') and pg_table_is_visible(c.oid) and n.nspname <> "
+                                    "'information_schema' and n.nspname not like 'pg\\_%'")
+                   : QStringLiteral("select lower(name) from sqlite_master where type = 'view'");
+}
+
 QString Dialect::rowLimit(qint64 rows) const { return QStringLiteral(" limit ") + QString::number(rows); }
 
 QString Dialect::textEquals(const QString& column) const

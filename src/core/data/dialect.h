@@ -56,6 +56,9 @@ public:
     // case on SQLite, which matches names in any letter case; as stored on PostgreSQL, where a
     // name another program spelt otherwise matches no unquoted name.
     QString tableColumnsQuery() const;
+    // A query of the views the connection's unquoted names reach, one row each, the name
+    // spelled as tableColumnsQuery spells tables.
+    QString viewNamesQuery() const;
     // The clause that ends a query after at most rows rows.
     QString rowLimit(qint64 rows) const;
     // Case-insensitive text comparison column = ?, for an untyped bound value.

@@ -71,12 +71,13 @@ bool firstEntry(const QString& archive, const QString& suffix, const OpenCompany
     switch (FirstBackupEntry(archive, suffix, entry, &error)) {
     case BackupEntry::Found: return true;
     case BackupEntry::Unreadable: ShowErrorBox(error); return false;
-    case BackupEntry::Empty: break;
+    case BackupEntry::Empty:
+    case BackupEntry::OtherKind: break;
     }
     QString other;
     if (FirstBackupEntry(archive, open.server ? FileBackupSuffix : ServerBackupSuffix, &other, &error)
         != BackupEntry::Found) {
-        MsgBox(QStringLiteral("Backup file is empty!"));
+        MsgBox(NoBackupEntryText(suffix, *entry));
         return false;
     }
     const QString text = open.server
@@ -96,8 +97,9 @@ bool firstEntry(const QString& archive, const QString& suffix, const OpenCompany
 // password as the program opened the database with it, and taken only for that database and
 // when the login opens it. admin, which the command goes on with, is then open on the database
 // itself, or for a restore on the server's maintenance database, from which the open one is
-// replaced (the server renames no database a connection is on). The window says why not
-// otherwise, naming the open database, and stays open.
+// replaced (the server renames no database a connection is on); a restore's login must be one
+// that may create databases. The window says why not otherwise, naming the open database, and
+// stays open.
 std::optional<PgServerLogin> loginForOpenDatabase(const QString& caption, const OpenCompany& open, Connection& admin,
                                                   bool fromMaintenance)
 {
@@ -124,6 +126,24 @@ std::optional<PgServerLogin> loginForOpenDatabase(const QString& caption, const 
         if (!OpenServerDatabaseOrSay(admin, *login, open.name, correct))
             return false;
         if (fromMaintenance) {
+            // The restore makes its work copy as this login: asked of the database itself, so
+            // it is told also where the maintenance database is out of its reach.
+            bool may = false;
+            if (!PgLoginMayCreateDatabases(admin, &may)) {
+                ShowConnectionErrors(&admin);
+                return false;
+            }
+            if (!may) {
+                MsgBox(QStringLiteral("The user \"%1\" may not create databases on the server %2, and a restore "
+                                      "needs a user that may: it restores the archive into a new database, which "
+                                      "then takes the name \"%3\". The database \"%3\" was left as it is.\n\n"
+                                      "Ask the server's administrator to let the user create databases, in psql:"
+                                      "\n\n%4\n\nThen restore again.")
+                           .arg(login->user, login->address(), open.name,
+                                PgAllowCreateDatabasesStatement(admin, login->user)),
+                       Vb::OKOnly | Vb::Exclamation, AppTitle);
+                return false;
+            }
             admin.close();
             QString detail;
             if (OpenPgDatabase(admin, *login, PgMaintenanceDatabase, &detail) != PgOpenResult::Opened) {
@@ -273,11 +293,11 @@ void backupServer(const OpenCompany& open)
         return;
     }
     WaitPointer wait;
-    SetStatusText(QStringLiteral("Create Backup file from SQL server.Please wait!"));
+    wait.setStatus(QStringLiteral("Create Backup file from SQL server.Please wait!"));
     LetEventsRun();
     QString error;
-    const bool done = BackupServerDatabase(admin, *login, name, archive, CommandWorkRoot(), &error, [] {
-        SetStatusText(QStringLiteral("Compress Backup file.Please wait!"));
+    const bool done = BackupServerDatabase(admin, *login, name, archive, CommandWorkRoot(), &error, [&wait] {
+        wait.setStatus(QStringLiteral("Compress Backup file.Please wait!"));
         LetEventsRun();
     });
     admin.close();
@@ -320,14 +340,14 @@ void restoreServer(const OpenCompany& open)
     // The main form's tab reconnected the program; the database must be free to be replaced.
     ReleaseDbConnection(PlainCaption);
     WaitPointer wait;
-    SetStatusText(QStringLiteral("Decompress Backup file.Please wait!"));
+    wait.setStatus(QStringLiteral("Decompress Backup file.Please wait!"));
     LetEventsRun();
     QString error;
     const bool restored = RestoreServerDatabase(admin, archive, *login, name, CommandWorkRoot(), &error,
-                                                [](ServerRestoreStep step) {
+                                                [&wait](ServerRestoreStep step) {
                                                     if (step != ServerRestoreStep::Extracted)
                                                         return;
-                                                    SetStatusText(QStringLiteral("Restore SQL Database.Please wait!"));
+                                                    wait.setStatus(QStringLiteral("Restore SQL Database.Please wait!"));
                                                     LetEventsRun();
                                                 });
     admin.close();

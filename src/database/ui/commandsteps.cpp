@@ -103,12 +103,14 @@ bool OpenServerDatabaseOrSay(Connection& db, const PgServerLogin& login, const Q
     return false;
 }
 
-QString OtherProgramTablesMessage(const QString& database, const PgServerLogin& login, const QStringList& missing,
+QString NotProgramDatabaseMessage(const QString& database, const PgServerLogin& login, const QStringList& missing,
                                   const QString& advice)
 {
-    return QStringLiteral("The database \"%1\" on the server %2 holds another program's tables: it has no %3. "
-                          "It was left as it is.\n\n%4")
-        .arg(database, login.address(), MissingProgramTablesText(missing), advice);
+    const QString what = LacksEveryProgramTable(missing)
+        ? QStringLiteral("holds another program's tables")
+        : QStringLiteral("lacks tables, columns or views the program uses");
+    return QStringLiteral("The database \"%1\" on the server %2 %3: it has no %4. It was left as it is.\n\n%5")
+        .arg(database, login.address(), what, MissingProgramTablesText(missing), advice);
 }
 
 bool ServerDatabaseLocaleOrSay(Connection& db, const PgServerLogin& login, const QString& database,
@@ -209,11 +211,26 @@ WaitPointer::WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
 WaitPointer::~WaitPointer() { restore(); }
 
+void WaitPointer::setStatus(const QString& text)
+{
+    auto* status = hostEntry<StatusLine>(QStringLiteral("StatusBar1"));
+    if (!active_ || !status)
+        return;
+    if (!statusBefore_)
+        statusBefore_ = status->Stext();
+    status->setStext(text);
+    statusShown_ = text;
+}
+
 void WaitPointer::restore()
 {
-    if (active_)
-        QApplication::restoreOverrideCursor();
+    if (!active_)
+        return;
+    QApplication::restoreOverrideCursor();
     active_ = false;
+    if (auto* status = hostEntry<StatusLine>(QStringLiteral("StatusBar1")); status && statusBefore_
+        && status->Stext() == statusShown_)
+        status->setStext(*statusBefore_);
 }
 
 CreateProgress::CreateProgress()

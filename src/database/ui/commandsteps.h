@@ -32,9 +32,10 @@ std::optional<PgServerLogin> TypedServerLogin(SqlLoginValues& typed, SqlLoginBox
 bool OpenServerDatabaseOrSay(Connection& db, const PgServerLogin& login, const QString& database,
                              SqlLoginBox* correct);
 
-// The message for a database on the login's server that holds another program's tables,
-// naming a few of the program's it lacks, then advice.
-QString OtherProgramTablesMessage(const QString& database, const PgServerLogin& login, const QStringList& missing,
+// The message for a database on the login's server that lacks what the program uses
+// (MissingProgramTables): another program's tables, or the program's with parts missing,
+// naming a few of them, then advice.
+QString NotProgramDatabaseMessage(const QString& database, const PgServerLogin& login, const QStringList& missing,
                                   const QString& advice);
 
 // Whether the database db is open on is made as the program's databases are (UTF8, collation
@@ -66,15 +67,23 @@ void SetStatusText(const QString& text);
 // Lets pending window events run (drawing the progress).
 void LetEventsRun();
 
-// The hourglass pointer while it lives (restored once).
+// The hourglass pointer while it lives (restored once), and the status line's texts that say
+// to wait: shown through it, they last as long as the pointer, however the command ends; the
+// line then shows its text from before, unless something else has replaced theirs meanwhile.
 class WaitPointer {
 public:
     WaitPointer();
     ~WaitPointer();
+    WaitPointer(const WaitPointer&) = delete;
+    WaitPointer& operator=(const WaitPointer&) = delete;
+    // Shows text in the status line until the pointer is restored.
+    void setStatus(const QString& text);
     void restore();
 
 private:
     bool active_ = true;
+    std::optional<QString> statusBefore_; // set once a text was shown
+    QString statusShown_;
 };
 
 // The progress display of the main window (label lblCreate, bar Frm1 in its 7000-twip track

@@ -18,6 +18,7 @@
 #include "commandsteps.h"
 #include "database/pgdatabase.h"
 #include "database/schemacatalog.h"
+#include "database/versioncheck.h"
 #include "database/starterdatabase.h"
 
 #include <QAction>
@@ -103,13 +104,13 @@ bool checkServerCompanyDatabase(SqlLoginValues& typed, SqlLoginBox* correct)
         return false;
     QStringList missing;
     bool empty = false;
-    if (!MissingProgramTables(db, &missing) || (!missing.isEmpty() && !PgDatabaseIsEmpty(db, &empty))) {
+    if (!MissingAfterVersionCheck(db, &missing) || (!missing.isEmpty() && !PgDatabaseIsEmpty(db, &empty))) {
         ShowConnectionErrors(&db);
         return false;
     }
     if (!missing.isEmpty()) {
         MsgBox(empty ? NoProgramTablesMessage(typed.database, login->address())
-                     : OtherProgramTablesMessage(typed.database, *login, missing,
+                     : NotProgramDatabaseMessage(typed.database, *login, missing,
                                                  QStringLiteral("Give the name of the program's database, or make one "
                                                                 "under a new name: stocklane ")
                                                      + NewServerDatabaseOption),

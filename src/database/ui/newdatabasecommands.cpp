@@ -149,10 +149,10 @@ bool makeServerDatabase(SqlLoginValues& typed, SqlLoginBox* correct)
             return false;
         bool empty = false;
         QStringList missing;
-        if (!PgDatabaseIsEmpty(existing, &empty) || (!empty && !MissingProgramTables(existing, &missing)))
+        if (!PgDatabaseIsEmpty(existing, &empty) || (!empty && !MissingAfterVersionCheck(existing, &missing)))
             return failed(existing);
         if (!missing.isEmpty()) {
-            MsgBox(OtherProgramTablesMessage(name, login, missing,
+            MsgBox(NotProgramDatabaseMessage(name, login, missing,
                                              QStringLiteral("Give a new name for the program's database.")),
                    Vb::OKOnly | Vb::Exclamation, AppTitle);
             return false;

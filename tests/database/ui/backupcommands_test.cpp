@@ -91,11 +91,10 @@ protected:
         AdminMode = true;
         EngineTest::TearDown();
     }
-    void storeLogin(const QString& database)
+    void storeLogin(const QString& database, const QString& user = qEnvironmentVariable("STOCKLANE_PG_USER"))
     {
         QString error;
-        ASSERT_TRUE(StoreSqlLogin("InventoryMain", {database, server(), qEnvironmentVariable("STOCKLANE_PG_USER"),
-                                                    qEnvironmentVariable("STOCKLANE_PG_PASSWORD")},
+        ASSERT_TRUE(StoreSqlLogin("InventoryMain", {database, server(), user, qEnvironmentVariable("STOCKLANE_PG_PASSWORD")},
                                   &error));
     }
     static QString server() { return qEnvironmentVariable("STOCKLANE_PG_HOST") + ':' + qEnvironmentVariable("STOCKLANE_PG_PORT"); }
@@ -270,8 +269,14 @@ TEST_P(BackupCommands, ADamagedOrEmptyArchiveIsRefusedAndTheDatabaseKept)
               "is the database \"" + company + "\" on the server " + PgServerLogin{server(), {}, {}}.address()
               + ": it is restored from a backup of a server database (an archive holding Torvadb.dat). To restore the "
                 "database file, open a database file first (File > Open Database).";
+    // A zip of another kind: a server database's restore says what it holds instead.
+    const QString anotherZip = engine() == Engine::SQLite
+        ? QString("Backup file is empty!")
+        : "The archive holds no backup of a server database made by File > Backup: its first entry is readme.txt, "
+          "where File > Backup writes Torvadb.dat. Choose an archive that File > Backup made.";
     const QList<Case> cases = {
         {testData("empty.zip"), {"Backup file is empty!"}},
+        {testData("first-not-idb.zip"), {anotherZip}},
         {otherKind, {told}},
         {testData("truncated.zip"), {testData("truncated.zip") + ": "}},
         {testData(hostile), {"Are you sure you want to replace ", "", testData(hostile) + " Restored Not Successfull "}, true},
@@ -291,6 +296,94 @@ TEST_P(BackupCommands, ADamagedOrEmptyArchiveIsRefusedAndTheDatabaseKept)
         EXPECT_EQ(customers(), QStringList{"At backup"});
         if (engine() == Engine::SQLite)
             EXPECT_EQ(QDir(ProgramPath("TMP")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+}
+
+// However a command ends, the status line no longer says to wait: it shows its text from
+// before, or after a server backup the main form's, as at start.
+TEST_P(BackupCommands, NoCommandLeavesTheStatusLineSayingToWait)
+{
+    const bool server = engine() == Engine::PostgreSQL;
+    const QString before = "Payment Terms List";
+    const auto run = [&](const char* what, const std::function<void()>& command, const QString& after) {
+        SCOPED_TRACE(what);
+        TestPresenter().clear();
+        f.window.status->setStext(before);
+        command();
+        EXPECT_EQ(f.window.status->Stext(), after);
+        return f.prompts();
+    };
+    f.saveAs = ProgramPath("Shop.zip");
+    run("a backup", [&] { backup(); }, server ? "Main form of Inventory System" : before);
+    ASSERT_TRUE(QFileInfo::exists(f.saveAs));
+    f.saveAs = ProgramPath("gone/Shop.zip");
+    EXPECT_EQ(run("a backup into a folder that is gone", [&] { backup(); }, before).size(), 1);
+
+    f.chosen = ProgramPath("Shop.zip");
+    f.saveAs = company;
+    const auto restoreAnswered = [&] {
+        TestPresenter().answers << Vb::Yes;
+        DbConnection.reset();
+        restore();
+    };
+    QStringList told = run("a restore", restoreAnswered, before);
+    EXPECT_TRUE(told.value(1).endsWith(" Restored Successfully to " + QString(server ? "database " : "") + company))
+        << told.join(" / ").toStdString();
+    // Refused: on the server while another desk has the database open, a damaged archive of a
+    // database file.
+    Connection desk;
+    if (server)
+        ASSERT_TRUE(desk.open(db->connectionString(), 2));
+    else
+        f.chosen = testData("lying-more.zip");
+    told = run("a restore refused", restoreAnswered, before);
+    EXPECT_EQ(told.value(told.size() - 1), f.chosen + " Restored Not Successfull ") << told.join(" / ").toStdString();
+    EXPECT_EQ(customers(), QStringList{"At backup"});
+}
+
+// A restore makes a new database: a login that may not create databases is told so before
+// anything is asked, with the line the server's administrator runs, whether or not it reaches
+// the server's database "postgres"; the window stays for another login, and Cancel leaves the
+// database as it was.
+TEST_P(BackupCommands, ARestoreWithALoginThatMayNotCreateDatabasesIsToldBeforeAnythingIsAsked)
+{
+    if (engine() == Engine::SQLite)
+        GTEST_SKIP() << "a database file has no server login";
+    f.saveAs = ProgramPath("Shop.zip");
+    backup();
+    ASSERT_TRUE(QFileInfo::exists(f.saveAs));
+    f.chosen = f.saveAs;
+    const QString address = PgServerLogin{server(), {}, {}}.address();
+    for (const char* login : {"STOCKLANE_PG_PLAIN_USER", "STOCKLANE_PG_CONFINED_USER"}) {
+        SCOPED_TRACE(login);
+        const QString user = qEnvironmentVariable(login);
+        if (user.isEmpty()) {
+            ADD_FAILURE() << login << " is not set: start the test server anew (scripts/pg-server)";
+            continue;
+        }
+        // The program set to open the database with that login, as its user's settings say.
+        DbConnection.reset();
+        storeLogin(company, user);
+        QString kind = "2";
+        PrepareConnection(kind);
+        TestPresenter().clear();
+        TestPresenter().answers << Vb::Yes;
+        bool stayed = false;
+        WhenModalIs<frmLoginSQL>([&](frmLoginSQL* dlg) {
+            EXPECT_EQ(dlg->txtUserID->text(), user);
+            dlg->cmdOK->click();
+            stayed = dlg->isVisible();
+            dlg->cmdCancel->click();
+        });
+        mnuRestoreAccess_Click();
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(f.prompts(), QStringList{"The user \"" + user + "\" may not create databases on the server " + address
+                                           + ", and a restore needs a user that may: it restores the archive into a new "
+                                             "database, which then takes the name \"" + company + "\". The database \""
+                                           + company + "\" was left as it is.\n\nAsk the server's administrator to let "
+                                             "the user create databases, in psql:\n\nALTER ROLE " + user
+                                           + " CREATEDB;\n\nThen restore again."});
+        EXPECT_EQ(customers(), QStringList{"At backup"});
     }
 }
 

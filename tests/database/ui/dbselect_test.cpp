@@ -310,10 +310,10 @@ TEST_P(ReadOnlyDataFolder, TheDatabaseOpensAndOneBoxNamesTheFolder)
 
 STOCKLANE_BOTH_ENGINES(ReadOnlyDataFolder);
 
-// Opening another database: a file chosen in "&Open Database", or the server of "Open SQL".
+// Opening another database: a file chosen in "&Open Database", or the server of "Open SQL"
+// (which takes a database with every table and view of the program's).
 class OpenDatabase : public SchemaTest {
 protected:
-    OpenDatabase() : SchemaTest(Objects::Tables) {}
     void SetUp() override
     {
         SchemaTest::SetUp();
