@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QProcess>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QTimer>
 #include <set>
@@ -142,14 +143,13 @@ protected:
         settle();
         ++windowsSeen;
         // Under a window system, SHOTDIR=<folder> keeps a screenshot of each window to look at.
-        if (qEnvironmentVariableIsSet("SHOTDIR")) {
+        if (qEnvironmentVariableIsSet("SHOTDIR") && QRegularExpression(qEnvironmentVariable("SHOTONLY", ".")).match(label).hasMatch()) {
             window->raise();
             window->activateWindow();
             QTest::qWait(400);
             static int n = 0;
             const QString name = QString(label).replace(QRegularExpression(QStringLiteral("[ /,]+")), QStringLiteral("_"));
-            QProcess::execute("import", {"-window", "root",
-                                         qEnvironmentVariable("SHOTDIR") + QStringLiteral("/%1-%2.png").arg(++n, 3, 10, QLatin1Char('0')).arg(name)});
+            window->screen()->grabWindow(0).save(qEnvironmentVariable("SHOTDIR") + QStringLiteral("/%1-%2.png").arg(++n, 3, 10, QLatin1Char('0')).arg(name));
         }
         if (qEnvironmentVariableIsSet("TRACE"))
             qInfo() << "AUDIT" << label;
