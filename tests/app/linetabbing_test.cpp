@@ -92,6 +92,41 @@ protected:
         w->close();
     }
 
+    // act in a new document of each sales kind; the lines stored after (columns of the kind's
+    // line table) are those before it and then typed.
+    void inEverySalesKind(const char* columns, const std::function<void(Invoice*)>& act, const QString& typed)
+    {
+        const std::pair<OpenerKind, const char*> kinds[] = {{OpenerKind::Invoice, "InvoiceDetail"},
+                                                            {OpenerKind::SaleReceipt, "InvoiceDetail"},
+                                                            {OpenerKind::SalesOrder, "OrderDetail"},
+                                                            {OpenerKind::Estimate, "EstimateDetail"}};
+        for (const auto& [kind, lines] : kinds) {
+            SCOPED_TRACE(lines);
+            const QString stored =
+                QStringLiteral("select %1 from %2 order by InvDetKey").arg(QLatin1String(columns), QLatin1String(lines));
+            const QString before = session->rows(stored);
+            ProgramSession::whileModal<Invoice>([kind] { OpenWindow(OpenRequest{kind, -1, true, {}}); }, act);
+            EXPECT_EQ(session->rows(stored), (before.isEmpty() ? QString() : before + "|") + typed);
+        }
+    }
+
+    // The same in a new work order and a new transfer, their header typed first.
+    void inAWorkOrderAndATransfer(const char* columns, const std::function<void(InvoiceO*)>& act, const QString& typed)
+    {
+        const QString stored =
+            QStringLiteral("select %1 from InvoiceDetail where InvKey = -3 order by InvDetKey").arg(QLatin1String(columns));
+        for (const char* menu : {"mnuNewWorkOrder", "mnuNewTransfer"}) {
+            SCOPED_TRACE(menu);
+            const QString before = session->rows(stored);
+            ProgramSession::whileModal<InvoiceO>([&] { ProgramSession::child<QAction>(session->mainWindow(), menu)->trigger(); },
+                                                 [&](InvoiceO* w) {
+                                                     typeStockHeader(w);
+                                                     act(w);
+                                                 });
+            EXPECT_EQ(session->rows(stored), (before.isEmpty() ? QString() : before + "|") + typed);
+        }
+    }
+
     LocaleScope german{QLocale(QLocale::German, QLocale::Germany)};
 };
 STOCKLANE_BOTH_ENGINES(LineTabbing);
@@ -99,21 +134,13 @@ STOCKLANE_BOTH_ENGINES(LineTabbing);
 TEST_P(LineTabbing, EverySalesDocumentsLineGoesOnInItsQuantity)
 {
     const LineColumns c = SalesLineColumns();
-    const std::pair<OpenerKind, const char*> kinds[] = {{OpenerKind::Invoice, "InvoiceDetail"},
-                                                        {OpenerKind::SaleReceipt, "InvoiceDetail"},
-                                                        {OpenerKind::SalesOrder, "OrderDetail"},
-                                                        {OpenerKind::Estimate, "EstimateDetail"}};
-    for (const auto& [kind, lines] : kinds) {
-        SCOPED_TRACE(lines);
-        const QString stored = QStringLiteral("select ProductCode, Quantity, UnitPrice from %1 order by InvDetKey").arg(QLatin1String(lines));
-        const QString before = session->rows(stored);
-        ProgramSession::whileModal<Invoice>([kind] { OpenWindow(OpenRequest{kind, -1, true, {}}); },
-                                            [&](Invoice* w) {
-                                                typeThreeLines(w->grdDataGrid(), c.item, c.quantity, c.price);
-                                                save(w);
-                                            });
-        EXPECT_EQ(session->rows(stored), (before.isEmpty() ? QString() : before + "|") + "WK-1,3,2|WK-1,4,2|WK-1,5,2");
-    }
+    inEverySalesKind(
+        "ProductCode, Quantity, UnitPrice",
+        [&](Invoice* w) {
+            typeThreeLines(w->grdDataGrid(), c.item, c.quantity, c.price);
+            save(w);
+        },
+        "WK-1,3,2|WK-1,4,2|WK-1,5,2");
 }
 
 TEST_P(LineTabbing, AReceiptsLineGoesOnInItsQuantity)
@@ -131,18 +158,13 @@ TEST_P(LineTabbing, AReceiptsLineGoesOnInItsQuantity)
 TEST_P(LineTabbing, AWorkOrdersAndATransfersLineGoOnInTheirQuantity)
 {
     namespace C = WorkOrderColumn;
-    const QString stored = QStringLiteral("select ProductCode, Quantity, UnitPrice from InvoiceDetail order by InvDetKey");
-    for (const char* menu : {"mnuNewWorkOrder", "mnuNewTransfer"}) {
-        SCOPED_TRACE(menu);
-        const QString before = session->rows(stored);
-        ProgramSession::whileModal<InvoiceO>([&] { ProgramSession::child<QAction>(session->mainWindow(), menu)->trigger(); },
-                                             [&](InvoiceO* w) {
-                                                 typeStockHeader(w);
-                                                 typeThreeLines(w->grdDataGrid(), C::ProductCode, C::Quantity, C::UnitPrice);
-                                                 save(w);
-                                             });
-        EXPECT_EQ(session->rows(stored), (before.isEmpty() ? QString() : before + "|") + "WK-1,3,2|WK-1,4,2|WK-1,5,2");
-    }
+    inAWorkOrderAndATransfer(
+        "ProductCode, Quantity, UnitPrice",
+        [](InvoiceO* w) {
+            typeThreeLines(w->grdDataGrid(), C::ProductCode, C::Quantity, C::UnitPrice);
+            save(w);
+        },
+        "WK-1,3,2|WK-1,4,2|WK-1,5,2");
 }
 
 // After Delete line and Insert line, by their Alt keys, the keys typed next go to the grid, on
@@ -209,20 +231,11 @@ STOCKLANE_BOTH_ENGINES(LineCommandFocus);
 
 TEST_P(LineCommandFocus, AfterDeleteAndInsertTheKeysGoToTheGrid)
 {
+    const QString typed = QStringLiteral("WK-1,3|WK-1,1|WK-1,7");
     const LineColumns c = SalesLineColumns();
-    const std::pair<OpenerKind, const char*> kinds[] = {{OpenerKind::Invoice, "InvoiceDetail"},
-                                                        {OpenerKind::SaleReceipt, "InvoiceDetail"},
-                                                        {OpenerKind::SalesOrder, "OrderDetail"},
-                                                        {OpenerKind::Estimate, "EstimateDetail"}};
-    for (const auto& [kind, lines] : kinds) {
-        SCOPED_TRACE(lines);
-        const QString stored = QStringLiteral("select ProductCode, Quantity from %1 order by InvDetKey").arg(QLatin1String(lines));
-        const QString before = session->rows(stored);
-        ProgramSession::whileModal<Invoice>([kind] { OpenWindow(OpenRequest{kind, -1, true, {}}); }, [&](Invoice* w) {
-            deleteInsertAndTypeOn(w, w->grdDataGrid(), c.item, c.quantity, c.price);
-        });
-        EXPECT_EQ(session->rows(stored), (before.isEmpty() ? QString() : before + "|") + "WK-1,3|WK-1,1|WK-1,7");
-    }
+    inEverySalesKind(
+        "ProductCode, Quantity",
+        [&](Invoice* w) { deleteInsertAndTypeOn(w, w->grdDataGrid(), c.item, c.quantity, c.price); }, typed);
 
     namespace R = ReceiptColumn;
     ProgramSession::whileModal<Receiver>([&] { ProgramSession::child<QAction>(session->mainWindow(), "mnuNewReceiver")->trigger(); },
@@ -230,21 +243,13 @@ TEST_P(LineCommandFocus, AfterDeleteAndInsertTheKeysGoToTheGrid)
                                              deleteInsertAndTypeOn(w, w->grdDataGrid(), R::ProductCode, R::ToDayReceiv,
                                                                    R::ReceivPrice);
                                          });
-    EXPECT_EQ(session->rows("select ProductCode, ToDayReceiv from ReceiverDetail order by RecDetKey"), "WK-1,3|WK-1,1|WK-1,7");
+    EXPECT_EQ(session->rows("select ProductCode, ToDayReceiv from ReceiverDetail order by RecDetKey"), typed);
 
     namespace W = WorkOrderColumn;
-    const QString stored = QStringLiteral("select ProductCode, Quantity from InvoiceDetail where InvKey = -3 order by InvDetKey");
-    for (const char* menu : {"mnuNewWorkOrder", "mnuNewTransfer"}) {
-        SCOPED_TRACE(menu);
-        const QString before = session->rows(stored);
-        ProgramSession::whileModal<InvoiceO>([&] { ProgramSession::child<QAction>(session->mainWindow(), menu)->trigger(); },
-                                             [&](InvoiceO* w) {
-                                                 typeStockHeader(w);
-                                                 deleteInsertAndTypeOn(w, w->grdDataGrid(), W::ProductCode, W::Quantity,
-                                                                       W::UnitPrice, false);
-                                             });
-        EXPECT_EQ(session->rows(stored), (before.isEmpty() ? QString() : before + "|") + "WK-1,3|WK-1,1|WK-1,7");
-    }
+    inAWorkOrderAndATransfer(
+        "ProductCode, Quantity",
+        [](InvoiceO* w) { deleteInsertAndTypeOn(w, w->grdDataGrid(), W::ProductCode, W::Quantity, W::UnitPrice, false); },
+        typed);
 }
 
 // Every key that leaves a cell, after each kind of edit, in a sales document and a receipt: the
