@@ -20,6 +20,7 @@ class LineRecordsetModel;
 
 // Column positions of the line fields the operations touch; -1 for a column the grid lacks.
 struct LineColumns {
+    int lineKey = 1;     // the stored line's key; 0 or empty on a line not stored yet
     int item = 2;        // ProductCode: the item's FullName or the typed text
     int description = 3;
     int taxable = 4;     // "Y" / "N"

@@ -6,6 +6,8 @@
 #include "lineoperations.h"
 #include "masters/itemstock.h"
 
+#include <cmath>
+
 double AskedQuantity(const QString& cellText)
 {
     return ParseNumber(cellText).value_or(1);
@@ -33,7 +35,35 @@ double OnHandAt(Connection& db, long itemKey, long location)
 
 } // namespace
 
-std::optional<QString> StockShortage(const QString& fullName, const QString& quantityText, Connection& db, long location)
+HeldStock HeldStock::Read(const QString& number, Connection& db)
+{
+    // Counted as the stock figures count: at a location every line there; in the company the
+    // sales lines (InvKey 0 and up) and the components of a work order (InvKey -3 under a header
+    // of TxnType 2).
+    auto rs = QueryOrThrow(
+        db,
+        QStringLiteral(
+            "select d.ProductKey, d.Warehouse, Sum(d.Quantity), Sum(case when d.InvKey >= 0 or (d.InvKey = -3 and "
+            "exists (select 1 from Invoice h where h.InvNomer = d.InvNomer and h.TxnType = 2)) then d.Quantity else 0 "
+            "end) from InvoiceDetail d where d.InvNomer = ? and (d.Status < 2 or d.Status is null) "
+            "group by d.ProductKey, d.Warehouse"),
+        {number});
+    HeldStock held;
+    for (; !rs->eof(); rs->moveNext()) {
+        const long item = ToLong(NzZero(rs->value(0)));
+        held.atLocation_[{item, ToLong(NzZero(rs->value(1)))}] += ToDouble(NzZero(rs->value(2)));
+        held.inCompany_[item] += ToDouble(NzZero(rs->value(3)));
+    }
+    return held;
+}
+
+double HeldStock::of(long item, long location) const
+{
+    return location > 0 ? atLocation_.value({item, location}) : inCompany_.value(item);
+}
+
+std::optional<QString> StockShortage(const QString& fullName, const QString& quantityText, Connection& db, long location,
+                                     const HeldStock* held)
 {
     const QString name = fullName.trimmed();
     if (name.isEmpty())
@@ -48,8 +78,15 @@ std::optional<QString> StockShortage(const QString& fullName, const QString& qua
     auto stock = QueryOrThrow(db, QStringLiteral("select On_Hand from Stock where FullName = ?"), {name});
     if (stock->eof())
         return std::nullopt;
-    const double onHand = location > 0 ? OnHandAt(db, ToLong(item->value(2)), location) : ToDouble(NzZero(stock->value(0)));
-    if (AskedQuantity(quantityText) > onHand)
-        return StockShortageMessage(onHand);
+    const long key = ToLong(item->value(2));
+    const double onHand = location > 0 ? OnHandAt(db, key, location) : ToDouble(NzZero(stock->value(0)));
+    const double own = held ? held->of(key, location) : 0;
+    // Received 0.1 and 0.2 less 0.3 sold is 0, not a stray remainder.
+    double mayTake = onHand + own;
+    if (std::abs(mayTake) < StockTolerance)
+        mayTake = 0;
+    const double asked = AskedQuantity(quantityText);
+    if (asked > mayTake + StockTolerance && asked > own + StockTolerance)
+        return StockShortageMessage(mayTake);
     return std::nullopt;
 }

@@ -4,9 +4,14 @@
 // or, for a line that has a location of its own, than lies at that location. The sales grid
 // and the work-order grid both call it. It only warns: nothing is changed.
 //
-// Does not: show the message (the window does).
+// A document opened from the database has taken its stored lines' stock already: a stored line
+// may take what lies there now plus what the document held of that item there (HeldStock).
+//
+// Does not: show the message (the window does), or count the other lines of the window.
 #include "core/shareddb.h"
 
+#include <QHash>
+#include <QPair>
 #include <QString>
 #include <optional>
 
@@ -15,6 +20,25 @@ double AskedQuantity(const QString& cellText);
 // "We have only  3 units of this product": the figure with a leading blank unless negative.
 QString StockShortageMessage(double onHand);
 inline const char* const StockShortageTitle = "Product is absent!";
+// What a stored document held of each item when it was read: the quantities of its stored
+// lines that the stock figures count as gone (lines of status below 2 or empty), per location
+// and in the whole company as the Stock view counts it (sales lines and a work order's
+// components; a transfer's lines move stock between locations and take none from the company).
+class HeldStock {
+public:
+    HeldStock() = default; // holds nothing: a new document
+    // The lines stored under number in InvoiceDetail (invoices, sales receipts, work orders,
+    // transfers). Orders and estimates take no stock: their windows keep an empty one. Database
+    // errors raise AppError.
+    static HeldStock Read(const QString& number, Connection& db = SharedDb());
+    // What was held of the item at location; location 0: in the whole company.
+    double of(long item, long location) const;
+
+private:
+    QHash<QPair<long, long>, double> atLocation_;
+    QHash<long, double> inCompany_;
+};
+
 // The warning for an item of that full name when quantityText asks for more than is on hand;
 // nothing for a blank name, an unknown item, an item of a type not kept in stock (a service, a
 // group), a NonStock or NonDepleting item, an item without a Stock row, or enough on hand.
@@ -22,5 +46,9 @@ inline const char* const StockShortageTitle = "Product is absent!";
 // location is the line's own location: above 0 the figure compared is the item's stock there
 // (received less issued there, as the per-location figures count it); 0 (a line with none yet)
 // compares with the company's whole stock. The same items never warn.
+// held, for a stored line of a document opened from the database: the line may take what lies
+// there plus what the document held of the item there; asking no more than the document held
+// never warns, asking more than that sum warns with the sum. Null for a new line (and a new
+// document): only what lies there counts.
 std::optional<QString> StockShortage(const QString& fullName, const QString& quantityText, Connection& db = SharedDb(),
-                                     long location = 0);
+                                     long location = 0, const HeldStock* held = nullptr);

@@ -46,6 +46,7 @@ LineColumns ReceiptLineColumns()
 {
     using namespace ReceiptColumn;
     LineColumns c;
+    c.lineKey = RecDetKey;
     c.item = ProductCode;
     c.description = Description;
     c.taxable = Taxable;

@@ -56,6 +56,7 @@ LineColumns WorkOrderLineColumns()
 {
     namespace C = WorkOrderColumn;
     LineColumns c;
+    c.lineKey = C::InvDetKey;
     c.item = C::ProductCode;
     c.description = C::Description;
     c.taxable = C::Taxable;

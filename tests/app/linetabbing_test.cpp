@@ -92,6 +92,41 @@ protected:
         w->close();
     }
 
+    // act in a new document of each sales kind; the lines stored after (columns of the kind's
+    // line table) are those before it and then typed.
+    void inEverySalesKind(const char* columns, const std::function<void(Invoice*)>& act, const QString& typed)
+    {
+        const std::pair<OpenerKind, const char*> kinds[] = {{OpenerKind::Invoice, "InvoiceDetail"},
+                                                            {OpenerKind::SaleReceipt, "InvoiceDetail"},
+                                                            {OpenerKind::SalesOrder, "OrderDetail"},
+                                                            {OpenerKind::Estimate, "EstimateDetail"}};
+        for (const auto& [kind, lines] : kinds) {
+            SCOPED_TRACE(lines);
+            const QString stored =
+                QStringLiteral("select %1 from %2 order by InvDetKey").arg(QLatin1String(columns), QLatin1String(lines));
+            const QString before = session->rows(stored);
+            ProgramSession::whileModal<Invoice>([kind] { OpenWindow(OpenRequest{kind, -1, true, {}}); }, act);
+            EXPECT_EQ(session->rows(stored), (before.isEmpty() ? QString() : before + "|") + typed);
+        }
+    }
+
+    // The same in a new work order and a new transfer, their header typed first.
+    void inAWorkOrderAndATransfer(const char* columns, const std::function<void(InvoiceO*)>& act, const QString& typed)
+    {
+        const QString stored =
+            QStringLiteral("select %1 from InvoiceDetail where InvKey = -3 order by InvDetKey").arg(QLatin1String(columns));
+        for (const char* menu : {"mnuNewWorkOrder", "mnuNewTransfer"}) {
+            SCOPED_TRACE(menu);
+            const QString before = session->rows(stored);
+            ProgramSession::whileModal<InvoiceO>([&] { ProgramSession::child<QAction>(session->mainWindow(), menu)->trigger(); },
+                                                 [&](InvoiceO* w) {
+                                                     typeStockHeader(w);
+                                                     act(w);
+                                                 });
+            EXPECT_EQ(session->rows(stored), (before.isEmpty() ? QString() : before + "|") + typed);
+        }
+    }
+
     LocaleScope german{QLocale(QLocale::German, QLocale::Germany)};
 };
 STOCKLANE_BOTH_ENGINES(LineTabbing);
@@ -99,21 +134,13 @@ STOCKLANE_BOTH_ENGINES(LineTabbing);
 TEST_P(LineTabbing, EverySalesDocumentsLineGoesOnInItsQuantity)
 {
     const LineColumns c = SalesLineColumns();
-    const std::pair<OpenerKind, const char*> kinds[] = {{OpenerKind::Invoice, "InvoiceDetail"},
-                                                        {OpenerKind::SaleReceipt, "InvoiceDetail"},
-                                                        {OpenerKind::SalesOrder, "OrderDetail"},
-                                                        {OpenerKind::Estimate, "EstimateDetail"}};
-    for (const auto& [kind, lines] : kinds) {
-        SCOPED_TRACE(lines);
-        const QString stored = QStringLiteral("select ProductCode, Quantity, UnitPrice from %1 order by InvDetKey").arg(QLatin1String(lines));
-        const QString before = session->rows(stored);
-        ProgramSession::whileModal<Invoice>([kind] { OpenWindow(OpenRequest{kind, -1, true, {}}); },
-                                            [&](Invoice* w) {
-                                                typeThreeLines(w->grdDataGrid(), c.item, c.quantity, c.price);
-                                                save(w);
-                                            });
-        EXPECT_EQ(session->rows(stored), (before.isEmpty() ? QString() : before + "|") + "WK-1,3,2|WK-1,4,2|WK-1,5,2");
-    }
+    inEverySalesKind(
+        "ProductCode, Quantity, UnitPrice",
+        [&](Invoice* w) {
+            typeThreeLines(w->grdDataGrid(), c.item, c.quantity, c.price);
+            save(w);
+        },
+        "WK-1,3,2|WK-1,4,2|WK-1,5,2");
 }
 
 TEST_P(LineTabbing, AReceiptsLineGoesOnInItsQuantity)
@@ -131,20 +158,99 @@ TEST_P(LineTabbing, AReceiptsLineGoesOnInItsQuantity)
 TEST_P(LineTabbing, AWorkOrdersAndATransfersLineGoOnInTheirQuantity)
 {
     namespace C = WorkOrderColumn;
-    const QString stored = QStringLiteral("select ProductCode, Quantity, UnitPrice from InvoiceDetail order by InvDetKey");
-    for (const char* menu : {"mnuNewWorkOrder", "mnuNewTransfer"}) {
-        SCOPED_TRACE(menu);
-        const QString before = session->rows(stored);
-        ProgramSession::whileModal<InvoiceO>([&] { ProgramSession::child<QAction>(session->mainWindow(), menu)->trigger(); },
-                                             [&](InvoiceO* w) {
-                                                 typeStockHeader(w);
-                                                 typeThreeLines(w->grdDataGrid(), C::ProductCode, C::Quantity, C::UnitPrice);
-                                                 save(w);
-                                             });
-        EXPECT_EQ(session->rows(stored), (before.isEmpty() ? QString() : before + "|") + "WK-1,3,2|WK-1,4,2|WK-1,5,2");
-    }
+    inAWorkOrderAndATransfer(
+        "ProductCode, Quantity, UnitPrice",
+        [](InvoiceO* w) {
+            typeThreeLines(w->grdDataGrid(), C::ProductCode, C::Quantity, C::UnitPrice);
+            save(w);
+        },
+        "WK-1,3,2|WK-1,4,2|WK-1,5,2");
 }
 
+// After Delete line and Insert line, by their Alt keys, the keys typed next go to the grid, on
+// the line the command left current, in every document window: Alt+D on the second of three
+// lines, then a quantity typed lands on the line that took its place; Alt+I there, then a code
+// typed lands on the blank line inserted above it. Picking no item and finding nothing leave
+// the focus in the grid as well.
+class LineCommandFocus : public LineTabbing {
+protected:
+    // The focus is in grid, on row, in column. The command's button is pressed by its Alt key a
+    // moment after the key (as the platform shows it pressed); a window that came up over the
+    // document gives the document its activation back.
+    static void expectFocusOn(LineGrid* grid, int row, int column)
+    {
+        ProgramSession::activate(grid->window());
+        EXPECT_TRUE(ProgramSession::waitUntil([grid] {
+            QWidget* f = QApplication::focusWidget();
+            return f && (f == grid || grid->isAncestorOf(f));
+        })) << "the focus is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+        EXPECT_EQ(grid->currentRow(), row);
+        EXPECT_EQ(grid->currentColumn(), column);
+    }
+
+    // Three lines (3, 4 and 5 of WK-1); the second deleted and the third's quantity typed over
+    // with 7; a line inserted above it and WK-1 typed there (quantity 1). Then the item picker
+    // and Find, each closed by Esc. Stored after: 3, 1 and 7. In the work-order window Alt+I is
+    // its item picker's ("&Items"): Insert is clicked there.
+    static void deleteInsertAndTypeOn(DocumentEditorBase* w, LineGrid* grid, int item, int quantity, int price,
+                                      bool insertByAltI = true)
+    {
+        typeThreeLines(grid, item, quantity, price);
+        ProgramSession::clickCell(grid, 1, quantity);
+        ProgramSession::pressKey(Qt::Key_D, Qt::AltModifier);
+        expectFocusOn(grid, 1, quantity);
+        EXPECT_EQ(grid->lineCount(), 2);
+        ProgramSession::typeKeys("7");
+        ProgramSession::pressKey(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(cell(grid, 1, quantity), "7");
+
+        ProgramSession::clickCell(grid, 1, item);
+        if (insertByAltI)
+            ProgramSession::pressKey(Qt::Key_I, Qt::AltModifier);
+        else
+            ProgramSession::click(ProgramSession::child<QPushButton>(w, "cmdInsert"));
+        expectFocusOn(grid, 1, item);
+        EXPECT_EQ(grid->lineCount(), 3);
+        ProgramSession::typeKeys("WK-1");
+        ProgramSession::pressKey(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(cell(grid, 1, item), "WK-1");
+
+        for (const char* button : {"cmdProduct", "cmdFind"}) {
+            SCOPED_TRACE(button);
+            ProgramSession::clickCell(grid, 2, quantity);
+            ProgramSession::whileModal<QWidget>([&] { ProgramSession::click(ProgramSession::child<QPushButton>(w, button)); },
+                                                [](QWidget*) { ProgramSession::pressKey(Qt::Key_Escape); });
+            expectFocusOn(grid, 2, quantity);
+        }
+        save(w);
+    }
+};
+STOCKLANE_BOTH_ENGINES(LineCommandFocus);
+
+TEST_P(LineCommandFocus, AfterDeleteAndInsertTheKeysGoToTheGrid)
+{
+    const QString typed = QStringLiteral("WK-1,3|WK-1,1|WK-1,7");
+    const LineColumns c = SalesLineColumns();
+    inEverySalesKind(
+        "ProductCode, Quantity",
+        [&](Invoice* w) { deleteInsertAndTypeOn(w, w->grdDataGrid(), c.item, c.quantity, c.price); }, typed);
+
+    namespace R = ReceiptColumn;
+    ProgramSession::whileModal<Receiver>([&] { ProgramSession::child<QAction>(session->mainWindow(), "mnuNewReceiver")->trigger(); },
+                                         [&](Receiver* w) {
+                                             deleteInsertAndTypeOn(w, w->grdDataGrid(), R::ProductCode, R::ToDayReceiv,
+                                                                   R::ReceivPrice);
+                                         });
+    EXPECT_EQ(session->rows("select ProductCode, ToDayReceiv from ReceiverDetail order by RecDetKey"), typed);
+
+    namespace W = WorkOrderColumn;
+    inAWorkOrderAndATransfer(
+        "ProductCode, Quantity",
+        [](InvoiceO* w) { deleteInsertAndTypeOn(w, w->grdDataGrid(), W::ProductCode, W::Quantity, W::UnitPrice, false); },
+        typed);
+}
 
 // Every key that leaves a cell, after each kind of edit, in a sales document and a receipt: the
 // cursor stands where the line goes on, the text typed next lands there, and the lines are

@@ -20,6 +20,8 @@
 #include "core/ui/windowplacement.h"
 #include "database/pgdatabase.h"
 #include "database/schemacatalog.h"
+#include "lists/ui/invoicelist1.h"
+#include "lists/ui/listgrid.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainwindowdb.h"
 #include "support/clippedtexts.h"
@@ -450,6 +452,35 @@ protected:
             "SalesPrice, YourCost, ProdType, HoldSales, NonStock, NonDepleting, Sublevel) "
             "values (?, ?, ?, ?, ?, 1, 1, ?, ?, ?, 0, ?, 0, 0)",
             {code, name, code, name, name, price, cost, type, nonStock ? 1 : 0});
+    }
+    // Opens the document of number from the document list of tab by a double-click on its row,
+    // as a person opens it again, and hands the window to act (which closes it).
+    template <class T>
+    void openFromList(long tab, const QString& number, const std::function<void(T*)>& act)
+    {
+        frmMain* main = session->mainWindow();
+        main->ChangeTab(tab);
+        auto* pane = dynamic_cast<InvoiceList1*>(main->CurrentPane());
+        ASSERT_NE(pane, nullptr);
+        ListGrid* grid = pane->DataGrid1();
+        int row = -1;
+        int column = -1;
+        for (int r = 0; r < grid->model()->rowCount() && row < 0; ++r)
+            for (int c = 0; c < grid->model()->columnCount(); ++c)
+                if (!grid->isColumnHidden(c) && grid->model()->index(r, c).data().toString().trimmed() == number) {
+                    row = r;
+                    column = c;
+                }
+        ASSERT_GE(row, 0) << number.toStdString() << " is not in the list";
+        ProgramSession::whileModal<T>(
+            [&] {
+                ProgramSession::activate(grid->window());
+                // The key column is hidden: the click goes to the number's cell.
+                const QPoint at = grid->visualRect(grid->model()->index(row, column)).center();
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            },
+            act);
     }
     // A location in use.
     void addLocation(const QString& name)

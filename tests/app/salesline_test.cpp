@@ -212,4 +212,99 @@ TEST_P(StockWarningScenario, TheLinesOwnLocationOnceChosenElseTheCompanysStock)
               "NORD-1,1,Lager Ost|NS-1,99,Lager Ost|LOHN,99,Lager Ost");
 }
 
+// A document opened again from its list has taken its own lines' stock already. An invoice and
+// a sales receipt, keys alone, each with an item of 5 at "Lager Nord" and 1 at "Lager Ost": a line
+// of 2 without a location (stored at the own location, where nothing lies) and one that takes
+// all of Lager Nord's 5. Opened again, lowering either never warns; raising past what lies there
+// plus what the document held there warns with that sum; a location it held none at counts what
+// lies there; a line added to it counts as new.
+TEST_P(StockWarningScenario, AReopenedDocumentCountsWhatItsOwnLinesHold)
+{
+    const LineColumns c = SalesLineColumns();
+    const QString nord = QStringLiteral("Lager Nord");
+    const QString ost = QStringLiteral("Lager Ost");
+    const auto only = [](const char* figure) {
+        return QStringList{QStringLiteral("We have only  %1 units of this product").arg(QLatin1String(figure))};
+    };
+    run("insert into Template (PKey, FormName, TemplateName, TemplateScreen, TemplatePrint, Inactive) values "
+        "(2, 'SaleReceipt', 'By location', ?, '', 0)",
+        {DefaultScreenTemplateText("SaleReceipt").replace("check,33,0", "check,33,1")});
+    const struct {
+        OpenerKind kind;
+        long listTab;
+        const char* item;
+    } kinds[] = {{OpenerKind::Invoice, 8, "LAMPE"}, {OpenerKind::SaleReceipt, 21, "LEUCHTE"}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.item);
+        const QString item = QString::fromLatin1(k.item);
+        addItem(item, item, 20, 10, 2);
+        for (const auto& [where, count] : {std::pair{"Lager Nord", 5}, std::pair{"Lager Ost", 1}})
+            run("insert into ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, Warehouse, Status, Transfer) select "
+                "'0000002', p.ProductKey, ?, w.PKey, 0, 0 from Product p, Warehouse w where p.ProductCode = ? and "
+                "w.FullName = ?",
+                {count, item, where});
+        // Typed into row: the item, Tab, the quantity, Tab.
+        const auto typeLine = [&](LineGrid* grid, int row, const QString& quantity) {
+            ProgramSession::clickCell(grid, row, c.item);
+            ProgramSession::typeKeys(item);
+            ProgramSession::pressKey(Qt::Key_Tab);
+            ProgramSession::typeKeys(quantity);
+            ProgramSession::pressKey(Qt::Key_Tab);
+        };
+        const auto typeQuantity = [&](LineGrid* grid, int row, const char* quantity) {
+            ProgramSession::clickCell(grid, row, c.quantity);
+            ProgramSession::typeKeys(QString::fromLatin1(quantity));
+            ProgramSession::pressKey(Qt::Key_Tab);
+        };
+        const auto save = [](Invoice* w) {
+            ProgramSession::pressKey(Qt::Key_S, Qt::AltModifier);
+            EXPECT_TRUE(ProgramSession::waitUntil([w] { return !w->isDirty(); })) << told().join(" / ").toStdString();
+        };
+
+        QString number;
+        ProgramSession::whileModal<Invoice>([&] { OpenWindow(OpenRequest{k.kind, -1, true, {}}); }, [&](Invoice* w) {
+            LineGrid* grid = w->grdDataGrid();
+            typeLine(grid, 0, "2");
+            typeLine(grid, 1, "5");
+            chooseLocation(grid, 1, nord);
+            EXPECT_EQ(told(), QStringList()) << "2 of the company's 6, 5 of Lager Nord's 5";
+            save(w);
+            number = w->pbInvNomer;
+            w->close();
+        });
+        ASSERT_FALSE(number.isEmpty());
+
+        openFromList<Invoice>(k.listTab, number, [&](Invoice* w) {
+            LineGrid* grid = w->grdDataGrid();
+            ASSERT_EQ(grid->lineCount(), 2);
+            typeQuantity(grid, 0, "1");
+            EXPECT_EQ(told(), QStringList()) << "lowered where -2 lie now";
+            typeQuantity(grid, 0, "3");
+            EXPECT_EQ(told(), only(" 0")) << "-2 there and the 2 it held";
+            typeQuantity(grid, 0, "2");
+            EXPECT_EQ(told(), QStringList()) << "as stored";
+            typeQuantity(grid, 1, "4");
+            EXPECT_EQ(told(), QStringList()) << "lowered where it took all";
+            typeQuantity(grid, 1, "6");
+            EXPECT_EQ(told(), only(" 5")) << "none left at Lager Nord and the 5 it held";
+            typeQuantity(grid, 1, "5");
+            EXPECT_EQ(told(), QStringList());
+            chooseLocation(grid, 0, ost);
+            EXPECT_EQ(told(), only(" 1")) << "2 asked where it held none";
+            // A line added counts what lies there alone: -1 in the company, none at Lager Nord.
+            ProgramSession::clickCell(grid, 2, c.item);
+            ProgramSession::typeKeys(item);
+            ProgramSession::pressKey(Qt::Key_Tab);
+            EXPECT_EQ(told(), only("-1"));
+            chooseLocation(grid, 2, nord);
+            EXPECT_EQ(told(), only(" 0"));
+            save(w);
+            w->close();
+        });
+        EXPECT_EQ(session->rows("select d.Quantity, w.FullName from InvoiceDetail d join Warehouse w on w.PKey = d.Warehouse "
+                                "where d.InvNomer = '" + number + "' order by d.InvDetKey"),
+                  "2,Lager Ost|5,Lager Nord|1,Lager Nord");
+    }
+}
+
 } // namespace

@@ -4,8 +4,6 @@
 #include "programsession.h"
 
 #include "core/ui/linegrid.h"
-#include "lists/ui/invoicelist1.h"
-#include "lists/ui/listgrid.h"
 #include "stock/ui/invoiceo.h"
 #include "stock/workorderlayout.h"
 #include "support/recordingpresenter.h"
@@ -78,38 +76,6 @@ protected:
                + QString::number(w->ProductLocationKey) + ")";
     }
 
-    // Opens the document of number from the list of tab by a double-click on its row, and hands
-    // the window to act.
-    void openFromList(long tab, const QString& number, const std::function<void(InvoiceO*)>& act)
-    {
-        frmMain* main = session->mainWindow();
-        main->ChangeTab(tab);
-        auto* pane = dynamic_cast<InvoiceList1*>(main->CurrentPane());
-        ASSERT_NE(pane, nullptr);
-        ListGrid* grid = pane->DataGrid1();
-        int row = -1;
-        int column = -1;
-        for (int r = 0; r < grid->model()->rowCount() && row < 0; ++r)
-            for (int c = 0; c < grid->model()->columnCount(); ++c)
-                if (!grid->isColumnHidden(c) && grid->model()->index(r, c).data().toString().trimmed() == number) {
-                    row = r;
-                    column = c;
-                }
-        ASSERT_GE(row, 0) << number.toStdString() << " is not in the list";
-        ProgramSession::whileModal<InvoiceO>(
-            [&] {
-                ProgramSession::activate(grid->window());
-                // The key column is hidden: the click goes to the number's cell.
-                const QPoint at = grid->visualRect(grid->model()->index(row, column)).center();
-                QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-            },
-            [&](InvoiceO* w) {
-                act(w);
-                ProgramSession::click(ProgramSession::child<QPushButton>(w, "cmdClose"));
-            });
-    }
-
     QString north;
     QString south;
 };
@@ -134,7 +100,10 @@ TEST_P(StockDestination, ATransferShowsItsDestinationAfterTheSaveAndWhenOpenedAg
     EXPECT_EQ(session->rows("select i.Warehouse, d.Warehouse, d.ToDayReceiv from Invoice i join ReceiverDetail d "
                             "on d.Transfer = i.InvKey where i.InvNomer = '" + number + "'"),
               north + "," + south + ",3");
-    openFromList(23, number, [&](InvoiceO* w) { EXPECT_EQ(shown(w), "Lager Nord -> Lager Süd (" + south + ")"); });
+    openFromList<InvoiceO>(23, number, [&](InvoiceO* w) {
+        EXPECT_EQ(shown(w), "Lager Nord -> Lager Süd (" + south + ")");
+        ProgramSession::click(ProgramSession::child<QPushButton>(w, "cmdClose"));
+    });
 }
 
 } // namespace

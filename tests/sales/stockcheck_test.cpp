@@ -83,6 +83,59 @@ TEST_P(StockCheckTest, AtALocationComparesWithWhatLiesThere)
     }
 }
 
+// A document opened from the database has taken its stored lines' stock already: a stored line
+// may take what lies there plus what the document held of the item there, in the company or at
+// the line's location; no more than the document held never warns; a new line counts only what
+// lies there. What the document held is what the stock figures count of its lines.
+TEST_P(StockCheckTest, AStoredLineMayTakeWhatItsDocumentHeld)
+{
+    // Apple: 3 received without a location and 4 at 2. Invoice D sold 2 at 1 and 1 + 2 at 2
+    // (the same item on two lines) and 1 bolt at 1; W waits; work order WO used 1 at 2;
+    // transfer TR moved 1 out of 2. Now: the company 7 - 5 - 1 = 1, location 1 -2, location 2
+    // 4 - 3 - 1 - 1 = -1; bolts 1 - 3 - 1 = -3.
+    exec("insert into ReceiverDetail (ProductKey, ToDayReceiv, Status, Transfer, Warehouse) values (1, 4, 0, 0, 2)");
+    exec("insert into Invoice (InvKey, InvNomer, TxnType) values (40, 'D', 0), (41, 'W', 0), (42, 'WO', 2), "
+         "(43, 'TR', 3)");
+    exec("insert into InvoiceDetail (InvKey, InvNomer, ProductKey, Quantity, Status, Warehouse) values "
+         "(0, 'D', 1, 2, 0, 1), (0, 'D', 1, 1, 0, 2), (0, 'D', 1, 2, null, 2), (0, 'D', 2, 1, 0, 1), "
+         "(0, 'W', 1, 9, 3, 2), (-3, 'WO', 1, 1, 0, 2), (-3, 'TR', 1, 1, 0, 2)");
+    const struct {
+        const char* document; // null: a new line
+        const char* item;
+        long location;
+        const char* quantity;
+        const char* warning;
+    } cases[] = {
+        {"D", "Apple", 0, "6", ""}, // 1 in the company + the 5 it held
+        {"D", "Apple", 0, "7", "We have only   6 units of this product"},
+        {"D", "Apple", 1, "1", ""}, // lowered from 2 where -2 lie now
+        {"D", "Apple", 1, "2", ""},
+        {"D", "Apple", 1, "3", "We have only   0 units of this product"},
+        {"D", "Apple", 2, "3", ""}, // both of its lines there
+        {"D", "Apple", 2, "4", "We have only   2 units of this product"},
+        {"D", "Apple", 3, "1", "We have only   0 units of this product"}, // a location it held none at
+        {"D", "Bolt", 0, "1", ""},                                          // a line changed to its other item
+        {"D", "Bolt", 0, "2", "We have only  -2 units of this product"},
+        {"D", "Service", 0, "99", ""},
+        {nullptr, "Apple", 1, "1", "We have only  -2 units of this product"},
+        {nullptr, "Apple", 0, "2", "We have only   1 units of this product"},
+        {"W", "Apple", 2, "1", "We have only  -1 units of this product"}, // a waiting document takes nothing
+        {"WO", "Apple", 0, "2", ""},
+        {"WO", "Apple", 0, "3", "We have only   2 units of this product"},
+        {"TR", "Apple", 0, "2", "We have only   1 units of this product"}, // the company's stock is the same
+        {"TR", "Apple", 2, "1", ""},
+        {"TR", "Apple", 2, "2", "We have only   0 units of this product"},
+    };
+    for (const auto& t : cases) {
+        std::optional<HeldStock> held;
+        if (t.document)
+            held = HeldStock::Read(QString::fromLatin1(t.document), *conn);
+        const auto warning = StockShortage(t.item, t.quantity, *conn, t.location, held ? &*held : nullptr);
+        EXPECT_EQ(warning.value_or(QString()), QString::fromLatin1(t.warning))
+            << (t.document ? t.document : "new line") << " " << t.item << " at " << t.location << ": " << t.quantity;
+    }
+}
+
 TEST(StockCheckRules, AskedQuantityAndMessage)
 {
     EXPECT_DOUBLE_EQ(AskedQuantity("4"), 4);

@@ -897,16 +897,20 @@ void DocumentEditorBase::appendBlankLine(const LineColumns& c, int numberColumn,
     grid_->setCurrentCell(row, c.item);
 }
 
-void DocumentEditorBase::warnStockShortage(int row, int column, int itemColumn, long location)
+void DocumentEditorBase::warnStockShortage(int row, int column, const LineColumns& c, long location)
 {
     if (row < 0 || row >= grid_->lineCount())
         return;
     try {
-        const QString item = NzText(grid_->lineModel()->value(row, itemColumn)).toString().trimmed();
+        const LineRecordsetModel* lines = grid_->lineModel();
+        const QString item = NzText(lines->value(row, c.item)).toString().trimmed();
         if (item.isEmpty())
             return;
         const QString quantity = grid_->model()->index(row, column).data(Qt::DisplayRole).toString();
-        if (const std::optional<QString> warning = StockShortage(item, quantity, SharedDb(), location))
+        // A line added since the load counts as new, whatever the document held.
+        const bool stored = ToLong(NzZero(lines->value(row, c.lineKey))) > 0;
+        if (const std::optional<QString> warning =
+                StockShortage(item, quantity, SharedDb(), location, stored ? &heldStock_ : nullptr))
             MsgBox(*warning, Vb::Information, QString::fromLatin1(StockShortageTitle));
     } catch (const std::exception& e) {
         ShowErrorBox(ErrorDescription(e));

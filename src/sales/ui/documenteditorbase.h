@@ -34,6 +34,7 @@
 #include "sales/documentlayout.h"
 #include "sales/salessave.h"
 #include "sales/screentemplate.h"
+#include "sales/stockcheck.h"
 
 #include <QDialog>
 #include <functional>
@@ -231,8 +232,9 @@ protected:
     // numberColumn; the item cell current.
     void appendBlankLine(const LineColumns& c, int numberColumn, const QVariant& number);
     // The stock warning for line row's item after its quantity (column) changed; location above
-    // 0 compares with the stock at that location, else with the company's.
-    void warnStockShortage(int row, int column, int itemColumn, long location = 0);
+    // 0 compares with the stock at that location, else with the company's. A stored line (a
+    // line key above 0) may also take what the document held when it was loaded (heldStock_).
+    void warnStockShortage(int row, int column, const LineColumns& c, long location = 0);
     // The grid removed a line itself: the line now in its place current, else the last.
     void keepLineAfterDelete();
     // The grid's floating lists and calendar, the same in every document window:
@@ -311,6 +313,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // What the stored document held of its items when it was loaded (a new one, an order or an
+    // estimate: nothing); the load keeps it.
+    HeldStock heldStock_;
 
 private:
     void setReadOnly(bool readOnly);

@@ -46,6 +46,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -581,6 +582,9 @@ void Invoice::loadDocument()
     grid->setBoldHeadings(true);
     grid->setRowHeightTwips(250);
     applyColumnSetup(SalesLineColumnsAtLoad());
+    // Orders and estimates take no stock; their numbers may be an invoice's too.
+    heldStock_ = pbNew || kind_->lineTable != QLatin1String("InvoiceDetail") ? HeldStock()
+                                                                             : HeldStock::Read(pbInvNomer, db);
     cmbWarehouse_->setEnabled(ToLong(rs_->value(QStringLiteral("ItemLocation"))) == 0);
     if (pbNew)
         appendBlankLine(SalesLineColumns(), rsD_->fieldIndex(QStringLiteral("InvNomer")), newNumber);
@@ -717,6 +721,8 @@ void Invoice::cmdFind_Click() { lineCommands_->findLine(); }
 
 void Invoice::cmdEstimate_Click()
 {
+    // The lines taken over or not, the keys typed next go to the grid.
+    const auto focusBack = qScopeGuard([this] { grdDataGrid()->setFocus(); });
     if (!rs_ || !rsD_ || loadFailed())
         return;
     try {

@@ -87,5 +87,5 @@ void Invoice::CheckStock(int row, int column)
     long location = 0;
     if (ToLong(NzZero(headerValue(QStringLiteral("ItemLocation")))) != 0 && row >= 0 && row < grdDataGrid()->lineCount())
         location = ToLong(NzZero(grdDataGrid()->lineModel()->value(row, c.warehouse)));
-    warnStockShortage(row, column, c.item, location);
+    warnStockShortage(row, column, c, location);
 }

@@ -9,6 +9,7 @@
 #include "lists/ui/find.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 
 LineCommands::LineCommands(LineGrid* grid, const LineColumns& columns, Hooks hooks, QObject* parent)
     : QObject(parent), grid_(grid), c_(columns), h_(std::move(hooks))
@@ -254,6 +255,9 @@ void LineCommands::lockFoot(bool foot)
 
 void LineCommands::insertLine()
 {
+    // The keys typed next go to the grid, whatever the command was started from (its button
+    // has the focus after Alt+I, and the grid, hidden meanwhile, has lost it).
+    const auto focusBack = qScopeGuard([this] { grid_->setFocus(); });
     try {
         Recordset* rs = grid_->recordset();
         if (!rs)
@@ -283,6 +287,7 @@ void LineCommands::insertLine()
 
 void LineCommands::deleteLine()
 {
+    const auto focusBack = qScopeGuard([this] { grid_->setFocus(); });
     const int row = grid_->currentRow();
     const int count = grid_->lineCount();
     if (row < 0 || row >= count)
@@ -321,6 +326,7 @@ void LineCommands::deleteLine()
 
 void LineCommands::findLine()
 {
+    const auto focusBack = qScopeGuard([this] { grid_->setFocus(); });
     Find& box = Find::Default();
     box.Show();
     if (!box.mbFind || box.mbSearch.trimmed().isEmpty())
@@ -332,7 +338,6 @@ void LineCommands::findLine()
         return;
     }
     grid_->setCurrentCell(found, std::max(grid_->currentColumn(), firstVisibleColumn()));
-    grid_->setFocus();
 }
 
 void LineCommands::newLine()

@@ -38,7 +38,7 @@ public:
     // rowColChanged, afterDelete).
     void connectGrid();
 
-    // Commands.
+    // Commands; each leaves the focus in the grid, on the line it leaves current.
     void insertLine();
     void deleteLine();
     void findLine();

@@ -50,6 +50,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -558,6 +559,7 @@ void InvoiceO::loadDocument()
     grid->setBoldHeadings(true);
     grid->setRowHeightTwips(250);
     applyColumnSetup(WorkOrderLineColumnsAtLoad());
+    heldStock_ = pbNew ? HeldStock() : HeldStock::Read(pbInvNomer, db);
 
     // 22: a new document's one blank line.
     if (pbNew)
@@ -729,7 +731,7 @@ void InvoiceO::RecalcTotals()
 
 void InvoiceO::CheckStock(int row, int column)
 {
-    warnStockShortage(row, column, WorkOrderLineColumns().item);
+    warnStockShortage(row, column, WorkOrderLineColumns());
 }
 
 // --- lines
@@ -795,6 +797,8 @@ void InvoiceO::ListWarehouse_DblClick() { lineLocationChosen(C::Warehouse, C::Lo
 void InvoiceO::cmdProduct_Click()
 {
     LineGrid* grid = grdDataGrid();
+    // Picked or not, the keys typed next go to the line.
+    const auto focusBack = qScopeGuard([grid] { grid->setFocus(); });
     if (!rsD_ || ToLong(NzZero(headerValue(QStringLiteral("Warehouse")))) <= 0)
         return;
     const int savedTop = grid->currentRowTop();

@@ -32,6 +32,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -369,6 +370,8 @@ void InvoiceO::cmdCustomer_Click()
 
 void InvoiceO::cmdEstimate_Click()
 {
+    // The lines taken over or not, the keys typed next go to the grid.
+    const auto focusBack = qScopeGuard([this] { grdDataGrid()->setFocus(); });
     if (!rs_ || !rsD_ || loadFailed())
         return;
     try {

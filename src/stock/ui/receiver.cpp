@@ -57,6 +57,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -807,6 +808,7 @@ void Receiver::grdDataGrid_AfterColEdit(int row, int column)
 void Receiver::cmdProduct_Click()
 {
     LineGrid* grid = grdDataGrid();
+    const auto focusBack = qScopeGuard([grid] { grid->setFocus(); });
     if (grid->currentRow() < 0 || !rsD_)
         return;
     const int savedTop = grid->currentRowTop();
