@@ -21,6 +21,9 @@ class XlsxWorkbook : public Workbook {
 public:
     // nullptr with *error set (see Workbook::open).
     static std::unique_ptr<XlsxWorkbook> open(const QString& path, QString* error);
+    // The same for the package of the file at path held in memory (decrypted, see
+    // packageencryption.h): messages name the file.
+    static std::unique_ptr<XlsxWorkbook> open(const QString& path, const QByteArray& package, QString* error);
     ~XlsxWorkbook() override;
 
     std::optional<WorkbookTable> readTable(int index, QString* error) override;
@@ -32,11 +35,15 @@ public:
     // tests read with tiny ones.
     static void useScannerWindow(qint64 bytes);
 
-    // The most bytes one part of the workbook may unpack to.
+    // The most bytes one part of the workbook may unpack to, and an encrypted package may have
+    // (it is decrypted in memory).
     static constexpr qint64 MaxPartBytes = 256LL * 1024 * 1024;
+    static constexpr qint64 MaxPackageBytes = 256LL * 1024 * 1024;
 
 private:
     struct Impl;
+    // The workbook of an archive that Impl opened (or failed to: opened false).
+    static std::unique_ptr<XlsxWorkbook> read(std::unique_ptr<Impl> impl, bool opened, QString* error);
     XlsxWorkbook(const QString& path, std::unique_ptr<Impl> impl, const QStringList& sheets, const QStringList& ranges);
     std::unique_ptr<Impl> d;
 };
