@@ -53,8 +53,8 @@ Rec recordOf(quint16 type, Biff v)
         case 0x001E: return Rec::Format;
         case 0x0043: return Rec::Xf;
         case 0x0044: return Rec::Ixfe;
-        // Cells of the later versions' records, as some writers put them into 2.x files: read by
-        // their own layouts (cellLayoutOf).
+        // Cells of the later versions' records, as some writers put them into 2.x files: read in
+        // their own layout (readCells).
         case 0x0203: return Rec::Number;
         case 0x0204: return Rec::Label;
         case 0x0205: return Rec::BoolErr;
@@ -141,7 +141,6 @@ int charsetCodePage(quint8 charset)
 }
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
-
 
 quint16 u16(const char* p) { return qFromLittleEndian<quint16>(p); }
 quint32 u32(const char* p) { return qFromLittleEndian<quint32>(p); }
