@@ -10,7 +10,7 @@ RUN_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
-  libsqlite3-dev libpq-dev libsodium-dev libzip-dev zlib1g-dev
+  libsqlite3-dev libpq-dev libsodium-dev libzip-dev zlib1g-dev libssl-dev
   libuemf-dev
   qt6-multimedia-dev
   mdbtools-dev libmdb3

@@ -23,6 +23,26 @@ bool ZipArchive::open(const QString& path, int flags)
     return false;
 }
 
+bool ZipArchive::openBytes(const QByteArray& bytes, const QString& name)
+{
+    path_ = name;
+    bytes_ = bytes;
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* source = zip_source_buffer_create(bytes_.constData(), zip_uint64_t(bytes_.size()), 0, &err);
+    if (source) {
+        za_ = zip_open_from_source(source, ZIP_RDONLY, &err);
+        if (za_) {
+            zip_error_fini(&err);
+            return true;
+        }
+        zip_source_free(source);
+    }
+    error_ = name + QStringLiteral(": ") + QString::fromLocal8Bit(zip_error_strerror(&err));
+    zip_error_fini(&err);
+    return false;
+}
+
 bool ZipArchive::commit()
 {
     if (!za_)

@@ -1,6 +1,7 @@
 #pragma once
 // An open libzip archive for cZip and cUnzip: opened, then committed (written) or discarded
 // when it goes out of scope. Errors are kept as text.
+#include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
 
@@ -16,6 +17,9 @@ public:
 
     // zip_open with flags (ZIP_CREATE, ZIP_RDONLY ...). False with error() set.
     bool open(const QString& path, int flags);
+    // The archive of bytes held in memory (kept by the archive), read only; name stands for it
+    // in error(). False with error() set.
+    bool openBytes(const QByteArray& bytes, const QString& name);
     // Writes the changes (zip_close). False with error() set; nothing is written then.
     bool commit();
     zip_t* handle() const { return za_; }
@@ -25,6 +29,7 @@ public:
 
 private:
     zip_t* za_ = nullptr;
+    QByteArray bytes_; // of an archive in memory
     QString path_;
     QString error_;
 };

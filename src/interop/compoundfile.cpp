@@ -3,6 +3,7 @@
 #include <QBitArray>
 #include <QIODevice>
 #include <QtEndian>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -252,6 +253,12 @@ const CompoundFile::Entry* CompoundFile::find(const QString& name) const
 }
 
 bool CompoundFile::hasStream(const QString& name) const { return find(name) != nullptr; }
+
+qint64 CompoundFile::streamSize(const QString& name) const
+{
+    const Entry* s = find(name);
+    return s ? qint64(std::min<quint64>(s->size, quint64(std::numeric_limits<qint64>::max()))) : -1;
+}
 
 std::optional<QByteArray> CompoundFile::stream(const QString& name, qint64 maxBytes, QString* detail) const
 {

@@ -26,6 +26,8 @@ public:
     // Whether the root storage holds a stream of that name (names compare without case, as the
     // format has them).
     bool hasStream(const QString& name) const;
+    // The size its directory entry states for that stream; -1 when there is none.
+    qint64 streamSize(const QString& name) const;
     // The bytes of that stream; nullopt with *detail set when it is missing, longer than
     // maxBytes, or its sectors are damaged.
     std::optional<QByteArray> stream(const QString& name, qint64 maxBytes, QString* detail) const;

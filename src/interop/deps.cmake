@@ -6,3 +6,6 @@ target_link_libraries(stocklane_interop PUBLIC PkgConfig::LIBMDB)
 # Big parts of ".xlsx" workbooks are inflated with zlib directly (see PartReader).
 find_package(ZLIB REQUIRED)
 target_link_libraries(stocklane_interop PUBLIC ZLIB::ZLIB)
+# Office files encrypted with a password are decrypted with OpenSSL's AES and hashes.
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+target_link_libraries(stocklane_interop PUBLIC OpenSSL::Crypto)

@@ -94,6 +94,31 @@ std::optional<QDateTime> ExcelIsoDateTime(QStringView text, bool date1904)
     return QDateTime(date.addDays(seconds / 86400), QTime(0, 0).addSecs(int(seconds % 86400)));
 }
 
+std::optional<double> ExcelIsoDuration(QStringView text)
+{
+    // "P", days, then "T" and hours, minutes and seconds, each a number with an optional fraction
+    // and in this order; at least one of them, and none after a "T" left empty.
+    static const QRegularExpression form(QStringLiteral(
+        "^(-?)P(?:(\\d+(?:[.,]\\d+)?)D)?(?:T(?:(\\d+(?:[.,]\\d+)?)H)?(?:(\\d+(?:[.,]\\d+)?)M)?(?:(\\d+(?:[.,]\\d+)?)S)?)?$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const bool hasTime = text.contains(QLatin1Char('T'));
+    bool any = false, anyTime = false;
+    double days = 0;
+    const double perDay[] = {0, 0, 1, 24, 24 * 60, 24 * 60 * 60}; // of the part captured at each index
+    for (int i = 2; i <= 5; ++i) {
+        if (m.capturedLength(i) == 0)
+            continue;
+        any = true;
+        anyTime = anyTime || i > 2;
+        days += m.captured(i).replace(QLatin1Char(','), QLatin1Char('.')).toDouble() / perDay[i];
+    }
+    if (!any || (hasTime && !anyTime))
+        return std::nullopt;
+    return m.capturedLength(1) > 0 ? -days : days;
+}
+
 NumberKind NumberKindOf(int numFmtId, const QString& formatCode)
 {
     if (IsDateNumberFormat(numFmtId, formatCode))

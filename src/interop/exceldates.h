@@ -29,6 +29,13 @@ std::optional<QDateTime> ExcelSerialDateTime(double serial, bool date1904);
 // not exist ("2021-02-30", "24:00:00").
 std::optional<QDateTime> ExcelIsoDateTime(QStringView text, bool date1904);
 
+// The days an ISO 8601 duration stands for, as a cell of type "d" holds one that Excel saved in
+// Strict Open XML ("PT24H0M0.000S" is 1, "PT1H30M0.000S" 0.0625): days, hours, minutes and seconds
+// ("P1DT2H", "PT36.5H", "PT0.5S"), a fraction in any of them, a leading "-" for a negative one.
+// nullopt for a text no duration of fixed length fits: none of the parts ("P", "PT"), years,
+// months or weeks ("P1Y"), anything but digits in a part ("PTxH").
+std::optional<double> ExcelIsoDuration(QStringView text);
+
 // What a number cell is, by its number format.
 enum class NumberKind { Number, Date, Boolean };
 // Date for the date formats above; Boolean for "TRUE";"TRUE";"FALSE", the format LibreOffice

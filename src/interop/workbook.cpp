@@ -1,5 +1,8 @@
 #include "workbook.h"
 
+#include "compoundfile.h"
+#include "packageencryption.h"
+#include "workbookcells.h"
 #include "xlsworkbook.h"
 #include "xlsxworkbook.h"
 
@@ -15,14 +18,38 @@ std::unique_ptr<Workbook> Workbook::open(const QString& path, QString* error)
         return nullptr;
     }
     const QByteArray head = file.read(8);
-    file.close();
     if (head.isEmpty()) {
         *error = QStringLiteral("\"%1\" is empty.").arg(shown);
         return nullptr;
     }
     if (head.startsWith(QByteArrayLiteral("PK\x03\x04")))
         return XlsxWorkbook::open(path, error);
-    if (head == QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") || XlsWorkbook::startsWithBof(head))
+    if (head == QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
+        // An ".xlsx" encrypted with a password is a compound file too. A compound file that cannot
+        // be read is told by the ".xls" reader.
+        CompoundFile compound;
+        QString detail;
+        if (compound.open(&file, &detail)
+            && compound.hasStream(QStringLiteral("EncryptedPackage"))) {
+            DecryptedPackage d = DecryptPackage(compound, XlsxWorkbook::MaxPackageBytes);
+            file.close();
+            switch (d.outcome) {
+            case DecryptedPackage::Outcome::Decrypted: return XlsxWorkbook::open(path, d.package, error);
+            case DecryptedPackage::Outcome::OtherPassword: *error = WorkbookProtected(path); break;
+            case DecryptedPackage::Outcome::UnknownMethod: *error = WorkbookEncryptedBy(path, d.detail); break;
+            case DecryptedPackage::Outcome::Damaged: *error = WorkbookDamaged(path, d.detail); break;
+            case DecryptedPackage::Outcome::TooLarge:
+                *error = QStringLiteral("\"%1\" is too large to read: its encrypted package has more than %2 bytes.")
+                             .arg(shown)
+                             .arg(XlsxWorkbook::MaxPackageBytes);
+                break;
+            }
+            return nullptr;
+        }
+        file.close();
+        return XlsWorkbook::open(path, error);
+    }
+    if (XlsWorkbook::startsWithBof(head))
         return XlsWorkbook::open(path, error);
     *error = QStringLiteral("\"%1\" is not an Excel workbook.").arg(shown);
     return nullptr;

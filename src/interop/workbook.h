@@ -2,8 +2,10 @@
 // An Excel workbook read as an import source: its sheets and named ranges by name, and one of
 // them at a time as a table whose first row names the columns. Told by content, not by name:
 // "PK\3\4" is read as ".xlsx" (XlsxWorkbook), D0 CF 11 E0 A1 B1 1A E1 (a compound file) and a
-// BOF record (the records of Excel 2.x to 4.0, alone) as ".xls" (XlsWorkbook; an ".xlsx"
-// encrypted with a password is a compound file too); anything else is "not an Excel workbook".
+// BOF record (records alone, as Excel 2.x to 4.0 wrote them) as ".xls" (XlsWorkbook), but a
+// compound file holding an ".xlsx" encrypted with a password, which is decrypted when Excel's own
+// password opens it (packageencryption.h) and read as ".xlsx"; anything else is "not an Excel
+// workbook".
 //
 // Cells keep their own kinds, row by row: text as QString, numbers as double, Booleans as bool,
 // cells formatted as dates or times as QDateTime (a time alone on the first day of the

@@ -3,6 +3,7 @@
 #include "core/base/values.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <algorithm>
 
 QVariant EmptyCell() { return QVariant(QMetaType::fromType<QString>()); }
@@ -189,4 +190,23 @@ QString ColumnNameOf(const QVariant& cell, int position)
         name = cell.isNull() ? QString() : cell.toString();
     }
     return IsAllWhiteSpace(name) ? QStringLiteral("F") + QString::number(position) : name;
+}
+
+QString WorkbookDamaged(const QString& path, const QString& detail)
+{
+    return QStringLiteral("\"%1\" is damaged: %2.").arg(QDir::toNativeSeparators(path), detail);
+}
+
+QString WorkbookProtected(const QString& path)
+{
+    return QStringLiteral("\"%1\" is protected by a password, so it cannot be read. Save it without a password and try "
+                          "again.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString WorkbookEncryptedBy(const QString& path, const QString& method)
+{
+    return QStringLiteral("\"%1\" is encrypted by a method the program cannot decrypt (%2), so it cannot be read. Save "
+                          "it without a password and try again.")
+        .arg(QDir::toNativeSeparators(path), method);
 }

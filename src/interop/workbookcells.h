@@ -1,6 +1,7 @@
 #pragma once
 // The cells of one sheet as a workbook reader finds them, in any order, made into the table of
-// an area: the sheet's used area or a named range. Used by XlsxWorkbook and XlsWorkbook only.
+// an area: the sheet's used area or a named range; and the messages the readers share. Used by the
+// workbook readers only.
 #include "workbook.h"
 
 #include <vector>
@@ -53,6 +54,12 @@ private:
     qint64 count_ = 0;
     CellArea used_{0, 0, -1, -1};
 };
+
+// The messages every reader gives alike, naming the file at path: damaged (detail follows "is
+// damaged: "), protected by a password of the user's, encrypted by a method it cannot decrypt.
+QString WorkbookDamaged(const QString& path, const QString& detail);
+QString WorkbookProtected(const QString& path);
+QString WorkbookEncryptedBy(const QString& path, const QString& method);
 
 // The names of a reader's sheets or ranges (anything with a `name`), in their order.
 template <typename List>

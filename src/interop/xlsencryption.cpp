@@ -12,9 +12,6 @@
 
 namespace {
 
-// The password Excel encrypts a workbook with when the workbook is only protected from changes:
-// a fixed value Excel publishes and every reader knows, not a secret of ours.
-constexpr char BuiltInPassword[] = "VelvetSweatshop";
 
 quint16 u16(const char* p) { return qFromLittleEndian<quint16>(p); }
 quint32 u32(const char* p) { return qFromLittleEndian<quint32>(p); }
@@ -26,14 +23,6 @@ QByteArray le32(quint32 v)
     return b;
 }
 
-// The password as RC4's keys take it: UTF-16, little-endian.
-QByteArray passwordUtf16()
-{
-    QByteArray b;
-    for (const char c : QByteArrayView(BuiltInPassword))
-        b.append(c).append('\0');
-    return b;
-}
 
 QByteArray hashOf(QCryptographicHash::Algorithm algorithm, const QByteArray& data)
 {
@@ -86,7 +75,7 @@ public:
     // salt, hashed and cut to 5 bytes again; each block's key the MD5 of that and its number.
     static QByteArray md5Base(const QByteArray& salt)
     {
-        const QByteArray cut = hashOf(QCryptographicHash::Md5, passwordUtf16()).left(5);
+        const QByteArray cut = hashOf(QCryptographicHash::Md5, ExcelBuiltInPasswordUtf16()).left(5);
         return hashOf(QCryptographicHash::Md5, (cut + salt).repeated(16)).left(5);
     }
     static QByteArray md5Key(const QByteArray& base, quint32 block, int)
@@ -95,7 +84,7 @@ public:
     }
     // RC4 CryptoAPI: the SHA-1 of the salt and the password; each block's key the SHA-1 of that
     // and its number, cut to the key size (40 bits are padded to 128 with zeros).
-    static QByteArray sha1Base(const QByteArray& salt) { return hashOf(QCryptographicHash::Sha1, salt + passwordUtf16()); }
+    static QByteArray sha1Base(const QByteArray& salt) { return hashOf(QCryptographicHash::Sha1, salt + ExcelBuiltInPasswordUtf16()); }
     static QByteArray sha1Key(const QByteArray& base, quint32 block, int keyBytes)
     {
         const QByteArray key = hashOf(QCryptographicHash::Sha1, base + le32(block)).left(keyBytes);
@@ -174,6 +163,17 @@ private:
 
 } // namespace
 
+// A fixed value Excel publishes and every reader knows, not a secret of ours.
+QByteArrayView ExcelBuiltInPassword() { return "VelvetSweatshop"; }
+
+QByteArray ExcelBuiltInPasswordUtf16()
+{
+    QByteArray b;
+    for (const char c : ExcelBuiltInPassword())
+        b.append(c).append('\0');
+    return b;
+}
+
 bool WorkbookCipher::isClearRecord(quint16 type)
 {
     switch (type) {
@@ -197,7 +197,7 @@ std::unique_ptr<WorkbookCipher> WorkbookCipher::forFilePass(QByteArrayView fileP
     const char* d = filePass.data();
     const qsizetype size = filePass.size();
     *outcome = Outcome::CutShort;
-    const QByteArrayView password(BuiltInPassword);
+    const QByteArrayView password = ExcelBuiltInPassword();
     auto xorCipher = [&](qsizetype at) -> std::unique_ptr<WorkbookCipher> {
         if (size < at + 4)
             return nullptr;

@@ -7,10 +7,16 @@
 // The caller walks the records: their headers are never encrypted, nor are the records BOF,
 // FILEPASS, USREXCL, FILELOCK, INTERFACEHDR, RRDINFO and RRDHEAD (IsClearRecord), nor the first
 // four bytes of BOUNDSHEET (its stream position).
-// Does not: take a password of the user's, or decrypt the Office files encrypted as a whole.
+// Does not: take a password of the user's, or decrypt the Office files encrypted as a whole
+// (packageencryption.h does).
 #include <QByteArrayView>
 #include <QString>
 #include <memory>
+
+// The password Excel encrypts a workbook with when the workbook is only protected from changes,
+// as its characters and as keys take it (UTF-16, little-endian).
+QByteArrayView ExcelBuiltInPassword();
+QByteArray ExcelBuiltInPasswordUtf16();
 
 class WorkbookCipher {
 public:

@@ -24,7 +24,7 @@ enum class Biff { V2, V3, V4, V5, V8 };
 // What a record is, whatever version wrote it (the versions number some records apart and lay
 // out some alike).
 enum class Rec {
-    Other, Bof, Eof, FilePass, CodePage, DateMode, Format, Xf, Ixfe, BoundSheet, Sst, SupBook, ExternSheet, Name,
+    Other, Bof, Eof, FilePass, CodePage, DateMode, Font, Format, Xf, Ixfe, BoundSheet, Sst, SupBook, ExternSheet, Name,
     Number, Integer, Rk, MulRk, Label, RString, LabelSst, BoolErr, Formula, String
 };
 
@@ -37,6 +37,7 @@ Rec recordOf(quint16 type, Biff v)
     case 0x002F: return Rec::FilePass;
     case 0x0042: return Rec::CodePage;
     case 0x0022: return Rec::DateMode;
+    case 0x0031: return Rec::Font;
     case 0x0085: return Rec::BoundSheet;
     default: break;
     }
@@ -52,6 +53,14 @@ Rec recordOf(quint16 type, Biff v)
         case 0x001E: return Rec::Format;
         case 0x0043: return Rec::Xf;
         case 0x0044: return Rec::Ixfe;
+        // Cells of the later versions' records, as some writers put them into 2.x files: read in
+        // their own layout (readCells).
+        case 0x0203: return Rec::Number;
+        case 0x0204: return Rec::Label;
+        case 0x0205: return Rec::BoolErr;
+        case 0x0207: return Rec::String;
+        case 0x027E: return Rec::Rk;
+        case 0x0206: case 0x0406: return Rec::Formula;
         default: return Rec::Other;
         }
     }
@@ -62,6 +71,7 @@ Rec recordOf(quint16 type, Biff v)
     case 0x0207: return Rec::String;
     case 0x027E: return Rec::Rk;
     case 0x0206: return v == Biff::V3 ? Rec::Formula : Rec::Other;
+    case 0x0231: return old ? Rec::Font : Rec::Other;
     case 0x0406: return v >= Biff::V4 ? Rec::Formula : Rec::Other; // some writers use it for later versions too
     case 0x0006: return old ? Rec::Other : Rec::Formula;
     case 0x001E: return v == Biff::V3 ? Rec::Format : Rec::Other;
@@ -107,14 +117,30 @@ int textCodePage(quint16 value)
     }
 }
 
-QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
-
-QString protectedByPassword(const QString& path)
+// The Windows code page of a font's character set (a FONT record's since Excel 5.0); 0 for a
+// set that names none (symbols, OEM ...).
+int charsetCodePage(quint8 charset)
 {
-    return QStringLiteral("\"%1\" is protected by a password, so it cannot be read. Save it without a password and try "
-                          "again.")
-        .arg(shown(path));
+    switch (charset) {
+    case 0: case 1: return 1252; // ANSI, and the system's default
+    case 128: return 932;
+    case 129: return 949;
+    case 134: return 936;
+    case 136: return 950;
+    case 161: return 1253;
+    case 162: return 1254;
+    case 163: return 1258;
+    case 177: return 1255;
+    case 178: return 1256;
+    case 186: return 1257;
+    case 204: return 1251;
+    case 222: return 874;
+    case 238: return 1250;
+    default: return 0;
+    }
 }
+
+QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 quint16 u16(const char* p) { return qFromLittleEndian<quint16>(p); }
 quint32 u32(const char* p) { return qFromLittleEndian<quint32>(p); }
@@ -252,16 +278,26 @@ public:
     bool chars(quint16 count, bool wide, QString* out)
     {
         out->reserve(int(count));
+        bool started = false;
         while (count > 0) {
             if (at_ == parts_[part_].size()) {
                 if (part_ + 1 >= parts_.size())
                     return false;
                 ++part_;
                 at_ = 0;
-                quint8 flags = 0;
-                if (!u8(&flags))
+                if (!more())
                     return false;
-                wide = flags & 1;
+                // The byte of their width. A text whose characters all lie in the next record (its
+                // option byte the last byte before, as some writers leave a CONTINUE record of that
+                // byte alone) may start there without one: a first byte other than 0 or 1 is a
+                // character.
+                const quint8 flags = quint8(parts_[part_][at_]);
+                if (started || flags <= 1) {
+                    ++at_;
+                    wide = flags & 1;
+                    if (!more())
+                        return false;
+                }
             }
             const QByteArrayView p = parts_[part_];
             const qint64 fit = std::min<qint64>(count, (p.size() - at_) / (wide ? 2 : 1));
@@ -275,6 +311,7 @@ public:
             }
             at_ += fit * (wide ? 2 : 1);
             count -= quint16(fit);
+            started = true;
         }
         return true;
     }
@@ -297,23 +334,92 @@ private:
     qint64 at_ = 0;
 };
 
+// The version of a workbook stream whose first record is the BOF of Excel 5.0 and later (0x0809):
+// the one the BOF names; where it names none (0, as some writers leave it in a file of records
+// alone), the one the records are laid out in, told by the first record whose layout differs
+// (the lengths of texts, the size of an XF, the records of Excel 97 alone); Excel 97 when none does.
+Biff laterVersionOf(const QByteArray& stream)
+{
+    Records records(stream, 0);
+    Record r;
+    QString detail;
+    while (records.next(&r, &detail)) {
+        const char* d = r.data.data();
+        const qsizetype size = r.data.size();
+        switch (r.type) {
+        case 0x0809:
+            if (size >= 2 && (u16(d) == 0x0600 || u16(d) == 0x0500))
+                return u16(d) == 0x0600 ? Biff::V8 : Biff::V5;
+            break;
+        case 0x00FC: case 0x00FD: case 0x01AE: return Biff::V8; // SST, LABELSST, SUPBOOK
+        case 0x00E0:
+            if (size == 20 || size == 16)
+                return size == 20 ? Biff::V8 : Biff::V5;
+            break;
+        case 0x0204: case 0x0085: { // LABEL (two bytes of length), BOUNDSHEET (one)
+            const qsizetype lengthAt = 6, lengthBytes = r.type == 0x0204 ? 2 : 1;
+            if (size < lengthAt + lengthBytes)
+                break;
+            const qsizetype count = lengthBytes == 2 ? u16(d + lengthAt) : quint8(d[lengthAt]);
+            const qsizetype text = size - lengthAt - lengthBytes;
+            if (count > 0 && text == count)
+                return Biff::V5;
+            if (count > 0 && (text == count + 1 || text == 2 * count + 1))
+                return Biff::V8;
+            break;
+        }
+        default: break;
+        }
+    }
+    return Biff::V8;
+}
+
 // What the format records say of numbers and texts: those of the workbook, and those an old
 // sheet carries of its own (each sheet of an Excel 4.0 workbook does).
 struct NumberFormats {
     Biff version = Biff::V8;
+    // The code page of texts: the one a CODEPAGE record names; without one, that of the first
+    // font's character set (1252 where that names none).
     int codePage = 1252;
+    bool codePageNamed = false;
     bool date1904 = false;
     QHash<int, QString> codes; // by id; by position up to Excel 4.0
     int count = 0;             // FORMAT records read
     QVector<int> xfFormats;    // the format each XF names
-    bool inheritedCodes = false, inheritedXfs = false;
+    QVector<int> xfFonts;      // the font each XF names
+    QVector<int> fontPages;    // the code page of each FONT record's character set, 0 for none
+    bool inheritedCodes = false, inheritedXfs = false, inheritedFonts = false;
 
     // The formats a sheet starts from: the workbook's, until it has records of its own.
     NumberFormats forSheet() const
     {
         NumberFormats f = *this;
-        f.inheritedCodes = f.inheritedXfs = true;
+        f.inheritedCodes = f.inheritedXfs = f.inheritedFonts = true;
         return f;
+    }
+    void nameCodePage(int page)
+    {
+        codePage = page;
+        codePageNamed = true;
+    }
+    void addFont(int page)
+    {
+        if (inheritedFonts) {
+            fontPages.clear();
+            inheritedFonts = false;
+        }
+        fontPages << page;
+        if (fontPages.size() == 1 && page && !codePageNamed)
+            codePage = page;
+    }
+    // The code page of a text in a cell of that XF: where no CODEPAGE record names one, that of
+    // the cell's font (fonts are numbered 0 to 3, then 5 on: there is no font 4).
+    int textPageOf(int xf) const
+    {
+        if (codePageNamed || xf < 0 || xf >= xfFonts.size() || xfFonts[xf] == 4)
+            return codePage;
+        const int font = xfFonts[xf] > 4 ? xfFonts[xf] - 1 : xfFonts[xf];
+        return font < fontPages.size() && fontPages[font] ? fontPages[font] : codePage;
     }
     void addFormat(int id, const QString& code)
     {
@@ -326,13 +432,15 @@ struct NumberFormats {
         ++count;
         kinds_.clear();
     }
-    void addXf(int format)
+    void addXf(int format, int font)
     {
         if (inheritedXfs) {
             xfFormats.clear();
+            xfFonts.clear();
             inheritedXfs = false;
         }
         xfFormats << format;
+        xfFonts << font;
         kinds_.clear();
     }
     int nextFormatPosition() const { return inheritedCodes ? 0 : count; }
@@ -385,19 +493,18 @@ struct XlsWorkbook::Impl {
     };
     QVector<Range> ranges;
 
+    bool bare = false; // a file of records alone, no compound file
+
     bool old() const { return version <= Biff::V4; }
     bool biff8() const { return version == Biff::V8; }
-    // Whether a BOF record of that kind starts a worksheet: up to Excel 4.0, as there, any kind
-    // but a chart, a macro sheet or a workbook.
+    // Whether a BOF record of that kind starts a worksheet: up to Excel 4.0, and in a file of
+    // records alone, any kind but a chart, a macro sheet or a workbook.
     bool worksheetKind(quint16 kind) const
     {
-        return old() ? kind != ChartBof && kind != MacroBof && kind != BookBof : kind == WorksheetBof;
+        return old() || bare ? kind != ChartBof && kind != MacroBof && kind != BookBof : kind == WorksheetBof;
     }
 
-    QString damaged(const QString& detail) const
-    {
-        return QStringLiteral("\"%1\" is damaged: %2.").arg(shown(path), detail);
-    }
+    QString damaged(const QString& detail) const { return WorkbookDamaged(path, detail); }
 
     // The code page of the first text met that the converter cannot read (one it does not know,
     // with bytes beyond ASCII); 0 while none is. Such a text is told, never read as marks.
@@ -449,6 +556,8 @@ struct XlsWorkbook::Impl {
         quint8 flags = 0;
         quint16 runs = 0;
         quint32 phonetic = 0;
+        if (count == 0 && p.left() == 0) // an empty text whose writer left out its option byte
+            return true;
         if (!p.u8(&flags))
             return false;
         if (kind == Text::Rich && (((flags & 0x08) && !p.u16(&runs)) || ((flags & 0x04) && !p.u32(&phonetic))))
@@ -467,16 +576,21 @@ struct XlsWorkbook::Impl {
     }
     static bool isFormatRecord(Rec kind)
     {
-        return kind == Rec::CodePage || kind == Rec::DateMode || kind == Rec::Format || kind == Rec::Xf;
+        return kind == Rec::CodePage || kind == Rec::DateMode || kind == Rec::Font || kind == Rec::Format || kind == Rec::Xf;
     }
-    // A CODEPAGE, 1904, FORMAT or XF record read into *f. A format only tells whether a number
-    // is a date: one cut short is read as far as it goes, never refusing the workbook.
+    // A CODEPAGE, 1904, FONT, FORMAT or XF record read into *f. A format only tells whether a
+    // number is a date, a font the code page of texts where no CODEPAGE names one: one cut short
+    // is read as far as it goes, never refusing the workbook.
     void readFormatRecord(Rec kind, QByteArrayView data, NumberFormats* f) const
     {
         switch (kind) {
         case Rec::CodePage:
             if (data.size() >= 2)
-                f->codePage = textCodePage(u16(data.data()));
+                f->nameCodePage(textCodePage(u16(data.data())));
+            break;
+        case Rec::Font:
+            // its character set in the thirteenth byte since Excel 5.0; none before
+            f->addFont(!old() && data.size() >= 13 ? charsetCodePage(quint8(data[12])) : 0);
             break;
         case Rec::DateMode: f->date1904 = data.size() >= 2 && u16(data.data()) == 1; break;
         case Rec::Format: {
@@ -495,10 +609,12 @@ struct XlsWorkbook::Impl {
             // Its number format: the low six bits of the third byte in Excel 2.x, the second byte
             // in 3.0 and 4.0, a 16-bit index after two bytes since 5.0; -1 (plain numbers) when
             // the record is cut before it, so that the XFs after it keep their indexes.
+            // Its font: the first byte, 16 bits since 5.0.
             int format = -1;
             if (data.size() >= (version == Biff::V2 ? 3 : old() ? 2 : 4))
                 format = version == Biff::V2 ? quint8(data[2]) & 0x3F : old() ? quint8(data[1]) : u16(data.data() + 2);
-            f->addXf(format);
+            const int font = data.size() >= 2 ? (old() ? quint8(data[0]) : u16(data.data())) : -1;
+            f->addXf(format, font);
             break;
         }
         default: break;
@@ -572,7 +688,7 @@ bool XlsWorkbook::Impl::decrypt(QString* error)
     QString detail;
     if (!records.next(&r, &detail) || r.type != 0x0809 || r.data.size() < 2)
         return true; // no workbook of these versions: readGlobals says so
-    const bool biff8 = u16(r.data.data()) == 0x0600;
+    const bool biff8 = version == Biff::V8;
     const qsizetype filePassAt = records.position();
     if (!records.next(&r, &detail) || recordOf(r.type, Biff::V8) != Rec::FilePass)
         return true;
@@ -581,14 +697,12 @@ bool XlsWorkbook::Impl::decrypt(QString* error)
     const auto cipher = WorkbookCipher::forFilePass(r.data, biff8, &outcome, &method);
     switch (outcome) {
     case WorkbookCipher::Outcome::Ready: break;
-    case WorkbookCipher::Outcome::OtherPassword: *error = protectedByPassword(path); return false;
+    case WorkbookCipher::Outcome::OtherPassword: *error = WorkbookProtected(path); return false;
     case WorkbookCipher::Outcome::CutShort:
         *error = damaged(QStringLiteral("its FILEPASS record is cut short"));
         return false;
     case WorkbookCipher::Outcome::UnknownMethod:
-        *error = QStringLiteral("\"%1\" is encrypted by a method the program cannot decrypt (%2), so it cannot be "
-                                "read. Save it without a password and try again.")
-                     .arg(shown(path), method);
+        *error = WorkbookEncryptedBy(path, method);
         return false;
     }
     decryptedFrom = filePassAt;
@@ -604,17 +718,14 @@ bool XlsWorkbook::Impl::decrypt(QString* error)
     return true;
 }
 
+// The workbook's records of Excel 5.0 and later, from its BOF to its EOF; the stream starts with
+// a BOF of the workbook (globals) and version is known.
 bool XlsWorkbook::Impl::readGlobals(QString* error)
 {
     Records records(stream, 0);
     Record r;
     QString detail;
-    if (!records.next(&r, &detail) || r.type != 0x0809 || r.data.size() < 4
-        || (u16(r.data.data()) != 0x0600 && u16(r.data.data()) != 0x0500) || u16(r.data.data() + 2) != GlobalsBof) {
-        *error = QStringLiteral("\"%1\" is not an Excel 97-2003 or Excel 5.0/95 workbook.").arg(shown(path));
-        return false;
-    }
-    version = u16(r.data.data()) == 0x0600 ? Biff::V8 : Biff::V5;
+    records.next(&r, &detail); // the BOF of the workbook, which the caller has read
     formats.version = version;
     QVector<int> listedOf; // every sheet listed -> index into sheets, or -1
     QVector<bool> internalBooks;
@@ -639,10 +750,11 @@ bool XlsWorkbook::Impl::readGlobals(QString* error)
         case Rec::FilePass:
             if (at == decryptedFrom)
                 break;
-            *error = protectedByPassword(path);
+            *error = WorkbookProtected(path);
             return false;
         case Rec::CodePage:
         case Rec::DateMode:
+        case Rec::Font:
         case Rec::Format:
         case Rec::Xf:
             readFormatRecord(kind, r.data, &formats);
@@ -783,7 +895,7 @@ bool XlsWorkbook::Impl::readOldStream(QString* error)
                 sheetDepth = book ? -1 : sheetDepth;
             break;
         case Rec::FilePass:
-            *error = protectedByPassword(path);
+            *error = WorkbookProtected(path);
             return false;
         case Rec::BoundSheet:
             if (sheetDepth < 0 && depth == 1) {
@@ -798,6 +910,7 @@ bool XlsWorkbook::Impl::readOldStream(QString* error)
             break;
         case Rec::CodePage:
         case Rec::DateMode:
+        case Rec::Font:
         case Rec::Format:
         case Rec::Xf:
             if (sheetDepth < 0 && depth == 1) {
@@ -905,13 +1018,11 @@ bool XlsWorkbook::Impl::readCells(int sheet, WorkbookCells* cells, QString* erro
         || !worksheetKind(u16(r.data.data() + 2)))
         return fail(QStringLiteral("it does not start where the workbook says"));
     NumberFormats own = formats.forSheet(); // an old sheet carries formats of its own
-    // A cell's value follows its row, column and XF index; in Excel 2.x three bytes of cell
-    // attributes, the first naming the XF (63: the one the last IXFE record named).
-    const qsizetype at = version == Biff::V2 ? 7 : 6;
     int ixfe = 0;
     int depth = 1;       // charts embedded in the sheet bring records of their own
     int pendingRow = -1; // a formula whose text follows in a STRING record
     int pendingColumn = -1;
+    int pendingXf = 0;
     auto add = [&](int row, int column, const QVariant& value) {
         if (value.metaType().id() == QMetaType::QString && static_cast<const QString*>(value.constData())->isEmpty())
             return;
@@ -935,10 +1046,17 @@ bool XlsWorkbook::Impl::readCells(int sheet, WorkbookCells* cells, QString* erro
         const qsizetype size = r.data.size();
         const int row = size >= 4 ? u16(data) : 0;
         const int column = size >= 4 ? u16(data + 2) : 0;
+        // A cell's value follows its row, column and XF index; in Excel 2.x's own records three
+        // bytes of cell attributes, the first naming the XF (63: the one the last IXFE record
+        // named), and a text's length in one byte. The later versions' records (0x02xx, 0x04xx)
+        // keep their layout in a 2.x file too.
+        const bool biff2Layout = version == Biff::V2 && r.type < 0x0100;
+        const qsizetype at = biff2Layout ? 7 : 6;
+        const int lengthBytes = biff2Layout ? 1 : 2;
         int xf = 0;
         if (size >= at)
-            xf = version == Biff::V2 ? quint8(data[4]) & 0x3F : u16(data + 4);
-        if (version == Biff::V2 && xf == 63)
+            xf = biff2Layout ? quint8(data[4]) & 0x3F : u16(data + 4);
+        if (biff2Layout && xf == 63)
             xf = ixfe;
         auto number = [&](double v, int format) { return NumberCellValue(v, own.kindOf(format), own.date1904); };
         auto cutShort = [&](const char* record) {
@@ -947,13 +1065,13 @@ bool XlsWorkbook::Impl::readCells(int sheet, WorkbookCells* cells, QString* erro
             *error = unreadableText();
             return false;
         };
-        if (old() && Impl::isFormatRecord(kind)) {
+        if ((old() || bare) && Impl::isFormatRecord(kind)) {
             readFormatRecord(kind, r.data, &own);
             continue;
         }
         switch (kind) {
         case Rec::FilePass:
-            *error = protectedByPassword(path);
+            *error = WorkbookProtected(path);
             return false;
         case Rec::Ixfe:
             if (size < 2)
@@ -999,7 +1117,7 @@ bool XlsWorkbook::Impl::readCells(int sheet, WorkbookCells* cells, QString* erro
         case Rec::RString: {
             Pieces p(r.data.sliced(std::min<qsizetype>(at, size)));
             QString text;
-            if (size < at || !readString(p, version == Biff::V2 ? 1 : 2, own.codePage, &text))
+            if (size < at || !readString(p, lengthBytes, own.textPageOf(xf), &text))
                 return cutShort(kind == Rec::Label ? "LABEL" : "RSTRING");
             add(row, column, text);
             break;
@@ -1020,6 +1138,7 @@ bool XlsWorkbook::Impl::readCells(int sheet, WorkbookCells* cells, QString* erro
             } else if (data[at] == 0) { // text: in the STRING record that follows
                 pendingRow = row;
                 pendingColumn = column;
+                pendingXf = xf;
             } else if (data[at] == 1) { // Boolean; 2 is an error, 3 an empty text
                 add(row, column, data[at + 2] != 0);
             }
@@ -1030,7 +1149,7 @@ bool XlsWorkbook::Impl::readCells(int sheet, WorkbookCells* cells, QString* erro
                 break;
             Pieces p = continued(r, records);
             QString text;
-            if (!readString(p, version == Biff::V2 ? 1 : 2, own.codePage, &text))
+            if (!readString(p, lengthBytes, own.textPageOf(pendingXf), &text))
                 return cutShort("STRING");
             add(pendingRow, pendingColumn, text);
             pendingRow = pendingColumn = -1;
@@ -1063,10 +1182,12 @@ std::unique_ptr<XlsWorkbook> XlsWorkbook::open(const QString& path, QString* err
     }
     const QByteArray head = file.peek(8);
     if (startsWithBof(head)) {
-        const auto version = oldVersionOf(u16(head.constData()));
-        if (!version) {
-            *error = QStringLiteral("\"%1\" is an Excel file of a version other than 2.x, 3.0 and 4.0 that is not kept in "
-                                    "a compound file, so it cannot be read.")
+        // Records alone: of Excel 2.x to 4.0 as those versions wrote them, of later versions as
+        // some writers do (a worksheet, or a workbook's stream, not kept in a compound file).
+        const quint16 bofType = u16(head.constData());
+        const auto version = oldVersionOf(bofType);
+        if (!version && bofType != 0x0809) {
+            *error = QStringLiteral("\"%1\" is an Excel file of a version the program does not know, so it cannot be read.")
                          .arg(shown(path));
             return nullptr;
         }
@@ -1074,10 +1195,12 @@ std::unique_ptr<XlsWorkbook> XlsWorkbook::open(const QString& path, QString* err
             *error = QStringLiteral("\"%1\" is too large to read: more than %2 bytes.").arg(shown(path)).arg(MaxStreamBytes);
             return nullptr;
         }
-        impl->version = *version;
         impl->stream = file.readAll();
         file.close();
-        if (!impl->readOldStream(error))
+        impl->bare = true;
+        impl->version = version ? *version : laterVersionOf(impl->stream);
+        const bool globals = !version && head.size() >= 8 && u16(head.constData() + 6) == GlobalsBof;
+        if (globals ? !impl->decrypt(error) || !impl->readGlobals(error) : !impl->readOldStream(error))
             return nullptr;
         if (impl->sheets.isEmpty()) {
             *error = QStringLiteral("\"%1\" holds no worksheet.").arg(shown(path));
@@ -1088,11 +1211,6 @@ std::unique_ptr<XlsWorkbook> XlsWorkbook::open(const QString& path, QString* err
         QString detail;
         if (!compound.open(&file, &detail)) {
             *error = impl->damaged(detail);
-            return nullptr;
-        }
-        // An Office file encrypted as a whole (an ".xlsx" saved with a password) is such a file too.
-        if (compound.hasStream(QStringLiteral("EncryptedPackage"))) {
-            *error = protectedByPassword(path);
             return nullptr;
         }
         const QString name = compound.hasStream(QStringLiteral("Workbook")) ? QStringLiteral("Workbook")
@@ -1109,6 +1227,15 @@ std::unique_ptr<XlsWorkbook> XlsWorkbook::open(const QString& path, QString* err
         }
         file.close();
         impl->stream = std::move(*bytes);
+        // the workbook's BOF, naming Excel 97-2003 or 5.0/95
+        const QByteArray& stream = impl->stream;
+        const quint16 bofVersion = stream.size() >= 8 ? u16(stream.constData() + 4) : 0;
+        if (stream.size() < 8 || u16(stream.constData()) != 0x0809 || u16(stream.constData() + 2) < 4
+            || (bofVersion != 0x0600 && bofVersion != 0x0500) || u16(stream.constData() + 6) != GlobalsBof) {
+            *error = QStringLiteral("\"%1\" is not an Excel 97-2003 or Excel 5.0/95 workbook.").arg(shown(path));
+            return nullptr;
+        }
+        impl->version = bofVersion == 0x0600 ? Biff::V8 : Biff::V5;
         if (!impl->decrypt(error) || !impl->readGlobals(error))
             return nullptr;
     }

@@ -3,6 +3,10 @@
 // "Workbook" or "Book" stream of a compound file (compoundfile.h), and those of Excel 2.x, 3.0
 // and 4.0 (BIFF2 to BIFF4), which make up the file alone: a worksheet, whose one sheet takes the
 // file's name, or an Excel 4.0 workbook, whose sheets follow its own records in their order.
+// Records of Excel 5.0 and later alone in a file, as some writers leave them, are read the same
+// way (a worksheet, or a workbook's stream), in the version their BOF names or, where it names
+// none, the one their layout shows. Excel 2.x files may hold the cell records of the later
+// versions (LABEL, NUMBER, RK, BOOLERR, FORMULA, STRING), read by their own layout.
 // The worksheets in their order (chart, macro and module sheets are left out), then the names
 // that refer to one area of one sheet (built-in and hidden names, and names of formulas,
 // constants or several areas, are left out; an area of all rows counts as whole columns, one of
@@ -16,16 +20,18 @@
 // codes count, and each sheet of a 4.0 workbook may have formats of its own), in the 1900 or
 // 1904 date system. Texts are kept as the file has them (CR LF stays CR LF); in Excel 97 only
 // shared strings carry rich-text runs and phonetic data, every other text's option byte names
-// no more than its character width; texts before Excel 97 are read in the code page the file
-// names (Excel 2.x and 3.0's ANSI and Macintosh marks included; a text beyond ASCII in a page
-// the converter does not know is told, naming the page). A workbook encrypted with the password
+// no more than its character width (a text of no characters may lack it); texts before Excel 97
+// are read in the code page the file names (Excel 2.x and 3.0's ANSI and Macintosh marks
+// included; a text beyond ASCII in a page the converter does not know is told, naming the page)
+// or, where no CODEPAGE record names one, in that of the character set of the cell's font (of
+// the first font for sheet names and names; 1252 where fonts name none, as before Excel 5.0). A workbook encrypted with the password
 // Excel gives a workbook it protects only from changes is decrypted (xlsencryption.h).
 // Every length, count and position the file states is checked against the file: a record that
 // runs past its stream, more sheets than a workbook can number, a cell naming a shared string
 // the table does not hold (some writers state more than they write) or a cell outside its
 // records is reported as damage.
-// Does not: read workbooks encrypted with a password of the user's (FILEPASS; nor an Office file
-// encrypted as a whole), nor the records of Excel 5.0 and later outside a compound file.
+// Does not: read workbooks encrypted with a password of the user's (FILEPASS), nor an Office
+// file encrypted as a whole (Workbook::open hands those to packageencryption.h).
 #include "workbook.h"
 
 class XlsWorkbook : public Workbook {

@@ -151,13 +151,38 @@ QString decodeEscapes(QString text)
     return out;
 }
 
+// A text without the XML white space at either end, which Excel drops from a <t> that does not
+// say xml:space="preserve" (an escaped "_x0020_" is no such space: escapes are decoded later).
+// The view holds UTF-16 (QStringView) or bytes as written (QByteArrayView).
+template <typename View>
+View withoutOuterXmlSpace(View text)
+{
+    auto isSpace = [&](qsizetype i) {
+        char16_t c;
+        if constexpr (std::is_same_v<View, QByteArrayView>)
+            c = uchar(text[i]);
+        else
+            c = text[i].unicode();
+        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+    };
+    qsizetype from = 0, to = text.size();
+    while (from < to && isSpace(from))
+        ++from;
+    while (to > from && isSpace(to - 1))
+        --to;
+    return text.sliced(from, to - from);
+}
+
 // The text of a shared or inline string (the reader stands on its start element): the "t"
-// elements joined, phonetic runs ("rPh") left out.
+// elements joined, phonetic runs ("rPh") left out. A <t> without xml:space="preserve" loses the
+// white space at its ends, but for a run of a rich text that is white space alone (the blank
+// between two runs), which Excel keeps.
 template <typename Reader>
 QString readStringItem(Reader& xml)
 {
-    QString text, run;
+    QString text, run, space;
     int depth = 1;
+    bool inRun = false;
     while (depth > 0 && !xml.atEnd()) {
         const auto token = xml.readNext();
         if (token == Reader::StartElement) {
@@ -166,12 +191,21 @@ QString readStringItem(Reader& xml)
             } else if (xml.nameIs(QLatin1StringView("rPh"))) {
                 xml.skipCurrentElement();
             } else if (xml.nameIs(QLatin1StringView("t"))) {
+                xml.attribute(QLatin1StringView("xml:space"), &space);
                 xml.readElementText(true, &run);
-                text += run;
+                if (space == u"preserve")
+                    text += run;
+                else if (const QStringView kept = withoutOuterXmlSpace(QStringView(run)); !kept.isEmpty() || !inRun)
+                    text += kept;
+                else
+                    text += run;
             } else {
+                inRun = inRun || xml.nameIs(QLatin1StringView("r"));
                 ++depth;
             }
         } else if (token == Reader::EndElement) {
+            if (xml.nameIs(QLatin1StringView("r")))
+                inRun = false;
             --depth;
         }
     }
@@ -567,10 +601,7 @@ struct XlsxWorkbook::Impl {
     QStringList sharedStrings;
     QVector<NumberKind> numberKinds; // per cell style
 
-    QString damaged(const QString& detail) const
-    {
-        return QStringLiteral("\"%1\" is damaged: %2.").arg(shown(path), detail);
-    }
+    QString damaged(const QString& detail) const { return WorkbookDamaged(path, detail); }
 
     // The entries by the part each holds: a part's name ignores letter case, and some writers
     // store its folders parted by backslashes.
@@ -1115,12 +1146,16 @@ bool XlsxWorkbook::Impl::cellValue(const QString& ref, QStringView type, int sty
             *value = trueText(text.trimmed());
     } else if (type == u"d") {
         if (const QString trimmed = text.trimmed(); v && !trimmed.isEmpty()) {
-            const auto d = ExcelIsoDateTime(trimmed, date1904);
-            if (!d) {
+            // Strict Open XML keeps a duration ([h]:mm:ss) so: it reads as the serial it stands
+            // for, in the cell's format, as the number a transitional file holds.
+            const bool duration = trimmed.startsWith(QLatin1Char('P')) || trimmed.startsWith(QLatin1String("-P"));
+            const auto days = duration ? ExcelIsoDuration(trimmed) : std::nullopt;
+            const auto d = duration ? std::nullopt : ExcelIsoDateTime(trimmed, date1904);
+            if (!days && !d) {
                 *detail = QStringLiteral("cell %1 holds \"%2\", which is no date or time").arg(ref, text);
                 return false;
             }
-            *value = *d;
+            *value = days ? NumberCellValue(*days, numberKindOf(style), date1904) : QVariant(*d);
         }
     } else if (type == u"e") {
         // an error value (#DIV/0! ...) reads as an empty cell
@@ -1145,12 +1180,11 @@ bool XlsxWorkbook::Impl::readCellsOf(Reader& xml, WorkbookCells* cells, QString*
     const QLatin1StringView rowName("row"), cellName("c"), valueName("v"), inlineName("is");
     int row = -1, column = -1;
     QString ref, type, style, v, inlineText;  // kept between cells: their buffers are reused
-    // The place of the cell whose attributes were read, then its value taken into *cells.
+    // The place of the cell whose attributes were read, then its value taken into *cells. A cell
+    // without a reference, or with one that is none ("0", "A0", "1A"), follows the cell before it
+    // in its row, as Excel places it.
     auto place = [&] {
-        if (!ref.isEmpty()) {
-            if (!parseCellReference(QStringView(ref), &row, &column))
-                return fail(QStringLiteral("\"%1\" is no cell reference").arg(ref));
-        } else {
+        if (ref.isEmpty() || !parseCellReference(QStringView(ref), &row, &column)) {
             row = std::max(row, 0);
             if (++column >= MaxColumns)
                 return fail(QStringLiteral("a row has more than %1 cells").arg(MaxColumns));
@@ -1185,7 +1219,8 @@ bool XlsxWorkbook::Impl::readCellsOf(Reader& xml, WorkbookCells* cells, QString*
                 }
             } else if (c.content == Content::InlineString && t == UsualType::InlineString) {
                 if (references.parse(c.ref, &row, &column)) {
-                    if (const QString text = cellTextOf(c.text); !text.isEmpty()) // an empty text is no value
+                    // a <t> without attributes (no xml:space="preserve"); an empty text is no value
+                    if (const QString text = cellTextOf(withoutOuterXmlSpace(c.text)); !text.isEmpty())
                         cells->addValue(row, column, QVariant(text));
                     return true;
                 }
@@ -1202,7 +1237,7 @@ bool XlsxWorkbook::Impl::readCellsOf(Reader& xml, WorkbookCells* cells, QString*
         style = QString::fromLatin1(c.style);
         inlineText.clear();
         if (c.content == Content::InlineString)
-            inlineText = cellTextOf(c.text);
+            inlineText = cellTextOf(withoutOuterXmlSpace(c.text));
         else if (c.content == Content::Value)
             v = QString::fromUtf8(c.text);
         return place() && take(c.content == Content::Value, c.content == Content::InlineString);
@@ -1267,7 +1302,22 @@ std::unique_ptr<XlsxWorkbook> XlsxWorkbook::open(const QString& path, QString* e
 {
     auto impl = std::make_unique<Impl>();
     impl->path = path;
-    if (!impl->archive.open(path, ZIP_RDONLY)) {
+    const bool opened = impl->archive.open(path, ZIP_RDONLY);
+    return read(std::move(impl), opened, error);
+}
+
+std::unique_ptr<XlsxWorkbook> XlsxWorkbook::open(const QString& path, const QByteArray& package, QString* error)
+{
+    auto impl = std::make_unique<Impl>();
+    impl->path = path;
+    const bool opened = impl->archive.openBytes(package, path);
+    return read(std::move(impl), opened, error);
+}
+
+std::unique_ptr<XlsxWorkbook> XlsxWorkbook::read(std::unique_ptr<Impl> impl, bool opened, QString* error)
+{
+    const QString path = impl->path;
+    if (!opened) {
         QString why = impl->archive.error();
         const QString named = path + QStringLiteral(": ");
         if (why.startsWith(named))

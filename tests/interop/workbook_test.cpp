@@ -102,6 +102,17 @@ TEST(Workbook, ReadsCellsInTheirOwnKinds)
                             "d:61 | t:1900-03-01 00:00:00"};
     const QStringList day60of1904{"d:59.5 | t:1904-02-29 12:00:00", "d:60 | t:1904-03-01 00:00:00",
                                   "d:60.3333333333333 | t:1904-03-01 08:00:00", "d:61 | t:1904-03-02 00:00:00"};
+    // 0, 24 h, 36.5 h, 1.5 h and a negative duration in the format [h]:mm:ss: serials 0, 1,
+    // 1.52..., 0.0625 read as the dates of those serials (as any duration does); the negative one
+    // is no date, so a number
+    const QString durations = "Zero | Day | Day and a half | Hour and a half | Negative";
+    const QStringList durationRows{
+        "t:1899-12-30 00:00:00 | t:1900-01-01 00:00:00 | t:1900-01-01 12:30:00 | t:1899-12-30 01:30:00 | d:-0.0625",
+        "t:1899-12-30 00:00:00 | t:1900-01-01 00:00:00 | t:1900-01-01 12:30:00 | t:1899-12-30 01:30:00 | d:-1.5"};
+    QStringList labelRows; // a LABEL of no characters without its option byte in row 5
+    for (int r = 1; r <= 23; ++r)
+        labelRows << QString("s:k%1 | %2 | d:%1").arg(r).arg(r == 5 ? "s:null" : QString("s:t%1").arg(r));
+    const QString bare = "Key | Text | Qty | When";
     const TableCase cases[] = {
         {"xlsx/workbook.xlsx", "Items", items,
          {"s:00123 | s:Widget, large | d:12.5 | b:1 | t:2024-03-14 00:00:00 | s:x | s:O'Brien",
@@ -238,6 +249,43 @@ TEST(Workbook, ReadsCellsInTheirOwnKinds)
         {"xlsx/day-60.xlsx", "Dates", "Serial | When", day60},
         {"xls/day-60-1904.xls", "Dates", "Serial | When", day60of1904},
         {"xlsx/day-60-1904.xlsx", "Dates", "Serial | When", day60of1904},
+        // Durations as Excel saves them in Strict Open XML (type "d", "PT24H0M0.000S"), in Strict
+        // and in transitional namespaces, read as the serials of the transitional file
+        {"xlsx/durations-strict.xlsx", "Durations", durations, durationRows},
+        {"xlsx/durations.xlsx", "Durations", durations, durationRows},
+        {"xlsx/durations-serials.xlsx", "Durations", durations, durationRows},
+        // cells whose r is no reference ("0", "A0", "XFE1", "1A", empty) or missing follow the cell
+        // before them in their row, in rows with and without r
+        {"xlsx/cell-references.xlsx", "Cells", "Key | Name | Qty",
+         {"s:k1 | s:one | d:1", "s:k2 | s:two | d:2", "s:null | s:null | s:null", "s:k5 | s:null | d:5",
+          "s:null | s:six | d:6", "d:7 | s:null | s:null"}},
+        // white space at either end of a <t> without xml:space="preserve" dropped (blanks, tabs,
+        // line feeds), kept with it; a run of white space alone between runs kept; a <t> of blanks
+        // alone is empty
+        {"xlsx/text-blanks.xlsx", "Texts", "Plain | Preserved | Tabs | Line feeds | Runs | Run ends | Blank | Inline | "
+                                           "Inline kept | Inline runs",
+         {"s:text | s:   kept    | s:tab | s:line feed | s:hello world | s:ab | s:null | s:inline | s:  inline\t | s:x\ty"}},
+        // Excel 5.0/95 without a CODEPAGE record: each cell's text in the code page of its font's
+        // character set (Cyrillic, and Greek for the second XF, a formula's text too), the sheet's
+        // name in that of the first font; with a CODEPAGE record, that page, whatever the fonts say
+        {"xls/biff5-charset-two.xls", "Документ", "Ключ | Κείμενο | Τύπος",
+         {"s:Универсальный передаточный документ | s:Καλημέρα κόσμε | s:Γειά"}},
+        {"xls/biff5-charset-codepage.xls", "Ëèñò1", "Key | Óíèâåðñàëüíûé ïåðåäàòî÷íûé äîêóìåíò", {}},
+        {"xls/label-empty.xls", "Labels", "Key | Text | Qty", labelRows},
+        // a string whose option byte is alone in a CONTINUE record of one byte, its characters (two
+        // bytes each) at the start of the next without a byte of their width; a string split
+        // around a CONTINUE record of no bytes
+        {"xls/sst-flags-alone.xls", "Items", "Name", {"s:Item 1", "s:Item 2", "s:Item 3", "s:Item 4", "s:Продолжение", "s:After"}},
+        {"xls/sst-continue-empty.xls", "Items", "Name", {"s:Item 1", "s:Item 2", "s:Item 3", "s:Item 4", "s:Продолжение", "s:After"}},
+        // Excel 97-2003 and 5.0/95 records alone in a file, their BOF of version 0 (of 6 bytes, of
+        // 4): a worksheet named as the file, its formats in its own records
+        {"xls/bare-biff8.xls", "bare-biff8", bare, {"s:k1 | s:Größe Ω | d:2.5 | t:2024-03-14 00:00:00"}},
+        {"xls/bare-bof4.xls", "bare-bof4", bare, {"s:k1 | s:Größe Ω | d:2.5 | t:2024-03-14 00:00:00"}},
+        {"xls/bare-biff5.xls", "bare-biff5", bare, {"s:k1 | s:Größe € | d:2.5 | t:2024-03-14 00:00:00"}},
+        // an Excel 2.x worksheet of the later versions' cell records: LABEL, NUMBER, RK, BOOLERR,
+        // FORMULA of 3.0 with its STRING and of 4.0, beside 2.x's own FORMULA
+        {"xls/biff2-later-records.xls", "biff2-later-records", "Code | Name | Price | Added | Ok",
+         {"s:P-1 | s:Grüße | d:12.5 | t:2024-03-14 00:00:00 | b:1", "s:P-2 | s:Summe | d:3.75 | t:2023-03-15 00:00:00 | b:0"}},
         // shared-string cells with an empty <v>, an empty <v></v> and none are empty cells
         {"xlsx/empty-shared-string.xlsx", "Items", items,
          {"s:00123 | s:Widget, large | d:12.5 | b:1 | t:2024-03-14 00:00:00 | s:null | s:O'Brien",
@@ -265,6 +313,26 @@ QString tableText(Workbook& book, int index)
         return "error: " + error;
     const Shown s = shownTable(*table);
     return s.columns + " / " + s.rows.join(" / ");
+}
+
+// Excel 5.0/95 workbooks without a CODEPAGE record whose fonts are all of one character set: the
+// sheet's name and the texts in the code page that set stands for.
+TEST(Workbook, ReadsTextsInTheCodePageOfTheirFonts)
+{
+    const std::pair<int, QString> cases[] = {
+        {0, "Größe €"},         {1, "Größe €"},         {128, "こんにちは 世界"},      {129, "안녕하세요 세계"},
+        {134, "你好 世界"},     {136, "臺灣 你好"},     {161, "Καλημέρα κόσμε"},       {162, "Günaydın dünya"},
+        {163, "Tiếng Việt"},   {177, "שלום עולם"},     {178, "مرحبا بالعالم"},        {186, "Labas rytas ąčęėįšųūž"},
+        {204, "Универсальный передаточный документ"}, {222, "สวัสดี ชาวโลก"},          {238, "Żółć gęślą jaźń"},
+    };
+    for (const auto& [charset, text] : cases) {
+        const QString file = QString("xls/biff5-charset-%1.xls").arg(charset);
+        QString error;
+        const auto book = Workbook::open(dataFile(file), &error);
+        ASSERT_TRUE(book) << charset << ": " << error.toStdString();
+        EXPECT_EQ(book->tableNames(), QStringList{text.section(' ', 0, 0)}) << charset;
+        EXPECT_EQ(tableText(*book, 0), "Key | " + text + " / s:k1 | s:" + text) << charset;
+    }
 }
 
 // Each ".xls" reads as its ".xlsx" twin, and an ".xlsx" whose parts are stored otherwise as the
@@ -302,8 +370,8 @@ TEST(Workbook, ReadsTheSameFromXlsAndXlsx)
 
 // Workbooks as other programs write them that read as another: encrypted with the password Excel
 // gives a workbook it protects only from changes (RC4 with MD5 keys, RC4 CryptoAPI with keys of
-// 128 and 40 bits, XOR obfuscation in Excel 5.0/95 and 97-2003), each as the plain file it was
-// made from; a shared-string table that states more strings than it holds; a compound file whose
+// 128 and 40 bits, XOR obfuscation in Excel 5.0/95 and 97-2003, and ".xlsx" packages encrypted
+// whole), each as the plain file it was made from; a workbook stream alone in a file; a shared-string table that states more strings than it holds; a compound file whose
 // allocation table has more sectors than it needs; compound files that end in the padding of
 // their last sector, the workbook stream in the stream of small streams and in sectors of its
 // own, as the stream they hold.
@@ -318,6 +386,14 @@ TEST(Workbook, ReadsEncryptedAndCutFilesAsThePlainOnes)
         {"xls/pricelist.xls", "xls/sst-count.xls"},
         // a compound file with two spare sectors of its allocation table
         {"xls/pricelist.xls", "xls/spare-fat.xls"},
+        // ".xlsx" packages encrypted with Excel's own password: agile (SHA-512 and AES-256, SHA-1
+        // and AES-128), standard (4.2 with AES-128, 3.2 with AES-256)
+        {"xlsx/pricelist.xlsx", "xlsx/velvet-agile.xlsx"},
+        {"xlsx/pricelist.xlsx", "xlsx/velvet-agile-sha1.xlsx"},
+        {"xlsx/pricelist.xlsx", "xlsx/velvet-standard.xlsx"},
+        {"xlsx/pricelist.xlsx", "xlsx/velvet-standard-aes256.xlsx"},
+        // a workbook stream of Excel 97-2003 alone in a file
+        {"xls/records.xls", "xls/bare-book8.xls"},
     };
     for (const auto& [plain, twin] : twins) {
         QString error;
@@ -404,8 +480,25 @@ TEST(Workbook, RefusesHostileFilesWithAMessage)
         {"xls/book4-cut.xls", "book4-cut.xls\" is damaged: a record at byte 1472 runs past the end of its stream."},
         {"xls/biff4-password.xls", "biff4-password.xls\" is protected by a password, so it cannot be read."},
         {"xls/biff4-chart.xls", "biff4-chart.xls\" holds no worksheet."},
-        {"xls/unknown-version.xls", "unknown-version.xls\" is an Excel file of a version other than 2.x, 3.0 and 4.0 "
-                                    "that is not kept in a compound file, so it cannot be read."},
+        {"xls/unknown-version.xls", "unknown-version.xls\" is an Excel file of a version the program does not know, so "
+                                    "it cannot be read."},
+        // records of Excel 97-2003 alone in a file: a BOF and nothing after it
+        {"xls/bare-bof-only.xls", "bare-bof-only.xls\" is damaged: its records end before its end record."},
+        // ".xlsx" packages encrypted with a password of the user's (standard encryption), or with
+        // Excel's own and a verifier that fits no password (agile, standard)
+        {"xlsx/password-standard.xlsx", "password-standard.xlsx\" is protected by a password, so it cannot be read."},
+        {"xlsx/velvet-agile-bad-verifier.xlsx", "velvet-agile-bad-verifier.xlsx\" is protected by a password"},
+        {"xlsx/velvet-standard-bad-verifier.xlsx", "velvet-standard-bad-verifier.xlsx\" is protected by a password"},
+        // damaged packages: a descriptor missing a field, a package shorter than it says (agile,
+        // standard), one ending inside a block of its cipher, blocks of a size AES has not
+        {"xlsx/velvet-agile-no-salt.xlsx", "velvet-agile-no-salt.xlsx\" is damaged: its encryption descriptor lacks the "
+                                           "saltValue of keyData."},
+        {"xlsx/velvet-agile-short.xlsx", "velvet-agile-short.xlsx\" is damaged: its encrypted package holds "},
+        {"xlsx/velvet-standard-short.xlsx", "velvet-standard-short.xlsx\" is damaged: its encrypted package holds "},
+        {"xlsx/velvet-agile-cut-block.xlsx", "velvet-agile-cut-block.xlsx\" is damaged: its encrypted package ends inside "
+                                             "a block of its cipher."},
+        {"xlsx/velvet-agile-block-size.xlsx", "velvet-agile-block-size.xlsx\" is damaged: its encryption descriptor gives "
+                                              "keyData AES blocks of 24 bytes."},
         // a file that ends inside its workbook stream: in the stream of small streams, in sectors
         // of its own
         {"xls/padding-cut-stream.xls", "padding-cut-stream.xls\" is damaged: it ends before the data it names."},
@@ -463,6 +556,19 @@ TEST(Workbook, RefusesDamagedAndEmptySheetsWithAMessage)
          "biff3-long-label.xls\" is damaged: sheet \"biff3-long-label\": a LABEL record is cut short."},
         {"xls/biff4-far-cell.xls", "biff4-far-cell", "\"biff4-far-cell\" is too large to load: 65536 rows of 256 columns"},
         {"xls/formula-cut.xls", "Prices", "formula-cut.xls\" is damaged: sheet \"Prices\": a FORMULA record is cut short."},
+        // a LABEL of 7 bytes: its text's length cut; a later versions' LABEL in a 2.x file
+        // stating more characters than it holds
+        {"xls/label-cut.xls", "Labels", "label-cut.xls\" is damaged: sheet \"Labels\": a LABEL record is cut short."},
+        {"xls/biff2-later-cut.xls", "biff2-later-cut", "biff2-later-cut.xls\" is damaged: sheet \"biff2-later-cut\": a "
+                                                       "LABEL record is cut short."},
+        // durations of no parts, of years, and with no number, in Strict and transitional files
+        {"xlsx/durations-strict.xlsx", "PT", "durations-strict.xlsx\" is damaged: sheet \"PT\": cell A2 holds \"PT\", which "
+                                             "is no date or time."},
+        {"xlsx/durations-strict.xlsx", "P1Y", "cell A2 holds \"P1Y\", which is no date or time."},
+        {"xlsx/durations-strict.xlsx", "PTxH", "cell A2 holds \"PTxH\", which is no date or time."},
+        {"xlsx/durations.xlsx", "PT", "durations.xlsx\" is damaged: sheet \"PT\": cell A2 holds \"PT\""},
+        {"xlsx/durations.xlsx", "P1Y", "cell A2 holds \"P1Y\", which is no date or time."},
+        {"xlsx/durations.xlsx", "PTxH", "cell A2 holds \"PTxH\", which is no date or time."},
         // a text in a code page the program cannot convert, told, never read as replacement marks
         {"xls/codepage-unknown.xls", "Data", "codepage-unknown.xls\" is written in code page 4321, which the program cannot "
                                              "convert, so its texts cannot be read."},
@@ -731,7 +837,9 @@ TEST(Workbook, ScannerReadsSheetsAsQXmlStreamReaderDoes)
          inSheet("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Key</t></is></c></row><row r=\"2\"><c r=\"A2\" t=\"s\"><v/></c>"
                  "<c r=\"B2\" t=\"s\"><v></v></c><c r=\"C2\" t=\"s\"><v> </v></c><c r=\"D2\" t=\"s\"/><c r=\"E2\" t=\"s\"><v>0</v></c></row>"),
          false, "Key | F2 | F3 | F4 | F5 / s:null | s:null | s:null | s:null | s:zero"},
-        {"a bad reference", inSheet("<row><c r=\"1A\"><v>1</v></c></row>"), false, "\"1A\" is no cell reference"},
+        // a reference that is none: the cell follows the one before it
+        {"a bad reference", inSheet("<row><c r=\"1A\"><v>1</v></c><c r=\"B1\"><v>2</v></c><c r=\"A0\"><v>3</v></c></row>"),
+         false, "1 | 2 | 3"},
         {"no number", inSheet("<row><c r=\"A1\"><v>1,5</v></c></row>"), false, "cell A1 holds \"1,5\", which is no number"},
         {"a row too far", inSheet("<row r=\"1048577\"><c><v>1</v></c></row>"), false,
          "row 1048577 is beyond the last row"},
@@ -789,13 +897,19 @@ TEST(Workbook, ScannerReadsSheetsAsQXmlStreamReaderDoes)
     }
 }
 
-// Extensions, elements of other namespaces and alternate content read alike through the scanner
-// and through QXmlStreamReader.
-TEST(Workbook, ExtensionsReadAlikeEitherWay)
+// Extensions, elements of other namespaces and alternate content, cells whose r is no reference,
+// texts with white space at their ends and durations read alike through the scanner and through
+// QXmlStreamReader.
+TEST(Workbook, SheetsReadAlikeEitherWay)
 {
-    for (const char* file : {"xlsx/date1904-extension.xlsx", "xlsx/date1904-extension-only.xlsx", "xlsx/extension-elements.xlsx"}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"xlsx/date1904-extension.xlsx", "When | Own"}, {"xlsx/date1904-extension-only.xlsx", "When | Own"},
+        {"xlsx/extension-elements.xlsx", "When | Own"}, {"xlsx/cell-references.xlsx", "Key | Name | Qty / s:k1"},
+        {"xlsx/text-blanks.xlsx", "Plain | "},         {"xlsx/durations-strict.xlsx", "Zero | Day"},
+    };
+    for (const auto& [file, start] : cases) {
         const auto [scanned, windowed, parsed] = readBothWays(dataFile(file));
-        EXPECT_TRUE(parsed.startsWith("When | Own")) << file << ": " << parsed.toStdString();
+        EXPECT_TRUE(parsed.startsWith(start)) << file << ": " << parsed.toStdString();
         EXPECT_EQ(scanned, parsed) << file;
         EXPECT_EQ(windowed, parsed) << file;
     }
@@ -1016,23 +1130,35 @@ TEST(Workbook, ScannerDrawnThroughAWindowReadsAsWhole)
     EXPECT_TRUE(failing.sourceFailed());
 }
 
-// Damaged ".xls" files are read or refused with a message naming the file, never a crash, a
-// hang or a read out of bounds: every prefix of a small workbook, and a fixed series of random
-// edits (bytes changed, cut out, copied in) of it and of a LibreOffice workbook.
+// Damaged ".xls" files (and ".xlsx" packages encrypted in a compound file) are read or refused
+// with a message naming the file, never a crash, a hang or a read out of bounds: every prefix of
+// a small workbook, and a fixed series of random edits (bytes changed, cut out, copied in) of it
+// and of a LibreOffice workbook. Fewer of the encrypted packages, each of which makes its key.
 TEST(Workbook, DamagedXlsFilesAreReadOrRefused)
 {
     QList<QByteArray> variants;
     QRandomGenerator random(57);
-    for (const char* name : {"xls/records.xls", "xls/pricelist.xls", "xls/biff2.xls", "xls/book4.xls", "xls/format-options.xls",
-                             "xls/formula-0406.xls", "xls/velvet-cryptoapi.xls", "xls/velvet-xor.xls"}) {
+    const struct {
+        const char* name;
+        bool prefixes;
+        int edits;
+    } sources[] = {
+        {"xls/records.xls", true, 800},          {"xls/pricelist.xls", false, 800},   {"xls/biff2.xls", true, 800},
+        {"xls/book4.xls", true, 800},            {"xls/format-options.xls", true, 800}, {"xls/formula-0406.xls", true, 800},
+        {"xls/velvet-cryptoapi.xls", true, 800}, {"xls/velvet-xor.xls", true, 800},   {"xls/bare-biff8.xls", true, 800},
+        {"xls/sst-flags-alone.xls", true, 800},  {"xls/biff5-charset-two.xls", true, 800},
+        {"xls/biff2-later-records.xls", true, 800}, {"xlsx/velvet-standard.xlsx", false, 60},
+        {"xlsx/velvet-agile.xlsx", false, 30},
+    };
+    for (const auto& [name, prefixes, edits] : sources) {
         QFile f(dataFile(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
         const QByteArray file = f.readAll();
-        if (QByteArray(name) != "xls/pricelist.xls") {
+        if (prefixes) {
             for (qsizetype i = 0; i < file.size(); i += 5)
                 variants << file.left(i);
         }
-        for (int n = 0; n < 800; ++n) {
+        for (int n = 0; n < edits; ++n) {
             QByteArray bytes = file;
             for (int edits = 1 + random.bounded(3); edits > 0 && !bytes.isEmpty(); --edits) {
                 const int at = random.bounded(int(bytes.size()));
@@ -1191,6 +1317,24 @@ TEST(ExcelDates, ReadsIsoTexts)
     for (const auto& c : cases) {
         const auto d = ExcelIsoDateTime(QString::fromLatin1(c.text), c.date1904);
         EXPECT_EQ(d ? d->toString("yyyy-MM-dd HH:mm:ss") : QString(), QString(c.shown)) << c.text;
+    }
+}
+
+// The ISO 8601 durations of cells of type "d" in Strict Open XML, as days.
+TEST(ExcelDates, ReadsIsoDurations)
+{
+    const std::pair<const char*, double> cases[] = {
+        {"PT0H0M0.000S", 0},   {"PT24H0M0.000S", 1},      {"PT36H30M0.000S", 36.5 / 24}, {"PT1H30M0.000S", 1.5 / 24},
+        {"-PT1H30M0.000S", -1.5 / 24}, {"PT36.5H", 36.5 / 24}, {"P1DT12H", 1.5}, {"PT0,5S", 0.5 / 86400},
+        {"P2D", 2},            {"PT90M", 1.5 / 24},
+        // none: no part, a "T" with none after it, years, months, weeks, no number, parts out of order
+        {"P", -99},            {"PT", -99},               {"P1DT", -99},                 {"P1Y", -99},
+        {"P1M", -99},          {"P1W", -99},              {"PTxH", -99},                 {"PT1M2H", -99},
+        {"PT1.H", -99},        {"1H", -99},               {"", -99},
+    };
+    for (const auto& [text, days] : cases) {
+        const auto d = ExcelIsoDuration(QString::fromLatin1(text));
+        EXPECT_EQ(d.value_or(-99), days) << text;
     }
 }
 

@@ -2,7 +2,8 @@
 // workbook with a mapped column and the map kept for the next opening, an item update from an
 // ".xls" price list of formulas mapped by clicks and keys as a person does it, a workbook
 // protected by a password (of Excel 4.0 as of later versions) refused, and the CSV append that
-// leaves numbers in use in a red grid; an item update from formula cells other programs write.
+// leaves numbers in use in a red grid; an item update from formula cells other programs write and
+// from a workbook Excel encrypted with its own password.
 #include "interop/ui/frmimport.h"
 
 #include "interop/importfixture.h"
@@ -216,6 +217,36 @@ TEST_P(ImportWindowTest, WorkbookWithAPasswordIsRefusedSayingSo)
         EXPECT_TRUE(lastPrompt().contains("is protected by a password")) << file << ": " << lastPrompt().toStdString();
         EXPECT_EQ(w.findChild<QComboBox*>("Combo2")->count(), 0) << file;
         EXPECT_EQ(w.gridModel()->rowCount(), 0) << file;
+        w.Form_Unload();
+    }
+}
+
+// An ".xlsx" price list that Excel encrypted with its own password (agile and standard
+// encryption) opens without a word: its sheets listed, its rows shown and stored.
+TEST_P(ImportWindowTest, WorkbookEncryptedWithExcelsOwnPasswordIsRead)
+{
+    for (const char* file : {"xlsx/velvet-agile.xlsx", "xlsx/velvet-standard.xlsx"}) {
+        Exec(*db, "DELETE FROM Product");
+        TestPresenter().clear();
+        frmImport w;
+        w.SetMembers(itemRequest(dataFile(file)));
+        w.Form_Load();
+        w.show();
+        EXPECT_TRUE(TestPresenter().shown.isEmpty()) << file << ": " << lastPrompt().toStdString();
+        const auto* sheets = w.findChild<QComboBox*>("Combo2");
+        ASSERT_EQ(sheets->count(), 3) << file;
+        EXPECT_EQ(sheets->currentText(), "Products") << file;
+        ASSERT_EQ(w.gridModel()->rowCount(), 3) << file;
+        EXPECT_EQ(w.gridModel()->index(0, 1).data().toString(), "Widget") << file;
+        w.DataGrid1_HeadClick(1);
+        w.findChild<QComboBox*>("Combo1")->setCurrentText("ProductName");
+        w.Combo1_Validate();
+        TestPresenter().answers = {Vb::Yes};
+        QTest::mouseClick(w.findChild<QPushButton*>("cmdAdd"), Qt::LeftButton);
+        EXPECT_EQ(lastPrompt(), "Add 3 records. \r\nUpdate 0 records: ") << file;
+        EXPECT_EQ(Rows(*db, "SELECT ProductCode, ProductName, ListPrice FROM Product ORDER BY ProductCode"),
+                  QStringList({"P-1|Widget|15", "P-2|Gadget|3.75", "P-3||0"}))
+            << file;
         w.Form_Unload();
     }
 }
