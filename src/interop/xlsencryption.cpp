@@ -12,7 +12,6 @@
 
 namespace {
 
-
 quint16 u16(const char* p) { return qFromLittleEndian<quint16>(p); }
 quint32 u32(const char* p) { return qFromLittleEndian<quint32>(p); }
 
@@ -22,7 +21,6 @@ QByteArray le32(quint32 v)
     qToLittleEndian(v, b.data());
     return b;
 }
-
 
 QByteArray hashOf(QCryptographicHash::Algorithm algorithm, const QByteArray& data)
 {
