@@ -204,12 +204,12 @@ QString PgAllowCreateDatabasesStatement(Connection& db, const QString& login)
 
 bool ReadPgMissingRights(Connection& db, PgMissingRights* missing)
 {
-    // The relations the program's unquoted names reach, each with the rights it lacks: a table
-    // or view in a schema the login may not use is out of reach whatever its own rights.
+    // The relations the program's unquoted names reach (those of the login's search path), each
+    // with whether it has the rights on it, and its sequences it lacks rights on.
     std::unique_ptr<Recordset> rs = db.query(QStringLiteral(
-        "select c.relname, c.relkind, pg_get_userbyid(c.relowner), has_schema_privilege(c.relnamespace, 'USAGE') "
-        "and has_table_privilege(c.oid, 'SELECT') and (c.relkind = 'v' or (has_table_privilege(c.oid, 'INSERT') and "
-        "has_table_privilege(c.oid, 'UPDATE') and has_table_privilege(c.oid, 'DELETE'))), "
+        "select c.relname, c.relkind, pg_get_userbyid(c.relowner), has_table_privilege(c.oid, 'SELECT') and "
+        "(c.relkind = 'v' or (has_table_privilege(c.oid, 'INSERT') and has_table_privilege(c.oid, 'UPDATE') and "
+        "has_table_privilege(c.oid, 'DELETE'))), "
         "(select string_agg(s.relname || chr(9) || pg_get_userbyid(s.relowner), chr(10)) from pg_depend d "
         "join pg_class s on s.oid = d.objid where d.classid = 'pg_class'::regclass and d.refclassid = "
         "'pg_class'::regclass and d.refobjid = c.oid and d.deptype in ('a', 'i') and s.relkind = 'S' and not "

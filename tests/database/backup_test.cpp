@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
@@ -971,15 +972,18 @@ TEST_F(ServerDatabase, ADumpThatNamesOtherLoginsRestoresWithoutTheirRights)
     PgServerLogin asOwner = testLogin();
     asOwner.user = owner;
     const QString source = "sl_t_theirs_" + QString::number(QRandomGenerator::global()->generate(), 36);
+    Connection ownerAdmin;
+    ASSERT_TRUE(ownerAdmin.open(PgConnectionString(asOwner, PgMaintenanceDatabase), 2));
+    ASSERT_TRUE(CreatePgDatabase(ownerAdmin, source)) << ErrorsText(ownerAdmin).toStdString();
+    const auto dropSource = qScopeGuard([&] { // before the logins go
+        ownerAdmin.execute("DROP DATABASE IF EXISTS " + Dialect::postgres().quoteExactIdentifier(source) + " WITH (FORCE)");
+    });
     {
-        Connection ownerAdmin;
-        ASSERT_TRUE(ownerAdmin.open(PgConnectionString(asOwner, PgMaintenanceDatabase), 2));
-        ASSERT_TRUE(CreatePgDatabase(ownerAdmin, source)) << ErrorsText(ownerAdmin).toStdString();
         Connection c;
         ASSERT_TRUE(c.open(PgConnectionString(asOwner, source), 2));
         ASSERT_TRUE(BuildServerCompanyDatabase(c, TableScriptText())) << ErrorsText(c).toStdString();
-        for (const QString& sql : {"INSERT INTO Customer (CustomNomer, FullName) VALUES ('C1', 'Theirs')",
-                                   "GRANT SELECT ON Customer, Vendor TO " + reporting, "GRANT SELECT ON Item TO " + clerk,
+        for (const QString& sql : {QString("INSERT INTO Customer (CustomNomer, FullName) VALUES ('C1', 'Theirs')"),
+                                   "GRANT SELECT ON Customer, Vendor TO " + reporting, "GRANT SELECT ON Product TO " + clerk,
                                    QString("GRANT SELECT ON Stock TO PUBLIC")})
             ASSERT_TRUE(c.execute(sql)) << sql.toStdString() << ": " << ErrorsText(c).toStdString();
         c.close();
@@ -1018,8 +1022,6 @@ TEST_F(ServerDatabase, ADumpThatNamesOtherLoginsRestoresWithoutTheirRights)
         ASSERT_TRUE(ReadPgMissingRights(d, &lacking));
         EXPECT_EQ(lacking.relations.isEmpty(), rights) << login.toStdString();
     }
-    c.close();
-    ASSERT_TRUE(DropPgDatabase(*admin, name)); // before the logins go
 }
 
 // A dump damaged after it was written (a few bytes changed, the zip's CRC made to match) at its

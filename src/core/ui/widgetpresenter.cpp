@@ -90,11 +90,12 @@ constexpr int DetailsAllowance = 140;
 // do, then where the whole text is, which the box's details hold (a text box that scrolls).
 void keepToScreenHeight(QMessageBox& box, const QString& prompt)
 {
-    QLayout* layout = box.layout();
-    if (!layout)
-        return;
     const int screen = box.screen()->availableGeometry().height() - FrameAllowance;
+    // Asked anew each time: the box lays itself out anew once it has details.
     const auto height = [&] {
+        QLayout* layout = box.layout();
+        if (!layout)
+            return 0;
         layout->invalidate();
         return layout->totalSizeHint().height();
     };

@@ -5,7 +5,6 @@
 
 #include "support/whenmodal.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
@@ -268,11 +267,15 @@ TEST(WidgetPresenter, NoBoxIsTallerThanItsScreen)
                 EXPECT_TRUE(box->text().startsWith(lines[0] + '\n' + lines[1]));
                 EXPECT_TRUE(box->text().endsWith("\n...\n\nThe whole text: Show Details..."));
                 // Shown, the details keep the box within the screen too.
-                for (QAbstractButton* b : box->buttons())
-                    if (box->buttonRole(b) == QMessageBox::ActionRole)
-                        b->click();
+                QPushButton* details = nullptr;
+                for (QPushButton* b : box->findChildren<QPushButton*>())
+                    if (b->text().startsWith("Show Details"))
+                        details = b;
+                ASSERT_NE(details, nullptr);
+                details->click();
                 QApplication::processEvents();
-                EXPECT_LE(box->sizeHint().height(), screen);
+                EXPECT_TRUE(details->text().startsWith("Hide Details"));
+                EXPECT_LE(box->frameGeometry().height(), screen);
             } else {
                 EXPECT_EQ(box->detailedText(), "");
                 EXPECT_EQ(box->text(), prompt);

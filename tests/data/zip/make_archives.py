@@ -107,6 +107,8 @@ def main():
     # Named as a server backup's dump, but bytes of no kind, and a dump as plain SQL text.
     write('random-bytes.zip', [entry('Torvadb.dat', random_bytes(4096))])
     write('plain-sql-dump.zip', [entry('Torvadb.dat', PLAIN_SQL_DUMP)])
+    # Begins as pg_dump's archives do, and then no more: only pg_restore can tell.
+    write('damaged-dump.zip', [entry('Torvadb.dat', b'PGDMP' + random_bytes(2048))])
     write('first-not-idb.zip', [entry('readme.txt', b'read me'), entry('Invent.idb', sqlite_header)])
     write('empty.zip', [])
     with open(os.path.join(HERE, 'notazip.zip'), 'wb') as f:

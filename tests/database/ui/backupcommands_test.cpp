@@ -216,7 +216,7 @@ TEST_P(BackupCommands, TheServerLoginTakesOnlyTheOpenDatabase)
         SCOPED_TRACE(backingUp ? "backup" : "restore");
         TestPresenter().clear();
         f.window.calls.clear();
-        f.chosen = testData("not-a-dump.zip"); // a server dump's entry: the restore asks for the login
+        f.chosen = testData("damaged-dump.zip"); // a server dump's entry: the restore asks for the login
         WhenModalIs<frmLoginSQL>([&](frmLoginSQL* dlg) {
             EXPECT_EQ(dlg->windowTitle(), backingUp ? "Backup Database" : "Restore Database backup from  file");
             EXPECT_EQ(dlg->txtDatabase->text(), company);
@@ -289,6 +289,13 @@ TEST_P(BackupCommands, ADamagedOrEmptyArchiveIsRefusedAndTheDatabaseKept)
             cases.append({testData(notADump),
                           {"The archive holds no backup of a server database made by File > Backup: Torvadb.dat in it "
                            "is not a dump of the kind File > Backup writes. Choose an archive that File > Backup made."}});
+        // One that begins as a dump: pg_restore tells, after the login window and the question.
+        cases.append({testData("damaged-dump.zip"),
+                      {"Are you sure you want to replace ",
+                       "The dump in the archive (Torvadb.dat) is damaged and cannot be restored. Choose another "
+                       "backup.\nThe previous database was kept.\n\npg_restore: error: ",
+                       testData("damaged-dump.zip") + " Restored Not Successfull "},
+                      true});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.archive.toStdString());
