@@ -106,6 +106,7 @@ protected:
         ASSERT_TRUE(db);
         conn = db->connect();
     }
+    TestLogins logins; // outlives the database, where they have rights
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<Connection> conn;
 };
@@ -236,34 +237,18 @@ TEST_F(PgProgramDatabase, TheAdministratorsLinesQuoteOnlyWhatTheServerWould)
 // A second desk's own login on the program's database: what it lacks to read and write the
 // tables (and draw their key numbers) is named with the tables' owner, whose members have it
 // all; the owner and a member of the owner lack nothing. The database's owner counts alike.
-class PgLoginRights : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!PostgresAvailable())
-            GTEST_SKIP() << "PostgreSQL test server not configured";
-        InstallSchemaInfo();
-        db = TestDatabase::create(Engine::PostgreSQL);
-        ASSERT_TRUE(db);
-        auto c = db->connect();
-        ASSERT_TRUE(BuildServerCompanyDatabase(*c, TableScriptForRun(TableScriptText()))) << ErrorsText(*c).toStdString();
-    }
+TEST_F(PgProgramDatabase, WhatALoginLacksOnTheProgramsTablesIsNamedWithTheirOwner)
+{
+    ASSERT_TRUE(BuildServerCompanyDatabase(*conn, TableScriptForRun(TableScriptText()))) << ErrorsText(*conn).toStdString();
     // A connection to the database as login.
-    std::unique_ptr<Connection> as(const QString& login) const
-    {
+    const auto as = [&](const QString& login) {
         auto c = std::make_unique<Connection>();
         const PgServerLogin l{qEnvironmentVariable("STOCKLANE_PG_HOST") + ':' + qEnvironmentVariable("STOCKLANE_PG_PORT"),
                               login, qEnvironmentVariable("STOCKLANE_PG_PASSWORD")};
         EXPECT_TRUE(c->open(PgConnectionString(l, db->name()), 2)) << login.toStdString() << ": "
                                                                    << ErrorsText(*c).toStdString();
         return c;
-    }
-    TestLogins logins; // outlives the database, where they have rights
-    std::unique_ptr<TestDatabase> db;
-};
-
-TEST_F(PgLoginRights, WhatALoginLacksOnTheProgramsTablesIsNamedWithTheirOwner)
-{
+    };
     const QString owner = qEnvironmentVariable("STOCKLANE_PG_USER");
     qsizetype keyed = 0;
     for (const CatalogTable& t : CatalogTables())
@@ -289,12 +274,12 @@ TEST_F(PgLoginRights, WhatALoginLacksOnTheProgramsTablesIsNamedWithTheirOwner)
          0, 0, 0},
         {"a member of the owner", "IN ROLE " + owner, {}, 0, 0, 0},
     };
-    auto ownerConnection = db->connect();
+    Connection& ownerConnection = *conn;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString login = logins.make("sl_t_desk_", c.options);
         for (const QString& grant : c.grants)
-            ASSERT_TRUE(ownerConnection->execute(grant.arg(login))) << ErrorsText(*ownerConnection).toStdString();
+            ASSERT_TRUE(ownerConnection.execute(grant.arg(login))) << ErrorsText(ownerConnection).toStdString();
         PgMissingRights lacking;
         ASSERT_TRUE(ReadPgMissingRights(*as(login), &lacking));
         const auto count = [&](const char* what) {
@@ -319,14 +304,12 @@ TEST_F(PgLoginRights, WhatALoginLacksOnTheProgramsTablesIsNamedWithTheirOwner)
         EXPECT_EQ(owned, !c.options.isEmpty());
     }
     PgMissingRights lacking;
-    ASSERT_TRUE(ReadPgMissingRights(*ownerConnection, &lacking));
+    ASSERT_TRUE(ReadPgMissingRights(ownerConnection, &lacking));
     EXPECT_EQ(lacking.relations, QStringList()) << "the owner";
     QString databaseOwner;
     bool owned = false;
-    ASSERT_TRUE(ReadPgDatabaseOwner(*ownerConnection, &databaseOwner, &owned));
+    ASSERT_TRUE(ReadPgDatabaseOwner(ownerConnection, &databaseOwner, &owned));
     EXPECT_TRUE(owned);
-    ownerConnection.reset();
-    db.reset(); // before the logins that have rights in it
 }
 
 } // namespace
