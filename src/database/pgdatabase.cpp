@@ -207,7 +207,7 @@ bool ReadPgMissingRights(Connection& db, PgMissingRights* missing)
     // The relations the program's unquoted names reach (those of the login's search path), each
     // with whether it has the rights on it, and its sequences it lacks rights on.
     std::unique_ptr<Recordset> rs = db.query(QStringLiteral(
-        "select c.relname, c.relkind, pg_get_userbyid(c.relowner), has_table_privilege(c.oid, 'SELECT') and "
+        "select c.relname, pg_get_userbyid(c.relowner), has_table_privilege(c.oid, 'SELECT') and "
         "(c.relkind = 'v' or (has_table_privilege(c.oid, 'INSERT') and has_table_privilege(c.oid, 'UPDATE') and "
         "has_table_privilege(c.oid, 'DELETE'))), "
         "(select string_agg(s.relname || chr(9) || pg_get_userbyid(s.relowner), chr(10)) from pg_depend d "
@@ -224,8 +224,8 @@ bool ReadPgMissingRights(Connection& db, PgMissingRights* missing)
     };
     QHash<QString, Lacking> found;
     for (; !rs->eof(); rs->moveNext())
-        found.insert(rs->value(0).toString(), {rs->value(2).toString(), !rs->value(3).toBool(),
-                                               rs->value(4).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts)});
+        found.insert(rs->value(0).toString(), {rs->value(1).toString(), !rs->value(2).toBool(),
+                                               rs->value(3).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts)});
     PgMissingRights out;
     const auto note = [&](const QString& what, const QString& name, const QString& owner) {
         out.relations << what + QLatin1Char(' ') + name;
