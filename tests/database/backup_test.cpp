@@ -314,7 +314,7 @@ TEST_P(Backups, ARestoreFailingAtEachCheckKeepsTheOldDatabase)
         };
     } else {
         // What holds no dump of the kind File > Backup writes is told so, without the tool's words;
-        // a dump of that form the tool cannot read is told with them.
+        // a dump of that form the tool cannot read is told as damaged, with its first error line.
         const QString plain = work.filePath("plain.zip"), cut = work.filePath("cut.zip");
         pgDumpOf(plain, "p");
         pgDumpOf(cut, "c", 100);
@@ -322,8 +322,8 @@ TEST_P(Backups, ARestoreFailingAtEachCheckKeepsTheOldDatabase)
         cases += {
             {ZipTestData("not-a-dump.zip"), noDump},
             {plain, noDump},
-            {cut, noBackup + "Torvadb.dat in it cannot be read. Choose an archive that File > Backup made.\n\n"
-                      "pg_restore: error: "},
+            {cut, "The dump in the archive (Torvadb.dat) is damaged and cannot be restored. Choose another backup.\n"
+                  "The previous database was kept.\n\npg_restore: error: "},
             {ZipTestData("not-a-database.zip"), noBackup + "its first entry is Invent.idb, where File > Backup writes "
                                                            "Torvadb.dat" + chooseOne},
             {ZipTestData("first-not-idb.zip"), noBackup + "its first entry is readme.txt, where File > Backup writes "
