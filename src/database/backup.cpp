@@ -5,6 +5,7 @@
 #include "pgclient.h"
 #include "schemacatalog.h"
 #include "versioncheck.h"
+#include "ziparchive.h"
 #include "core/data/connection.h"
 #include "core/data/connectionstring.h"
 #include "core/base/fileutils.h"
@@ -29,6 +30,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zip.h>
 
 namespace {
 
@@ -165,6 +167,8 @@ QString noBackupText(const QString& of, const QString& why)
 }
 
 const QString OfServerDatabase = QStringLiteral("a server database");
+// How pg_dump's archives (custom format) begin.
+const QByteArray PgDumpSignature = QByteArrayLiteral("PGDMP");
 const QString OfDatabaseFile = QStringLiteral("a database file");
 
 // Why a database restored from an archive (named entry in the messages; a backup of `of`) is
@@ -285,6 +289,34 @@ QString NoBackupEntryText(const QString& suffix, const QString& first)
         return QStringLiteral("Backup file is empty!");
     return noBackupText(OfServerDatabase, QStringLiteral("its first entry is %1, where File > Backup writes %2")
                                               .arg(first, ServerBackupEntry));
+}
+
+QString ServerDumpEntryProblem(const QString& archivePath)
+{
+    // The archive's first file entry, as FirstBackupEntry takes it (folder entries skipped): its
+    // first bytes only, however large or hostile the rest.
+    ZipArchive archive;
+    if (!archive.open(archivePath, ZIP_RDONLY))
+        return archive.error();
+    zip_t* za = archive.handle();
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* raw = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const QString name = QString::fromUtf8(raw ? raw : "").section(QLatin1Char('/'), -1);
+        if (name.isEmpty())
+            continue;
+        zip_file_t* file = zip_fopen_index(za, zip_uint64_t(i), 0);
+        if (!file)
+            return name + QStringLiteral(": ") + archive.libraryError();
+        QByteArray start(PgDumpSignature.size(), '\0');
+        const zip_int64_t got = zip_fread(file, start.data(), zip_uint64_t(start.size()));
+        zip_fclose(file);
+        if (got == start.size() && start == PgDumpSignature)
+            return QString();
+        return noBackupText(OfServerDatabase, name + QStringLiteral(" in it is not a dump of the kind File > Backup "
+                                                                   "writes"));
+    }
+    return NoBackupEntryText(ServerBackupSuffix, QString());
 }
 
 bool SameFile(const QString& a, const QString& b)
@@ -485,7 +517,48 @@ namespace {
 bool isPgArchive(const QString& path)
 {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) && f.read(5) == "PGDMP";
+    return f.open(QIODevice::ReadOnly) && f.read(PgDumpSignature.size()) == PgDumpSignature;
+}
+
+// The line of a tool's message that tells its error: the tool writes what it stopped at after
+// it (a whole statement, dozens of lines). Cut where a line would fill a box.
+QString firstErrorLine(const QString& toolText)
+{
+    constexpr int Longest = 300;
+    const QStringList lines = toolText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QString line = lines.value(0).trimmed();
+    for (const QString& l : lines)
+        if (l.contains(QLatin1String("error: "))) {
+            line = l.trimmed();
+            break;
+        }
+    return line.size() > Longest ? line.left(Longest) + QStringLiteral("...") : line;
+}
+
+// Whether a dump's header names a later version of pg_dump's archive form (1.x) than the tool
+// read: a damaged header names any.
+bool laterArchiveForm(const QString& dump, const QString& toolLine)
+{
+    QFile f(dump);
+    const QByteArray head = f.open(QIODevice::ReadOnly) ? f.read(PgDumpSignature.size() + 1) : QByteArray();
+    return toolLine.contains(QLatin1String("unsupported version")) && head.size() == PgDumpSignature.size() + 1
+           && head.back() == 1;
+}
+
+// Why a dump that pg_restore could not read or restore (its words in toolText) is refused; the
+// tool's first error line goes to *detail.
+QString unrestorableDumpText(const QString& dump, const PgClient& client, const QString& toolText, QString* detail)
+{
+    *detail = firstErrorLine(toolText);
+    const QString entry = QFileInfo(dump).fileName();
+    if (laterArchiveForm(dump, *detail))
+        return QStringLiteral("The dump in the archive (%1) was written by a newer PostgreSQL than this computer's "
+                              "pg_restore %2 reads, and cannot be restored here. Install a newer postgresql-client, "
+                              "or choose another backup.")
+            .arg(entry)
+            .arg(client.major);
+    return QStringLiteral("The dump in the archive (%1) is damaged and cannot be restored. Choose another backup.")
+        .arg(entry);
 }
 
 // Restores of the names that share a work-database prefix take turns: a session lock of the
@@ -570,7 +643,8 @@ bool swapDatabases(Connection& admin, const QString& name, const QString& restor
 }
 
 bool restoreServer(Connection& admin, const QString& archivePath, const PgServerLogin& login, const QString& name,
-                   const QString& workRoot, QString* error, const std::function<void(ServerRestoreStep)>& step)
+                   const QString& workRoot, QString* error, QString* detail,
+                   const std::function<void(ServerRestoreStep)>& step)
 {
     const std::optional<PgClient> client = clientFor(admin, error);
     if (!client)
@@ -608,8 +682,7 @@ bool restoreServer(Connection& admin, const QString& archivePath, const PgServer
         if (!isPgArchive(dump))
             return failed(error, noBackupText(OfServerDatabase, entry + QStringLiteral(" in it is not a dump of the kind "
                                                                                     "File > Backup writes")));
-        return failed(error, noBackupText(OfServerDatabase, entry + QStringLiteral(" in it cannot be read"))
-                                 + QStringLiteral("\n\n") + *error);
+        return failed(error, unrestorableDumpText(dump, *client, *error, detail));
     }
 
     const QString temporary = PgWorkDatabaseName(name, QStringLiteral("restore"));
@@ -622,12 +695,15 @@ bool restoreServer(Connection& admin, const QString& archivePath, const PgServer
         return failed(error, why);
     }
     step(ServerRestoreStep::WorkCopyMade);
+    // The restoring login owns what it restores, and the rights the dump gives other logins stay
+    // out: a login the server lacks would fail the restore. A desk's login that is a member of
+    // the owner keeps its way in.
     if (!RunPgTool(*client, QStringLiteral("pg_restore"),
                    {QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"), QStringLiteral("--no-owner"),
-                    QStringLiteral("-d"), temporary, dump},
+                    QStringLiteral("--no-privileges"), QStringLiteral("-d"), temporary, dump},
                    login, temporary, error)) {
         dropTemporary();
-        return false;
+        return failed(error, unrestorableDumpText(dump, *client, *error, detail));
     }
     step(ServerRestoreStep::Restored);
     // The restored database must be one the program opens, as --open-server checks one.
@@ -679,8 +755,11 @@ bool RestoreServerDatabase(Connection& admin, const QString& archivePath, const 
         if (step)
             step(done);
     };
-    if (restoreServer(admin, archivePath, login, name, workRoot, error, noted))
+    QString detail; // the tool's words, after the program's
+    if (restoreServer(admin, archivePath, login, name, workRoot, error, &detail, noted))
         return true;
     *error += OldDatabaseKept;
+    if (!detail.isEmpty())
+        *error += QStringLiteral("\n\n") + detail;
     return false;
 }

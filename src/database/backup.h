@@ -34,6 +34,11 @@ BackupEntry FirstBackupEntry(const QString& archivePath, const QString& suffix, 
 // names: "Backup file is empty!", or for a server database's, what it holds instead.
 QString NoBackupEntryText(const QString& suffix, const QString& first);
 
+// Why the first entry of an archive is no dump of the kind File > Backup writes for a server
+// database (pg_dump's custom format), told by its first bytes alone, as the restore would tell
+// it; or why the archive cannot be read. Empty when it is one.
+QString ServerDumpEntryProblem(const QString& archivePath);
+
 // Zips file alone into a new archive at archivePath (replacing it only once complete).
 bool ZipIntoNewArchive(const QString& file, const QString& archivePath, QString* error);
 
@@ -82,14 +87,16 @@ enum class ServerRestoreStep {
 };
 
 // Restores the first entry (a ".dat" dump) of an archive as database name: pg_restore checks
-// the dump (--list; a file it cannot read is refused as no backup, with the tool's words
-// only for a dump in its archive form), restores it into a work database in one transaction,
-// which must then hold what the program uses, as a file's restore checks it; then one
-// transaction renames the old database aside and the work database to the name, and the old
-// one is dropped. Whenever it is interrupted, the name holds the old database or the restored
-// one. On failure the work database is dropped and the old one stays. Refused before any of
-// this while others are connected to the database (the program on another desk), which the
-// server would not let go: the message says how many.
+// the dump (--list; a file it cannot read is refused as no backup), restores it into a work
+// database in one transaction, without the dump's owners and rights (GRANT), so that a dump
+// naming logins this server lacks restores too; the work database must then hold what the
+// program uses, as a file's restore checks it; then one transaction renames the old database
+// aside and the work database to the name, and the old one is dropped. Whenever it is
+// interrupted, the name holds the old database or the restored one. On failure the work
+// database is dropped and the old one stays; a dump in pg_dump's form that the tool cannot read
+// or restore is told as damaged (or of a newer PostgreSQL), the tool's first error line after
+// the program's words. Refused before any of this while others are connected to the database
+// (the program on another desk), which the server would not let go: the message says how many.
 // True with a note in *error when only the drop of the old database failed (it is kept under
 // its work name, as is the old database of a run killed after the swap).
 // Restores of one name take turns (a second one is refused while the first runs, on any

@@ -70,6 +70,14 @@ bool RunPgTool(const PgClient& client, const QString& tool, const QStringList& a
     // Settings of the user's environment that would send the program elsewhere.
     for (const char* name : {"PGHOSTADDR", "PGSERVICE", "PGSERVICEFILE", "PGOPTIONS"})
         env.remove(QLatin1String(name));
+    // The tool's own words in one language, so that its error line is found and read alike
+    // everywhere; the character set of the texts stays the user's.
+    if (const QString all = env.value(QStringLiteral("LC_ALL")); !all.isEmpty()) {
+        env.remove(QStringLiteral("LC_ALL"));
+        env.insert(QStringLiteral("LC_CTYPE"), all);
+    }
+    env.insert(QStringLiteral("LC_MESSAGES"), QStringLiteral("C"));
+    env.remove(QStringLiteral("LANGUAGE"));
     env.insert(QStringLiteral("PGHOST"), login.host());
     env.insert(QStringLiteral("PGPORT"), QString::number(login.port()));
     env.insert(QStringLiteral("PGUSER"), login.user);

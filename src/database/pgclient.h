@@ -2,7 +2,8 @@
 // The server's own dump and restore programs (pg_dump, pg_restore) of an installed PostgreSQL
 // client. They run as child processes with an argument list, never through a shell; host,
 // port, user, database and password reach them only through the child's environment
-// (PGHOST ... PGPASSWORD), so no value can turn into an option or a connection string.
+// (PGHOST ... PGPASSWORD), so no value can turn into an option or a connection string. Their
+// own messages are in English (LC_MESSAGES=C); the server's follow the server's settings.
 #include "pgdatabase.h"
 
 #include <QStringList>

@@ -2,11 +2,13 @@
 
 #include "schema.h"
 #include "schemacatalog.h"
+#include "viewregistry.h"
 #include "core/data/connection.h"
 #include "core/data/connectionstring.h"
 #include "core/data/dialect.h"
 #include "core/data/recordset.h"
 
+#include <QHash>
 #include <QRandomGenerator>
 #include <libpq-fe.h>
 
@@ -198,6 +200,79 @@ QString PgDropDatabaseStatement(Connection& db, const QString& name)
 QString PgAllowCreateDatabasesStatement(Connection& db, const QString& login)
 {
     return QStringLiteral("ALTER ROLE %1 CREATEDB;").arg(serverQuoted(db, login));
+}
+
+bool ReadPgMissingRights(Connection& db, PgMissingRights* missing)
+{
+    // The relations the program's unquoted names reach (those of the login's search path), each
+    // with whether it has the rights on it, and its sequences it lacks rights on.
+    std::unique_ptr<Recordset> rs = db.query(QStringLiteral(
+        "select c.relname, pg_get_userbyid(c.relowner), has_table_privilege(c.oid, 'SELECT') and "
+        "(c.relkind = 'v' or (has_table_privilege(c.oid, 'INSERT') and has_table_privilege(c.oid, 'UPDATE') and "
+        "has_table_privilege(c.oid, 'DELETE'))), "
+        "(select string_agg(s.relname || chr(9) || pg_get_userbyid(s.relowner), chr(10)) from pg_depend d "
+        "join pg_class s on s.oid = d.objid where d.classid = 'pg_class'::regclass and d.refclassid = "
+        "'pg_class'::regclass and d.refobjid = c.oid and d.deptype in ('a', 'i') and s.relkind = 'S' and not "
+        "(has_sequence_privilege(s.oid, 'USAGE') and has_sequence_privilege(s.oid, 'UPDATE'))) "
+        "from pg_class c where c.relkind in ('r', 'p', 'v') and pg_table_is_visible(c.oid)"));
+    if (!rs)
+        return false;
+    struct Lacking {
+        QString owner;
+        bool relation = false;
+        QStringList sequences; // name, a tab, owner
+    };
+    QHash<QString, Lacking> found;
+    for (; !rs->eof(); rs->moveNext())
+        found.insert(rs->value(0).toString(), {rs->value(1).toString(), !rs->value(2).toBool(),
+                                               rs->value(3).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts)});
+    PgMissingRights out;
+    const auto note = [&](const QString& what, const QString& name, const QString& owner) {
+        out.relations << what + QLatin1Char(' ') + name;
+        if (!out.owners.contains(owner))
+            out.owners << owner;
+    };
+    const auto check = [&](const QString& what, const QString& name) {
+        const auto it = found.constFind(name.toLower());
+        if (it == found.constEnd())
+            return;
+        if (it->relation)
+            note(what, it.key(), it->owner);
+        for (const QString& sequence : it->sequences)
+            note(QStringLiteral("sequence"), sequence.section(QLatin1Char('\t'), 0, 0),
+                 sequence.section(QLatin1Char('\t'), 1));
+    };
+    for (const CatalogTable& table : CatalogTables())
+        check(QStringLiteral("table"), table.name);
+    for (const QString& view : ViewCreationOrder())
+        check(QStringLiteral("view"), view);
+    *missing = out;
+    return true;
+}
+
+QString PgGrantMembershipStatement(Connection& db, const QStringList& roles, const QString& login)
+{
+    QStringList quotedRoles;
+    for (const QString& role : roles)
+        quotedRoles << serverQuoted(db, role);
+    return QStringLiteral("GRANT %1 TO %2;").arg(quotedRoles.join(QStringLiteral(", ")), serverQuoted(db, login));
+}
+
+bool ReadPgDatabaseOwner(Connection& db, QString* owner, bool* ownedByLogin)
+{
+    std::unique_ptr<Recordset> rs = db.query(QStringLiteral(
+        "select pg_get_userbyid(datdba), pg_has_role(current_user, datdba, 'MEMBER') from pg_database where datname = "
+        "current_database()"));
+    if (!rs || rs->eof())
+        return false;
+    *owner = rs->value(0).toString();
+    *ownedByLogin = rs->value(1).toBool();
+    return true;
+}
+
+QString PgDatabaseOwnerStatement(Connection& db, const QString& name, const QString& owner)
+{
+    return QStringLiteral("ALTER DATABASE %1 OWNER TO %2;").arg(serverQuoted(db, name), serverQuoted(db, owner));
 }
 
 bool PgLoginMayCreateDatabases(Connection& db, bool* may)

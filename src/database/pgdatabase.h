@@ -4,6 +4,7 @@
 // maintenance database "postgres", and the tables and views of a new company database.
 // Names are used exactly as given (letter case kept) in every statement and connection.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class Connection;
@@ -85,6 +86,27 @@ QString PgDropDatabaseStatement(Connection& db, const QString& name);
 
 // The statement an administrator runs to let login create databases, quoted alike.
 QString PgAllowCreateDatabasesStatement(Connection& db, const QString& login);
+
+// What the login db is open on lacks to read and write the program's tables (SELECT, INSERT,
+// UPDATE, DELETE), to read its views (SELECT) and to draw and set its tables' key numbers
+// (USAGE and UPDATE on their sequences), as "table company", "view stock" or "sequence
+// customer_customerkey_seq", in the catalogue's order; owners, the roles that own them (whose
+// members have their rights). Relations the database lacks are not named: MissingProgramTables.
+struct PgMissingRights {
+    QStringList relations;
+    QStringList owners;
+};
+// False when the query fails, with the errors on db.
+bool ReadPgMissingRights(Connection& db, PgMissingRights* missing);
+// The statement that makes login a member of roles, which gives it their rights on whatever they
+// own, through the program's upgrades and restores too: "GRANT stock TO clerk;", quoted alike.
+QString PgGrantMembershipStatement(Connection& db, const QStringList& roles, const QString& login);
+
+// The owner of the database db is open on, and whether the login is it or a member of it (and so
+// may fill it). False when the query fails, with the errors on db.
+bool ReadPgDatabaseOwner(Connection& db, QString* owner, bool* ownedByLogin);
+// The statement that gives the database name to owner, quoted alike.
+QString PgDatabaseOwnerStatement(Connection& db, const QString& name, const QString& owner);
 
 // Whether the login db is open with may create databases (CREATEDB, or a superuser). False
 // when the query fails, with the errors on db.

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <functional>
 
 namespace {
 
@@ -40,6 +41,8 @@ struct Login {
 struct Typing {
     Login login;
     bool cancelAfterOK = false; // the window is to stay open after OK: Cancel then
+    // The window is to stay open after OK: this runs (the administrator's line, say), then OK again.
+    std::function<void()> beforeOKAgain;
 };
 
 // A user's program on the user's own data folder, started as `stocklane <options>` starts it.
@@ -121,7 +124,12 @@ private:
         ProgramSession::typeInto(w->txtUserID, t.login.user);
         ProgramSession::typeInto(w->txtPassword, t.login.password);
         ProgramSession::pressKey(Qt::Key_Return);
-        if (t.cancelAfterOK) {
+        if (t.beforeOKAgain) {
+            EXPECT_TRUE(w->isVisible()) << "the window stays open for another try";
+            boxToCorrect_ = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            t.beforeOKAgain();
+            ProgramSession::pressKey(Qt::Key_Return);
+        } else if (t.cancelAfterOK) {
             EXPECT_TRUE(w->isVisible()) << "the window stays open for another try";
             boxToCorrect_ = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
             ProgramSession::click(w->cmdCancel);
@@ -168,6 +176,16 @@ protected:
         ASSERT_TRUE(BuildServerCompanyDatabase(db, TableScriptForRun(TableScriptText()))) << ErrorsText(db).toStdString();
     }
 
+    // A connection to the shop's database as its owner.
+    std::unique_ptr<Connection> shopDatabase() const
+    {
+        auto c = std::make_unique<Connection>();
+        EXPECT_TRUE(c->open(PgConnectionString({server, shop.user, shop.password}, shop.database), 2))
+            << ErrorsText(*c).toStdString();
+        return c;
+    }
+
+    TestLogins logins; // outlives the databases they own or have rights in
     BoxCheckingPresenter boxes;
     QTemporaryDir home;
     QString server;
@@ -351,6 +369,31 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
     Login plainUser = shop;
     plainUser.user = qEnvironmentVariable("STOCKLANE_PG_PLAIN_USER", "stocklane_plain");
     plainUser.database = shop.database + "_plain";
+    // Second desks' own logins on the shop's database: without rights on its tables, with SELECT
+    // only, and with the rights on the tables but not on their key numbers' sequences.
+    const auto desk = [&](const QStringList& grants) {
+        Login l = shop;
+        l.user = logins.make("sl_t_desk_");
+        auto owner = shopDatabase();
+        for (const QString& grant : grants)
+            EXPECT_TRUE(owner->execute(grant.arg(l.user))) << ErrorsText(*owner).toStdString();
+        return l;
+    };
+    const Login noRights = desk({});
+    const Login selectOnly = desk({"GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1"});
+    const Login noSequences = desk({"GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1"});
+    const auto mayNot = [&](const Login& l, const char* first) {
+        return "The user \"" + l.user + "\" may not read and write the tables of the database \"" + shop.database
+               + "\" on the server " + PgServerLogin{server, {}, {}}.address() + ": it has no rights on " + first;
+    };
+    // An empty database an administrator made without OWNER: another login's.
+    const QString otherLogin = logins.make("sl_t_other_", "CREATEDB");
+    Login theirs = shop;
+    theirs.database = shop.database + "_theirs";
+    Connection other;
+    ASSERT_TRUE(other.open(PgConnectionString({server, otherLogin, shop.password}, PgMaintenanceDatabase), 2));
+    ASSERT_TRUE(CreatePgDatabase(other, theirs.database)) << ErrorsText(other).toStdString();
+    const auto dropTheirs = qScopeGuard([&] { DropPgDatabase(other, theirs.database); });
     const QString settings = " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C.UTF-8';";
     // An empty database can be dropped and made anew under its name; one that holds tables
     // gets a database under another name, as dropping it deletes what it holds.
@@ -407,6 +450,18 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
         {"open: the program's tables in LATIN1", "first", {"--open-server"}, named("_latin1"),
          "The database \"" + shop.database + "_latin1\" on the server " + address
              + " is made with encoding LATIN1, collation \"C\" and character type \"C\"" + utf8 + movedAway(named("_latin1")),
+         "txtDatabase"},
+        {"open: a second desk's login without rights on the tables", "fresh", {"--open-server"}, noRights,
+         mayNot(noRights, "table "), "txtUserID"},
+        {"open: a second desk's login that may only read", "fresh", {"--open-server"}, selectOnly,
+         mayNot(selectOnly, "table "), "txtUserID"},
+        {"open: a second desk's login without rights on the sequences", "fresh", {"--open-server"}, noSequences,
+         mayNot(noSequences, "sequence "), "txtUserID"},
+        {"new: an empty database of another login's", "first", {"--new-server-database"}, theirs,
+         "The database \"" + theirs.database + "\" on the server " + address + " belongs to another login, \""
+             + otherLogin + "\": the user \"" + shop.user + "\" may not fill it with the program's tables. It was left "
+             "as it is.\n\nAsk the server's administrator to give the database to the user, in psql:\n\nALTER DATABASE "
+             + theirs.database + " OWNER TO " + shop.user + ";\n\nThen press OK again. Or give another name.",
          "txtDatabase"},
         {"open: a port of letters", "first", {"--open-server"}, letters,
          "The port of the server \"" + letters.server + "\" must be a number from 1 to 65535", "txtServer"},
@@ -485,12 +540,82 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
     EXPECT_EQ(DbConnection->scalar("select current_database()").toString(), shop.database);
     EXPECT_EQ(first.vendorsShown(), "Alpha");
     first.stop();
-    for (const char* suffix : {"_empty", "_ctype"}) {
+    for (const Login& l : {named("_empty"), named("_ctype"), theirs}) {
         Connection db;
-        ASSERT_TRUE(db.open(PgConnectionString({server, shop.user, shop.password}, shop.database + suffix), 2));
+        ASSERT_TRUE(db.open(PgConnectionString({server, l.database == theirs.database ? otherLogin : shop.user, shop.password}, l.database),
+                            2));
         bool empty = false;
-        EXPECT_TRUE(PgDatabaseIsEmpty(db, &empty) && empty) << suffix;
+        EXPECT_TRUE(PgDatabaseIsEmpty(db, &empty) && empty) << l.database.toStdString();
+        EXPECT_EQ(db.scalar("select count(*) from pg_extension where extname = 'citext'").toInt(), 0)
+            << "nothing written: " << l.database.toStdString();
     }
+}
+
+// The README's second desk with a login of its own: told what the login lacks and the
+// administrator's line, the settings as they were, until the line is run word for word; then OK
+// opens the database and each desk sees what the other saved. That login, a member of the
+// program's now, fills an empty database made for the program's login as the owner would: the
+// tables are the owner's, and the owner's login opens it.
+TEST_F(MovingToPostgreSQL, ASecondDeskWithALoginOfItsOwnOpensOnceTheAdministratorsLineIsRun)
+{
+    UserProgram first(folder("first"));
+    TestPresenter().answers << Vb::Yes;
+    ASSERT_EQ(first.start({"--new-server-database"}, Typing{shop}), -1);
+    first.addVendor("Alpha", "Alpha Supply");
+    first.stop();
+
+    Login clerk = shop;
+    clerk.user = logins.make("sl_t_clerk_");
+    UserProgram second(folder("clerk"));
+    ASSERT_EQ(second.start({}), -1); // an earlier start on the file database
+    second.stop();
+    const QByteArray settings = FileBytesOrNone(second.settingsFile());
+    QString told, line;
+    QByteArray settingsWhileTold;
+    TestPresenter().clear();
+    Typing typing{clerk};
+    typing.beforeOKAgain = [&] {
+        told = TestPresenter().prompts().join(" / ");
+        settingsWhileTold = FileBytesOrNone(second.settingsFile());
+        line = told.section("in psql:\n\n", 1).section('\n', 0, 0);
+        logins.run(line);
+        TestPresenter().clear();
+    };
+    ASSERT_EQ(second.start({"--open-server"}, typing), -1) << told.toStdString();
+    EXPECT_TRUE(told.startsWith("The user \"" + clerk.user + "\" may not read and write the tables of the database \""
+                                + shop.database + "\""))
+        << told.toStdString();
+    EXPECT_EQ(line, "GRANT " + shop.user + " TO " + clerk.user + ";");
+    EXPECT_EQ(settingsWhileTold, settings) << "the settings file is as it was";
+    EXPECT_EQ(second.boxToCorrect(), "txtUserID");
+    EXPECT_EQ(TestPresenter().prompts(), QStringList());
+    EXPECT_EQ(ReadIniString(second.settingsFile(), "InventoryMain", "UserID", "<none>"), clerk.user);
+    EXPECT_EQ(second.vendorsShown(), "Alpha");
+    second.addVendor("Beta", "Beta Parts");
+    second.stop();
+    ASSERT_EQ(first.start({}), -1);
+    EXPECT_EQ(first.vendorsShown(), "Alpha,Beta");
+    first.stop();
+
+    Login filled = clerk;
+    filled.database = shop.database + "_empty";
+    ASSERT_TRUE(CreatePgDatabase(admin, filled.database)); // the program's login's
+    TestPresenter().clear();
+    TestPresenter().answers << Vb::Yes;
+    ASSERT_EQ(second.start({"--new-server-database"}, Typing{filled}), -1);
+    EXPECT_EQ(TestPresenter().prompts(), (QStringList{"Are you sure you want to create Database " + filled.database + "?",
+                                                      "The Database is created"}));
+    second.stop();
+    Login owner = shop;
+    owner.database = filled.database;
+    TestPresenter().clear();
+    ASSERT_EQ(first.start({"--open-server"}, Typing{owner}), -1);
+    EXPECT_EQ(TestPresenter().prompts(), QStringList());
+    EXPECT_EQ(DbConnection->scalar("select string_agg(distinct tableowner, ',') from pg_tables where schemaname = "
+                                   "'public'")
+                  .toString(),
+              shop.user);
+    first.stop();
 }
 
 TEST_F(MovingToPostgreSQL, ADataFolderThatCannotBeWrittenGetsTheDatabaseMadeAndSaysHowToOpenIt)

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
@@ -313,7 +314,7 @@ TEST_P(Backups, ARestoreFailingAtEachCheckKeepsTheOldDatabase)
         };
     } else {
         // What holds no dump of the kind File > Backup writes is told so, without the tool's words;
-        // a dump of that form the tool cannot read is told with them.
+        // a dump of that form the tool cannot read is told as damaged, with its first error line.
         const QString plain = work.filePath("plain.zip"), cut = work.filePath("cut.zip");
         pgDumpOf(plain, "p");
         pgDumpOf(cut, "c", 100);
@@ -321,8 +322,8 @@ TEST_P(Backups, ARestoreFailingAtEachCheckKeepsTheOldDatabase)
         cases += {
             {ZipTestData("not-a-dump.zip"), noDump},
             {plain, noDump},
-            {cut, noBackup + "Torvadb.dat in it cannot be read. Choose an archive that File > Backup made.\n\n"
-                      "pg_restore: error: "},
+            {cut, "The dump in the archive (Torvadb.dat) is damaged and cannot be restored. Choose another backup.\n"
+                  "The previous database was kept.\n\npg_restore: error: "},
             {ZipTestData("not-a-database.zip"), noBackup + "its first entry is Invent.idb, where File > Backup writes "
                                                            "Torvadb.dat" + chooseOne},
             {ZipTestData("first-not-idb.zip"), noBackup + "its first entry is readme.txt, where File > Backup writes "
@@ -608,6 +609,7 @@ protected:
         EXPECT_TRUE(CreatePgDatabase(*admin, name)) << ErrorsText(*admin).toStdString();
         return name;
     }
+    TestLogins logins; // outlives the databases they own or have rights in
     std::unique_ptr<Connection> admin;
     QStringList made;
 };
@@ -954,6 +956,139 @@ TEST_F(ServerDatabase, ADumpOfAnotherEncodingIsRestoredAsTheProgramsDatabase)
     PgDatabaseLocale locale;
     ASSERT_TRUE(ReadPgDatabaseLocale(c, &locale));
     EXPECT_TRUE(IsProgramDatabaseLocale(locale)) << locale.encoding.toStdString();
+}
+
+// A dump made by another login, giving rights to a login the server no longer has, to one it
+// has and to everyone, restores: the restoring login owns what it restored, and the dump's
+// rights stay out (a desk's login that is a member of the owner keeps its way in).
+TEST_F(ServerDatabase, ADumpThatNamesOtherLoginsRestoresWithoutTheirRights)
+{
+    QTemporaryDir dir;
+    const QString owner = logins.make("sl_t_owner_", "CREATEDB");
+    const QString reporting = logins.make("sl_t_reporting_");
+    const QString clerk = logins.make("sl_t_clerk_");
+    const QString member = logins.make("sl_t_member_", "IN ROLE " + testLogin().user);
+    ASSERT_FALSE(owner.isEmpty() || reporting.isEmpty() || clerk.isEmpty() || member.isEmpty());
+    PgServerLogin asOwner = testLogin();
+    asOwner.user = owner;
+    const QString source = "sl_t_theirs_" + QString::number(QRandomGenerator::global()->generate(), 36);
+    Connection ownerAdmin;
+    ASSERT_TRUE(ownerAdmin.open(PgConnectionString(asOwner, PgMaintenanceDatabase), 2));
+    ASSERT_TRUE(CreatePgDatabase(ownerAdmin, source)) << ErrorsText(ownerAdmin).toStdString();
+    const auto dropSource = qScopeGuard([&] { // before the logins go
+        ownerAdmin.execute("DROP DATABASE IF EXISTS " + Dialect::postgres().quoteExactIdentifier(source) + " WITH (FORCE)");
+    });
+    {
+        Connection c;
+        ASSERT_TRUE(c.open(PgConnectionString(asOwner, source), 2));
+        ASSERT_TRUE(BuildServerCompanyDatabase(c, TableScriptText())) << ErrorsText(c).toStdString();
+        for (const QString& sql : {QString("INSERT INTO Customer (CustomNomer, FullName) VALUES ('C1', 'Theirs')"),
+                                   "GRANT SELECT ON Customer, Vendor TO " + reporting, "GRANT SELECT ON Product TO " + clerk,
+                                   QString("GRANT SELECT ON Stock TO PUBLIC")})
+            ASSERT_TRUE(c.execute(sql)) << sql.toStdString() << ": " << ErrorsText(c).toStdString();
+        c.close();
+        QString error;
+        ASSERT_TRUE(BackupServerDatabase(ownerAdmin, asOwner, source, dir.filePath("theirs.zip"), dir.filePath("TMP"),
+                                         &error))
+            << error.toStdString();
+        ASSERT_TRUE(DropPgDatabase(ownerAdmin, source));
+    }
+    ASSERT_TRUE(logins.run("DROP ROLE " + reporting)); // gone from the server
+
+    const QString name = fresh("sl_t_restored");
+    QString error;
+    ASSERT_TRUE(RestoreServerDatabase(*admin, dir.filePath("theirs.zip"), testLogin(), name,
+                                      dir.filePath("TMP"), &error))
+        << error.toStdString();
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(leftoverDatabases(*admin, name), QStringList());
+    EXPECT_EQ(filesIn(dir.filePath("TMP")), QStringList());
+    Connection c;
+    ASSERT_TRUE(c.open(PgConnectionString(testLogin(), name), 2));
+    EXPECT_EQ(RowTexts(c, "SELECT FullName FROM Customer"), QStringList{"Theirs"});
+    EXPECT_EQ(RowTexts(c, "SELECT DISTINCT tableowner FROM pg_tables WHERE schemaname = 'public'"),
+              QStringList{testLogin().user});
+    EXPECT_EQ(RowTexts(c, "SELECT count(*) FROM information_schema.role_table_grants WHERE grantee <> ?",
+                       {testLogin().user}),
+              QStringList{"0"})
+        << "no rights of the dump's";
+    // The desks: a member of the restoring login works in it, the clerk's rights stayed out.
+    for (const auto& [login, rights] : {std::pair{member, true}, std::pair{clerk, false}}) {
+        PgServerLogin desk = testLogin();
+        desk.user = login;
+        Connection d;
+        ASSERT_TRUE(d.open(PgConnectionString(desk, name), 2));
+        PgMissingRights lacking;
+        ASSERT_TRUE(ReadPgMissingRights(d, &lacking));
+        EXPECT_EQ(lacking.relations.isEmpty(), rights) << login.toStdString();
+    }
+}
+
+// A dump damaged after it was written (a few bytes changed, the zip's CRC made to match) at its
+// start, in the middle (a view's text) or at its end (a table's data) is told as damaged in the
+// program's words, then the tool's first error line alone; the database under the name and its
+// rows are kept, and no work copy or file is left.
+TEST_F(ServerDatabase, ADamagedDumpIsToldAsDamagedWithTheToolsFirstErrorLine)
+{
+    QTemporaryDir dir;
+    const QString name = fresh("sl_t_damaged");
+    {
+        Connection c;
+        ASSERT_TRUE(c.open(PgConnectionString(testLogin(), name), 2));
+        ASSERT_TRUE(BuildServerCompanyDatabase(c, TableScriptText())) << ErrorsText(c).toStdString();
+        ASSERT_TRUE(c.execute("INSERT INTO Customer (CustomNomer, FullName) SELECT 'C' || g, 'Customer ' || g FROM "
+                              "generate_series(1, 300) g"));
+    }
+    QString error;
+    ASSERT_TRUE(BackupServerDatabase(*admin, testLogin(), name, dir.filePath("b.zip"), dir.filePath("TMP"), &error))
+        << error.toStdString();
+    cUnzip unzip;
+    unzip.setZipFile(dir.filePath("b.zip"));
+    unzip.UnzipFolder = dir.filePath("dump");
+    ASSERT_TRUE(QDir().mkpath(unzip.UnzipFolder) && unzip.Unzip()) << unzip.LastError().toStdString();
+    const QByteArray dump = ReadBytes(dir.filePath("dump/") + ServerBackupEntry);
+    ASSERT_TRUE(dump.startsWith("PGDMP"));
+    const qsizetype view = dump.indexOf("CREATE VIEW");
+    ASSERT_GT(view, 0);
+    {
+        Connection c;
+        ASSERT_TRUE(c.open(PgConnectionString(testLogin(), name), 2));
+        ASSERT_TRUE(c.execute("UPDATE Customer SET FullName = 'Kept'"));
+    }
+    const struct Case {
+        const char* what;
+        qsizetype at;
+        const char* toolSaid; // in the error line
+    } cases[] = {
+        {"at its start", 5, "unsupported version"},
+        {"in a view's text", view + 40, "invalid byte sequence"},
+        {"at its end", dump.size() - 6, "could not uncompress data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray damaged = dump;
+        damaged.replace(c.at, 3, "\xff\xfe\x7a");
+        ASSERT_TRUE(WriteBytes(dir.filePath(ServerBackupEntry), damaged));
+        ASSERT_TRUE(ZipIntoNewArchive(dir.filePath(ServerBackupEntry), dir.filePath("damaged.zip"), &error))
+            << error.toStdString();
+        EXPECT_EQ(ServerDumpEntryProblem(dir.filePath("damaged.zip")), "") << "a dump in pg_dump's form";
+        EXPECT_FALSE(RestoreServerDatabase(*admin, dir.filePath("damaged.zip"), testLogin(), name, dir.filePath("TMP"),
+                                           &error));
+        const QString told = "The dump in the archive (Torvadb.dat) is damaged and cannot be restored. Choose another "
+                             "backup.\nThe previous database was kept.\n\n";
+        EXPECT_TRUE(error.startsWith(told)) << error.toStdString();
+        const QString line = error.mid(told.size());
+        EXPECT_TRUE(line.startsWith("pg_restore: error: ")) << line.toStdString();
+        EXPECT_TRUE(line.contains(c.toolSaid)) << line.toStdString();
+        EXPECT_FALSE(line.contains('\n')) << "the tool's first error line alone";
+        EXPECT_LE(line.size(), 303);
+        Connection kept;
+        ASSERT_TRUE(kept.open(PgConnectionString(testLogin(), name), 2));
+        EXPECT_EQ(RowTexts(kept, "SELECT DISTINCT FullName FROM Customer"), QStringList{"Kept"});
+        kept.close();
+        EXPECT_EQ(leftoverDatabases(*admin, name), QStringList());
+        EXPECT_EQ(filesIn(dir.filePath("TMP")), QStringList());
+    }
 }
 
 TEST(NewDatabaseFile, TheTemplateIsCopiedOverTheTargetAndNeverBecomesTheDatabase)

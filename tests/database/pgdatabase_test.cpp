@@ -106,6 +106,7 @@ protected:
         ASSERT_TRUE(db);
         conn = db->connect();
     }
+    TestLogins logins; // outlives the database, where they have rights
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<Connection> conn;
 };
@@ -227,6 +228,88 @@ TEST_F(PgProgramDatabase, TheAdministratorsLinesQuoteOnlyWhatTheServerWould)
               "CREATE DATABASE \"My \"\"Shop\"\"\" OWNER \"user\"" + settings);
     EXPECT_EQ(PgDropDatabaseStatement(*conn, "shop"), "DROP DATABASE shop;");
     EXPECT_EQ(PgDropDatabaseStatement(*conn, "Shop 2"), "DROP DATABASE \"Shop 2\";");
+    EXPECT_EQ(PgGrantMembershipStatement(*conn, {"stock"}, "clerk"), "GRANT stock TO clerk;");
+    EXPECT_EQ(PgGrantMembershipStatement(*conn, {"stock", "Old Owner"}, "Clerk"),
+              "GRANT stock, \"Old Owner\" TO \"Clerk\";");
+    EXPECT_EQ(PgDatabaseOwnerStatement(*conn, "shop3", "stock"), "ALTER DATABASE shop3 OWNER TO stock;");
+}
+
+// A second desk's own login on the program's database: what it lacks to read and write the
+// tables (and draw their key numbers) is named with the tables' owner, whose members have it
+// all; the owner and a member of the owner lack nothing. The database's owner counts alike.
+TEST_F(PgProgramDatabase, WhatALoginLacksOnTheProgramsTablesIsNamedWithTheirOwner)
+{
+    ASSERT_TRUE(BuildServerCompanyDatabase(*conn, TableScriptForRun(TableScriptText()))) << ErrorsText(*conn).toStdString();
+    // A connection to the database as login.
+    const auto as = [&](const QString& login) {
+        auto c = std::make_unique<Connection>();
+        const PgServerLogin l{qEnvironmentVariable("STOCKLANE_PG_HOST") + ':' + qEnvironmentVariable("STOCKLANE_PG_PORT"),
+                              login, qEnvironmentVariable("STOCKLANE_PG_PASSWORD")};
+        EXPECT_TRUE(c->open(PgConnectionString(l, db->name()), 2)) << login.toStdString() << ": "
+                                                                   << ErrorsText(*c).toStdString();
+        return c;
+    };
+    const QString owner = qEnvironmentVariable("STOCKLANE_PG_USER");
+    qsizetype keyed = 0;
+    for (const CatalogTable& t : CatalogTables())
+        keyed += !t.keyColumn().isEmpty();
+    const qsizetype tables = CatalogTables().size(), views = ViewCreationOrder().size();
+    const struct Case {
+        const char* what;
+        QString options;    // of the login
+        QStringList grants; // on the database, by its owner
+        qsizetype tablesLacked, viewsLacked, sequencesLacked;
+    } cases[] = {
+        {"no rights", "", {}, tables, views, keyed},
+        {"SELECT only", "", {"GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1"}, tables, 0, keyed},
+        {"the rights on the tables, not on their sequences", "",
+         {"GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1"}, 0, 0, keyed},
+        {"sequences it may draw from but not set", "",
+         {"GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1",
+          "GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO %1"},
+         0, 0, keyed},
+        {"every right", "",
+         {"GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1",
+          "GRANT USAGE, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1"},
+         0, 0, 0},
+        {"a member of the owner", "IN ROLE " + owner, {}, 0, 0, 0},
+    };
+    Connection& ownerConnection = *conn;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString login = logins.make("sl_t_desk_", c.options);
+        for (const QString& grant : c.grants)
+            ASSERT_TRUE(ownerConnection.execute(grant.arg(login))) << ErrorsText(ownerConnection).toStdString();
+        PgMissingRights lacking;
+        ASSERT_TRUE(ReadPgMissingRights(*as(login), &lacking));
+        const auto count = [&](const char* what) {
+            return std::count_if(lacking.relations.cbegin(), lacking.relations.cend(),
+                                 [&](const QString& r) { return r.startsWith(what); });
+        };
+        EXPECT_EQ(count("table "), c.tablesLacked);
+        EXPECT_EQ(count("view "), c.viewsLacked);
+        EXPECT_EQ(count("sequence "), c.sequencesLacked);
+        EXPECT_EQ(lacking.relations.size(), c.tablesLacked + c.viewsLacked + c.sequencesLacked);
+        EXPECT_EQ(lacking.owners, lacking.relations.isEmpty() ? QStringList() : QStringList{owner});
+        if (c.tablesLacked)
+            EXPECT_EQ(lacking.relations.value(0), "table " + CatalogTables()[0].name.toLower());
+        if (c.sequencesLacked && !c.tablesLacked)
+            EXPECT_TRUE(lacking.relations.contains("sequence company_companykey_seq"))
+                << lacking.relations.join(", ").toStdString();
+        // The database's owner is the owner of the tables: a member counts as it.
+        QString databaseOwner;
+        bool owned = true;
+        ASSERT_TRUE(ReadPgDatabaseOwner(*as(login), &databaseOwner, &owned));
+        EXPECT_EQ(databaseOwner, owner);
+        EXPECT_EQ(owned, !c.options.isEmpty());
+    }
+    PgMissingRights lacking;
+    ASSERT_TRUE(ReadPgMissingRights(ownerConnection, &lacking));
+    EXPECT_EQ(lacking.relations, QStringList()) << "the owner";
+    QString databaseOwner;
+    bool owned = false;
+    ASSERT_TRUE(ReadPgDatabaseOwner(ownerConnection, &databaseOwner, &owned));
+    EXPECT_TRUE(owned);
 }
 
 } // namespace

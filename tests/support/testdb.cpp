@@ -12,14 +12,14 @@ QString env(const char* name) { return qEnvironmentVariable(name); }
 
 QString quoted(QString v) { return '\'' + v.replace('\'', QStringLiteral("''")) + '\''; }
 
-QString serverString(const QString& database)
+QString serverString(const QString& database, const QString& user = env("STOCKLANE_PG_USER"))
 {
     QString source = env("STOCKLANE_PG_HOST");
     if (!env("STOCKLANE_PG_PORT").isEmpty())
         source += ':' + env("STOCKLANE_PG_PORT");
     return QStringLiteral("Provider= 'PostgreSQL' ;Persist Security Info=True;User ID= %1;Password= %2;"
                           "Initial Catalog= %3;Data Source=%4;Connect Timeout=0")
-        .arg(quoted(env("STOCKLANE_PG_USER")), quoted(env("STOCKLANE_PG_PASSWORD")), quoted(database), source);
+        .arg(quoted(user), quoted(env("STOCKLANE_PG_PASSWORD")), quoted(database), source);
 }
 
 } // namespace
@@ -129,4 +129,52 @@ void EngineTest::TearDown()
 {
     conn.reset();
     db.reset();
+}
+
+TestLogins::TestLogins() = default;
+
+bool TestLogins::open()
+{
+    if (maker_.isOpen())
+        return true;
+    const QString maker = env("STOCKLANE_PG_ROLES_USER");
+    if (maker.isEmpty()) {
+        ADD_FAILURE() << "STOCKLANE_PG_ROLES_USER is not set: start the test server anew (scripts/pg-server)";
+        return false;
+    }
+    if (maker_.open(serverString(QStringLiteral("postgres"), maker), 2))
+        return true;
+    ADD_FAILURE() << "cannot reach the test server as " << maker.toStdString() << ": " << ErrorsText(maker_).toStdString();
+    return false;
+}
+
+TestLogins::~TestLogins()
+{
+    for (const QString& login : made_)
+        if (!maker_.execute(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(login)))
+            ADD_FAILURE() << "the login " << login.toStdString() << " stays: " << ErrorsText(maker_).toStdString();
+}
+
+QString TestLogins::make(const QString& base, const QString& options)
+{
+    const QString login = base + QString::number(QRandomGenerator::global()->generate(), 36);
+    if (!open())
+        return QString();
+    if (!maker_.execute(QStringLiteral("CREATE ROLE \"%1\" LOGIN PASSWORD %2 %3")
+                            .arg(login, quoted(env("STOCKLANE_PG_PASSWORD")), options))) {
+        ADD_FAILURE() << "cannot make the login " << login.toStdString() << ": " << ErrorsText(maker_).toStdString();
+        return QString();
+    }
+    made_ << login;
+    return login;
+}
+
+bool TestLogins::run(const QString& sql)
+{
+    if (!open())
+        return false;
+    if (maker_.execute(sql))
+        return true;
+    ADD_FAILURE() << sql.toStdString() << ": " << ErrorsText(maker_).toStdString();
+    return false;
 }

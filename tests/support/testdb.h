@@ -5,6 +5,7 @@
 #include "core/data/connection.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -60,3 +61,23 @@ protected:
     INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                                  \
                              ::testing::Values(Engine::SQLite, Engine::PostgreSQL),           \
                              [](const ::testing::TestParamInfo<Engine>& i) { return EngineName(i.param); })
+
+// Logins of a test's own on the PostgreSQL server (a second desk's, a member of another login, a
+// login a dump names), made by the login that may make logins (STOCKLANE_PG_ROLES_USER) with
+// the test password, and dropped when this goes: it must outlive the databases they own or have
+// rights in.
+class TestLogins {
+public:
+    TestLogins();
+    ~TestLogins();
+    // A new login named base plus a random part, with CREATE ROLE's options ("CREATEDB", "IN ROLE
+    // stocklane"); empty, with a failure recorded, when it cannot be made.
+    QString make(const QString& base, const QString& options = QString());
+    // A statement run as the maker (GRANT a TO b, DROP ROLE).
+    bool run(const QString& sql);
+
+private:
+    bool open(); // the maker's connection, on first use
+    Connection maker_;
+    QStringList made_;
+};

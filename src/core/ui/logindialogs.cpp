@@ -234,6 +234,7 @@ void frmLoginSQL::cmdOK_Click()
     if (pbBeforeStore && !pbBeforeStore(v, &correct)) {
         QLineEdit* box = correct == SqlLoginBox::Server     ? txtServer
                          : correct == SqlLoginBox::Database ? txtDatabase
+                         : correct == SqlLoginBox::UserId   ? txtUserID
                          : correct == SqlLoginBox::Password ? txtPassword
                                                             : nullptr;
         if (box)

@@ -79,7 +79,7 @@ void SetLoginExitHook(std::function<void()> fn);
 
 struct SqlLoginValues;
 // A box of the window, as an opener's step names the one to correct.
-enum class SqlLoginBox { None, Server, Database, Password };
+enum class SqlLoginBox { None, Server, Database, UserId, Password };
 // What an opener does with the typed values on OK before they are stored (it may change them:
 // a database name cut as the server cuts it). False when it told the user why it cannot go on:
 // the window then stays open with the text of *correct selected (None: the focus stays) and

@@ -81,6 +81,37 @@ void setFittedText(QMessageBox& box, const QString& prompt)
     label->setMinimumWidth(label->minimumSizeHint().width());
 }
 
+// The height a window manager's frame adds above and below a box, and what the box's details
+// area (a text box of fixed height) adds once shown.
+constexpr int FrameAllowance = 60;
+constexpr int DetailsAllowance = 140;
+
+// Keeps a box within its screen's height: a text of more lines than fit shows the lines that
+// do, then where the whole text is, which the box's details hold (a text box that scrolls).
+void keepToScreenHeight(QMessageBox& box, const QString& prompt)
+{
+    const int screen = box.screen()->availableGeometry().height() - FrameAllowance;
+    // Asked anew each time: the box lays itself out anew once it has details.
+    const auto height = [&] {
+        QLayout* layout = box.layout();
+        if (!layout)
+            return 0;
+        layout->invalidate();
+        return layout->totalSizeHint().height();
+    };
+    if (height() <= screen)
+        return;
+    const QStringList lines = box.text().split(QLatin1Char('\n'));
+    box.setDetailedText(prompt);
+    const int room = screen - DetailsAllowance;
+    for (qsizetype shown = lines.size() - 1; shown > 0; --shown) {
+        box.setText(lines.mid(0, shown).join(QLatin1Char('\n'))
+                    + QStringLiteral("\n...\n\nThe whole text: Show Details..."));
+        if (height() <= room)
+            break;
+    }
+}
+
 } // namespace
 
 int TitleBarWidth(const QWidget& window)
@@ -156,6 +187,7 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const QString& prompt, int style, co
     WidenForTitle(*box);
     // Last, once everything that stands beside or below the text is in place.
     setFittedText(*box, prompt);
+    keepToScreenHeight(*box, prompt);
     return box;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The presenter of the program (core/base/presenter.h): message boxes as QMessageBox windows
 // over the window they speak for (OwnerWindow, core/ui/windowplacement.h), centred on it,
-// each wide enough for its title and sized by Qt to its whole text. src/app/main.cpp installs
-// it.
+// each wide enough for its title and sized by Qt to its whole text, but never taller than its
+// screen: a text too long for it shows its first lines, and whole under "Show Details...".
+// src/app/main.cpp installs it.
 #include "core/base/presenter.h"
 
 #include <QFontMetrics>

@@ -324,6 +324,11 @@ void restoreServer(const OpenCompany& open)
     QString entry;
     if (!firstEntry(archive, ServerBackupSuffix, open, &entry))
         return;
+    // What the archive alone shows is told before anything is asked.
+    if (const QString problem = ServerDumpEntryProblem(archive); !problem.isEmpty()) {
+        MsgBox(problem);
+        return;
+    }
     Connection admin;
     const std::optional<PgServerLogin> login =
         loginForOpenDatabase(QStringLiteral("Restore Database backup from  file"), open, admin, true);

@@ -117,7 +117,27 @@ bool checkServerCompanyDatabase(SqlLoginValues& typed, SqlLoginBox* correct)
                Vb::OKOnly | Vb::Exclamation, AppTitle);
         return false;
     }
-    return ServerDatabaseLocaleOrSay(db, *login, typed.database, correct);
+    if (!ServerDatabaseLocaleOrSay(db, *login, typed.database, correct))
+        return false;
+    // The catalogue lists tables whatever the login may do with them: a second desk's own login
+    // opens the database but may lack the rights on what is in it.
+    PgMissingRights lacking;
+    if (!ReadPgMissingRights(db, &lacking)) {
+        ShowConnectionErrors(&db);
+        return false;
+    }
+    if (lacking.relations.isEmpty())
+        return true;
+    *correct = SqlLoginBox::UserId;
+    MsgBox(QStringLiteral("The user \"%1\" may not read and write the tables of the database \"%2\" on the server "
+                          "%3: it has no rights on %4. The settings were left as they were.\n\nAsk the server's "
+                          "administrator to let the user work with the database's tables by making it a member of "
+                          "their owner, in psql:\n\n%5\n\nThen press OK again. The membership lasts through the "
+                          "program's upgrades and restores. Or give the login that owns the tables.")
+               .arg(login->user, typed.database, login->address(), MissingProgramTablesText(lacking.relations),
+                    PgGrantMembershipStatement(db, lacking.owners, login->user)),
+           Vb::OKOnly | Vb::Exclamation, AppTitle);
+    return false;
 }
 
 } // namespace

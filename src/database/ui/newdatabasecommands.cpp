@@ -10,6 +10,7 @@
 #include "core/base/wholefile.h"
 #include "core/connect.h"
 #include "core/data/connection.h"
+#include "core/data/dialect.h"
 #include "core/login.h"
 #include "core/programoptions.h"
 #include "core/ui/logindialogs.h"
@@ -143,6 +144,7 @@ bool makeServerDatabase(SqlLoginValues& typed, SqlLoginBox* correct)
     bool exists = false;
     if (!PgDatabaseExists(admin, name, &exists))
         return failed(admin);
+    QString owner; // of a database that exists
     if (exists) {
         Connection existing;
         if (!OpenServerDatabaseOrSay(existing, login, name, correct))
@@ -166,6 +168,22 @@ bool makeServerDatabase(SqlLoginValues& typed, SqlLoginBox* correct)
                                   "left as it is.\n\nTo work in it, run: stocklane %3\nFor a new database, give "
                                   "another name.")
                        .arg(name, login.address(), OpenServerOption),
+                   Vb::OKOnly | Vb::Exclamation, AppTitle);
+            return false;
+        }
+        // Made by an administrator for another login, it takes no extension and no table of this
+        // one's: told before anything is written.
+        bool owned = false;
+        if (!ReadPgDatabaseOwner(existing, &owner, &owned))
+            return failed(existing);
+        if (!owned) {
+            *correct = SqlLoginBox::Database;
+            MsgBox(QStringLiteral("The database \"%1\" on the server %2 belongs to another login, \"%3\": the user "
+                                  "\"%4\" may not fill it with the program's tables. It was left as it is.\n\nAsk the "
+                                  "server's administrator to give the database to the user, in psql:\n\n%5\n\nThen "
+                                  "press OK again. Or give another name.")
+                       .arg(name, login.address(), owner, login.user,
+                            PgDatabaseOwnerStatement(existing, name, login.user)),
                    Vb::OKOnly | Vb::Exclamation, AppTitle);
             return false;
         }
@@ -198,6 +216,10 @@ bool makeServerDatabase(SqlLoginValues& typed, SqlLoginBox* correct)
 
     Connection db;
     if (!db.open(PgConnectionString(login, name), 2))
+        return failed(db);
+    // A member of the owning role builds as the owner, so that the tables are the owner's, as
+    // in a database the owner fills.
+    if (!owner.isEmpty() && !db.execute(QStringLiteral("SET ROLE ") + Dialect::postgres().quoteExactIdentifier(owner)))
         return failed(db);
     MainWindowInterface* host = MainWindowHost();
     auto* panes = host ? qobject_cast<QWidget*>(host->Entry(QStringLiteral("Picture2"))) : nullptr;

@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
@@ -171,6 +173,22 @@ QList<CommandMessage> commandMessages()
         {app, "The server \"localhost:5432:1\" is written in none of the forms the program reads: a name or address "
               "(localhost), the same with a colon and the port (localhost:5433), or an IPv6 address, in brackets "
               "before a port (::1, [::1]:5433)."},
+        {app, "The user \"clerk\" may not read and write the tables of the database \"shop\" on the server "
+              "localhost:5432: it has no rights on table company, table customer, table vendor and 140 more. The "
+              "settings were left as they were.\n\nAsk the server's administrator to let the user work with the "
+              "database's tables by making it a member of their owner, in psql:\n\nGRANT stock TO clerk;\n\nThen "
+              "press OK again. The membership lasts through the program's upgrades and restores. Or give the login "
+              "that owns the tables."},
+        {app, "The database \"shop3\" on the server localhost:5432 belongs to another login, \"postgres\": the user "
+              "\"stock\" may not fill it with the program's tables. It was left as it is.\n\nAsk the server's "
+              "administrator to give the database to the user, in psql:\n\nALTER DATABASE shop3 OWNER TO stock;\n\n"
+              "Then press OK again. Or give another name."},
+        {app, "The dump in the archive (Torvadb.dat) is damaged and cannot be restored. Choose another backup." + kept
+                  + "\n\npg_restore: error: could not execute query: ERROR:  invalid byte sequence for encoding "
+                    "\"UTF8\": 0xff"},
+        {app, "The dump in the archive (Torvadb.dat) was written by a newer PostgreSQL than this computer's pg_restore "
+              "15 reads, and cannot be restored here. Install a newer postgresql-client, or choose another backup."
+                  + kept + "\n\npg_restore: error: unsupported version (1.16) in file header"},
         {app, "Not connect with Database"},
         {"Save", "Are you sure you want to replace existing datadase?"},
         {"SQL Server ", "Are you sure you want to create Database shop?"},
@@ -219,6 +237,50 @@ TEST(WidgetPresenter, TheProgramsLineBreaksAreTheOnlyOnesInEveryCommandMessage)
                         EXPECT_LE(box->width(), std::min(box->screen()->availableGeometry().width() / 2, 500));
                     box->hide();
                 }
+    }
+    QApplication::setFont(before);
+}
+
+// A box keeps to its screen's height at every font size, however many lines its text has (a
+// tool's words, dozens of lines of them): it shows its first lines, then where the whole text is,
+// and its details hold the whole text. A text that fits has no details.
+TEST(WidgetPresenter, NoBoxIsTallerThanItsScreen)
+{
+    QStringList lines{QStringLiteral("The dump cannot be restored:")};
+    for (int i = 1; i <= 76; ++i)
+        lines << QStringLiteral("    line %1 of the tool's words").arg(i);
+    const QString tall = lines.join('\n');
+    const QFont before = QApplication::font();
+    for (const float size : {8.0f, 11.0f, 14.0f}) {
+        SCOPED_TRACE(size);
+        QFont font = before;
+        font.setPointSizeF(size);
+        QApplication::setFont(font);
+        for (const QString& prompt : {tall, lines.mid(0, 3).join('\n')}) {
+            const std::unique_ptr<QMessageBox> box = MakeMessageBox(prompt, Vb::OKOnly | Vb::Exclamation, "Stocklane");
+            box->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+            const int screen = box->screen()->availableGeometry().height();
+            EXPECT_LE(box->frameGeometry().height(), screen);
+            if (prompt == tall) {
+                EXPECT_EQ(box->detailedText(), prompt);
+                EXPECT_TRUE(box->text().startsWith(lines[0] + '\n' + lines[1]));
+                EXPECT_TRUE(box->text().endsWith("\n...\n\nThe whole text: Show Details..."));
+                // Shown, the details keep the box within the screen too.
+                QPushButton* details = nullptr;
+                for (QPushButton* b : box->findChildren<QPushButton*>())
+                    if (b->text().startsWith("Show Details"))
+                        details = b;
+                ASSERT_NE(details, nullptr);
+                details->click();
+                QApplication::processEvents();
+                EXPECT_TRUE(details->text().startsWith("Hide Details"));
+                EXPECT_LE(box->frameGeometry().height(), screen);
+            } else {
+                EXPECT_EQ(box->detailedText(), "");
+                EXPECT_EQ(box->text(), prompt);
+            }
+        }
     }
     QApplication::setFont(before);
 }

@@ -3,6 +3,7 @@
 and a plain one written by Info-ZIP's zip whose listing the tests know. Run it from anywhere;
 it needs Info-ZIP's zip (encrypted.zip, infozip.zip). The files are kept in the repository,
 so the tests never depend on this script."""
+import hashlib
 import os
 import shutil
 import struct
@@ -55,6 +56,39 @@ def write(path, entries):
         f.write(out)
 
 
+def random_bytes(count):
+    """The same bytes at every run."""
+    out = bytearray()
+    block = b'stocklane'
+    while len(out) < count:
+        block = hashlib.sha256(block).digest()
+        out += block
+    return bytes(out[:count])
+
+
+PLAIN_SQL_DUMP = b'''--
+-- PostgreSQL database dump
+--
+
+SET statement_timeout = 0;
+SET client_encoding = 'UTF8';
+SET standard_conforming_strings = on;
+
+CREATE TABLE public.company (
+    companykey integer NOT NULL,
+    companynomer character varying(50)
+);
+
+COPY public.company (companykey, companynomer) FROM stdin;
+1\t01
+\\.
+
+--
+-- PostgreSQL database dump complete
+--
+'''
+
+
 def main():
     sqlite_header = b'SQLite format 3\x00' + b'\x00' * 84
     write('dotdot.zip', [entry('Invent.idb', sqlite_header), entry('nested/../../evil.txt', b'escaped')])
@@ -70,6 +104,11 @@ def main():
     write('crc-mismatch.zip', [entry('Invent.idb', b'company data' * 100, crc=0x12345678)])
     write('not-a-database.zip', [entry('Invent.idb', b'this is no database at all\n' * 50)])
     write('not-a-dump.zip', [entry('Torvadb.dat', b'this is no dump at all\n' * 50)])
+    # Named as a server backup's dump, but bytes of no kind, and a dump as plain SQL text.
+    write('random-bytes.zip', [entry('Torvadb.dat', random_bytes(4096))])
+    write('plain-sql-dump.zip', [entry('Torvadb.dat', PLAIN_SQL_DUMP)])
+    # Begins as pg_dump's archives do, and then no more: only pg_restore can tell.
+    write('damaged-dump.zip', [entry('Torvadb.dat', b'PGDMP' + random_bytes(2048))])
     write('first-not-idb.zip', [entry('readme.txt', b'read me'), entry('Invent.idb', sqlite_header)])
     write('empty.zip', [])
     with open(os.path.join(HERE, 'notazip.zip'), 'wb') as f:

@@ -216,7 +216,7 @@ TEST_P(BackupCommands, TheServerLoginTakesOnlyTheOpenDatabase)
         SCOPED_TRACE(backingUp ? "backup" : "restore");
         TestPresenter().clear();
         f.window.calls.clear();
-        f.chosen = testData("not-a-dump.zip"); // a server dump's entry: the restore asks for the login
+        f.chosen = testData("damaged-dump.zip"); // a server dump's entry: the restore asks for the login
         WhenModalIs<frmLoginSQL>([&](frmLoginSQL* dlg) {
             EXPECT_EQ(dlg->windowTitle(), backingUp ? "Backup Database" : "Restore Database backup from  file");
             EXPECT_EQ(dlg->txtDatabase->text(), company);
@@ -258,7 +258,6 @@ TEST_P(BackupCommands, ADamagedOrEmptyArchiveIsRefusedAndTheDatabaseKept)
         QStringList prompts; // beginning with
         bool loginShown = false;
     };
-    const QString hostile = engine() == Engine::SQLite ? "lying-more.zip" : "not-a-dump.zip";
     // An archive of the other kind of database is named as such, with the open database.
     const QString otherKind = testData(engine() == Engine::SQLite ? "not-a-dump.zip" : "not-a-database.zip");
     const QString told = engine() == Engine::SQLite
@@ -274,13 +273,30 @@ TEST_P(BackupCommands, ADamagedOrEmptyArchiveIsRefusedAndTheDatabaseKept)
         ? QString("Backup file is empty!")
         : "The archive holds no backup of a server database made by File > Backup: its first entry is readme.txt, "
           "where File > Backup writes Torvadb.dat. Choose an archive that File > Backup made.";
-    const QList<Case> cases = {
+    QList<Case> cases = {
         {testData("empty.zip"), {"Backup file is empty!"}},
         {testData("first-not-idb.zip"), {anotherZip}},
         {otherKind, {told}},
         {testData("truncated.zip"), {testData("truncated.zip") + ": "}},
-        {testData(hostile), {"Are you sure you want to replace ", "", testData(hostile) + " Restored Not Successfull "}, true},
     };
+    if (engine() == Engine::SQLite) {
+        cases.append({testData("lying-more.zip"),
+                      {"Are you sure you want to replace ", "", testData("lying-more.zip") + " Restored Not Successfull "},
+                      true});
+    } else {
+        // A dump's entry of no dump at all is told from the archive alone, before the login window.
+        for (const char* notADump : {"not-a-dump.zip", "random-bytes.zip", "plain-sql-dump.zip"})
+            cases.append({testData(notADump),
+                          {"The archive holds no backup of a server database made by File > Backup: Torvadb.dat in it "
+                           "is not a dump of the kind File > Backup writes. Choose an archive that File > Backup made."}});
+        // One that begins as a dump: pg_restore tells, after the login window and the question.
+        cases.append({testData("damaged-dump.zip"),
+                      {"Are you sure you want to replace ",
+                       "The dump in the archive (Torvadb.dat) is damaged and cannot be restored. Choose another "
+                       "backup.\nThe previous database was kept.\n\npg_restore: error: ",
+                       testData("damaged-dump.zip") + " Restored Not Successfull "},
+                      true});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.archive.toStdString());
         TestPresenter().clear();
