@@ -213,7 +213,8 @@ bool ReadPgMissingRights(Connection& db, PgMissingRights* missing)
         "(select string_agg(s.relname || chr(9) || pg_get_userbyid(s.relowner), chr(10)) from pg_depend d "
         "join pg_class s on s.oid = d.objid where d.classid = 'pg_class'::regclass and d.refclassid = "
         "'pg_class'::regclass and d.refobjid = c.oid and d.deptype in ('a', 'i') and s.relkind = 'S' and not "
-        "(has_sequence_privilege(s.oid, 'USAGE') and has_sequence_privilege(s.oid, 'UPDATE'))) "
+        "(has_sequence_privilege(s.oid, 'USAGE') and has_sequence_privilege(s.oid, 'UPDATE'))), "
+        "(select rolsuper from pg_roles r where r.oid = c.relowner), (select n.nspname from pg_namespace n where n.oid = c.relnamespace) "
         "from pg_class c where c.relkind in ('r', 'p', 'v') and pg_table_is_visible(c.oid)"));
     if (!rs)
         return false;
@@ -221,11 +222,15 @@ bool ReadPgMissingRights(Connection& db, PgMissingRights* missing)
         QString owner;
         bool relation = false;
         QStringList sequences; // name, a tab, owner
+        bool superuserOwner = false;
+        QString schema;
     };
     QHash<QString, Lacking> found;
     for (; !rs->eof(); rs->moveNext())
-        found.insert(rs->value(0).toString(), {rs->value(1).toString(), !rs->value(2).toBool(),
-                                               rs->value(3).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts)});
+        found.insert(rs->value(0).toString(),
+                     {rs->value(1).toString(), !rs->value(2).toBool(),
+                      rs->value(3).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts), rs->value(4).toBool(),
+                      rs->value(5).toString()});
     PgMissingRights out;
     const auto note = [&](const QString& what, const QString& name, const QString& owner) {
         out.relations << what + QLatin1Char(' ') + name;
@@ -236,6 +241,10 @@ bool ReadPgMissingRights(Connection& db, PgMissingRights* missing)
         const auto it = found.constFind(name.toLower());
         if (it == found.constEnd())
             return;
+        if (!out.schemas.contains(it->schema))
+            out.schemas << it->schema;
+        if ((it->relation || !it->sequences.isEmpty()) && it->superuserOwner)
+            out.superuserOwner = true;
         if (it->relation)
             note(what, it.key(), it->owner);
         for (const QString& sequence : it->sequences)
@@ -256,6 +265,18 @@ QString PgGrantMembershipStatement(Connection& db, const QStringList& roles, con
     for (const QString& role : roles)
         quotedRoles << serverQuoted(db, role);
     return QStringLiteral("GRANT %1 TO %2;").arg(quotedRoles.join(QStringLiteral(", ")), serverQuoted(db, login));
+}
+
+QString PgGrantTableRightsStatement(Connection& db, const QStringList& schemas, const QString& login)
+{
+    QStringList quotedSchemas;
+    for (const QString& schema : schemas)
+        quotedSchemas << serverQuoted(db, schema);
+    const QString in = quotedSchemas.join(QStringLiteral(", "));
+    const QString to = serverQuoted(db, login);
+    return QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2; "
+                          "GRANT USAGE, UPDATE ON ALL SEQUENCES IN SCHEMA %1 TO %2;")
+        .arg(in, to);
 }
 
 bool ReadPgDatabaseOwner(Connection& db, QString* owner, bool* ownedByLogin)

@@ -92,15 +92,22 @@ QString PgAllowCreateDatabasesStatement(Connection& db, const QString& login);
 // (USAGE and UPDATE on their sequences), as "table company", "view stock" or "sequence
 // customer_customerkey_seq", in the catalogue's order; owners, the roles that own them (whose
 // members have their rights). Relations the database lacks are not named: MissingProgramTables.
+// schemas, those the program's relations lie in; superuserOwner, whether a relation lacked is a
+// superuser's, whose membership would make the login one too.
 struct PgMissingRights {
     QStringList relations;
     QStringList owners;
+    QStringList schemas;
+    bool superuserOwner = false;
 };
 // False when the query fails, with the errors on db.
 bool ReadPgMissingRights(Connection& db, PgMissingRights* missing);
 // The statement that makes login a member of roles, which gives it their rights on whatever they
 // own, through the program's upgrades and restores too: "GRANT stock TO clerk;", quoted alike.
 QString PgGrantMembershipStatement(Connection& db, const QStringList& roles, const QString& login);
+// The statements that give login the rights on what lies in schemas now, where no membership
+// may be offered: given again after the program's upgrades and restores. Quoted alike.
+QString PgGrantTableRightsStatement(Connection& db, const QStringList& schemas, const QString& login);
 
 // The owner of the database db is open on, and whether the login is it or a member of it (and so
 // may fill it). False when the query fails, with the errors on db.

@@ -106,6 +106,16 @@ protected:
         ASSERT_TRUE(db);
         conn = db->connect();
     }
+    // A connection to the database as login.
+    std::unique_ptr<Connection> as(const QString& login)
+    {
+        auto c = std::make_unique<Connection>();
+        const PgServerLogin l{qEnvironmentVariable("STOCKLANE_PG_HOST") + ':' + qEnvironmentVariable("STOCKLANE_PG_PORT"),
+                              login, qEnvironmentVariable("STOCKLANE_PG_PASSWORD")};
+        EXPECT_TRUE(c->open(PgConnectionString(l, db->name()), 2)) << login.toStdString() << ": "
+                                                                   << ErrorsText(*c).toStdString();
+        return c;
+    }
     TestLogins logins; // outlives the database, where they have rights
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<Connection> conn;
@@ -234,21 +244,45 @@ TEST_F(PgProgramDatabase, TheAdministratorsLinesQuoteOnlyWhatTheServerWould)
     EXPECT_EQ(PgDatabaseOwnerStatement(*conn, "shop3", "stock"), "ALTER DATABASE shop3 OWNER TO stock;");
 }
 
+// Tables a superuser owns: no membership is offered (it would make the desk's login one), but
+// rights on the tables, which the administrator's line, run as written, gives.
+TEST_F(PgProgramDatabase, TablesOfASuperuserAreOfferedAsRightsNotAsMembership)
+{
+    const QString super = qEnvironmentVariable("STOCKLANE_PG_SUPER_USER");
+    if (super.isEmpty())
+        GTEST_SKIP() << "STOCKLANE_PG_SUPER_USER is not set: start the test server anew (scripts/pg-server)";
+    ASSERT_TRUE(BuildServerCompanyDatabase(*conn, TableScriptForRun(TableScriptText()))) << ErrorsText(*conn).toStdString();
+    auto administrator = as(super);
+    ASSERT_TRUE(administrator->execute(
+        "DO $$ DECLARE r record; BEGIN FOR r IN SELECT c.relname FROM pg_class c WHERE c.relnamespace = "
+        "'public'::regnamespace AND c.relkind IN ('r', 'v') LOOP EXECUTE format('ALTER TABLE %I OWNER TO %I', "
+        "r.relname, current_user); END LOOP; END $$"))
+        << ErrorsText(*administrator).toStdString();
+    const QString desk = logins.make("sl_t_desk_");
+    PgMissingRights lacking;
+    ASSERT_TRUE(ReadPgMissingRights(*as(desk), &lacking));
+    ASSERT_FALSE(lacking.relations.isEmpty());
+    EXPECT_TRUE(lacking.superuserOwner);
+    EXPECT_EQ(lacking.owners, QStringList{super});
+    EXPECT_EQ(lacking.schemas, QStringList{"public"});
+    const QString line = PgGrantTableRightsStatement(*administrator, lacking.schemas, desk);
+    EXPECT_EQ(line, QString("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1; GRANT USAGE, "
+                            "UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1;")
+                        .arg(desk));
+    ASSERT_TRUE(administrator->execute(line)) << ErrorsText(*administrator).toStdString();
+    ASSERT_TRUE(ReadPgMissingRights(*as(desk), &lacking));
+    EXPECT_EQ(lacking.relations, QStringList());
+    EXPECT_EQ(PgGrantTableRightsStatement(*conn, {"public", "My Shop"}, "Clerk"),
+              "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public, \"My Shop\" TO \"Clerk\"; GRANT "
+              "USAGE, UPDATE ON ALL SEQUENCES IN SCHEMA public, \"My Shop\" TO \"Clerk\";");
+}
+
 // A second desk's own login on the program's database: what it lacks to read and write the
 // tables (and draw their key numbers) is named with the tables' owner, whose members have it
 // all; the owner and a member of the owner lack nothing. The database's owner counts alike.
 TEST_F(PgProgramDatabase, WhatALoginLacksOnTheProgramsTablesIsNamedWithTheirOwner)
 {
     ASSERT_TRUE(BuildServerCompanyDatabase(*conn, TableScriptForRun(TableScriptText()))) << ErrorsText(*conn).toStdString();
-    // A connection to the database as login.
-    const auto as = [&](const QString& login) {
-        auto c = std::make_unique<Connection>();
-        const PgServerLogin l{qEnvironmentVariable("STOCKLANE_PG_HOST") + ':' + qEnvironmentVariable("STOCKLANE_PG_PORT"),
-                              login, qEnvironmentVariable("STOCKLANE_PG_PASSWORD")};
-        EXPECT_TRUE(c->open(PgConnectionString(l, db->name()), 2)) << login.toStdString() << ": "
-                                                                   << ErrorsText(*c).toStdString();
-        return c;
-    };
     const QString owner = qEnvironmentVariable("STOCKLANE_PG_USER");
     qsizetype keyed = 0;
     for (const CatalogTable& t : CatalogTables())
@@ -291,6 +325,7 @@ TEST_F(PgProgramDatabase, WhatALoginLacksOnTheProgramsTablesIsNamedWithTheirOwne
         EXPECT_EQ(count("sequence "), c.sequencesLacked);
         EXPECT_EQ(lacking.relations.size(), c.tablesLacked + c.viewsLacked + c.sequencesLacked);
         EXPECT_EQ(lacking.owners, lacking.relations.isEmpty() ? QStringList() : QStringList{owner});
+        EXPECT_FALSE(lacking.superuserOwner);
         if (c.tablesLacked)
             EXPECT_EQ(lacking.relations.value(0), "table " + CatalogTables()[0].name.toLower());
         if (c.sequencesLacked && !c.tablesLacked)
