@@ -9,6 +9,8 @@
 // as it was, whatever its encoding, line ends or stray binary lines. A changed line is written
 // in the file's encoding: Windows-1252 for a file whose non-ASCII lines are no UTF-8, else
 // UTF-8 (also for a character Windows-1252 lacks).
+// A file read by load() and saved to the same path with no key changed is not written again:
+// its bytes would be the same, and replacing it waits for the disk twice.
 // Does not: keep a cache (each call reads the file), expand escapes, or join continued lines.
 #include <QString>
 #include <QStringList>
@@ -28,7 +30,8 @@ public:
 
     // The value of a key; nullopt when the section or key is absent.
     std::optional<QString> value(const QString& section, const QString& key) const;
-    // Sets a key, creating the section and the key as needed and keeping every other line.
+    // Sets a key, creating the section and the key as needed and keeping every other line
+    // (a key that holds the value already is left as it is).
     // False (nothing changed) for a section name holding "]" or a line break, a key that is
     // empty or holds "=" or a line break, or a value holding a line break: such text would
     // break the lines that follow it.
@@ -40,6 +43,7 @@ public:
     QByteArray bytes() const;
     // Writes the bytes atomically (ReplacingFile: a temporary file renamed over the old one). A
     // new file is readable and writable by its owner only; a replaced one keeps its permissions.
+    // Nothing is written (true) when path is the file load() read and no key changed since.
     // False, the file unchanged, when it fails (*error naming the file and the reason), and for
     // a file that load() could not read: writing it would lose what it holds.
     bool save(const QString& path, QString* error = nullptr) const;
@@ -62,6 +66,9 @@ private:
     QByteArray eol_ = QByteArrayLiteral("\n");
     bool legacy_ = false; // Windows-1252 file
     QString readError_;
+    QString readFrom_;    // the file load() read
+    bool changed_ = false; // a key set to another value since
+
 };
 
 // True when the text can be stored as a value (one line).

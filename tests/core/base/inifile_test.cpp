@@ -3,6 +3,7 @@
 
 #include "core/base/registry.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -164,6 +165,38 @@ TEST_F(IniFiles, WritingCreatesTheFile)
     const QString longValue = QString(300, QLatin1Char('p'));
     EXPECT_TRUE(WriteIniString(p, QStringLiteral("Main_Font"), QStringLiteral("FontName"), longValue));
     EXPECT_EQ(ReadIniString(p, QStringLiteral("Main_Font"), QStringLiteral("FontName"), QString()), longValue);
+}
+
+TEST_F(IniFiles, AValueStoredAlreadyLeavesTheFileAsItWas)
+{
+    // A file written long ago: a write that changes no key does not replace it.
+    writeFile(path(), "[A]\r\nk = 'v' \r\nn=1\r\n");
+    const QDateTime old(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+    auto makeOld = [&] {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    };
+    makeOld();
+    EXPECT_TRUE(WriteIniString(path(), QStringLiteral("A"), QStringLiteral("K"), QStringLiteral("'v' ")));
+    IniFile ini = IniFile::load(path());
+    EXPECT_TRUE(ini.setValue(QStringLiteral("a"), QStringLiteral("n"), QStringLiteral("1")));
+    EXPECT_TRUE(ini.save(path()));
+    EXPECT_EQ(QFileInfo(path()).lastModified().toUTC(), old);
+    EXPECT_EQ(readFile(path()), QByteArray("[A]\r\nk = 'v' \r\nn=1\r\n"));
+
+    // Another value, a new key, or the same text saved elsewhere is written.
+    const struct {
+        const char* key;
+        const char* value;
+    } changes[] = {{"n", "2"}, {"new", "1"}};
+    for (const auto& c : changes) {
+        makeOld();
+        EXPECT_TRUE(WriteIniString(path(), QStringLiteral("A"), QLatin1String(c.key), QLatin1String(c.value)));
+        EXPECT_NE(QFileInfo(path()).lastModified().toUTC(), old) << c.key;
+    }
+    EXPECT_TRUE(IniFile::load(path()).save(path(QStringLiteral("copy.ini"))));
+    EXPECT_EQ(readFile(path(QStringLiteral("copy.ini"))), readFile(path()));
 }
 
 TEST_F(IniFiles, TextThatWouldBreakTheFileIsRefusedAndChangesNothing)
