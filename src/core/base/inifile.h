@@ -66,9 +66,8 @@ private:
     QByteArray eol_ = QByteArrayLiteral("\n");
     bool legacy_ = false; // Windows-1252 file
     QString readError_;
-    QString readFrom_;    // the file load() read
+    QString readFrom_;     // the file load() read
     bool changed_ = false; // a key set to another value since
-
 };
 
 // True when the text can be stored as a value (one line).
