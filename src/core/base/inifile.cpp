@@ -150,9 +150,7 @@ IniFile IniFile::load(const QString& path)
         none.readError_ = QStringLiteral("The settings file %1 cannot be read: %2.").arg(path, why);
         return none;
     }
-    IniFile ini = fromBytes(*bytes);
-    ini.readFrom_ = path;
-    return ini;
+    return fromBytes(*bytes);
 }
 
 int IniFile::sectionLine(const QString& section) const
@@ -281,8 +279,6 @@ bool IniFile::save(const QString& path, QString* error) const
             *error = readError_;
         return false;
     }
-    if (!changed_ && !readFrom_.isEmpty() && path == readFrom_)
-        return true;
     return ReplaceFileWith(path, bytes(), error);
 }
 

@@ -9,8 +9,6 @@
 // as it was, whatever its encoding, line ends or stray binary lines. A changed line is written
 // in the file's encoding: Windows-1252 for a file whose non-ASCII lines are no UTF-8, else
 // UTF-8 (also for a character Windows-1252 lacks).
-// A file read by load() and saved to the same path with no key changed is not written again:
-// its bytes would be the same, and replacing it waits for the disk twice.
 // Does not: keep a cache (each call reads the file), expand escapes, or join continued lines.
 #include <QString>
 #include <QStringList>
@@ -39,11 +37,14 @@ public:
     // The keys of a section in file order.
     QStringList keys(const QString& section) const;
 
+    // Whether a key took another value, or a key or section was added, since the file was read
+    // or made: saving a file that is not modified writes the bytes it holds already.
+    bool modified() const { return changed_; }
+
     QString text() const;
     QByteArray bytes() const;
     // Writes the bytes atomically (ReplacingFile: a temporary file renamed over the old one). A
     // new file is readable and writable by its owner only; a replaced one keeps its permissions.
-    // Nothing is written (true) when path is the file load() read and no key changed since.
     // False, the file unchanged, when it fails (*error naming the file and the reason), and for
     // a file that load() could not read: writing it would lose what it holds.
     bool save(const QString& path, QString* error = nullptr) const;
@@ -66,8 +67,7 @@ private:
     QByteArray eol_ = QByteArrayLiteral("\n");
     bool legacy_ = false; // Windows-1252 file
     QString readError_;
-    QString readFrom_;     // the file load() read
-    bool changed_ = false; // a key set to another value since
+    bool changed_ = false; // a key set to another value since the file was read or made
 };
 
 // True when the text can be stored as a value (one line).

@@ -3,7 +3,6 @@
 
 #include "core/base/registry.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -167,36 +166,30 @@ TEST_F(IniFiles, WritingCreatesTheFile)
     EXPECT_EQ(ReadIniString(p, QStringLiteral("Main_Font"), QStringLiteral("FontName"), QString()), longValue);
 }
 
-TEST_F(IniFiles, AValueStoredAlreadyLeavesTheFileAsItWas)
+TEST_F(IniFiles, AValueStoredAlreadyModifiesNothing)
 {
-    // A file written long ago: a write that changes no key does not replace it.
     writeFile(path(), "[A]\r\nk = 'v' \r\nn=1\r\n");
-    const QDateTime old(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
-    auto makeOld = [&] {
-        QFile f(path());
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
-    };
-    makeOld();
-    EXPECT_TRUE(WriteIniString(path(), QStringLiteral("A"), QStringLiteral("K"), QStringLiteral("'v' ")));
-    IniFile ini = IniFile::load(path());
-    EXPECT_TRUE(ini.setValue(QStringLiteral("a"), QStringLiteral("n"), QStringLiteral("1")));
-    EXPECT_TRUE(ini.save(path()));
-    EXPECT_EQ(QFileInfo(path()).lastModified().toUTC(), old);
-    EXPECT_EQ(readFile(path()), QByteArray("[A]\r\nk = 'v' \r\nn=1\r\n"));
-
-    // Another value, a new key, or the same text saved elsewhere is written.
     const struct {
+        const char* section;
         const char* key;
         const char* value;
-    } changes[] = {{"n", "2"}, {"new", "1"}};
-    for (const auto& c : changes) {
-        makeOld();
-        EXPECT_TRUE(WriteIniString(path(), QStringLiteral("A"), QLatin1String(c.key), QLatin1String(c.value)));
-        EXPECT_NE(QFileInfo(path()).lastModified().toUTC(), old) << c.key;
+        bool modifies;
+    } cases[] = {
+        {"a", "K", "'v' ", false}, // the key's value as stored, in any letter case
+        {"A", "n", "1", false},
+        {"A", "n", "2", true},
+        {"A", "k", "'v'", true}, // blanks after the value are part of it
+        {"A", "new", "1", true},
+        {"B", "n", "1", true},
+    };
+    for (const auto& c : cases) {
+        IniFile ini = IniFile::load(path());
+        EXPECT_TRUE(ini.setValue(QLatin1String(c.section), QLatin1String(c.key), QLatin1String(c.value)));
+        EXPECT_EQ(ini.modified(), c.modifies) << c.section << "/" << c.key << "=" << c.value;
+        if (!c.modifies)
+            EXPECT_EQ(ini.bytes(), readFile(path()));
     }
-    EXPECT_TRUE(IniFile::load(path()).save(path(QStringLiteral("copy.ini"))));
-    EXPECT_EQ(readFile(path(QStringLiteral("copy.ini"))), readFile(path()));
+    EXPECT_FALSE(IniFile::load(path()).modified());
 }
 
 TEST_F(IniFiles, TextThatWouldBreakTheFileIsRefusedAndChangesNothing)
