@@ -286,6 +286,10 @@ bool WriteFilterCriteria(const QString& section, const FilterCriteria& c)
     put("cmbGroup", c.cmbGroup);
     check("chkStatus", c.chkStatus);
     put("cmbStatus", QString::number(c.cmbStatus));
+    // Every opening of a list stores its criteria, mostly as they were: the file is not
+    // replaced for nothing, which waits for the disk twice.
+    if (!ini.modified())
+        return ok;
     return ini.save(MainIniPath()) && ok;
 }
 

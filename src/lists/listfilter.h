@@ -39,8 +39,8 @@ struct FilterCriteria {
 // only (any other value, "x" included, reads as not ticked); a date that is no date reads as
 // none; a status index that is not a number reads as 0.
 FilterCriteria ReadFilterCriteria(const QString& section);
-// Writes every key; dates as "mm/dd/yy" with the system's date separator. False when the file
-// could not be written.
+// Writes every key; dates as "mm/dd/yy" with the system's date separator. A file that holds
+// these criteria already is left as it is. False when the file could not be written.
 bool WriteFilterCriteria(const QString& section, const FilterCriteria& criteria);
 
 // The 22 list names the filter knows (the last one is "Statement").

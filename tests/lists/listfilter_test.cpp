@@ -13,6 +13,9 @@
 #include "lists/masterlist.h"
 #include "lists/masterpicker.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+
 namespace {
 
 FilterCriteria number(const QString& from, const QString& to)
@@ -224,6 +227,30 @@ TEST_F(FilterCriteriaTest, RoundTripThroughTheSettingsFile)
     EXPECT_FALSE(odd.chkName || odd.chkStatus || odd.chkNumber);
     EXPECT_EQ(odd.cmbStatus, 0);
     EXPECT_FALSE(odd.txtDateFrom.isValid());
+}
+
+TEST_F(FilterCriteriaTest, CriteriaStoredAlreadyLeaveTheFileAsItWas)
+{
+    // Each opening of a list stores its criteria: the same criteria do not replace the file.
+    FilterCriteria c = number("A", "M");
+    ASSERT_TRUE(WriteFilterCriteria("InvoiceList", c));
+    const QDateTime old(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+    auto makeOld = [&] {
+        QFile f(MainIniPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    };
+    makeOld();
+    EXPECT_TRUE(WriteFilterCriteria("InvoiceList", c));
+    EXPECT_EQ(QFileInfo(MainIniPath()).lastModified().toUTC(), old);
+    // Other criteria, or the same for another list, are written.
+    c.txtNumber = "N";
+    EXPECT_TRUE(WriteFilterCriteria("InvoiceList", c));
+    EXPECT_NE(QFileInfo(MainIniPath()).lastModified().toUTC(), old);
+    makeOld();
+    EXPECT_TRUE(WriteFilterCriteria("OrderList", c));
+    EXPECT_NE(QFileInfo(MainIniPath()).lastModified().toUTC(), old);
+    EXPECT_EQ(ReadFilterCriteria("OrderList"), c);
 }
 
 // Fragments joined to the real list queries: letter case ignored, apostrophes, "%" and

@@ -1,11 +1,12 @@
 #pragma once
 // Finds the texts a window shows cut off: captions of labels, buttons, check boxes, option
-// buttons, group boxes and tabs, grid header sections, the numbers and dates the program put in
-// a box or a grid cell of the rows in view, a cell's short text (a code, a status, a type) or
-// e-mail address, a combo box's choices (each of its entries: any may be chosen), a grid
-// row's line and a text area's first line; and a box showing the end of a text wider than
-// itself, its start out of view, where the user is not at it. A check box or option button is as
-// wide as its style asks, also where it is parked out of view (the keyboard still reaches it).
+// buttons, group boxes and tabs, grid header sections, the row numbers and the numbers and
+// dates the program put in a box or a grid cell of the rows in view, a cell's short text (a
+// code, a status, a type) or e-mail address, a combo box's choices (each of its entries: any
+// may be chosen), a grid row's line and a text area's first line; and a box showing the end of
+// a text wider than itself, its start out of view, where the user is not at it. A check box or
+// option button is as wide as its style asks, also where it is parked out of view (the
+// keyboard still reaches it).
 // Measured here from the fonts and the style's content rectangles, independently of the code
 // that sizes the controls. Free text of a grid cell or list may be elided and is not looked at;
 // nor are texts a control paints itself.
@@ -17,6 +18,7 @@
 #include <QDate>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -166,6 +168,43 @@ struct ClippedText {
     int available = 0;
 };
 
+// The row labels (row numbers) of a grid's vertical header that do not fit its width, of the
+// rows in view: each label within the style's margins, laid out in fractions of a pixel (the
+// header elides a label wider by one), in bold for a selected row where the header highlights
+// its sections (as the header paints it).
+inline QList<ClippedText> ClippedRowLabels(const QHeaderView* header)
+{
+    QList<ClippedText> out;
+    const QAbstractItemModel* model = header->model();
+    if (!model || header->orientation() != Qt::Vertical || header->isHidden())
+        return out;
+    const auto* view = qobject_cast<const QAbstractItemView*>(header->parentWidget());
+    const QItemSelectionModel* selection = view ? view->selectionModel() : nullptr;
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int first = std::max(0, header->logicalIndexAt(0));
+    int last = header->logicalIndexAt(header->viewport()->height() - 1);
+    if (last < 0)
+        last = header->count() - 1;
+    for (int r = first; r <= last && r < header->count(); ++r) {
+        if (header->isSectionHidden(r))
+            continue;
+        const QString text = model->headerData(r, Qt::Vertical, Qt::DisplayRole).toString();
+        if (text.trimmed().isEmpty())
+            continue;
+        const QVariant own = model->headerData(r, Qt::Vertical, Qt::FontRole);
+        QFont font = own.isValid() ? own.value<QFont>() : header->font();
+        if (header->highlightSections() && selection && selection->isRowSelected(r))
+            font.setBold(true);
+        const int needed = int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + margin;
+        if (needed > header->viewport()->width()) {
+            out.append({clipped_detail::pathOf(header) + QStringLiteral("[row %1]").arg(r), text, QStringLiteral("width"),
+                        needed, header->viewport()->width()});
+            break;
+        }
+    }
+    return out;
+}
+
 // Every text of window (and its visible children) that does not fit, in the order found.
 inline QList<ClippedText> ClippedTexts(QWidget* window)
 {
@@ -297,6 +336,8 @@ inline QList<ClippedText> ClippedTexts(QWidget* window)
                                 needed, shown});
             }
         } else if (auto* header = qobject_cast<QHeaderView*>(w)) {
+            if (header->orientation() == Qt::Vertical)
+                out += ClippedRowLabels(header);
             if (header->orientation() != Qt::Horizontal || !header->model())
                 continue;
             QAbstractItemModel* model = header->model();

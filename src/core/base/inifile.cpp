@@ -221,6 +221,7 @@ bool IniFile::setValue(const QString& section, const QString& key, const QString
         return false;
     const int s = sectionLine(sec);
     if (s < 0) {
+        changed_ = true;
         insertLine(int(lines_.size()), QLatin1Char('[') + sec + QLatin1Char(']'));
         insertLine(int(lines_.size()), k + QLatin1Char('=') + value);
         return true;
@@ -233,9 +234,13 @@ bool IniFile::setValue(const QString& section, const QString& key, const QString
             int at = int(l.raw.indexOf(QLatin1Char('='))) + 1;
             while (at < l.raw.size() && (l.raw[at] == QLatin1Char(' ') || l.raw[at] == QLatin1Char('\t')))
                 ++at;
+            const QString raw = l.raw.left(at) + value;
+            if (raw == l.raw)
+                return true;
+            changed_ = true;
             const QByteArray eol = l.eol;
             const bool bom = i == 0 && l.bytes.startsWith(Bom);
-            l = makeLine(l.raw.left(at) + value);
+            l = makeLine(raw);
             l.eol = eol;
             if (bom)
                 l.bytes.prepend(Bom);
@@ -246,6 +251,7 @@ bool IniFile::setValue(const QString& section, const QString& key, const QString
     int at = end;
     while (at > s + 1 && lines_[at - 1].raw.trimmed().isEmpty())
         --at;
+    changed_ = true;
     insertLine(at, k + QLatin1Char('=') + value);
     return true;
 }

@@ -28,13 +28,18 @@ public:
 
     // The value of a key; nullopt when the section or key is absent.
     std::optional<QString> value(const QString& section, const QString& key) const;
-    // Sets a key, creating the section and the key as needed and keeping every other line.
+    // Sets a key, creating the section and the key as needed and keeping every other line
+    // (a key that holds the value already is left as it is).
     // False (nothing changed) for a section name holding "]" or a line break, a key that is
     // empty or holds "=" or a line break, or a value holding a line break: such text would
     // break the lines that follow it.
     bool setValue(const QString& section, const QString& key, const QString& value);
     // The keys of a section in file order.
     QStringList keys(const QString& section) const;
+
+    // Whether a key took another value, or a key or section was added, since the file was read
+    // or made: saving a file that is not modified writes the bytes it holds already.
+    bool modified() const { return changed_; }
 
     QString text() const;
     QByteArray bytes() const;
@@ -62,6 +67,7 @@ private:
     QByteArray eol_ = QByteArrayLiteral("\n");
     bool legacy_ = false; // Windows-1252 file
     QString readError_;
+    bool changed_ = false; // a key set to another value since the file was read or made
 };
 
 // True when the text can be stored as a value (one line).

@@ -57,7 +57,9 @@ bool LoadGridLayout(QTableView* grid, const QString& layout, QString* error)
     int px = 0;
     if (!read(QStringLiteral("RowHeight"), grid->verticalHeader()->defaultSectionSize(), px))
         return false;
-    grid->verticalHeader()->setDefaultSectionSize(px);
+    // Setting the height walks every row, also when it is the height the rows have.
+    if (px != grid->verticalHeader()->defaultSectionSize())
+        grid->verticalHeader()->setDefaultSectionSize(px);
     // The columns the user sized keep their width; the others may widen to their texts.
     QList<int> kept;
     for (const QString& c : ini.value(section, UserSizedKey).value_or(QString()).split(QLatin1Char(','), Qt::SkipEmptyParts))

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <cmath>
 
@@ -29,8 +30,12 @@ private:
     QTableView* view_;
 };
 
-// The row marker column. Its width is fixed, yet the view asks for its size hint whenever the
-// rows change, and the hint measures the labels of up to 200 rows: a fixed width answers at once.
+// The row marker column, which shows the row numbers. Its width is set, not measured: the view
+// asks for its size hint whenever the rows change, and the hint measures the labels of up to
+// 200 rows. It is as wide as the number of the list's last row needs at the header's font, at
+// least its designed width: the widest digit as many times as that number has digits, in bold
+// (a selected row's number is bold), within the style's margins. A font or style that changes
+// fits it again.
 class RowMarkerHeader : public QHeaderView {
 public:
     explicit RowMarkerHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent)
@@ -38,13 +43,41 @@ public:
         // as the view's own vertical header
         setSectionsClickable(true);
         setHighlightSections(true);
+        fitRowNumbers(0);
     }
-    QSize sizeHint() const override
+    QSize sizeHint() const override { return {maximumWidth(), defaultSectionSize()}; }
+
+    void fitRowNumbers(int rows)
     {
-        if (minimumWidth() == maximumWidth())
-            return {maximumWidth(), defaultSectionSize()};
-        return QHeaderView::sizeHint();
+        rows_ = rows;
+        int digits = 1;
+        for (int n = rows; n >= 10; n /= 10)
+            ++digits;
+        QFont bold = font();
+        bold.setBold(true);
+        const QFontMetricsF fm(bold);
+        QChar widest = QLatin1Char('0');
+        for (char d = '1'; d <= '9'; ++d)
+            if (fm.horizontalAdvance(QLatin1Char(d)) > fm.horizontalAdvance(widest))
+                widest = QLatin1Char(d);
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+        const int needed = int(std::ceil(fm.horizontalAdvance(QString(digits, widest)))) + 2 * margin;
+        const int width = std::max(TwipsToPixels(DesignedWidthTwips), needed);
+        if (width != maximumWidth() || width != minimumWidth())
+            setFixedWidth(width);
     }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QHeaderView::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            fitRowNumbers(rows_);
+    }
+
+private:
+    static constexpr int DesignedWidthTwips = 200;
+    int rows_ = 0;
 };
 
 } // namespace
@@ -63,13 +96,17 @@ ListGrid::ListGrid(QWidget* parent) : QTableView(parent)
     setCornerButtonEnabled(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(TwipsToPixels(255));
-    verticalHeader()->setFixedWidth(TwipsToPixels(200));
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     QFont bold = horizontalHeader()->font();
     bold.setBold(true);
     horizontalHeader()->setFont(bold);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &ListGrid::headClicked);
+    auto* rowMarker = static_cast<RowMarkerHeader*>(verticalHeader());
+    const auto fitRowNumbers = [this, rowMarker] { rowMarker->fitRowNumbers(model_.rowCount()); };
+    connect(&model_, &QAbstractItemModel::modelReset, this, fitRowNumbers);
+    connect(&model_, &QAbstractItemModel::rowsInserted, this, fitRowNumbers);
+    connect(&model_, &QAbstractItemModel::rowsRemoved, this, fitRowNumbers);
 }
 
 void ListGrid::setRecordset(Recordset* rs, const QVector<ListColumn>& columns)

@@ -166,6 +166,32 @@ TEST_F(IniFiles, WritingCreatesTheFile)
     EXPECT_EQ(ReadIniString(p, QStringLiteral("Main_Font"), QStringLiteral("FontName"), QString()), longValue);
 }
 
+TEST_F(IniFiles, AValueStoredAlreadyModifiesNothing)
+{
+    writeFile(path(), "[A]\r\nk = 'v' \r\nn=1\r\n");
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+        bool modifies;
+    } cases[] = {
+        {"a", "K", "'v' ", false}, // the key's value as stored, in any letter case
+        {"A", "n", "1", false},
+        {"A", "n", "2", true},
+        {"A", "k", "'v'", true}, // blanks after the value are part of it
+        {"A", "new", "1", true},
+        {"B", "n", "1", true},
+    };
+    for (const auto& c : cases) {
+        IniFile ini = IniFile::load(path());
+        EXPECT_TRUE(ini.setValue(QLatin1String(c.section), QLatin1String(c.key), QLatin1String(c.value)));
+        EXPECT_EQ(ini.modified(), c.modifies) << c.section << "/" << c.key << "=" << c.value;
+        if (!c.modifies)
+            EXPECT_EQ(ini.bytes(), readFile(path()));
+    }
+    EXPECT_FALSE(IniFile::load(path()).modified());
+}
+
 TEST_F(IniFiles, TextThatWouldBreakTheFileIsRefusedAndChangesNothing)
 {
     writeFile(path(), "[A]\nk=v\n");

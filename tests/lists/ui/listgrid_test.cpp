@@ -1,13 +1,19 @@
 // The list grid over a recordset: columns with captions, widths, visibility, alignment and
 // formats as the rules give them; the current row in step with the recordset; selected rows
-// as bookmarks in selection order; the navigator; the grid layout file.
+// as bookmarks in selection order; the navigator; the grid layout file; row numbers that read
+// whole in the list panes and the pickers.
 #include "lists/listfixture.h"
 
+#include "core/appstate.h"
 #include "core/base/twips.h"
 #include "core/ui/gridlayout.h"
 #include "lists/columnrules.h"
+#include "lists/ui/customerlist1.h"
+#include "lists/ui/customerlistn.h"
+#include "lists/ui/filter.h"
 #include "lists/ui/listgrid.h"
 #include "lists/ui/listnavigator.h"
+#include "support/clippedtexts.h"
 #include "support/modeltester.h"
 
 #include <QHeaderView>
@@ -159,3 +165,72 @@ TEST_P(ListGridTest, NavigatorFirstVisibleColumnAndLayout)
 }
 
 STOCKLANE_BOTH_ENGINES(ListGridTest);
+
+class RowNumbersTest : public ListDbTest {
+protected:
+    void TearDown() override
+    {
+        MainFontSize = 8;
+        ListDbTest::TearDown();
+    }
+    // The item list holds items 1 to n.
+    void makeItems(int n)
+    {
+        exec("delete from Product");
+        ASSERT_TRUE(conn->execute("insert into Product (ProductKey, ProductCode, FullName, ProdType) "
+                                  "with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
+                                  "select i, 'C-' || i, 'Item ' || i, 2 from n",
+                                  {n}))
+            << ErrorsText(*conn).toStdString();
+    }
+    // The grid shown on its last row, selected for print (its number is bold then): the row
+    // numbers in view that do not read whole, and the number of the last row in view.
+    static std::string cutRowNumbers(ListGrid* grid)
+    {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(grid->window()));
+        grid->setCurrentRow(grid->rowCount() - 1);
+        grid->addSelBookmark(grid->recordset()->bookmark());
+        QCoreApplication::processEvents();
+        const QHeaderView* rows = grid->verticalHeader();
+        QStringList out;
+        for (const ClippedText& c : ClippedRowLabels(rows))
+            out << Describe(grid->window()->objectName(), c);
+        const int lastInView = rows->logicalIndexAt(rows->viewport()->height() - 1);
+        out << rows->model()->headerData(lastInView < 0 ? rows->count() - 1 : lastInView, Qt::Vertical).toString();
+        return out.join('\n').toStdString();
+    }
+};
+
+TEST_P(RowNumbersTest, EveryRowNumberReadsWholeToTheLastRowAtEveryFont)
+{
+    for (const int rows : {9, 10, 99, 100, 100000}) {
+        SCOPED_TRACE(rows);
+        makeItems(rows);
+        for (const float size : {8.0f, 11.0f, 14.0f}) {
+            SCOPED_TRACE(QStringLiteral("Forms Font %1 pt").arg(size).toStdString());
+            MainFontSize = size;
+            Filter::Default().pbFilterIni = false;
+            CustomerList1 pane;
+            pane.resize(900, 500);
+            pane.regim = "Product";
+            pane.pbCustomer = -1;
+            pane.Form_Load();
+            pane.show();
+            ASSERT_EQ(pane.DataGrid1()->rowCount(), rows);
+            EXPECT_EQ(pane.DataGrid1()->verticalHeader()->font().pointSizeF(), size);
+            EXPECT_EQ(cutRowNumbers(pane.DataGrid1()), std::to_string(rows));
+        }
+        // The pickers keep the program's window font, whatever the Forms Font.
+        Filter::Default().pbFilterIni = false;
+        CustomerListN picker;
+        picker.regim = "Product";
+        picker.pbSelect = true;
+        picker.setTop(1000);
+        picker.setLeft(1500);
+        picker.show();
+        ASSERT_EQ(picker.DataGrid1()->rowCount(), rows);
+        EXPECT_EQ(cutRowNumbers(picker.DataGrid1()), std::to_string(rows));
+    }
+}
+
+STOCKLANE_BOTH_ENGINES(RowNumbersTest);
