@@ -4,10 +4,11 @@
 // names of the scenario's data in the boxes made for them, and every box shows the start of a
 // longer text. At every font no control overlaps another or hides under the status line, and a
 // label stays beside its box without its text touching it; so in the item window of every item
-// type, whose frames the type places.
+// type, whose frames the type places. Tab goes through every window in the order it is read.
 #include "programsession.h"
 #include "support/clippedtexts.h"
 #include "support/layoutfaults.h"
+#include "support/taborder.h"
 
 #include "core/appstate.h"
 #include "core/ui/openers.h"
@@ -137,6 +138,25 @@ protected:
             ASSERT_TRUE(db.execute(sql)) << sql.toStdString() << ": " << ErrorsText(db).toStdString();
     }
 
+    // An item of each type and of a code no type has (key 910 + the type); the group and the
+    // assembly hold the widget, so that their components grid shows a line.
+    static inline const QList<long> ItemTypes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 44};
+    void addItemOfEveryType()
+    {
+        Connection& db = session->db();
+        for (long type : ItemTypes) {
+            ASSERT_TRUE(db.execute("insert into Product (ProductKey, ProductName, FullName, InvDescription, ProdType) "
+                                   "values (?, ?, ?, ?, ?)",
+                                   {qlonglong(910 + type), QStringLiteral("Type %1").arg(type), QStringLiteral("Type %1").arg(type),
+                                    QStringLiteral("An item of type %1").arg(type), qlonglong(type)}))
+                << ErrorsText(db).toStdString();
+            if (type == 7 || type == 12)
+                ASSERT_TRUE(db.execute("insert into ProductSet (ProductGroup, Component, Quantity) values (?, 901, 2)",
+                                       {qlonglong(910 + type)}))
+                    << ErrorsText(db).toStdString();
+        }
+    }
+
     // Records the texts window cuts off, under the label given.
     void audit(const QString& label, QWidget* window)
     {
@@ -188,6 +208,8 @@ protected:
                                        .arg(needed)
                                        .arg(clipped_detail::lineEditRoom(box).width());
         }
+        if (walkingTabs)
+            walkTabs(where, window);
         // The default font's layout is the one the others are held to.
         if (takingPairs) {
             pairs.insert(where, LabelPairs(window));
@@ -204,6 +226,32 @@ protected:
             for (const QString& fault : PartedLabels(window, pairs.value(where)) + BrokenColumns(window, columns.value(where)))
                 misplaced << where + QStringLiteral(": ") + fault;
         }
+    }
+
+    // Walks the window with Tab, when asked: last, as it moves the focus.
+    void walkTabs(const QString& where, QWidget* window)
+    {
+        QString stuck;
+        const qsizetype boxes = TestPresenter().shown.size();
+        const QList<QWidget*> stops = TabStops(window, &stuck);
+        for (qsizetype i = boxes; i < TestPresenter().shown.size(); ++i)
+            tabFaults << where + QStringLiteral(": Tab shows the box \"%1\"").arg(TestPresenter().shown[i].prompt);
+        // Closed as walked: yes to the question whether to close without saving.
+        TestPresenter().answers = {Vb::Yes};
+        if (qEnvironmentVariableIsSet("TRACE")) {
+            QStringList order;
+            for (QWidget* w : stops)
+                order << layoutfaults_detail::uniquePath(w) + QStringLiteral(" %1,%2 %3x%4")
+                                                                 .arg(w->mapTo(window, QPoint()).x())
+                                                                 .arg(w->mapTo(window, QPoint()).y())
+                                                                 .arg(w->width())
+                                                                 .arg(w->height());
+            qInfo().noquote() << "TAB" << where << "\n  " << order.join(QStringLiteral("\n   "));
+        }
+        if (!stuck.isEmpty())
+            tabFaults << where + QStringLiteral(": ") + stuck;
+        for (const QString& fault : TabOrderFaults(window, stops))
+            tabFaults << where + QStringLiteral(": ") + fault;
     }
 
     // Runs open, auditing the modal window it shows (then closing it) or the new modeless windows
@@ -227,6 +275,7 @@ protected:
         });
         open();
         settle();
+        TestPresenter().answers.clear();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && !before.count(w) && !qobject_cast<QMenu*>(w)) {
                 if (!sawModal) {
@@ -384,6 +433,8 @@ protected:
         QString firstTyped;  // the first control of its tab order a person types into
         bool onButton = false;
     };
+    bool walkingTabs = false;
+    QStringList tabFaults;
     QHash<QString, Focus> firstFocus;
     int windowsSeen = 0;
     QStringList clipped;
@@ -430,21 +481,8 @@ TEST_P(WindowTexts, EveryWindowShowsItsTextsWholeAndInOrderAtEveryFormsFont)
 
 TEST_P(WindowTexts, TheItemWindowOfEveryTypeShowsNoControlOverAnother)
 {
-    // An item of each type and of a code no type has; the group and the assembly hold the
-    // widget, so that their components grid shows a line.
-    Connection& db = session->db();
-    const QList<long> types = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 44};
-    for (long type : types) {
-        ASSERT_TRUE(db.execute("insert into Product (ProductKey, ProductName, FullName, InvDescription, ProdType) "
-                               "values (?, ?, ?, ?, ?)",
-                               {qlonglong(910 + type), QStringLiteral("Type %1").arg(type), QStringLiteral("Type %1").arg(type),
-                                QStringLiteral("An item of type %1").arg(type), qlonglong(type)}))
-            << ErrorsText(db).toStdString();
-        if (type == 7 || type == 12)
-            ASSERT_TRUE(db.execute("insert into ProductSet (ProductGroup, Component, Quantity) values (?, 901, 2)",
-                                   {qlonglong(910 + type)}))
-                << ErrorsText(db).toStdString();
-    }
+    const QList<long> types = ItemTypes;
+    ASSERT_NO_FATAL_FAILURE(addItemOfEveryType());
     const QVariantMap product{{QString::fromLatin1(Preset::DocumentKind), QStringLiteral("Product")}};
     for (const float size : {8.0f, 11.0f, 14.0f}) {
         SCOPED_TRACE(QStringLiteral("Forms Font %1 pt").arg(size).toStdString());
@@ -584,3 +622,25 @@ TEST_P(WindowTexts, EveryWindowOpensWithTheFocusWhereAPersonTypesFirst)
 }
 
 } // namespace
+
+// Tab, pressed through every window from its first control round to it again, goes through
+// each frame, field and column of fields whole before the next block, and takes the blocks in
+// the order they are read; it opens nothing and asks nothing. So in the item window of every
+// type, whose frames the type places, and at every font, which moves the controls.
+TEST_P(WindowTexts, TabGoesDownEachBlockBeforeTheNextInEveryWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(addItemOfEveryType());
+    const QVariantMap product{{QString::fromLatin1(Preset::DocumentKind), QStringLiteral("Product")}};
+    walkingTabs = true;
+    for (const float size : {8.0f, 11.0f, 14.0f}) {
+        SCOPED_TRACE(QStringLiteral("Forms Font %1 pt").arg(size).toStdString());
+        setFormsFont(size);
+        windowsSeen = 0;
+        tabFaults.clear();
+        auditEveryWindow();
+        for (long type : ItemTypes)
+            auditOpener(OpenerKind::Item, QStringLiteral("item of type %1").arg(type), 910 + type, product);
+        EXPECT_GT(windowsSeen, 70);
+        EXPECT_TRUE(tabFaults.isEmpty()) << tabFaults.size() << " faults:\n" << tabFaults.join('\n').toStdString();
+    }
+}

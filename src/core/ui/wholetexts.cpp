@@ -1,5 +1,7 @@
 #include "wholetexts.h"
 
+#include "readingtaborder.h"
+
 #include "windowplacement.h"
 
 #include <QAbstractButton>
@@ -1078,8 +1080,11 @@ private:
     {
         const auto windows = std::exchange(pending_, {});
         for (const auto& [window, grow] : windows)
-            if (window && window->isVisible())
+            if (window && window->isVisible()) {
                 FitTexts(window, grow);
+                // Tab follows the controls where the fitting left them.
+                SetReadingTabOrder(window);
+            }
     }
 
     QList<std::pair<QPointer<QWidget>, bool>> pending_;

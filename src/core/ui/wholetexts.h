@@ -65,8 +65,10 @@ inline constexpr const char* FreeTextEntries = "textFitFreeText";
 void SetArrangedByOwner(QWidget* container);
 
 // Installs the application-wide filter that fits each window once it has shown, each window
-// again after it was resized, and the window of a control shown later (a hosted pane). Sets
-// the application font to ProgramWindowFont. Once per run; needs a QApplication.
+// again after it was resized, and the window of a control shown later (a hosted pane); after
+// each fitting the window's Tab order is set from where its controls stand
+// (SetReadingTabOrder). Sets the application font to ProgramWindowFont. Once per run; needs a
+// QApplication.
 void InstallTextFitting();
 
 // A grid's rows are made as high as a line of its font; the height the program or the user
