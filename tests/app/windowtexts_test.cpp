@@ -28,6 +28,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QHeaderView>
+#include <QTableView>
+#include <QWindow>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -642,5 +645,100 @@ TEST_P(WindowTexts, TabGoesDownEachBlockBeforeTheNextInEveryWindow)
             auditOpener(OpenerKind::Item, QStringLiteral("item of type %1").arg(type), 910 + type, product);
         EXPECT_GT(windowsSeen, 70);
         EXPECT_TRUE(tabFaults.isEmpty()) << tabFaults.size() << " faults:\n" << tabFaults.join('\n').toStdString();
+    }
+}
+
+
+namespace {
+
+// The headings and values of grid's columns that its view cuts: each must show whole in the
+// part of its column that the grid shows, not just fit its column.
+QStringList CutInView(QTableView* grid)
+{
+    QHeaderView* header = grid->horizontalHeader();
+    QStyle* style = grid->style();
+    const int headingMargin = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int cellMargin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + (grid->showGrid() ? 1 : 0);
+    QStringList cut;
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        const int left = header->sectionViewportPosition(c);
+        const int inView = std::min(left + header->sectionSize(c), header->viewport()->width()) - std::max(left, 0);
+        auto check = [&](const QString& what, const QString& text, const QFont& font) {
+            const int needed = int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + (what.isEmpty() ? headingMargin : cellMargin);
+            if (needed > inView)
+                cut << QStringLiteral("\"%1\"%2 needs %3 px, %4 in view").arg(text, what).arg(needed).arg(inView);
+        };
+        check(QString(), grid->model()->headerData(c, Qt::Horizontal).toString(), header->font());
+        for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            const QModelIndex cell = grid->model()->index(r, c);
+            const QRect place = grid->visualRect(cell);
+            if (!cell.data().toString().isEmpty() && place.intersects(grid->viewport()->rect()))
+                check(QStringLiteral(" (row %1)").arg(r), cell.data().toString(), grid->font());
+        }
+    }
+    return cut;
+}
+
+// A drag of the right edge of column's heading by dx pixels, as the window system sends it.
+void DragColumnEdge(QTableView* grid, int column, int dx)
+{
+    QHeaderView* header = grid->horizontalHeader();
+    QWindow* window = grid->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const int edge = header->sectionViewportPosition(column) + header->sectionSize(column) - 1;
+    const QPoint from = header->viewport()->mapTo(grid->window(), QPoint(edge, header->height() / 2));
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(window, from + QPoint(dx * step / 4, 0));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(dx, 0));
+}
+
+} // namespace
+
+// The components grid of a group and of an assembly (and the frame a sales-tax group shows)
+// holds its columns in view at every font: each heading and each value of its line reads whole
+// in the part of its column the grid shows, the columns widened for them as the document line
+// grids widen theirs. A column the user drags keeps the width dragged, also when the window is
+// fitted again, and the grid does not grow for it.
+TEST_P(WindowTexts, TheComponentsGridShowsItsHeadingsAndValuesWholeInViewAtEveryFont)
+{
+    ASSERT_NO_FATAL_FAILURE(addItemOfEveryType());
+    const QVariantMap product{{QString::fromLatin1(Preset::DocumentKind), QStringLiteral("Product")}};
+    for (const float size : {8.0f, 11.0f, 14.0f}) {
+        SCOPED_TRACE(QStringLiteral("Forms Font %1 pt").arg(size).toStdString());
+        setFormsFont(size);
+        for (long type : {7L, 11L, 12L}) {
+            SCOPED_TRACE(type);
+            bool seen = false;
+            auditOpener(OpenerKind::Item, QStringLiteral("item of type %1").arg(type), 910 + type, product, [&](QWidget* w) {
+                auto* grid = w->findChild<QTableView*>(QStringLiteral("DataGrid1"));
+                ASSERT_NE(grid, nullptr);
+                ASSERT_TRUE(grid->isVisible());
+                seen = true;
+                EXPECT_EQ(CutInView(grid), QStringList());
+                if (type == 11)
+                    return;
+                ASSERT_EQ(grid->model()->rowCount(), 2) << "the widget's line and the new line";
+                const int description = 4;
+                ASSERT_EQ(grid->model()->headerData(description, Qt::Horizontal).toString(), QStringLiteral("Description"));
+                const int designed = grid->columnWidth(description);
+                const int gridWidth = grid->width();
+                for (const int dx : {40, -60}) {
+                    SCOPED_TRACE(dx);
+                    const int dragged = grid->columnWidth(description) + dx;
+                    DragColumnEdge(grid, description, dx);
+                    settle();
+                    EXPECT_EQ(grid->columnWidth(description), dragged);
+                    FitTextsAgain(grid);
+                    settle();
+                    EXPECT_EQ(grid->columnWidth(description), dragged) << "the fitting undid the drag";
+                    EXPECT_EQ(grid->width(), gridWidth) << "the grid grew for a drag";
+                }
+                EXPECT_EQ(grid->columnWidth(description), designed - 20);
+            });
+            EXPECT_TRUE(seen);
+        }
     }
 }

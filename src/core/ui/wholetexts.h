@@ -53,6 +53,12 @@ void KeepWindowSize(QWidget* window);
 // holds at that font, whichever is chosen later.
 void SetShowsCodes(QLineEdit* box);
 
+// Marks a grid of a few columns made to show them all side by side (the item window's
+// components): the fitting makes it as wide as its columns, as the program set them and the
+// fitting widened them for their headings and values (a column the user dragged counts as it
+// was before the drag, and keeps the width dragged), and its frame and window grow with it.
+void SetShowsItsColumns(QTableView* grid);
+
 // Marks a combo whose entries are free text (comments), not names: they need not show whole,
 // and the combo keeps its width for them.
 void SetFreeTextEntries(QComboBox* combo);
