@@ -1,10 +1,12 @@
 #pragma once
 // The order Tab takes through a window, pressed as a person presses it, and where that order
-// breaks the window's blocks: every frame (any container of controls), every column of boxes
-// (controls of one parent standing one under another at the same left edge and width) is
-// gone through whole, a column from its top down, before Tab moves on; and the blocks of one
-// container follow in the order they are read: of two blocks beside each other the left one
-// first, else the upper one.
+// breaks the window's blocks: every frame (any container of controls), every field (a box with
+// the check box before it and its small button after it) and every column of fields (fields of
+// one parent standing close one under another at the same left edge and width) is gone
+// through whole, a field left to right and a column from its top down, before Tab moves on;
+// and the blocks of one container follow in the order they are read: of two blocks, one
+// standing wholly above the other (sharing columns of pixels) or wholly left of it (sharing
+// lines of pixels) comes first.
 // Measured from the geometry of the rendered window alone, independently of the code that
 // sets the order.
 #include "support/layoutfaults.h"
@@ -126,10 +128,14 @@ inline QList<QWidget*> TabStops(QWidget* window, QString* fault = nullptr)
         } else {
             QTest::keyClick(focus, Qt::Key_Tab);
             letEventsRun();
-            QWidget* now = window->focusWidget();
-            // The key was the control's own (an editor within it took it).
-            if (now && controlOf(now, window) == control)
+            // A control that keeps Tab without being made to holds a person in it (unless it
+            // is the window's only one).
+            if (QWidget* now = window->focusWidget(); now && controlOf(now, window) == control) {
                 moveOn(window);
+                now = window->focusWidget();
+                if (fault && now && controlOf(now, window) != control)
+                    *fault = QStringLiteral("Tab stays in ") + layoutfaults_detail::uniquePath(control);
+            }
         }
         letEventsRun();
     }
