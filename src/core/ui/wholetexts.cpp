@@ -530,6 +530,8 @@ void fitColumns(QTableView* grid)
     }
     fittingColumns = false;
     // As fitted, for the width of a grid that shows its columns: a drag later keeps its own.
+    if (!grid->property(ShowsColumns).toBool())
+        return;
     QVariantMap fitted = grid->property(FittedColumnWidths).toMap();
     for (int c = 0; c < header->count(); ++c)
         if (!kept.contains(c))
