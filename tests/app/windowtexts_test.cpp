@@ -648,7 +648,6 @@ TEST_P(WindowTexts, TabGoesDownEachBlockBeforeTheNextInEveryWindow)
     }
 }
 
-
 namespace {
 
 // The headings and values of grid's columns that its view cuts: each must show whole in the
