@@ -13,8 +13,11 @@
 #include "core/appstate.h"
 #include "core/ui/openers.h"
 #include "core/ui/formtools.h"
+#include "core/ui/logindialogs.h"
 #include "core/ui/security.h"
 #include "core/ui/wholetexts.h"
+#include "designer/ui/frmbarcode.h"
+#include "designer/ui/frmcoordinates.h"
 #include "lists/ui/customerlist1.h"
 #include "lists/ui/customerlistn.h"
 #include "lists/ui/invoicelist.h"
@@ -643,7 +646,21 @@ TEST_P(WindowTexts, TabGoesDownEachBlockBeforeTheNextInEveryWindow)
         auditEveryWindow();
         for (long type : ItemTypes)
             auditOpener(OpenerKind::Item, QStringLiteral("item of type %1").arg(type), 910 + type, product);
-        EXPECT_GT(windowsSeen, 70);
+        // Windows met on the way rather than opened from a list: the logins, the designer's
+        // boxes.
+        auditOpened(QStringLiteral("login"), [] {
+            frmLogin w;
+            w.pbSourceMode = true;
+            w.exec();
+        });
+        auditOpened(QStringLiteral("server login"), [] { frmLoginSQL().exec(); });
+        auditOpened(QStringLiteral("coordinates"), [] { frmCoordinates().exec(); });
+        auditOpened(QStringLiteral("barcode"), [] {
+            frmBarCode w;
+            w.fill({QString(), QStringLiteral("Number")}, BarcodeDialogValues{});
+            w.exec();
+        });
+        EXPECT_GT(windowsSeen, 75);
         EXPECT_TRUE(tabFaults.isEmpty()) << tabFaults.size() << " faults:\n" << tabFaults.join('\n').toStdString();
     }
 }

@@ -54,12 +54,13 @@ bool leads(const QWidget* left, const QWidget* right)
     return (isCheck(left) && isBox(right)) || (isBox(left) && isBoxButton(right));
 }
 
-// Tab stops at w itself (a spin box through the line it holds).
+// w itself takes the focus (a spin box through the line it holds). Tab may stop there only
+// later: an option button of a group takes Tab only while it is the group's last focused one.
 bool takesTab(const QWidget* w)
 {
     if (QWidget* proxy = w->focusProxy())
         return w->isAncestorOf(proxy);
-    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+    return w->focusPolicy() != Qt::NoFocus;
 }
 
 // A block of a container: a control, a field, or a child container with its controls in order.
