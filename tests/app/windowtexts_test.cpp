@@ -4,16 +4,20 @@
 // names of the scenario's data in the boxes made for them, and every box shows the start of a
 // longer text. At every font no control overlaps another or hides under the status line, and a
 // label stays beside its box without its text touching it; so in the item window of every item
-// type, whose frames the type places.
+// type, whose frames the type places. Tab goes through every window in the order it is read.
 #include "programsession.h"
 #include "support/clippedtexts.h"
 #include "support/layoutfaults.h"
+#include "support/taborder.h"
 
 #include "core/appstate.h"
 #include "core/ui/openers.h"
 #include "core/ui/formtools.h"
+#include "core/ui/logindialogs.h"
 #include "core/ui/security.h"
 #include "core/ui/wholetexts.h"
+#include "designer/ui/frmbarcode.h"
+#include "designer/ui/frmcoordinates.h"
 #include "lists/ui/customerlist1.h"
 #include "lists/ui/customerlistn.h"
 #include "lists/ui/invoicelist.h"
@@ -27,6 +31,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QHeaderView>
+#include <QTableView>
+#include <QWindow>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -137,6 +144,25 @@ protected:
             ASSERT_TRUE(db.execute(sql)) << sql.toStdString() << ": " << ErrorsText(db).toStdString();
     }
 
+    // An item of each type and of a code no type has (key 910 + the type); the group and the
+    // assembly hold the widget, so that their components grid shows a line.
+    static inline const QList<long> ItemTypes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 44};
+    void addItemOfEveryType()
+    {
+        Connection& db = session->db();
+        for (long type : ItemTypes) {
+            ASSERT_TRUE(db.execute("insert into Product (ProductKey, ProductName, FullName, InvDescription, ProdType) "
+                                   "values (?, ?, ?, ?, ?)",
+                                   {qlonglong(910 + type), QStringLiteral("Type %1").arg(type), QStringLiteral("Type %1").arg(type),
+                                    QStringLiteral("An item of type %1").arg(type), qlonglong(type)}))
+                << ErrorsText(db).toStdString();
+            if (type == 7 || type == 12)
+                ASSERT_TRUE(db.execute("insert into ProductSet (ProductGroup, Component, Quantity) values (?, 901, 2)",
+                                       {qlonglong(910 + type)}))
+                    << ErrorsText(db).toStdString();
+        }
+    }
+
     // Records the texts window cuts off, under the label given.
     void audit(const QString& label, QWidget* window)
     {
@@ -188,6 +214,8 @@ protected:
                                        .arg(needed)
                                        .arg(clipped_detail::lineEditRoom(box).width());
         }
+        if (walkingTabs)
+            walkTabs(where, window);
         // The default font's layout is the one the others are held to.
         if (takingPairs) {
             pairs.insert(where, LabelPairs(window));
@@ -204,6 +232,32 @@ protected:
             for (const QString& fault : PartedLabels(window, pairs.value(where)) + BrokenColumns(window, columns.value(where)))
                 misplaced << where + QStringLiteral(": ") + fault;
         }
+    }
+
+    // Walks the window with Tab, when asked: last, as it moves the focus.
+    void walkTabs(const QString& where, QWidget* window)
+    {
+        QString stuck;
+        const qsizetype boxes = TestPresenter().shown.size();
+        const QList<QWidget*> stops = TabStops(window, &stuck);
+        for (qsizetype i = boxes; i < TestPresenter().shown.size(); ++i)
+            tabFaults << where + QStringLiteral(": Tab shows the box \"%1\"").arg(TestPresenter().shown[i].prompt);
+        // Closed as walked: yes to the question whether to close without saving.
+        TestPresenter().answers = {Vb::Yes};
+        if (qEnvironmentVariableIsSet("TRACE")) {
+            QStringList order;
+            for (QWidget* w : stops)
+                order << layoutfaults_detail::uniquePath(w) + QStringLiteral(" %1,%2 %3x%4")
+                                                                 .arg(w->mapTo(window, QPoint()).x())
+                                                                 .arg(w->mapTo(window, QPoint()).y())
+                                                                 .arg(w->width())
+                                                                 .arg(w->height());
+            qInfo().noquote() << "TAB" << where << "\n  " << order.join(QStringLiteral("\n   "));
+        }
+        if (!stuck.isEmpty())
+            tabFaults << where + QStringLiteral(": ") + stuck;
+        for (const QString& fault : TabOrderFaults(window, stops))
+            tabFaults << where + QStringLiteral(": ") + fault;
     }
 
     // Runs open, auditing the modal window it shows (then closing it) or the new modeless windows
@@ -227,6 +281,7 @@ protected:
         });
         open();
         settle();
+        TestPresenter().answers.clear();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && !before.count(w) && !qobject_cast<QMenu*>(w)) {
                 if (!sawModal) {
@@ -384,6 +439,8 @@ protected:
         QString firstTyped;  // the first control of its tab order a person types into
         bool onButton = false;
     };
+    bool walkingTabs = false;
+    QStringList tabFaults;
     QHash<QString, Focus> firstFocus;
     int windowsSeen = 0;
     QStringList clipped;
@@ -430,21 +487,8 @@ TEST_P(WindowTexts, EveryWindowShowsItsTextsWholeAndInOrderAtEveryFormsFont)
 
 TEST_P(WindowTexts, TheItemWindowOfEveryTypeShowsNoControlOverAnother)
 {
-    // An item of each type and of a code no type has; the group and the assembly hold the
-    // widget, so that their components grid shows a line.
-    Connection& db = session->db();
-    const QList<long> types = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 44};
-    for (long type : types) {
-        ASSERT_TRUE(db.execute("insert into Product (ProductKey, ProductName, FullName, InvDescription, ProdType) "
-                               "values (?, ?, ?, ?, ?)",
-                               {qlonglong(910 + type), QStringLiteral("Type %1").arg(type), QStringLiteral("Type %1").arg(type),
-                                QStringLiteral("An item of type %1").arg(type), qlonglong(type)}))
-            << ErrorsText(db).toStdString();
-        if (type == 7 || type == 12)
-            ASSERT_TRUE(db.execute("insert into ProductSet (ProductGroup, Component, Quantity) values (?, 901, 2)",
-                                   {qlonglong(910 + type)}))
-                << ErrorsText(db).toStdString();
-    }
+    const QList<long> types = ItemTypes;
+    ASSERT_NO_FATAL_FAILURE(addItemOfEveryType());
     const QVariantMap product{{QString::fromLatin1(Preset::DocumentKind), QStringLiteral("Product")}};
     for (const float size : {8.0f, 11.0f, 14.0f}) {
         SCOPED_TRACE(QStringLiteral("Forms Font %1 pt").arg(size).toStdString());
@@ -584,3 +628,133 @@ TEST_P(WindowTexts, EveryWindowOpensWithTheFocusWhereAPersonTypesFirst)
 }
 
 } // namespace
+
+// Tab, pressed through every window from its first control round to it again, goes through
+// each frame, field and column of fields whole before the next block, and takes the blocks in
+// the order they are read; it opens nothing and asks nothing. So in the item window of every
+// type, whose frames the type places, and at every font, which moves the controls.
+TEST_P(WindowTexts, TabGoesDownEachBlockBeforeTheNextInEveryWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(addItemOfEveryType());
+    const QVariantMap product{{QString::fromLatin1(Preset::DocumentKind), QStringLiteral("Product")}};
+    walkingTabs = true;
+    for (const float size : {8.0f, 11.0f, 14.0f}) {
+        SCOPED_TRACE(QStringLiteral("Forms Font %1 pt").arg(size).toStdString());
+        setFormsFont(size);
+        windowsSeen = 0;
+        tabFaults.clear();
+        auditEveryWindow();
+        for (long type : ItemTypes)
+            auditOpener(OpenerKind::Item, QStringLiteral("item of type %1").arg(type), 910 + type, product);
+        // Windows met on the way rather than opened from a list: the logins, the designer's
+        // boxes.
+        auditOpened(QStringLiteral("login"), [] {
+            frmLogin w;
+            w.pbSourceMode = true;
+            w.exec();
+        });
+        auditOpened(QStringLiteral("server login"), [] { frmLoginSQL().exec(); });
+        auditOpened(QStringLiteral("coordinates"), [] { frmCoordinates().exec(); });
+        auditOpened(QStringLiteral("barcode"), [] {
+            frmBarCode w;
+            w.fill({QString(), QStringLiteral("Number")}, BarcodeDialogValues{});
+            w.exec();
+        });
+        EXPECT_GT(windowsSeen, 75);
+        EXPECT_TRUE(tabFaults.isEmpty()) << tabFaults.size() << " faults:\n" << tabFaults.join('\n').toStdString();
+    }
+}
+
+namespace {
+
+// The headings and values of grid's columns that its view cuts: each must show whole in the
+// part of its column that the grid shows, not just fit its column.
+QStringList CutInView(QTableView* grid)
+{
+    QHeaderView* header = grid->horizontalHeader();
+    QStyle* style = grid->style();
+    const int headingMargin = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int cellMargin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + (grid->showGrid() ? 1 : 0);
+    QStringList cut;
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        const int left = header->sectionViewportPosition(c);
+        const int inView = std::min(left + header->sectionSize(c), header->viewport()->width()) - std::max(left, 0);
+        auto check = [&](const QString& what, const QString& text, const QFont& font) {
+            const int needed = int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + (what.isEmpty() ? headingMargin : cellMargin);
+            if (needed > inView)
+                cut << QStringLiteral("\"%1\"%2 needs %3 px, %4 in view").arg(text, what).arg(needed).arg(inView);
+        };
+        check(QString(), grid->model()->headerData(c, Qt::Horizontal).toString(), header->font());
+        for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            const QModelIndex cell = grid->model()->index(r, c);
+            const QRect place = grid->visualRect(cell);
+            if (!cell.data().toString().isEmpty() && place.intersects(grid->viewport()->rect()))
+                check(QStringLiteral(" (row %1)").arg(r), cell.data().toString(), grid->font());
+        }
+    }
+    return cut;
+}
+
+// A drag of the right edge of column's heading by dx pixels, as the window system sends it.
+void DragColumnEdge(QTableView* grid, int column, int dx)
+{
+    QHeaderView* header = grid->horizontalHeader();
+    QWindow* window = grid->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const int edge = header->sectionViewportPosition(column) + header->sectionSize(column) - 1;
+    const QPoint from = header->viewport()->mapTo(grid->window(), QPoint(edge, header->height() / 2));
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(window, from + QPoint(dx * step / 4, 0));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(dx, 0));
+}
+
+} // namespace
+
+// The components grid of a group and of an assembly (and the frame a sales-tax group shows)
+// holds its columns in view at every font: each heading and each value of its line reads whole
+// in the part of its column the grid shows, the columns widened for them as the document line
+// grids widen theirs. A column the user drags keeps the width dragged, also when the window is
+// fitted again, and the grid does not grow for it.
+TEST_P(WindowTexts, TheComponentsGridShowsItsHeadingsAndValuesWholeInViewAtEveryFont)
+{
+    ASSERT_NO_FATAL_FAILURE(addItemOfEveryType());
+    const QVariantMap product{{QString::fromLatin1(Preset::DocumentKind), QStringLiteral("Product")}};
+    for (const float size : {8.0f, 11.0f, 14.0f}) {
+        SCOPED_TRACE(QStringLiteral("Forms Font %1 pt").arg(size).toStdString());
+        setFormsFont(size);
+        for (long type : {7L, 11L, 12L}) {
+            SCOPED_TRACE(type);
+            bool seen = false;
+            auditOpener(OpenerKind::Item, QStringLiteral("item of type %1").arg(type), 910 + type, product, [&](QWidget* w) {
+                auto* grid = w->findChild<QTableView*>(QStringLiteral("DataGrid1"));
+                ASSERT_NE(grid, nullptr);
+                ASSERT_TRUE(grid->isVisible());
+                seen = true;
+                EXPECT_EQ(CutInView(grid), QStringList());
+                if (type == 11)
+                    return;
+                ASSERT_EQ(grid->model()->rowCount(), 2) << "the widget's line and the new line";
+                const int description = 4;
+                ASSERT_EQ(grid->model()->headerData(description, Qt::Horizontal).toString(), QStringLiteral("Description"));
+                const int designed = grid->columnWidth(description);
+                const int gridWidth = grid->width();
+                for (const int dx : {40, -60}) {
+                    SCOPED_TRACE(dx);
+                    const int dragged = grid->columnWidth(description) + dx;
+                    DragColumnEdge(grid, description, dx);
+                    settle();
+                    EXPECT_EQ(grid->columnWidth(description), dragged);
+                    FitTextsAgain(grid);
+                    settle();
+                    EXPECT_EQ(grid->columnWidth(description), dragged) << "the fitting undid the drag";
+                    EXPECT_EQ(grid->width(), gridWidth) << "the grid grew for a drag";
+                }
+                EXPECT_EQ(grid->columnWidth(description), designed - 20);
+            });
+            EXPECT_TRUE(seen);
+        }
+    }
+}

@@ -1,5 +1,7 @@
 #include "wholetexts.h"
 
+#include "readingtaborder.h"
+
 #include "windowplacement.h"
 
 #include <QAbstractButton>
@@ -15,6 +17,7 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -68,6 +71,9 @@ const char* const ChoiceWidth = "textFitChoiceWidth";
 const char* const ChoicesWatched = "textFitChoicesWatched";
 const char* const StartShown = "textFitStartShown";
 const char* const CodeBox = "textFitCodeBox";
+const char* const ShowsColumns = "textFitShowsColumns";
+// The widths the fitting last gave a grid's columns (column -> pixels).
+const char* const FittedColumnWidths = "textFitColumnWidths";
 
 // A text the program put in a box or a grid cell that must show whole: a number, a date or a
 // document number (digits and separators, month names, a letter suffix such as "sr").
@@ -523,6 +529,35 @@ void fitColumns(QTableView* grid)
             header->resizeSection(c, needed);
     }
     fittingColumns = false;
+    // As fitted, for the width of a grid that shows its columns: a drag later keeps its own.
+    if (!grid->property(ShowsColumns).toBool())
+        return;
+    QVariantMap fitted = grid->property(FittedColumnWidths).toMap();
+    for (int c = 0; c < header->count(); ++c)
+        if (!kept.contains(c))
+            fitted.insert(QString::number(c), header->sectionSize(c));
+    grid->setProperty(FittedColumnWidths, fitted);
+}
+
+// The width a grid that shows its columns needs: its frame, row headings, the columns shown
+// (each as the program set it and the fitting widened it; one the user dragged as it was before)
+// and the vertical scroll bar when its rows do not fit (with no horizontal one, which a drag
+// may bring).
+int columnsWidth(const QTableView* grid)
+{
+    const QHeaderView* header = grid->horizontalHeader();
+    const QVariantMap fitted = grid->property(FittedColumnWidths).toMap();
+    int width = 2 * grid->frameWidth();
+    if (!grid->verticalHeader()->isHidden())
+        width += grid->verticalHeader()->width();
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c))
+            width += fitted.value(QString::number(c), header->sectionSize(c)).toInt();
+    const int rowsRoom = grid->height() - 2 * grid->frameWidth() - (grid->horizontalHeader()->isHidden() ? 0 : grid->horizontalHeader()->height());
+    if (grid->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn
+        || (grid->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && grid->verticalHeader()->length() > rowsRoom))
+        width += grid->verticalScrollBar()->sizeHint().width();
+    return width;
 }
 
 // --- placing the controls of a container that its own code does not arrange
@@ -805,8 +840,11 @@ void measure(Item& it)
     it.need = it.design.size().expandedTo(text.isValid() ? text : QSize()).expandedTo(child->minimumSize());
     if (auto* edit = qobject_cast<QLineEdit*>(child); edit && edit->property(CodeBox).toBool())
         it.need.setWidth(std::max(it.need.width(), codeBoxWidth(edit, it.design.width())));
-    if (auto* grid = qobject_cast<QTableView*>(child))
+    if (auto* grid = qobject_cast<QTableView*>(child)) {
         fitColumns(grid);
+        if (grid->property(ShowsColumns).toBool())
+            it.need.setWidth(std::max(it.need.width(), columnsWidth(grid)));
+    }
     if (!isComposite(child))
         it.need = it.need.expandedTo(fitChildren(child, it.design.size()).size);
 }
@@ -1078,8 +1116,11 @@ private:
     {
         const auto windows = std::exchange(pending_, {});
         for (const auto& [window, grow] : windows)
-            if (window && window->isVisible())
+            if (window && window->isVisible()) {
                 FitTexts(window, grow);
+                // Tab follows the controls where the fitting left them.
+                SetReadingTabOrder(window);
+            }
     }
 
     QList<std::pair<QPointer<QWidget>, bool>> pending_;
@@ -1148,6 +1189,23 @@ void SetShowsCodes(QLineEdit* box)
 {
     if (box)
         box->setProperty(CodeBox, true);
+}
+
+void SetShowsItsColumns(QTableView* grid)
+{
+    if (!grid || grid->property(ShowsColumns).toBool())
+        return;
+    grid->setProperty(ShowsColumns, true);
+    // A column the program widens later (a button cell's text) makes the grid wider with it.
+    QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionResized, grid, [grid](int column, int, int size) {
+        if (fittingColumns || QGuiApplication::mouseButtons() != Qt::NoButton
+            || grid->property(FittedColumnWidths).toMap().value(QString::number(column)).toInt() >= size)
+            return;
+        QVariantMap fitted = grid->property(FittedColumnWidths).toMap();
+        fitted.insert(QString::number(column), size);
+        grid->setProperty(FittedColumnWidths, fitted);
+        FitTextsAgain(grid);
+    });
 }
 
 void SetFreeTextEntries(QComboBox* combo)

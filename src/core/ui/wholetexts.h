@@ -53,6 +53,12 @@ void KeepWindowSize(QWidget* window);
 // holds at that font, whichever is chosen later.
 void SetShowsCodes(QLineEdit* box);
 
+// Marks a grid of a few columns made to show them all side by side (the item window's
+// components): the fitting makes it as wide as its columns, as the program set them and the
+// fitting widened them for their headings and values (a column the user dragged counts as it
+// was before the drag, and keeps the width dragged), and its frame and window grow with it.
+void SetShowsItsColumns(QTableView* grid);
+
 // Marks a combo whose entries are free text (comments), not names: they need not show whole,
 // and the combo keeps its width for them.
 void SetFreeTextEntries(QComboBox* combo);
@@ -65,8 +71,10 @@ inline constexpr const char* FreeTextEntries = "textFitFreeText";
 void SetArrangedByOwner(QWidget* container);
 
 // Installs the application-wide filter that fits each window once it has shown, each window
-// again after it was resized, and the window of a control shown later (a hosted pane). Sets
-// the application font to ProgramWindowFont. Once per run; needs a QApplication.
+// again after it was resized, and the window of a control shown later (a hosted pane); after
+// each fitting the window's Tab order is set from where its controls stand
+// (SetReadingTabOrder). Sets the application font to ProgramWindowFont. Once per run; needs a
+// QApplication.
 void InstallTextFitting();
 
 // A grid's rows are made as high as a line of its font; the height the program or the user

@@ -1,6 +1,7 @@
 #include "produdet.h"
 
 #include "core/ui/formtools.h"
+#include "core/ui/wholetexts.h"
 #include "core/appstate.h"
 #include "core/base/apperror.h"
 #include "core/base/indexedimage.h"
@@ -303,6 +304,8 @@ void ProduDet::buildControls()
     DataGrid1->setObjectName("DataGrid1");
     place(DataGrid1, 120, 660, 4660, 1300);
     DataGrid1->setBoldHeadings(true);
+    // As wide as its columns at every font, its frame and the window growing with it.
+    SetShowsItsColumns(DataGrid1);
     DataGrid1->installEventFilter(this);
     Frame3->hide();
 

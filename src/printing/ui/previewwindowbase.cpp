@@ -3,6 +3,7 @@
 #include "core/base/apperror.h"
 #include "core/base/presenter.h"
 #include "core/base/twips.h"
+#include "core/ui/formtools.h"
 #include "core/ui/openers.h"
 #include "printing/previewcontrols.h"
 #include "printing/render/pagedrawing.h"
@@ -240,6 +241,9 @@ void PreviewWindowBase::resizeEvent(QResizeEvent* event)
 void PreviewWindowBase::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // The zoom box, not the Export button at the strip's left: a space typed would press it.
+    if (!focusWidget())
+        FocusFirstTypingControl(this);
     Form_Activate();
 }
 

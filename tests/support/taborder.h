@@ -1,0 +1,353 @@
+#pragma once
+// The order Tab takes through a window, pressed as a person presses it, and where that order
+// breaks the window's blocks: every frame (any container of controls), every field (a box with
+// the check box before it and its small button after it) and every column of fields (fields of
+// one parent standing close one under another at the same left edge and width) is gone
+// through whole, a field left to right and a column from its top down, before Tab moves on;
+// and the blocks of one container follow in the order they are read: of two blocks, one
+// standing wholly above the other (sharing columns of pixels) or wholly left of it (sharing
+// lines of pixels) comes first.
+// Measured from the geometry of the rendered window alone, independently of the code that
+// sets the order.
+#include "support/layoutfaults.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QHash>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+
+namespace taborder_detail {
+
+// The control a focused widget belongs to: a combo for its line, a grid for its cell editor.
+inline QWidget* controlOf(QWidget* w, QWidget* window)
+{
+    QWidget* control = w;
+    for (QWidget* p = w; p && p != window; p = p->parentWidget())
+        if (layoutfaults_detail::isComposite(p))
+            control = p;
+    return control;
+}
+
+// A control that takes Tab for itself: a grid moves between its cells, a text area types it.
+inline bool keepsTab(const QWidget* control)
+{
+    if (auto* view = qobject_cast<const QAbstractItemView*>(control))
+        return view->tabKeyNavigation();
+    if (auto* text = qobject_cast<const QPlainTextEdit*>(control))
+        return !text->tabChangesFocus();
+    if (auto* text = qobject_cast<const QTextEdit*>(control))
+        return !text->tabChangesFocus();
+    return false;
+}
+
+// Moves the focus on as Tab pressed outside any control that keeps it would.
+struct FocusAccess : QWidget {
+    using QWidget::focusNextPrevChild;
+};
+inline void moveOn(QWidget* window)
+{
+    const auto next = &FocusAccess::focusNextPrevChild;
+    (window->*next)(true);
+}
+
+inline void letEventsRun()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// A control's place in window's focus chain (its own, or its focus widget's).
+inline int chainIndex(QWidget* window, QWidget* control)
+{
+    int i = 0;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain(), ++i)
+        if (w == control || controlOf(w, window) == control)
+            return i;
+    return -1;
+}
+
+inline QRect inWindow(const QWidget* w, const QWidget* window)
+{
+    return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+}
+
+} // namespace taborder_detail
+
+// The controls Tab reaches in window, in the order it reaches them, from the first of the
+// window's focus chain; *fault tells where the walk could not go round (Tab kept in one place,
+// the focus gone out of the window). The focus is left where the walk ends.
+inline QList<QWidget*> TabStops(QWidget* window, QString* fault = nullptr)
+{
+    using namespace taborder_detail;
+    QList<QWidget*> seen;
+    // A window Tab opens (a picker asking for a code) is told and closed, not waited on.
+    QStringList opened;
+    QTimer guard;
+    guard.setInterval(200);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != window && !modal->isAncestorOf(window)) {
+            opened << modal->objectName() + QStringLiteral(" (") + modal->windowTitle() + QLatin1Char(')');
+            modal->close();
+        }
+    });
+    guard.start();
+    if (!window->focusWidget())
+        moveOn(window);
+    for (int step = 0; step < 400; ++step) {
+        QWidget* focus = window->focusWidget();
+        if (!focus || focus->window() != window) {
+            if (fault)
+                *fault = QStringLiteral("the focus leaves the window after %1")
+                             .arg(seen.isEmpty() ? QStringLiteral("nothing") : layoutfaults_detail::uniquePath(seen.last()));
+            break;
+        }
+        QWidget* control = controlOf(focus, window);
+        if (!seen.isEmpty() && control == seen.first())
+            break;
+        if (seen.contains(control)) {
+            if (fault)
+                *fault = QStringLiteral("Tab goes round from %1 back to %2 without reaching %3")
+                             .arg(layoutfaults_detail::uniquePath(seen.last()), layoutfaults_detail::uniquePath(control),
+                                  layoutfaults_detail::uniquePath(seen.first()));
+            break;
+        }
+        seen << control;
+        if (keepsTab(control)) {
+            moveOn(window);
+        } else {
+            QTest::keyClick(focus, Qt::Key_Tab);
+            letEventsRun();
+            // A control that keeps Tab without being made to holds a person in it (unless it
+            // is the window's only one).
+            if (QWidget* now = window->focusWidget(); now && controlOf(now, window) == control) {
+                moveOn(window);
+                now = window->focusWidget();
+                if (fault && now && controlOf(now, window) != control)
+                    *fault = QStringLiteral("Tab stays in ") + layoutfaults_detail::uniquePath(control);
+            }
+        }
+        letEventsRun();
+    }
+    if (!opened.isEmpty() && fault)
+        *fault = QStringLiteral("Tab opens ") + opened.join(QStringLiteral(", "));
+    // From the first control of the chain, as a person meets the order after the window opens.
+    if (!seen.isEmpty()) {
+        qsizetype first = 0;
+        for (qsizetype i = 1; i < seen.size(); ++i)
+            if (chainIndex(window, seen[i]) < chainIndex(window, seen[first]))
+                first = i;
+        std::rotate(seen.begin(), seen.begin() + first, seen.end());
+    }
+    return seen;
+}
+
+// A field: a box and the controls touching it on its line (a check box before it, its small
+// button after it), of one parent; a control standing alone is a field of its own.
+struct TabField {
+    QList<QWidget*> controls; // left to right
+    QRect place;              // in window coordinates
+};
+
+inline QList<TabField> TabFields(QWidget* window, const QList<QWidget*>& stops)
+{
+    using namespace taborder_detail;
+    constexpr int Touching = 6;
+    QList<TabField> fields;
+    for (QWidget* s : stops)
+        fields.append({{s}, inWindow(s, window)});
+    auto sameLine = [](const QRect& a, const QRect& b) {
+        return a.center().y() >= b.top() && a.center().y() <= b.bottom() && b.center().y() >= a.top() && b.center().y() <= a.bottom();
+    };
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (qsizetype i = 0; i < fields.size() && !joined; ++i)
+            for (qsizetype j = 0; j < fields.size() && !joined; ++j) {
+                const TabField& a = fields[i];
+                const TabField& b = fields[j];
+                if (i == j)
+                    continue;
+                // The controls that touch: the last of a, the first of b.
+                const QWidget* left = a.controls.last();
+                const QWidget* right = b.controls.first();
+                const QRect l = inWindow(left, window);
+                const QRect r = inWindow(right, window);
+                auto* button = qobject_cast<const QAbstractButton*>(right);
+                const bool smallButton = button && !button->isCheckable() && r.width() * 2 <= r.height() * 5;
+                const bool check = qobject_cast<const QCheckBox*>(left) || qobject_cast<const QRadioButton*>(left);
+                const bool leads = (check && layoutfaults_detail::isBox(right)) || (layoutfaults_detail::isBox(left) && smallButton);
+                const int gap = r.left() - l.right() - 1;
+                if (!leads || left->parentWidget() != right->parentWidget() || gap < -2 || gap > Touching || !sameLine(l, r))
+                    continue;
+                fields[i].controls += b.controls;
+                fields[i].place |= b.place;
+                fields.removeAt(j);
+                joined = true;
+            }
+    }
+    for (TabField& f : fields)
+        std::sort(f.controls.begin(), f.controls.end(), [window](QWidget* a, QWidget* b) { return inWindow(a, window).x() < inWindow(b, window).x(); });
+    return fields;
+}
+
+// The columns of fields: fields of one parent at the same left edge and width, each standing
+// close under the one before with no other stop between them. Only those of two fields or more.
+inline QList<QList<TabField>> TabColumns(QWidget* window, const QList<QWidget*>& stops, const QList<TabField>& fields)
+{
+    using namespace taborder_detail;
+    constexpr int Slack = 2;
+    QList<TabField> byTop = fields;
+    std::sort(byTop.begin(), byTop.end(), [](const TabField& a, const TabField& b) { return a.place.top() < b.place.top(); });
+    QList<QList<TabField>> out;
+    QSet<QWidget*> taken;
+    for (const TabField& head : byTop) {
+        if (taken.contains(head.controls.first()))
+            continue;
+        QList<TabField> column{head};
+        for (const TabField& next : byTop) {
+            const QRect last = column.last().place;
+            const QRect r = next.place;
+            if (taken.contains(next.controls.first()) || r == last
+                || next.controls.first()->parentWidget() != head.controls.first()->parentWidget()
+                || std::abs(r.left() - last.left()) > Slack || std::abs(r.width() - last.width()) > Slack
+                || r.top() < last.bottom() - Slack || r.top() - last.bottom() > std::max(last.height(), r.height()))
+                continue;
+            const QRect between(last.left(), last.bottom() + 1, last.width(), std::max(0, r.top() - last.bottom() - 1));
+            const bool crossed = std::any_of(stops.begin(), stops.end(), [&](QWidget* s) {
+                return !next.controls.contains(s) && !column.last().controls.contains(s) && inWindow(s, window).intersects(between);
+            });
+            if (crossed)
+                break;
+            column << next;
+        }
+        if (column.size() > 1) {
+            for (const TabField& f : column)
+                taken.insert(f.controls.first());
+            out << column;
+        }
+    }
+    return out;
+}
+
+// Where the Tab order of stops (as TabStops gives it) leaves a frame, a field or a column
+// before its end, goes up a column, or takes two blocks of one container against the reading
+// order: of two blocks, one standing wholly above the other where they share columns of
+// pixels, or wholly left of it where they share lines of pixels, comes first.
+inline QStringList TabOrderFaults(QWidget* window, const QList<QWidget*>& stops)
+{
+    using namespace taborder_detail;
+    using layoutfaults_detail::uniquePath;
+    // Blocks that overlap by this many pixels or fewer stand apart (a panel placed on the edge
+    // of another, a box the fitting grew against the one above).
+    constexpr int Overlap = 4;
+    QStringList out;
+    QHash<QWidget*, int> at;
+    for (int i = 0; i < stops.size(); ++i)
+        at.insert(stops[i], i);
+    auto names = [](const QList<QWidget*>& ws) {
+        QStringList n;
+        for (QWidget* w : ws)
+            n << uniquePath(w);
+        return n.join(QStringLiteral(", "));
+    };
+    auto after = [&](QWidget* w) { return uniquePath(stops[(at[w] + 1) % stops.size()]); };
+    // The controls follow one another in the order given.
+    auto inTurn = [&](const QList<QWidget*>& ws) {
+        for (qsizetype k = 1; k < ws.size(); ++k)
+            if (at[ws[k]] != at[ws[k - 1]] + 1)
+                return k;
+        return qsizetype(0);
+    };
+
+    // Frames: the stops of each container follow one another.
+    QMap<QWidget*, QList<QWidget*>> held;
+    for (QWidget* s : stops)
+        for (QWidget* p = s->parentWidget(); p && p != window; p = p->parentWidget())
+            held[p] << s;
+    for (auto it = held.cbegin(); it != held.cend(); ++it)
+        if (const qsizetype k = inTurn(it.value()))
+            out << QStringLiteral("Tab leaves %1 from %2 to %3 before %4").arg(uniquePath(it.key()), uniquePath(it.value()[k - 1]),
+                                                                          after(it.value()[k - 1]), uniquePath(it.value()[k]));
+
+    // Fields left to right, columns from the top down.
+    const QList<TabField> fields = TabFields(window, stops);
+    for (const TabField& f : fields)
+        if (const qsizetype k = inTurn(f.controls))
+            out << QStringLiteral("Tab does not go along the field %1: from %2 it goes to %3").arg(names(f.controls), uniquePath(f.controls[k - 1]),
+                                                                                                   after(f.controls[k - 1]));
+    const QList<QList<TabField>> columns = TabColumns(window, stops, fields);
+    QHash<QWidget*, qsizetype> columnOf;
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        QList<QWidget*> down;
+        for (const TabField& f : columns[c]) {
+            down += f.controls;
+            for (QWidget* w : f.controls)
+                columnOf.insert(w, c);
+        }
+        if (const qsizetype k = inTurn(down))
+            out << QStringLiteral("Tab does not go down the column %1: from %2 it goes to %3").arg(names(down), uniquePath(down[k - 1]), after(down[k - 1]));
+    }
+    QHash<QWidget*, const TabField*> fieldOf;
+    for (const TabField& f : fields)
+        for (QWidget* w : f.controls)
+            fieldOf.insert(w, &f);
+
+    // The blocks of each container: a child frame, a column, a field.
+    struct Block {
+        QString name;
+        QRect place;
+        int first;
+    };
+    QHash<QWidget*, QMap<const void*, Block>> blocks; // by container, then by frame, column or field
+    for (QWidget* s : stops)
+        for (QWidget* w = s; w && w != window; w = w->parentWidget()) {
+            QMap<const void*, Block>& of = blocks[w->parentWidget()];
+            const void* key = w;
+            QRect place = inWindow(w, window);
+            QString name = uniquePath(w);
+            if (w == s && columnOf.contains(s)) {
+                key = &columns[columnOf[s]];
+                place = QRect();
+                QList<QWidget*> down;
+                for (const TabField& f : columns[columnOf[s]]) {
+                    place |= f.place;
+                    down += f.controls;
+                }
+                name = QStringLiteral("the column ") + names(down);
+            } else if (w == s) {
+                key = fieldOf[s];
+                place = fieldOf[s]->place;
+                name = names(fieldOf[s]->controls);
+            }
+            Block& b = of[key];
+            if (b.name.isEmpty())
+                b = {name, place, at[s]};
+            b.first = std::min(b.first, at[s]);
+        }
+    for (auto it = blocks.cbegin(); it != blocks.cend(); ++it) {
+        const QList<Block> bs = it.value().values();
+        for (const Block& a : bs)
+            for (const Block& b : bs) {
+                if (a.first >= b.first)
+                    continue;
+                // a comes first: b must not stand before it.
+                const bool sharePixelColumns = std::min(a.place.right(), b.place.right()) - std::max(a.place.left(), b.place.left()) >= Overlap;
+                const bool shareLines = std::min(a.place.bottom(), b.place.bottom()) - std::max(a.place.top(), b.place.top()) >= Overlap;
+                const bool above = b.place.bottom() < a.place.top() + Overlap && sharePixelColumns;
+                const bool left = b.place.right() < a.place.left() + Overlap && shareLines;
+                if (above || left)
+                    out << QStringLiteral("Tab takes %1 before %2, which stands %3 it").arg(a.name, b.name, above ? QStringLiteral("above") : QStringLiteral("left of"));
+            }
+    }
+    return out;
+}
