@@ -17,5 +17,6 @@ long LocaleCodePage(long lcid);
 // The font charset of the running locale; may set MainCharset, MainFontName, MainFontSize.
 long DetectCharset();
 long DetectCharset(long lcid);
-// The ANSI code page of a font charset (1252 for any charset not in the table).
-long CodePageOfCharset(long charset);
+// The ANSI code page of a font charset; otherwise for a charset not in the table (symbols,
+// OEM ...).
+long CodePageOfCharset(long charset, long otherwise = 1252);

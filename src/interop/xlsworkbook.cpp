@@ -2,6 +2,7 @@
 
 #include "compoundfile.h"
 #include "core/base/codepage.h"
+#include "core/localeids.h"
 #include "exceldates.h"
 #include "workbookcells.h"
 #include "xlsencryption.h"
@@ -114,29 +115,6 @@ int textCodePage(quint16 value)
     case 0x8000: return 10000;
     case 0x8001: return 1252;
     default: return value;
-    }
-}
-
-// The Windows code page of a font's character set (a FONT record's since Excel 5.0); 0 for a
-// set that names none (symbols, OEM ...).
-int charsetCodePage(quint8 charset)
-{
-    switch (charset) {
-    case 0: case 1: return 1252; // ANSI, and the system's default
-    case 128: return 932;
-    case 129: return 949;
-    case 134: return 936;
-    case 136: return 950;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
-    default: return 0;
     }
 }
 
@@ -590,7 +568,7 @@ struct XlsWorkbook::Impl {
             break;
         case Rec::Font:
             // its character set in the thirteenth byte since Excel 5.0; none before
-            f->addFont(!old() && data.size() >= 13 ? charsetCodePage(quint8(data[12])) : 0);
+            f->addFont(!old() && data.size() >= 13 ? int(CodePageOfCharset(quint8(data[12]), 0)) : 0);
             break;
         case Rec::DateMode: f->date1904 = data.size() >= 2 && u16(data.data()) == 1; break;
         case Rec::Format: {

@@ -90,11 +90,16 @@ TEST(LocaleTable, QtLocalesMapToWindowsNumbers)
 
 TEST(LocaleTable, CodePageOfCharset)
 {
-    const std::pair<long, long> cases[] = {{128, 932}, {129, 949}, {134, 936}, {136, 950}, {161, 1253}, {162, 1254},
-                                           {177, 1255}, {178, 1256}, {186, 1257}, {204, 1251}, {238, 1250},
-                                           {0, 1252},  {1, 1252},   {255, 1252}, {-5, 1252}};
+    const std::pair<long, long> cases[] = {{128, 932},  {129, 949},  {134, 936},  {136, 950},  {161, 1253},
+                                           {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256}, {186, 1257},
+                                           {204, 1251}, {222, 874},  {238, 1250}, {0, 1252},   {1, 1252},
+                                           {255, 1252}, {-5, 1252}};
     for (const auto& [charset, cp] : cases)
         EXPECT_EQ(CodePageOfCharset(charset), cp) << charset;
+    // Symbols and OEM name no code page: the caller's own fallback.
+    EXPECT_EQ(CodePageOfCharset(2, 0), 0);
+    EXPECT_EQ(CodePageOfCharset(255, 0), 0);
+    EXPECT_EQ(CodePageOfCharset(0, 0), 1252);
 }
 
 TEST(LocaleTable, OverrideReplacesTheSystemLocale)
