@@ -1,10 +1,13 @@
 #include "compoundfile.h"
 
+#include "littleendian.h"
+
 #include <QBitArray>
 #include <QIODevice>
-#include <QtEndian>
 #include <limits>
 #include <vector>
+
+using namespace LittleEndian;
 
 namespace {
 
@@ -18,10 +21,6 @@ constexpr qint64 MiniStreamCutoff = 4096;
 constexpr int HeaderFatSectors = 109;
 // The most bytes the directory, the small-stream table and the small-stream container may take.
 constexpr qint64 MaxTableBytes = 64LL * 1024 * 1024;
-
-quint16 u16(const char* p) { return qFromLittleEndian<quint16>(p); }
-quint32 u32(const char* p) { return qFromLittleEndian<quint32>(p); }
-quint64 u64(const char* p) { return qFromLittleEndian<quint64>(p); }
 
 } // namespace
 

@@ -1,15 +1,17 @@
 #include "packageencryption.h"
 
 #include "compoundfile.h"
+#include "littleendian.h"
 #include "xlsencryption.h"
 
 #include <QHash>
 #include <QXmlStreamReader>
-#include <QtEndian>
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <openssl/evp.h>
+
+using namespace LittleEndian;
 
 namespace {
 
@@ -20,10 +22,6 @@ constexpr qint64 SegmentBytes = 4096;    // of agile encryption, each with an IV
 constexpr int AesBlock = 16;
 constexpr quint32 MaxSpinCount = 10'000'000; // the most rounds of hashing Excel lets a file ask for
 constexpr quint32 StandardRounds = 50'000;
-
-quint16 u16(const char* p) { return qFromLittleEndian<quint16>(p); }
-quint32 u32(const char* p) { return qFromLittleEndian<quint32>(p); }
-quint64 u64(const char* p) { return qFromLittleEndian<quint64>(p); }
 
 DecryptedPackage failed(Outcome outcome, const QString& detail)
 {
@@ -42,13 +40,6 @@ QByteArray sized(QByteArray b, qsizetype n)
         b.truncate(n);
     else
         b.append(QByteArray(n - b.size(), '\x36'));
-    return b;
-}
-
-QByteArray le32(quint32 v)
-{
-    QByteArray b(4, Qt::Uninitialized);
-    qToLittleEndian(v, b.data());
     return b;
 }
 

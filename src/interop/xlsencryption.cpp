@@ -1,26 +1,18 @@
 #include "xlsencryption.h"
 
 #include "core/base/rc4.h"
+#include "littleendian.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
-#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
 
+using namespace LittleEndian;
+
 namespace {
-
-quint16 u16(const char* p) { return qFromLittleEndian<quint16>(p); }
-quint32 u32(const char* p) { return qFromLittleEndian<quint32>(p); }
-
-QByteArray le32(quint32 v)
-{
-    QByteArray b(4, '\0');
-    qToLittleEndian(v, b.data());
-    return b;
-}
 
 QByteArray hashOf(QCryptographicHash::Algorithm algorithm, const QByteArray& data)
 {

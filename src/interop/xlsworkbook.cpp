@@ -4,6 +4,7 @@
 #include "core/base/codepage.h"
 #include "core/localeids.h"
 #include "exceldates.h"
+#include "littleendian.h"
 #include "workbookcells.h"
 #include "xlsencryption.h"
 
@@ -11,10 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QtEndian>
 #include <algorithm>
 #include <cstring>
 #include <vector>
+
+using namespace LittleEndian;
 
 namespace {
 
@@ -119,9 +121,6 @@ int textCodePage(quint16 value)
 }
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
-
-quint16 u16(const char* p) { return qFromLittleEndian<quint16>(p); }
-quint32 u32(const char* p) { return qFromLittleEndian<quint32>(p); }
 
 double doubleAt(const char* p)
 {
