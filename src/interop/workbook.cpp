@@ -25,29 +25,29 @@ std::unique_ptr<Workbook> Workbook::open(const QString& path, QString* error)
     if (head.startsWith(QByteArrayLiteral("PK\x03\x04")))
         return XlsxWorkbook::open(path, error);
     if (head == QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
-        // An ".xlsx" encrypted with a password is a compound file too. A compound file that cannot
-        // be read is told by the ".xls" reader.
+        // An ".xls" of Excel 5.0 and later, or an ".xlsx" encrypted with a password.
         CompoundFile compound;
         QString detail;
-        if (compound.open(&file, &detail)
-            && compound.hasStream(QStringLiteral("EncryptedPackage"))) {
-            DecryptedPackage d = DecryptPackage(compound, XlsxWorkbook::MaxPackageBytes);
-            file.close();
-            switch (d.outcome) {
-            case DecryptedPackage::Outcome::Decrypted: return XlsxWorkbook::open(path, d.package, error);
-            case DecryptedPackage::Outcome::OtherPassword: *error = WorkbookProtected(path); break;
-            case DecryptedPackage::Outcome::UnknownMethod: *error = WorkbookEncryptedBy(path, d.detail); break;
-            case DecryptedPackage::Outcome::Damaged: *error = WorkbookDamaged(path, d.detail); break;
-            case DecryptedPackage::Outcome::TooLarge:
-                *error = QStringLiteral("\"%1\" is too large to read: its encrypted package has more than %2 bytes.")
-                             .arg(shown)
-                             .arg(XlsxWorkbook::MaxPackageBytes);
-                break;
-            }
+        if (!compound.open(&file, &detail)) {
+            *error = WorkbookDamaged(path, detail);
             return nullptr;
         }
+        if (!compound.hasStream(QStringLiteral("EncryptedPackage")))
+            return XlsWorkbook::open(path, compound, error);
+        DecryptedPackage d = DecryptPackage(compound, XlsxWorkbook::MaxPackageBytes);
         file.close();
-        return XlsWorkbook::open(path, error);
+        switch (d.outcome) {
+        case DecryptedPackage::Outcome::Decrypted: return XlsxWorkbook::open(path, d.package, error);
+        case DecryptedPackage::Outcome::OtherPassword: *error = WorkbookProtected(path); break;
+        case DecryptedPackage::Outcome::UnknownMethod: *error = WorkbookEncryptedBy(path, d.detail); break;
+        case DecryptedPackage::Outcome::Damaged: *error = WorkbookDamaged(path, d.detail); break;
+        case DecryptedPackage::Outcome::TooLarge:
+            *error = QStringLiteral("\"%1\" is too large to read: its encrypted package has more than %2 bytes.")
+                         .arg(shown)
+                         .arg(XlsxWorkbook::MaxPackageBytes);
+            break;
+        }
+        return nullptr;
     }
     if (XlsWorkbook::startsWithBof(head))
         return XlsWorkbook::open(path, error);

@@ -1158,64 +1158,67 @@ std::unique_ptr<XlsWorkbook> XlsWorkbook::open(const QString& path, QString* err
         return nullptr;
     }
     const QByteArray head = file.peek(8);
-    if (startsWithBof(head)) {
-        // Records alone: of Excel 2.x to 4.0 as those versions wrote them, of later versions as
-        // some writers do (a worksheet, or a workbook's stream, not kept in a compound file).
-        const quint16 bofType = u16(head.constData());
-        const auto version = oldVersionOf(bofType);
-        if (!version && bofType != 0x0809) {
-            *error = QStringLiteral("\"%1\" is an Excel file of a version the program does not know, so it cannot be read.")
-                         .arg(shown(path));
-            return nullptr;
-        }
-        if (file.size() > MaxStreamBytes) {
-            *error = QStringLiteral("\"%1\" is too large to read: more than %2 bytes.").arg(shown(path)).arg(MaxStreamBytes);
-            return nullptr;
-        }
-        impl->stream = file.readAll();
-        file.close();
-        impl->bare = true;
-        impl->version = version ? *version : laterVersionOf(impl->stream);
-        const bool globals = !version && head.size() >= 8 && u16(head.constData() + 6) == GlobalsBof;
-        if (globals ? !impl->decrypt(error) || !impl->readGlobals(error) : !impl->readOldStream(error))
-            return nullptr;
-        if (impl->sheets.isEmpty()) {
-            *error = QStringLiteral("\"%1\" holds no worksheet.").arg(shown(path));
-            return nullptr;
-        }
-    } else {
-        CompoundFile compound;
-        QString detail;
-        if (!compound.open(&file, &detail)) {
-            *error = impl->damaged(detail);
-            return nullptr;
-        }
-        const QString name = compound.hasStream(QStringLiteral("Workbook")) ? QStringLiteral("Workbook")
-                             : compound.hasStream(QStringLiteral("Book"))   ? QStringLiteral("Book")
-                                                                            : QString();
-        if (name.isEmpty()) {
-            *error = QStringLiteral("\"%1\" is not an Excel workbook.").arg(shown(path));
-            return nullptr;
-        }
-        auto bytes = compound.stream(name, MaxStreamBytes, &detail);
-        if (!bytes) {
-            *error = impl->damaged(detail);
-            return nullptr;
-        }
-        file.close();
-        impl->stream = std::move(*bytes);
-        // the workbook's BOF, naming Excel 97-2003 or 5.0/95
-        const QByteArray& stream = impl->stream;
-        const quint16 bofVersion = stream.size() >= 8 ? u16(stream.constData() + 4) : 0;
-        if (stream.size() < 8 || u16(stream.constData()) != 0x0809 || u16(stream.constData() + 2) < 4
-            || (bofVersion != 0x0600 && bofVersion != 0x0500) || u16(stream.constData() + 6) != GlobalsBof) {
-            *error = QStringLiteral("\"%1\" is not an Excel 97-2003 or Excel 5.0/95 workbook.").arg(shown(path));
-            return nullptr;
-        }
-        impl->version = bofVersion == 0x0600 ? Biff::V8 : Biff::V5;
-        if (!impl->decrypt(error) || !impl->readGlobals(error))
-            return nullptr;
+    if (!startsWithBof(head)) {
+        *error = QStringLiteral("\"%1\" is not an Excel workbook.").arg(shown(path));
+        return nullptr;
     }
+    // Records alone: of Excel 2.x to 4.0 as those versions wrote them, of later versions as some
+    // writers do (a worksheet, or a workbook's stream, not kept in a compound file).
+    const quint16 bofType = u16(head.constData());
+    const auto version = oldVersionOf(bofType);
+    if (!version && bofType != 0x0809) {
+        *error = QStringLiteral("\"%1\" is an Excel file of a version the program does not know, so it cannot be read.")
+                     .arg(shown(path));
+        return nullptr;
+    }
+    if (file.size() > MaxStreamBytes) {
+        *error = QStringLiteral("\"%1\" is too large to read: more than %2 bytes.").arg(shown(path)).arg(MaxStreamBytes);
+        return nullptr;
+    }
+    impl->stream = file.readAll();
+    file.close();
+    impl->bare = true;
+    impl->version = version ? *version : laterVersionOf(impl->stream);
+    const bool globals = !version && head.size() >= 8 && u16(head.constData() + 6) == GlobalsBof;
+    if (globals ? !impl->decrypt(error) || !impl->readGlobals(error) : !impl->readOldStream(error))
+        return nullptr;
+    if (impl->sheets.isEmpty()) {
+        *error = QStringLiteral("\"%1\" holds no worksheet.").arg(shown(path));
+        return nullptr;
+    }
+    const QStringList sheets = NamesOf(impl->sheets), ranges = NamesOf(impl->ranges);
+    return std::unique_ptr<XlsWorkbook>(new XlsWorkbook(path, std::move(impl), sheets, ranges));
+}
+
+std::unique_ptr<XlsWorkbook> XlsWorkbook::open(const QString& path, const CompoundFile& compound, QString* error)
+{
+    auto impl = std::make_unique<Impl>();
+    impl->path = path;
+    const QString name = compound.hasStream(QStringLiteral("Workbook")) ? QStringLiteral("Workbook")
+                         : compound.hasStream(QStringLiteral("Book"))   ? QStringLiteral("Book")
+                                                                        : QString();
+    if (name.isEmpty()) {
+        *error = QStringLiteral("\"%1\" is not an Excel workbook.").arg(shown(path));
+        return nullptr;
+    }
+    QString detail;
+    auto bytes = compound.stream(name, MaxStreamBytes, &detail);
+    if (!bytes) {
+        *error = impl->damaged(detail);
+        return nullptr;
+    }
+    impl->stream = std::move(*bytes);
+    // the workbook's BOF, naming Excel 97-2003 or 5.0/95
+    const QByteArray& stream = impl->stream;
+    const quint16 bofVersion = stream.size() >= 8 ? u16(stream.constData() + 4) : 0;
+    if (stream.size() < 8 || u16(stream.constData()) != 0x0809 || u16(stream.constData() + 2) < 4
+        || (bofVersion != 0x0600 && bofVersion != 0x0500) || u16(stream.constData() + 6) != GlobalsBof) {
+        *error = QStringLiteral("\"%1\" is not an Excel 97-2003 or Excel 5.0/95 workbook.").arg(shown(path));
+        return nullptr;
+    }
+    impl->version = bofVersion == 0x0600 ? Biff::V8 : Biff::V5;
+    if (!impl->decrypt(error) || !impl->readGlobals(error))
+        return nullptr;
     const QStringList sheets = NamesOf(impl->sheets), ranges = NamesOf(impl->ranges);
     return std::unique_ptr<XlsWorkbook>(new XlsWorkbook(path, std::move(impl), sheets, ranges));
 }

@@ -34,10 +34,15 @@
 // file encrypted as a whole (Workbook::open hands those to packageencryption.h).
 #include "workbook.h"
 
+class CompoundFile;
+
 class XlsWorkbook : public Workbook {
 public:
-    // nullptr with *error set (see Workbook::open).
+    // The file at path of records alone (it starts with a BOF record); nullptr with *error set
+    // (see Workbook::open).
     static std::unique_ptr<XlsWorkbook> open(const QString& path, QString* error);
+    // The workbook stream of compound, a compound file opened on the file at path.
+    static std::unique_ptr<XlsWorkbook> open(const QString& path, const CompoundFile& compound, QString* error);
     // Whether a file's first bytes are a BOF record of some version: a file of Excel records.
     static bool startsWithBof(QByteArrayView head);
     ~XlsWorkbook() override;
