@@ -24,8 +24,9 @@
 // are read in the code page the file names (Excel 2.x and 3.0's ANSI and Macintosh marks
 // included; a text beyond ASCII in a page the converter does not know is told, naming the page)
 // or, where no CODEPAGE record names one, in that of the character set of the cell's font (of
-// the first font for sheet names and names; 1252 where fonts name none, as before Excel 5.0). A workbook encrypted with the password
-// Excel gives a workbook it protects only from changes is decrypted (xlsencryption.h).
+// the first font for sheet names and names; 1252 where fonts name none, as before Excel 5.0).
+// A workbook encrypted with the password Excel gives a workbook it protects only from changes
+// is decrypted (xlsencryption.h).
 // Every length, count and position the file states is checked against the file: a record that
 // runs past its stream, more sheets than a workbook can number, a cell naming a shared string
 // the table does not hold (some writers state more than they write) or a cell outside its
