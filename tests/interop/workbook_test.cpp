@@ -371,10 +371,11 @@ TEST(Workbook, ReadsTheSameFromXlsAndXlsx)
 // Workbooks as other programs write them that read as another: encrypted with the password Excel
 // gives a workbook it protects only from changes (RC4 with MD5 keys, RC4 CryptoAPI with keys of
 // 128 and 40 bits, XOR obfuscation in Excel 5.0/95 and 97-2003, and ".xlsx" packages encrypted
-// whole), each as the plain file it was made from; a workbook stream alone in a file; a shared-string table that states more strings than it holds; a compound file whose
-// allocation table has more sectors than it needs; compound files that end in the padding of
-// their last sector, the workbook stream in the stream of small streams and in sectors of its
-// own, as the stream they hold.
+// whole), each as the plain file it was made from; a workbook stream alone in a file; a
+// shared-string table that states more strings than it holds; a compound file whose allocation
+// table has more sectors than it needs; compound files that end in the padding of their last
+// sector, the workbook stream in the stream of small streams and in sectors of its own, as the
+// stream they hold.
 TEST(Workbook, ReadsEncryptedAndCutFilesAsThePlainOnes)
 {
     const std::pair<const char*, const char*> twins[] = {
@@ -392,6 +393,9 @@ TEST(Workbook, ReadsEncryptedAndCutFilesAsThePlainOnes)
         {"xlsx/pricelist.xlsx", "xlsx/velvet-agile-sha1.xlsx"},
         {"xlsx/pricelist.xlsx", "xlsx/velvet-standard.xlsx"},
         {"xlsx/pricelist.xlsx", "xlsx/velvet-standard-aes256.xlsx"},
+        // the same as Apache POI encrypts them (standard, AES-128)
+        {"xlsx/workbook.xlsx", "xlsx/poi-velvet-workbook.xlsx"},
+        {"xlsx/customers.xlsx", "xlsx/poi-velvet-customers.xlsx"},
         // a workbook stream of Excel 97-2003 alone in a file
         {"xls/records.xls", "xls/bare-book8.xls"},
     };
@@ -487,6 +491,7 @@ TEST(Workbook, RefusesHostileFilesWithAMessage)
         // ".xlsx" packages encrypted with a password of the user's (standard encryption), or with
         // Excel's own and a verifier that fits no password (agile, standard)
         {"xlsx/password-standard.xlsx", "password-standard.xlsx\" is protected by a password, so it cannot be read."},
+        {"xlsx/poi-secret.xlsx", "poi-secret.xlsx\" is protected by a password, so it cannot be read."},
         {"xlsx/velvet-agile-bad-verifier.xlsx", "velvet-agile-bad-verifier.xlsx\" is protected by a password"},
         {"xlsx/velvet-standard-bad-verifier.xlsx", "velvet-standard-bad-verifier.xlsx\" is protected by a password"},
         // damaged packages: a descriptor missing a field, a package shorter than it says (agile,
