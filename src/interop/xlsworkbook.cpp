@@ -45,25 +45,11 @@ Rec recordOf(quint16 type, Biff v)
     default: break;
     }
     if (v == Biff::V2) {
+        // its cells: bareRecordOf (an Excel 2.x file is records alone)
         switch (type) {
-        case 0x0002: return Rec::Integer;
-        case 0x0003: return Rec::Number;
-        case 0x0004: return Rec::Label;
-        case 0x0005: return Rec::BoolErr;
-        case 0x0006: return Rec::Formula;
-        case 0x0007: return Rec::String;
         case 0x0018: return Rec::Name;
         case 0x001E: return Rec::Format;
         case 0x0043: return Rec::Xf;
-        case 0x0044: return Rec::Ixfe;
-        // Cells of the later versions' records, as some writers put them into 2.x files: read in
-        // their own layout (readCells).
-        case 0x0203: return Rec::Number;
-        case 0x0204: return Rec::Label;
-        case 0x0205: return Rec::BoolErr;
-        case 0x0207: return Rec::String;
-        case 0x027E: return Rec::Rk;
-        case 0x0206: case 0x0406: return Rec::Formula;
         default: return Rec::Other;
         }
     }
@@ -94,10 +80,10 @@ Rec recordOf(quint16 type, Biff v)
     }
 }
 
-// In a file of records alone, whatever its BOF says: every cell record the reader knows, each
-// read by its own layout (writers of such files mix the versions' records), 0x0006 by that of
-// FORMULA since Excel 5.0 where the BOF is of those versions; the other records as the version
-// has them.
+// In a file of records alone, whatever its BOF says: every cell record the reader knows, Excel
+// 2.x's with the later versions', each read by its own layout (writers of such files mix them),
+// 0x0006 by that of FORMULA since Excel 5.0 where the BOF is of those versions; the other records
+// as the version has them.
 Rec bareRecordOf(quint16 type, Biff v)
 {
     switch (type) {
