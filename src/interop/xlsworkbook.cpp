@@ -45,25 +45,11 @@ Rec recordOf(quint16 type, Biff v)
     default: break;
     }
     if (v == Biff::V2) {
+        // its cells: bareRecordOf (an Excel 2.x file is records alone)
         switch (type) {
-        case 0x0002: return Rec::Integer;
-        case 0x0003: return Rec::Number;
-        case 0x0004: return Rec::Label;
-        case 0x0005: return Rec::BoolErr;
-        case 0x0006: return Rec::Formula;
-        case 0x0007: return Rec::String;
         case 0x0018: return Rec::Name;
         case 0x001E: return Rec::Format;
         case 0x0043: return Rec::Xf;
-        case 0x0044: return Rec::Ixfe;
-        // Cells of the later versions' records, as some writers put them into 2.x files: read in
-        // their own layout (readCells).
-        case 0x0203: return Rec::Number;
-        case 0x0204: return Rec::Label;
-        case 0x0205: return Rec::BoolErr;
-        case 0x0207: return Rec::String;
-        case 0x027E: return Rec::Rk;
-        case 0x0206: case 0x0406: return Rec::Formula;
         default: return Rec::Other;
         }
     }
@@ -91,6 +77,28 @@ Rec recordOf(quint16 type, Biff v)
     case 0x0017: return v == Biff::V8 ? Rec::ExternSheet : Rec::Other;
     case 0x01AE: return v == Biff::V8 ? Rec::SupBook : Rec::Other;
     default: return Rec::Other;
+    }
+}
+
+// In a file of records alone, whatever its BOF says: every cell record the reader knows, Excel
+// 2.x's with the later versions', each read by its own layout (writers of such files mix them),
+// 0x0006 by that of FORMULA since Excel 5.0 where the BOF is of those versions; the other records
+// as the version has them.
+Rec bareRecordOf(quint16 type, Biff v)
+{
+    switch (type) {
+    case 0x0002: return Rec::Integer;
+    case 0x0003: case 0x0203: return Rec::Number;
+    case 0x0004: case 0x0204: return Rec::Label;
+    case 0x0005: case 0x0205: return Rec::BoolErr;
+    case 0x0006: case 0x0206: case 0x0406: return Rec::Formula;
+    case 0x0007: case 0x0207: return Rec::String;
+    case 0x0044: return Rec::Ixfe;
+    case 0x027E: return Rec::Rk;
+    case 0x00BD: return Rec::MulRk;
+    case 0x00D6: return Rec::RString;
+    case 0x00FD: return Rec::LabelSst;
+    default: return recordOf(type, v);
     }
 }
 
@@ -192,7 +200,8 @@ private:
 
 // The data of a record and of the CONTINUE records after it, read as one. Characters of a
 // text that go on in the next record are preceded there by a byte saying whether they take
-// one byte or two.
+// one byte or two; a record may hold that byte and no character (some writers leave one), and
+// the characters go on in the record after it, again after such a byte.
 class Pieces {
 public:
     explicit Pieces(QByteArrayView data) { parts_.push_back(data); }
@@ -255,26 +264,13 @@ public:
     bool chars(quint16 count, bool wide, QString* out)
     {
         out->reserve(int(count));
-        bool started = false;
         while (count > 0) {
             if (at_ == parts_[part_].size()) {
-                if (part_ + 1 >= parts_.size())
-                    return false;
-                ++part_;
-                at_ = 0;
+                // the next record's byte of their width
                 if (!more())
                     return false;
-                // The byte of their width. A text whose characters all lie in the next record (its
-                // option byte the last byte before, as some writers leave a CONTINUE record of that
-                // byte alone) may start there without one: a first byte other than 0 or 1 is a
-                // character.
-                const quint8 flags = quint8(parts_[part_][at_]);
-                if (started || flags <= 1) {
-                    ++at_;
-                    wide = flags & 1;
-                    if (!more())
-                        return false;
-                }
+                wide = quint8(parts_[part_][at_++]) & 1;
+                continue;
             }
             const QByteArrayView p = parts_[part_];
             const qint64 fit = std::min<qint64>(count, (p.size() - at_) / (wide ? 2 : 1));
@@ -288,7 +284,6 @@ public:
             }
             at_ += fit * (wide ? 2 : 1);
             count -= quint16(fit);
-            started = true;
         }
         return true;
     }
@@ -498,8 +493,9 @@ struct XlsWorkbook::Impl {
 
     // Whether a BIFF8 text may carry rich-text runs and phonetic data (the shared strings do) or
     // is plain (every other text): in a plain one's option byte only the bit of two-byte
-    // characters counts, whatever else a writer sets there.
-    enum class Text { Plain, Rich };
+    // characters counts, whatever else a writer sets there. Bytes: a text of Excel 2.x's own
+    // records, bytes of the code page in a file of any version.
+    enum class Text { Plain, Rich, Bytes };
     // A text with its length in lengthBytes (1 or 2) before it: in BIFF8 an option byte, the
     // characters, and, in a rich one, runs and phonetic data that are skipped; before, bytes of
     // the code page (false, unreadablePage set, when the page is one the converter does not know
@@ -518,7 +514,7 @@ struct XlsWorkbook::Impl {
     bool readChars(Pieces& p, quint16 count, int codePage, QString* out, Text kind = Text::Plain) const
     {
         out->clear();
-        if (!biff8()) {
+        if (!biff8() || kind == Text::Bytes) {
             QByteArray bytes;
             if (!p.bytes(count, &bytes))
                 return false;
@@ -1008,7 +1004,7 @@ bool XlsWorkbook::Impl::readCells(int sheet, WorkbookCells* cells, QString* erro
     while (depth > 0) {
         if (!records.next(&r, &detail))
             return fail(detail.isEmpty() ? QStringLiteral("its records end before its end record") : detail);
-        const Rec kind = recordOf(r.type, version);
+        const Rec kind = bare ? bareRecordOf(r.type, version) : recordOf(r.type, version);
         if (kind == Rec::Bof) {
             ++depth;
             continue;
@@ -1023,11 +1019,12 @@ bool XlsWorkbook::Impl::readCells(int sheet, WorkbookCells* cells, QString* erro
         const qsizetype size = r.data.size();
         const int row = size >= 4 ? u16(data) : 0;
         const int column = size >= 4 ? u16(data + 2) : 0;
-        // A cell's value follows its row, column and XF index; in Excel 2.x's own records three
-        // bytes of cell attributes, the first naming the XF (63: the one the last IXFE record
-        // named), and a text's length in one byte. The later versions' records (0x02xx, 0x04xx)
-        // keep their layout in a 2.x file too.
-        const bool biff2Layout = version == Biff::V2 && r.type < 0x0100;
+        // A cell's value follows its row, column and XF index; in Excel 2.x's own records (up to
+        // 0x0007, but for the FORMULA of Excel 5.0 and later) three bytes of cell attributes, the
+        // first naming the XF (63: the one the last IXFE record named), and a text's length in one
+        // byte, its bytes in the code page. Every other record keeps its layout in a 2.x file too.
+        const bool biff2Layout = r.type <= 0x0007 && (version <= Biff::V4 || r.type != 0x0006);
+        const Text textKind = biff2Layout ? Text::Bytes : Text::Plain;
         const qsizetype at = biff2Layout ? 7 : 6;
         const int lengthBytes = biff2Layout ? 1 : 2;
         int xf = 0;
@@ -1094,7 +1091,7 @@ bool XlsWorkbook::Impl::readCells(int sheet, WorkbookCells* cells, QString* erro
         case Rec::RString: {
             Pieces p(r.data.sliced(std::min<qsizetype>(at, size)));
             QString text;
-            if (size < at || !readString(p, lengthBytes, own.textPageOf(xf), &text))
+            if (size < at || !readString(p, lengthBytes, own.textPageOf(xf), &text, textKind))
                 return cutShort(kind == Rec::Label ? "LABEL" : "RSTRING");
             add(row, column, text);
             break;
@@ -1126,7 +1123,7 @@ bool XlsWorkbook::Impl::readCells(int sheet, WorkbookCells* cells, QString* erro
                 break;
             Pieces p = continued(r, records);
             QString text;
-            if (!readString(p, lengthBytes, own.textPageOf(pendingXf), &text))
+            if (!readString(p, lengthBytes, own.textPageOf(pendingXf), &text, textKind))
                 return cutShort("STRING");
             add(pendingRow, pendingColumn, text);
             pendingRow = pendingColumn = -1;

@@ -5,8 +5,11 @@
 // file's name, or an Excel 4.0 workbook, whose sheets follow its own records in their order.
 // Records of Excel 5.0 and later alone in a file, as some writers leave them, are read the same
 // way (a worksheet, or a workbook's stream), in the version their BOF names or, where it names
-// none, the one their layout shows. Excel 2.x files may hold the cell records of the later
-// versions (LABEL, NUMBER, RK, BOOLERR, FORMULA, STRING), read by their own layout.
+// none, the one their layout shows. A file of records alone may mix the versions' cell records
+// (Excel 2.x's INTEGER, NUMBER, LABEL, BOOLERR, FORMULA, STRING; the later NUMBER, LABEL,
+// BOOLERR, FORMULA, STRING, RK, MULRK, RSTRING, LABELSST): each is read by its own layout
+// whatever the BOF says, record 0x0006 by that of the FORMULA of Excel 5.0 and later where the
+// BOF is of those versions (a compound file's stream holds its version's records).
 // The worksheets in their order (chart, macro and module sheets are left out), then the names
 // that refer to one area of one sheet (built-in and hidden names, and names of formulas,
 // constants or several areas, are left out; an area of all rows counts as whole columns, one of

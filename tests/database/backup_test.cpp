@@ -19,7 +19,6 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -729,8 +728,9 @@ TEST_F(ServerDatabase, ARestoreOverADatabaseInUseIsRefusedAndKeepsIt)
     QString error;
     ASSERT_TRUE(BackupServerDatabase(*admin, testLogin(), name, dir.filePath("b.zip"), dir.filePath("TMP"), &error))
         << error.toStdString();
-    // Someone else works in it, on one desk and then two: the restore says so at once (the
-    // server would wait for them before refusing), and nothing is changed.
+    // Someone else works in it, on one desk and then two: the restore says so at once, before any
+    // of its steps (the server would refuse only the swap at their end, after waiting for the
+    // others), and nothing is changed.
     Connection user, another;
     ASSERT_TRUE(user.open(PgConnectionString(testLogin(), name), 2));
     const QString refusal = "The database \"" + name + "\" is in use on %1 (the program open there, or another "
@@ -738,11 +738,11 @@ TEST_F(ServerDatabase, ARestoreOverADatabaseInUseIsRefusedAndKeepsIt)
                             "again.\nThe previous database was kept.";
     for (const char* others : {"1 other desk or connection", "2 other desks or connections"}) {
         SCOPED_TRACE(others);
-        QElapsedTimer took;
-        took.start();
-        EXPECT_FALSE(RestoreServerDatabase(*admin, dir.filePath("b.zip"), testLogin(), name, dir.filePath("TMP"), &error));
+        int steps = 0;
+        EXPECT_FALSE(RestoreServerDatabase(*admin, dir.filePath("b.zip"), testLogin(), name, dir.filePath("TMP"), &error,
+                                           [&steps](ServerRestoreStep) { ++steps; }));
         EXPECT_EQ(error, refusal.arg(others));
-        EXPECT_LT(took.elapsed(), 4000);
+        EXPECT_EQ(steps, 0);
         EXPECT_EQ(RowTexts(user, "SELECT CompanyName FROM Company"), QStringList{"Kept"});
         EXPECT_EQ(leftoverDatabases(*admin, name), QStringList());
         EXPECT_EQ(filesIn(dir.filePath("TMP")), QStringList());

@@ -272,10 +272,7 @@ TEST(Workbook, ReadsCellsInTheirOwnKinds)
          {"s:Универсальный передаточный документ | s:Καλημέρα κόσμε | s:Γειά"}},
         {"xls/biff5-charset-codepage.xls", "Ëèñò1", "Key | Óíèâåðñàëüíûé ïåðåäàòî÷íûé äîêóìåíò", {}},
         {"xls/label-empty.xls", "Labels", "Key | Text | Qty", labelRows},
-        // a string whose option byte is alone in a CONTINUE record of one byte, its characters (two
-        // bytes each) at the start of the next without a byte of their width; a string split
-        // around a CONTINUE record of no bytes
-        {"xls/sst-flags-alone.xls", "Items", "Name", {"s:Item 1", "s:Item 2", "s:Item 3", "s:Item 4", "s:Продолжение", "s:After"}},
+        // a shared string split around a CONTINUE record of no bytes
         {"xls/sst-continue-empty.xls", "Items", "Name", {"s:Item 1", "s:Item 2", "s:Item 3", "s:Item 4", "s:Продолжение", "s:After"}},
         // Excel 97-2003 and 5.0/95 records alone in a file, their BOF of version 0 (of 6 bytes, of
         // 4): a worksheet named as the file, its formats in its own records
@@ -301,6 +298,109 @@ TEST(Workbook, ReadsCellsInTheirOwnKinds)
         const Shown s = shownTable(*table);
         EXPECT_EQ(s.columns, c.columns) << c.file << " " << c.table.toStdString();
         EXPECT_EQ(s.rows, c.rows) << c.file << " " << c.table.toStdString();
+    }
+}
+
+// Shared strings that go on in CONTINUE records: each record that goes on with a string's
+// characters starts with the byte of their width, also one that holds that byte alone and no
+// character; the characters go on in the next record, after its own such byte. Rich-text runs
+// and phonetic data have no such byte, whatever their first byte is.
+TEST(Workbook, ReadsSharedStringsPastContinueRecordsOfTheirOptionByteAlone)
+{
+    const struct {
+        const char* file;
+        QStringList rows; // under "Name"
+        QString error;
+    } cases[] = {
+        // records of the byte alone one after another before the last character; before the
+        // first (the string's own option byte the last byte of the SST record)
+        {"xls/sst-alone-last-char.xls", {"s:Продолжение", "s:After"}, {}},
+        {"xls/sst-alone-first-char.xls", {"s:Продолжение", "s:After"}, {}},
+        // the width changing across such a record (whose own byte says nothing), both ways
+        {"xls/sst-alone-width.xls", {"s:Größe Ω", "s:ΩΩab", "s:After"}, {}},
+        // a string's runs at the start of the record after its last character (their first byte
+        // 0), its phonetic data over three records, one of them a single byte 1
+        {"xls/sst-alone-rich.xls", {"s:Rich text", "s:After"}, {}},
+        // the string left unfinished: such a record last of the shared strings, a cell naming the
+        // string; last of the workbook stream
+        {"xls/sst-alone-end.xls", {}, "sst-alone-end.xls\" is damaged: sheet \"Items\": cell A2 names shared string 1, which "
+                                      "is missing."},
+        {"xls/sst-alone-stream-end.xls", {}, "sst-alone-stream-end.xls\" is damaged: its workbook records end early."},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        const auto book = Workbook::open(dataFile(c.file), &error);
+        const auto table = book ? book->readTable(0, &error) : std::nullopt;
+        if (!c.error.isEmpty()) {
+            EXPECT_FALSE(table) << c.file;
+            EXPECT_TRUE(error.contains(c.error)) << c.file << ": " << error.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(table) << c.file << ": " << error.toStdString();
+        EXPECT_EQ(shownTable(*table).columns, "Name") << c.file;
+        EXPECT_EQ(shownTable(*table).rows, c.rows) << c.file;
+    }
+
+    // A price list as published: string 147 (1,168 characters of two bytes) at A97, 948 of them
+    // in the SST record, then CONTINUE records of 1 byte (the option byte), 5 and 437; 322 values.
+    QString error;
+    const auto book = Workbook::open(dataFile("xls/weekly-prices.xls"), &error);
+    ASSERT_TRUE(book) << error.toStdString();
+    const auto table = book->readTable("Weekly Prices with taxes", &error);
+    ASSERT_TRUE(table) << error.toStdString();
+    ASSERT_EQ(table->rows.size(), 96);
+    EXPECT_EQ(table->rows[95][0].toString(), QString("Prices in € include VAT at the rates of the week – 7 % on food, 19 % on "
+                                                     "the rest; deliveries on Mondays and Thursdays. ")
+                                                 .repeated(12)
+                                                 .left(1168));
+    qsizetype values = table->columns.size();
+    for (const QVariantList& row : table->rows)
+        values += std::count_if(row.cbegin(), row.cend(), [](const QVariant& v) { return !v.isNull(); });
+    EXPECT_EQ(values, 322);
+}
+
+// A file of records alone reads every cell record the reader knows, each by its own layout,
+// whatever its BOF says (Excel 2.x's, 3.0's, 4.0's, or 0x0809 naming version 0, 5.0 or 97): 2.x's
+// LABEL, NUMBER, INTEGER, BOOLERR and FORMULA with its STRING (under a BOF 0x0809, FORMULA 0x0006
+// is that version's own), the later LABEL, NUMBER, RK, BOOLERR, FORMULA of 3.0 with its STRING and
+// of 4.0, MULRK and RSTRING. A record too short for its layout is damage, also one as long as
+// another version's record of that kind.
+TEST(Workbook, ReadsEveryCellRecordOfRecordsAloneWhateverTheirBof)
+{
+    const QString columns = "Label | Number | Whole | Flag | Formula | Formula 4 | Multi 1 | Multi 2 | Rich";
+    const QStringList rows{"s:Größe | d:1234.5678 | d:1234 | b:1 | s:Zwei | s:null | s:null | s:null | s:null",
+                           "s:Summe € | d:8765.4321 | d:4321 | b:0 | s:Drei | d:2.5 | d:7 | d:8 | s:Fett"};
+    const struct {
+        const char* file;
+        QString columns;
+        QStringList rows;
+        QString error;
+    } cases[] = {
+        {"xls/mixed-bof2.xls", columns, rows, {}},
+        {"xls/mixed-bof3.xls", columns, rows, {}},
+        {"xls/mixed-bof4.xls", columns, rows, {}},
+        {"xls/mixed-bof0.xls", columns, rows, {}},
+        {"xls/mixed-bof5.xls", columns, rows, {}},
+        {"xls/mixed-bof8.xls", columns, rows, {}},
+        // the same three values twice, as 2.x's records and as the later ones, under a BOF of
+        // version 0 (the later texts laid out as Excel 5.0's)
+        {"xls/mixed-rows.xls", "BIFF2 | 1234.5678 | 1234", {"s:BIFF3-5 | d:8765.4321 | d:4321"}, {}},
+        // a 2.x NUMBER of 14 bytes under an Excel 97 BOF
+        {"xls/mixed-cut.xls", {}, {}, "mixed-cut.xls\" is damaged: sheet \"mixed-cut\": a NUMBER record is cut short."},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        const auto book = Workbook::open(dataFile(c.file), &error);
+        ASSERT_TRUE(book) << c.file << ": " << error.toStdString();
+        const auto table = book->readTable(0, &error);
+        if (!c.error.isEmpty()) {
+            EXPECT_FALSE(table) << c.file;
+            EXPECT_TRUE(error.contains(c.error)) << c.file << ": " << error.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(table) << c.file << ": " << error.toStdString();
+        EXPECT_EQ(shownTable(*table).columns, c.columns) << c.file;
+        EXPECT_EQ(shownTable(*table).rows, c.rows) << c.file;
     }
 }
 
@@ -1151,8 +1251,9 @@ TEST(Workbook, DamagedXlsFilesAreReadOrRefused)
         {"xls/records.xls", true, 800},          {"xls/pricelist.xls", false, 800},   {"xls/biff2.xls", true, 800},
         {"xls/book4.xls", true, 800},            {"xls/format-options.xls", true, 800}, {"xls/formula-0406.xls", true, 800},
         {"xls/velvet-cryptoapi.xls", true, 800}, {"xls/velvet-xor.xls", true, 800},   {"xls/bare-biff8.xls", true, 800},
-        {"xls/sst-flags-alone.xls", true, 800},  {"xls/biff5-charset-two.xls", true, 800},
-        {"xls/biff2-later-records.xls", true, 800}, {"xlsx/velvet-standard.xlsx", false, 60},
+        {"xls/sst-alone-rich.xls", true, 800},   {"xls/biff5-charset-two.xls", true, 800},
+        {"xls/biff2-later-records.xls", true, 800}, {"xls/mixed-bof0.xls", true, 800},
+        {"xlsx/velvet-standard.xlsx", false, 60},
         {"xlsx/velvet-agile.xlsx", false, 30},
     };
     for (const auto& [name, prefixes, edits] : sources) {

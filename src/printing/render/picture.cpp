@@ -40,7 +40,7 @@ QImage Picture::screenImage() const
     return toImage(QSize(std::max(1, int(std::lround(pixels.width()))), std::max(1, int(std::lround(pixels.height())))));
 }
 
-QImage Picture::toImage(const QSize& pixels, const QColor& background) const
+QImage Picture::toImage(const QSize& pixels, const QColor& background, const MetafileClock& clock) const
 {
     if (isNull() || pixels.isEmpty())
         return QImage();
@@ -49,6 +49,6 @@ QImage Picture::toImage(const QSize& pixels, const QColor& background) const
     QPainter painter(&out);
     if (!drawing_)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    draw(painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    draw(painter, QRectF(QPointF(0, 0), QSizeF(pixels)), clock);
     return out;
 }

@@ -29,8 +29,8 @@ public:
     // True once the clock has stopped a painting of the drawing (of this picture or a copy).
     bool paintingStopped() const { return drawing_ && drawing_->paintingStopped(); }
     // The picture stretched to pixels on background; a null image for a null picture or an
-    // empty size.
-    QImage toImage(const QSize& pixels, const QColor& background = Qt::transparent) const;
+    // empty size. clock: as for draw.
+    QImage toImage(const QSize& pixels, const QColor& background = Qt::transparent, const MetafileClock& clock = {}) const;
     // The picture at its own size on a screen of 96 dots per inch, no side above 4096 pixels
     // (a bitmap as it is).
     QImage screenImage() const;

@@ -31,7 +31,7 @@ QString nothingDrawn(const QString& why) { return QStringLiteral("nothing drawn,
 
 QString PictureFile(const QString& path) { return path.trimmed().isEmpty() ? QString() : existingFile(path); }
 
-PictureLoad ReadPicture(const QString& path)
+PictureLoad ReadPicture(const QString& path, const MetafileClock& clock)
 {
     const QString file = PictureFile(path);
     if (file.isEmpty())
@@ -43,7 +43,7 @@ PictureLoad ReadPicture(const QString& path)
         if (f.size() > kMaxMetafileBytes)
             return {Picture(), nothingDrawn(QStringLiteral("the file is larger than %1 MB").arg(kMaxMetafileBytes / (1024 * 1024)))};
         const QByteArray data = f.readAll();
-        const MetafileReading m = ReadMetafile(data);
+        const MetafileReading m = ReadMetafile(data, clock);
         if (!m.drawing)
             return {Picture(), nothingDrawn(m.error)};
         PictureLoad load{Picture(m.drawing), QString()};
@@ -61,7 +61,7 @@ PictureLoad ReadPicture(const QString& path)
     return {Picture(image), QString()};
 }
 
-Picture LoadPicture(const QString& path) { return ReadPicture(path).picture; }
+Picture LoadPicture(const QString& path, const MetafileClock& clock) { return ReadPicture(path, clock).picture; }
 
 QString PaintingProblem(const Picture& picture)
 {

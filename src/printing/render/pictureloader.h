@@ -21,9 +21,10 @@ struct PictureLoad {
     QString problem;
 };
 
-PictureLoad ReadPicture(const QString& path);
+// clock: the time the reading of a metafile has taken (ReadMetafile).
+PictureLoad ReadPicture(const QString& path, const MetafileClock& clock = {});
 // The picture alone.
-Picture LoadPicture(const QString& path);
+Picture LoadPicture(const QString& path, const MetafileClock& clock = {});
 // The regular file the loader reads for a path (the exact name, else one differing only in
 // letter case); empty when there is none.
 QString PictureFile(const QString& path);

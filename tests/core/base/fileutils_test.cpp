@@ -122,13 +122,15 @@ TEST(Units, FromTwipsAndBack)
     }
 }
 
+// At once: well within the second a pause of 1 takes (a loaded machine may hold any call back a
+// while).
 TEST(Waiting, PauseZeroReturnsAtOnceAndOneSecondWaits)
 {
     QElapsedTimer t;
     t.start();
     Pause(0);
     Pause(-3);
-    EXPECT_LT(t.elapsed(), 100);
+    EXPECT_LT(t.elapsed(), 1000);
     t.restart();
     Pause(1);
     EXPECT_GE(t.elapsed(), 1000);

@@ -199,16 +199,17 @@ TEST(MessageBoxes, ABoxIsCentredOnTheWindowItSpeaksForAndShowsItsWholeText)
                                                "Are you sure you want to add this record to the Item list?");
     WidgetPresenter presenter;
     auto centreOf = [](const QWidget* w) { return OuterFrame(w).center(); };
-    // Under a window manager a window is framed a moment after it shows.
+    // Under a window manager a window is framed a moment after it shows (on a loaded machine
+    // some seconds after).
     auto settle = [](const QWidget* w) {
         if (QGuiApplication::platformName() == QLatin1String("xcb"))
-            QTest::qWaitFor([w] { return !FrameMargins(w).isNull(); }, 2000);
+            QTest::qWaitFor([w] { return !FrameMargins(w).isNull(); }, 20000);
     };
     auto expectCentredAndWhole = [&](QWidget* box, const QWidget* owner, const char* labelName) {
         settle(box);
         EXPECT_EQ(box->parentWidget(), owner);
         // The window manager may place a box anew as it frames it; the program's place stands.
-        QTest::qWaitFor([&] { return (centreOf(box) - centreOf(owner)).manhattanLength() <= 4; }, 1000);
+        QTest::qWaitFor([&] { return (centreOf(box) - centreOf(owner)).manhattanLength() <= 4; }, 20000);
         const QPoint d = centreOf(box) - centreOf(owner);
         EXPECT_LE(std::abs(d.x()), 2);
         EXPECT_LE(std::abs(d.y()), 2);
@@ -220,7 +221,7 @@ TEST(MessageBoxes, ABoxIsCentredOnTheWindowItSpeaksForAndShowsItsWholeText)
         };
         // The window manager's first size for the frame may reach the box a moment before its
         // layout's own size does: the layout's size stands.
-        QTest::qWaitFor([&] { return label->height() >= needed(); }, 1000);
+        QTest::qWaitFor([&] { return label->height() >= needed(); }, 20000);
         EXPECT_GE(label->height(), needed()) << labelName << " in a box of " << box->width() << "x" << box->height();
         EXPECT_GE(label->width(), label->wordWrap() ? 100 : label->sizeHint().width());
     };

@@ -2,8 +2,10 @@
 // workbook with a mapped column and the map kept for the next opening, an item update from an
 // ".xls" price list of formulas mapped by clicks and keys as a person does it, a workbook
 // protected by a password (of Excel 4.0 as of later versions) refused, and the CSV append that
-// leaves numbers in use in a red grid; an item update from formula cells other programs write and
-// from a workbook Excel encrypted with its own password.
+// leaves numbers in use in a red grid; an item update from formula cells other programs write,
+// from a workbook Excel encrypted with its own password, from a price list whose shared string
+// goes on past a CONTINUE record of its option byte alone and from records alone that mix Excel
+// 2.x's cells with the later versions'.
 #include "interop/ui/frmimport.h"
 
 #include "interop/importfixture.h"
@@ -203,6 +205,58 @@ TEST_P(ImportWindowTest, ItemUpdateTakesFormulaCellsUnderTheOlderRecordNumber)
         EXPECT_EQ(Rows(*db, "SELECT ProductCode, ProductName, ListPrice, TaxInv FROM Product ORDER BY ProductCode"),
                   QStringList({"P-1|Widget|15|1", "P-2|Gadget|3.75|0"}))
             << file;
+        w.Form_Unload();
+    }
+}
+
+// A published price list whose long shared string goes on past a CONTINUE record of its option
+// byte alone, and a worksheet of records alone whose first row is Excel 2.x's records and whose
+// second is the later versions': every row shows, "Price" mapped by a click and a key, and
+// "Add Products" stores every row.
+TEST_P(ImportWindowTest, ItemUpdateShowsAndStoresEveryRowOfOddlyWrittenWorkbooks)
+{
+    const QString notice = QString("Prices in € include VAT at the rates of the week – 7 % on food, 19 % on the rest; "
+                                   "deliveries on Mondays and Thursdays. ")
+                               .repeated(12)
+                               .left(1168);
+    const struct {
+        const char* file;
+        QString sheet;
+        int rows;
+        QString lastRow; // its first cell
+        QString prompt;
+        QString code, stored; // of the first row
+    } cases[] = {
+        {"xls/weekly-prices.xls", "Weekly Prices with taxes", 96, notice, "Add 96 records. \r\nUpdate 0 records: ",
+         "Apples, class I, 1 kg", "Apples, class I, 1 kg|0.86"},
+        {"xls/mixed-rows.xls", "mixed-rows", 1, "BIFF3-5", "Add 1 records. \r\nUpdate 0 records: ", "BIFF3-5",
+         "BIFF3-5|8765.43"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Exec(*db, "DELETE FROM Product");
+        TestPresenter().clear();
+        frmImport w;
+        w.SetMembers(itemRequest(dataFile(c.file)));
+        w.Form_Load();
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_TRUE(TestPresenter().shown.isEmpty()) << lastPrompt().toStdString();
+        EXPECT_EQ(w.findChild<QComboBox*>("Combo2")->currentText(), c.sheet);
+        auto* grid = w.findChild<QTableView*>("DataGrid1");
+        ASSERT_EQ(grid->model()->rowCount(), c.rows);
+        EXPECT_EQ(grid->model()->index(c.rows - 1, 0).data().toString(), c.lastRow);
+
+        auto* header = grid->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 5, 5));
+        QTest::keyClick(w.findChild<QComboBox*>("Combo1"), 'L');
+        EXPECT_TRUE(w.gridModel()->captions().value(1).endsWith(" -> ListPrice")) << w.gridModel()->captions().value(1).toStdString();
+        TestPresenter().answers = {Vb::Yes};
+        QTest::mouseClick(w.findChild<QPushButton*>("cmdAdd"), Qt::LeftButton);
+        EXPECT_EQ(lastPrompt(), c.prompt);
+        EXPECT_EQ(Rows(*db, "SELECT count(*) FROM Product"), QStringList{QString::number(c.rows)});
+        EXPECT_EQ(Rows(*db, "SELECT ProductCode, ListPrice FROM Product WHERE ProductCode = '" + c.code + "'"),
+                  QStringList{c.stored});
         w.Form_Unload();
     }
 }

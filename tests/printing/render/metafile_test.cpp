@@ -1,5 +1,6 @@
 #include "printing/render/metafile.h"
 #include "printing/render/pictureloader.h"
+#include "printing/render/stillclock.h"
 #include "support/picturecompare.h"
 
 #include <QBuffer>
@@ -158,7 +159,7 @@ TEST(Metafile, DrawsAsAnIndependentRasterisation)
     const double twipsPerPixel = 1440.0 / (1588 / (210 / 25.4));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const PictureLoad loaded = ReadPicture(data(QLatin1String(c.file)));
+        const PictureLoad loaded = ReadPicture(data(QLatin1String(c.file)), StillClock);
         ASSERT_TRUE(loaded.picture.isVector());
         EXPECT_EQ(loaded.problem, QString());
         QString png = QLatin1String(c.file);
@@ -168,7 +169,7 @@ TEST(Metafile, DrawsAsAnIndependentRasterisation)
         const QSizeF expected = QSizeF(reference.size()) * twipsPerPixel;
         EXPECT_NEAR(loaded.picture.sizeInTwips().width(), expected.width(), expected.width() * 0.02);
         EXPECT_NEAR(loaded.picture.sizeInTwips().height(), expected.height(), expected.height() * 0.02);
-        const QImage ours = loaded.picture.toImage(reference.size(), Qt::white).convertToFormat(QImage::Format_RGB32);
+        const QImage ours = loaded.picture.toImage(reference.size(), Qt::white, StillClock).convertToFormat(QImage::Format_RGB32);
         EXPECT_LT(DifferingShare(ours, reference), 0.02);
         for (QRgb colour : c.texts) {
             const QRect want = InkOf(reference, colour), got = InkOf(ours, colour);
@@ -286,7 +287,7 @@ TEST(Metafile, HostileFilesDrawNothingAndSayWhy)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const PictureLoad loaded = ReadPicture(data(QStringLiteral("hostile/") + QLatin1String(c.file)));
+        const PictureLoad loaded = ReadPicture(data(QStringLiteral("hostile/") + QLatin1String(c.file)), StillClock);
         EXPECT_EQ(loaded.picture.isNull(), !c.drawn);
         if (*c.problem)
             EXPECT_TRUE(loaded.problem.startsWith(QLatin1String(c.problem))) << loaded.problem.toStdString();
@@ -295,7 +296,8 @@ TEST(Metafile, HostileFilesDrawNothingAndSayWhy)
     }
 
     // Header fields over each other: the frame and the reference device place the drawing.
-    const QImage header = LoadPicture(data("hostile/overlapping-header.emf")).toImage(QSize(100, 50), Qt::white);
+    const QImage header =
+        LoadPicture(data("hostile/overlapping-header.emf"), StillClock).toImage(QSize(100, 50), Qt::white, StillClock);
     EXPECT_EQ(header.pixel(75, 10), qRgb(200, 30, 30));
     EXPECT_EQ(header.pixel(25, 10), qRgb(255, 255, 255));
     // Raster operations far larger than the picture cost no more than the picture's pixels, a
@@ -309,7 +311,7 @@ TEST(Metafile, HostileFilesDrawNothingAndSayWhy)
 // machine's speed (the clock stands still).
 TEST(Metafile, LimitsStopTheDrawingAndSaySo)
 {
-    const MetafileClock stopped = [] { return qint64(0); };
+    const MetafileClock& stopped = StillClock;
     QByteArray rectangles;
     for (int i = 0; i < 30000; ++i)
         rectangles += emfRecord(43, le32({i % 900, i % 990, i % 900 + 10, i % 990 + 10}));
@@ -358,11 +360,11 @@ TEST(Metafile, PaintingWorkIsBoundedAndSaysSo)
         SCOPED_TRACE(file);
         QFile f(data(QStringLiteral("hostile/") + QLatin1String(file)));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const MetafileReading m = ReadMetafile(f.readAll(), [] { return qint64(0); });
+        const MetafileReading m = ReadMetafile(f.readAll(), StillClock);
         ASSERT_TRUE(m.drawing);
         EXPECT_EQ(m.notDrawn, QStringList{"the rest of a drawing too large"});
         const Picture picture(m.drawing);
-        EXPECT_EQ(picture.toImage(QSize(200, 100), Qt::white).pixel(30, 50), qRgb(0, 70, 134));
+        EXPECT_EQ(picture.toImage(QSize(200, 100), Qt::white, StillClock).pixel(30, 50), qRgb(0, 70, 134));
         QBuffer pdf;
         pdf.open(QIODevice::WriteOnly);
         QPdfWriter writer(&pdf);
@@ -398,7 +400,7 @@ TEST(Metafile, TimeRunningOutStopsThePainting)
     QImage shown(1000, 1000, QImage::Format_ARGB32_Premultiplied);
     shown.fill(Qt::transparent);
     QPainter painter(&shown);
-    picture.draw(painter, QRectF(0, 0, 1000, 1000), [] { return qint64(0); }); // whole, on time
+    picture.draw(painter, QRectF(0, 0, 1000, 1000), StillClock); // whole, on time
     EXPECT_FALSE(picture.paintingStopped());
     EXPECT_EQ(cache.paintingProblems(), QStringList());
     shown.fill(Qt::transparent);

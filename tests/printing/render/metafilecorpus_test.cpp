@@ -1,7 +1,10 @@
 // The corpus of tests/data/metafiles/corpus: charts and drawings as LibreOffice and Inkscape
 // export them, and files written record by record, with LibreOffice's rasterisation of each.
+// Each is read and drawn against a clock that stands still: the limits on work decide what is
+// drawn, whatever the machine's speed.
 #include "printing/render/metafile.h"
 #include "printing/render/picture.h"
+#include "printing/render/stillclock.h"
 #include "support/picturecompare.h"
 
 #include <QDir>
@@ -27,8 +30,7 @@ MetafileReading read(const QString& file)
     QFile f(corpus().filePath(file));
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    // The clock stands still: the limits on work decide, whatever the machine.
-    return ReadMetafile(f.readAll(), [] { return qint64(0); });
+    return ReadMetafile(f.readAll(), StillClock);
 }
 
 QRect notWhite(const QImage& image)
@@ -51,7 +53,7 @@ QRect notWhite(const QImage& image)
 QImage drawnLikeTheReference(const Picture& picture)
 {
     const QSizeF pixels = picture.sizeInTwips() / kTwipsPerPixel;
-    const QImage whole = picture.toImage(pixels.toSize(), Qt::white).convertToFormat(QImage::Format_RGB32);
+    const QImage whole = picture.toImage(pixels.toSize(), Qt::white, StillClock).convertToFormat(QImage::Format_RGB32);
     return whole.copy(notWhite(whole));
 }
 
@@ -158,7 +160,7 @@ TEST(MetafileCorpus, RasterOperationsDrawAsTheGraphicsInterfaceDoes)
         const MetafileReading m = read(QLatin1String(c.file));
         ASSERT_TRUE(m.drawing);
         EXPECT_EQ(m.notDrawn, QStringList());
-        const QImage shown = Picture(m.drawing).toImage(c.pixels, Qt::white);
+        const QImage shown = Picture(m.drawing).toImage(c.pixels, Qt::white, StillClock);
         for (const auto& [at, colour] : c.colours)
             EXPECT_EQ(shown.pixel(at) & 0xFFFFFF, colour & 0xFFFFFF) << at.x() << "," << at.y();
     }
@@ -168,7 +170,7 @@ TEST(MetafileCorpus, RasterOperationsDrawAsTheGraphicsInterfaceDoes)
     // it was.
     const MetafileReading m = read(QStringLiteral("rop-pattern-rec.wmf"));
     ASSERT_TRUE(m.drawing);
-    const QImage shown = Picture(m.drawing).toImage(QSize(1000, 600), Qt::white).convertToFormat(QImage::Format_RGB32);
+    const QImage shown = Picture(m.drawing).toImage(QSize(1000, 600), Qt::white, StillClock).convertToFormat(QImage::Format_RGB32);
     const auto mean = [&shown](QPoint centre) {
         double r = 0, g = 0, b = 0;
         const QRect box(centre - QPoint(10, 10), QSize(21, 21));

@@ -1,4 +1,5 @@
 #include "printing/render/pictureloader.h"
+#include "printing/render/stillclock.h"
 #include "support/picturecompare.h"
 
 #include <QImage>
@@ -40,10 +41,10 @@ TEST(MetafileText, TurnedTextUnderAMirroredAxisTurnsAsTheFontAsks)
     const QRgb title = qRgb(128, 0, 128), ticks = qRgb(0, 100, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const PictureLoad loaded = ReadPicture(data(QLatin1String(c.file)));
+        const PictureLoad loaded = ReadPicture(data(QLatin1String(c.file)), StillClock);
         ASSERT_TRUE(loaded.picture.isVector());
         EXPECT_EQ(loaded.problem, QString());
-        const QImage shown = loaded.picture.toImage(QSize(936, 702), Qt::white).convertToFormat(QImage::Format_RGB32);
+        const QImage shown = loaded.picture.toImage(QSize(936, 702), Qt::white, StillClock).convertToFormat(QImage::Format_RGB32);
         // The title's point is at x 700 of 9360 units, the numbers end at 1650.
         const QRect ink = InkOf(shown, title), numbers = InkOf(shown, ticks);
         ASSERT_FALSE(ink.isEmpty());
@@ -79,10 +80,10 @@ TEST(MetafileText, TextStretchesWithThePictureBox)
     for (const Case& c : cases) {
         for (const QSize box : {QSize(500, 440), QSize(300, 600)}) {
             SCOPED_TRACE(std::string(c.file) + " in " + std::to_string(box.width()) + " x " + std::to_string(box.height()));
-            const Picture picture = LoadPicture(data(QLatin1String(c.file)));
+            const Picture picture = LoadPicture(data(QLatin1String(c.file)), StillClock);
             const QImage reference = referenceOf(QLatin1String(c.file)).scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             ASSERT_FALSE(reference.isNull());
-            const QImage shown = picture.toImage(box, Qt::white).convertToFormat(QImage::Format_RGB32);
+            const QImage shown = picture.toImage(box, Qt::white, StillClock).convertToFormat(QImage::Format_RGB32);
             EXPECT_LT(DifferingShare(shown, reference), 0.03);
             const QRect want = InkOf(reference, c.text), got = InkOf(shown, c.text);
             ASSERT_FALSE(want.isEmpty());
@@ -108,15 +109,15 @@ TEST(MetafileText, GlyphsTheFontLacksAreLeftOutAndTold)
         {"hostile/glyphs-beyond.emf", "not drawn: glyph numbers beyond the font \"Liberation Sans\""},
         {"hostile/glyphs-absent-font.emf", "not drawn: the font \"No Such Font Sans\" (its glyph numbers drawn in \""},
     };
-    const QImage good = LoadPicture(data(QStringLiteral("glyphs.emf"))).toImage(QSize(600, 200), Qt::white);
+    const QImage good = LoadPicture(data(QStringLiteral("glyphs.emf")), StillClock).toImage(QSize(600, 200), Qt::white, StillClock);
     const QRect goodInk = InkOf(good, qRgb(150, 20, 20));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const PictureLoad loaded = ReadPicture(data(QLatin1String(c.file)));
+        const PictureLoad loaded = ReadPicture(data(QLatin1String(c.file)), StillClock);
         ASSERT_TRUE(loaded.picture.isVector());
         EXPECT_TRUE(loaded.problem.startsWith(QLatin1String(c.problem))) << loaded.problem.toStdString();
         // The glyphs there are stand on the baseline from the text's start.
-        const QRect ink = InkOf(loaded.picture.toImage(QSize(600, 200), Qt::white), qRgb(150, 20, 20));
+        const QRect ink = InkOf(loaded.picture.toImage(QSize(600, 200), Qt::white, StillClock), qRgb(150, 20, 20));
         EXPECT_NEAR(ink.left(), goodInk.left(), 3);
         EXPECT_NEAR(ink.bottom(), goodInk.bottom(), 3);
         EXPECT_GT(ink.width(), goodInk.width() / 2);

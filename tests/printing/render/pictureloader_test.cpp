@@ -1,4 +1,5 @@
 #include "printing/render/pictureloader.h"
+#include "printing/render/stillclock.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -82,11 +83,11 @@ TEST(LoadPicture, ColoursPastAShortColourTableAreBlack)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const PictureLoad loaded = ReadPicture(data("hostile/") + QLatin1String(c.file));
+        const PictureLoad loaded = ReadPicture(data("hostile/") + QLatin1String(c.file), StillClock);
         ASSERT_FALSE(loaded.picture.isNull());
         EXPECT_EQ(loaded.problem, QString());
         const int n = int(c.depths.size());
-        const QImage shown = loaded.picture.toImage(QSize(200 * n, 100), Qt::white);
+        const QImage shown = loaded.picture.toImage(QSize(200 * n, 100), Qt::white, StillClock);
         // Smooth stretching may move a channel by one.
         const auto near = [](QRgb a, QRgb b) {
             return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 &&
