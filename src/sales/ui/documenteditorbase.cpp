@@ -909,8 +909,10 @@ void DocumentEditorBase::warnStockShortage(int row, int column, const LineColumn
         const QString quantity = grid_->model()->index(row, column).data(Qt::DisplayRole).toString();
         // A line added since the load counts as new, whatever the document held.
         const bool stored = ToLong(NzZero(lines->value(row, c.lineKey))) > 0;
+        // A line filled from an item names it by its key; its text is looked up as typed.
+        const long itemKey = ToLong(NzZero(lines->value(row, c.productKey)));
         if (const std::optional<QString> warning =
-                StockShortage(item, quantity, SharedDb(), location, stored ? &heldStock_ : nullptr))
+                StockShortage(item, quantity, SharedDb(), location, stored ? &heldStock_ : nullptr, itemKey))
             MsgBox(*warning, Vb::Information, QString::fromLatin1(StockShortageTitle));
     } catch (const std::exception& e) {
         ShowErrorBox(ErrorDescription(e));
@@ -999,7 +1001,7 @@ bool DocumentEditorBase::pickLineDate(int row, int column)
 
 void DocumentEditorBase::keepLineAfterDelete()
 {
-    const int row = qMin(qMax(grid_->currentRow(), 0), grid_->lineCount() - 1);
+    const int row = grid_->rowAfterDelete(grid_->currentRow());
     if (row >= 0)
         grid_->setCurrentCell(row, qMax(grid_->currentColumn(), 0));
 }

@@ -27,9 +27,9 @@ void LineCommands::connectGrid()
     connect(grid_, &LineGrid::addNew, this, [this] { onAddNew(); });
     connect(grid_, &LineGrid::rowColChanged, this, [this](int, int) { onRowColChanged(); });
     connect(grid_, &LineGrid::afterDelete, this, [this] {
-        const int count = grid_->lineCount();
-        if (count > 0 && (grid_->currentRow() < 0 || grid_->currentRow() >= count))
-            grid_->setCurrentCell(count - 1, std::max(grid_->currentColumn(), firstVisibleColumn()));
+        const int row = grid_->rowAfterDelete(grid_->currentRow());
+        if (row >= 0)
+            grid_->setCurrentCell(row, std::max(grid_->currentColumn(), firstVisibleColumn()));
         if (h_.recalc)
             h_.recalc();
     });
@@ -141,9 +141,8 @@ void LineCommands::itemEdited(int row, int top)
         item = h_.findItem(text);
     if (!item) {
         ClearLineItem(*m, c_, row);
-        const bool last = row == grid_->lineCount() - 1;
         commonEnding(top, row);
-        if (h_.unknownItemMovesOn && last && !text.isEmpty())
+        if (h_.unknownItemMovesOn && !text.isEmpty())
             grid_->setCurrentCell(row, c_.quantity);
         return;
     }
@@ -158,9 +157,9 @@ void LineCommands::itemEdited(int row, int top)
     setReady(true);
     if (h_.checkStock)
         h_.checkStock(row, c_.quantity);
-    const bool last = row == grid_->lineCount() - 1;
     commonEnding(top, row);
-    grid_->setCurrentCell(row, last ? c_.quantity : c_.item);
+    // On every line, a group's head included: what is typed next is the quantity.
+    grid_->setCurrentCell(row, c_.quantity);
 }
 
 void LineCommands::commonEnding(int top, int row)
@@ -304,14 +303,21 @@ void LineCommands::deleteLine()
         }
         {
             LineGrid::BulkChange hold(grid_);
+            // The first line after what goes: the line that takes its place, or the new line
+            // when nothing follows (never the line above, whose item the next keys would replace).
+            int first = row;
             if (group) {
-                next = DeleteGroupBlock(*m, c_, row, false);
+                // From a foot the block goes back to its head, which the following line replaces.
+                const bool foot = IsGroupFoot(*m, c_, row);
+                const int before = m->lineCount();
+                DeleteGroupBlock(*m, c_, row, false);
+                if (foot)
+                    first = row - (before - m->lineCount()) + 1;
             } else {
                 m->removeLine(row);
-                const int left = m->recordset()->recordCount();
-                next = left == 0 ? -1 : std::min(row, left - 1);
             }
-            if (next >= 0)
+            next = grid_->rowAfterDelete(first);
+            if (next >= 0 && next < m->lineCount())
                 m->moveTo(next);
             if (h_.recalc)
                 h_.recalc();
