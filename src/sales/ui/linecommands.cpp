@@ -295,33 +295,34 @@ void LineCommands::deleteLine()
     const int column = std::max(grid_->currentColumn(), firstVisibleColumn());
     setReady(false);
     try {
-        int next = -1;
         const bool group = IsGroupHead(*m, c_, row) || IsGroupFoot(*m, c_, row);
         if (group && !askDeleteGroup()) {
             setReady(true);
             return;
         }
+        // Where the line that followed what goes comes to stand: the cursor goes there, onto that
+        // line or onto the new line when nothing followed; never onto the line above, whose item
+        // the next keys would replace. The recordset counts the lines while the grid holds still.
+        const Recordset* rs = m->recordset();
+        int first = row;
         {
             LineGrid::BulkChange hold(grid_);
-            // The first line after what goes: the line that takes its place, or the new line
-            // when nothing follows (never the line above, whose item the next keys would replace).
-            int first = row;
             if (group) {
-                // From a foot the block goes back to its head, which the following line replaces.
+                // From a foot the block goes back to its head.
                 const bool foot = IsGroupFoot(*m, c_, row);
-                const int before = m->lineCount();
+                const int before = rs->recordCount();
                 DeleteGroupBlock(*m, c_, row, false);
                 if (foot)
-                    first = row - (before - m->lineCount()) + 1;
+                    first = row - (before - rs->recordCount()) + 1;
             } else {
                 m->removeLine(row);
             }
-            next = grid_->rowAfterDelete(first);
-            if (next >= 0 && next < m->lineCount())
-                m->moveTo(next);
+            if (first < rs->recordCount())
+                m->moveTo(first);
             if (h_.recalc)
                 h_.recalc();
         }
+        const int next = grid_->rowAfterDelete(first);
         if (next >= 0)
             grid_->setCurrentCell(next, column);
     } catch (const std::exception& e) {
