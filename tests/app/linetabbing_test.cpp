@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -256,8 +257,8 @@ TEST_P(LineCommandFocus, AfterDeleteAndInsertTheKeysGoToTheGrid)
 // next is the quantity: the first line, the last, a line inserted in the middle, a group's head
 // (the group typed, and an item typed over it), the line after a group's foot. After Delete line
 // it stands on the line that took the deleted one's place, or, when the last line went (a line,
-// or a group from its foot), on the new line: the item typed next adds a line and replaces none.
-// In every document window.
+// or a group from its foot; by Alt+D or by the grid's own Delete), on the new line: the item typed
+// next adds a line and replaces none. In every document window.
 class LineCursor : public LineTabbing {
 protected:
     void SetUp() override
@@ -283,12 +284,17 @@ protected:
         TestPresenter().clear();
     }
 
-    // code and Tab typed into row's Item cell (clicked first): the cursor goes on in the row's
-    // Quantity, where count (when given) is typed and left by Enter.
-    static void typeItem(LineGrid* grid, int row, int item, int quantity, const char* code, const char* count)
+    // code and Tab typed into row's Item cell (clicked first, unless the cursor is to stand there
+    // already): the cursor goes on in the row's Quantity, where count (when given) is typed and
+    // left by Enter.
+    static void typeItem(LineGrid* grid, int row, int item, int quantity, const char* code, const char* count,
+                         bool click = true)
     {
         SCOPED_TRACE(std::string(code) + " on line " + std::to_string(row));
-        ProgramSession::clickCell(grid, row, item);
+        if (click)
+            ProgramSession::clickCell(grid, row, item);
+        else
+            EXPECT_EQ(std::pair(grid->currentRow(), grid->currentColumn()), std::pair(row, item));
         ProgramSession::typeKeys(QString::fromLatin1(code));
         ProgramSession::pressKey(Qt::Key_Tab);
         QApplication::processEvents();
@@ -347,7 +353,18 @@ protected:
         EXPECT_EQ(cell(grid, 1, item), "STUHL");
         deleteLine(grid, 3, quantity, 3, true); // the last, KABEL 4: STUHL:ROT above stays
         ProgramSession::pressKey(Qt::Key_Home);
-        typeItem(grid, 3, item, quantity, "STUHL", "1");
+        typeItem(grid, 3, item, quantity, "STUHL", "1", false);
+        ASSERT_EQ(grid->lineCount(), 4);
+        EXPECT_EQ(cell(grid, 2, item), "STUHL:ROT");
+        // The same by the grid's own Delete, the last line selected by its heading.
+        const QHeaderView* headings = grid->verticalHeader();
+        QTest::mouseClick(headings->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(headings->width() / 2, headings->sectionViewportPosition(3) + headings->sectionSize(3) / 2));
+        ProgramSession::pressKey(Qt::Key_Delete);
+        EXPECT_EQ(grid->lineCount(), 3);
+        EXPECT_TRUE(grid->isOnNewRow());
+        ProgramSession::pressKey(Qt::Key_Home);
+        typeItem(grid, 3, item, quantity, "STUHL", "1", false);
         ASSERT_EQ(grid->lineCount(), 4);
         EXPECT_EQ(cell(grid, 2, item), "STUHL:ROT");
 

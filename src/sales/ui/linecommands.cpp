@@ -27,11 +27,13 @@ void LineCommands::connectGrid()
     connect(grid_, &LineGrid::addNew, this, [this] { onAddNew(); });
     connect(grid_, &LineGrid::rowColChanged, this, [this](int, int) { onRowColChanged(); });
     connect(grid_, &LineGrid::afterDelete, this, [this] {
+        // Taken before the totals, which may walk the lines.
         const int row = grid_->rowAfterDelete(grid_->currentRow());
-        if (row >= 0)
-            grid_->setCurrentCell(row, std::max(grid_->currentColumn(), firstVisibleColumn()));
+        const int column = std::max(grid_->currentColumn(), firstVisibleColumn());
         if (h_.recalc)
             h_.recalc();
+        if (row >= 0)
+            grid_->setCurrentCell(row, column);
     });
 }
 
