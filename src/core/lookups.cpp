@@ -124,34 +124,30 @@ bool finishRowEdit(Recordset& rs, Connection& db)
 }
 
 // One walk over lines or components: keyField/nameField/descriptionField name the row's
-// columns; insert adds an item for (name, description, row) and reports success.
+// columns; find looks an item up by a row's name (null on a database error), take fills the row
+// from the item found or added, and insert adds an item for (name, description) and reports
+// success.
 void addMissing(Connection& db, Recordset& rows, const QString& keyField, const QString& nameField,
                 const QString& descriptionField,
+                const std::function<std::unique_ptr<Recordset>(const QString&)>& find,
+                const std::function<void(const Recordset& item)>& take,
                 const std::function<bool(const QString&, const QString&)>& insert)
 {
     if (rows.recordCount() == 0)
         return;
     const bool mayAdd = HasRight("ProductNew");
-    const bool hasInvDescription = rows.fieldIndex("InvDescription") >= 0;
     bool addWithoutAsking = false;
     rows.moveFirst();
     while (!rows.eof()) {
         const QString name = NzText(rows.value(nameField)).toString();
         if (ToLong(rows.value(keyField)) <= 0 && !name.trimmed().isEmpty()) {
-            auto lookup = [&] {
-                return db.query("SELECT ProductKey, ProductCode, InvDescription From Product WHERE "
-                                    + db.dialect().textEquals("FullName") + " order by ProductKey",
-                                {name});
-            };
-            auto item = lookup();
+            auto item = find(name);
             if (!item) {
                 ShowConnectionErrors(&db);
                 return;
             }
             if (!item->eof()) {
-                rows.setValue(keyField, item->value("ProductKey"));
-                if (hasInvDescription)
-                    rows.setValue("InvDescription", item->value("InvDescription"));
+                take(*item);
                 if (!finishRowEdit(rows, db))
                     return;
             } else if (mayAdd) {
@@ -164,12 +160,12 @@ void addMissing(Connection& db, Recordset& rows, const QString& keyField, const 
                         addWithoutAsking = true;
                 }
                 if (add) {
-                    if (!insert(name, description) || !(item = lookup())) {
+                    if (!insert(name, description) || !(item = find(name))) {
                         ShowConnectionErrors(&db);
                         return;
                     }
                     if (!item->eof()) {
-                        rows.setValue(keyField, item->value("ProductKey"));
+                        take(*item);
                         if (!finishRowEdit(rows, db))
                             return;
                     }
@@ -248,6 +244,18 @@ ItemByCode ProductByCode(const QString& code, Connection& db)
         item.description = NzText(rs->value("InvDescription")).toString();
     }
     return item;
+}
+
+std::unique_ptr<Recordset> OpenTypedItem(const QString& text, Connection& db)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return nullptr;
+    // The text columns compare without regard to letter case on both engines.
+    return QueryOrThrow(db,
+                        "select * from Product where ProductCode = ? or ProductName = ? or FullName = ? "
+                        "order by case when ProductCode = ? then 0 when ProductName = ? then 1 else 2 end, ProductKey",
+                        {t, t, t, t, t});
 }
 
 long PaymentTermKey(const QString& term, Connection& db)
@@ -335,21 +343,50 @@ void AddMissingItems(Recordset& lines, const QString& priceColumn, const QString
     }
     const QString sql = "insert into Product (ProdType,ProductName,FullName,InvDescription,PODescription,"
                         + priceColumn + ") values (2,?,?,?,?,?)";
-    addMissing(db, lines, "ProductKey", "ProductCode", "Description",
-               [&](const QString& name, const QString& description) {
-                   const double price = ValDouble(lines.value(priceField));
-                   return db.execute(sql, {name, name, description, description, price});
-               });
+    const bool hasType = lines.fieldIndex("ItemType") >= 0;
+    addMissing(
+        db, lines, "ProductKey", "ProductCode", "Description",
+        [&](const QString& name) -> std::unique_ptr<Recordset> {
+            try {
+                return OpenTypedItem(name, db);
+            } catch (const AppError&) {
+                return nullptr;
+            }
+        },
+        [&](const Recordset& item) {
+            lines.setValue("ProductKey", item.value("ProductKey"));
+            const QString fullName = NzText(item.value("FullName")).toString();
+            if (!fullName.trimmed().isEmpty())
+                lines.setValue("ProductCode", fullName);
+            if (hasType)
+                lines.setValue("ItemType", qlonglong(ToLong(NzZero(item.value("ProdType")))));
+        },
+        [&](const QString& name, const QString& description) {
+            const double price = ValDouble(lines.value(priceField));
+            return db.execute(sql, {name, name, description, description, price});
+        });
 }
 
 void AddMissingComponents(Recordset& components, Connection& db)
 {
-    addMissing(db, components, "COMPONENT", "FullName", "InvDescription",
-               [&](const QString& name, const QString& description) {
-                   return db.execute("insert into Product (ProdType,ProductName,FullName,InvDescription,PODescription) "
-                                     "values (2,?,?,?,?)",
-                                     {name, name, description, description});
-               });
+    const bool hasInvDescription = components.fieldIndex("InvDescription") >= 0;
+    addMissing(
+        db, components, "COMPONENT", "FullName", "InvDescription",
+        [&](const QString& name) {
+            return db.query("SELECT ProductKey, InvDescription From Product WHERE " + db.dialect().textEquals("FullName")
+                                + " order by ProductKey",
+                            {name});
+        },
+        [&](const Recordset& item) {
+            components.setValue("COMPONENT", item.value("ProductKey"));
+            if (hasInvDescription)
+                components.setValue("InvDescription", item.value("InvDescription"));
+        },
+        [&](const QString& name, const QString& description) {
+            return db.execute("insert into Product (ProdType,ProductName,FullName,InvDescription,PODescription) "
+                              "values (2,?,?,?,?)",
+                              {name, name, description, description});
+        });
 }
 
 std::optional<Customer> LoadCustomer(long key, Connection& db)

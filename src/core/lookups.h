@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Recordset;
@@ -43,6 +44,14 @@ struct ItemByCode {
     QString description;
 };
 ItemByCode ProductByCode(const QString& code, Connection& db = SharedDb());
+
+// The item a text typed for a document line names, as the line grids, the saves and the stock
+// check all find it: the item whose code equals the trimmed text, else one whose name does,
+// else one whose full name does ("STUHL:ROT"); letter case aside, the lowest key among equals.
+// So a full name that is also another item's code names that other item. Its Product row (every
+// column), at its end when no item has it; null for a text blank after trimming. Database errors
+// raise AppError.
+std::unique_ptr<Recordset> OpenTypedItem(const QString& text, Connection& db = SharedDb());
 
 // Name to key: a text blank after trimming, or one that no row has, gives 0.
 long PaymentTermKey(const QString& term, Connection& db = SharedDb());
@@ -81,12 +90,15 @@ using MissingItemQuestion = std::function<MissingItemAnswer(const QString& quest
 void SetMissingItemQuestion(MissingItemQuestion question);
 
 // On save: for each line without an item key and with an item name (ProductCode), take the
-// item with that full name, or after the question add it as an inventory part with the line's
-// price field as priceColumn ("SalesPrice" or "YourCost"). Without the ProductNew right nothing
+// item that name names as typed (OpenTypedItem), or after the question add it as an inventory
+// part with the line's price field as priceColumn ("SalesPrice" or "YourCost"). The line then
+// holds the item as a typed one does: its key, its full name and its type (ItemType), so that
+// the save gives it the document's location by that type. Without the ProductNew right nothing
 // is added (as on No). A database error is shown and stops the walk.
 void AddMissingItems(Recordset& lines, const QString& priceColumn, const QString& priceField,
                      Connection& db = SharedDb());
-// The same for the components of an assembly or group (COMPONENT, FullName, InvDescription).
+// The same for the components of an assembly or group (COMPONENT, FullName, InvDescription), found
+// by their full name.
 void AddMissingComponents(Recordset& components, Connection& db = SharedDb());
 
 // The customer's row as a Customer record; nothing for a key of 0 or below or an unknown key.

@@ -5,6 +5,7 @@
 #include "core/data/linerecordsetmodel.h"
 #include "core/data/recordset.h"
 #include "core/doclines.h"
+#include "core/lookups.h"
 
 #include <algorithm>
 
@@ -62,14 +63,8 @@ LineColumns SalesLineColumns() { return LineColumns{}; }
 
 std::optional<LineItem> FindTypedItem(const QString& text, const QString& priceColumn, Connection& db)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    auto rs = QueryOrThrow(db,
-                           QStringLiteral("select * from Product where ProductCode = ? or ProductName = ? "
-                                          "order by case when ProductCode = ? then 0 else 1 end, ProductKey"),
-                           {t, t, t});
-    if (rs->eof())
+    const auto rs = OpenTypedItem(text, db);
+    if (!rs || rs->eof())
         return std::nullopt;
     return itemOf(*rs, checkedPriceColumn(priceColumn));
 }

@@ -58,9 +58,9 @@ struct GroupComponent {
     double quantity = 0; // ProductSet.Quantity
 };
 
-// The item a typed text names: ProductCode or ProductName equal to the trimmed text, a code
-// match first, then the lowest key (so both engines take the same item). Nothing for a blank
-// text or no match. priceColumn: "SalesPrice" for sales. Database errors raise AppError.
+// The item a typed text names (OpenTypedItem of core/lookups.h: its code, else its name, else its
+// full name). Nothing for a blank text or no match. priceColumn: "SalesPrice" for sales.
+// Database errors raise AppError.
 std::optional<LineItem> FindTypedItem(const QString& text, const QString& priceColumn = QStringLiteral("SalesPrice"),
                                       Connection& db = SharedDb());
 // The item of a key (the item picker's choice); inactive tells HoldSales. Nothing for an unknown

@@ -3,6 +3,7 @@
 #include "core/base/values.h"
 #include "core/data/dberrors.h"
 #include "core/data/recordset.h"
+#include "core/lookups.h"
 #include "lineoperations.h"
 #include "masters/itemstock.h"
 
@@ -62,23 +63,23 @@ double HeldStock::of(long item, long location) const
     return location > 0 ? atLocation_.value({item, location}) : inCompany_.value(item);
 }
 
-std::optional<QString> StockShortage(const QString& fullName, const QString& quantityText, Connection& db, long location,
-                                     const HeldStock* held)
+std::optional<QString> StockShortage(const QString& itemText, const QString& quantityText, Connection& db, long location,
+                                     const HeldStock* held, long itemKey)
 {
-    const QString name = fullName.trimmed();
-    if (name.isEmpty())
+    const std::unique_ptr<Recordset> item =
+        itemKey > 0 ? QueryOrThrow(db, QStringLiteral("select * from Product where ProductKey = ?"), {qlonglong(itemKey)})
+                    : OpenTypedItem(itemText, db);
+    if (!item || item->eof())
         return std::nullopt;
-    auto item = QueryOrThrow(
-        db, QStringLiteral("select NonStock, NonDepleting, ProductKey, ProdType from Product where FullName = ?"), {name});
-    if (item->eof())
+    if (ToLong(NzZero(item->value(QStringLiteral("NonStock")))) != 0
+        || ToLong(NzZero(item->value(QStringLiteral("NonDepleting")))) != 0
+        || !IsStockedItemType(ToLong(NzZero(item->value(QStringLiteral("ProdType"))))))
         return std::nullopt;
-    if (ToLong(NzZero(item->value(0))) != 0 || ToLong(NzZero(item->value(1))) != 0
-        || !IsStockedItemType(ToLong(NzZero(item->value(3)))))
-        return std::nullopt;
-    auto stock = QueryOrThrow(db, QStringLiteral("select On_Hand from Stock where FullName = ?"), {name});
+    const long key = ToLong(item->value(QStringLiteral("ProductKey")));
+    // The Stock view keeps the item's key as CustomerKey.
+    auto stock = QueryOrThrow(db, QStringLiteral("select On_Hand from Stock where CustomerKey = ?"), {qlonglong(key)});
     if (stock->eof())
         return std::nullopt;
-    const long key = ToLong(item->value(2));
     const double onHand = location > 0 ? OnHandAt(db, key, location) : ToDouble(NzZero(stock->value(0)));
     const double own = held ? held->of(key, location) : 0;
     // Received 0.1 and 0.2 less 0.3 sold is 0, not a stray remainder.

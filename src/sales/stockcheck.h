@@ -39,16 +39,17 @@ private:
     QHash<long, double> inCompany_;
 };
 
-// The warning for an item of that full name when quantityText asks for more than is on hand;
-// nothing for a blank name, an unknown item, an item of a type not kept in stock (a service, a
-// group), a NonStock or NonDepleting item, an item without a Stock row, or enough on hand.
-// Values are bound. Database errors raise AppError.
-// location is the line's own location: above 0 the figure compared is the item's stock there
-// (received less issued there, as the per-location figures count it); 0 (a line with none yet)
-// compares with the company's whole stock. The same items never warn.
+// The warning for the item of a line when quantityText asks for more than is on hand. The item
+// is the line's key when it has one (itemKey above 0), else the item its text names as typed
+// (OpenTypedItem: code, name, full name). Nothing for a blank text, an unknown item, an item of a
+// type not kept in stock (a service, a group), a NonStock or NonDepleting item, an item without a
+// Stock row, or enough on hand. Values are bound. Database errors raise AppError.
+// location is where the line takes its stock from: above 0 the figure compared is the item's
+// stock there (received less issued there, as the per-location figures count it); 0 (a line with
+// none yet) compares with the company's whole stock. The same items never warn.
 // held, for a stored line of a document opened from the database: the line may take what lies
 // there plus what the document held of the item there; asking no more than the document held
 // never warns, asking more than that sum warns with the sum. Null for a new line (and a new
 // document): only what lies there counts.
-std::optional<QString> StockShortage(const QString& fullName, const QString& quantityText, Connection& db = SharedDb(),
-                                     long location = 0, const HeldStock* held = nullptr);
+std::optional<QString> StockShortage(const QString& itemText, const QString& quantityText, Connection& db = SharedDb(),
+                                     long location = 0, const HeldStock* held = nullptr, long itemKey = 0);

@@ -192,13 +192,17 @@ ReceiptSaveResult ReceiptSave::write(const ReceiptSaveRequest& r)
         QVector<QVariantList> rows = LineRowsToStore(*r.lines, cols, {CodeAt, DescriptionAt, TodayAt, PriceAt});
         QList<ReceiptCostLine> costLines;
         for (QVariantList& v : rows) {
-            const long type = ToLong(NzZero(v[TypeAt]));
+            // A line of a code not in the item list is kept as an inventory part; its type is
+            // settled before the location, so that it is received where the receipt is.
+            long type = ToLong(NzZero(v[TypeAt]));
+            if (type == 0 && !IsBlankText(v[CodeAt])) {
+                type = 2;
+                v[TypeAt] = 2;
+            }
             if (!itemLocation && IsStockedItemType(type))
                 v[LocationAt] = headerLocation;
             v[LocationAt] = LocationOr1(v[LocationAt]);
             v[NumberAt] = number;
-            if (type == 0 && !IsBlankText(v[CodeAt]))
-                v[TypeAt] = 2;
             v[GroupAt] = ToLong(NzZero(v[GroupAt])) != 0;
             v[StatusAt] = status;
             costLines << ReceiptCostLine{long(ToLong(NzZero(v[KeyAt]))), v[PriceAt]};

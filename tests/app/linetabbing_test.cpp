@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -250,6 +251,163 @@ TEST_P(LineCommandFocus, AfterDeleteAndInsertTheKeysGoToTheGrid)
         "ProductCode, Quantity",
         [](InvoiceO* w) { deleteInsertAndTypeOn(w, w->grdDataGrid(), W::ProductCode, W::Quantity, W::UnitPrice, false); },
         typed);
+}
+
+// After an item typed, on every line, the cursor stands in its Quantity, so that what is typed
+// next is the quantity: the first line, the last, a line inserted in the middle, a group's head
+// (the group typed, and an item typed over it), the line after a group's foot. After Delete line
+// it stands on the line that took the deleted one's place, or, when the last line went (a line,
+// or a group from its foot; by Alt+D or by the grid's own Delete), on the new line: the item typed
+// next adds a line and replaces none. In every document window.
+class LineCursor : public LineTabbing {
+protected:
+    void SetUp() override
+    {
+        LineTabbing::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        addItem("KABEL", "Kabel", 3.5, 2, 2);
+        addItem("SCHRAUBE", "Schraube", 0.2, 0.1, 2);
+        addItem("STUHL", "Stuhl", 40, 25, 2);
+        run("insert into Product (ProductCode, ProductName, FullName, Parent, InvDescription, PODescription, TaxInv, TaxPO, "
+            "SalesPrice, YourCost, ProdType, HoldSales, NonStock, NonDepleting, Sublevel) select 'ST-101', 'ROT', "
+            "'STUHL:ROT', ProductKey, 'Stuhl rot', 'Stuhl rot', 1, 1, 45, 30, 2, 0, 0, 0, 1 from Product where "
+            "ProductCode = 'STUHL'");
+        addItem("SET", "Set", 0, 0, 7);
+        for (const auto& [component, count] : {std::pair{"KABEL", 1}, std::pair{"SCHRAUBE", 2}})
+            run("insert into ProductSet (ProductGroup, Component, Quantity) select g.ProductKey, c.ProductKey, ? from "
+                "Product g, Product c where g.ProductCode = 'SET' and c.ProductCode = ?",
+                {count, component});
+        // Enough of each at the own location that no stock warning comes between the keys.
+        run("insert into ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, Warehouse, Status, Transfer) select "
+            "'0', ProductKey, 100, 1, 0, 0 from Product");
+        TestPresenter().clear();
+    }
+
+    // code and Tab typed into row's Item cell (clicked first, unless the cursor is to stand there
+    // already): the cursor goes on in the row's Quantity, where count (when given) is typed and
+    // left by Enter.
+    static void typeItem(LineGrid* grid, int row, int item, int quantity, const char* code, const char* count,
+                         bool click = true)
+    {
+        SCOPED_TRACE(std::string(code) + " on line " + std::to_string(row));
+        if (click)
+            ProgramSession::clickCell(grid, row, item);
+        else
+            EXPECT_EQ(std::pair(grid->currentRow(), grid->currentColumn()), std::pair(row, item));
+        ProgramSession::typeKeys(QString::fromLatin1(code));
+        ProgramSession::pressKey(Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(grid->currentRow(), row);
+        EXPECT_EQ(grid->currentColumn(), quantity);
+        if (count) {
+            ProgramSession::typeKeys(QString::fromLatin1(count));
+            ProgramSession::pressKey(Qt::Key_Return);
+            QApplication::processEvents();
+        }
+    }
+
+    // A command's button pressed by its Alt key is clicked a moment after the key (as the
+    // platform shows it pressed): done once the focus is back in the grid.
+    static void waitForTheGrid(LineGrid* grid)
+    {
+        EXPECT_TRUE(ProgramSession::waitUntil([grid] {
+            QWidget* f = QApplication::focusWidget();
+            return f && (f == grid || grid->isAncestorOf(f));
+        }));
+    }
+
+    // Alt+D with the cursor in row's cell of column; the cursor then stands on line to in that
+    // column, a line or the new line (onNewLine).
+    static void deleteLine(LineGrid* grid, int row, int column, int to, bool onNewLine)
+    {
+        SCOPED_TRACE("Delete line on line " + std::to_string(row));
+        ProgramSession::clickCell(grid, row, column);
+        ProgramSession::pressKey(Qt::Key_D, Qt::AltModifier);
+        waitForTheGrid(grid);
+        EXPECT_EQ(grid->currentRow(), to);
+        EXPECT_EQ(grid->currentColumn(), column);
+        EXPECT_EQ(grid->isOnNewRow(), onNewLine);
+    }
+
+    // The whole walk in the window w; insert starts Insert line. Stored after: KABEL 2, STUHL 3,
+    // STUHL:ROT 5, STUHL 1.
+    static void typeAndDelete(DocumentEditorBase* w, LineGrid* grid, int item, int description, int quantity,
+                              const std::function<void()>& insert)
+    {
+        typeItem(grid, 0, item, quantity, "KABEL", "2");
+        typeItem(grid, 1, item, quantity, "STUHL", "3");
+        ProgramSession::clickCell(grid, 1, item);
+        insert();
+        waitForTheGrid(grid);
+        ASSERT_EQ(grid->lineCount(), 3);
+        typeItem(grid, 1, item, quantity, "SCHRAUBE", "6");
+        typeItem(grid, 3, item, quantity, "SET", nullptr); // on its head: KABEL and SCHRAUBE, then its foot
+        ASSERT_EQ(grid->lineCount(), 7);
+        typeItem(grid, 7, item, quantity, "KABEL", "4");
+        TestPresenter().answers << Vb::Yes; // the group goes
+        typeItem(grid, 3, item, quantity, "STUHL:ROT", "5");
+        ASSERT_EQ(grid->lineCount(), 5);
+
+        deleteLine(grid, 1, quantity, 1, false); // SCHRAUBE: STUHL takes its place
+        EXPECT_EQ(cell(grid, 1, item), "STUHL");
+        deleteLine(grid, 3, quantity, 3, true); // the last, KABEL 4: STUHL:ROT above stays
+        ProgramSession::pressKey(Qt::Key_Home);
+        typeItem(grid, 3, item, quantity, "STUHL", "1", false);
+        ASSERT_EQ(grid->lineCount(), 4);
+        EXPECT_EQ(cell(grid, 2, item), "STUHL:ROT");
+        // The same by the grid's own Delete, the last line selected by its heading.
+        const QHeaderView* headings = grid->verticalHeader();
+        QTest::mouseClick(headings->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(headings->width() / 2, headings->sectionViewportPosition(3) + headings->sectionSize(3) / 2));
+        ProgramSession::pressKey(Qt::Key_Delete);
+        EXPECT_EQ(grid->lineCount(), 3);
+        EXPECT_TRUE(grid->isOnNewRow());
+        ProgramSession::pressKey(Qt::Key_Home);
+        typeItem(grid, 3, item, quantity, "STUHL", "1", false);
+        ASSERT_EQ(grid->lineCount(), 4);
+        EXPECT_EQ(cell(grid, 2, item), "STUHL:ROT");
+
+        typeItem(grid, 4, item, quantity, "SET", nullptr);
+        TestPresenter().answers << Vb::Yes;
+        deleteLine(grid, 7, description, 4, true); // from its foot (the last line) back to its head
+        EXPECT_EQ(grid->lineCount(), 4);
+        save(w);
+    }
+};
+STOCKLANE_BOTH_ENGINES(LineCursor);
+
+TEST_P(LineCursor, ATypedItemGoesOnInItsQuantityAndDeleteLineReplacesNoLine)
+{
+    const QString typed = QStringLiteral("KABEL,2|STUHL,3|STUHL:ROT,5|STUHL,1");
+    const LineColumns c = SalesLineColumns();
+    inEverySalesKind(
+        "ProductCode, Quantity",
+        [&](Invoice* w) {
+            typeAndDelete(w, w->grdDataGrid(), c.item, c.description, c.quantity,
+                          [] { ProgramSession::pressKey(Qt::Key_I, Qt::AltModifier); });
+        },
+        typed);
+
+    namespace R = ReceiptColumn;
+    ProgramSession::whileModal<Receiver>([&] { ProgramSession::child<QAction>(session->mainWindow(), "mnuNewReceiver")->trigger(); },
+                                         [&](Receiver* w) {
+                                             typeAndDelete(w, w->grdDataGrid(), R::ProductCode, R::Description, R::ToDayReceiv,
+                                                           [] { ProgramSession::pressKey(Qt::Key_I, Qt::AltModifier); });
+                                         });
+    EXPECT_EQ(session->rows("select ProductCode, ToDayReceiv from ReceiverDetail where ReceiverNomer <> '0' order by RecDetKey"),
+              typed);
+
+    // In the work-order window Alt+I is its item picker's ("&Items"): Insert is clicked there.
+    namespace W = WorkOrderColumn;
+    inAWorkOrderAndATransfer(
+        "ProductCode, Quantity",
+        [](InvoiceO* w) {
+            typeAndDelete(w, w->grdDataGrid(), W::ProductCode, W::Description, W::Quantity,
+                          [w] { ProgramSession::click(ProgramSession::child<QPushButton>(w, "cmdInsert")); });
+        },
+        typed);
+    EXPECT_EQ(TestPresenter().prompts().filter("We have only"), QStringList());
 }
 
 // Every key that leaves a cell, after each kind of edit, in a sales document and a receipt: the

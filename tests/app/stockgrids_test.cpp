@@ -116,6 +116,42 @@ TEST_P(StockGrids, TransferTypedThroughItsGridWarnsOncePerEntry)
               "WIDGET-A,4|WIDGET-C,2");
 }
 
+// A transfer takes its lines out of its source location: a line that asks for more than lies
+// there is warned about with that figure, though the company holds more, and is stored there.
+TEST_P(StockGrids, ATransferWarnsByItsSourceLocationsStock)
+{
+    namespace C = WorkOrderColumn;
+    addLocation("Lager Nord");
+    // WIDGET-A: 5 at the company's own location, 2 at Lager Nord.
+    run("insert into ReceiverDetail (ReceiverNomer, ProductKey, ProductCode, ToDayReceiv, Warehouse, Transfer) "
+        "select 'r1', p.ProductKey, p.FullName, case when w.PKey = 1 then 5 else 2 end, w.PKey, 0 from Product p, "
+        "Warehouse w where p.ProductCode = 'WIDGET-A' and (w.PKey = 1 or w.FullName = 'Lager Nord')");
+    frmMain* main = session->mainWindow();
+    ProgramSession::whileModal<InvoiceO>(
+        [&] { menuEntry(main, "mnuNewTransfer")->trigger(); },
+        [&](InvoiceO* w) {
+            ProgramSession::typeInto(ProgramSession::child<QComboBox>(w, "cmbWarehouseD"), "Back");
+            ProgramSession::pressKey(Qt::Key_Tab);
+            ProgramSession::typeInto(ProgramSession::child<QComboBox>(w, "cmbWarehouse"), "Lager Nord");
+            ProgramSession::pressKey(Qt::Key_Tab);
+            auto* grid = ProgramSession::child<LineGrid>(w, "grdDataGrid");
+            TestPresenter().clear();
+            typeLine(grid, 0, C::ProductCode, "WIDGET-A", "3");
+            EXPECT_EQ(TestPresenter().prompts(), QStringList({"We have only   2 units of this product"}));
+            TestPresenter().clear();
+            ProgramSession::clickCell(grid, 0, C::Quantity);
+            ProgramSession::typeKeys("2");
+            ProgramSession::pressKey(Qt::Key_Return);
+            EXPECT_EQ(TestPresenter().prompts(), QStringList());
+            ProgramSession::click(ProgramSession::child<QPushButton>(w, "cmdSave"));
+            EXPECT_FALSE(w->cmdSave()->isEnabled());
+            ProgramSession::click(ProgramSession::child<QPushButton>(w, "cmdClose"));
+        });
+    EXPECT_EQ(session->rows("select d.ProductCode, d.Quantity, w.FullName from InvoiceDetail d join Warehouse w on "
+                            "w.PKey = d.Warehouse"),
+              "WIDGET-A,2,Lager Nord");
+}
+
 // A code that names no item, Enter, its quantity at once, Enter: the quantity lands in the
 // Quantity cell of the receipt and of the transfer, and the typed code stays (the save offers to
 // add the item).

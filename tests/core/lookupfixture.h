@@ -131,6 +131,15 @@ protected:
         return out;
     }
 
+    // The lines' ItemType, "~" for none, joined by "|".
+    static QString lineTypes(Recordset& rs)
+    {
+        QStringList out;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            out << (rs.value("ItemType").isNull() ? QStringLiteral("~") : rs.value("ItemType").toString());
+        return out.join('|');
+    }
+
     long itemKey(const QString& name) { return scalar("select ProductKey from Product where FullName=?", {name}).toLongLong(); }
 
     QStringList questions;

@@ -4,6 +4,7 @@
 
 #include "lookupfixture.h"
 #include "core/userrights.h"
+#include "core/base/values.h"
 #include "core/data/dialect.h"
 
 #include <QLocale>
@@ -251,6 +252,30 @@ TEST_P(LookupsTest, LookupListNamesItemFlagsAndTypeKeys)
     EXPECT_EQ(count("JobStatus"), 1);
 }
 
+// A text typed for a line names an item by its code, else its name, else its full name, letter
+// case aside: a sub-item and a sub-item's sub-item by the full name the lists show; a full name
+// that is also another item's code, and a name that is also one's code, name that other item.
+TEST_P(LookupsTest, ATypedTextNamesAnItemByItsCodeThenItsNameThenItsFullName)
+{
+    exec("insert into Product (ProductKey, ProductCode, ProductName, FullName) values "
+         "(1, 'ST', 'STUHL', 'STUHL'), (2, 'ST-R', 'ROT', 'STUHL:ROT'), (3, null, 'C', 'A:B:C'), "
+         "(4, null, 'B', 'A:B'), (5, 'A:B', 'Angle bracket', 'Angle bracket'), (6, 'ROT', 'Red paint', 'Red paint'), "
+         "(7, null, 'O''Brien', 'Tools:O''Brien')");
+    const struct {
+        const char* typed;
+        long key; // 0: none; -1: no lookup at all
+    } cases[] = {
+        {"ST", 1},        {"stuhl", 1},     {"STUHL:ROT", 2}, {" stuhl:rot ", 2}, {"st-r", 2},
+        {"A:B:C", 3},     {"c", 3},         {"A:B", 5},       {"B", 4},           {"rot", 6},
+        {"o'brien", 7},   {"Tools:O'Brien", 7}, {"STUHL:", 0}, {"nothing", 0},     {"  ", -1},
+    };
+    for (const auto& c : cases) {
+        const std::unique_ptr<Recordset> item = OpenTypedItem(c.typed, *conn);
+        const long key = !item ? -1 : item->eof() ? 0 : long(ToLong(item->value("ProductKey")));
+        EXPECT_EQ(key, c.key) << c.typed;
+    }
+}
+
 TEST_P(LookupsTest, CustomerNameOfZeroDoesNotTouchTheDatabase)
 {
     exec("drop table Customer");
@@ -272,6 +297,7 @@ TEST_P(MissingItemsTest, YesWithNoMoreQuestionsAddsAllAfterOneQuestion)
                                           "C=" + QString::number(itemKey("C"))}));
     EXPECT_TRUE(questions[0].contains("The Item:   A"));
     EXPECT_TRUE(questions[0].contains("Description - alpha;"));
+    EXPECT_EQ(lineTypes(*rs), "2|2|2") << "an inventory part, as added";
 }
 
 TEST_P(MissingItemsTest, NoThenYesWithoutCheckAsksEachTime)
@@ -284,14 +310,29 @@ TEST_P(MissingItemsTest, NoThenYesWithoutCheckAsksEachTime)
     EXPECT_EQ(lineKeys(*rs), (QStringList{"A=0", "B=" + QString::number(itemKey("B")), "C=" + QString::number(itemKey("C"))}));
 }
 
+// An item that is there is found as a typed one is (its code, then its name, then its full name)
+// and is not asked about; the line then holds it as a typed line does: its key, its full name and
+// its type. Blank names and lines with a key are left alone.
 TEST_P(MissingItemsTest, KnownItemsAndBlankNamesAreNotAskedAbout)
 {
-    exec("insert into Product (FullName, InvDescription) values ('Known', 'known item')");
-    auto rs = lines({{0, "known", "typed", 1}, {0, "  ", "blank", 1}, {0, "", "", 0}, {5, "Keyed", "", 0}});
+    exec("insert into Product (ProductCode, ProductName, FullName, InvDescription, ProdType) values "
+         "(null, 'Known', 'Known', 'known item', 1), ('K-2', 'Rot', 'Stuhl:Rot', null, 2), "
+         "('Known', 'Other', 'Other', null, 4)");
+    auto rs = lines({{0, "known", "typed", 1},
+                     {0, "stuhl:rot", "", 1},
+                     {0, "K-2", "", 1},
+                     {0, " rot ", "", 1},
+                     {0, "  ", "blank", 1},
+                     {0, "", "", 0},
+                     {5, "Keyed", "", 0}});
     AddMissingItems(*rs, "SalesPrice", "UnitPrice", *conn);
     EXPECT_TRUE(questions.isEmpty());
-    EXPECT_EQ(lineKeys(*rs), (QStringList{"known=" + QString::number(itemKey("Known")), "  =0", "=0", "Keyed=5"}));
-    EXPECT_EQ(count("Product"), 1);
+    const QString other = QString::number(itemKey("Other"));
+    const QString rot = QString::number(itemKey("Stuhl:Rot"));
+    EXPECT_EQ(lineKeys(*rs), (QStringList{"Other=" + other, "Stuhl:Rot=" + rot, "Stuhl:Rot=" + rot, "Stuhl:Rot=" + rot,
+                                          "  =0", "=0", "Keyed=5"}));
+    EXPECT_EQ(lineTypes(*rs), "4|2|2|2|~|~|~");
+    EXPECT_EQ(count("Product"), 3);
 }
 
 TEST_P(MissingItemsTest, WithoutProductNewRightActsAsNo)

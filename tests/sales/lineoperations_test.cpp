@@ -18,13 +18,14 @@ protected:
     }
 };
 
-// Code or name, a code match first, so both engines take the same item; nothing for no match.
+// Code, name or full name, a code match first, so both engines take the same item; nothing for
+// no match.
 TEST_P(LineOperationsTest, TypedLookupTakesTheSameItemOnBothEngines)
 {
     const struct {
         const char* typed;
         long key;
-    } cases[] = {{"A1", 1}, {" apple ", 1}, {"B2", 2}, {"bolt", 2}, {"x9", 3}, {"nothing", 0}, {"  ", 0}};
+    } cases[] = {{"A1", 1}, {" apple ", 1}, {"B2", 2}, {"bolt", 2}, {"x9", 3}, {"tools:b2", 3}, {"nothing", 0}, {"  ", 0}};
     for (const auto& t : cases) {
         const auto item = FindTypedItem(t.typed, "SalesPrice", *conn);
         EXPECT_EQ(item ? item->key : 0, t.key) << t.typed;

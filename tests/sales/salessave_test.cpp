@@ -4,9 +4,11 @@
 // that rolls everything back so that a retry writes once.
 #include "salesdb.h"
 
+#include "core/data/dialect.h"
 #include "sales/lineoperations.h"
 #include "sales/salessave.h"
 #include "support/localescope.h"
+#include "support/missingitemanswers.h"
 
 class SalesSaveTest : public SalesDbTest {
 protected:
@@ -156,6 +158,38 @@ TEST_P(SalesSaveTest, WritesHeaderAndLinesInGridOrder)
     EXPECT_EQ(stored("R-9"), "Apple:2:2 Bolt:4:2 Extra:1:2");
     EXPECT_EQ(conn->scalar("select count(*) from Invoice").toInt(), 1);
     EXPECT_EQ(lastNum("InvNomer"), "0000123") << "a stored document claims no number";
+}
+
+// Lines whose items the save finds (by code, name or full name, as typed entry does) or adds
+// after the question are stored as if the items had been typed: their keys, full names and
+// types, a stocked one at the document's location (2); a service keeps its own, and so does a
+// code the user would not add.
+TEST_P(SalesSaveTest, LinesFoundOrAddedAtTheSaveAreStoredAsTyped)
+{
+    if (const QString catchUp = conn->dialect().keyCounterCatchUpQuery("Product", "ProductKey"); !catchUp.isEmpty())
+        exec(catchUp);
+    MissingItemAnswers answers({"NEW-Y"});
+    openHeader("Invoice", -1);
+    header->setValue("InvNomer", "0000123");
+    openLines("Invoice", "0000123");
+    addLine("tools:b2", 1, 9, 0);
+    addLine("svc", 2, 30, 0);
+    addLine("NEW-Y", 3, 5, 0);
+    addLine("NEW-N", 4, 6, 0);
+    AddMissingItems(*lines, "SalesPrice", "UnitPrice", *conn);
+    EXPECT_EQ(answers.asked, QStringList({"NEW-Y", "NEW-N"}));
+    ASSERT_TRUE(save("Invoice", true, 0, "", true).saved) << ErrorsText(*conn).toStdString();
+    auto rs = conn->query("select d.ProductCode, p.FullName, d.ItemType, d.Quantity, d.UnitPrice, d.Warehouse from "
+                          "InvoiceDetail d left join Product p on p.ProductKey = d.ProductKey order by d.InvDetKey");
+    QStringList got;
+    for (; rs && !rs->eof(); rs->moveNext()) {
+        QStringList fields;
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            fields << (rs->value(i).isNull() ? QStringLiteral("~") : rs->value(i).toString());
+        got << fields.join(',');
+    }
+    EXPECT_EQ(got.join('|'), "Tools:B2,Tools:B2,4,1,9,2|Service,Service,1,2,30,1|NEW-Y,NEW-Y,2,3,5,2|NEW-N,~,0,4,6,1");
+    EXPECT_EQ(conn->scalar("select ProdType from Product where FullName = 'NEW-Y'").toInt(), 2);
 }
 
 // Numbers: a sales receipt leaves LastNum; an untouched proposal taken meanwhile by another

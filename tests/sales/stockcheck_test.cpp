@@ -52,6 +52,29 @@ TEST_P(StockCheckTest, WarnsOnlyWhenMoreIsAskedThanIsOnHand)
     }
 }
 
+// A line filled from an item checks that item, by its key; a line without one, the item its text
+// names as typed: "B2" is the bolt's code (-2 on hand) and the name of the fixed asset "Tools:B2"
+// (none on hand).
+TEST_P(StockCheckTest, ALineNamesItsItemByItsKeyElseByItsTextAsTyped)
+{
+    const struct {
+        const char* text;
+        long key;
+        const char* warning;
+    } cases[] = {
+        {"B2", 0, "We have only  -2 units of this product"},
+        {"tools:b2", 0, "We have only   0 units of this product"},
+        {"B2", 3, "We have only   0 units of this product"},
+        {"Tools:B2", 2, "We have only  -2 units of this product"},
+        {"B2", 5, ""}, // a service
+        {"", 1, ""},   // 3 apples
+    };
+    for (const auto& t : cases) {
+        const auto warning = StockShortage(t.text, "1", *conn, 0, nullptr, t.key);
+        EXPECT_EQ(warning.value_or(QString()), QString::fromLatin1(t.warning)) << t.text << " key " << t.key;
+    }
+}
+
 // A line with a location of its own compares with the stock there: receipts, sales and
 // transfers in there count, other locations do not. A line without one yet (location 0)
 // compares with the company's whole stock, whatever lies at the own location.

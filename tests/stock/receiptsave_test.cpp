@@ -7,6 +7,8 @@
 #include "stock/receiptlayout.h"
 #include "stock/receiptqueries.h"
 #include "stock/receiptsave.h"
+#include "core/data/dialect.h"
+#include "support/missingitemanswers.h"
 
 #include <QDateTime>
 #include <memory>
@@ -185,6 +187,48 @@ TEST_P(ReceiptSaveTest, RewritesStoredLines)
     EXPECT_TRUE(stored("R-2").endsWith(":x:5:1:0"));
     EXPECT_EQ(conn->scalar("select ReceiverNomer from Receiver where ReceiverKey = 10").toString(), "R-9");
     EXPECT_EQ(lastNum(), "0000007"); // a stored receipt leaves the counter
+}
+
+// Lines typed before their items were found (ItemType 0, no key) are stored as if typed once the
+// save found or added their items: their full names and types, and the receipt's location (2)
+// for what is stocked, a code the user would not add (kept as an inventory part) included; a
+// service keeps its own.
+TEST_P(ReceiptSaveTest, LinesFoundOrAddedAtTheSaveAreStoredAsTyped)
+{
+    exec("insert into Product (ProductKey, ProductCode, ProductName, FullName, ProdType) values "
+         "(7, 'SV', 'Labour', 'Work:Labour', 1)");
+    if (const QString catchUp = conn->dialect().keyCounterCatchUpQuery("Product", "ProductKey"); !catchUp.isEmpty())
+        exec(catchUp);
+    MissingItemAnswers answers({"NEW-Y"});
+    openHeader(-1);
+    openLines("0000008");
+    const struct {
+        const char* code;
+        double today;
+        double price;
+    } typed[] = {{"work:labour", 1, 20}, {"b2", 2, 3}, {"NEW-Y", 3, 4}, {"NEW-N", 4, 5}};
+    for (const auto& t : typed) {
+        const int row = model.appendLine();
+        model.setValue(row, C::ProductKey, -1);
+        model.setValue(row, C::ProductCode, t.code);
+        model.setValue(row, C::ToDayReceiv, t.today);
+        model.setValue(row, C::ReceivPrice, t.price);
+        model.setValue(row, C::Costs, t.price);
+        model.setValue(row, C::ItemType, 0);
+    }
+    AddMissingItems(*lines, "YourCost", "Costs", *conn);
+    EXPECT_EQ(answers.asked, QStringList({"NEW-Y", "NEW-N"}));
+    ASSERT_TRUE(saveNew("0000008").saved) << ErrorsText(*conn).toStdString();
+    auto rs = conn->query("select d.ProductCode, p.FullName, d.ItemType, d.ToDayReceiv, d.ReceivPrice, d.Warehouse from "
+                          "ReceiverDetail d left join Product p on p.ProductKey = d.ProductKey order by d.RecDetKey");
+    QStringList got;
+    for (; rs && !rs->eof(); rs->moveNext()) {
+        QStringList fields;
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            fields << (rs->value(i).isNull() ? QStringLiteral("~") : rs->value(i).toString());
+        got << fields.join(',');
+    }
+    EXPECT_EQ(got.join('|'), "Work:Labour,Work:Labour,1,1,20,1|Bolt,Bolt,2,2,3,2|NEW-Y,NEW-Y,2,3,4,2|NEW-N,~,2,4,5,2");
 }
 
 // A new receipt claims its number; an untouched proposal taken meanwhile moves on to the next

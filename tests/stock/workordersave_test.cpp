@@ -5,6 +5,8 @@
 
 #include "stock/workorderlayout.h"
 #include "stock/workordersave.h"
+#include "core/data/dialect.h"
+#include "support/missingitemanswers.h"
 
 #include <memory>
 
@@ -226,6 +228,56 @@ TEST_P(WorkOrderSaveTest, TransferIncomingRowsThreeThenTwo)
     ASSERT_TRUE(r.saved) << ErrorsText(*conn).toStdString();
     EXPECT_EQ(received(), QStringList({"t:TOP:2:3:" + k + ":0", "t:LEG:3:3:" + k + ":0"}).join(' '));
     EXPECT_EQ(stored("000005tr"), "TOP:2:2:-3 LEG:3:2:-3");
+}
+
+// Lines whose items the save finds (by code, name or full name) or adds are stored as if typed,
+// in a work order and in a transfer from location 2: their full names and types, the stocked ones
+// at the source; a service keeps its own, and a code the user would not add is kept as an
+// inventory part there.
+TEST_P(WorkOrderSaveTest, LinesFoundOrAddedAtTheSaveAreStoredAsTyped)
+{
+    exec("insert into Product (ProductKey, ProductCode, ProductName, FullName, ProdType) values "
+         "(4, 'SV', 'Labour', 'Work:Labour', 1), (5, 'LG-O', 'Oak', 'Leg:Oak', 2)");
+    if (const QString catchUp = conn->dialect().keyCounterCatchUpQuery("Product", "ProductKey"); !catchUp.isEmpty())
+        exec(catchUp);
+    const struct {
+        const char* kind;
+        const char* number;
+        const char* added;
+    } kinds[] = {{"WorkOrder", "000013wo", "NEW-W"}, {"Transfer", "000005tr", "NEW-T"}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        MissingItemAnswers answers({k.added});
+        open(-1, k.number);
+        const QString added = QString::fromLatin1(k.added);
+        const QStringList typed{"leg:oak", "sv", added, "NEW-N"};
+        for (int i = 0; i < typed.size(); ++i) {
+            const int row = model.appendLine();
+            model.setValue(row, C::ProductKey, -1);
+            model.setValue(row, C::ProductCode, typed[i]);
+            model.setValue(row, C::Quantity, i + 1);
+            model.setValue(row, C::UnitPrice, 10 * (i + 1));
+            model.setValue(row, C::ItemType, 0);
+        }
+        AddMissingItems(*lines, "YourCost", "UnitPrice", *conn);
+        EXPECT_EQ(answers.asked, QStringList({added, "NEW-N"}));
+        WorkOrderSave save(*StockDocumentKindOf(k.kind), *conn);
+        ASSERT_TRUE(save.write(request(true)).saved) << ErrorsText(*conn).toStdString();
+        auto rs = conn->query("select d.ProductCode, p.FullName, d.ItemType, d.Quantity, d.UnitPrice, d.Warehouse from "
+                              "InvoiceDetail d left join Product p on p.ProductKey = d.ProductKey where d.InvNomer = ? "
+                              "order by d.InvDetKey",
+                              {k.number});
+        QStringList got;
+        for (; rs && !rs->eof(); rs->moveNext()) {
+            QStringList fields;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                fields << (rs->value(i).isNull() ? QStringLiteral("~") : rs->value(i).toString());
+            got << fields.join(',');
+        }
+        EXPECT_EQ(got.join('|'), QStringList({"Leg:Oak,Leg:Oak,2,1,10,2", "Work:Labour,Work:Labour,1,2,20,1",
+                                              added + "," + added + ",2,3,30,2", "NEW-N,~,2,4,40,2"})
+                                     .join('|'));
+    }
 }
 
 TEST_P(WorkOrderSaveTest, FailureRollsBackAndRetrySavesOnce)

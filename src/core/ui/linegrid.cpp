@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTimerEvent>
+#include <algorithm>
 #include <utility>
 
 // The cells' editor and painter: a plain line edit whose text goes through the grid's cell
@@ -198,6 +199,12 @@ bool LineGrid::isOnNewRow() const
 }
 
 int LineGrid::addLine() { return model_.appendLine(); }
+
+int LineGrid::rowAfterDelete(int row) const
+{
+    const int last = model_.rowCount() - 1;
+    return last < 0 ? -1 : std::clamp(row, 0, last);
+}
 
 int LineGrid::currentRow() const
 {

@@ -91,6 +91,10 @@ public:
     bool isOnNewRow() const;
     // Appends a line (for the addNew handler and the New commands); its row, or -1.
     int addLine();
+    // Where the cursor goes once lines were deleted from row on: the line that took their place,
+    // or the pending new row when none did (the last line where the grid shows none); -1 when
+    // there is no row.
+    int rowAfterDelete(int row) const;
     // Opens the editor of a cell as a user's edit does (the pending row asks for a line first).
     using QTableView::edit;
     bool isEditing() const { return state() == EditingState; }

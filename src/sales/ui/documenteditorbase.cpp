@@ -909,8 +909,10 @@ void DocumentEditorBase::warnStockShortage(int row, int column, const LineColumn
         const QString quantity = grid_->model()->index(row, column).data(Qt::DisplayRole).toString();
         // A line added since the load counts as new, whatever the document held.
         const bool stored = ToLong(NzZero(lines->value(row, c.lineKey))) > 0;
+        // A line filled from an item names it by its key; its text is looked up as typed.
+        const long itemKey = ToLong(NzZero(lines->value(row, c.productKey)));
         if (const std::optional<QString> warning =
-                StockShortage(item, quantity, SharedDb(), location, stored ? &heldStock_ : nullptr))
+                StockShortage(item, quantity, SharedDb(), location, stored ? &heldStock_ : nullptr, itemKey))
             MsgBox(*warning, Vb::Information, QString::fromLatin1(StockShortageTitle));
     } catch (const std::exception& e) {
         ShowErrorBox(ErrorDescription(e));
@@ -997,11 +999,15 @@ bool DocumentEditorBase::pickLineDate(int row, int column)
     return true;
 }
 
-void DocumentEditorBase::keepLineAfterDelete()
+void DocumentEditorBase::keepLineAfterDelete(const std::function<void()>& recalc)
 {
-    const int row = qMin(qMax(grid_->currentRow(), 0), grid_->lineCount() - 1);
+    // Taken before the totals, which walk the lines.
+    const int row = grid_->rowAfterDelete(grid_->currentRow());
+    const int column = qMax(grid_->currentColumn(), 0);
+    if (recalc)
+        recalc();
     if (row >= 0)
-        grid_->setCurrentCell(row, qMax(grid_->currentColumn(), 0));
+        grid_->setCurrentCell(row, column);
 }
 
 QWidget* DocumentEditorBase::makeHeaderBox(int index, bool multiLine, bool locked, bool hidden, bool onTotals)

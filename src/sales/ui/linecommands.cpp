@@ -27,11 +27,13 @@ void LineCommands::connectGrid()
     connect(grid_, &LineGrid::addNew, this, [this] { onAddNew(); });
     connect(grid_, &LineGrid::rowColChanged, this, [this](int, int) { onRowColChanged(); });
     connect(grid_, &LineGrid::afterDelete, this, [this] {
-        const int count = grid_->lineCount();
-        if (count > 0 && (grid_->currentRow() < 0 || grid_->currentRow() >= count))
-            grid_->setCurrentCell(count - 1, std::max(grid_->currentColumn(), firstVisibleColumn()));
+        // Taken before the totals, which may walk the lines.
+        const int row = grid_->rowAfterDelete(grid_->currentRow());
+        const int column = std::max(grid_->currentColumn(), firstVisibleColumn());
         if (h_.recalc)
             h_.recalc();
+        if (row >= 0)
+            grid_->setCurrentCell(row, column);
     });
 }
 
@@ -141,9 +143,8 @@ void LineCommands::itemEdited(int row, int top)
         item = h_.findItem(text);
     if (!item) {
         ClearLineItem(*m, c_, row);
-        const bool last = row == grid_->lineCount() - 1;
         commonEnding(top, row);
-        if (h_.unknownItemMovesOn && last && !text.isEmpty())
+        if (h_.unknownItemMovesOn && !text.isEmpty())
             grid_->setCurrentCell(row, c_.quantity);
         return;
     }
@@ -158,9 +159,9 @@ void LineCommands::itemEdited(int row, int top)
     setReady(true);
     if (h_.checkStock)
         h_.checkStock(row, c_.quantity);
-    const bool last = row == grid_->lineCount() - 1;
     commonEnding(top, row);
-    grid_->setCurrentCell(row, last ? c_.quantity : c_.item);
+    // On every line, a group's head included: what is typed next is the quantity.
+    grid_->setCurrentCell(row, c_.quantity);
 }
 
 void LineCommands::commonEnding(int top, int row)
@@ -296,26 +297,34 @@ void LineCommands::deleteLine()
     const int column = std::max(grid_->currentColumn(), firstVisibleColumn());
     setReady(false);
     try {
-        int next = -1;
         const bool group = IsGroupHead(*m, c_, row) || IsGroupFoot(*m, c_, row);
         if (group && !askDeleteGroup()) {
             setReady(true);
             return;
         }
+        // Where the line that followed what goes comes to stand: the cursor goes there, onto that
+        // line or onto the new line when nothing followed; never onto the line above, whose item
+        // the next keys would replace. The recordset counts the lines while the grid holds still.
+        const Recordset* rs = m->recordset();
+        int first = row;
         {
             LineGrid::BulkChange hold(grid_);
             if (group) {
-                next = DeleteGroupBlock(*m, c_, row, false);
+                // From a foot the block goes back to its head.
+                const bool foot = IsGroupFoot(*m, c_, row);
+                const int before = rs->recordCount();
+                DeleteGroupBlock(*m, c_, row, false);
+                if (foot)
+                    first = row - (before - rs->recordCount()) + 1;
             } else {
                 m->removeLine(row);
-                const int left = m->recordset()->recordCount();
-                next = left == 0 ? -1 : std::min(row, left - 1);
             }
-            if (next >= 0)
-                m->moveTo(next);
+            if (first < rs->recordCount())
+                m->moveTo(first);
             if (h_.recalc)
                 h_.recalc();
         }
+        const int next = grid_->rowAfterDelete(first);
         if (next >= 0)
             grid_->setCurrentCell(next, column);
     } catch (const std::exception& e) {

@@ -26,9 +26,9 @@ public:
         std::function<void(int row)> initNewLine;         // fields a New line takes (the number)
         bool* windowReady = nullptr;                      // mbWindowReady
         bool* rowAdded = nullptr;                         // mbRowAdded
-        // A text that names no item still moves the last line on to its quantity, as a found
-        // item does (the stock windows, where the save offers to add such items); else the
-        // cursor stays on the item.
+        // A text that names no item still moves its line on to its quantity, as a found item
+        // does (the stock windows, where the save offers to add such items); else the cursor
+        // stays on the item.
         bool unknownItemMovesOn = false;
     };
 

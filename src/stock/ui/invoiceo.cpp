@@ -58,6 +58,13 @@ namespace C = WorkOrderColumn;
 
 int px(double twips) { return TwipsToPixels(twips); }
 
+// The key of the entry whose text the combo shows (typed or chosen); 0 when none matches.
+long comboTextKey(const QComboBox* combo)
+{
+    const int at = combo->findText(combo->currentText().trimmed(), Qt::MatchFixedString);
+    return at >= 0 ? long(combo->itemData(at).toLongLong()) : 0;
+}
+
 QVariant keyOf(const QVariant& v) { return qlonglong(ToLong(NzZero(v))); }
 
 void openOrThrow(Recordset& rs, const QString& sql, CursorType cursor, LockType lock, const QVariantList& binds)
@@ -166,10 +173,7 @@ void InvoiceO::buildControls()
     connect(grid, &LineGrid::afterColEdit, this, [this](int row, int column) { lineCommands_->afterColEdit(row, column); });
     connect(grid, &LineGrid::addNew, this, [this] { lineCommands_->onAddNew(); });
     connect(grid, &LineGrid::rowColChanged, this, [this](int, int) { lineCommands_->onRowColChanged(); });
-    connect(grid, &LineGrid::afterDelete, this, [this] {
-        keepLineAfterDelete();
-        RecalcTotals();
-    });
+    connect(grid, &LineGrid::afterDelete, this, [this] { keepLineAfterDelete([this] { RecalcTotals(); }); });
     connect(grid, &LineGrid::functionKey, this, [this](int key) {
         if (key == Qt::Key_F2)
             cmdAdd_Click();
@@ -731,7 +735,21 @@ void InvoiceO::RecalcTotals()
 
 void InvoiceO::CheckStock(int row, int column)
 {
-    warnStockShortage(row, column, WorkOrderLineColumns());
+    // A transfer takes its lines out of its source location (a line that keeps a location of its
+    // own, out of that one): what lies there counts, as the save stores the lines there. A work
+    // order's components count the company's stock.
+    long location = 0;
+    if (kind_ && !kind_->manufacture) {
+        if (ToLong(NzZero(headerValue(QStringLiteral("ItemLocation")))) != 0 && row >= 0 && row < grdDataGrid()->lineCount())
+            location = ToLong(NzZero(grdDataGrid()->lineModel()->value(row, C::Warehouse)));
+        if (location <= 0)
+            location = comboTextKey(cmbWarehouse_);
+        if (location <= 0)
+            location = ToLong(NzZero(headerValue(QStringLiteral("Warehouse"))));
+        if (location <= 0)
+            location = 1;
+    }
+    warnStockShortage(row, column, WorkOrderLineColumns(), location);
 }
 
 // --- lines
@@ -924,17 +942,6 @@ OpenResult OpenStockDocument(const OpenRequest& request)
 }
 
 // --- save
-
-namespace {
-
-// The key of the entry whose text the combo shows (typed or chosen); 0 when none matches.
-long comboTextKey(const QComboBox* combo)
-{
-    const int at = combo->findText(combo->currentText().trimmed(), Qt::MatchFixedString);
-    return at >= 0 ? long(combo->itemData(at).toLongLong()) : 0;
-}
-
-} // namespace
 
 void InvoiceO::cmdSave_Click()
 {

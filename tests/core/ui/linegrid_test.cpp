@@ -219,8 +219,9 @@ TEST_P(LineGridTest, CellButtonsAndKeys)
     EXPECT_FALSE(grid->isEditing());
 }
 
-// Delete on a row selected by its heading removes the line after the check; the recordset
-// follows the grid's current row and the grid the recordset's.
+// Delete on a row selected by its heading removes the line after the check, leaving the cursor on
+// the line that took its place or on the new line; the recordset follows the grid's current row
+// and the grid the recordset's.
 TEST_P(LineGridTest, DeletesRowsAndFollowsTheRecordset)
 {
     ModelTesterScope tester(grid->model());
@@ -248,6 +249,13 @@ TEST_P(LineGridTest, DeletesRowsAndFollowsTheRecordset)
     QTest::keyClick(grid, Qt::Key_Delete);
     EXPECT_EQ(Codes(*grid), "A,C");
     EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(grid->currentRow(), 1) << "on C, which took B's place";
+    // The last line deleted: on the new line, never on the line above (the windows keep it there).
+    grid->selectLine(1);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(Codes(*grid), "A");
+    EXPECT_TRUE(grid->isOnNewRow());
+    EXPECT_EQ(grid->rowAfterDelete(grid->currentRow()), 1);
 }
 
 // While a bulk change lives the grid neither repaints nor reports; afterwards it stands on the

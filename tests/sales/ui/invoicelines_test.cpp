@@ -130,7 +130,9 @@ TEST_P(InvoiceLinesTest, DeleteNewRowAndFootLocking)
     w->cmdDelete_Click();
     EXPECT_EQ(column(c.item), "Apple");
     EXPECT_EQ(box(13), "2.50");
+    EXPECT_TRUE(grid->isOnNewRow()) << "nothing followed the group: the new line, not Apple";
 
+    grid->setCurrentCell(0, c.item);
     w->cmdInsert_Click();
     EXPECT_EQ(grid->lineCount(), 2);
     EXPECT_EQ(column(c.item), "|Apple");
