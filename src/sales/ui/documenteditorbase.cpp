@@ -13,6 +13,7 @@
 #include "core/shareddb.h"
 #include "core/ui/calendar.h"
 #include "core/ui/combos.h"
+#include "core/ui/fixedchoices.h"
 #include "core/ui/formtools.h"
 #include "core/ui/linegrid.h"
 #include "core/ui/listselect.h"
@@ -127,9 +128,8 @@ DocumentEditorBase::DocumentEditorBase(QWidget* parent) : QDialog(parent)
 
     cmbTemplate_ = new QComboBox(picture3_);
     cmbTemplate_->setObjectName("cmbTemplate");
-    cmbTemplate_->setEditable(true);
-    cmbTemplate_->setInsertPolicy(QComboBox::NoInsert);
-    cmbTemplate_->installEventFilter(this);
+    // A template is chosen from the kind's templates; a typed name chose none, but showed.
+    SetFixedChoices(cmbTemplate_);
     ColourWhileFocused(cmbTemplate_, BgrToColor(TemplateFocusColour));
     connect(cmbTemplate_, &QComboBox::activated, this, [this] { cmbTemplate_Click(); });
 
@@ -568,18 +568,6 @@ void DocumentEditorBase::cmbTemplate_Click()
     SetDirty(true);
 }
 
-void DocumentEditorBase::templateFocusIn() { rememberedTemplate_ = cmbTemplate_->currentIndex(); }
-
-void DocumentEditorBase::templateFocusOut()
-{
-    const int typed = FindComboText(cmbTemplate_, cmbTemplate_->currentText());
-    if (cmbTemplate_->currentIndex() >= 0 && typed >= 0)
-        return;
-    // A typed name that is no template: the previous choice again, as if chosen.
-    cmbTemplate_->setCurrentIndex(rememberedTemplate_);
-    cmbTemplate_Click();
-}
-
 void DocumentEditorBase::cmdSettingPro_Click()
 {
     const int chosen = cmbTemplate_->currentIndex();
@@ -770,16 +758,6 @@ bool DocumentEditorBase::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == client_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
         arrangePanels();
-        return false;
-    }
-    if (watched == cmbTemplate_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        // A pop-up list takes the focus for a moment; that is no leaving.
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-            if (event->type() == QEvent::FocusIn)
-                templateFocusIn();
-            else
-                templateFocusOut();
-        }
         return false;
     }
     if (event->type() == QEvent::KeyPress && escFilter_) {
