@@ -15,6 +15,7 @@
 #include <QMetaMethod>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimerEvent>
 #include <cmath>
@@ -134,6 +135,7 @@ LineGrid::LineGrid(QWidget* parent) : QTableView(parent)
     connect(&model_, &QAbstractItemModel::rowsRemoved, this, [this] { queueTakeRoom(); });
     connect(&model_, &QAbstractItemModel::dataChanged, this, [this] { queueTakeRoom(); });
     connect(&model_, &QAbstractItemModel::headerDataChanged, this, [this] { queueTakeRoom(); });
+    horizontalHeader()->viewport()->installEventFilter(this);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int oldSize, int newSize) {
         if (givingRoom_)
             return;
@@ -239,6 +241,7 @@ void LineGrid::queueTakeRoom(int delayMs)
 
 void LineGrid::giveBackRoom(int column)
 {
+    const ProgramColumnWidths byProgram;
     const bool was = std::exchange(givingRoom_, true);
     for (auto it = roomTaken_.begin(); it != roomTaken_.end();) {
         if (column >= 0 && it.key() != column) {
@@ -283,17 +286,42 @@ int LineGrid::widthForTexts(int column) const
     return needed;
 }
 
+void LineGrid::askForRoom(const QList<int>& kept)
+{
+    // At the program's window font the columns' widths are as designed, and the grid as wide as
+    // its window makes it.
+    const QScreen* screen = this->screen();
+    const qreal scale =
+        QFontMetricsF(font()).averageCharWidth() / QFontMetricsF(ProgramWindowFont()).averageCharWidth();
+    int wanted = 0;
+    if (scale > 1 && screen && isVisible()) {
+        wanted = 2 * frameWidth() + (verticalHeader()->isHidden() ? 0 : verticalHeader()->width());
+        if (verticalScrollBar()->isVisible())
+            wanted += verticalScrollBar()->width();
+        for (int c = 0; c < model_.columnCount(); ++c)
+            if (!isColumnHidden(c))
+                wanted += kept.contains(c) ? columnWidth(c) : qMax(columnWidth(c), widthForTexts(c));
+        // Within the screen, beside what the window holds besides the grid.
+        const int besides = window()->frameGeometry().width() - width();
+        wanted = qMin(wanted, screen->availableGeometry().width() - besides);
+    }
+    if (wanted > width() || (wanted < minimumWidth() && minimumWidth() > 0))
+        setMinimumWidth(qMax(0, wanted));
+}
+
 void LineGrid::takeRoom()
 {
     if (!takesRoom_ || bulk_ > 0 || !isVisible())
         return;
-    // The user is dragging a heading's edge: the room is shared out once the drag is over (a
-    // width set meanwhile would count as dragged).
-    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+    // The user holds a heading (dragging its edge): the room is shared out once it is let go,
+    // so that the columns before it stand still meanwhile.
+    if (headerHeld_) {
         queueTakeRoom(100);
         return;
     }
     giveBackRoom();
+    const QList<int> kept = KeptColumnWidths(this);
+    askForRoom(kept);
     int room = viewport()->width() - horizontalHeader()->length();
     if (room <= 0)
         return;
@@ -303,7 +331,7 @@ void LineGrid::takeRoom()
     for (int v = 0; v < horizontalHeader()->count(); ++v)
         if (const int c = horizontalHeader()->logicalIndex(v); c != roomFirst_)
             order << c;
-    const QList<int> kept = KeptColumnWidths(this);
+    const ProgramColumnWidths byProgram;
     givingRoom_ = true;
     for (int c : order) {
         if (room <= 0)
@@ -759,6 +787,13 @@ void LineGrid::showEvent(QShowEvent* event)
 
 bool LineGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == horizontalHeader()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            headerHeld_ = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            headerHeld_ = false;
+        return QTableView::eventFilter(watched, event);
+    }
     auto* list = qobject_cast<QListWidget*>(watched);
     if (list && popups_.value(list->objectName()) == list) {
         if (event->type() == QEvent::FocusOut) {

@@ -91,10 +91,12 @@ public:
     // From now on, a column whose texts the grid cuts takes the room the grid has right of its
     // last column, as far as the widest text of its lines needs (in a button column with the
     // button beside it): column first first, then the others from left to right, until the
-    // room is gone. Never more than that room: a grid without it cuts as before. A column the
-    // user sized (KeptColumnWidths) keeps its width. The room taken is the grid's, not the
-    // columns': it is given back as the widths are set or saved, so that the grid layout file
-    // keeps the widths the program and the user gave, whatever the font.
+    // room is gone. Never more than that room. At a font larger than the program's window font
+    // the grid also asks for that room by its minimum width (within the screen), which its
+    // window's arrangement honours. A column the user sized (KeptColumnWidths) keeps its width.
+    // The room taken is the grid's, not the columns': it is given back as the widths are set
+    // or saved, so that the grid layout file keeps the widths the program and the user gave,
+    // whatever the font.
     void setColumnsTakeRoom(int first);
     // The part of a column's width that is room taken (0 for none).
     int roomTaken(int column) const { return roomTaken_.value(column); }
@@ -203,6 +205,10 @@ private:
     void giveBackRoom(int column = -1);
     void takeRoom();
     void queueTakeRoom(int delayMs = 0);
+    // At a font larger than the program's window font, the grid asks its window (by its minimum
+    // width) for the room the texts of its columns need, within the screen: what reads whole at
+    // the window font reads whole there too. kept: the columns the user sized.
+    void askForRoom(const QList<int>& kept);
     // The width column needs to show every text of its lines, and its heading, whole.
     int widthForTexts(int column) const;
     bool emitFunctionKey(QKeyEvent* event);
@@ -224,6 +230,7 @@ private:
     int roomFirst_ = -1;
     bool takesRoom_ = false;
     bool givingRoom_ = false;               // the grid itself sets the widths
+    bool headerHeld_ = false;               // a mouse button went down on the headings
     QHash<int, int> roomTaken_;             // column -> pixels of room it took
     EditTrigger lastTrigger_ = NoEditTriggers;
 };

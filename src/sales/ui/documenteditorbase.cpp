@@ -195,18 +195,20 @@ void DocumentEditorBase::arrangePanels()
     // Once a larger font made a panel larger than designed, the client is never smaller than
     // its panels need: nothing then lies under the status line or beyond the window's edge (a
     // pixel more for the rounding of each place), and the grid keeps room for its headings and
-    // three lines. At the designed sizes the window may be made as small as the user likes.
+    // three lines, and for its columns' texts (its minimum width). At the designed sizes the
+    // window may be made as small as the user likes.
     const bool grown = sizes.statusHeight > sizes_.statusHeight || sizes.toolBarHeight > sizes_.toolBarHeight
                        || sizes.headerHeight > sizes_.headerHeight || sizes.gridToolBarHeight > sizes_.gridToolBarHeight
                        || sizes.commentsHeight > sizes_.commentsHeight || sizes.commentsWidth > sizes_.commentsWidth
                        || frame3_->minimumWidth() > px(1000) || frame1_->minimumWidth() > 0
-                       || picture3_->minimumWidth() > 0 || picture1_->minimumWidth() > 0;
+                       || picture3_->minimumWidth() > 0 || picture1_->minimumWidth() > 0 || grid_->minimumWidth() > 0;
     if (!grown) {
         client_->setMinimumSize(0, 0);
         return;
     }
     const double width = std::max({least(picture3_, 0, false), least(picture1_, 0, false), least(status_, 0, false),
                                    least(frame1_, 0, false) + rules_.headerWidthLess,
+                                   least(grid_, 0, false) + rules_.headerWidthLess,
                                    rules_.headerLeft + sizes.commentsWidth + 10 + least(frame3_, 1000, false) + 20});
     const int lines = 2 * grid_->frameWidth() + grid_->horizontalHeader()->sizeHint().height()
                       + 3 * grid_->verticalHeader()->defaultSectionSize();
