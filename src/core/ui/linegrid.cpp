@@ -270,9 +270,8 @@ int LineGrid::widthForTexts(int column) const
     const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0);
     // The current cell of a button column shows its text beside the button, and any cell may
     // become current.
-    const int button = model_.column(column).button
-                           ? LineGridDelegate::buttonWidth(QRect(0, 0, 1, verticalHeader()->defaultSectionSize()))
-                           : 0;
+    const int cellHeight = verticalHeader()->defaultSectionSize() - (showGrid() ? 1 : 0);
+    const int button = model_.column(column).button ? LineGridDelegate::buttonWidth(QRect(0, 0, 1, cellHeight)) : 0;
     for (int r = 0; r < model_.rowCount(); ++r) {
         if (isRowHidden(r))
             continue;

@@ -4,9 +4,12 @@
 // lists under the current cell.
 #include "core/ui/linegrid.h"
 
+#include "core/appstate.h"
+#include "core/base/inifile.h"
 #include "core/base/twips.h"
 #include "core/data/recordset.h"
 #include "core/doclines.h"
+#include "core/ui/wholetexts.h"
 #include "support/localescope.h"
 #include "support/celltyping.h"
 #include "support/modeltester.h"
@@ -18,7 +21,9 @@
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -361,6 +366,66 @@ TEST_P(LineGridTest, TheCurrentCellsTextIsNotUnderItsButton)
     grid->lineModel()->setValue(1, 3, QStringLiteral("31 Dec 2026"));
     EXPECT_GE(grid->cellButtonRect(grid->model()->index(1, 3)).left() - grid->visualRect(grid->model()->index(1, 3)).left(),
               text);
+}
+
+// Columns whose texts the grid cuts take the room right of its last column: the first named
+// before the others, each as far as its texts need (a button column's with the button beside
+// them), never beyond the room. A column the user sized keeps its width. Hidden and shown again,
+// or saved, a column has the width it was given, without the room taken.
+TEST_P(LineGridTest, ColumnsTakeTheRoomTheirTextsNeed)
+{
+    grid->setFont(ProgramWindowFont()); // a larger font would make the grid ask for room too
+    grid->lineModel()->setValue(0, 3, QStringLiteral("Schrauben-Set Größe"));
+    grid->lineModel()->setValue(1, 1, QStringLiteral("WWWWW"));
+    grid->setCurrentCell(0, 1);
+    for (int c : {1, 2, 3})
+        grid->setColumnWidth(c, 30);
+    auto settle = [] {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    };
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
+    auto needs = [&](const QString& text, bool button) {
+        return int(std::ceil(QFontMetricsF(grid->font()).horizontalAdvance(text))) + margins
+               + (button ? grid->cellButtonRect(grid->model()->index(0, 1)).width() : 0);
+    };
+    const int note = needs(QStringLiteral("Schrauben-Set Größe"), false);
+    const int code = needs(QStringLiteral("WWWWW"), true);
+    grid->setColumnsTakeRoom(3);
+    settle();
+    EXPECT_EQ(grid->columnWidth(3), note);
+    EXPECT_EQ(grid->columnWidth(1), code);
+    EXPECT_EQ(grid->columnWidth(2), 30) << "its numbers show whole";
+
+    // Too little room: the note first takes what there is.
+    const int little = note - 30 - 10;
+    window.resize(window.width() + 3 * 30 + little - grid->viewport()->width(), window.height());
+    settle();
+    EXPECT_EQ(grid->columnWidth(3), 30 + little);
+    EXPECT_EQ(grid->columnWidth(1), 30);
+    EXPECT_EQ(grid->horizontalHeader()->length(), grid->viewport()->width());
+
+    window.resize(600, 300);
+    SetKeptColumnWidths(grid, {3});
+    grid->setColumnWidth(1, 30); // the program's width again
+    settle();
+    EXPECT_EQ(grid->columnWidth(3), 30) << "the user's width";
+    EXPECT_EQ(grid->columnWidth(1), code);
+
+    SetKeptColumnWidths(grid, {});
+    grid->setColumnsTakeRoom(3);
+    settle();
+    ASSERT_EQ(grid->columnWidth(3), note);
+    grid->setColumnHidden(3, true);
+    grid->setColumnHidden(3, false);
+    EXPECT_EQ(grid->columnWidth(3), 30) << "shown again";
+    settle();
+    EXPECT_EQ(grid->columnWidth(3), note);
+    ASSERT_TRUE(grid->saveLayout(QStringLiteral("Room")));
+    EXPECT_EQ(IniFile::load(GridIniPath()).value(QStringLiteral("GridColumnRoom"), QStringLiteral("Column3")),
+              QString::number(std::lround(PixelsToTwips(30))));
+    settle();
+    EXPECT_EQ(grid->columnWidth(3), note) << "the room taken again";
 }
 
 TEST(PopupListPlace, UnderTheRowElseMovedOrAboveWithinTheArea)
