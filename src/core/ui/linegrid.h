@@ -98,8 +98,6 @@ public:
     // or saved, so that the grid layout file keeps the widths the program and the user gave,
     // whatever the font.
     void setColumnsTakeRoom(int first);
-    // The part of a column's width that is room taken (0 for none).
-    int roomTaken(int column) const { return roomTaken_.value(column); }
 
     // The pending new row.
     void setAllowAddNew(bool allow);
@@ -206,8 +204,9 @@ private:
     void takeRoom();
     void queueTakeRoom(int delayMs = 0);
     // At a font larger than the program's window font, the grid asks its window (by its minimum
-    // width) for the room the texts of its columns need, within the screen: what reads whole at
-    // the window font reads whole there too. kept: the columns the user sized.
+    // width) for the room the texts of its columns need, within the screen, the larger font
+    // having made them wider than the widths laid out for the window font. kept: the columns
+    // the user sized, which need no more than they have.
     void askForRoom(const QList<int>& kept);
     // The width column needs to show every text of its lines, and its heading, whole.
     int widthForTexts(int column) const;
