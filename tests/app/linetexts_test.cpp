@@ -95,6 +95,12 @@ protected:
         addRecords();
         TestPresenter().clear();
     }
+    // The program's shared font, for tests run after this one in the same process.
+    void TearDown() override
+    {
+        MainFontSize = 8;
+        ProgramTest::TearDown();
+    }
 
     // The three items, the two locations, a vendor and a customer; per kind a template showing
     // the Location column, and the document: its lines the three items, the screws from

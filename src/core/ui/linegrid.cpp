@@ -128,13 +128,14 @@ LineGrid::LineGrid(QWidget* parent) : QTableView(parent)
             && cur.column() <= to.column())
             fitButtonCell(cur);
     });
-    // Texts that change, and widths set by others, share the room out again.
-    connect(&model_, &QAbstractItemModel::modelReset, this, [this] { queueTakeRoom(); });
-    connect(&model_, &QAbstractItemModel::layoutChanged, this, [this] { queueTakeRoom(); });
+    // Texts that change, and widths set by others, share the room out again; lines loaded anew
+    // (and columns shown or hidden) may also ask the window for room.
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] { queueTakeRoom(0, true); });
+    connect(&model_, &QAbstractItemModel::layoutChanged, this, [this] { queueTakeRoom(0, true); });
     connect(&model_, &QAbstractItemModel::rowsInserted, this, [this] { queueTakeRoom(); });
     connect(&model_, &QAbstractItemModel::rowsRemoved, this, [this] { queueTakeRoom(); });
     connect(&model_, &QAbstractItemModel::dataChanged, this, [this] { queueTakeRoom(); });
-    connect(&model_, &QAbstractItemModel::headerDataChanged, this, [this] { queueTakeRoom(); });
+    connect(&model_, &QAbstractItemModel::headerDataChanged, this, [this] { queueTakeRoom(0, true); });
     horizontalHeader()->viewport()->installEventFilter(this);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int oldSize, int newSize) {
         if (givingRoom_)
@@ -143,7 +144,7 @@ LineGrid::LineGrid(QWidget* parent) : QTableView(parent)
         // shown again comes back with the width it had without the room.
         if (oldSize > 0 && newSize > 0)
             roomTaken_.remove(column);
-        queueTakeRoom();
+        queueTakeRoom(0, oldSize == 0 || newSize == 0);
     });
     setRowHeightTwips(250);
 }
@@ -230,13 +231,15 @@ void LineGrid::setColumnsTakeRoom(int first)
 {
     takesRoom_ = true;
     roomFirst_ = first;
-    queueTakeRoom();
+    queueTakeRoom(0, true);
 }
 
-void LineGrid::queueTakeRoom(int delayMs)
+void LineGrid::queueTakeRoom(int delayMs, bool ask)
 {
-    if (takesRoom_)
-        roomTimer_.start(delayMs, this);
+    if (!takesRoom_)
+        return;
+    askPending_ = askPending_ || ask;
+    roomTimer_.start(delayMs, this);
 }
 
 void LineGrid::giveBackRoom(int column)
@@ -320,7 +323,9 @@ void LineGrid::takeRoom()
     }
     giveBackRoom();
     const QList<int> kept = KeptColumnWidths(this);
-    askForRoom(kept);
+    // Not while lines are typed: the window would widen under the typist's hands.
+    if (std::exchange(askPending_, false))
+        askForRoom(kept);
     int room = viewport()->width() - horizontalHeader()->length();
     if (room <= 0)
         return;
@@ -774,14 +779,14 @@ bool LineGrid::viewportEvent(QEvent* event)
 void LineGrid::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-        queueTakeRoom();
+        queueTakeRoom(0, true);
     QTableView::changeEvent(event);
 }
 
 void LineGrid::showEvent(QShowEvent* event)
 {
     QTableView::showEvent(event);
-    queueTakeRoom();
+    queueTakeRoom(0, true);
 }
 
 bool LineGrid::eventFilter(QObject* watched, QEvent* event)

@@ -93,7 +93,8 @@ public:
     // button beside it): column first first, then the others from left to right, until the
     // room is gone. Never more than that room. At a font larger than the program's window font
     // the grid also asks for that room by its minimum width (within the screen), which its
-    // window's arrangement honours. A column the user sized (KeptColumnWidths) keeps its width.
+    // window's arrangement honours, as its lines are loaded or its columns shown (not as they
+    // are typed). A column the user sized (KeptColumnWidths) keeps its width.
     // The room taken is the grid's, not the columns': it is given back as the widths are set
     // or saved, so that the grid layout file keeps the widths the program and the user gave,
     // whatever the font.
@@ -202,7 +203,8 @@ private:
     // texts now need it.
     void giveBackRoom(int column = -1);
     void takeRoom();
-    void queueTakeRoom(int delayMs = 0);
+    // ask: the window may be asked for room too (lines loaded, columns shown, the font changed).
+    void queueTakeRoom(int delayMs = 0, bool ask = false);
     // At a font larger than the program's window font, the grid asks its window (by its minimum
     // width) for the room the texts of its columns need, within the screen, the larger font
     // having made them wider than the widths laid out for the window font. kept: the columns
@@ -230,6 +232,7 @@ private:
     bool takesRoom_ = false;
     bool givingRoom_ = false;               // the grid itself sets the widths
     bool headerHeld_ = false;               // a mouse button went down on the headings
+    bool askPending_ = false;               // the window is to be asked for room
     QHash<int, int> roomTaken_;             // column -> pixels of room it took
     EditTrigger lastTrigger_ = NoEditTriggers;
 };
