@@ -375,41 +375,54 @@ TEST_P(LineGridTest, TheCurrentCellsTextIsNotUnderItsButton)
 TEST_P(LineGridTest, ColumnsTakeTheRoomTheirTextsNeed)
 {
     grid->setFont(ProgramWindowFont()); // a larger font would make the grid ask for room too
-    grid->lineModel()->setValue(0, 3, QStringLiteral("Schrauben-Set Größe"));
-    grid->lineModel()->setValue(1, 1, QStringLiteral("WWWWW"));
+    // Free text, which the fitting of a window's texts leaves to the grid (this process may have
+    // installed it: the widths it gives the headings are the columns' own), and widths set as
+    // the program's whatever mouse button a test before left down.
+    const QString longNote = QStringLiteral("Set M4 Größe lang");
+    const QString longCode = QStringLiteral("W W W W");
+    grid->lineModel()->setValue(0, 3, longNote);
+    grid->lineModel()->setValue(1, 1, longCode);
     grid->setCurrentCell(0, 1);
-    for (int c : {1, 2, 3})
+    const ProgramColumnWidths byProgram;
+    for (int c : {1, 2, 3}) {
+        grid->setColumnCaption(c, QString()); // no heading that such a fitting would widen for
         grid->setColumnWidth(c, 30);
+    }
     auto settle = [] {
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
     };
+    settle();
+    const int code0 = grid->columnWidth(1);
+    const int number0 = grid->columnWidth(2);
+    const int note0 = grid->columnWidth(3);
     const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
     auto needs = [&](const QString& text, bool button) {
         return int(std::ceil(QFontMetricsF(grid->font()).horizontalAdvance(text))) + margins
                + (button ? grid->cellButtonRect(grid->model()->index(0, 1)).width() : 0);
     };
-    const int note = needs(QStringLiteral("Schrauben-Set Größe"), false);
-    const int code = needs(QStringLiteral("WWWWW"), true);
+    const int note = needs(longNote, false);
+    const int code = needs(longCode, true);
+    ASSERT_GT(note, note0 + 10);
     grid->setColumnsTakeRoom(3);
     settle();
     EXPECT_EQ(grid->columnWidth(3), note);
     EXPECT_EQ(grid->columnWidth(1), code);
-    EXPECT_EQ(grid->columnWidth(2), 30) << "its numbers show whole";
+    EXPECT_EQ(grid->columnWidth(2), number0) << "its numbers show whole";
 
     // Too little room: the note first takes what there is.
-    const int little = note - 30 - 10;
-    window.resize(window.width() + 3 * 30 + little - grid->viewport()->width(), window.height());
+    const int little = note - note0 - 10;
+    window.resize(window.width() + code0 + number0 + note0 + little - grid->viewport()->width(), window.height());
     settle();
-    EXPECT_EQ(grid->columnWidth(3), 30 + little);
-    EXPECT_EQ(grid->columnWidth(1), 30);
+    EXPECT_EQ(grid->columnWidth(3), note0 + little);
+    EXPECT_EQ(grid->columnWidth(1), code0);
     EXPECT_EQ(grid->horizontalHeader()->length(), grid->viewport()->width());
 
     window.resize(600, 300);
     SetKeptColumnWidths(grid, {3});
-    grid->setColumnWidth(1, 30); // the program's width again
+    grid->setColumnWidth(1, code0); // the program's width again
     settle();
-    EXPECT_EQ(grid->columnWidth(3), 30) << "the user's width";
+    EXPECT_EQ(grid->columnWidth(3), note0) << "the user's width";
     EXPECT_EQ(grid->columnWidth(1), code);
 
     SetKeptColumnWidths(grid, {});
@@ -418,12 +431,12 @@ TEST_P(LineGridTest, ColumnsTakeTheRoomTheirTextsNeed)
     ASSERT_EQ(grid->columnWidth(3), note);
     grid->setColumnHidden(3, true);
     grid->setColumnHidden(3, false);
-    EXPECT_EQ(grid->columnWidth(3), 30) << "shown again";
+    EXPECT_EQ(grid->columnWidth(3), note0) << "shown again";
     settle();
     EXPECT_EQ(grid->columnWidth(3), note);
     ASSERT_TRUE(grid->saveLayout(QStringLiteral("Room")));
     EXPECT_EQ(IniFile::load(GridIniPath()).value(QStringLiteral("GridColumnRoom"), QStringLiteral("Column3")),
-              QString::number(std::lround(PixelsToTwips(30))));
+              QString::number(std::lround(PixelsToTwips(note0))));
     settle();
     EXPECT_EQ(grid->columnWidth(3), note) << "the room taken again";
 }
