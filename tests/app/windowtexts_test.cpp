@@ -214,6 +214,9 @@ protected:
                                        .arg(needed)
                                        .arg(clipped_detail::lineEditRoom(box).width());
         }
+        for (const QComboBox* combo : window->findChildren<QComboBox*>())
+            if (combo->isVisible() && combo->isEditable() && combo->window() == window)
+                typedCombos.insert(where + QStringLiteral(": ") + layoutfaults_detail::uniquePath(combo));
         if (walkingTabs)
             walkTabs(where, window);
         // The default font's layout is the one the others are held to.
@@ -445,6 +448,7 @@ protected:
     int windowsSeen = 0;
     QStringList clipped;
     QStringList misplaced;
+    QSet<QString> typedCombos; // the editable combos shown, by window and path
     bool takingPairs = true;
     QHash<QString, QList<LabelPair>> pairs;
     QHash<QString, QList<Column>> columns;
@@ -757,4 +761,26 @@ TEST_P(WindowTexts, TheComponentsGridShowsItsHeadingsAndValuesWholeInViewAtEvery
             EXPECT_TRUE(seen);
         }
     }
+}
+
+// Only the combos made for typed text take it: a name to look up or to add (payment terms, ship
+// via, a location), a group or category, a sales person, a payment type, a zoom. Every other
+// combo is a list of fixed choices (a template, a price method, a filter's operator, a standard
+// comment, a status): keys typed into it choose among its entries, and nothing typed shows there.
+TEST_P(WindowTexts, OnlyTheCombosMadeForTypedTextTakeIt)
+{
+    static const QSet<QString> madeForTyping = {
+        "cmbPaymentTerms", "cmbShipVia", "cmbWarehouse", "cmbWarehouseD", "cmbGroup",
+        "cmbKeyCode",      "cmbSalesPerson", "cmbPaymentType", "cboZoom",
+    };
+    setFormsFont(8.0f);
+    auditEveryWindow();
+    QStringList wrong;
+    for (const QString& combo : std::as_const(typedCombos))
+        if (!madeForTyping.contains(combo.section(QStringLiteral(": "), -1).section(QLatin1Char('/'), -1)))
+            wrong << combo;
+    wrong.sort();
+    EXPECT_TRUE(typedCombos.contains(QStringLiteral("item (ProduDet): Frame4/cmbKeyCode"))) << "the walk saw no combo";
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " combos of fixed choices take typed text:\n"
+                                 << wrong.join('\n').toStdString();
 }

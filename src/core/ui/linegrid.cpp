@@ -1,11 +1,13 @@
 #include "linegrid.h"
 
 #include "gridlayout.h"
+#include "wholetexts.h"
 #include "core/base/twips.h"
 #include "core/data/recordset.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,9 +15,11 @@
 #include <QMetaMethod>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimerEvent>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 // The cells' editor and painter: a plain line edit whose text goes through the grid's cell
@@ -125,6 +129,24 @@ LineGrid::LineGrid(QWidget* parent) : QTableView(parent)
             && cur.column() <= to.column())
             fitButtonCell(cur);
     });
+    // Texts that change, and widths set by others, share the room out again; lines loaded anew
+    // (and columns shown or hidden) may also ask the window for room.
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] { queueTakeRoom(0, true); });
+    connect(&model_, &QAbstractItemModel::layoutChanged, this, [this] { queueTakeRoom(0, true); });
+    connect(&model_, &QAbstractItemModel::rowsInserted, this, [this] { queueTakeRoom(); });
+    connect(&model_, &QAbstractItemModel::rowsRemoved, this, [this] { queueTakeRoom(); });
+    connect(&model_, &QAbstractItemModel::dataChanged, this, [this] { queueTakeRoom(); });
+    connect(&model_, &QAbstractItemModel::headerDataChanged, this, [this] { queueTakeRoom(0, true); });
+    horizontalHeader()->viewport()->installEventFilter(this);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int oldSize, int newSize) {
+        if (givingRoom_)
+            return;
+        // A width set by the program or the user is the column's own, room and all; a column
+        // shown again comes back with the width it had without the room.
+        if (oldSize > 0 && newSize > 0)
+            roomTaken_.remove(column);
+        queueTakeRoom(0, oldSize == 0 || newSize == 0);
+    });
     setRowHeightTwips(250);
 }
 
@@ -174,6 +196,13 @@ void LineGrid::hideAllColumns()
         setColumnHidden(c, true);
 }
 
+void LineGrid::setColumnHidden(int column, bool hide)
+{
+    if (hide && !isColumnHidden(column))
+        giveBackRoom(column);
+    QTableView::setColumnHidden(column, hide);
+}
+
 void LineGrid::setBoldHeadings(bool bold)
 {
     boldHeadings_ = bold;
@@ -188,7 +217,142 @@ void LineGrid::setRowHeightTwips(double twips) { verticalHeader()->setDefaultSec
 double LineGrid::rowHeightTwips() const { return PixelsToTwips(verticalHeader()->defaultSectionSize()); }
 
 bool LineGrid::loadLayout(const QString& name, QString* error) { return LoadGridLayout(this, name, error); }
-bool LineGrid::saveLayout(const QString& name) { return SaveGridLayout(this, name); }
+
+bool LineGrid::saveLayout(const QString& name)
+{
+    giveBackRoom();
+    const bool saved = SaveGridLayout(this, name);
+    queueTakeRoom();
+    return saved;
+}
+
+// --- room for the texts
+
+void LineGrid::setColumnsTakeRoom(int first)
+{
+    takesRoom_ = true;
+    roomFirst_ = first;
+    queueTakeRoom(0, true);
+}
+
+void LineGrid::queueTakeRoom(int delayMs, bool ask)
+{
+    if (!takesRoom_)
+        return;
+    askPending_ = askPending_ || ask;
+    roomTimer_.start(delayMs, this);
+}
+
+void LineGrid::giveBackRoom(int column)
+{
+    const ProgramColumnWidths byProgram;
+    const bool was = std::exchange(givingRoom_, true);
+    for (auto it = roomTaken_.begin(); it != roomTaken_.end();) {
+        if (column >= 0 && it.key() != column) {
+            ++it;
+            continue;
+        }
+        setColumnWidth(it.key(), qMax(1, columnWidth(it.key()) - it.value()));
+        it = roomTaken_.erase(it);
+    }
+    givingRoom_ = was;
+}
+
+int LineGrid::widthForTexts(int column) const
+{
+    // As the cells and headings lay their texts out: in fractions of a pixel (a text wider by one
+    // is elided), within the item's margins and the grid line the cell gives up.
+    QStyle* style = this->style();
+    const QHeaderView* header = horizontalHeader();
+    auto advance = [](const QFont& font, const QString& text) {
+        return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+    };
+    const QString caption = model_.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().trimmed();
+    int needed = caption.isEmpty() ? 0
+                                   : advance(header->font(), caption)
+                                         + 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0);
+    // The current cell of a button column shows its text beside the button, and any cell may
+    // become current.
+    const int cellHeight = verticalHeader()->defaultSectionSize() - (showGrid() ? 1 : 0);
+    const int button = model_.column(column).button ? LineGridDelegate::buttonWidth(QRect(0, 0, 1, cellHeight)) : 0;
+    for (int r = 0; r < model_.rowCount(); ++r) {
+        if (isRowHidden(r))
+            continue;
+        const QModelIndex index = model_.index(r, column);
+        const QString text = index.data(Qt::DisplayRole).toString().trimmed();
+        if (text.isEmpty())
+            continue;
+        const QVariant own = index.data(Qt::FontRole);
+        needed = qMax(needed, advance(own.isValid() ? own.value<QFont>() : font(), text) + margins + button);
+    }
+    return needed;
+}
+
+void LineGrid::askForRoom(const QList<int>& kept)
+{
+    // At the program's window font the columns' widths are as designed, and the grid as wide as
+    // its window makes it.
+    const QScreen* screen = this->screen();
+    const qreal scale =
+        QFontMetricsF(font()).averageCharWidth() / QFontMetricsF(ProgramWindowFont()).averageCharWidth();
+    int wanted = 0;
+    if (scale > 1 && screen && isVisible()) {
+        wanted = 2 * frameWidth() + (verticalHeader()->isHidden() ? 0 : verticalHeader()->width());
+        if (verticalScrollBar()->isVisible())
+            wanted += verticalScrollBar()->width();
+        for (int c = 0; c < model_.columnCount(); ++c)
+            if (!isColumnHidden(c))
+                wanted += kept.contains(c) ? columnWidth(c) : qMax(columnWidth(c), widthForTexts(c));
+        // Within the screen, beside what the window holds besides the grid.
+        const int besides = window()->frameGeometry().width() - width();
+        wanted = qMin(wanted, screen->availableGeometry().width() - besides);
+    }
+    if (wanted > width() || (wanted < minimumWidth() && minimumWidth() > 0))
+        setMinimumWidth(qMax(0, wanted));
+}
+
+void LineGrid::takeRoom()
+{
+    if (!takesRoom_ || bulk_ > 0 || !isVisible())
+        return;
+    // The user holds a heading (dragging its edge): the room is shared out once it is let go,
+    // so that the columns before it stand still meanwhile.
+    if (headerHeld_) {
+        queueTakeRoom(100);
+        return;
+    }
+    giveBackRoom();
+    const QList<int> kept = KeptColumnWidths(this);
+    // Not while lines are typed: the window would widen under the typist's hands.
+    if (std::exchange(askPending_, false))
+        askForRoom(kept);
+    int room = viewport()->width() - horizontalHeader()->length();
+    if (room <= 0)
+        return;
+    QList<int> order;
+    if (roomFirst_ >= 0 && roomFirst_ < model_.columnCount())
+        order << roomFirst_;
+    for (int v = 0; v < horizontalHeader()->count(); ++v)
+        if (const int c = horizontalHeader()->logicalIndex(v); c != roomFirst_)
+            order << c;
+    const ProgramColumnWidths byProgram;
+    givingRoom_ = true;
+    for (int c : order) {
+        if (room <= 0)
+            break;
+        if (isColumnHidden(c) || kept.contains(c) || columnWidth(c) <= 0)
+            continue;
+        const int lacking = widthForTexts(c) - columnWidth(c);
+        if (lacking <= 0)
+            continue;
+        const int taken = qMin(lacking, room);
+        setColumnWidth(c, columnWidth(c) + taken);
+        roomTaken_.insert(c, taken);
+        room -= taken;
+    }
+    givingRoom_ = false;
+}
 
 void LineGrid::setAllowAddNew(bool allow) { model_.setNewRowShown(allow); }
 
@@ -356,8 +520,14 @@ void LineGrid::showPopupList(const QString& name, int column, double leftOffsetT
         const QRect available = screen->availableGeometry();
         area &= QRect(host->mapFromGlobal(available.topLeft()), available.size());
     }
+    // At least as wide as its longest entry, with the scroll bar its rows need: a larger font's
+    // entries are wider than the width the window gives.
+    const int height = rows * rowHeight;
+    int width = list->sizeHintForColumn(0) + 2 * list->frameWidth();
+    if (list->count() > 0 && list->count() * list->sizeHintForRow(0) > height - 2 * list->frameWidth())
+        width += list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
     list->setGeometry(PopupListPlace(QRect(rowTop, QSize(1, rowHeight)), rowTop.x() + TwipsToPixels(leftOffsetTwips),
-                                     QSize(TwipsToPixels(widthTwips), rows * rowHeight), area));
+                                     QSize(qMax(TwipsToPixels(widthTwips), width), height), area));
     list->raise();
     list->show();
     list->setFocus();
@@ -456,6 +626,11 @@ bool LineGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
 
 void LineGrid::timerEvent(QTimerEvent* event)
 {
+    if (event->timerId() == roomTimer_.timerId()) {
+        roomTimer_.stop();
+        takeRoom();
+        return;
+    }
     if (event->timerId() == clickEdit_.timerId()) {
         clickEdit_.stop();
         if (state() != EditingState && currentIndex().isValid())
@@ -601,8 +776,35 @@ void LineGrid::contextMenuEvent(QContextMenuEvent* event)
     emit popupMenuRequested(event->globalPos());
 }
 
+bool LineGrid::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Resize)
+        queueTakeRoom();
+    return QTableView::viewportEvent(event);
+}
+
+void LineGrid::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        queueTakeRoom(0, true);
+    QTableView::changeEvent(event);
+}
+
+void LineGrid::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    queueTakeRoom(0, true);
+}
+
 bool LineGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == horizontalHeader()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            headerHeld_ = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            headerHeld_ = false;
+        return QTableView::eventFilter(watched, event);
+    }
     auto* list = qobject_cast<QListWidget*>(watched);
     if (list && popups_.value(list->objectName()) == list) {
         if (event->type() == QEvent::FocusOut) {

@@ -32,7 +32,9 @@
 //   where they would not fit in the window or on the screen), hidden when they lose the focus;
 //   Home and End go to their first and last entry, also when none is chosen;
 // - the current cell's text shown beside its button: the text is drawn left of it, and a column
-//   too narrow for both widens when such a cell becomes current or its value changes.
+//   too narrow for both widens when such a cell becomes current or its value changes;
+// - when asked (setColumnsTakeRoom), the room right of the last column goes to the columns that
+//   cut a text of the lines, a larger font's longer texts among them.
 //
 // Does not: know what a column means (the window's handlers do), write to the database, or own
 // the recordset.
@@ -76,6 +78,9 @@ public:
     void setColumnButton(int column, bool button);
     bool hasColumnButton(int column) const;
     void hideAllColumns();
+    // QTableView's, giving back the room a column took before it hides (its width when shown
+    // again is the one it was given).
+    void setColumnHidden(int column, bool hide);
     void setBoldHeadings(bool bold);
     bool boldHeadings() const;
     void setRowHeightTwips(double twips);
@@ -83,6 +88,17 @@ public:
     // The grid layout file's widths and row height (see gridlayout.h).
     bool loadLayout(const QString& name, QString* error = nullptr);
     bool saveLayout(const QString& name);
+    // From now on, a column whose texts the grid cuts takes the room the grid has right of its
+    // last column, as far as the widest text of its lines needs (in a button column with the
+    // button beside it): column first first, then the others from left to right, until the
+    // room is gone. Never more than that room. At a font larger than the program's window font
+    // the grid also asks for that room by its minimum width (within the screen), which its
+    // window's arrangement honours, as its lines are loaded or its columns shown (not as they
+    // are typed). A column the user sized (KeptColumnWidths) keeps its width.
+    // The room taken is the grid's, not the columns': it is given back as the widths are set
+    // or saved, so that the grid layout file keeps the widths the program and the user gave,
+    // whatever the font.
+    void setColumnsTakeRoom(int first);
 
     // The pending new row.
     void setAllowAddNew(bool allow);
@@ -133,8 +149,9 @@ public:
     // A popup list (made at first use, a hidden child of the grid's window, named name).
     QListWidget* popupList(const QString& name);
     // Shows it under the current cell: left = the grid's left + the column's left + offset,
-    // the width and the height (in rows) given; focused. A double-click or Enter on an entry
-    // reports popupListChosen.
+    // the width given (wider when its longest entry needs it, within its window on the screen)
+    // and the height (in rows) given; focused. A double-click or Enter on an entry reports
+    // popupListChosen.
     void showPopupList(const QString& name, int column, double leftOffsetTwips, double widthTwips, int rows);
     void hidePopupLists();
     // Whether w is one of the grid's popup lists (their keys are theirs: Esc hides the list).
@@ -170,6 +187,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void keyboardSearch(const QString& search) override;
@@ -183,6 +203,19 @@ private:
     void fitButtonCell(const QModelIndex& index);
     void beginBulk();
     void endBulk();
+    // The room taken (by column, or by all), given back to the grid; then taken again as the
+    // texts now need it.
+    void giveBackRoom(int column = -1);
+    void takeRoom();
+    // ask: the window may be asked for room too (lines loaded, columns shown, the font changed).
+    void queueTakeRoom(int delayMs = 0, bool ask = false);
+    // At a font larger than the program's window font, the grid asks its window (by its minimum
+    // width) for the room the texts of its columns need, within the screen, the larger font
+    // having made them wider than the widths laid out for the window font. kept: the columns
+    // the user sized, which need no more than they have.
+    void askForRoom(const QList<int>& kept);
+    // The width column needs to show every text of its lines, and its heading, whole.
+    int widthForTexts(int column) const;
     bool emitFunctionKey(QKeyEvent* event);
 
     LineRecordsetModel model_;
@@ -198,5 +231,12 @@ private:
     bool refused_ = false;  // the cell check refused the text of the editor closing now
     QHash<QString, QPointer<QListWidget>> popups_;
     QBasicTimer clickEdit_;                 // a click on the current cell, waiting for a double-click
+    QBasicTimer roomTimer_;                 // the room taken again once the current events are done
+    int roomFirst_ = -1;
+    bool takesRoom_ = false;
+    bool givingRoom_ = false;               // the grid itself sets the widths
+    bool headerHeld_ = false;               // a mouse button went down on the headings
+    bool askPending_ = false;               // the window is to be asked for room
+    QHash<int, int> roomTaken_;             // column -> pixels of room it took
     EditTrigger lastTrigger_ = NoEditTriggers;
 };

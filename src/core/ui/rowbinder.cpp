@@ -1,5 +1,7 @@
 #include "rowbinder.h"
 
+#include "fixedchoices.h"
+
 #include "core/base/apperror.h"
 #include "core/base/textfit.h"
 #include "core/base/datetext.h"
@@ -213,7 +215,7 @@ void RowBinder::showText(QWidget* control, const QString& text)
         if (c->isEditable()) {
             c->setEditText(text);
         } else {
-            c->setCurrentIndex(c->findText(text));
+            c->setCurrentIndex(FixedChoiceIndex(c, text));
         }
     } else if (auto* k = qobject_cast<QCheckBox*>(control)) {
         k->setChecked(text == QLatin1String("1"));

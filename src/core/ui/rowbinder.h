@@ -10,7 +10,9 @@
 //   ParseNumber (the user's locale, its grouping). A blank text stores Null; a text that is no
 //   number leaves the row's value as it was. Dates show as VariantText and read back with
 //   ParseDateText.
-// - Check boxes store True or False; combos store their text (editable ones what is typed).
+// - Check boxes store True or False; combos store their text (editable ones what is typed). A
+//   drop-down list shows the entry that stands for the field's text (FixedChoiceIndex), none
+//   when no entry does.
 // - Leaving a text box tidies it (setTidyOnLeave, on by default): a numeric box that is blank
 //   becomes "0", one that is no number becomes "0" with a beep (numberRefused); another box
 //   that is blank after trimming becomes empty; a number edited in a box with a format is

@@ -1266,6 +1266,9 @@ int DesignedRowHeight(const QTableView* grid)
     return grid->property(FittedRowHeight).toInt() == now ? grid->property(LaidOutRowHeight).toInt() : now;
 }
 
+ProgramColumnWidths::ProgramColumnWidths() : was_(std::exchange(fittingColumns, true)) {}
+ProgramColumnWidths::~ProgramColumnWidths() { fittingColumns = was_; }
+
 void KeepColumnWidth(QTableView* grid, int column)
 {
     QList<int> kept = KeptColumnWidths(grid);

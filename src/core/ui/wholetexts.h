@@ -86,3 +86,17 @@ int DesignedRowHeight(const QTableView* grid);
 QList<int> KeptColumnWidths(const QTableView* grid);
 void SetKeptColumnWidths(QTableView* grid, const QList<int>& columns);
 void KeepColumnWidth(QTableView* grid, int column);
+
+// While one lives, the widths set on grid columns are the program's, whatever mouse button is
+// down (a window a double-click opened sees its button down until the release comes): none is
+// taken for a drag of the user's.
+class ProgramColumnWidths {
+public:
+    ProgramColumnWidths();
+    ~ProgramColumnWidths();
+    ProgramColumnWidths(const ProgramColumnWidths&) = delete;
+    ProgramColumnWidths& operator=(const ProgramColumnWidths&) = delete;
+
+private:
+    bool was_;
+};

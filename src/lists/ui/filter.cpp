@@ -9,6 +9,7 @@
 #include "core/data/dialect.h"
 #include "core/ui/calendar.h"
 #include "core/ui/combos.h"
+#include "core/ui/fixedchoices.h"
 #include "core/ui/windowplacement.h"
 
 #include <QApplication>
@@ -77,12 +78,13 @@ Filter::Filter(QWidget* parent) : QDialog(parent)
         connect(c, &QCheckBox::toggled, this, [this] { applyCheckRule(); });
         return c;
     };
-    auto combo = [this](const char* name, const QStringList& items, bool editable = true) {
+    // The operators are the clauses the filter knows how to build: nothing else can be typed.
+    auto combo = [this](const char* name, const QStringList& items) {
         auto* c = new QComboBox(this);
         c->setObjectName(name);
-        c->setEditable(editable);
         c->addItems(items);
         c->setCurrentIndex(-1);
+        SetFixedChoices(c);
         return c;
     };
     auto box = [this](const char* name) {
@@ -126,7 +128,7 @@ Filter::Filter(QWidget* parent) : QDialog(parent)
     cmbGroup = combo("cmbGroup", textOps);
     txtGroup = box("txtGroup");
     chkStatus = check("chkStatus", "Status:");
-    cmbStatus = combo("cmbStatus", {}, false);
+    cmbStatus = combo("cmbStatus", {});
     Label2 = label("Label2", "");
     cmdOK = new QPushButton("OK", this);
     cmdOK->setObjectName("cmdOK");
@@ -301,12 +303,8 @@ FilterCriteria Filter::criteria() const
 
 void Filter::setCriteria(const FilterCriteria& c)
 {
-    auto setCombo = [](QComboBox* combo, const QString& text) {
-        const int i = combo->findText(text);
-        combo->setCurrentIndex(i);
-        if (combo->isEditable())
-            combo->setEditText(text);
-    };
+    // An operator stored as typed by an older version ("like") chooses its entry.
+    auto setCombo = [](QComboBox* combo, const QString& text) { combo->setCurrentIndex(FixedChoiceIndex(combo, text)); };
     chkLocation->setChecked(c.chkLocation);
     setCombo(cmbLocation, c.cmbLocation);
     txtLocation->setText(c.txtLocation);

@@ -19,6 +19,7 @@
 #include "core/shareddb.h"
 #include "core/ui/combos.h"
 #include "core/ui/commondlg.h"
+#include "core/ui/fixedchoices.h"
 #include "core/ui/linegrid.h"
 #include "core/ui/mainwindowinterface.h"
 #include "core/ui/picturefield.h"
@@ -245,11 +246,14 @@ void ProduDet::buildControls()
     auto* txtYourCost = lineEdit(Frame2, "txtYourCost", 1240, 480, 1300);
     label(Frame2, "lblListPrice", "Vendors Price:", 120, 860);
     auto* txtListPrice = lineEdit(Frame2, "txtListPrice", 1240, 820, 1300);
-    cmbMethodList = combo(Frame2, "cmbMethodList", 2700, 820, 2100, true);
+    // The price methods are the Calculate command's choices: nothing else can be typed.
+    cmbMethodList = combo(Frame2, "cmbMethodList", 2700, 820, 2100, false);
+    SetFixedChoices(cmbMethodList);
     auto* txtPercentList = lineEdit(Frame2, "txtPercentList", 4900, 820, 1000);
     label(Frame2, "lblSalesPrice", "Sales Price:", 120, 1200);
     auto* txtSalesPrice = lineEdit(Frame2, "txtSalesPrice", 1240, 1160, 1300);
-    cmbMethodSales = combo(Frame2, "cmbMethodSales", 2700, 1160, 2100, true);
+    cmbMethodSales = combo(Frame2, "cmbMethodSales", 2700, 1160, 2100, false);
+    SetFixedChoices(cmbMethodSales);
     auto* txtPercentSales = lineEdit(Frame2, "txtPercentSales", 4900, 1160, 1000);
     auto* calculate = button(Frame2, "Command1", "&Calculate", 6020, 480, 1380);
     auto* chkTaxInv = checkBox(Frame2, "chkTaxInv", "Tax Invoice", 6020, 860, 1400);

@@ -16,6 +16,7 @@
 #include "core/ui/appprinter.h"
 #include "core/ui/calendar.h"
 #include "core/ui/combos.h"
+#include "core/ui/fixedchoices.h"
 #include "core/ui/commondlg.h"
 #include "core/ui/formtools.h"
 #include "core/ui/mainwindowinterface.h"
@@ -172,8 +173,8 @@ void ReportListDin::buildControls()
     lblLocation->hide();
     cmbLocation = new QComboBox(Frame1);
     cmbLocation->setObjectName("cmbLocation");
-    cmbLocation->setEditable(true);
-    cmbLocation->setInsertPolicy(QComboBox::NoInsert);
+    // Only a chosen location counts: typed text chose none, but showed.
+    SetFixedChoices(cmbLocation);
     place(cmbLocation, 2640, 0, 2148, 315);
     cmbLocation->hide();
 

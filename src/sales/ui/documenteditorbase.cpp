@@ -13,6 +13,7 @@
 #include "core/shareddb.h"
 #include "core/ui/calendar.h"
 #include "core/ui/combos.h"
+#include "core/ui/fixedchoices.h"
 #include "core/ui/formtools.h"
 #include "core/ui/linegrid.h"
 #include "core/ui/listselect.h"
@@ -127,9 +128,8 @@ DocumentEditorBase::DocumentEditorBase(QWidget* parent) : QDialog(parent)
 
     cmbTemplate_ = new QComboBox(picture3_);
     cmbTemplate_->setObjectName("cmbTemplate");
-    cmbTemplate_->setEditable(true);
-    cmbTemplate_->setInsertPolicy(QComboBox::NoInsert);
-    cmbTemplate_->installEventFilter(this);
+    // A template is chosen from the kind's templates; a typed name chose none, but showed.
+    SetFixedChoices(cmbTemplate_);
     ColourWhileFocused(cmbTemplate_, BgrToColor(TemplateFocusColour));
     connect(cmbTemplate_, &QComboBox::activated, this, [this] { cmbTemplate_Click(); });
 
@@ -195,18 +195,20 @@ void DocumentEditorBase::arrangePanels()
     // Once a larger font made a panel larger than designed, the client is never smaller than
     // its panels need: nothing then lies under the status line or beyond the window's edge (a
     // pixel more for the rounding of each place), and the grid keeps room for its headings and
-    // three lines. At the designed sizes the window may be made as small as the user likes.
+    // three lines, and for its columns' texts (its minimum width). At the designed sizes the
+    // window may be made as small as the user likes.
     const bool grown = sizes.statusHeight > sizes_.statusHeight || sizes.toolBarHeight > sizes_.toolBarHeight
                        || sizes.headerHeight > sizes_.headerHeight || sizes.gridToolBarHeight > sizes_.gridToolBarHeight
                        || sizes.commentsHeight > sizes_.commentsHeight || sizes.commentsWidth > sizes_.commentsWidth
                        || frame3_->minimumWidth() > px(1000) || frame1_->minimumWidth() > 0
-                       || picture3_->minimumWidth() > 0 || picture1_->minimumWidth() > 0;
+                       || picture3_->minimumWidth() > 0 || picture1_->minimumWidth() > 0 || grid_->minimumWidth() > 0;
     if (!grown) {
         client_->setMinimumSize(0, 0);
         return;
     }
     const double width = std::max({least(picture3_, 0, false), least(picture1_, 0, false), least(status_, 0, false),
                                    least(frame1_, 0, false) + rules_.headerWidthLess,
+                                   least(grid_, 0, false) + rules_.headerWidthLess,
                                    rules_.headerLeft + sizes.commentsWidth + 10 + least(frame3_, 1000, false) + 20});
     const int lines = 2 * grid_->frameWidth() + grid_->horizontalHeader()->sizeHint().height()
                       + 3 * grid_->verticalHeader()->defaultSectionSize();
@@ -568,18 +570,6 @@ void DocumentEditorBase::cmbTemplate_Click()
     SetDirty(true);
 }
 
-void DocumentEditorBase::templateFocusIn() { rememberedTemplate_ = cmbTemplate_->currentIndex(); }
-
-void DocumentEditorBase::templateFocusOut()
-{
-    const int typed = FindComboText(cmbTemplate_, cmbTemplate_->currentText());
-    if (cmbTemplate_->currentIndex() >= 0 && typed >= 0)
-        return;
-    // A typed name that is no template: the previous choice again, as if chosen.
-    cmbTemplate_->setCurrentIndex(rememberedTemplate_);
-    cmbTemplate_Click();
-}
-
 void DocumentEditorBase::cmdSettingPro_Click()
 {
     const int chosen = cmbTemplate_->currentIndex();
@@ -770,16 +760,6 @@ bool DocumentEditorBase::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == client_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
         arrangePanels();
-        return false;
-    }
-    if (watched == cmbTemplate_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        // A pop-up list takes the focus for a moment; that is no leaving.
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-            if (event->type() == QEvent::FocusIn)
-                templateFocusIn();
-            else
-                templateFocusOut();
-        }
         return false;
     }
     if (event->type() == QEvent::KeyPress && escFilter_) {

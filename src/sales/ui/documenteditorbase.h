@@ -21,7 +21,7 @@
 // - Page Options: the captions and tax keys stored, the kind's print options (frmProperties)
 //   shown; after OK the stored tax defaults are taken into the document, which then counts as
 //   changed (Cancel changes nothing);
-// - the template combo (choice, focus colours, typed text put back) and the Options button
+// - the template combo (a choice of the kind's templates, focus colours) and the Options button
 //   through the openers registry;
 // - ApplyScreenTemplate: the document's screen template through the window's item table, then
 //   the window's fixed grid set-up and the saved grid layout;
@@ -321,8 +321,6 @@ protected:
 
 private:
     void setReadOnly(bool readOnly);
-    void templateFocusIn();
-    void templateFocusOut();
 
     RowBinder* binder_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
@@ -345,5 +343,4 @@ private:
     bool loadFailed_ = false;
     bool focusedOnce_ = false;
     bool escFilter_ = false;
-    int rememberedTemplate_ = -1;
 };

@@ -11,6 +11,7 @@
 #include "core/data/recordset.h"
 #include "core/shareddb.h"
 #include "core/ui/combos.h"
+#include "core/ui/fixedchoices.h"
 #include "core/ui/formtools.h"
 #include "core/ui/linegrid.h"
 #include "core/ui/vendorstock.h"
@@ -121,6 +122,8 @@ void Invoice::buildControls()
                                              headerValue(QStringLiteral("InvNomer")));
     };
     lineCommands_ = new LineCommands(grid, SalesLineColumns(), hooks, this);
+    // Descriptions are the longest texts of the lines: they take the grid's spare room first.
+    grid->setColumnsTakeRoom(SalesLineColumns().description);
     lineCommands_->connectGrid();
     connect(grid, &LineGrid::popupListChosen, this, [this](const QString& name, int) {
         if (name == QLatin1String("List1"))
@@ -302,7 +305,9 @@ void Invoice::buildComments()
 {
     QWidget* f = frame4();
     PlaceTwips(lblLabels(20), 60, 60, 1100);
-    cmbComments_ = MakeLookupCombo(f, "cmbComments");
+    // The standard comments to put into the comments box: typed text there went nowhere.
+    cmbComments_ = MakeLookupCombo(f, "cmbComments", false);
+    SetFixedChoices(cmbComments_);
     SetFreeTextEntries(cmbComments_);
     PlaceTwips(cmbComments_, 1200, 40, 2900);
     PlaceTwips(MakeCommandButton(f, "cmdEditComments", "Edit"), 4150, 40, 650);

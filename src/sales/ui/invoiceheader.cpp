@@ -9,6 +9,7 @@
 #include "core/data/recordset.h"
 #include "core/lookups.h"
 #include "core/ui/combos.h"
+#include "core/ui/fixedchoices.h"
 #include "core/ui/lookupeditors.h"
 #include "core/ui/openers.h"
 #include "core/ui/rowbinder.h"
@@ -284,7 +285,7 @@ void Invoice::cmbComments_Click()
         setHeaderValue(QStringLiteral("Comments"), editor.name);
         FillCommentsCombo(cmbComments_);
         setHeaderValue(QStringLiteral("Comments"), editor.name);
-        cmbComments_->setEditText(editor.name);
+        cmbComments_->setCurrentIndex(FixedChoiceIndex(cmbComments_, editor.name));
         SetDirty(true);
     } catch (const std::exception& e) {
         ShowErrorBox(ErrorDescription(e));

@@ -15,6 +15,7 @@
 #include "core/numbering.h"
 #include "core/shareddb.h"
 #include "core/ui/combos.h"
+#include "core/ui/fixedchoices.h"
 #include "core/ui/formtools.h"
 #include "core/ui/linegrid.h"
 #include "core/ui/listselect.h"
@@ -164,6 +165,8 @@ void InvoiceO::buildControls()
         grdDataGrid()->lineModel()->setValue(row, C::InvNomer, headerValue(QStringLiteral("InvNomer")));
     };
     lineCommands_ = new LineCommands(grid, WorkOrderLineColumns(), hooks, this);
+    // Descriptions are the longest texts of the lines: they take the grid's spare room first.
+    grid->setColumnsTakeRoom(WorkOrderLineColumns().description);
 
     connect(grid, &LineGrid::beforeColEdit, this,
             [this](int row, int column, bool* cancel) { grdDataGrid_BeforeColEdit(row, column, cancel); });
@@ -266,7 +269,9 @@ void InvoiceO::buildHeader()
     connect(customerButton, &QPushButton::clicked, this, [this] { cmdCustomer_Click(); });
     cmbSalesPerson_ = MakeLookupCombo(f, "cmbSalesPerson");
     cmbWarehouseD_ = MakeLookupCombo(f, "cmbWarehouseD");
-    cmbCustomer_ = MakeLookupCombo(f, "cmbCustomer");
+    // Kept out of view and never filled: nothing typed into it may show or count.
+    cmbCustomer_ = MakeLookupCombo(f, "cmbCustomer", false);
+    SetFixedChoices(cmbCustomer_);
     cmbCustomer_->hide();
     const struct {
         const char* name;

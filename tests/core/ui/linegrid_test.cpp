@@ -4,9 +4,12 @@
 // lists under the current cell.
 #include "core/ui/linegrid.h"
 
+#include "core/appstate.h"
+#include "core/base/inifile.h"
 #include "core/base/twips.h"
 #include "core/data/recordset.h"
 #include "core/doclines.h"
+#include "core/ui/wholetexts.h"
 #include "support/localescope.h"
 #include "support/celltyping.h"
 #include "support/modeltester.h"
@@ -18,7 +21,9 @@
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -369,6 +374,79 @@ TEST_P(LineGridTest, TheCurrentCellsTextIsNotUnderItsButton)
     grid->lineModel()->setValue(1, 3, QStringLiteral("31 Dec 2026"));
     EXPECT_GE(grid->cellButtonRect(grid->model()->index(1, 3)).left() - grid->visualRect(grid->model()->index(1, 3)).left(),
               text);
+}
+
+// Columns whose texts the grid cuts take the room right of its last column: the first named
+// before the others, each as far as its texts need (a button column's with the button beside
+// them), never beyond the room. A column the user sized keeps its width. Hidden and shown again,
+// or saved, a column has the width it was given, without the room taken.
+TEST_P(LineGridTest, ColumnsTakeTheRoomTheirTextsNeed)
+{
+    grid->setFont(ProgramWindowFont()); // a larger font would make the grid ask for room too
+    // Free text, which the fitting of a window's texts leaves to the grid (this process may have
+    // installed it: the widths it gives the headings are the columns' own), and widths set as
+    // the program's whatever mouse button a test before left down.
+    const QString longNote = QStringLiteral("Set M4 Größe lang");
+    const QString longCode = QStringLiteral("W W W W");
+    grid->lineModel()->setValue(0, 3, longNote);
+    grid->lineModel()->setValue(1, 1, longCode);
+    grid->setCurrentCell(0, 1);
+    const ProgramColumnWidths byProgram;
+    for (int c : {1, 2, 3}) {
+        grid->setColumnCaption(c, QString()); // no heading that such a fitting would widen for
+        grid->setColumnWidth(c, 30);
+    }
+    auto settle = [] {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    };
+    settle();
+    const int code0 = grid->columnWidth(1);
+    const int number0 = grid->columnWidth(2);
+    const int note0 = grid->columnWidth(3);
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
+    auto needs = [&](const QString& text, bool button) {
+        return int(std::ceil(QFontMetricsF(grid->font()).horizontalAdvance(text))) + margins
+               + (button ? grid->cellButtonRect(grid->model()->index(0, 1)).width() : 0);
+    };
+    const int note = needs(longNote, false);
+    const int code = needs(longCode, true);
+    ASSERT_GT(note, note0 + 10);
+    grid->setColumnsTakeRoom(3);
+    settle();
+    EXPECT_EQ(grid->columnWidth(3), note);
+    EXPECT_EQ(grid->columnWidth(1), code);
+    EXPECT_EQ(grid->columnWidth(2), number0) << "its numbers show whole";
+
+    // Too little room: the note first takes what there is.
+    const int little = note - note0 - 10;
+    window.resize(window.width() + code0 + number0 + note0 + little - grid->viewport()->width(), window.height());
+    settle();
+    EXPECT_EQ(grid->columnWidth(3), note0 + little);
+    EXPECT_EQ(grid->columnWidth(1), code0);
+    EXPECT_EQ(grid->horizontalHeader()->length(), grid->viewport()->width());
+
+    window.resize(600, 300);
+    SetKeptColumnWidths(grid, {3});
+    grid->setColumnWidth(1, code0); // the program's width again
+    settle();
+    EXPECT_EQ(grid->columnWidth(3), note0) << "the user's width";
+    EXPECT_EQ(grid->columnWidth(1), code);
+
+    SetKeptColumnWidths(grid, {});
+    grid->setColumnsTakeRoom(3);
+    settle();
+    ASSERT_EQ(grid->columnWidth(3), note);
+    grid->setColumnHidden(3, true);
+    grid->setColumnHidden(3, false);
+    EXPECT_EQ(grid->columnWidth(3), note0) << "shown again";
+    settle();
+    EXPECT_EQ(grid->columnWidth(3), note);
+    ASSERT_TRUE(grid->saveLayout(QStringLiteral("Room")));
+    EXPECT_EQ(IniFile::load(GridIniPath()).value(QStringLiteral("GridColumnRoom"), QStringLiteral("Column3")),
+              QString::number(std::lround(PixelsToTwips(note0))));
+    settle();
+    EXPECT_EQ(grid->columnWidth(3), note) << "the room taken again";
 }
 
 TEST(PopupListPlace, UnderTheRowElseMovedOrAboveWithinTheArea)

@@ -302,7 +302,7 @@ TEST_P(MasterListPaneTest, FindFilterAndTheItemGroup)
 
     WhenModalIs<Filter>([](Filter* f) {
         f->chkName->setChecked(true);
-        f->cmbName->setEditText("=");
+        QTest::keyClicks(f->cmbName, "=");
         f->txtName->setText(QString::fromUtf8("ó briain & sons"));
         f->cmdOK->click();
     });

@@ -93,7 +93,7 @@ TEST_P(FilterWindowTest, ShownOkSavesAndCancelKeeps)
         ASSERT_TRUE(QTest::qWaitForWindowActive(f));
         f->chkTotal->setChecked(true);
         f->chkBalance->setChecked(true);
-        f->cmbBalance->setEditText(">");
+        QTest::keyClicks(f->cmbBalance, ">");
         f->txtBalance->setFocus();
         QTest::keyClicks(f->txtBalance, "12a");
         f->cmbBalance->setFocus(); // leaving the box clears a value that is no number

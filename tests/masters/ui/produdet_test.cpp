@@ -357,6 +357,50 @@ TEST_P(ItemEditorTest, CalculateFillsThePricesAndNamesAMarginItCannotUse)
     EXPECT_EQ(prompts(), QStringList{"The Sales Price was not calculated: a margin must be below 100. It keeps its value."});
 }
 
+// The price methods are the Calculate command's choices and nothing else: typed keys choose the
+// first method they begin, also in the open list ("m9" keeps Manual, the first method an "m"
+// begins, and shows no "m9"; "mar" Margin); what the combos show is what is stored, and shown
+// again. An item stored with "Manual" (as a new item starts) shows the vendor price's "Manual ".
+TEST_P(ItemEditorTest, APriceMethodTakesOnlyItsMethodsAndStoresWhatItShows)
+{
+    exec("update Product set MethodList = 'Manual', MethodSales = 'Manual' where ProductKey = 1");
+    ProduDet& w = open(1);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QComboBox* list = child<QComboBox>("cmbMethodList");
+    QComboBox* sales = child<QComboBox>("cmbMethodSales");
+    EXPECT_EQ(list->currentText(), "Manual ");
+    EXPECT_EQ(sales->currentText(), "Manual");
+    EXPECT_FALSE(okEnabled());
+
+    sales->setFocus();
+    QTest::keyClicks(sales, "m9");
+    EXPECT_EQ(sales->currentText(), "Manual");
+    EXPECT_EQ(sales->lineEdit(), nullptr) << "no box to type into";
+    EXPECT_FALSE(okEnabled()) << "nothing chosen anew";
+    QTest::keyClicks(sales, "mar");
+    EXPECT_EQ(sales->currentText(), "Margin from Cost");
+    EXPECT_EQ(w.Binder()->value("MethodSales").toString(), "Margin from Cost");
+    EXPECT_TRUE(okEnabled());
+
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(list->view()->isVisible()) << "the list opened";
+    QTest::keyClicks(list->view(), "%");
+    EXPECT_EQ(list->view()->currentIndex().data().toString(), "% Markup from Cost");
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    EXPECT_EQ(list->currentText(), "% Markup from Cost");
+
+    w.cmdOK_Click();
+    ASSERT_TRUE(w.pbNeedSave) << prompts().join('/').toStdString();
+    EXPECT_EQ(rows("select MethodList, MethodSales from Product where ProductKey = 1"),
+              QStringList{"% Markup from Cost|Margin from Cost"});
+    open(1);
+    EXPECT_EQ(child<QComboBox>("cmbMethodList")->currentText(), "% Markup from Cost");
+    EXPECT_EQ(child<QComboBox>("cmbMethodSales")->currentText(), "Margin from Cost");
+}
+
 TEST_P(ItemEditorTest, ClosingAfterAnEditAsksAndAfterOKDoesNot)
 {
     ProduDet& w = open(1);

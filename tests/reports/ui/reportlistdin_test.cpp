@@ -344,15 +344,21 @@ TEST_P(ReportWizardTest, TheLocationReportOffersLocationsAndNoGroups)
     EXPECT_EQ(w.LocationKey, 2);
     EXPECT_EQ(section("Inventory Location Report", "Location"), "2");
 
-    // Typed text chooses no location: all of them, and none stored.
-    w.cmbLocation->setEditText("Back");
+    // Typed letters choose the first location they begin, none other: "<" all of them, as the
+    // report's filter line says; letters no location begins change nothing.
+    QTest::keyClicks(w.cmbLocation, "<");
+    QTest::keyClicks(w.cmbLocation, "zq");
+    EXPECT_EQ(w.cmbLocation->currentText(), "<All locations>");
     w.chkFilter->setChecked(true);
     print([](ReportViewer& v) {
         EXPECT_EQ(column(v, 2), "5,90,3");
-        EXPECT_EQ(ControlTexts(v, "Section4", "lblReportFilter"), QStringList{"Back  On Hand > 0;"});
+        EXPECT_EQ(ControlTexts(v, "Section4", "lblReportFilter"), QStringList{"<All locations>  On Hand > 0;"});
     });
     EXPECT_EQ(w.LocationKey, 0);
-    EXPECT_EQ(section("Inventory Location Report", "Location"), "2");
+    QTest::keyClicks(w.cmbLocation, "ba");
+    EXPECT_EQ(w.cmbLocation->currentText(), "Back store");
+    print();
+    EXPECT_EQ(w.LocationKey, 2);
 
     // Choosing the report again restores the location.
     choose("Inventory Report");

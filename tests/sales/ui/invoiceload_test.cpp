@@ -11,11 +11,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -315,7 +315,7 @@ TEST_P(InvoiceLoadTest, SerialItemOnANewDocumentReplacesTheHeadings)
 }
 
 // The template combo: another template lays the document out anew and marks it changed; the
-// separator keeps the template; a typed name that is no template puts the choice back; a row
+// separator keeps the template; typed letters choose the first template they begin; a row
 // deleted meanwhile keeps the columns and still gets the fixed set-up.
 TEST_P(InvoiceLoadTest, TemplateCombo)
 {
@@ -337,16 +337,21 @@ TEST_P(InvoiceLoadTest, TemplateCombo)
     EXPECT_EQ(combo->currentText(), "Invoice B");
     EXPECT_TRUE(w->isDirty());
 
-    // Typed text that names no template: the previous choice again, applied as if chosen.
+    // Typed letters choose the first template they begin, applied as if chosen; letters that
+    // begin none change nothing and show nowhere.
     w->SetDirty(false);
-    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(combo, &in);
-    combo->setEditText("No such");
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(combo, &out);
+    QTest::keyClicks(combo, "xyz");
     EXPECT_EQ(combo->currentText(), "Invoice B");
     EXPECT_EQ(ToLong(w->rs()->value("TemplateKey")), 2);
+    EXPECT_FALSE(w->isDirty());
+    QTest::keyClicks(combo, "inv");
+    EXPECT_EQ(combo->currentText(), "Invoice A");
+    EXPECT_EQ(ToLong(w->rs()->value("TemplateKey")), 1);
+    EXPECT_NE(child<QLabel>(*w, "lblCaption")->text(), "Bill");
     EXPECT_TRUE(w->isDirty());
+    QTest::keyClicks(combo, "invoice b");
+    EXPECT_EQ(combo->currentText(), "Invoice B");
+    EXPECT_EQ(ToLong(w->rs()->value("TemplateKey")), 2);
 
     // The row deleted meanwhile: the columns as they were, the fixed widths again.
     exec("delete from Template where PKey = 2");
