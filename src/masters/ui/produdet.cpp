@@ -370,10 +370,11 @@ void ProduDet::buildControls()
         if (loaded_)
             setChanged(true);
     });
-    // A field combo left empty holds a single blank.
+    // A field combo left empty holds a single blank. A stored value the combo does not offer (an
+    // earlier version let any text be typed) shows as no choice and stays until one is chosen.
     connect(binder_, &RowBinder::left, this, [this](const QString& field, QWidget* control) {
         auto* c = qobject_cast<QComboBox*>(control);
-        if (c && c->currentText().isEmpty())
+        if (c && c->currentText().isEmpty() && NzText(binder_->value(field)).toString().trimmed().isEmpty())
             binder_->setValue(field, QStringLiteral(" "));
     });
     connect(cmdOK, &QPushButton::clicked, this, &ProduDet::cmdOK_Click);

@@ -401,6 +401,36 @@ TEST_P(ItemEditorTest, APriceMethodTakesOnlyItsMethodsAndStoresWhatItShows)
     EXPECT_EQ(child<QComboBox>("cmbMethodSales")->currentText(), "Margin from Cost");
 }
 
+// A method stored that the combo does not offer (one an earlier version let be typed) shows as no
+// choice and stays stored through the first activation's walk over the combos and an OK; choosing
+// a method replaces it.
+TEST_P(ItemEditorTest, AStoredMethodTheComboDoesNotOfferStaysUntilOneIsChosen)
+{
+    exec("update Product set MethodList = 'm9', MethodSales = 'm9' where ProductKey = 1");
+    ProduDet& w = open(1);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QComboBox* sales = child<QComboBox>("cmbMethodSales");
+    EXPECT_EQ(sales->currentIndex(), -1);
+    type("txtSerial", "X-200");
+    w.cmdOK_Click();
+    ASSERT_TRUE(w.pbNeedSave) << prompts().join('/').toStdString();
+    EXPECT_EQ(rows("select MethodList, MethodSales, Serial from Product where ProductKey = 1"),
+              QStringList{"m9|m9|X-200"});
+
+    ProduDet& again = open(1);
+    again.show();
+    QApplication::setActiveWindow(&again);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&again));
+    QComboBox* list = child<QComboBox>("cmbMethodList");
+    list->setFocus();
+    QTest::keyClicks(list, "%");
+    again.cmdOK_Click();
+    EXPECT_EQ(rows("select MethodList, MethodSales from Product where ProductKey = 1"),
+              QStringList{"% Markup from Cost|m9"});
+}
+
 TEST_P(ItemEditorTest, ClosingAfterAnEditAsksAndAfterOKDoesNot)
 {
     ProduDet& w = open(1);
