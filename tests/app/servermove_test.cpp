@@ -382,9 +382,9 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
     const Login noRights = desk({});
     const Login selectOnly = desk({"GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1"});
     const Login noSequences = desk({"GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1"});
-    const auto mayNot = [&](const Login& l, const char* first) {
+    const auto mayNot = [&](const Login& l, const QString& lacks) {
         return "The user \"" + l.user + "\" may not read and write the tables of the database \"" + shop.database
-               + "\" on the server " + PgServerLogin{server, {}, {}}.address() + ": it has no rights on " + first;
+               + "\" on the server " + PgServerLogin{server, {}, {}}.address() + ": it " + lacks;
     };
     // An empty database an administrator made without OWNER: another login's.
     const QString otherLogin = logins.make("sl_t_other_", "CREATEDB");
@@ -424,7 +424,7 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
         {"open: nothing answers", "first", {"--open-server"}, unreachable,
          "The server " + nothing + " does not answer.", "txtServer"},
         {"open: a wrong password", "first", {"--open-server"}, wrongPassword,
-         "The server " + address + " does not let user \"" + shop.user + "\" in to the database \"" + shop.database
+         "The server " + address + " does not let user \"" + shop.user + "\" into the database \"" + shop.database
              + "\": the user name or the password is wrong",
          "txtPassword"},
         {"open: no such database", "fresh", {"--open-server"}, missing,
@@ -452,11 +452,13 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
              + " is made with encoding LATIN1, collation \"C\" and character type \"C\"" + utf8 + movedAway(named("_latin1")),
          "txtDatabase"},
         {"open: a second desk's login without rights on the tables", "fresh", {"--open-server"}, noRights,
-         mayNot(noRights, "table "), "txtUserID"},
+         mayNot(noRights, "has no rights on table "), "txtUserID"},
         {"open: a second desk's login that may only read", "fresh", {"--open-server"}, selectOnly,
-         mayNot(selectOnly, "table "), "txtUserID"},
+         mayNot(selectOnly, "may read but not write table invoice, table invoicedetail, table sorder and "
+                                + QString::number(CatalogTables().size() - 3) + " more, and has no rights on sequence "),
+         "txtUserID"},
         {"open: a second desk's login without rights on the sequences", "fresh", {"--open-server"}, noSequences,
-         mayNot(noSequences, "sequence "), "txtUserID"},
+         mayNot(noSequences, "has no rights on sequence "), "txtUserID"},
         {"new: an empty database of another login's", "first", {"--new-server-database"}, theirs,
          "The database \"" + theirs.database + "\" on the server " + address + " belongs to another login, \""
              + otherLogin + "\": the user \"" + shop.user + "\" may not fill it with the program's tables. It was left "
@@ -468,7 +470,7 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
         {"new: nothing answers", "fresh", {"--new-server-database"}, unreachable,
          "The server " + nothing + " does not answer.", "txtServer"},
         {"new: a wrong password", "first", {"--new-server-database"}, wrongPassword,
-         "The server " + address + " does not let user \"" + shop.user + "\" in to the database \"postgres\"",
+         "The server " + address + " does not let user \"" + shop.user + "\" into the database \"postgres\"",
          "txtPassword"},
         {"new: an empty database of another character type", "first", {"--new-server-database"}, named("_ctype"),
          "The database \"" + shop.database + "_ctype\" on the server " + address
