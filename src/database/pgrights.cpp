@@ -109,10 +109,10 @@ QString PgMissingRightsMessage(Connection& db, const PgServerLogin& login, const
         } else {
             // The owner is the login's member: the login cannot become the owner's in turn.
             const QString owners = namesText(given);
-            how = QStringLiteral("by %1giving it what %2 owns: %2 is a member of the user already, so the user "
-                                 "cannot be made a member of %2, and keeps its way in through the user. In psql:"
-                                 "\n\n%3\n\n%4 REASSIGN OWNED gives the user also the databases %2 owns. Or give the "
-                                 "login that owns the tables.")
+            how = QStringLiteral("by %1giving it what %2 owns, in psql:\n\n%3\n\n%4 %2 is a member of the user "
+                                 "already (so the user cannot be made a member of it) and keeps its way in through the "
+                                 "user; REASSIGN OWNED gives the user also the databases %2 owns. Or give the login "
+                                 "that owns the tables.")
                       .arg(grantable.isEmpty() ? QString()
                                                : QStringLiteral("making it a member of %1 and ").arg(namesText(grantable)),
                            owners, lines, then);
