@@ -2,7 +2,6 @@
 
 #include "schemacatalog.h"
 #include "core/data/connection.h"
-#include "core/data/dialect.h"
 #include "core/data/recordset.h"
 
 namespace {
