@@ -22,6 +22,7 @@
 #include "database/templatefiles.h"
 #include "database/ui/commandsteps.h"
 #include "database/ui/databasecommands.h"
+#include "database/ui/dbselect.h"
 #include "database/versioncheck.h"
 #include "designer/ui/opentemplatedesigner.h"
 #include "fixedprint/ui/printoptionsdialog.h"
@@ -69,6 +70,7 @@ void InstallProgram()
     SetAdminLogin(&ShowAdminLogin);
     SetCaptionHook(&SetMainWindowCaption);
     SetDatabaseOpenedHook([] { ApplyUserRights(MainForm); });
+    SetServerLoginOffer(&OfferServerLogin);
     SetMissingItemQuestion(&AskMissingItem);
     // Import sources: Access (Jet) files are read by the interop library.
     SetJetSourceReader(&OpenJetSource);

@@ -15,6 +15,7 @@
 #include "core/data/sqlitesource.h"
 #include "core/programoptions.h"
 #include "database/pgdatabase.h"
+#include "database/pgrights.h"
 #include "database/versioncheck.h"
 
 #include <QCursor>
@@ -136,6 +137,31 @@ Failure connectCompany(BusyPointer& busy)
         MsgBox(NoProgramTablesMessage(cs.value(QStringLiteral("Initial Catalog")), server.address()),
                Vb::OKOnly | Vb::Exclamation, AppTitle);
         return Failure::Told;
+    }
+    // A desk's own login whose rights were taken (or whose tables changed owner) is told what it
+    // lacks and the line that mends it, as the login window tells it, rather than the first
+    // statement's refusal; the login window is offered, which stores nothing until its OK.
+    if (DbProviderKind == 2) {
+        PgMissingRights lacking;
+        if (ReadPgMissingRights(*DbConnection, &lacking) && !lacking.relations.isEmpty()) {
+            const ConnectionString cs = ConnectionString::parse(DbConnectionString);
+            const PgServerLogin login{cs.value(QStringLiteral("Data Source")), cs.value(QStringLiteral("User ID")),
+                                      cs.value(QStringLiteral("Password"))};
+            const QString database = cs.value(QStringLiteral("Initial Catalog"));
+            const ServerLoginOfferFn offer = CurrentServerLoginOffer();
+            busy.restore();
+            MsgBox(PgMissingRightsMessage(*DbConnection, login, database, lacking,
+                                          offer ? QStringLiteral("Then press OK in the login window that follows, or "
+                                                                 "start the program again.")
+                                                : QStringLiteral("Then start the program again.")),
+                   Vb::OKOnly | Vb::Exclamation, AppTitle);
+            DbConnection->close();
+            if (offer && offer(login, database)) {
+                BusyPointer again;
+                return connectCompany(again);
+            }
+            return Failure::Told;
+        }
     }
     // A reopening for another wanted string runs neither the version check nor the formats.
     if (first && !CurrentVersionCheck()(*DbConnection, DbProviderKind))

@@ -21,7 +21,16 @@ using CaptionFn = std::function<void(const QString& caption)>;
 // login passed: the main window shows what the login state allows on it. None installed: nothing.
 using DatabaseOpenedFn = std::function<void()>;
 
+// Offers the SQL login window for a server database whose login may not use its tables, once
+// that was told: filled with the login (its password too) and database the connect used. True
+// when a login was taken and stored, DbConnectionString prepared for it; false on Cancel, the
+// settings as they were. None installed: nothing is offered.
+struct PgServerLogin;
+using ServerLoginOfferFn = std::function<bool(const PgServerLogin& login, const QString& database)>;
+
 void SetVersionCheck(VersionCheckFn fn);
+void SetServerLoginOffer(ServerLoginOfferFn fn);
+ServerLoginOfferFn CurrentServerLoginOffer(); // empty when none is installed
 void SetAdminLogin(AdminLoginFn fn);
 void SetCaptionHook(CaptionFn fn);
 void SetDatabaseOpenedHook(DatabaseOpenedFn fn);

@@ -3,11 +3,13 @@
 #include "cunzip.h"
 #include "czip.h"
 #include "pgclient.h"
+#include "pgrights.h"
 #include "schemacatalog.h"
 #include "versioncheck.h"
 #include "ziparchive.h"
 #include "core/data/connection.h"
 #include "core/data/connectionstring.h"
+#include "core/data/dialect.h"
 #include "core/base/fileutils.h"
 #include "core/base/replacingfile.h"
 #include "core/base/wholefile.h"
@@ -138,6 +140,7 @@ bool extractFirstEntry(const QString& archivePath, const QString& suffix, const 
     case BackupEntry::Found: break;
     case BackupEntry::Empty:
     case BackupEntry::OtherKind: return failed(error, NoBackupEntryText(suffix, name));
+    case BackupEntry::NotArchive: return failed(error, NotArchiveText(archivePath, suffix));
     case BackupEntry::Unreadable: return false;
     }
     cUnzip unzip;
@@ -274,12 +277,27 @@ BackupEntry FirstBackupEntry(const QString& archivePath, const QString& suffix, 
     unzip.setZipFile(archivePath);
     if (!unzip.Directory()) {
         *error = unzip.LastError();
-        return BackupEntry::Unreadable;
+        // A file that begins as zip archives do is one, damaged: the library's words tell it.
+        QFile file(archivePath);
+        const bool zipStart = file.open(QIODevice::ReadOnly) && file.read(2) == QByteArrayLiteral("PK");
+        ZipArchive archive;
+        return !zipStart && !archive.open(archivePath, ZIP_RDONLY) && archive.notAnArchive() ? BackupEntry::NotArchive
+                                                                                             : BackupEntry::Unreadable;
     }
     if (unzip.FileCount() == 0)
         return BackupEntry::Empty;
     *name = unzip.FileName(1);
     return name->endsWith(suffix, Qt::CaseInsensitive) ? BackupEntry::Found : BackupEntry::OtherKind;
+}
+
+QString NotArchiveText(const QString& path, const QString& suffix)
+{
+    const QString holding = suffix == ServerBackupSuffix
+        ? QStringLiteral("of a server database, which hold its dump (%1)").arg(ServerBackupEntry)
+        : QStringLiteral("of a database file, which hold the file (%1)").arg(FileBackupSuffix);
+    return QStringLiteral("%1 is not a zip archive. File > Restore restores the program's own backups: the zip "
+                          "archives File > Backup makes %2. Choose an archive that File > Backup made.")
+        .arg(path, holding);
 }
 
 QString NoBackupEntryText(const QString& suffix, const QString& first)
@@ -605,6 +623,29 @@ void dropAbandonedWorkCopies(Connection& admin, const QString& prefix)
             DropPgDatabase(admin, name);
 }
 
+// Makes c act as role (SET ROLE); nothing for an empty role.
+bool actAs(Connection& c, const QString& role)
+{
+    return role.isEmpty() || c.execute(QStringLiteral("SET ROLE ") + Dialect::postgres().quoteExactIdentifier(role));
+}
+
+// A connection acting as a role while this lives.
+class ActingRole {
+public:
+    ActingRole(Connection& c, const QString& role) : c_(c), acting_(!role.isEmpty()), ok_(actAs(c, role)) {}
+    ~ActingRole()
+    {
+        if (acting_ && ok_)
+            c_.execute(QStringLiteral("RESET ROLE"));
+    }
+    bool ok() const { return ok_; }
+
+private:
+    Connection& c_;
+    bool acting_;
+    bool ok_;
+};
+
 // Said when others are connected to the database a restore replaces.
 QString inUseText(const QString& name, int others)
 {
@@ -657,16 +698,20 @@ bool restoreServer(Connection& admin, const QString& archivePath, const PgServer
                                                   "program); try again when that restore has ended.")
                                        .arg(name)
                                  : firstError(admin));
-    dropAbandonedWorkCopies(admin, prefix);
-    // The swap would fail at the end. A connection its program just closed (the caller's own)
-    // may stay a moment at the server: it is given the time the server would give it.
-    int others = 0;
-    for (const QDeadlineTimer grace(2000); (others = PgOtherSessions(admin, name)) > 0 && !grace.hasExpired();)
-        QThread::msleep(100);
-    if (others < 0)
+    // The restored database and all in it stay the owner's: a login that is the owner's member
+    // acts as the owner; one that is not is refused, as the owner's desks would lose the database.
+    PgRestoreRoles roles;
+    if (!ReadPgRestoreRoles(admin, name, &roles))
         return failed(error, firstError(admin));
-    if (others > 0)
-        return failed(error, inUseText(name, others));
+    if (const QString refused = PgRestoreRefusal(admin, roles, name, login.address()); !refused.isEmpty())
+        return failed(error, refused);
+    const ActingRole acting(admin, roles.createAs());
+    if (!acting.ok())
+        return failed(error, firstError(admin));
+    const QString owner = roles.restoreAs();
+    dropAbandonedWorkCopies(admin, prefix);
+    if (const QString inUse = ServerDatabaseInUse(admin, name); !inUse.isEmpty())
+        return failed(error, inUse);
     auto work = WorkFolder::make(workRoot, QStringLiteral("restore"), error);
     if (!work)
         return false;
@@ -686,7 +731,7 @@ bool restoreServer(Connection& admin, const QString& archivePath, const PgServer
     }
 
     const QString temporary = PgWorkDatabaseName(name, QStringLiteral("restore"));
-    if (!CreatePgDatabase(admin, temporary))
+    if (!CreatePgDatabase(admin, temporary, owner))
         return failed(error, firstError(admin));
     auto dropTemporary = [&] { DropPgDatabase(admin, temporary); };
     if (!SetPgDatabaseComment(admin, temporary, WorkCopyMark)) {
@@ -695,12 +740,13 @@ bool restoreServer(Connection& admin, const QString& archivePath, const PgServer
         return failed(error, why);
     }
     step(ServerRestoreStep::WorkCopyMade);
-    // The restoring login owns what it restores, and the rights the dump gives other logins stay
-    // out: a login the server lacks would fail the restore. A desk's login that is a member of
-    // the owner keeps its way in.
-    if (!RunPgTool(*client, QStringLiteral("pg_restore"),
-                   {QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"), QStringLiteral("--no-owner"),
-                    QStringLiteral("--no-privileges"), QStringLiteral("-d"), temporary, dump},
+    // The owner owns what is restored (the login acting as it), and the rights the dump gives
+    // other logins stay out: a login the server lacks would fail the restore.
+    QStringList restoreArgs = {QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"),
+                               QStringLiteral("--no-owner"), QStringLiteral("--no-privileges")};
+    if (!owner.isEmpty())
+        restoreArgs << QStringLiteral("--role=") + owner;
+    if (!RunPgTool(*client, QStringLiteral("pg_restore"), restoreArgs + QStringList{QStringLiteral("-d"), temporary, dump},
                    login, temporary, error)) {
         dropTemporary();
         return failed(error, unrestorableDumpText(dump, *client, *error, detail));
@@ -710,7 +756,7 @@ bool restoreServer(Connection& admin, const QString& archivePath, const PgServer
     {
         Connection restored;
         QString problem;
-        if (!restored.open(PgConnectionString(login, temporary), 2))
+        if (!restored.open(PgConnectionString(login, temporary), 2) || !actAs(restored, owner))
             problem = QStringLiteral("The restored database cannot be opened: ") + firstError(restored);
         else
             problem = notProgramDatabase(restored, QFileInfo(dump).fileName(), OfServerDatabase);
@@ -746,6 +792,18 @@ bool restoreServer(Connection& admin, const QString& archivePath, const PgServer
 }
 
 } // namespace
+
+QString ServerDatabaseInUse(Connection& admin, const QString& name)
+{
+    // A connection its program just closed (the caller's own) may stay a moment at the server:
+    // it is given the time the server would give it.
+    int others = 0;
+    for (const QDeadlineTimer grace(2000); (others = PgOtherSessions(admin, name)) > 0 && !grace.hasExpired();)
+        QThread::msleep(100);
+    if (others < 0)
+        return firstError(admin);
+    return others > 0 ? inUseText(name, others) : QString();
+}
 
 bool RestoreServerDatabase(Connection& admin, const QString& archivePath, const PgServerLogin& login,
                            const QString& name, const QString& workRoot, QString* error,

@@ -28,8 +28,12 @@ inline const QString ServerBackupEntry = QStringLiteral("Torvadb.dat");
 
 // The first entry of an archive when its name ends in suffix (letter case ignored); *name is
 // the first entry's name also when it ends otherwise (OtherKind).
-enum class BackupEntry { Found, Empty, OtherKind, Unreadable };
+// NotArchive: the file is no zip archive at all (NotArchiveText tells it).
+enum class BackupEntry { Found, Empty, OtherKind, NotArchive, Unreadable };
 BackupEntry FirstBackupEntry(const QString& archivePath, const QString& suffix, QString* name, QString* error);
+// Why a file that is no zip archive is not restored, and what File > Restore restores instead:
+// the archives File > Backup makes of a database of the kind suffix names.
+QString NotArchiveText(const QString& path, const QString& suffix);
 // Why an archive whose first entry is first (empty: none) holds no backup of the kind suffix
 // names: "Backup file is empty!", or for a server database's, what it holds instead.
 QString NoBackupEntryText(const QString& suffix, const QString& first);
@@ -86,17 +90,26 @@ enum class ServerRestoreStep {
     OldDropped,   // the old database is gone
 };
 
+// Why the database name is not free to be replaced: others are connected to it (the program on
+// another desk), which the server would not let go; the message says how many. A connection
+// that was just closed is given a moment to go. Empty when none is; the server's words when it
+// cannot tell. admin is any connection of the login but one to name.
+QString ServerDatabaseInUse(Connection& admin, const QString& name);
+
 // Restores the first entry (a ".dat" dump) of an archive as database name: pg_restore checks
 // the dump (--list; a file it cannot read is refused as no backup), restores it into a work
 // database in one transaction, without the dump's owners and rights (GRANT), so that a dump
-// naming logins this server lacks restores too; the work database must then hold what the
-// program uses, as a file's restore checks it; then one transaction renames the old database
+// naming logins this server lacks restores too. The work database and all in it belong to
+// name's owner: a login that is the owner's member (or a superuser) acts as the owner
+// (PgRestoreRoles, database/pgrights.h); one that is not, or whose restore no role may create,
+// is refused before anything is made (PgRestoreRefusal). The work database must then hold what
+// the program uses, as a file's restore checks it; then one transaction renames the old database
 // aside and the work database to the name, and the old one is dropped. Whenever it is
 // interrupted, the name holds the old database or the restored one. On failure the work
 // database is dropped and the old one stays; a dump in pg_dump's form that the tool cannot read
 // or restore is told as damaged (or of a newer PostgreSQL), the tool's first error line after
 // the program's words. Refused before any of this while others are connected to the database
-// (the program on another desk), which the server would not let go: the message says how many.
+// (ServerDatabaseInUse).
 // True with a note in *error when only the drop of the old database failed (it is kept under
 // its work name, as is the old database of a run killed after the swap).
 // Restores of one name take turns (a second one is refused while the first runs, on any

@@ -174,32 +174,26 @@ bool IsProgramDatabaseLocale(const PgDatabaseLocale& locale)
            && ctype == QLatin1String("c.utf8");
 }
 
-namespace {
-
-// A name as the server writes it in a statement: quoted only where it would fold or refuse it
-// bare (as this program quotes, should the server not answer).
-QString serverQuoted(Connection& db, const QString& name)
+QString PgServerQuoted(Connection& db, const QString& name)
 {
     const QVariant quotedByServer = db.scalar(QStringLiteral("select quote_ident(?)"), {name});
     return quotedByServer.isValid() ? quotedByServer.toString() : quoted(name);
 }
 
-} // namespace
-
 QString PgCreateDatabaseStatement(Connection& db, const QString& name, const QString& owner)
 {
     return QStringLiteral("CREATE DATABASE %1 OWNER %2 %3;")
-        .arg(serverQuoted(db, name), serverQuoted(db, owner), PgProgramDatabaseSettings);
+        .arg(PgServerQuoted(db, name), PgServerQuoted(db, owner), PgProgramDatabaseSettings);
 }
 
 QString PgDropDatabaseStatement(Connection& db, const QString& name)
 {
-    return QStringLiteral("DROP DATABASE %1;").arg(serverQuoted(db, name));
+    return QStringLiteral("DROP DATABASE %1;").arg(PgServerQuoted(db, name));
 }
 
 QString PgAllowCreateDatabasesStatement(Connection& db, const QString& login)
 {
-    return QStringLiteral("ALTER ROLE %1 CREATEDB;").arg(serverQuoted(db, login));
+    return QStringLiteral("ALTER ROLE %1 CREATEDB;").arg(PgServerQuoted(db, login));
 }
 
 bool ReadPgMissingRights(Connection& db, PgMissingRights* missing)
@@ -207,9 +201,9 @@ bool ReadPgMissingRights(Connection& db, PgMissingRights* missing)
     // The relations the program's unquoted names reach (those of the login's search path), each
     // with whether it has the rights on it, and its sequences it lacks rights on.
     std::unique_ptr<Recordset> rs = db.query(QStringLiteral(
-        "select c.relname, pg_get_userbyid(c.relowner), has_table_privilege(c.oid, 'SELECT') and "
-        "(c.relkind = 'v' or (has_table_privilege(c.oid, 'INSERT') and has_table_privilege(c.oid, 'UPDATE') and "
-        "has_table_privilege(c.oid, 'DELETE'))), "
+        "select c.relname, pg_get_userbyid(c.relowner), has_table_privilege(c.oid, 'SELECT'), "
+        "c.relkind = 'v' or (has_table_privilege(c.oid, 'INSERT') and has_table_privilege(c.oid, 'UPDATE') and "
+        "has_table_privilege(c.oid, 'DELETE')), "
         "(select string_agg(s.relname || chr(9) || pg_get_userbyid(s.relowner), chr(10)) from pg_depend d "
         "join pg_class s on s.oid = d.objid where d.classid = 'pg_class'::regclass and d.refclassid = "
         "'pg_class'::regclass and d.refobjid = c.oid and d.deptype in ('a', 'i') and s.relkind = 'S' and not "
@@ -221,16 +215,19 @@ bool ReadPgMissingRights(Connection& db, PgMissingRights* missing)
     struct Lacking {
         QString owner;
         bool relation = false;
+        bool readable = false;
         QStringList sequences; // name, a tab, owner
         bool superuserOwner = false;
         QString schema;
     };
     QHash<QString, Lacking> found;
-    for (; !rs->eof(); rs->moveNext())
+    for (; !rs->eof(); rs->moveNext()) {
+        const bool readable = rs->value(2).toBool();
         found.insert(rs->value(0).toString(),
-                     {rs->value(1).toString(), !rs->value(2).toBool(),
-                      rs->value(3).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts), rs->value(4).toBool(),
-                      rs->value(5).toString()});
+                     {rs->value(1).toString(), !(readable && rs->value(3).toBool()), readable,
+                      rs->value(4).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts), rs->value(5).toBool(),
+                      rs->value(6).toString()});
+    }
     PgMissingRights out;
     const auto note = [&](const QString& what, const QString& name, const QString& owner) {
         out.relations << what + QLatin1Char(' ') + name;
@@ -245,8 +242,11 @@ bool ReadPgMissingRights(Connection& db, PgMissingRights* missing)
             out.schemas << it->schema;
         if ((it->relation || !it->sequences.isEmpty()) && it->superuserOwner)
             out.superuserOwner = true;
-        if (it->relation)
+        if (it->relation) {
             note(what, it.key(), it->owner);
+            if (it->readable)
+                out.readOnly << out.relations.last();
+        }
         for (const QString& sequence : it->sequences)
             note(QStringLiteral("sequence"), sequence.section(QLatin1Char('\t'), 0, 0),
                  sequence.section(QLatin1Char('\t'), 1));
@@ -255,6 +255,13 @@ bool ReadPgMissingRights(Connection& db, PgMissingRights* missing)
         check(QStringLiteral("table"), table.name);
     for (const QString& view : ViewCreationOrder())
         check(QStringLiteral("view"), view);
+    for (const QString& owner : std::as_const(out.owners)) {
+        const QVariant member = db.scalar(QStringLiteral("select pg_has_role(?, current_user, 'MEMBER')"), {owner});
+        if (!member.isValid())
+            return false;
+        if (member.toBool())
+            out.ownersInLogin << owner;
+    }
     *missing = out;
     return true;
 }
@@ -263,17 +270,17 @@ QString PgGrantMembershipStatement(Connection& db, const QStringList& roles, con
 {
     QStringList quotedRoles;
     for (const QString& role : roles)
-        quotedRoles << serverQuoted(db, role);
-    return QStringLiteral("GRANT %1 TO %2;").arg(quotedRoles.join(QStringLiteral(", ")), serverQuoted(db, login));
+        quotedRoles << PgServerQuoted(db, role);
+    return QStringLiteral("GRANT %1 TO %2;").arg(quotedRoles.join(QStringLiteral(", ")), PgServerQuoted(db, login));
 }
 
 QString PgGrantTableRightsStatement(Connection& db, const QStringList& schemas, const QString& login)
 {
     QStringList quotedSchemas;
     for (const QString& schema : schemas)
-        quotedSchemas << serverQuoted(db, schema);
+        quotedSchemas << PgServerQuoted(db, schema);
     const QString in = quotedSchemas.join(QStringLiteral(", "));
-    const QString to = serverQuoted(db, login);
+    const QString to = PgServerQuoted(db, login);
     return QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2; "
                           "GRANT USAGE, UPDATE ON ALL SEQUENCES IN SCHEMA %1 TO %2;")
         .arg(in, to);
@@ -293,7 +300,7 @@ bool ReadPgDatabaseOwner(Connection& db, QString* owner, bool* ownedByLogin)
 
 QString PgDatabaseOwnerStatement(Connection& db, const QString& name, const QString& owner)
 {
-    return QStringLiteral("ALTER DATABASE %1 OWNER TO %2;").arg(serverQuoted(db, name), serverQuoted(db, owner));
+    return QStringLiteral("ALTER DATABASE %1 OWNER TO %2;").arg(PgServerQuoted(db, name), PgServerQuoted(db, owner));
 }
 
 bool PgLoginMayCreateDatabases(Connection& db, bool* may)
@@ -333,9 +340,11 @@ int PgOtherSessions(Connection& admin, const QString& name)
     return count.isValid() ? count.toInt() : -1;
 }
 
-bool CreatePgDatabase(Connection& admin, const QString& name)
+bool CreatePgDatabase(Connection& admin, const QString& name, const QString& owner)
 {
-    return admin.execute(QStringLiteral("CREATE DATABASE ") + quoted(name) + QLatin1Char(' ') + PgProgramDatabaseSettings);
+    const QString ownedBy = owner.isEmpty() ? QString() : QStringLiteral(" OWNER ") + quoted(owner);
+    return admin.execute(QStringLiteral("CREATE DATABASE ") + quoted(name) + ownedBy + QLatin1Char(' ')
+                         + PgProgramDatabaseSettings);
 }
 
 bool DropPgDatabase(Connection& admin, const QString& name)

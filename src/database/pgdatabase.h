@@ -78,6 +78,9 @@ bool IsProgramDatabaseLocale(const PgDatabaseLocale& locale);
 // LC_COLLATE 'C' and LC_CTYPE 'C.UTF-8'.
 inline const QString PgProgramDatabaseSettings =
     QStringLiteral("TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C.UTF-8'");
+// A name as db's server writes it in a statement: quoted only where it would fold or refuse it
+// bare (as the program quotes, should the server not answer).
+QString PgServerQuoted(Connection& db, const QString& name);
 // The statement an administrator runs to make the database name for the login owner, as the
 // README gives it; db's server quotes the names only where it would fold or refuse them bare.
 QString PgCreateDatabaseStatement(Connection& db, const QString& name, const QString& owner);
@@ -90,13 +93,17 @@ QString PgAllowCreateDatabasesStatement(Connection& db, const QString& login);
 // What the login db is open on lacks to read and write the program's tables (SELECT, INSERT,
 // UPDATE, DELETE), to read its views (SELECT) and to draw and set its tables' key numbers
 // (USAGE and UPDATE on their sequences), as "table company", "view stock" or "sequence
-// customer_customerkey_seq", in the catalogue's order; owners, the roles that own them (whose
-// members have their rights). Relations the database lacks are not named: MissingProgramTables.
+// customer_customerkey_seq", in the catalogue's order; readOnly, those of them it may read but
+// not write; owners, the roles that own them (whose members have their rights); ownersInLogin,
+// those of the owners that are members of the login already, which no GRANT can make the login
+// a member of in turn. Relations the database lacks are not named: MissingProgramTables.
 // schemas, those the program's relations lie in; superuserOwner, whether a relation lacked is a
 // superuser's, whose membership would make the login one too.
 struct PgMissingRights {
     QStringList relations;
+    QStringList readOnly;
     QStringList owners;
+    QStringList ownersInLogin;
     QStringList schemas;
     bool superuserOwner = false;
 };
@@ -128,8 +135,9 @@ bool SetPgDatabaseComment(Connection& admin, const QString& name, const QString&
 // How many sessions of clients other than admin's own are connected to the database (a user's
 // program on another desk, psql); -1 when the server cannot tell, with the errors on admin.
 int PgOtherSessions(Connection& admin, const QString& name);
-// CREATE DATABASE with PgProgramDatabaseSettings. Outside any transaction.
-bool CreatePgDatabase(Connection& admin, const QString& name);
+// CREATE DATABASE with PgProgramDatabaseSettings, for owner when one is given (the login's
+// own otherwise). Outside any transaction.
+bool CreatePgDatabase(Connection& admin, const QString& name, const QString& owner = QString());
 // DROP DATABASE; the server refuses while others are connected to it.
 bool DropPgDatabase(Connection& admin, const QString& name);
 bool RenamePgDatabase(Connection& admin, const QString& from, const QString& to);

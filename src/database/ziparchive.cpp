@@ -16,6 +16,7 @@ bool ZipArchive::open(const QString& path, int flags)
     za_ = zip_open(QFile::encodeName(path).constData(), flags, &code);
     if (za_)
         return true;
+    notZip_ = code == ZIP_ER_NOZIP;
     zip_error_t err;
     zip_error_init_with_code(&err, code);
     error_ = path + QStringLiteral(": ") + QString::fromLocal8Bit(zip_error_strerror(&err));

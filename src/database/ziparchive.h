@@ -17,6 +17,8 @@ public:
 
     // zip_open with flags (ZIP_CREATE, ZIP_RDONLY ...). False with error() set.
     bool open(const QString& path, int flags);
+    // After a failed open: the file is there and readable, but no zip archive.
+    bool notAnArchive() const { return notZip_; }
     // The archive of bytes held in memory (kept by the archive), read only; name stands for it
     // in error(). False with error() set.
     bool openBytes(const QByteArray& bytes, const QString& name);
@@ -32,6 +34,7 @@ private:
     QByteArray bytes_; // of an archive in memory
     QString path_;
     QString error_;
+    bool notZip_ = false;
 };
 
 // Why an entry name (folders parted by "/") would reach outside the folder the archive stands

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QTimer>
 #include <optional>
 
 namespace {
@@ -70,6 +71,24 @@ protected:
                                                         ProgramSession::click(w->cmdCancel);
                                                 });
         EXPECT_EQ(LoginSQLWindow().txtPassword->text(), "") << "the password is not left in the window";
+    }
+
+    // Chooses the entry as chooseWithLogin does, where the login window is not to come up (a
+    // refusal told before it): when it does, it fails the test and is closed.
+    void chooseWithoutLogin(const char* entry)
+    {
+        QAction* a = session->mainWindow()->findChild<QAction*>(entry);
+        ASSERT_TRUE(a && a->isVisible() && a->isEnabled()) << entry;
+        QTimer watchdog;
+        watchdog.setInterval(200);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            if (auto* up = qobject_cast<frmLoginSQL*>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "the login window came up";
+                up->done(QDialog::Rejected);
+            }
+        });
+        watchdog.start();
+        a->trigger();
     }
 
     // The status line of the main window.
@@ -179,8 +198,8 @@ TEST_F(ServerBackupFromTheMenus, ARestoreOfAnotherProgramsArchiveOrWhileAnotherD
     EXPECT_EQ(session->db().scalar("select current_database()").toString(), name);
     EXPECT_EQ(session->rows("SELECT FullName FROM Customer WHERE CustomNomer = 'Kept'"), "Kept");
 
-    // The program open on another desk: told, how many, and what to do (at once, before any step
-    // of the restore: the restore's own test sees its steps, which this window does not show).
+    // The program open on another desk: told before the login window and the question, how
+    // many, and what to do.
     const QString backup = session->dataFolder() + "/shop.zip";
     SetDatabaseSaveChooser([&](const QString&, const QString&, const QString&, const QString&) { return backup; });
     SetDatabaseFileChooser([&](const QString&, const QString&, const QString&, const QString&) { return backup; });
@@ -189,14 +208,11 @@ TEST_F(ServerBackupFromTheMenus, ARestoreOfAnotherProgramsArchiveOrWhileAnotherD
     Connection desk;
     ASSERT_TRUE(desk.open(connectionString, 2));
     TestPresenter().clear();
-    TestPresenter().answers = {Vb::Yes};
-    chooseWithLogin("&Restore", "mnuRestoreAccess", "Restore Database backup from  file");
-    told = TestPresenter().prompts();
-    ASSERT_EQ(told.size(), 3) << told.join(" / ").toStdString();
-    EXPECT_EQ(told[1], "The database \"" + name + "\" is in use on 1 other desk or connection (the program open "
-                       "there, or another program), and the server replaces no database in use. Close it there first, "
-                       "then restore again.\nThe previous database was kept.");
-    EXPECT_EQ(told[2], backup + " Restored Not Successfull ");
+    chooseWithoutLogin("mnuRestoreAccess");
+    EXPECT_EQ(TestPresenter().prompts(),
+              QStringList{"The database \"" + name + "\" is in use on 1 other desk or connection (the program open "
+                          "there, or another program), and the server replaces no database in use. Close it there "
+                          "first, then restore again."});
     desk.close();
 
     // A wrong password: refused naming the open database, nothing done.
@@ -206,7 +222,7 @@ TEST_F(ServerBackupFromTheMenus, ARestoreOfAnotherProgramsArchiveOrWhileAnotherD
     told = TestPresenter().prompts();
     ASSERT_EQ(told.size(), 1) << told.join(" / ").toStdString();
     EXPECT_TRUE(told[0].contains("does not let user \"" + qEnvironmentVariable("STOCKLANE_PG_USER")
-                                 + "\" in to the database \"" + name + "\""))
+                                 + "\" into the database \"" + name + "\""))
         << told[0].toStdString();
     showItems();
     EXPECT_EQ(session->rows("SELECT FullName FROM Customer WHERE CustomNomer = 'Kept'"), "Kept");

@@ -13,6 +13,7 @@
 #include "core/ui/logindialogs.h"
 #include "core/connect.h"
 #include "core/ui/tabpane.h"
+#include "database/ui/dbselect.h"
 #include "database/schemacatalog.h"
 #include "database/viewregistry.h"
 #include "interop/ui/olddatabasecommands.h"
@@ -22,6 +23,7 @@
 #include "masters/ui/custdet.h"
 #include "support/filemodes.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -57,20 +59,55 @@ public:
     // with keys and clicks. The exit code StartProgram gave (-1: the main window is up).
     int start(const QStringList& options, const std::optional<Typing>& typing = std::nullopt)
     {
+        if (!typing)
+            return startWith(options, {});
+        return startWith(options, [&](frmLoginSQL* w) { type(w, *typing); });
+    }
+
+    // Starts the program where the SQL login window is to come up, and atLogin works it; a plain
+    // start offers it after telling that the login may not use the tables. connects: the main
+    // window is to be up on an open database.
+    int startWith(const QStringList& options, const std::function<void(frmLoginSQL*)>& atLogin, bool connects = true)
+    {
         scope_.emplace(folder_);
         int rc = -2;
         const auto open = [&] { rc = StartProgram(QStringList{QStringLiteral("stocklane")} + options); };
-        if (typing) {
-            ProgramSession::whileModal<frmLoginSQL>(open, [&](frmLoginSQL* w) { type(w, *typing); });
-        } else {
+        if (atLogin)
+            ProgramSession::whileModal<frmLoginSQL>(open, atLogin);
+        else
             open();
-        }
         main_ = qobject_cast<frmMain*>(MainForm);
         if (rc == -1) {
             EXPECT_TRUE(main_ && QTest::qWaitForWindowExposed(main_));
-            EXPECT_TRUE(ProgramSession::waitUntil([] { return DbConnection && DbConnection->isOpen(); }));
+            if (connects)
+                EXPECT_TRUE(ProgramSession::waitUntil([] { return DbConnection && DbConnection->isOpen(); }));
         }
         return rc;
+    }
+
+    // File > Backup ("mnuFileSaveAs") or File > Restore ("mnuRestoreAccess") of the open server
+    // database as a person runs it: the entry of the File menu, the archive in the file dialog,
+    // Enter in the login window, which the command fills with the desk's own login. Whether the
+    // window stayed open after Enter (then it is cancelled).
+    bool serverCommand(const char* entry, const QString& archive) const
+    {
+        const auto chooser = [&](const QString&, const QString&, const QString&, const QString&) { return archive; };
+        SetDatabaseFileChooser(chooser);
+        SetDatabaseSaveChooser(chooser);
+        QAction* a = main_ ? main_->findChild<QAction*>(entry) : nullptr;
+        EXPECT_TRUE(a && a->isVisible() && a->isEnabled()) << entry;
+        bool stayed = false;
+        if (a)
+            ProgramSession::whileModal<frmLoginSQL>([&] { a->trigger(); },
+                                                    [&](frmLoginSQL* w) {
+                                                        ProgramSession::pressKey(Qt::Key_Return);
+                                                        stayed = w->isVisible();
+                                                        if (stayed)
+                                                            ProgramSession::click(w->cmdCancel);
+                                                    });
+        SetDatabaseFileChooser({});
+        SetDatabaseSaveChooser({});
+        return stayed;
     }
 
     void stop()
@@ -382,9 +419,9 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
     const Login noRights = desk({});
     const Login selectOnly = desk({"GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1"});
     const Login noSequences = desk({"GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1"});
-    const auto mayNot = [&](const Login& l, const char* first) {
+    const auto mayNot = [&](const Login& l, const QString& lacks) {
         return "The user \"" + l.user + "\" may not read and write the tables of the database \"" + shop.database
-               + "\" on the server " + PgServerLogin{server, {}, {}}.address() + ": it has no rights on " + first;
+               + "\" on the server " + PgServerLogin{server, {}, {}}.address() + ": it " + lacks;
     };
     // An empty database an administrator made without OWNER: another login's.
     const QString otherLogin = logins.make("sl_t_other_", "CREATEDB");
@@ -424,7 +461,7 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
         {"open: nothing answers", "first", {"--open-server"}, unreachable,
          "The server " + nothing + " does not answer.", "txtServer"},
         {"open: a wrong password", "first", {"--open-server"}, wrongPassword,
-         "The server " + address + " does not let user \"" + shop.user + "\" in to the database \"" + shop.database
+         "The server " + address + " does not let user \"" + shop.user + "\" into the database \"" + shop.database
              + "\": the user name or the password is wrong",
          "txtPassword"},
         {"open: no such database", "fresh", {"--open-server"}, missing,
@@ -452,11 +489,13 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
              + " is made with encoding LATIN1, collation \"C\" and character type \"C\"" + utf8 + movedAway(named("_latin1")),
          "txtDatabase"},
         {"open: a second desk's login without rights on the tables", "fresh", {"--open-server"}, noRights,
-         mayNot(noRights, "table "), "txtUserID"},
+         mayNot(noRights, "has no rights on table "), "txtUserID"},
         {"open: a second desk's login that may only read", "fresh", {"--open-server"}, selectOnly,
-         mayNot(selectOnly, "table "), "txtUserID"},
+         mayNot(selectOnly, "may read but not write table invoice, table invoicedetail, table sorder and "
+                                + QString::number(CatalogTables().size() - 3) + " more, and has no rights on sequence "),
+         "txtUserID"},
         {"open: a second desk's login without rights on the sequences", "fresh", {"--open-server"}, noSequences,
-         mayNot(noSequences, "sequence "), "txtUserID"},
+         mayNot(noSequences, "has no rights on sequence "), "txtUserID"},
         {"new: an empty database of another login's", "first", {"--new-server-database"}, theirs,
          "The database \"" + theirs.database + "\" on the server " + address + " belongs to another login, \""
              + otherLogin + "\": the user \"" + shop.user + "\" may not fill it with the program's tables. It was left "
@@ -468,7 +507,7 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
         {"new: nothing answers", "fresh", {"--new-server-database"}, unreachable,
          "The server " + nothing + " does not answer.", "txtServer"},
         {"new: a wrong password", "first", {"--new-server-database"}, wrongPassword,
-         "The server " + address + " does not let user \"" + shop.user + "\" in to the database \"postgres\"",
+         "The server " + address + " does not let user \"" + shop.user + "\" into the database \"postgres\"",
          "txtPassword"},
         {"new: an empty database of another character type", "first", {"--new-server-database"}, named("_ctype"),
          "The database \"" + shop.database + "_ctype\" on the server " + address
@@ -657,6 +696,248 @@ TEST_F(MovingToPostgreSQL, ADataFolderThatCannotBeWrittenGetsTheDatabaseMadeAndS
     EXPECT_EQ(TestPresenter().prompts(), QStringList());
     EXPECT_EQ(DbConnection->scalar("select current_database()").toString(), made.database);
     EXPECT_EQ(user.vendorsShown(), "");
+}
+
+// The administrator's week by the README: the program's login owns the shop; desks log in as it,
+// as a member of it (step 5's GRANT), as a member through a second role, and as a superuser; a
+// login that may create databases works with rights on the tables alone. A restore from each
+// desk's own login: the members' and the superuser's keep the shop and all in it the owner's;
+// the other is refused in the login window, naming the owner, nothing replaced. After each,
+// every desk that opened the shop before opens it again, with no box, showing what the restore
+// brought back.
+TEST_F(MovingToPostgreSQL, AfterARestoreFromAnyDeskEveryDeskOpensTheShop)
+{
+    const QString superuser = qEnvironmentVariable("STOCKLANE_PG_SUPER_USER");
+    if (superuser.isEmpty())
+        GTEST_FAIL() << "STOCKLANE_PG_SUPER_USER is not set: start the test server anew (scripts/pg-server)";
+    UserProgram owner(folder("owner"));
+    TestPresenter().answers << Vb::Yes;
+    ASSERT_EQ(owner.start({"--new-server-database"}, Typing{shop}), -1);
+    owner.addVendor("Alpha", "Alpha Supply");
+    const QString archive = folder("owner") + "/shop.zip";
+    EXPECT_FALSE(owner.serverCommand("mnuFileSaveAs", archive));
+    owner.stop();
+    ASSERT_TRUE(QFileInfo::exists(archive));
+
+    const auto loginOf = [&](const QString& user) {
+        Login l = shop;
+        l.user = user;
+        return l;
+    };
+    const Login creator = loginOf(logins.make("sl_t_creator_", "CREATEDB"));
+    {
+        auto db = shopDatabase();
+        for (const char* grant : {"GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1",
+                                  "GRANT USAGE, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1"})
+            ASSERT_TRUE(db->execute(QString(grant).arg(creator.user))) << ErrorsText(*db).toStdString();
+    }
+    struct Desk {
+        const char* what;
+        Login login;
+        std::unique_ptr<UserProgram> program;
+    };
+    std::vector<Desk> desks;
+    desks.push_back({"the owner's", shop, nullptr});
+    desks.push_back({"a member's", loginOf(logins.make("sl_t_clerk_", "IN ROLE " + shop.user)), nullptr});
+    desks.push_back({"a member's through a second role",
+                     loginOf(logins.make("sl_t_clerk_", "IN ROLE " + logins.make("sl_t_staff_", "IN ROLE " + shop.user))),
+                     nullptr});
+    desks.push_back({"a superuser's", loginOf(superuser), nullptr});
+    desks.push_back({"a login's with rights on the tables alone", creator, nullptr});
+    for (Desk& d : desks) {
+        SCOPED_TRACE(d.what);
+        d.program = std::make_unique<UserProgram>(folder(d.login.user.toUtf8().constData()));
+        TestPresenter().clear();
+        ASSERT_EQ(d.program->start({"--open-server"}, Typing{d.login}), -1);
+        EXPECT_EQ(TestPresenter().prompts(), QStringList());
+        EXPECT_EQ(d.program->vendorsShown(), "Alpha");
+        d.program->stop();
+    }
+    const QString address = PgServerLogin{server, {}, {}}.address();
+    // The login with rights alone first: the others' restores take its rights (as the README says).
+    std::rotate(desks.begin(), desks.end() - 1, desks.end());
+    for (Desk& restorer : desks) {
+        SCOPED_TRACE(std::string("a restore from ") + restorer.what + " desk");
+        const bool refused = restorer.login.user == creator.user;
+        ASSERT_TRUE(shopDatabase()->execute("insert into Vendor (VendorNomer, FullName, CompanyName, Sublevel) values "
+                                            "('Later', 'Later', 'Later', 0)"));
+        ASSERT_EQ(restorer.program->start({}), -1);
+        TestPresenter().clear();
+        TestPresenter().answers << Vb::Yes;
+        EXPECT_EQ(restorer.program->serverCommand("mnuRestoreAccess", archive), refused);
+        const QStringList told = TestPresenter().prompts();
+        if (refused) {
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told[0].startsWith("The database \"" + shop.database + "\" on the server " + address
+                                           + " belongs to \"" + shop.user + "\", and the user \"" + creator.user
+                                           + "\" is not a member of \"" + shop.user + "\""))
+                << told[0].toStdString();
+            EXPECT_TRUE(told[0].contains("GRANT " + shop.user + " TO " + creator.user + ";")) << told[0].toStdString();
+        } else {
+            EXPECT_EQ(told, (QStringList{"Are you sure you want to replace existing datadase?",
+                                         archive + " Restored Successfully to database " + shop.database}));
+        }
+        restorer.program->stop();
+        EXPECT_EQ(shopDatabase()
+                      ->scalar("select string_agg(distinct o, ',') from (select pg_get_userbyid(relowner) as o from "
+                               "pg_class where relnamespace = 'public'::regnamespace union select "
+                               "pg_get_userbyid(datdba) from pg_database where datname = current_database()) as owners")
+                      .toString(),
+                  shop.user)
+            << "the shop, its tables, views and sequences";
+        for (Desk& d : desks) {
+            if (!refused && d.login.user == creator.user)
+                continue;
+            SCOPED_TRACE(std::string("then ") + d.what + " desk");
+            TestPresenter().clear();
+            ASSERT_EQ(d.program->start({}), -1);
+            EXPECT_EQ(TestPresenter().prompts(), QStringList());
+            EXPECT_EQ(d.program->vendorsShown(), refused ? "Alpha,Later" : "Alpha");
+            d.program->stop();
+        }
+    }
+}
+
+// Desks whose rights were taken after their settings were saved: by a REVOKE on one table, on
+// one sequence, and the owner's desk after the shop and all in it changed owner (as a restore by
+// a member with an older version left it: the member's, the member the program login's). A
+// plain start tells what the login lacks and the administrator's line, as the login window
+// tells it, and offers that window, filled with the desk's login; Cancel leaves the settings
+// byte for byte; the line, run as written, lets OK open the shop, and so every start after.
+TEST_F(MovingToPostgreSQL, APlainStartOfADeskWhoseRightsWereTakenTellsTheLineAndOffersTheLoginWindow)
+{
+    const QString superuser = qEnvironmentVariable("STOCKLANE_PG_SUPER_USER");
+    if (superuser.isEmpty())
+        GTEST_FAIL() << "STOCKLANE_PG_SUPER_USER is not set: start the test server anew (scripts/pg-server)";
+    UserProgram first(folder("first"));
+    TestPresenter().answers << Vb::Yes;
+    ASSERT_EQ(first.start({"--new-server-database"}, Typing{shop}), -1);
+    first.addVendor("Alpha", "Alpha Supply");
+    first.stop();
+    const QString address = PgServerLogin{server, {}, {}}.address();
+    // A desk of a login with rights on the tables and their sequences, its settings saved.
+    const auto desk = [&](const char* name) {
+        Login l = shop;
+        l.user = logins.make("sl_t_desk_");
+        auto db = shopDatabase();
+        for (const char* grant : {"GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1",
+                                  "GRANT USAGE, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1"})
+            EXPECT_TRUE(db->execute(QString(grant).arg(l.user))) << ErrorsText(*db).toStdString();
+        UserProgram program(folder(name));
+        EXPECT_EQ(program.start({"--open-server"}, Typing{l}), -1);
+        program.stop();
+        return l;
+    };
+    const Login table = desk("table"), sequence = desk("sequence");
+    ASSERT_TRUE(shopDatabase()->execute("REVOKE INSERT ON invoice FROM " + table.user));
+    ASSERT_TRUE(shopDatabase()->execute("REVOKE ALL ON SEQUENCE customer_customerkey_seq FROM " + sequence.user));
+    // The shop to be given to a member of the program's login.
+    const QString member = logins.make("sl_t_clerk_", "IN ROLE " + shop.user);
+    const auto giveToMember = [&] {
+        Connection administrator;
+        ASSERT_TRUE(administrator.open(PgConnectionString({server, superuser, shop.password}, shop.database), 2));
+        ASSERT_TRUE(administrator.execute(
+            "DO $$ DECLARE r record; BEGIN FOR r IN SELECT c.relname FROM pg_class c WHERE c.relnamespace = "
+            "'public'::regnamespace AND c.relkind IN ('r', 'v') LOOP EXECUTE format('ALTER TABLE %I OWNER TO %I', "
+            "r.relname, '" + member + "'); END LOOP; END $$"))
+            << ErrorsText(administrator).toStdString();
+        ASSERT_TRUE(administrator.execute("ALTER DATABASE " + shop.database + " OWNER TO " + member));
+    };
+    const auto told = [&](const Login& l, const QString& lacks, const QString& how) {
+        return "The user \"" + l.user + "\" may not read and write the tables of the database \"" + shop.database
+               + "\" on the server " + address + ": it " + lacks + ". The settings were left as they were.\n\nAsk "
+               "the server's administrator to let the user work with the database's tables " + how;
+    };
+    const QString then = "Then press OK in the login window that follows, or start the program again.";
+    qsizetype keyed = 0; // the tables with a key number, each with its sequence
+    for (const CatalogTable& t : CatalogTables())
+        keyed += !t.keyColumn().isEmpty();
+    const auto grant = [&](const Login& l) {
+        return "by making it a member of their owner, in psql:\n\nGRANT " + shop.user + " TO " + l.user + ";\n\n"
+               + then + " The membership lasts through the program's upgrades and restores. Or give the login that "
+               "owns the tables.";
+    };
+    const struct Case {
+        const char* what;
+        const char* folder;
+        Login login;
+        QString told;
+        QString runBy; // the administrator's login that runs the line
+        std::function<void()> before = {};
+    } cases[] = {
+        {"a REVOKE on one table", "table", table, told(table, "may read but not write table invoice", grant(table)),
+         qEnvironmentVariable("STOCKLANE_PG_ROLES_USER")},
+        {"a REVOKE on one sequence", "sequence", sequence,
+         told(sequence, "has no rights on sequence customer_customerkey_seq", grant(sequence)),
+         qEnvironmentVariable("STOCKLANE_PG_ROLES_USER")},
+        {"the shop given to a member of the owner's login", "first", shop,
+         told(shop, "has no rights on table invoice, sequence invoice_invkey_seq, table invoicedetail and "
+                        + QString::number(CatalogTables().size() + ViewCreationOrder().size() + keyed - 3) + " more",
+              "by giving it what \"" + member + "\" owns, in psql:\n\n\\c " + shop.database + "\nREASSIGN OWNED BY "
+              + member + " TO " + shop.user + ";\n\n" + then + " \"" + member + "\" is a member of the user already (so "
+              "the user cannot be made a member of it) and keeps its way in through the user; REASSIGN OWNED gives the "
+              "user also the databases \"" + member + "\" owns. Or give the login that owns the tables."),
+         superuser, giveToMember},
+    };
+    // The box comes while the main window shows for the first time, before it stands where the
+    // box check measures it (as every box of that moment): the texts are what is checked here.
+    SetPresenter(&TestPresenter());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.before)
+            c.before();
+        UserProgram program(folder(c.folder));
+        const QByteArray settings = FileBytesOrNone(program.settingsFile());
+        // Told, then the window: Cancel.
+        QStringList shown;
+        QByteArray settingsWhileTold;
+        TestPresenter().clear();
+        ASSERT_EQ(program.startWith({},
+                                    [&](frmLoginSQL* w) {
+                                        shown = TestPresenter().prompts();
+                                        settingsWhileTold = FileBytesOrNone(program.settingsFile());
+                                        EXPECT_EQ(w->txtServer->text(), server);
+                                        EXPECT_EQ(w->txtDatabase->text(), shop.database);
+                                        EXPECT_EQ(w->txtUserID->text(), c.login.user);
+                                        EXPECT_EQ(w->txtPassword->text(), c.login.password);
+                                        ProgramSession::click(w->cmdCancel);
+                                    },
+                                    false),
+                  -1);
+        EXPECT_EQ(shown, QStringList{c.told});
+        EXPECT_EQ(TestPresenter().prompts(), shown) << "no error list, no \"Not connect with Database\"";
+        EXPECT_EQ(DbConnection, nullptr);
+        program.stop();
+        EXPECT_EQ(settingsWhileTold, settings);
+        EXPECT_EQ(FileBytesOrNone(program.settingsFile()), settings) << "the settings as they were after Cancel";
+        // The line run as written while the window is up: OK opens the shop.
+        const QString lines = shown.value(0).section("in psql:\n\n", 1).section("\n\n", 0, 0);
+        ASSERT_FALSE(lines.isEmpty());
+        TestPresenter().clear();
+        ASSERT_EQ(program.startWith({},
+                                    [&](frmLoginSQL* w) {
+                                        QStringList statements = lines.split('\n');
+                                        const QString database = statements.first().startsWith("\\c ")
+                                            ? statements.takeFirst().mid(3)
+                                            : PgMaintenanceDatabase;
+                                        Connection administrator;
+                                        ASSERT_TRUE(administrator.open(
+                                            PgConnectionString({server, c.runBy, shop.password}, database), 2));
+                                        for (const QString& statement : statements)
+                                            EXPECT_TRUE(administrator.execute(statement))
+                                                << statement.toStdString() << ": " << ErrorsText(administrator).toStdString();
+                                        TestPresenter().clear();
+                                        ProgramSession::pressKey(Qt::Key_Return);
+                                    }),
+                  -1);
+        EXPECT_EQ(TestPresenter().prompts(), QStringList());
+        EXPECT_EQ(program.vendorsShown(), "Alpha");
+        program.stop();
+        // And every plain start after.
+        ASSERT_EQ(program.start({}), -1);
+        EXPECT_EQ(TestPresenter().prompts(), QStringList());
+        program.stop();
+    }
 }
 
 } // namespace

@@ -334,6 +334,44 @@ TEST_P(ConnectDb, AFailedOpenReportsAndTheNextCallRetries)
     EXPECT_TRUE(TestPresenter().shown.isEmpty());
 }
 
+// A server login that may not use the tables (a desk's own login without the owner's rights) is
+// told what it lacks and the administrator's line, in one box, rather than the server's refusal
+// of the first statement and "Not connect with Database"; no connection is kept. Without a login
+// window to offer, the line then serves the next start, and with it run the connect succeeds.
+TEST_P(ConnectDb, ALoginThatMayNotUseTheTablesIsToldWhatItLacksAndTheLine)
+{
+    if (engine() == Engine::SQLite)
+        GTEST_SKIP() << "a database file has no logins";
+    ASSERT_TRUE(makeCompany(*conn, nullptr));
+    TestLogins roles;
+    const QString desk = roles.make(QStringLiteral("sl_t_desk_"));
+    const ConnectionString cs = ConnectionString::parse(db->connectionString());
+    const QString owner = cs.value(QStringLiteral("User ID"));
+    DbConnectionString = BuildConnectionString(QStringLiteral("2"), db->name(), desk, cs.value(QStringLiteral("Password")),
+                                               cs.value(QStringLiteral("Data Source")));
+    EXPECT_FALSE(ConnectDatabase());
+    EXPECT_EQ(DbConnection, nullptr);
+    EXPECT_EQ(caption, AppTitle);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    const QStringList shown = prompts();
+    ASSERT_EQ(shown.size(), 1) << shown.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("The user \"%1\" may not read and write the tables of the database "
+                                                   "\"%2\" on the server ")
+                                        .arg(desk, db->name())))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral(": it has no rights on table company. ")));
+    const QString line = QStringLiteral("GRANT %1 TO %2;").arg(owner, desk);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("in psql:\n\n") + line + QStringLiteral("\n\nThen start the program "
+                                                                                          "again.")))
+        << shown[0].toStdString();
+
+    ASSERT_TRUE(roles.run(line));
+    TestPresenter().clear();
+    EXPECT_TRUE(ConnectDatabase());
+    EXPECT_EQ(prompts(), QStringList());
+    DbConnection.reset(); // before the login goes
+}
+
 TEST_P(ConnectDb, AFailedReopenDropsTheConnection)
 {
     ASSERT_TRUE(makeCompany(*conn, nullptr));

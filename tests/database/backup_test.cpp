@@ -959,8 +959,9 @@ TEST_F(ServerDatabase, ADumpOfAnotherEncodingIsRestoredAsTheProgramsDatabase)
 }
 
 // A dump made by another login, giving rights to a login the server no longer has, to one it
-// has and to everyone, restores: the restoring login owns what it restored, and the dump's
-// rights stay out (a desk's login that is a member of the owner keeps its way in).
+// has and to everyone, restores: the database's owner (here the restoring login) owns what was
+// restored, and the dump's rights stay out (a desk's login that is a member of the owner keeps
+// its way in).
 TEST_F(ServerDatabase, ADumpThatNamesOtherLoginsRestoresWithoutTheirRights)
 {
     QTemporaryDir dir;
@@ -1021,6 +1022,93 @@ TEST_F(ServerDatabase, ADumpThatNamesOtherLoginsRestoresWithoutTheirRights)
         PgMissingRights lacking;
         ASSERT_TRUE(ReadPgMissingRights(d, &lacking));
         EXPECT_EQ(lacking.relations.isEmpty(), rights) << login.toStdString();
+    }
+}
+
+// Whoever restores a database, it and all in it stay its owner's: a member of the owner (directly
+// or through a second role) and a superuser restore it as the owner, whether the owner or the
+// restoring login may create databases; a login with CREATEDB that is no member, and a member
+// where neither may create databases, are refused before anything is made, naming the owner and
+// the line, and the database is kept.
+TEST_F(ServerDatabase, ARestoreKeepsTheDatabaseItsOwnersWhoeverRestoresIt)
+{
+    const QString super = qEnvironmentVariable("STOCKLANE_PG_SUPER_USER");
+    if (super.isEmpty())
+        GTEST_FAIL() << "STOCKLANE_PG_SUPER_USER is not set: start the test server anew (scripts/pg-server)";
+    QTemporaryDir dir;
+    PgServerLogin asSuper = testLogin();
+    asSuper.user = super;
+    Connection administrator;
+    ASSERT_TRUE(administrator.open(PgConnectionString(asSuper, PgMaintenanceDatabase), 2));
+    enum class By { Member, SecondRole, Superuser, Creator };
+    const struct Case {
+        const char* what;
+        bool ownerMayCreate;
+        By by;
+        bool restorerMayCreate;
+        QString refusal; // the start of the refusal; empty: restored
+    } cases[] = {
+        {"a member, the owner may create databases", true, By::Member, false, {}},
+        {"a member through a second role, only it may create databases", false, By::SecondRole, true, {}},
+        {"a superuser, the owner may not create databases", false, By::Superuser, true, {}},
+        {"a login that may create databases and is no member", true, By::Creator, true, "The database \""},
+        {"a member, neither may create databases", false, By::Member, false, "The user \""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString owner = logins.make("sl_t_owner_", c.ownerMayCreate ? "CREATEDB" : "");
+        PgServerLogin asOwner = testLogin();
+        asOwner.user = owner;
+        // The owner's database with the program's tables and a row, and its backup.
+        const QString name = "sl_t_owned_" + QString::number(QRandomGenerator::global()->generate(), 36);
+        ASSERT_TRUE(administrator.execute("CREATE DATABASE " + name + " OWNER " + owner + " "
+                                          + PgProgramDatabaseSettings))
+            << ErrorsText(administrator).toStdString();
+        const auto dropIt = qScopeGuard([&] { administrator.execute("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)"); });
+        {
+            Connection o;
+            ASSERT_TRUE(o.open(PgConnectionString(asOwner, name), 2));
+            ASSERT_TRUE(BuildServerCompanyDatabase(o, TableScriptText())) << ErrorsText(o).toStdString();
+            ASSERT_TRUE(o.execute("INSERT INTO Customer (CustomNomer, FullName) VALUES ('Owned', 'Owned')"));
+            QString error;
+            ASSERT_TRUE(BackupServerDatabase(o, asOwner, name, dir.filePath("owned.zip"), dir.filePath("TMP"), &error))
+                << error.toStdString();
+            ASSERT_TRUE(o.execute("INSERT INTO Customer (CustomNomer, FullName) VALUES ('Later', 'Later')"));
+        }
+        PgServerLogin restorer = testLogin();
+        const QString options = c.restorerMayCreate ? "CREATEDB" : "";
+        switch (c.by) {
+        case By::Member: restorer.user = logins.make("sl_t_clerk_", options + " IN ROLE " + owner); break;
+        case By::SecondRole:
+            restorer.user = logins.make("sl_t_clerk_", options + " IN ROLE " + logins.make("sl_t_staff_", "IN ROLE " + owner));
+            break;
+        case By::Superuser: restorer.user = super; break;
+        case By::Creator: restorer.user = logins.make("sl_t_creator_", options); break;
+        }
+        Connection restorersAdmin;
+        ASSERT_TRUE(restorersAdmin.open(PgConnectionString(restorer, PgMaintenanceDatabase), 2));
+        QString error;
+        const bool restored = RestoreServerDatabase(restorersAdmin, dir.filePath("owned.zip"), restorer, name,
+                                                    dir.filePath("TMP"), &error);
+        EXPECT_EQ(restored, c.refusal.isEmpty()) << error.toStdString();
+        EXPECT_EQ(leftoverDatabases(administrator, name), QStringList());
+        Connection o;
+        ASSERT_TRUE(o.open(PgConnectionString(asOwner, name), 2));
+        const QStringList rows = c.refusal.isEmpty() ? QStringList{"Owned"} : QStringList{"Owned", "Later"};
+        EXPECT_EQ(RowTexts(o, "SELECT FullName FROM Customer ORDER BY CustomerKey"), rows);
+        EXPECT_EQ(RowTexts(o, "SELECT DISTINCT pg_get_userbyid(c.relowner) FROM pg_class c WHERE c.relnamespace = "
+                              "'public'::regnamespace UNION SELECT pg_get_userbyid(datdba) FROM pg_database WHERE "
+                              "datname = current_database()"),
+                  QStringList{owner})
+            << "the database, its tables, views and sequences";
+        if (!c.refusal.isEmpty()) {
+            EXPECT_TRUE(error.startsWith(c.refusal)) << error.toStdString();
+            EXPECT_TRUE(error.contains("\"" + owner + "\"")) << error.toStdString();
+            const QString line = error.section("in psql:\n\n", 1).section('\n', 0, 0);
+            EXPECT_EQ(line, c.by == By::Creator ? "GRANT " + owner + " TO " + restorer.user + ";"
+                                                : "ALTER ROLE " + owner + " CREATEDB;");
+            EXPECT_TRUE(error.endsWith("Then restore again.\nThe previous database was kept.")) << error.toStdString();
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // the encoding and locale the program's databases are made with, and the program's own tables
 // (on both engines, as the restores check an archive's database).
 #include "database/pgdatabase.h"
+#include "database/pgrights.h"
 #include "database/schema.h"
 #include "database/schemacatalog.h"
 #include "database/versioncheck.h"
@@ -10,6 +11,7 @@
 
 #include "support/testdb.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace {
@@ -269,12 +271,82 @@ TEST_F(PgProgramDatabase, TablesOfASuperuserAreOfferedAsRightsNotAsMembership)
     EXPECT_EQ(line, QString("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1; GRANT USAGE, "
                             "UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1;")
                         .arg(desk));
+    EXPECT_EQ(PgMendRightsLines(*administrator, lacking, desk, db->name()), "\\c " + db->name() + "\n" + line)
+        << "run in the database";
     ASSERT_TRUE(administrator->execute(line)) << ErrorsText(*administrator).toStdString();
     ASSERT_TRUE(ReadPgMissingRights(*as(desk), &lacking));
     EXPECT_EQ(lacking.relations, QStringList());
     EXPECT_EQ(PgGrantTableRightsStatement(*conn, {"public", "My Shop"}, "Clerk"),
               "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public, \"My Shop\" TO \"Clerk\"; GRANT "
               "USAGE, UPDATE ON ALL SEQUENCES IN SCHEMA public, \"My Shop\" TO \"Clerk\";");
+}
+
+// The administrator's lines for a login that lacks the rights on the tables, whichever way the
+// memberships go, each run as written (psql's \c as a connection to the database it names): a
+// GRANT where the owner is no member of the login; where it is one, directly or through a second
+// role (a shop a member restored with an older version: the tables the member's, the member the
+// program login's), the GRANT the other way round, which the server refuses, gives way to the
+// owner's objects given to the login, the database with them. Then neither lacks anything.
+TEST_F(PgProgramDatabase, TheLinesOfferedRunAsWrittenWhicheverWayTheMembershipsGo)
+{
+    const QString super = qEnvironmentVariable("STOCKLANE_PG_SUPER_USER");
+    if (super.isEmpty())
+        GTEST_SKIP() << "STOCKLANE_PG_SUPER_USER is not set: start the test server anew (scripts/pg-server)";
+    ASSERT_TRUE(BuildServerCompanyDatabase(*conn, TableScriptForRun(TableScriptText()))) << ErrorsText(*conn).toStdString();
+    auto administrator = as(super);
+    const auto backToTheProgram = qScopeGuard([&] {
+        administrator->execute("ALTER DATABASE " + db->name() + " OWNER TO " + qEnvironmentVariable("STOCKLANE_PG_USER"));
+    });
+    // Lines run as written by a login: a first "\c name" connects to that database.
+    const auto run = [&](const QString& lines, const QString& by) {
+        QStringList statements = lines.split('\n');
+        const QString database = statements.first().startsWith("\\c ") ? statements.takeFirst().mid(3) : db->name();
+        Connection c;
+        PgServerLogin l{qEnvironmentVariable("STOCKLANE_PG_HOST") + ':' + qEnvironmentVariable("STOCKLANE_PG_PORT"), by,
+                        qEnvironmentVariable("STOCKLANE_PG_PASSWORD")};
+        ASSERT_TRUE(c.open(PgConnectionString(l, database), 2)) << ErrorsText(c).toStdString();
+        for (const QString& statement : statements)
+            EXPECT_TRUE(c.execute(statement)) << statement.toStdString() << ": " << ErrorsText(c).toStdString();
+    };
+    enum class Way { None, OwnerInLogin, OwnerInLoginThroughARole };
+    for (const Way way : {Way::None, Way::OwnerInLogin, Way::OwnerInLoginThroughARole}) {
+        SCOPED_TRACE(int(way));
+        const QString login = logins.make("sl_t_stock_");
+        const QString owner = way == Way::None ? logins.make("sl_t_clerk_")
+                            : way == Way::OwnerInLogin
+                                ? logins.make("sl_t_clerk_", "IN ROLE " + login)
+                                : logins.make("sl_t_clerk_", "IN ROLE " + logins.make("sl_t_staff_", "IN ROLE " + login));
+        // The database and every table and view the owner's, as such a restore left them.
+        ASSERT_TRUE(administrator->execute(
+            "DO $$ DECLARE r record; BEGIN FOR r IN SELECT c.relname FROM pg_class c WHERE c.relnamespace = "
+            "'public'::regnamespace AND c.relkind IN ('r', 'v') LOOP EXECUTE format('ALTER TABLE %I OWNER TO %I', "
+            "r.relname, '" + owner + "'); END LOOP; END $$"))
+            << ErrorsText(*administrator).toStdString();
+        ASSERT_TRUE(administrator->execute("ALTER DATABASE " + db->name() + " OWNER TO " + owner));
+        PgMissingRights lacking;
+        ASSERT_TRUE(ReadPgMissingRights(*as(login), &lacking));
+        ASSERT_FALSE(lacking.relations.isEmpty());
+        EXPECT_EQ(lacking.owners, QStringList{owner});
+        const QString lines = PgMendRightsLines(*conn, lacking, login, db->name());
+        if (way == Way::None) {
+            EXPECT_EQ(lines, "GRANT " + owner + " TO " + login + ";");
+            run(lines, qEnvironmentVariable("STOCKLANE_PG_ROLES_USER"));
+        } else {
+            EXPECT_EQ(lacking.ownersInLogin, QStringList{owner});
+            EXPECT_FALSE(administrator->execute("GRANT " + owner + " TO " + login)) << "the server refuses it";
+            EXPECT_EQ(lines, "\\c " + db->name() + "\nREASSIGN OWNED BY " + owner + " TO " + login + ";");
+            run(lines, super);
+            EXPECT_EQ(as(login)->scalar("select pg_get_userbyid(datdba) from pg_database where datname = "
+                                        "current_database()")
+                          .toString(),
+                      login)
+                << "the database goes with its tables";
+        }
+        for (const QString& who : {login, owner}) {
+            ASSERT_TRUE(ReadPgMissingRights(*as(who), &lacking));
+            EXPECT_EQ(lacking.relations, QStringList()) << who.toStdString();
+        }
+    }
 }
 
 // A second desk's own login on the program's database: what it lacks to read and write the
@@ -293,9 +365,10 @@ TEST_F(PgProgramDatabase, WhatALoginLacksOnTheProgramsTablesIsNamedWithTheirOwne
         QString options;    // of the login
         QStringList grants; // on the database, by its owner
         qsizetype tablesLacked, viewsLacked, sequencesLacked;
+        qsizetype readOnly = 0; // of the tables lacked
     } cases[] = {
         {"no rights", "", {}, tables, views, keyed},
-        {"SELECT only", "", {"GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1"}, tables, 0, keyed},
+        {"SELECT only", "", {"GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1"}, tables, 0, keyed, tables},
         {"the rights on the tables, not on their sequences", "",
          {"GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1"}, 0, 0, keyed},
         {"sequences it may draw from but not set", "",
@@ -324,6 +397,7 @@ TEST_F(PgProgramDatabase, WhatALoginLacksOnTheProgramsTablesIsNamedWithTheirOwne
         EXPECT_EQ(count("view "), c.viewsLacked);
         EXPECT_EQ(count("sequence "), c.sequencesLacked);
         EXPECT_EQ(lacking.relations.size(), c.tablesLacked + c.viewsLacked + c.sequencesLacked);
+        EXPECT_EQ(lacking.readOnly.size(), c.readOnly) << "the tables it may read but not write";
         EXPECT_EQ(lacking.owners, lacking.relations.isEmpty() ? QStringList() : QStringList{owner});
         EXPECT_FALSE(lacking.superuserOwner);
         if (c.tablesLacked)

@@ -15,6 +15,7 @@
 #include "core/userrights.h"
 #include "database/backup.h"
 #include "database/pgdatabase.h"
+#include "database/pgrights.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -70,6 +71,9 @@ bool firstEntry(const QString& archive, const QString& suffix, const OpenCompany
     QString error;
     switch (FirstBackupEntry(archive, suffix, entry, &error)) {
     case BackupEntry::Found: return true;
+    case BackupEntry::NotArchive:
+        MsgBox(NotArchiveText(archive, suffix), Vb::OKOnly | Vb::Exclamation, AppTitle);
+        return false;
     case BackupEntry::Unreadable: ShowErrorBox(error); return false;
     case BackupEntry::Empty:
     case BackupEntry::OtherKind: break;
@@ -98,8 +102,8 @@ bool firstEntry(const QString& archive, const QString& suffix, const OpenCompany
 // when the login opens it. admin, which the command goes on with, is then open on the database
 // itself, or for a restore on the server's maintenance database, from which the open one is
 // replaced (the server renames no database a connection is on); a restore's login must be one
-// that may create databases. The window says why not otherwise, naming the open database, and
-// stays open.
+// that may restore it so that its owner keeps it (PgRestoreRefusal). The window says why not
+// otherwise, naming the open database, and stays open.
 std::optional<PgServerLogin> loginForOpenDatabase(const QString& caption, const OpenCompany& open, Connection& admin,
                                                   bool fromMaintenance)
 {
@@ -126,30 +130,25 @@ std::optional<PgServerLogin> loginForOpenDatabase(const QString& caption, const 
         if (!OpenServerDatabaseOrSay(admin, *login, open.name, correct))
             return false;
         if (fromMaintenance) {
-            // The restore makes its work copy as this login: asked of the database itself, so
-            // it is told also where the maintenance database is out of its reach.
-            bool may = false;
-            if (!PgLoginMayCreateDatabases(admin, &may)) {
+            // Whether the login may restore the database so that its owner keeps it: asked of
+            // the database itself, so it is told also where the maintenance database is out of
+            // its reach.
+            PgRestoreRoles roles;
+            if (!ReadPgRestoreRoles(admin, open.name, &roles)) {
                 ShowConnectionErrors(&admin);
                 return false;
             }
-            if (!may) {
-                MsgBox(QStringLiteral("The user \"%1\" may not create databases on the server %2, and a restore "
-                                      "needs a user that may: it restores the archive into a new database, which "
-                                      "then takes the name \"%3\". The database \"%3\" was left as it is.\n\n"
-                                      "Ask the server's administrator to let the user create databases, in psql:"
-                                      "\n\n%4\n\nThen restore again.")
-                           .arg(login->user, login->address(), open.name,
-                                PgAllowCreateDatabasesStatement(admin, login->user)),
-                       Vb::OKOnly | Vb::Exclamation, AppTitle);
+            if (const QString refused = PgRestoreRefusal(admin, roles, open.name, login->address());
+                !refused.isEmpty()) {
+                MsgBox(refused, Vb::OKOnly | Vb::Exclamation, AppTitle);
                 return false;
             }
             admin.close();
             QString detail;
             if (OpenPgDatabase(admin, *login, PgMaintenanceDatabase, &detail) != PgOpenResult::Opened) {
-                MsgBox(QStringLiteral("The server %1 lets user \"%2\" in to the database \"%3\", but not in to its "
+                MsgBox(QStringLiteral("The server %1 lets user \"%2\" into the database \"%3\", but not into its "
                                       "database \"%4\", from which a restore replaces \"%3\". Ask the server's "
-                                      "administrator to let the user in to \"%4\" (pg_hba.conf), then restore "
+                                      "administrator to let the user into \"%4\" (pg_hba.conf), then restore "
                                       "again.\n\n%5")
                            .arg(login->address(), login->user, open.name, PgMaintenanceDatabase, detail),
                        Vb::OKOnly | Vb::Exclamation, AppTitle);
@@ -324,10 +323,21 @@ void restoreServer(const OpenCompany& open)
     QString entry;
     if (!firstEntry(archive, ServerBackupSuffix, open, &entry))
         return;
-    // What the archive alone shows is told before anything is asked.
+    // What the archive alone shows is told before anything is asked, and so is another desk
+    // that has the database open (the program's own connection let go first).
     if (const QString problem = ServerDumpEntryProblem(archive); !problem.isEmpty()) {
-        MsgBox(problem);
+        MsgBox(problem, Vb::OKOnly | Vb::Exclamation, AppTitle);
         return;
+    }
+    ReleaseDbConnection(PlainCaption);
+    if (Connection probe; probe.open(PgConnectionString(open.login, open.name), 2)) {
+        WaitPointer wait;
+        const QString inUse = ServerDatabaseInUse(probe, open.name);
+        wait.restore();
+        if (!inUse.isEmpty()) {
+            MsgBox(inUse, Vb::OKOnly | Vb::Exclamation, AppTitle);
+            return;
+        }
     }
     Connection admin;
     const std::optional<PgServerLogin> login =

@@ -87,7 +87,7 @@ bool OpenServerDatabaseOrSay(Connection& db, const PgServerLogin& login, const Q
         *correct = SqlLoginBox::Server;
         break;
     case PgOpenResult::LoginRefused:
-        what = QStringLiteral("The server %1 does not let user \"%2\" in to the database \"%3\": the user name "
+        what = QStringLiteral("The server %1 does not let user \"%2\" into the database \"%3\": the user name "
                               "or the password is wrong, or the user may not use that database.")
                    .arg(login.address(), login.user, database);
         *correct = SqlLoginBox::Password;

@@ -17,6 +17,7 @@
 #include "core/ui/mainwindowinterface.h"
 #include "commandsteps.h"
 #include "database/pgdatabase.h"
+#include "database/pgrights.h"
 #include "database/schemacatalog.h"
 #include "database/versioncheck.h"
 #include "database/starterdatabase.h"
@@ -24,6 +25,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMainWindow>
 
 namespace {
@@ -129,22 +131,7 @@ bool checkServerCompanyDatabase(SqlLoginValues& typed, SqlLoginBox* correct)
     if (lacking.relations.isEmpty())
         return true;
     *correct = SqlLoginBox::UserId;
-    // A superuser's membership would make the desk's login a superuser too: rights on the tables
-    // instead, which an upgrade's new tables and a restore do not keep.
-    const QString how =
-        lacking.superuserOwner
-            ? QStringLiteral("by giving it the rights on them, in psql (connected to the database):\n\n%1\n\nThen "
-                             "press OK again. Run the line again after the program's upgrades and restores. Or give "
-                             "the login that owns the tables.")
-                  .arg(PgGrantTableRightsStatement(db, lacking.schemas, login->user))
-            : QStringLiteral("by making it a member of their owner, in psql:\n\n%1\n\nThen press OK again. The "
-                             "membership lasts through the program's upgrades and restores. Or give the login that "
-                             "owns the tables.")
-                  .arg(PgGrantMembershipStatement(db, lacking.owners, login->user));
-    MsgBox(QStringLiteral("The user \"%1\" may not read and write the tables of the database \"%2\" on the server "
-                          "%3: it has no rights on %4. The settings were left as they were.\n\nAsk the server's "
-                          "administrator to let the user work with the database's tables %5")
-               .arg(login->user, typed.database, login->address(), MissingProgramTablesText(lacking.relations), how),
+    MsgBox(PgMissingRightsMessage(db, *login, typed.database, lacking, QStringLiteral("Then press OK again.")),
            Vb::OKOnly | Vb::Exclamation, AppTitle);
     return false;
 }
@@ -268,6 +255,19 @@ bool ChooseServerDatabase()
     QString kind = QStringLiteral("2");
     PrepareConnection(kind);
     return true;
+}
+
+bool OfferServerLogin(const PgServerLogin& login, const QString& database)
+{
+    frmLoginSQL& window = LoginSQLWindow();
+    window.txtServer->setText(login.server);
+    window.txtDatabase->setText(database);
+    window.txtUserID->setText(login.user);
+    window.txtPassword->setText(login.password);
+    const bool chosen = ChooseServerDatabase();
+    // The password stays out of the window's next use.
+    window.txtPassword->clear();
+    return chosen;
 }
 
 void mnuSQL7_Click()

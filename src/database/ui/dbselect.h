@@ -6,6 +6,8 @@
 // The commands act on the main window through MainWindowHost() (core/ui/mainwindowinterface.h)
 // and skip those steps without one: the menu check marks, the pane unloaded before a reconnect
 // and the tab shown afterwards.
+#include "database/pgdatabase.h"
+
 #include <QString>
 #include <functional>
 
@@ -42,6 +44,9 @@ bool mnuAccess7_Click();
 // says why and stays open, nothing stored), then the connection prepared for it. False when the login was cancelled. The
 // option --open-server runs this before the main window, which then connects.
 bool ChooseServerDatabase();
+// ChooseServerDatabase with the window filled with a login of the stored server database (its
+// password too), offered when a connect found that the login may not use the tables.
+bool OfferServerLogin(const PgServerLogin& login, const QString& database);
 // "Open SQL": ChooseServerDatabase, then the main form tab and the connect.
 void mnuSQL7_Click();
 // The ".mdb" variant of "&Open Database" (no command calls it).

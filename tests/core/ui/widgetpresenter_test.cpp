@@ -145,13 +145,18 @@ QList<CommandMessage> commandMessages()
         {app, "Backup and restore work on the open database, the database \"shop\" on the server localhost:5432. The "
               "database \"shop2\" on the server localhost:5432 is not open.\n\nTo back up or restore that one, open it "
               "first: stocklane --open-server"},
-        {app, "The server localhost:5432 lets user \"anna\" in to the database \"shop\", but not in to its database "
-              "\"postgres\", from which a restore replaces \"shop\". Ask the server's administrator to let the user in "
-              "to \"postgres\" (pg_hba.conf), then restore again.\n\nFATAL:  no pg_hba.conf entry for host \"::1\", "
+        {app, "The server localhost:5432 lets user \"anna\" into the database \"shop\", but not into its database "
+              "\"postgres\", from which a restore replaces \"shop\". Ask the server's administrator to let the user "
+              "into \"postgres\" (pg_hba.conf), then restore again.\n\nFATAL:  no pg_hba.conf entry for host \"::1\", "
               "user \"anna\", database \"postgres\""},
+        {app, "The database \"shop\" on the server localhost:5432 belongs to \"stock\", and the user \"clerk\" is not "
+              "a member of \"stock\": restored by \"clerk\", the database would be \"clerk\"'s, and the desks that log in "
+              "as \"stock\" would lose it. The database \"shop\" was left as it is.\n\nRestore it with the login "
+              "\"stock\", or ask the server's administrator to make \"clerk\" a member of \"stock\", in psql:\n\nGRANT "
+              "stock TO clerk;\n\nThen restore again."},
         {app, "The server localhost:5432 does not answer. Is it running, and does it take connections from this "
               "computer?\n\nconnection to server at \"localhost\" (::1), port 5432 failed: Connection refused"},
-        {app, "The server localhost:5432 does not let user \"anna\" in to the database \"shop\": the user name or the "
+        {app, "The server localhost:5432 does not let user \"anna\" into the database \"shop\": the user name or the "
               "password is wrong, or the user may not use that database."},
         {app, "The server localhost:5432 has no database \"shop\".\n\nTo make it, run: stocklane --new-server-database"},
         {app, "The database \"shop\" on the server localhost:5432 is made with encoding LATIN1, collation \"C\" and "
@@ -178,6 +183,14 @@ QList<CommandMessage> commandMessages()
               "settings were left as they were.\n\nAsk the server's administrator to let the user work with the "
               "database's tables by making it a member of their owner, in psql:\n\nGRANT stock TO clerk;\n\nThen "
               "press OK again. The membership lasts through the program's upgrades and restores. Or give the login "
+              "that owns the tables."},
+        {app, "The user \"stock\" may not read and write the tables of the database \"shop\" on the server "
+              "localhost:5432: it has no rights on table invoice, sequence invoice_invkey_seq, table invoicedetail and "
+              "126 more. The settings were left as they were.\n\nAsk the server's administrator to let the user work "
+              "with the database's tables by giving it what \"clerk\" owns, in psql:\n\n\\c shop\nREASSIGN OWNED BY "
+              "clerk TO stock;\n\nThen press OK in the login window that follows, or start the program again. \"clerk\" "
+              "is a member of the user already (so the user cannot be made a member of it) and keeps its way in "
+              "through the user; REASSIGN OWNED gives the user also the databases \"clerk\" owns. Or give the login "
               "that owns the tables."},
         {app, "The database \"shop3\" on the server localhost:5432 belongs to another login, \"postgres\": the user "
               "\"stock\" may not fill it with the program's tables. It was left as it is.\n\nAsk the server's "

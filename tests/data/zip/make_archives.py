@@ -113,6 +113,9 @@ def main():
     write('empty.zip', [])
     with open(os.path.join(HERE, 'notazip.zip'), 'wb') as f:
         f.write(b'PK but not really a zip archive\n' * 10)
+    # A dump of pg_dump's custom format chosen as it is, not zipped.
+    with open(os.path.join(HERE, 'otherapp.dump'), 'wb') as f:
+        f.write(b'PGDMP' + random_bytes(2048))
     whole = open(os.path.join(HERE, 'dotdot.zip'), 'rb').read()
     with open(os.path.join(HERE, 'truncated.zip'), 'wb') as f:
         f.write(whole[:len(whole) * 2 // 3])

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QMap>
 #include <csignal>
 #include <functional>
@@ -144,6 +145,7 @@ protected:
     }
     CommandFixture f;
     QString company;
+    TestLogins logins; // goes after the database (TearDown drops it), where they may own things
 };
 
 // Either entry of each menu backs up and restores the open database: on a server database the
@@ -257,6 +259,7 @@ TEST_P(BackupCommands, ADamagedOrEmptyArchiveIsRefusedAndTheDatabaseKept)
         QString archive;
         QStringList prompts; // beginning with
         bool loginShown = false;
+        bool warning = false; // the first box shows the exclamation icon
     };
     // An archive of the other kind of database is named as such, with the open database.
     const QString otherKind = testData(engine() == Engine::SQLite ? "not-a-dump.zip" : "not-a-database.zip");
@@ -273,11 +276,20 @@ TEST_P(BackupCommands, ADamagedOrEmptyArchiveIsRefusedAndTheDatabaseKept)
         ? QString("Backup file is empty!")
         : "The archive holds no backup of a server database made by File > Backup: its first entry is readme.txt, "
           "where File > Backup writes Torvadb.dat. Choose an archive that File > Backup made.";
+    // A file that is no zip archive (a dump chosen as it is): what the program restores.
+    const QString notZip = testData("otherapp.dump");
+    const QString restores = engine() == Engine::SQLite
+        ? QString("of a database file, which hold the file (.idb)")
+        : QString("of a server database, which hold its dump (Torvadb.dat)");
     QList<Case> cases = {
         {testData("empty.zip"), {"Backup file is empty!"}},
         {testData("first-not-idb.zip"), {anotherZip}},
-        {otherKind, {told}},
+        {otherKind, {told}, false, true},
         {testData("truncated.zip"), {testData("truncated.zip") + ": "}},
+        {notZip,
+         {notZip + " is not a zip archive. File > Restore restores the program's own backups: the zip archives File > "
+                   "Backup makes " + restores + ". Choose an archive that File > Backup made."},
+         false, true},
     };
     if (engine() == Engine::SQLite) {
         cases.append({testData("lying-more.zip"),
@@ -288,7 +300,8 @@ TEST_P(BackupCommands, ADamagedOrEmptyArchiveIsRefusedAndTheDatabaseKept)
         for (const char* notADump : {"not-a-dump.zip", "random-bytes.zip", "plain-sql-dump.zip"})
             cases.append({testData(notADump),
                           {"The archive holds no backup of a server database made by File > Backup: Torvadb.dat in it "
-                           "is not a dump of the kind File > Backup writes. Choose an archive that File > Backup made."}});
+                           "is not a dump of the kind File > Backup writes. Choose an archive that File > Backup made."},
+                          false, true});
         // One that begins as a dump: pg_restore tells, after the login window and the question.
         cases.append({testData("damaged-dump.zip"),
                       {"Are you sure you want to replace ",
@@ -309,6 +322,8 @@ TEST_P(BackupCommands, ADamagedOrEmptyArchiveIsRefusedAndTheDatabaseKept)
         ASSERT_EQ(shown.size(), c.prompts.size()) << shown.join(" | ").toStdString();
         for (int i = 0; i < shown.size(); ++i)
             EXPECT_TRUE(shown[i].startsWith(c.prompts[i])) << shown[i].toStdString();
+        if (c.warning)
+            EXPECT_EQ(TestPresenter().shown.value(0).style, Vb::OKOnly | Vb::Exclamation);
         EXPECT_EQ(customers(), QStringList{"At backup"});
         if (engine() == Engine::SQLite)
             EXPECT_EQ(QDir(ProgramPath("TMP")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
@@ -345,62 +360,166 @@ TEST_P(BackupCommands, NoCommandLeavesTheStatusLineSayingToWait)
     QStringList told = run("a restore", restoreAnswered, before);
     EXPECT_TRUE(told.value(1).endsWith(" Restored Successfully to " + QString(server ? "database " : "") + company))
         << told.join(" / ").toStdString();
-    // Refused: on the server while another desk has the database open, a damaged archive of a
-    // database file.
+    // Refused: on the server while another desk has the database open, told before the login
+    // window and the question; a damaged archive of a database file.
     Connection desk;
     if (server)
         ASSERT_TRUE(desk.open(db->connectionString(), 2));
     else
         f.chosen = testData("lying-more.zip");
-    told = run("a restore refused", restoreAnswered, before);
-    EXPECT_EQ(told.value(told.size() - 1), f.chosen + " Restored Not Successfull ") << told.join(" / ").toStdString();
+    told = run("a restore refused", [&] { server ? restore(false) : restoreAnswered(); }, before);
+    if (server)
+        EXPECT_EQ(told, QStringList{"The database \"" + company + "\" is in use on 1 other desk or connection (the "
+                                    "program open there, or another program), and the server replaces no database in "
+                                    "use. Close it there first, then restore again."});
+    else
+        EXPECT_EQ(told.value(told.size() - 1), f.chosen + " Restored Not Successfull ") << told.join(" / ").toStdString();
     EXPECT_EQ(customers(), QStringList{"At backup"});
 }
 
-// A restore makes a new database: a login that may not create databases is told so before
-// anything is asked, with the line the server's administrator runs, whether or not it reaches
-// the server's database "postgres"; the window stays for another login, and Cancel leaves the
-// database as it was.
-TEST_P(BackupCommands, ARestoreWithALoginThatMayNotCreateDatabasesIsToldBeforeAnythingIsAsked)
+// A restore keeps the database its owner's: a login that is not the owner's member is refused,
+// CREATEDB or not, and one whose restore no role may create (the owner's, where a member acts
+// as the owner) is told the line that lets it; each before anything is asked, asked of the
+// database itself, so also where the server's database "postgres" is out of the login's reach,
+// which is told next. Each line offered, run as written, lets the next OK go on to the question;
+// a member through a second role goes on at once. The window stays open after a refusal, and
+// Cancel or No leaves the database as it was.
+TEST_P(BackupCommands, ARestoreThatCannotKeepTheOwnerIsToldBeforeAnythingIsAsked)
 {
     if (engine() == Engine::SQLite)
         GTEST_SKIP() << "a database file has no server login";
+    const QString super = qEnvironmentVariable("STOCKLANE_PG_SUPER_USER");
+    const QString confined = qEnvironmentVariable("STOCKLANE_PG_CONFINED_USER");
+    if (super.isEmpty() || confined.isEmpty())
+        GTEST_FAIL() << "STOCKLANE_PG_SUPER_USER or STOCKLANE_PG_CONFINED_USER is not set: start the test server anew "
+                        "(scripts/pg-server)";
     f.saveAs = ProgramPath("Shop.zip");
     backup();
     ASSERT_TRUE(QFileInfo::exists(f.saveAs));
     f.chosen = f.saveAs;
     const QString address = PgServerLogin{server(), {}, {}}.address();
-    for (const char* login : {"STOCKLANE_PG_PLAIN_USER", "STOCKLANE_PG_CONFINED_USER"}) {
-        SCOPED_TRACE(login);
-        const QString user = qEnvironmentVariable(login);
-        if (user.isEmpty()) {
-            ADD_FAILURE() << login << " is not set: start the test server anew (scripts/pg-server)";
-            continue;
-        }
-        // The program set to open the database with that login, as its user's settings say.
+    const QString program = qEnvironmentVariable("STOCKLANE_PG_USER");
+    // The administrator, who gives the database to another owner and back.
+    Connection administrator;
+    ASSERT_TRUE(administrator.open(PgConnectionString({server(), super, qEnvironmentVariable("STOCKLANE_PG_PASSWORD")},
+                                                      PgMaintenanceDatabase),
+                                   2));
+    const auto giveTo = [&](const QString& owner) {
+        return administrator.execute("ALTER DATABASE " + company + " OWNER TO " + owner);
+    };
+    const auto ownerBack = qScopeGuard([&] { giveTo(program); });
+
+    // The program opened with user; OK pressed in the restore's login window. What it told and
+    // whether it stayed open; with run set, the line of the told text is run by it, then OK
+    // again. Then what was told in all (since the line was run).
+    struct Try {
+        QStringList told, after;
+        bool stayed = false;
+    };
+    const auto attempt = [&](const QString& user, const std::function<bool(const QString&)>& run = {}) {
+        Try t;
         DbConnection.reset();
         storeLogin(company, user);
         QString kind = "2";
         PrepareConnection(kind);
         TestPresenter().clear();
-        TestPresenter().answers << Vb::Yes;
-        bool stayed = false;
         WhenModalIs<frmLoginSQL>([&](frmLoginSQL* dlg) {
             EXPECT_EQ(dlg->txtUserID->text(), user);
             dlg->cmdOK->click();
-            stayed = dlg->isVisible();
-            dlg->cmdCancel->click();
+            t.stayed = dlg->isVisible();
+            t.told = f.prompts();
+            if (t.stayed && run) {
+                const QString line = t.told.value(0).section("in psql:\n\n", 1).section('\n', 0, 0);
+                EXPECT_TRUE(run(line)) << line.toStdString();
+                TestPresenter().clear();
+                dlg->cmdOK->click();
+            }
+            if (dlg->isVisible())
+                dlg->cmdCancel->click();
         });
         mnuRestoreAccess_Click();
-        EXPECT_TRUE(stayed);
-        EXPECT_EQ(f.prompts(), QStringList{"The user \"" + user + "\" may not create databases on the server " + address
-                                           + ", and a restore needs a user that may: it restores the archive into a new "
-                                             "database, which then takes the name \"" + company + "\". The database \""
-                                           + company + "\" was left as it is.\n\nAsk the server's administrator to let "
-                                             "the user create databases, in psql:\n\nALTER ROLE " + user
-                                           + " CREATEDB;\n\nThen restore again."});
-        EXPECT_EQ(customers(), QStringList{"At backup"});
+        t.after = f.prompts();
+        return t;
+    };
+    const QString question = "Are you sure you want to replace existing datadase?";
+    const auto notMember = [&](const QString& user, const QString& owner, bool grant) {
+        return "The database \"" + company + "\" on the server " + address + " belongs to \"" + owner
+               + "\", and the user \"" + user + "\" is not a member of \"" + owner + "\": restored by \"" + user
+               + "\", the database would be \"" + user + "\"'s, and the desks that log in as \"" + owner
+               + "\" would lose it. The database \"" + company + "\" was left as it is.\n\nRestore it with the login \""
+               + owner + "\""
+               + (grant ? ", or ask the server's administrator to make \"" + user + "\" a member of \"" + owner
+                              + "\", in psql:\n\nGRANT " + owner + " TO " + user + ";\n\nThen restore again."
+                        : QString("."));
+    };
+    const auto mayNotCreate = [&](const QString& user, const QString& owner) {
+        const QString who = user == owner
+            ? "The user \"" + user + "\" may not create databases on the server " + address
+                  + ", and a restore needs a user that may"
+            : "The user \"" + user + "\" restores the database as its owner \"" + owner
+                  + "\", of which it is a member, so that the restored database stays \"" + owner + "\"'s; but \""
+                  + owner + "\" may not create databases on the server " + address + ", which a restore needs";
+        return who + ": it restores the archive into a new database, which then takes the name \"" + company
+               + "\". The database \"" + company + "\" was left as it is.\n\nAsk the server's administrator to let "
+               + (user == owner ? QString("the user") : "\"" + owner + "\"") + " create databases, in psql:\n\nALTER "
+               "ROLE " + owner + " CREATEDB;\n\nThen restore again.";
+    };
+    const auto byMaker = [&](const QString& line) { return logins.run(line); };
+
+    {
+        SCOPED_TRACE("a login of its own, no member of the owner");
+        const QString desk = logins.make("sl_t_desk_");
+        const Try t = attempt(desk, byMaker);
+        EXPECT_TRUE(t.stayed);
+        EXPECT_EQ(t.told, QStringList{notMember(desk, program, true)});
+        EXPECT_EQ(t.after, QStringList{question}) << "the line run, OK goes on";
     }
+    {
+        SCOPED_TRACE("a login that may create databases, no member of the owner");
+        const QString creator = logins.make("sl_t_creator_", "CREATEDB");
+        const Try t = attempt(creator);
+        EXPECT_TRUE(t.stayed);
+        EXPECT_EQ(t.told, QStringList{notMember(creator, program, true)});
+        EXPECT_EQ(t.after, t.told) << "nothing asked after";
+    }
+    {
+        SCOPED_TRACE("a member of the owner through a second role");
+        const QString staff = logins.make("sl_t_staff_", "IN ROLE " + program);
+        const Try t = attempt(logins.make("sl_t_desk_", "IN ROLE " + staff));
+        EXPECT_FALSE(t.stayed);
+        EXPECT_EQ(t.told, QStringList());
+        EXPECT_EQ(t.after, QStringList{question});
+    }
+    // The database given to an owner that may not create databases.
+    const QString owner = logins.make("sl_t_owner_");
+    ASSERT_TRUE(giveTo(owner)) << ErrorsText(administrator).toStdString();
+    {
+        SCOPED_TRACE("the owner, which may not create databases");
+        const Try t = attempt(owner);
+        EXPECT_TRUE(t.stayed);
+        EXPECT_EQ(t.told, QStringList{mayNotCreate(owner, owner)});
+        EXPECT_EQ(t.after, t.told) << "nothing asked after";
+    }
+    {
+        SCOPED_TRACE("a member of that owner, which may not create databases either");
+        const QString member = logins.make("sl_t_desk_", "IN ROLE " + owner);
+        const Try t = attempt(member, byMaker);
+        EXPECT_TRUE(t.stayed);
+        EXPECT_EQ(t.told, QStringList{mayNotCreate(member, owner)});
+        EXPECT_EQ(t.after, QStringList{question}) << "the line run, OK goes on";
+    }
+    {
+        SCOPED_TRACE("a member of the owner kept out of the database postgres");
+        ASSERT_TRUE(administrator.execute("GRANT " + owner + " TO " + confined)) << ErrorsText(administrator).toStdString();
+        const Try t = attempt(confined);
+        administrator.execute("REVOKE " + owner + " FROM " + confined);
+        EXPECT_TRUE(t.stayed);
+        ASSERT_EQ(t.told.size(), 1);
+        EXPECT_TRUE(t.told[0].startsWith("The server " + address + " lets user \"" + confined + "\" into the database \""
+                                         + company + "\", but not into its database \"postgres\""))
+            << t.told[0].toStdString();
+    }
+    EXPECT_EQ(customers(), QStringList{"At backup"});
 }
 
 STOCKLANE_BOTH_ENGINES(BackupCommands);

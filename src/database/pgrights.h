@@ -1,0 +1,55 @@
+#pragma once
+// Logins and owners of a company database on the server: what a login lacks to work in it,
+// told with the administrator's lines that mend it, and as whom a restore acts so that the
+// restored database and all in it stay its owner's. Every line is one the server accepts as the
+// memberships stand: a GRANT that would make two roles members of each other is never offered.
+#include "pgdatabase.h"
+
+#include <QString>
+
+class Connection;
+
+// The administrator's lines that let login work with what lacking names (ReadPgMissingRights on
+// db, open on database): rights on the tables where a superuser owns them; else membership of
+// their owners, and for an owner that is a member of the login already (a GRANT the other way
+// round is refused), what it owns given to the login (REASSIGN OWNED, run in the database; it
+// keeps its way in through the login). Lines run in the database begin with psql's "\c name".
+QString PgMendRightsLines(Connection& db, const PgMissingRights& lacking, const QString& login,
+                          const QString& database);
+
+// Why the user (login.user) may not work with the tables of database on login's server: what
+// it lacks (what it may read but not write, what it may not use at all), and the lines of
+// PgMendRightsLines with what they do; then says what to do once they are run ("Then press OK
+// again.").
+QString PgMissingRightsMessage(Connection& db, const PgServerLogin& login, const QString& database,
+                               const PgMissingRights& lacking, const QString& then);
+
+// The roles a restore of a database deals with, as the server tells them.
+struct PgRestoreRoles {
+    QString login;              // the session's login
+    QString owner;              // the database's owner (the login, for a database that is not there)
+    bool member = false;        // the login may act as the owner (SET ROLE): a member, directly or
+                                // through other roles, or a superuser
+    bool inherits = false;      // and has the owner's rights without SET ROLE
+    bool loginMayCreate = false;   // CREATEDB, or a superuser
+    bool ownerMayCreate = false;
+    bool ownerIsSuperuser = false;
+    bool ownerInLogin = false;     // the owner is a member of the login: GRANT owner TO login is refused
+
+    bool isOwner() const { return login == owner; }
+    // The role that creates, renames and drops the databases (SET ROLE): the owner when it may
+    // create databases and the login is another; empty for the login itself, which then makes
+    // the work database with OWNER owner.
+    QString createAs() const;
+    // The role pg_restore and the check of the restored database act as (SET ROLE), so that
+    // what they make is the owner's: the owner when the login is another, else empty.
+    QString restoreAs() const;
+};
+// Of database, asked on any connection of the login to the server. False when the query
+// fails, with the errors on c.
+bool ReadPgRestoreRoles(Connection& c, const QString& database, PgRestoreRoles* roles);
+// Why the login may not restore database so that its owner keeps it (empty when it may): a
+// login that is not the owner's member would take the database from the owner's desks; no
+// role that would create the work database may create databases. Names the owner and gives the
+// line that mends it, or the login to restore with. address names the server.
+QString PgRestoreRefusal(Connection& c, const PgRestoreRoles& roles, const QString& database, const QString& address);
