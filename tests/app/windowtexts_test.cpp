@@ -6,6 +6,7 @@
 // label stays beside its box without its text touching it; so in the item window of every item
 // type, whose frames the type places. Tab goes through every window in the order it is read.
 #include "programsession.h"
+#include "support/accesskeys.h"
 #include "support/clippedtexts.h"
 #include "support/layoutfaults.h"
 #include "support/taborder.h"
@@ -32,6 +33,7 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QTableView>
 #include <QWindow>
 #include <QLineEdit>
@@ -214,6 +216,13 @@ protected:
                                        .arg(needed)
                                        .arg(clipped_detail::lineEditRoom(box).width());
         }
+        // Each clash once, under the first window it was met in.
+        if (checkingKeys)
+            for (const QString& clash : AccessKeyClashes(window))
+                if (!clashesSeen.contains(clash)) {
+                    clashesSeen.insert(clash);
+                    keyClashes << label + QStringLiteral(": ") + clash;
+                }
         if (walkingTabs)
             walkTabs(where, window);
         // The default font's layout is the one the others are held to.
@@ -443,6 +452,9 @@ protected:
         QString firstTyped;  // the first control of its tab order a person types into
         bool onButton = false;
     };
+    bool checkingKeys = false;
+    QStringList keyClashes;
+    QSet<QString> clashesSeen;
     bool walkingTabs = false;
     QStringList tabFaults;
     QHash<QString, QStringList> tabOrders; // by window, the paths of the controls Tab reached
@@ -726,6 +738,62 @@ TEST_P(WindowTexts, TabGoesDownEachBlockBeforeTheNextInEveryWindow)
             EXPECT_EQ(names.join(QLatin1Char(' ')).toStdString(), e.order) << e.window;
         }
     }
+}
+
+namespace {
+
+// The access keys of the main window's list menu: its title's and whether each item shown has one.
+QStringList ListMenuKeys(frmMain* main)
+{
+    auto* menu = main->findChild<QMenu*>(QStringLiteral("mnuInvoice"));
+    QStringList keys{QStringLiteral("title ") + QKeySequence::mnemonic(menu->title()).toString()};
+    for (QAction* a : menu->actions())
+        if (a->isVisible() && !a->isSeparator())
+            keys << a->objectName() + (QKeySequence::mnemonic(a->text()).isEmpty() ? QStringLiteral(" without") : QStringLiteral(" with"));
+    return keys;
+}
+
+} // namespace
+
+// No two commands of a window share an access key: its menu titles, buttons and the captions of
+// its boxes among them, and the items of each of its menus among them; so on every tab of the
+// main window, and after each list is loaded again (as after a record is saved), where its menu
+// keeps the keys it had. The File and New menus give every command one (Restore's "Database
+// file" as Backup's, New's "Transfer").
+TEST_P(WindowTexts, NoTwoCommandsOfAWindowShareAnAccessKey)
+{
+    setFormsFont(8.0f);
+    checkingKeys = true;
+    auditEveryWindow();
+    frmMain* main = session->mainWindow();
+    for (long tab = 1; tab <= 111; ++tab) {
+        if (!IsListPaneTab(tab))
+            continue;
+        SCOPED_TRACE(QStringLiteral("tab %1").arg(tab).toStdString());
+        main->ChangeTab(tab);
+        settle();
+        const QStringList keys = ListMenuKeys(main);
+        ASSERT_NE(main->CurrentPane(), nullptr);
+        main->CurrentPane()->cmdRefresh_Click();
+        settle();
+        EXPECT_EQ(ListMenuKeys(main), keys);
+        audit(QStringLiteral("main window, tab %1 loaded again").arg(tab), main);
+    }
+    EXPECT_TRUE(keyClashes.isEmpty()) << keyClashes.size() << " keys shared:\n" << keyClashes.join('\n').toStdString();
+    // The File and New menus give every command a key, their submenus' too.
+    QStringList keyless;
+    std::function<void(const QMenu*)> walk = [&](const QMenu* menu) {
+        for (QAction* a : menu->actions())
+            if (a->isVisible() && !a->isSeparator()) {
+                if (QKeySequence::mnemonic(a->text()).isEmpty())
+                    keyless << menu->title() + QStringLiteral(" > ") + a->text();
+                if (a->menu())
+                    walk(a->menu());
+            }
+    };
+    for (const char* name : {"mnuFile", "mnuNew"})
+        walk(main->findChild<QMenu*>(QLatin1String(name)));
+    EXPECT_EQ(keyless, QStringList());
 }
 
 namespace {
