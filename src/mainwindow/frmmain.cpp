@@ -402,11 +402,11 @@ void frmMain::buildMenus()
     add(file, "mnuSQL7", "Open SQL", false);
     add(file, "mnuUpgrade", "Update old Database ", false);
     // Offered to the administrator alone, once its commands are connected.
-    QMenu* loadOld = file->addMenu("Import from previous database  ");
+    QMenu* loadOld = file->addMenu("&Import from previous database  ");
     loadOld->setObjectName("mnuLoadOld");
     loadOld->menuAction()->setVisible(false);
-    pending(loadOld, "mnuLoadMDB", "Load from Database file");
-    pending(loadOld, "mnuLoadSQLdata", "Load from MS SQL database");
+    pending(loadOld, "mnuLoadMDB", "Load from &Database file");
+    pending(loadOld, "mnuLoadSQLdata", "Load from MS S&QL database");
     pending(file, "mnuImportPendrix", "I&mport from Pennard IS", false); // the administrator's alone, too
     QMenu* backup = file->addMenu("&Backup");
     backup->setObjectName("mnuBackup");

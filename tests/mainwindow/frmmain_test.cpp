@@ -1044,7 +1044,7 @@ TEST(MainWindowMenus, FileMenuHoldsTheDatabaseEntriesAsDesigned)
         {"mnuAccess7", "&Open Database", true},     {"mnuFileOpen", "&Open Database", false},
         {"mnuSQL7", "Open SQL", false},             {"mnuUpgrade", "Update old Database ", false},
         {"mnuFilePageSetup", "Page Set&up...", false}, {"mnuExit", "E&xit", true},
-        {"mnuLoadMDB", "Load from Database file", true}, {"mnuLoadSQLdata", "Load from MS SQL database", true},
+        {"mnuLoadMDB", "Load from &Database file", true}, {"mnuLoadSQLdata", "Load from MS S&QL database", true},
     };
     for (const Entry& e : entries) {
         const QAction* a = w.findChild<QAction*>(e.name);
@@ -1055,7 +1055,7 @@ TEST(MainWindowMenus, FileMenuHoldsTheDatabaseEntriesAsDesigned)
     // The old-database import: hidden until its commands offer it to the administrator.
     const QMenu* loadOld = w.findChild<QMenu*>("mnuLoadOld");
     ASSERT_NE(loadOld, nullptr);
-    EXPECT_EQ(loadOld->title(), "Import from previous database  ");
+    EXPECT_EQ(loadOld->title(), "&Import from previous database  ");
     EXPECT_FALSE(loadOld->menuAction()->isVisible());
 }
 

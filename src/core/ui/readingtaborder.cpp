@@ -67,13 +67,15 @@ bool takesTab(const QWidget* w)
         return w->isAncestorOf(proxy);
     return w->focusPolicy() != Qt::NoFocus;
 }
+
 // A block of a container: a control, a field, a stack, a child container with its controls in
 // order, or a caption, which takes no Tab but stands where it stands (a gutter goes round it).
 struct Unit {
     QRect place;                // in the container's coordinates
     QList<QWidget*> stops;      // in Tab order
     bool single = false;        // one control standing alone, which may join a field or a stack
-    bool caption = false;
+    bool caption = false;       // a label: it takes no Tab
+    bool words = false;         // a label of words, no picture or framed box: it may name a box
     bool frame = false;         // a child container: a block of its own
     bool stacked = false;       // a stack of boxes: a block of its own
 };
@@ -87,13 +89,15 @@ QList<Unit> unitsOf(QWidget* container, const QWidget* window)
         auto* child = qobject_cast<QWidget*>(o);
         if (!child || child->isWindow() || !child->isVisibleTo(window))
             continue;
-        Unit u{child->geometry(), {}, false, false, false, false};
+        Unit u{child->geometry(), {}, false, false, false, false, false};
         if (takesTab(child))
             u.stops << child;
         if (!isWhole(child))
             u.stops += ordered(child, window);
         u.single = u.stops.size() == 1 && u.stops.first() == child;
         u.caption = u.stops.isEmpty() && qobject_cast<QLabel*>(child);
+        if (auto* label = u.caption ? static_cast<QLabel*>(child) : nullptr)
+            u.words = !label->text().trimmed().isEmpty() && label->frameShape() == QFrame::NoFrame && label->pixmap().isNull();
         u.frame = !u.stops.isEmpty() && !u.single;
         if (!u.stops.isEmpty() || u.caption)
             units << u;
@@ -151,7 +155,7 @@ QList<Unit> joinFields(const QList<Unit>& units)
 const Unit* captionOf(const Unit& box, const QList<Unit>& among)
 {
     for (const Unit& c : among) {
-        if (!c.caption || !sameLine(c.place, box.place) || c.place.right() > box.place.left() + Slack)
+        if (!c.words || !sameLine(c.place, box.place) || c.place.right() > box.place.left() + Slack)
             continue;
         const bool between = std::any_of(among.begin(), among.end(), [&](const Unit& u) {
             return !u.caption && &u != &box && sameLine(u.place, box.place) && u.place.left() >= c.place.right() - Slack
@@ -159,6 +163,27 @@ const Unit* captionOf(const Unit& box, const QList<Unit>& among)
         });
         if (!between)
             return &c;
+    }
+    return nullptr;
+}
+
+// The command button that stands against the box of u on its line, before it, as its caption
+// ("Caption Font" before the caption it sets); nullptr when there is none.
+const Unit* commandBefore(const Unit& u, const QList<Unit>& among)
+{
+    if (u.frame || u.stacked || u.stops.isEmpty() || !isBox(u.stops.first()))
+        return nullptr;
+    for (const Unit& b : among) {
+        auto* button = b.single ? qobject_cast<const QAbstractButton*>(b.stops.first()) : nullptr;
+        const int gap = u.place.left() - b.place.right() - 1;
+        if (!button || button->isCheckable() || !sameLine(b.place, u.place) || gap < -Slack || gap > Touching)
+            continue;
+        // First on its line, as a caption stands: a button between two boxes ("=>") is none.
+        const bool first = std::none_of(among.begin(), among.end(), [&](const Unit& v) {
+            return !v.stops.isEmpty() && &v != &b && sameLine(v.place, b.place) && v.place.right() < b.place.left();
+        });
+        if (first)
+            return &b;
     }
     return nullptr;
 }
@@ -275,7 +300,7 @@ bool headed(const Unit& u, const QList<Unit>& among)
     if (u.frame || u.stacked || u.stops.isEmpty() || !isBox(u.stops.first()))
         return false;
     return std::any_of(among.begin(), among.end(), [&](const Unit& c) {
-        if (!c.caption || c.place.bottom() >= u.place.top() + Slack || u.place.top() - c.place.bottom() > 2 * u.place.height()
+        if (!c.words || c.place.bottom() >= u.place.top() + Slack || u.place.top() - c.place.bottom() > 2 * u.place.height()
             || c.place.left() > u.place.left() + Slack || c.place.right() < u.place.left())
             return false;
         const QRect between(u.place.left(), c.place.bottom() + 1, u.place.width(), u.place.top() - c.place.bottom() - 1);
@@ -286,28 +311,29 @@ bool headed(const Unit& u, const QList<Unit>& among)
 }
 
 // The blocks side by side that gutters part the lines into, left to right. A gutter between a
-// caption and its box parts nothing; nor does one before boxes under their headings in a row
-// with boxes before them: they are the columns of a table, whose rows are read across.
-QList<QList<Unit>> blocksOf(const QList<Unit>& lines)
+// caption (or a command standing as one) and its box parts nothing; nor does one before boxes
+// under their headings in a row with boxes before them (tables): they are the columns of a
+// table, whose rows are read across.
+QList<QList<Unit>> blocksOf(const QList<Unit>& lines, int apart = -Gutter, bool tables = true)
 {
     QList<QList<Unit>> blocks;
-    for (const QList<Unit>& strip : split(lines, Qt::Horizontal, -Gutter)) {
+    for (const QList<Unit>& strip : split(lines, Qt::Horizontal, apart)) {
         const bool joins = !blocks.isEmpty() && std::any_of(strip.begin(), strip.end(), [&](const Unit& u) {
             const bool first = std::none_of(strip.begin(), strip.end(), [&](const Unit& v) {
                 return &v != &u && sameLine(v.place, u.place) && v.place.right() < u.place.left();
             });
-            if (!first || u.stops.isEmpty())
+            if (!first || u.stops.isEmpty() || u.frame || u.stacked)
                 return false;
             const QList<Unit>& before = blocks.last();
             auto inBefore = [&](const Unit* v) {
                 return v && std::any_of(before.begin(), before.end(), [&](const Unit& b) { return b.place == v->place; });
             };
-            if (inBefore(captionOf(u, lines)))
+            if (inBefore(captionOf(u, lines)) || inBefore(commandBefore(u, lines)))
                 return true;
             const bool inRow = std::any_of(before.begin(), before.end(), [&](const Unit& v) {
                 return !v.stops.isEmpty() && sameLine(v.place, u.place);
             });
-            return inRow && headed(u, lines);
+            return tables && inRow && headed(u, lines);
         });
         if (joins)
             blocks.last() += strip;
@@ -368,11 +394,14 @@ bool carriesOn(const QList<Unit>& above, const QList<Unit>& line, const QList<QL
     return !underFrame || beside > 1;
 }
 
-// The reading order. The lines at the top of a container (fromTop; captions alone above them
-// aside) that gutters part into blocks side by side: block by block, left to right, each block
-// in this order; the blocks go down as long as no line crosses their gutters. Then the lines
-// below, one by one, each left to right. A gutter that begins lower down (between the boxes of
-// a row, under a name box across) parts nothing: there the rows are read across.
+// The reading order, the rule the Tab order follows: row by row, left to right, within a block;
+// each block whole, the blocks in reading order. Frames and stacks of address lines are blocks
+// (made before). The lines at the top of a container (fromTop; captions alone above them aside)
+// that gutters part into blocks side by side, each of more than one line, are read block by
+// block, left to right, each block in this order; the blocks go down as long as the lines carry
+// them on (carriesOn). Then the lines below, one by one, each left to right. A gutter that
+// begins lower down (between the boxes of a row, under a name box across) parts nothing: there
+// the rows are read across.
 QList<QWidget*> arrange(const QList<Unit>& units, bool fromTop)
 {
     const auto withStops = std::count_if(units.begin(), units.end(), [](const Unit& u) { return !u.stops.isEmpty(); });
@@ -384,8 +413,10 @@ QList<QWidget*> arrange(const QList<Unit>& units, bool fromTop)
                 return u.stops;
     const QList<QList<Unit>> bands = split(units, Qt::Vertical);
     if (bands.size() == 1) {
-        if (const QList<QList<Unit>> strips = split(units, Qt::Horizontal); strips.size() > 1)
-            return flatten(strips, fromTop);
+        // One line: its blocks left to right (what overlaps by a little still stands apart), a
+        // box with its caption or its command before it.
+        if (const QList<QList<Unit>> blocks = blocksOf(units, Overlap, false); blocks.size() > 1)
+            return flatten(blocks, fromTop);
         return byPlace(units);
     }
     QList<Unit> parted;

@@ -135,6 +135,13 @@ const Layout Layouts[] = {
       {"hB", 'l', {95, 10, 80, 16}},
       {"hA", 'l', {10, 10, 80, 16}}},
      "a1 b1 c1 d e"},
+    {"a command button against its box stands as the box's caption: rows across",
+     {{"c", 'e', {220, 40, 60, 24}},
+      {"b", 'e', {95, 40, 100, 24}},
+      {"a", 'e', {95, 10, 120, 24}},
+      {"setB", 'b', {10, 40, 80, 24}},
+      {"setA", 'b', {10, 10, 80, 24}}},
+     "setA a setB b c"},
 };
 
 // The named controls in the window's focus chain, from its start.
