@@ -11,13 +11,13 @@
 const QVector<MasterListKind>& MasterListKinds()
 {
     static const QVector<MasterListKind> kinds = {
-        {"Customer", "CustomerList", "Customers", 1010, "CustomerBalance2", "Customer", "Customer Balance",
+        {"Customer", "CustomerList", "Customers", 1010, "CustomerBalance2", "&Customer", "Customer &Balance",
          "Customer Label", "Print Customer List"},
-        {"Vendor", "VendorList", "Vendors", 1005, "VendorBalance2", "Vendor", "Vendor Balance", "Vendor Label",
+        {"Vendor", "VendorList", "Vendors", 1005, "VendorBalance2", "&Vendor", "Vendor &Balance", "Vendor Label",
          "Print Vendor List"},
-        {"Product", "ProductList", "Products", 1021, "Stock", "Product", "", "View Product data", "Print Product data"},
+        {"Product", "ProductList", "Products", 1021, "Stock", "&Product", "", "View Product data", "Print Product data"},
         {"Warehouse", "Warehouse", "Warehouse", 1021, "Warehouse", "", "", "", ""},
-        {"PaymentTerms", "PaymentTerms", "Payment Terms", 1021, "PaymentTerms", "Payment terms", "",
+        {"PaymentTerms", "PaymentTerms", "Payment Terms", 1021, "PaymentTerms", "Payment te&rms", "",
          "View Payment Terms", "Print Payment Terms"},
         {"Comments", "Comments", "Comments", 1021, "Comments", "", "", "", ""},
         {"CustomerType", "CustomerType", "CustomerType", 1021, "CustomerType", "", "", "", ""},

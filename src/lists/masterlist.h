@@ -21,7 +21,9 @@ struct MasterListKind {
     QString caption;       // the pane's caption
     int helpContext = 1021;
     QString table;         // the table or view the query reads
-    // The main window's menu captions the list sets; empty where they stay unchanged.
+    // The main window's menu captions the list sets at every load; empty where they stay
+    // unchanged. The list menu's caption keeps the access key the main window gives it for the
+    // tab, so that a reload (after a record is saved) takes no key away.
     QString menuInvoice, menuCustList, menuViewInv, menuPrintInv;
 };
 

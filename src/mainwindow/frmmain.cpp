@@ -140,7 +140,7 @@ const MenuTab ActionItems[] = {
     {"mnuListEstimates", "&Estimates", 25, false},
 };
 const MenuTab ListItems[] = {
-    {"mnuListCompany", "&Company Location", 1, true},
+    {"mnuListCompany", "Company &Location", 1, true},
     {"mnuListProduct", "It&ems", 10, true},
     {"mnuListVendor", "&Vendors", 2, true},
     {"mnuListCustomer", "&Customers", 6, true},
@@ -402,11 +402,11 @@ void frmMain::buildMenus()
     add(file, "mnuSQL7", "Open SQL", false);
     add(file, "mnuUpgrade", "Update old Database ", false);
     // Offered to the administrator alone, once its commands are connected.
-    QMenu* loadOld = file->addMenu("Import from previous database  ");
+    QMenu* loadOld = file->addMenu("&Import from previous database  ");
     loadOld->setObjectName("mnuLoadOld");
     loadOld->menuAction()->setVisible(false);
-    pending(loadOld, "mnuLoadMDB", "Load from Database file");
-    pending(loadOld, "mnuLoadSQLdata", "Load from MS SQL database");
+    pending(loadOld, "mnuLoadMDB", "Load from &Database file");
+    pending(loadOld, "mnuLoadSQLdata", "Load from MS S&QL database");
     pending(file, "mnuImportPendrix", "I&mport from Pennard IS", false); // the administrator's alone, too
     QMenu* backup = file->addMenu("&Backup");
     backup->setObjectName("mnuBackup");
@@ -414,10 +414,10 @@ void frmMain::buildMenus()
     pending(backup, "mnuBackupSQL", "MS S&QL ", false);
     QMenu* restore = file->addMenu("&Restore");
     restore->setObjectName("mnuRestore");
-    pending(restore, "mnuRestoreAccess", "Database file");
+    pending(restore, "mnuRestoreAccess", "&Database file");
     pending(restore, "mnuRestoreSQL", "MS S&QL ", false);
     file->addSeparator();
-    connect(add(file, "mnuFormFont", "Forms Font"), &QAction::triggered, this, &frmMain::mnuFormFont_Click);
+    connect(add(file, "mnuFormFont", "&Forms Font"), &QAction::triggered, this, &frmMain::mnuFormFont_Click);
     connect(add(file, "mnuFileSend", "Sen&d..."), &QAction::triggered, this, &frmMain::mnuFileSend_Click);
     // The administrator's alone: the login shows and hides it with the other entries.
     connect(add(file, "mnuSecurity", "Securit&y", AdminMode), &QAction::triggered, this, &frmMain::mnuSecurity_Click);
@@ -431,10 +431,10 @@ void frmMain::buildMenus()
     create->setObjectName("mnuNew");
     pending(create, "mnuNewProduct", "&Item ");
     pending(create, "mnuNewReceiver", "&Receiver");
-    pending(create, "mnuNewInvoice", "&Invoice");
+    pending(create, "mnuNewInvoice", "I&nvoice");
     pending(create, "mnuNewVendor", "&Vendor");
     pending(create, "mnuNewCustomer", "&Customer");
-    pending(create, "mnuNewTransfer", "Transfer");
+    pending(create, "mnuNewTransfer", "&Transfer");
     pending(create, "mnuNewOrder", "&Sale Order", false);
     pending(create, "mnuNewWorkOrder", "&Work Order", false);
     pending(create, "mnuNewEstimate", "&Estimate", false);
@@ -443,7 +443,7 @@ void frmMain::buildMenus()
     pending(create, "mnuNewPay", "P&ayment to Vendor", false);
     pending(create, "mnuNewPayment", "Customer Pa&yment", false);
     create->addSeparator();
-    connect(add(create, "mnuOurCompany", "Our Company"), &QAction::triggered, this, &frmMain::mnuOurCompany_Click);
+    connect(add(create, "mnuOurCompany", "&Our Company"), &QAction::triggered, this, &frmMain::mnuOurCompany_Click);
 
     auto navigationMenu = [&](const char* name, const QString& caption, const MenuTab* items, int count,
                               int side) {
@@ -1198,6 +1198,12 @@ void frmMain::resolveMnemonics()
         if (a->isVisible() && keyOf(d))
             taken.insert(keyOf(d));
     }
+    // The commands of the pane shown (the company window's Save) keep their letters: the side
+    // and Create New buttons give theirs up.
+    if (paneWidget_)
+        for (const QAbstractButton* b : paneWidget_->findChildren<QAbstractButton*>())
+            if (b->isVisibleTo(this) && keyOf(b->text()))
+                taken.insert(keyOf(b->text()));
     for (QPushButton* b : mnemonicButtons_) {
         const QString d = designed(b, b->text());
         const int key = keyOf(d);

@@ -150,9 +150,9 @@ private:
     void savePlacement();
     void restorePlacement();
     // Gives each Alt+letter to one control: a shown menu of the bar keeps its letter, then the
-    // side buttons, then the Create New buttons; a hidden menu holds none. A control that
-    // loses its letter shows its caption without it. Runs whenever one of them is shown,
-    // hidden or renamed.
+    // buttons of the pane shown, then the side buttons, then the Create New buttons; a hidden
+    // menu holds none. A control that loses its letter shows its caption without it. Runs
+    // whenever one of them is shown, hidden or renamed, and at every tab change.
     void resolveMnemonics();
     void buildContactLabels();
     void placeContactLabels();

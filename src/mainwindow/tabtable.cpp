@@ -317,43 +317,43 @@ MenuState MenuStateForTab(long tab)
         break;
     case 2:
         menu("cmdVendor", "&Vendors");
-        s.set(M::CustList, true, "Vendor &Data");
+        s.set(M::CustList, true, "Vendor D&ata");
         s.set(M::PrintInv, true, "Label");
         csv(true);
         break;
     case 3:
         menu("cmdOrder", "Purchase Orders");
-        s.set(M::CustList, true, "Vendor &Data");
+        s.set(M::CustList, true, "Vendor D&ata");
         s.set(M::PrintInv, true, "Print Orders");
         break;
     case 4:
         menu("cmdReceivers", "Receivers");
-        s.set(M::CustList, true, "Vendor &Data");
+        s.set(M::CustList, true, "Vendor D&ata");
         s.set(M::PrintInv, true, "Print Receiving Lists");
         break;
     case 5:
         menu("cmdPaymentVen", "Vendor Payments");
-        s.set(M::CustList, true, "Vendor &Data");
+        s.set(M::CustList, true, "Vendor D&ata");
         break;
     case 6:
         menu("cmdCustomer", "&Customers");
-        s.set(M::CustList, true, "Customer &Data");
+        s.set(M::CustList, true, "Customer D&ata");
         s.set(M::PrintInv, true, "Label");
         csv(true);
         break;
     case 7:
         menu("cmdSaleOrder", "Sale Orders");
-        s.set(M::CustList, true, "Customer &Data");
+        s.set(M::CustList, true, "Customer D&ata");
         s.set(M::PrintInv, true, "Print Orders");
         break;
     case 8:
         menu("cmdInvoice", "Invoices");
-        s.set(M::CustList, true, "Customer &Data");
+        s.set(M::CustList, true, "Customer D&ata");
         s.set(M::PrintInv, true, "Print Invoices");
         break;
     case 9:
         menu("cmdPayment", "Payments");
-        s.set(M::CustList, true, "Customer &Data");
+        s.set(M::CustList, true, "Customer D&ata");
         s.set(M::PrintInv, true, "Print Receipts");
         break;
     case 10:
@@ -371,12 +371,12 @@ MenuState MenuStateForTab(long tab)
     case 15: lookupList("C&ustomer Type"); break;
     case 16: lookupList("&Job type"); break;
     case 17: lookupList("&Tax Code"); break;
-    case 18: lookupList("S&hipping method"); break;
+    case 18: lookupList("Shipping &method"); break;
     case 19: lookupList("&Payment method"); break;
     case 20: lookupList("&Vendor Type"); break;
     case 21:
         menu("cmdInvoice", "Sales Receipts");
-        s.set(M::CustList, true, "Customer &Data");
+        s.set(M::CustList, true, "Customer D&ata");
         s.set(M::PrintInv, true, "Print Sales Receipts");
         s.set(M::Export, true);
         break;

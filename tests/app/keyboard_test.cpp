@@ -310,6 +310,54 @@ TEST_P(Keyboard, EveryAltKeyOfTheEditorsAndTheMainWindowActsAndTypesNothing)
     PressEveryKey(main, {ListOf(list)});
 }
 
+// Items, F2, a new item typed and stored with Alt+O: the list is loaded again and its menu keeps
+// its key, Alt+P opens it. Alt+L opens the Lists menu and leaves the list shown, whichever list
+// is shown (Locations among them, the side button of the same letter).
+TEST_P(Keyboard, TheListMenuKeepsItsKeyAfterASaveAndAltLOpensTheListsMenu)
+{
+    frmMain* main = session->mainWindow();
+    ProgramSession::activate(main);
+    auto listGrid = [main] {
+        QTableView* list = nullptr;
+        for (QTableView* t : main->findChildren<QTableView*>("DataGrid1"))
+            if (t->isVisible())
+                list = t;
+        return list;
+    };
+    auto menuOpens = [main](const char* name, const QString& title) {
+        auto* menu = ProgramSession::child<QMenu>(main, name);
+        const bool opened = ProgramSession::waitUntil([menu] { return QApplication::activePopupWidget() == menu; }, 1000);
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        QApplication::processEvents();
+        return opened && menu->title() == title;
+    };
+
+    ProgramSession::pressKey(Qt::Key_I, Qt::AltModifier);
+    ASSERT_TRUE(ProgramSession::waitUntil([main] { return main->PrevTabNumber == 10; }));
+    ProgramSession::click(listGrid());
+    ProgramSession::whileModal<ProduDet>([] { ProgramSession::pressKey(Qt::Key_F2); },
+                                         [](ProduDet* w) {
+                                             ProgramSession::typeKeys("KABEL");
+                                             ProgramSession::pressKey(Qt::Key_O, Qt::AltModifier);
+                                             EXPECT_TRUE(ProgramSession::waitUntil([w] { return !w->isVisible(); })) << "Alt+O stored nothing";
+                                         });
+    EXPECT_EQ(session->rows("select ProductName from Product where ProductName = 'KABEL'"), "KABEL");
+    ProgramSession::activate(main);
+    ProgramSession::click(listGrid());
+    ProgramSession::pressKey(Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(menuOpens("mnuInvoice", QStringLiteral("&Product"))) << "Alt+P after the save";
+
+    for (const long tab : {10L, 1L, 2L, 6L}) {
+        main->ShowTab(tab);
+        ProgramSession::activate(main);
+        ProgramSession::click(listGrid());
+        ProgramSession::pressKey(Qt::Key_L, Qt::AltModifier);
+        EXPECT_TRUE(menuOpens("mnuLists", QStringLiteral("&Lists"))) << "tab " << tab;
+        EXPECT_EQ(main->PrevTabNumber, tab);
+    }
+}
+
 // "Our Company" from the menu opens with the focus in the name box: the name typed at once, spaces
 // and all, goes there (a space on a focused Cancel would close the window) and Alt+S stores it.
 TEST_P(Keyboard, OurCompanyTakesTheNameTypedAtOnceAndAltSStoresIt)

@@ -6,6 +6,7 @@
 // label stays beside its box without its text touching it; so in the item window of every item
 // type, whose frames the type places. Tab goes through every window in the order it is read.
 #include "programsession.h"
+#include "support/accesskeys.h"
 #include "support/clippedtexts.h"
 #include "support/layoutfaults.h"
 #include "support/taborder.h"
@@ -32,6 +33,7 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QTableView>
 #include <QWindow>
 #include <QLineEdit>
@@ -217,6 +219,13 @@ protected:
         for (const QComboBox* combo : window->findChildren<QComboBox*>())
             if (combo->isVisible() && combo->isEditable() && combo->window() == window)
                 typedCombos.insert(where + QStringLiteral(": ") + layoutfaults_detail::uniquePath(combo));
+        // Each clash once, under the first window it was met in.
+        if (checkingKeys)
+            for (const QString& clash : AccessKeyClashes(window))
+                if (!clashesSeen.contains(clash)) {
+                    clashesSeen.insert(clash);
+                    keyClashes << label + QStringLiteral(": ") + clash;
+                }
         if (walkingTabs)
             walkTabs(where, window);
         // The default font's layout is the one the others are held to.
@@ -257,6 +266,10 @@ protected:
                                                                  .arg(w->height());
             qInfo().noquote() << "TAB" << where << "\n  " << order.join(QStringLiteral("\n   "));
         }
+        QStringList& walked = tabOrders[where];
+        walked.clear();
+        for (QWidget* w : stops)
+            walked << layoutfaults_detail::uniquePath(w);
         if (!stuck.isEmpty())
             tabFaults << where + QStringLiteral(": ") + stuck;
         for (const QString& fault : TabOrderFaults(window, stops))
@@ -442,8 +455,12 @@ protected:
         QString firstTyped;  // the first control of its tab order a person types into
         bool onButton = false;
     };
+    bool checkingKeys = false;
+    QStringList keyClashes;
+    QSet<QString> clashesSeen;
     bool walkingTabs = false;
     QStringList tabFaults;
+    QHash<QString, QStringList> tabOrders; // by window, the paths of the controls Tab reached
     QHash<QString, Focus> firstFocus;
     int windowsSeen = 0;
     QStringList clipped;
@@ -631,12 +648,63 @@ TEST_P(WindowTexts, EveryWindowOpensWithTheFocusWhereAPersonTypesFirst)
     EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " windows:\n" << wrong.join('\n').toStdString();
 }
 
+// The Tab order of the windows filled most, at every font: row by row within a block (First
+// Name, Last Name, Alt. Contact, FAX; City, State, Country, Zip), the lines of an address down,
+// a part a gutter parts from the rest after it (the customer's parent, type and contact), and
+// the blocks of a document's header each whole. Disabled controls (a customer's parent box
+// without "Job", OK before a change) are passed. Within: the header frame alone.
+struct ExpectedTabOrder {
+    const char* window;
+    const char* within;
+    const char* order;
+};
+const ExpectedTabOrder ExpectedTabOrders[] = {
+    {"customer (CustDet)", nullptr,
+     "txtFields1_1 txtFields1_2 txtFields1_3 txtFields1_4 txtFields1_6 txtFields1_7 chkJob cmbType cmdEditType txtFields1_5 "
+     "txtFields1_8 txtFields1_9 txtFields1_10 txtFields1_11 txtFields1_12 txtFields1_13 txtFields1_14 txtFields1_15 "
+     "txtFields1_16 txtFields1_17 cmdCopy txtFields1_18 txtFields1_19 txtFields1_20 txtFields1_21 txtFields1_22 txtFields1_23 "
+     "txtFields1_24 txtFields1_25 txtFields1_26 txtFields1_27 txtFields1_28 txtFields1_29 txtFields1_30 chkHold txtFields1_31 "
+     "txtFields1_36 cmbTemplate cmdTemplate cmdPrint cmdCancel cmdClose"},
+    {"vendor (CustDet)", nullptr,
+     "txtFields1_1 txtFields1_2 txtFields1_3 txtFields1_4 txtFields1_6 txtFields1_7 chkJob cmbType cmdEditType txtFields1_5 "
+     "txtFields1_8 txtFields1_9 txtFields1_10 txtFields1_11 txtFields1_12 txtFields1_13 txtFields1_14 txtFields1_15 "
+     "txtFields1_16 txtFields1_17 cmdCopy txtFields1_18 txtFields1_19 txtFields1_20 txtFields1_21 txtFields1_22 txtFields1_23 "
+     "txtFields1_24 txtFields1_25 txtFields1_26 txtFields1_27 txtFields1_28 txtFields1_29 txtFields1_30 chkHold txtFields1_31 "
+     "txtFields1_36 cmbTemplate cmdTemplate cmdPrint cmdCancel cmdClose"},
+    {"item (ProduDet)", nullptr,
+     "txtProductName chkSublevel txtInvDescription txtPODescription cmdOnLocations txtYourCost Command1 txtListPrice "
+     "cmbMethodList txtPercentList chkTaxInv txtSalesPrice cmbMethodSales txtPercentSales chkTaxPO cmdCancel cmdHelp "
+     "chkHoldSales cmbTaxCode cmdImage cmdIncrease txtProductCode cmbPrefVendorKey cmbKeyCode chkNonStock chkNonDepleting "
+     "txtMinQuantity txtMaxQuantity txtTargetQuantity txtWeight txtAdjust txtStorageLoc txtBarCode txtSerial txtComments"},
+    {"company (Company)", nullptr,
+     "cmdCancel cmdHelp txtFields1_1 txtFields1_8 txtFields1_9 txtFields1_10 txtFields1_11 txtFields1_5 cmdCopy txtFields1_13 "
+     "txtFields1_14 txtFields1_15 txtFields1_16 txtFields1_6 txtFields1_12 txtFields1_17 txtFields1_18 txtFields1_4 chkFields_1 "
+     "cmbDecimalPrice cmbDecimalExt txtFields1_3"},
+    {"new invoice (Invoice)", "Frame1",
+     "txtCustomNomer cmdCustomer txtFields_9 txtFields_2 txtFields_34 txtFields_1 txtFields_3 Command1 txtFields_32 Command2 "
+     "txtFields_33 Command3 txtFields_28 txtFields_27 txtFields_26 txtFields_25 txtFields_30 txtFields_5 txtFields_6 txtFields_7 "
+     "txtFields_8 txtFields_31 txtFields_29 txtFields_22 cmbPaymentTerms cmbShipVia"},
+    {"new estimate (Invoice)", "Frame1",
+     "txtCustomNomer cmdCustomer txtFields_9 txtFields_1 txtFields_3 Command1 txtFields_28 txtFields_27 txtFields_26 txtFields_25 "
+     "txtFields_30 cmbPaymentTerms"},
+    {"new receipt (Receiver)", "Frame1",
+     "txtVendorNomer cmdVendor txtCompanyName cmbPaymentTerms txtFields_9 txtFields_2 txtFields_5 txtFields_7 txtFields_1 "
+     "txtFields_3 cmdCalendar3 txtFields_23 cmdCalendar23"},
+    {"new work order (InvoiceO)", "Frame1",
+     "cmbSalesPerson txtCustomNomer cmdCustomer cmbWarehouseD txtFields_1 txtFields_3 Command1 txtFields_9 txtProductNomer "
+     "cmdProductM txtProductName txtQuantity txtPrice txtTotal txtSerial txtFields_25 txtFields_26 txtFields_27 txtFields_28 "
+     "cmbCustomer"},
+    {"new transfer (InvoiceO)", "Frame1",
+     "txtFields_1 txtFields_3 Command1 txtFields_25 txtFields_26 txtFields_27 txtFields_28 cmbWarehouseD txtFields_9"},
+};
+
 } // namespace
 
 // Tab, pressed through every window from its first control round to it again, goes through
-// each frame, field and column of fields whole before the next block, and takes the blocks in
-// the order they are read; it opens nothing and asks nothing. So in the item window of every
-// type, whose frames the type places, and at every font, which moves the controls.
+// each frame, field and stack of address lines whole before the next block, along the fields
+// of a row left to right, and takes the blocks in the order they are read; it opens nothing and
+// asks nothing. So in the item window of every type, whose frames the type places, and at
+// every font, which moves the controls; the windows filled most in the order listed above.
 TEST_P(WindowTexts, TabGoesDownEachBlockBeforeTheNextInEveryWindow)
 {
     ASSERT_NO_FATAL_FAILURE(addItemOfEveryType());
@@ -666,7 +734,70 @@ TEST_P(WindowTexts, TabGoesDownEachBlockBeforeTheNextInEveryWindow)
         });
         EXPECT_GT(windowsSeen, 75);
         EXPECT_TRUE(tabFaults.isEmpty()) << tabFaults.size() << " faults:\n" << tabFaults.join('\n').toStdString();
+        for (const ExpectedTabOrder& e : ExpectedTabOrders) {
+            QStringList names;
+            for (const QString& path : tabOrders.value(QString::fromLatin1(e.window)))
+                if (!e.within || path.contains(QLatin1String(e.within) + QLatin1Char('/')))
+                    names << path.section(QLatin1Char('/'), -1);
+            EXPECT_EQ(names.join(QLatin1Char(' ')).toStdString(), e.order) << e.window;
+        }
     }
+}
+
+namespace {
+
+// The access keys of the main window's list menu: its title's and whether each item shown has one.
+QStringList ListMenuKeys(frmMain* main)
+{
+    auto* menu = main->findChild<QMenu*>(QStringLiteral("mnuInvoice"));
+    QStringList keys{QStringLiteral("title ") + QKeySequence::mnemonic(menu->title()).toString()};
+    for (QAction* a : menu->actions())
+        if (a->isVisible() && !a->isSeparator())
+            keys << a->objectName() + (QKeySequence::mnemonic(a->text()).isEmpty() ? QStringLiteral(" without") : QStringLiteral(" with"));
+    return keys;
+}
+
+} // namespace
+
+// No two commands of a window share an access key: its menu titles, buttons and the captions of
+// its boxes among them, and the items of each of its menus among them; so on every tab of the
+// main window, and after each list is loaded again (as after a record is saved), where its menu
+// keeps the keys it had. The File and New menus give every command one (Restore's "Database
+// file" as Backup's, New's "Transfer").
+TEST_P(WindowTexts, NoTwoCommandsOfAWindowShareAnAccessKey)
+{
+    setFormsFont(8.0f);
+    checkingKeys = true;
+    auditEveryWindow();
+    frmMain* main = session->mainWindow();
+    for (long tab = 1; tab <= 111; ++tab) {
+        if (!IsListPaneTab(tab))
+            continue;
+        SCOPED_TRACE(QStringLiteral("tab %1").arg(tab).toStdString());
+        main->ChangeTab(tab);
+        settle();
+        const QStringList keys = ListMenuKeys(main);
+        ASSERT_NE(main->CurrentPane(), nullptr);
+        main->CurrentPane()->cmdRefresh_Click();
+        settle();
+        EXPECT_EQ(ListMenuKeys(main), keys);
+        audit(QStringLiteral("main window, tab %1 loaded again").arg(tab), main);
+    }
+    EXPECT_TRUE(keyClashes.isEmpty()) << keyClashes.size() << " keys shared:\n" << keyClashes.join('\n').toStdString();
+    // The File and New menus give every command a key, their submenus' too.
+    QStringList keyless;
+    std::function<void(const QMenu*)> walk = [&](const QMenu* menu) {
+        for (QAction* a : menu->actions())
+            if (a->isVisible() && !a->isSeparator()) {
+                if (QKeySequence::mnemonic(a->text()).isEmpty())
+                    keyless << menu->title() + QStringLiteral(" > ") + a->text();
+                if (a->menu())
+                    walk(a->menu());
+            }
+    };
+    for (const char* name : {"mnuFile", "mnuNew"})
+        walk(main->findChild<QMenu*>(QLatin1String(name)));
+    EXPECT_EQ(keyless, QStringList());
 }
 
 namespace {

@@ -106,7 +106,7 @@ TEST_F(FileMenu, TheEntriesStandInTheirMenusWithTheirCaptions)
         {"mnuNewSQL", "mnuFile", "New MS S&QL database ", false},
         {"mnuFileSaveAs", "mnuBackup", "&Database file", true},
         {"mnuBackupSQL", "mnuBackup", "MS S&QL ", false},
-        {"mnuRestoreAccess", "mnuRestore", "Database file", true},
+        {"mnuRestoreAccess", "mnuRestore", "&Database file", true},
         {"mnuRestoreSQL", "mnuRestore", "MS S&QL ", false},
     };
     for (const Entry& e : entries) {

@@ -825,19 +825,19 @@ TEST_P(MainWindowTest, EachTabSetsItsMenus)
     const QString lookup = "NewInv Edit Delete Find;";
     const QList<QPair<long, QString>> table = {
         {1, "&Warehouse: NewInv Edit Delete Find; cmdCompany"},
-        {2, "&Vendors: NewInv Edit Delete Find CustList=Vendor &Data PrintInv=Label PrintList PrintSetup bar "
+        {2, "&Vendors: NewInv Edit Delete Find CustList=Vendor D&ata PrintInv=Label PrintList PrintSetup bar "
             "Export Import ImportXLS; cmdVendor"},
-        {3, "Purchase Orders: NewInv Edit Delete CustList=Vendor &Data PrintSetup; cmdOrder"},
-        {4, "Receivers: NewInv Edit Delete Find CustList=Vendor &Data PrintInv=Print Receiving Lists PrintList "
+        {3, "Purchase Orders: NewInv Edit Delete CustList=Vendor D&ata PrintSetup; cmdOrder"},
+        {4, "Receivers: NewInv Edit Delete Find CustList=Vendor D&ata PrintInv=Print Receiving Lists PrintList "
             "PrintSetup; cmdReceivers"},
-        {5, "Vendor Payments: NewInv Edit Delete CustList=Vendor &Data PrintSetup; cmdPaymentVen"},
-        {6, "&Customers: NewInv Edit Delete Find CustList=Customer &Data PrintInv=Label PrintList PrintSetup bar "
+        {5, "Vendor Payments: NewInv Edit Delete CustList=Vendor D&ata PrintSetup; cmdPaymentVen"},
+        {6, "&Customers: NewInv Edit Delete Find CustList=Customer D&ata PrintInv=Label PrintList PrintSetup bar "
             "Export Import ImportXLS; cmdCustomer"},
-        {7, "Sale Orders: NewInv Edit Delete Find CustList=Customer &Data PrintInv=Print Orders PrintSetup; "
+        {7, "Sale Orders: NewInv Edit Delete Find CustList=Customer D&ata PrintInv=Print Orders PrintSetup; "
             "cmdSaleOrder"},
-        {8, "Invoices: NewInv Edit Delete Find CustList=Customer &Data PrintInv=Print Invoices PrintList "
+        {8, "Invoices: NewInv Edit Delete Find CustList=Customer D&ata PrintInv=Print Invoices PrintList "
             "PrintSetup; cmdInvoice"},
-        {9, "Payments: NewInv Edit Delete CustList=Customer &Data PrintInv=Print Receipts PrintSetup; cmdPayment"},
+        {9, "Payments: NewInv Edit Delete CustList=Customer D&ata PrintInv=Print Receipts PrintSetup; cmdPayment"},
         {10, "&Products: NewInv Edit Delete Find CustList=Last Sale PrintInv=Label PrintList PrintSetup bar "
              "Export Import ImportXLS; cmdProduct"},
         {11, "-: " + base + " cmdReports report"},
@@ -846,7 +846,7 @@ TEST_P(MainWindowTest, EachTabSetsItsMenus)
         {15, "C&ustomer Type: " + lookup},
         {16, "&Job type: " + lookup},
         {17, "&Tax Code: " + lookup},
-        {18, "S&hipping method: " + lookup},
+        {18, "Shipping &method: " + lookup},
         {19, "&Payment method: " + lookup},
         {20, "&Vendor Type: ;"},
         {21, "Sales Receipts: PrintSetup; cmdInvoice"},
@@ -1044,7 +1044,7 @@ TEST(MainWindowMenus, FileMenuHoldsTheDatabaseEntriesAsDesigned)
         {"mnuAccess7", "&Open Database", true},     {"mnuFileOpen", "&Open Database", false},
         {"mnuSQL7", "Open SQL", false},             {"mnuUpgrade", "Update old Database ", false},
         {"mnuFilePageSetup", "Page Set&up...", false}, {"mnuExit", "E&xit", true},
-        {"mnuLoadMDB", "Load from Database file", true}, {"mnuLoadSQLdata", "Load from MS SQL database", true},
+        {"mnuLoadMDB", "Load from &Database file", true}, {"mnuLoadSQLdata", "Load from MS S&QL database", true},
     };
     for (const Entry& e : entries) {
         const QAction* a = w.findChild<QAction*>(e.name);
@@ -1055,7 +1055,7 @@ TEST(MainWindowMenus, FileMenuHoldsTheDatabaseEntriesAsDesigned)
     // The old-database import: hidden until its commands offer it to the administrator.
     const QMenu* loadOld = w.findChild<QMenu*>("mnuLoadOld");
     ASSERT_NE(loadOld, nullptr);
-    EXPECT_EQ(loadOld->title(), "Import from previous database  ");
+    EXPECT_EQ(loadOld->title(), "&Import from previous database  ");
     EXPECT_FALSE(loadOld->menuAction()->isVisible());
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The order Tab takes through a window, pressed as a person presses it, and where that order
-// breaks the window's blocks: every frame (any container of controls), every field (a box with
-// the check box before it and its small button after it) and every column of fields (fields of
-// one parent standing close one under another at the same left edge and width) is gone
-// through whole, a field left to right and a column from its top down, before Tab moves on;
-// and the blocks of one container follow in the order they are read: of two blocks, one
-// standing wholly above the other (sharing columns of pixels) or wholly left of it (sharing
-// lines of pixels) comes first.
+// breaks the reading order: every frame (any container of controls), every field (a box with
+// the check box before it and its small button after it) and every stack of boxes without
+// captions of their own (the lines of an address: boxes of one parent at the same left edge and
+// width, one close under another) is gone through whole, a field left to right and a stack from
+// its top down, before Tab moves on; the fields of a row go left to right, each straight after
+// the one before it, unless a gutter (a strip no control or caption crosses, from the top of
+// their container down past them) parts them into blocks side by side; and the blocks of one
+// container follow in the order they are read: of two blocks, one standing wholly above the
+// other (sharing columns of pixels) or wholly left of it (sharing lines of pixels) comes first.
 // Measured from the geometry of the rendered window alone, independently of the code that
 // sets the order.
 #include "support/layoutfaults.h"
@@ -16,6 +18,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QHash>
+#include <QLabel>
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -23,6 +26,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <climits>
 
 namespace taborder_detail {
 
@@ -79,6 +83,11 @@ inline int chainIndex(QWidget* window, QWidget* control)
 inline QRect inWindow(const QWidget* w, const QWidget* window)
 {
     return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+}
+
+inline bool sameLine(const QRect& a, const QRect& b)
+{
+    return a.center().y() >= b.top() && a.center().y() <= b.bottom() && b.center().y() >= a.top() && b.center().y() <= a.bottom();
 }
 
 } // namespace taborder_detail
@@ -166,9 +175,6 @@ inline QList<TabField> TabFields(QWidget* window, const QList<QWidget*>& stops)
     QList<TabField> fields;
     for (QWidget* s : stops)
         fields.append({{s}, inWindow(s, window)});
-    auto sameLine = [](const QRect& a, const QRect& b) {
-        return a.center().y() >= b.top() && a.center().y() <= b.bottom() && b.center().y() >= a.top() && b.center().y() <= a.bottom();
-    };
     for (bool joined = true; joined;) {
         joined = false;
         for (qsizetype i = 0; i < fields.size() && !joined; ++i)
@@ -200,22 +206,54 @@ inline QList<TabField> TabFields(QWidget* window, const QList<QWidget*>& stops)
     return fields;
 }
 
-// The columns of fields: fields of one parent at the same left edge and width, each standing
-// close under the one before with no other stop between them. Only those of two fields or more.
-inline QList<QList<TabField>> TabColumns(QWidget* window, const QList<QWidget*>& stops, const QList<TabField>& fields)
+// Whether a caption stands before w on its line (a label of the same parent, with no stop
+// between them).
+inline bool hasOwnCaption(QWidget* w, const QList<QWidget*>& stops)
+{
+    const QRect r = w->geometry();
+    for (QWidget* c : w->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        const QRect l = c->geometry();
+        if (!c->isVisible() || !taborder_detail::sameLine(l, r) || l.right() > r.left() + 2)
+            continue;
+        const bool between = std::any_of(stops.begin(), stops.end(), [&](QWidget* s) {
+            const QRect g = s->geometry();
+            return s != w && s->parentWidget() == w->parentWidget() && taborder_detail::sameLine(g, r)
+                   && g.left() >= l.right() - 2 && g.right() <= r.left() + 2;
+        });
+        if (!between)
+            return true;
+    }
+    return false;
+}
+
+// The stacks of boxes without captions of their own: boxes of one parent at the same left edge
+// and width, each standing close under the one before with no other stop between them, none in
+// a row that a captioned box begins. Only those of two boxes or more.
+inline QList<QList<TabField>> TabStacks(QWidget* window, const QList<QWidget*>& stops, const QList<TabField>& fields)
 {
     using namespace taborder_detail;
     constexpr int Slack = 2;
-    QList<TabField> byTop = fields;
+    auto bare = [&](const TabField& f) {
+        QWidget* w = f.controls.first();
+        if (f.controls.size() != 1 || !layoutfaults_detail::isBox(w) || hasOwnCaption(w, stops))
+            return false;
+        return std::none_of(stops.begin(), stops.end(), [&](QWidget* s) {
+            return s != w && s->parentWidget() == w->parentWidget() && layoutfaults_detail::isBox(s)
+                   && sameLine(s->geometry(), w->geometry()) && s->geometry().right() < w->geometry().left()
+                   && hasOwnCaption(s, stops);
+        });
+    };
+    QList<TabField> byTop;
+    std::copy_if(fields.begin(), fields.end(), std::back_inserter(byTop), bare);
     std::sort(byTop.begin(), byTop.end(), [](const TabField& a, const TabField& b) { return a.place.top() < b.place.top(); });
     QList<QList<TabField>> out;
     QSet<QWidget*> taken;
     for (const TabField& head : byTop) {
         if (taken.contains(head.controls.first()))
             continue;
-        QList<TabField> column{head};
+        QList<TabField> stack{head};
         for (const TabField& next : byTop) {
-            const QRect last = column.last().place;
+            const QRect last = stack.last().place;
             const QRect r = next.place;
             if (taken.contains(next.controls.first()) || r == last
                 || next.controls.first()->parentWidget() != head.controls.first()->parentWidget()
@@ -224,25 +262,59 @@ inline QList<QList<TabField>> TabColumns(QWidget* window, const QList<QWidget*>&
                 continue;
             const QRect between(last.left(), last.bottom() + 1, last.width(), std::max(0, r.top() - last.bottom() - 1));
             const bool crossed = std::any_of(stops.begin(), stops.end(), [&](QWidget* s) {
-                return !next.controls.contains(s) && !column.last().controls.contains(s) && inWindow(s, window).intersects(between);
+                return !next.controls.contains(s) && !stack.last().controls.contains(s) && inWindow(s, window).intersects(between);
             });
             if (crossed)
                 break;
-            column << next;
+            stack << next;
         }
-        if (column.size() > 1) {
-            for (const TabField& f : column)
+        if (stack.size() > 1) {
+            for (const TabField& f : stack)
                 taken.insert(f.controls.first());
-            out << column;
+            out << stack;
         }
     }
     return out;
 }
 
-// Where the Tab order of stops (as TabStops gives it) leaves a frame, a field or a column
-// before its end, goes up a column, or takes two blocks of one container against the reading
-// order: of two blocks, one standing wholly above the other where they share columns of
-// pixels, or wholly left of it where they share lines of pixels, comes first.
+// Whether a gutter parts the fields a and b of one row: a strip between them that no control or
+// caption of their container crosses, from its first line of controls down past both.
+inline bool partedByGutter(QWidget* window, const TabField& a, const TabField& b, const QList<QWidget*>& stops)
+{
+    using namespace taborder_detail;
+    QWidget* container = a.controls.first()->parentWidget();
+    const QPoint origin = container->mapTo(window, QPoint(0, 0));
+    int top = INT_MAX;
+    for (QWidget* s : stops)
+        if (container->isAncestorOf(s))
+            top = std::min(top, inWindow(s, window).top());
+    const int bottom = std::max(a.place.bottom(), b.place.bottom());
+    QList<QPair<int, int>> spans; // left and right of what crosses the rows, in window coordinates
+    for (QObject* o : container->children()) {
+        auto* c = qobject_cast<QWidget*>(o);
+        if (!c || c->isWindow() || !c->isVisible())
+            continue;
+        const bool holds = qobject_cast<QLabel*>(c) || std::any_of(stops.begin(), stops.end(), [&](QWidget* s) {
+                               return s == c || c->isAncestorOf(s);
+                           });
+        const QRect g = c->geometry().translated(origin);
+        if (holds && g.bottom() >= top && g.top() <= bottom)
+            spans.append({g.left(), g.right()});
+    }
+    std::sort(spans.begin(), spans.end());
+    int reach = INT_MIN;
+    for (const auto& [left, right] : spans) {
+        if (reach >= a.place.right() && left > reach + 1 && left <= b.place.left())
+            return true;
+        reach = std::max(reach, right);
+    }
+    return false;
+}
+
+// Where the Tab order of stops (as TabStops gives it) leaves a frame, a field or a stack
+// before its end, goes up a stack, skips along a row, or takes two blocks of one container
+// against the reading order: of two blocks, one standing wholly above the other where they
+// share columns of pixels, or wholly left of it where they share lines of pixels, comes first.
 inline QStringList TabOrderFaults(QWidget* window, const QList<QWidget*>& stops)
 {
     using namespace taborder_detail;
@@ -279,13 +351,13 @@ inline QStringList TabOrderFaults(QWidget* window, const QList<QWidget*>& stops)
             out << QStringLiteral("Tab leaves %1 from %2 to %3 before %4").arg(uniquePath(it.key()), uniquePath(it.value()[k - 1]),
                                                                           after(it.value()[k - 1]), uniquePath(it.value()[k]));
 
-    // Fields left to right, columns from the top down.
+    // Fields left to right, stacks from the top down.
     const QList<TabField> fields = TabFields(window, stops);
     for (const TabField& f : fields)
         if (const qsizetype k = inTurn(f.controls))
             out << QStringLiteral("Tab does not go along the field %1: from %2 it goes to %3").arg(names(f.controls), uniquePath(f.controls[k - 1]),
                                                                                                    after(f.controls[k - 1]));
-    const QList<QList<TabField>> columns = TabColumns(window, stops, fields);
+    const QList<QList<TabField>> columns = TabStacks(window, stops, fields);
     QHash<QWidget*, qsizetype> columnOf;
     for (qsizetype c = 0; c < columns.size(); ++c) {
         QList<QWidget*> down;
@@ -295,20 +367,34 @@ inline QStringList TabOrderFaults(QWidget* window, const QList<QWidget*>& stops)
                 columnOf.insert(w, c);
         }
         if (const qsizetype k = inTurn(down))
-            out << QStringLiteral("Tab does not go down the column %1: from %2 it goes to %3").arg(names(down), uniquePath(down[k - 1]), after(down[k - 1]));
+            out << QStringLiteral("Tab does not go down the stack %1: from %2 it goes to %3").arg(names(down), uniquePath(down[k - 1]), after(down[k - 1]));
+    }
+
+    // Rows left to right: a field, then the next field on its line, unless a gutter parts them.
+    for (const TabField& a : fields) {
+        const TabField* next = nullptr;
+        for (const TabField& b : fields)
+            if (&b != &a && b.controls.first()->parentWidget() == a.controls.first()->parentWidget() && sameLine(a.place, b.place)
+                && b.place.left() > a.place.right() - 2 && (!next || b.place.left() < next->place.left()))
+                next = &b;
+        if (!next || columnOf.contains(a.controls.first()) || columnOf.contains(next->controls.first())
+            || at[next->controls.first()] == at[a.controls.last()] + 1 || partedByGutter(window, a, *next, stops))
+            continue;
+        out << QStringLiteral("Tab does not go along the row from %1 to %2: it goes to %3").arg(names(a.controls), names(next->controls),
+                                                                                                 after(a.controls.last()));
     }
     QHash<QWidget*, const TabField*> fieldOf;
     for (const TabField& f : fields)
         for (QWidget* w : f.controls)
             fieldOf.insert(w, &f);
 
-    // The blocks of each container: a child frame, a column, a field.
+    // The blocks of each container: a child frame, a stack, a field.
     struct Block {
         QString name;
         QRect place;
         int first;
     };
-    QHash<QWidget*, QMap<const void*, Block>> blocks; // by container, then by frame, column or field
+    QHash<QWidget*, QMap<const void*, Block>> blocks; // by container, then by frame, stack or field
     for (QWidget* s : stops)
         for (QWidget* w = s; w && w != window; w = w->parentWidget()) {
             QMap<const void*, Block>& of = blocks[w->parentWidget()];
@@ -323,7 +409,7 @@ inline QStringList TabOrderFaults(QWidget* window, const QList<QWidget*>& stops)
                     place |= f.place;
                     down += f.controls;
                 }
-                name = QStringLiteral("the column ") + names(down);
+                name = QStringLiteral("the stack ") + names(down);
             } else if (w == s) {
                 key = fieldOf[s];
                 place = fieldOf[s]->place;

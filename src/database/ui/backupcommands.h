@@ -1,6 +1,6 @@
 #pragma once
 // The File menu's backup and restore commands: "&Backup" > "&Database file" (mnuFileSaveAs)
-// and the hidden "MS S&QL " (mnuBackupSQL); "&Restore" > "Database file" (mnuRestoreAccess)
+// and the hidden "MS S&QL " (mnuBackupSQL); "&Restore" > "&Database file" (mnuRestoreAccess)
 // and the hidden "MS S&QL " (mnuRestoreSQL). Backups need the user's right DbBackup,
 // restores DbRestore. The archive work is database/backup.h.
 //

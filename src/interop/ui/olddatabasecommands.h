@@ -1,6 +1,6 @@
 #pragma once
-// The main window's import of an older database of this program: "Load from Database file"
-// (mnuLoadMDB) and "Load from MS SQL database" (mnuLoadSQLdata) under "Import from previous
+// The main window's import of an older database of this program: "Load from &Database file"
+// (mnuLoadMDB) and "Load from MS S&QL database" (mnuLoadSQLdata) under "&Import from previous
 // database  " (mnuLoadOld) in the File menu. They write into every master list, so only the
 // administrator is offered them and each command checks it again. The copy and the opening
 // receipt are interop/olddatabaseimport.h.

@@ -174,6 +174,8 @@ void CustDet::buildControls()
     txtParent->setObjectName(QStringLiteral("txtParent"));
     txtParent->setReadOnly(true);
     cmdCustomer = button(this, "cmdCustomer", QStringLiteral("..."));
+    // The "..." buttons stand small against their boxes, as the boxes' own buttons.
+    cmdCustomer->setFixedWidth(px(360));
     top->addWidget(lblName, 0, 0);
     top->addWidget(txtName, 0, 1, 1, 3);
     top->addWidget(chkJob, 0, 4);
@@ -186,6 +188,7 @@ void CustDet::buildControls()
     cmbType = new QComboBox(this);
     cmbType->setObjectName(QStringLiteral("cmbType"));
     cmdEditType = button(this, "cmdEditType", QStringLiteral("..."));
+    cmdEditType->setFixedWidth(px(360));
     top->addWidget(cmbType, 1, 6, 1, 2);
     top->addWidget(cmdEditType, 1, 8);
     top->addWidget(new QLabel(captionOf(3), this), 2, 0);

@@ -1,12 +1,15 @@
-// The Tab order taken from where the controls stand, whatever order they were made in: frames
-// whole, fields (a check box, its box, the box's button) left to right, columns of fields from
-// the top down before what stands beside them, blocks left to right and from the top down; the
-// window's focus chain begins with the first of them.
+// The Tab order taken from where the controls stand, whatever order they were made in: rows
+// left to right within a block; frames whole; fields (a check box, its box, the box's button)
+// left to right; stacks of boxes without captions (address lines) from the top down; parts
+// that a gutter parts from the top of their container each whole, left to right; boxes under
+// their headings read across as a table; the window's focus chain begins with the first of them.
 #include "core/ui/readingtaborder.h"
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
@@ -15,7 +18,7 @@ namespace {
 
 struct Control {
     const char* name;
-    char kind; // e: a box, m: a text area, b: a button, c: a check box, f: a frame
+    char kind; // e: a box, m: a text area, b: a button, c: a check box, r: an option button, l: a caption, f: a frame
     QRect at;  // in its frame's coordinates
     const char* frame = nullptr;
 };
@@ -72,6 +75,73 @@ const Layout Layouts[] = {
       {"e1", 'e', {120, 50, 80, 20}},
       {"e3", 'e', {120, 98, 80, 20}}},
      "a b c memo e1 e2 e3"},
+    {"captioned boxes in rows under a name across, a part beside them past a gutter",
+     {{"type", 'e', {440, 34, 100, 20}},
+      {"lType", 'l', {375, 34, 60, 20}},
+      {"fax", 'e', {225, 58, 100, 20}},
+      {"lFax", 'l', {180, 58, 40, 20}},
+      {"alt", 'e', {75, 58, 100, 20}},
+      {"lAlt", 'l', {10, 58, 60, 20}},
+      {"contact", 'e', {440, 58, 100, 20}},
+      {"lContact", 'l', {375, 58, 60, 20}},
+      {"last", 'e', {225, 34, 100, 20}},
+      {"lLast", 'l', {180, 34, 40, 20}},
+      {"first", 'e', {75, 34, 100, 20}},
+      {"lFirst", 'l', {10, 34, 60, 20}},
+      {"dots", 'b', {542, 10, 20, 20}},
+      {"parent", 'e', {440, 10, 100, 20}},
+      {"lParent", 'l', {375, 10, 60, 20}},
+      {"job", 'c', {340, 10, 30, 20}},
+      {"name", 'e', {75, 10, 250, 20}},
+      {"lName", 'l', {10, 10, 60, 20}}},
+     "name first last alt fax job parent dots type contact"},
+    {"an address frame: its lines down, then its captioned boxes row by row",
+     {{"address", 'f', {10, 10, 300, 140}},
+      {"zip", 'e', {195, 106, 90, 20}, "address"},
+      {"lZip", 'l', {150, 106, 40, 20}, "address"},
+      {"country", 'e', {55, 106, 90, 20}, "address"},
+      {"lCountry", 'l', {10, 106, 40, 20}, "address"},
+      {"state", 'e', {195, 82, 90, 20}, "address"},
+      {"lState", 'l', {150, 82, 40, 20}, "address"},
+      {"city", 'e', {55, 82, 90, 20}, "address"},
+      {"lCity", 'l', {10, 82, 40, 20}, "address"},
+      {"line3", 'e', {10, 58, 275, 20}, "address"},
+      {"line2", 'e', {10, 34, 275, 20}, "address"},
+      {"line1", 'e', {10, 10, 275, 20}, "address"}},
+     "line1 line2 line3 city state country zip"},
+    {"columns of captioned boxes under a title, parted by a gutter, then buttons across",
+     {{"ok", 'b', {150, 110, 80, 24}},
+      {"y", 'e', {265, 54, 100, 20}},
+      {"lY", 'l', {200, 54, 60, 20}},
+      {"x", 'e', {265, 30, 100, 20}},
+      {"lX", 'l', {200, 30, 60, 20}},
+      {"c", 'e', {75, 78, 100, 20}},
+      {"lC", 'l', {10, 78, 60, 20}},
+      {"b", 'e', {75, 54, 100, 20}},
+      {"lB", 'l', {10, 54, 60, 20}},
+      {"a", 'e', {75, 30, 100, 20}},
+      {"lA", 'l', {10, 30, 60, 20}},
+      {"title", 'l', {10, 5, 400, 20}}},
+     "a b c x y ok"},
+    {"boxes under their headings: a table, read across",
+     {{"e", 'e', {95, 66, 80, 20}},
+      {"d", 'e', {10, 66, 80, 20}},
+      {"c1", 'e', {180, 26, 80, 20}},
+      {"b1", 'e', {95, 26, 80, 20}},
+      {"a1", 'e', {10, 26, 80, 20}},
+      {"hE", 'l', {95, 50, 80, 16}},
+      {"hD", 'l', {10, 50, 80, 16}},
+      {"hC", 'l', {180, 10, 80, 16}},
+      {"hB", 'l', {95, 10, 80, 16}},
+      {"hA", 'l', {10, 10, 80, 16}}},
+     "a1 b1 c1 d e"},
+    {"a command button against its box stands as the box's caption: rows across",
+     {{"c", 'e', {220, 40, 60, 24}},
+      {"b", 'e', {95, 40, 100, 24}},
+      {"a", 'e', {95, 10, 120, 24}},
+      {"setB", 'b', {10, 40, 80, 24}},
+      {"setA", 'b', {10, 10, 80, 24}}},
+     "setA a setB b c"},
 };
 
 // The named controls in the window's focus chain, from its start.
@@ -98,6 +168,8 @@ TEST(ReadingTabOrder, TabFollowsWhereTheControlsStandNotTheOrderTheyWereMadeIn)
             case 'm': w = new QPlainTextEdit(parent); break;
             case 'b': w = new QPushButton(parent); break;
             case 'c': w = new QCheckBox(parent); break;
+            case 'r': w = new QRadioButton(parent); break;
+            case 'l': w = new QLabel(QString::fromLatin1(c.name), parent); break;
             default: w = new QFrame(parent); break;
             }
             w->setObjectName(QString::fromLatin1(c.name));

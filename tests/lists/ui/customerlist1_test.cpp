@@ -110,18 +110,18 @@ TEST_P(MasterListPaneTest, TheTwelveKindsShowTheirRowsAndHeadings)
         int rows;
         const char* menu;
     } cases[] = {
-        {"Customer", "CustomerList", "Customer|Company Name|Total|Type", 3, "Customer"},
-        {"Vendor", "VendorList", "Vendor|Company Name|Total|Type", 2, "Vendor"},
-        {"Product", "ProductList", "Item|Description|SalesPrice|Vend.Price|YourCost|On_Hand", 3, "Product"},
-        {"Warehouse", "Warehouse", "Location", 2, "Product"},
-        {"PaymentTerms", "PaymentTerms", "Payment Term", 1, "Payment terms"},
-        {"Comments", "Comments", "Customer message", 1, "Payment terms"},
-        {"CustomerType", "CustomerType", "Description", 2, "Payment terms"},
-        {"JobType", "JobType", "Description", 1, "Payment terms"},
-        {"CustomerTax", "CustomerTax", "Tax Code|Description|Taxable", 1, "Payment terms"},
-        {"ShipVia", "ShipVia", "Shipping method", 1, "Payment terms"},
-        {"PaymentMethod", "PaymentMethod", "Payment Method|Payment Type", 1, "Payment terms"},
-        {"VendorType", "VendorType", "Description", 1, "Payment terms"},
+        {"Customer", "CustomerList", "Customer|Company Name|Total|Type", 3, "&Customer"},
+        {"Vendor", "VendorList", "Vendor|Company Name|Total|Type", 2, "&Vendor"},
+        {"Product", "ProductList", "Item|Description|SalesPrice|Vend.Price|YourCost|On_Hand", 3, "&Product"},
+        {"Warehouse", "Warehouse", "Location", 2, "&Product"},
+        {"PaymentTerms", "PaymentTerms", "Payment Term", 1, "Payment te&rms"},
+        {"Comments", "Comments", "Customer message", 1, "Payment te&rms"},
+        {"CustomerType", "CustomerType", "Description", 2, "Payment te&rms"},
+        {"JobType", "JobType", "Description", 1, "Payment te&rms"},
+        {"CustomerTax", "CustomerTax", "Tax Code|Description|Taxable", 1, "Payment te&rms"},
+        {"ShipVia", "ShipVia", "Shipping method", 1, "Payment te&rms"},
+        {"PaymentMethod", "PaymentMethod", "Payment Method|Payment Type", 1, "Payment te&rms"},
+        {"VendorType", "VendorType", "Description", 1, "Payment te&rms"},
     };
     for (const auto& c : cases) {
         CustomerList1& p = open(c.regim);
@@ -138,7 +138,7 @@ TEST_P(MasterListPaneTest, TheTwelveKindsShowTheirRowsAndHeadings)
     EXPECT_EQ(column("Sum_Total"), "1,120.50,12.50,");
     EXPECT_EQ(filterColour(), QColor(192, 192, 192));
     EXPECT_FALSE(action("mnuFilter")->isChecked());
-    EXPECT_EQ(action("mnuCustList")->text(), "Customer Balance");
+    EXPECT_EQ(action("mnuCustList")->text(), "Customer &Balance");
     EXPECT_FALSE(pane->button("cmdStatement")->isHidden());
     EXPECT_TRUE(pane->button("cmdPrint2")->isHidden());
     EXPECT_EQ(pane->button("cmdStatement")->pos(), pane->button("cmdPrint2")->pos());
