@@ -65,28 +65,7 @@ protected:
     }
 
     // The rows of a query as "a|b|c" lines, for whole-row comparisons.
-    QStringList rows(const QString& sql, const QVariantList& binds = {})
-    {
-        QStringList out;
-        auto rs = conn->query(sql, binds);
-        EXPECT_TRUE(rs) << errorText().toStdString();
-        if (!rs)
-            return out;
-        for (; !rs->eof(); rs->moveNext()) {
-            QStringList fields;
-            for (int i = 0; i < rs->fieldCount(); ++i) {
-                const QVariant v = rs->value(i);
-                if (v.isNull())
-                    fields << "~";
-                else if (v.typeId() == QMetaType::Bool)
-                    fields << (v.toBool() ? "1" : "0"); // Yes/No columns as stored
-                else
-                    fields << v.toString();
-            }
-            out << fields.join('|');
-        }
-        return out;
-    }
+    QStringList rows(const QString& sql, const QVariantList& binds = {}) { return QueryRows(*conn, sql, binds); }
 };
 
 // The save-time additions of missing items: lines of invoice 1, and the question answered

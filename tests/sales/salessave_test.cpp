@@ -179,16 +179,11 @@ TEST_P(SalesSaveTest, LinesFoundOrAddedAtTheSaveAreStoredAsTyped)
     AddMissingItems(*lines, "SalesPrice", "UnitPrice", *conn);
     EXPECT_EQ(answers.asked, QStringList({"NEW-Y", "NEW-N"}));
     ASSERT_TRUE(save("Invoice", true, 0, "", true).saved) << ErrorsText(*conn).toStdString();
-    auto rs = conn->query("select d.ProductCode, p.FullName, d.ItemType, d.Quantity, d.UnitPrice, d.Warehouse from "
-                          "InvoiceDetail d left join Product p on p.ProductKey = d.ProductKey order by d.InvDetKey");
-    QStringList got;
-    for (; rs && !rs->eof(); rs->moveNext()) {
-        QStringList fields;
-        for (int i = 0; i < rs->fieldCount(); ++i)
-            fields << (rs->value(i).isNull() ? QStringLiteral("~") : rs->value(i).toString());
-        got << fields.join(',');
-    }
-    EXPECT_EQ(got.join('|'), "Tools:B2,Tools:B2,4,1,9,2|Service,Service,1,2,30,1|NEW-Y,NEW-Y,2,3,5,2|NEW-N,~,0,4,6,1");
+    const QStringList got =
+        QueryRows(*conn, "select d.ProductCode, p.FullName, d.ItemType, d.Quantity, d.UnitPrice, d.Warehouse from "
+                         "InvoiceDetail d left join Product p on p.ProductKey = d.ProductKey order by d.InvDetKey");
+    EXPECT_EQ(got, QStringList({"Tools:B2|Tools:B2|4|1|9|2", "Service|Service|1|2|30|1",
+                               "NEW-Y|NEW-Y|2|3|5|2", "NEW-N|~|0|4|6|1"}));
     EXPECT_EQ(conn->scalar("select ProdType from Product where FullName = 'NEW-Y'").toInt(), 2);
 }
 

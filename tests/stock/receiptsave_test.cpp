@@ -219,16 +219,11 @@ TEST_P(ReceiptSaveTest, LinesFoundOrAddedAtTheSaveAreStoredAsTyped)
     AddMissingItems(*lines, "YourCost", "Costs", *conn);
     EXPECT_EQ(answers.asked, QStringList({"NEW-Y", "NEW-N"}));
     ASSERT_TRUE(saveNew("0000008").saved) << ErrorsText(*conn).toStdString();
-    auto rs = conn->query("select d.ProductCode, p.FullName, d.ItemType, d.ToDayReceiv, d.ReceivPrice, d.Warehouse from "
-                          "ReceiverDetail d left join Product p on p.ProductKey = d.ProductKey order by d.RecDetKey");
-    QStringList got;
-    for (; rs && !rs->eof(); rs->moveNext()) {
-        QStringList fields;
-        for (int i = 0; i < rs->fieldCount(); ++i)
-            fields << (rs->value(i).isNull() ? QStringLiteral("~") : rs->value(i).toString());
-        got << fields.join(',');
-    }
-    EXPECT_EQ(got.join('|'), "Work:Labour,Work:Labour,1,1,20,1|Bolt,Bolt,2,2,3,2|NEW-Y,NEW-Y,2,3,4,2|NEW-N,~,2,4,5,2");
+    const QStringList got =
+        QueryRows(*conn, "select d.ProductCode, p.FullName, d.ItemType, d.ToDayReceiv, d.ReceivPrice, d.Warehouse from "
+                         "ReceiverDetail d left join Product p on p.ProductKey = d.ProductKey order by d.RecDetKey");
+    EXPECT_EQ(got, QStringList({"Work:Labour|Work:Labour|1|1|20|1", "Bolt|Bolt|2|2|3|2",
+                               "NEW-Y|NEW-Y|2|3|4|2", "NEW-N|~|2|4|5|2"}));
 }
 
 // A new receipt claims its number; an untouched proposal taken meanwhile moves on to the next

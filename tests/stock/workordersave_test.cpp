@@ -263,20 +263,13 @@ TEST_P(WorkOrderSaveTest, LinesFoundOrAddedAtTheSaveAreStoredAsTyped)
         EXPECT_EQ(answers.asked, QStringList({added, "NEW-N"}));
         WorkOrderSave save(*StockDocumentKindOf(k.kind), *conn);
         ASSERT_TRUE(save.write(request(true)).saved) << ErrorsText(*conn).toStdString();
-        auto rs = conn->query("select d.ProductCode, p.FullName, d.ItemType, d.Quantity, d.UnitPrice, d.Warehouse from "
-                              "InvoiceDetail d left join Product p on p.ProductKey = d.ProductKey where d.InvNomer = ? "
-                              "order by d.InvDetKey",
-                              {k.number});
-        QStringList got;
-        for (; rs && !rs->eof(); rs->moveNext()) {
-            QStringList fields;
-            for (int i = 0; i < rs->fieldCount(); ++i)
-                fields << (rs->value(i).isNull() ? QStringLiteral("~") : rs->value(i).toString());
-            got << fields.join(',');
-        }
-        EXPECT_EQ(got.join('|'), QStringList({"Leg:Oak,Leg:Oak,2,1,10,2", "Work:Labour,Work:Labour,1,2,20,1",
-                                              added + "," + added + ",2,3,30,2", "NEW-N,~,2,4,40,2"})
-                                     .join('|'));
+        const QStringList got =
+            QueryRows(*conn, "select d.ProductCode, p.FullName, d.ItemType, d.Quantity, d.UnitPrice, d.Warehouse from "
+                             "InvoiceDetail d left join Product p on p.ProductKey = d.ProductKey where d.InvNomer = ? "
+                             "order by d.InvDetKey",
+                      {k.number});
+        EXPECT_EQ(got, QStringList({"Leg:Oak|Leg:Oak|2|1|10|2", "Work:Labour|Work:Labour|1|2|20|1",
+                                    added + "|" + added + "|2|3|30|2", "NEW-N|~|2|4|40|2"}));
     }
 }
 

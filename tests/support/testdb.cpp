@@ -40,6 +40,27 @@ QString FieldFromHere(Recordset& rs, const QString& field)
     return out.join(',');
 }
 
+QStringList QueryRows(Connection& c, const QString& sql, const QVariantList& binds)
+{
+    QStringList out;
+    auto rs = c.query(sql, binds);
+    EXPECT_TRUE(rs) << ErrorsText(c).toStdString();
+    for (; rs && !rs->eof(); rs->moveNext()) {
+        QStringList fields;
+        for (int i = 0; i < rs->fieldCount(); ++i) {
+            const QVariant v = rs->value(i);
+            if (v.isNull())
+                fields << QStringLiteral("~");
+            else if (v.typeId() == QMetaType::Bool)
+                fields << (v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+            else
+                fields << v.toString();
+        }
+        out << fields.join('|');
+    }
+    return out;
+}
+
 std::string EngineName(Engine e) { return e == Engine::SQLite ? "SQLite" : "PostgreSQL"; }
 
 bool PostgresAvailable() { return !env("STOCKLANE_PG_HOST").isEmpty() && !env("STOCKLANE_PG_USER").isEmpty(); }

@@ -21,6 +21,9 @@ bool CreateEmptySqliteFile(const QString& path);
 QString ErrorsText(const Connection& c);
 // One field's values from the current row to the end, joined by "," (rows as one short string).
 QString FieldFromHere(Recordset& rs, const QString& field);
+// The rows of a query as "a|b|c" lines for whole-row comparisons: Null as "~", Yes/No columns as
+// stored (0/1). A failed query adds a test failure and gives no rows.
+QStringList QueryRows(Connection& c, const QString& sql, const QVariantList& binds = {});
 
 class TestDatabase {
 public:
