@@ -269,10 +269,7 @@ protected:
         addItem("KABEL", "Kabel", 3.5, 2, 2);
         addItem("SCHRAUBE", "Schraube", 0.2, 0.1, 2);
         addItem("STUHL", "Stuhl", 40, 25, 2);
-        run("insert into Product (ProductCode, ProductName, FullName, Parent, InvDescription, PODescription, TaxInv, TaxPO, "
-            "SalesPrice, YourCost, ProdType, HoldSales, NonStock, NonDepleting, Sublevel) select 'ST-101', 'ROT', "
-            "'STUHL:ROT', ProductKey, 'Stuhl rot', 'Stuhl rot', 1, 1, 45, 30, 2, 0, 0, 0, 1 from Product where "
-            "ProductCode = 'STUHL'");
+        addSubItem("STUHL", "ST-101", "ROT", "STUHL:ROT", "Stuhl rot", 45, 30);
         addItem("SET", "Set", 0, 0, 7);
         for (const auto& [component, count] : {std::pair{"KABEL", 1}, std::pair{"SCHRAUBE", 2}})
             run("insert into ProductSet (ProductGroup, Component, Quantity) select g.ProductKey, c.ProductKey, ? from "

@@ -45,16 +45,7 @@ const Kind Kinds[] = {
     {"Transfer", 23, "000001tr", 3, 11},
 };
 
-// Lets the window's queued work (its fitting, the columns' room) finish.
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-        QTest::qWait(300);
-}
+void settle() { ProgramSession::settleQueuedWork(); }
 
 // The texts of grid's shown columns (headings and every line) that their columns cut, measured
 // as the cells and headings lay them out: in fractions of a pixel, within the item's margins and

@@ -283,6 +283,17 @@ public:
         if (QWidget* w = focused())
             QTest::keyClick(w, key, modifiers);
     }
+    // Lets queued work (the windows' own loads, the fitting of their controls, the room of their
+    // columns) finish; under a window system also its answers to the windows' resizing.
+    static void settleQueuedWork()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            QTest::qWait(300);
+    }
     // A click in a window makes it the active one, as a window manager does.
     static void activate(QWidget* window)
     {
@@ -452,6 +463,15 @@ protected:
             "SalesPrice, YourCost, ProdType, HoldSales, NonStock, NonDepleting, Sublevel) "
             "values (?, ?, ?, ?, ?, 1, 1, ?, ?, ?, 0, ?, 0, 0)",
             {code, name, code, name, name, price, cost, type, nonStock ? 1 : 0});
+    }
+    // An inventory part under the item of parentCode, shown by its full name ("STUHL:ROT").
+    void addSubItem(const QString& parentCode, const QString& code, const QString& name, const QString& fullName,
+                    const QString& description, double price, double cost)
+    {
+        run("insert into Product (ProductCode, ProductName, FullName, Parent, InvDescription, PODescription, TaxInv, "
+            "TaxPO, SalesPrice, YourCost, ProdType, HoldSales, NonStock, NonDepleting, Sublevel) select ?, ?, ?, "
+            "ProductKey, ?, ?, 1, 1, ?, ?, 2, 0, 0, 0, 1 from Product where ProductCode = ?",
+            {code, name, fullName, description, description, price, cost, parentCode});
     }
     // Opens the document of number from the document list of tab by a double-click on its row,
     // as a person opens it again, and hands the window to act (which closes it).

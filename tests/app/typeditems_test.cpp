@@ -33,10 +33,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         addItem("ST-100", "STUHL", 40, 25, 2);
-        run("insert into Product (ProductCode, ProductName, FullName, Parent, InvDescription, PODescription, TaxInv, "
-            "TaxPO, SalesPrice, YourCost, ProdType, HoldSales, NonStock, NonDepleting, Sublevel) select 'ST-101', 'ROT', "
-            "'STUHL:ROT', ProductKey, 'Stuhl rot', 'Stuhl rot', 1, 1, 45, 30, 2, 0, 0, 0, 1 from Product where "
-            "ProductCode = 'ST-100'");
+        addSubItem("ST-100", "ST-101", "ROT", "STUHL:ROT", "Stuhl rot", 45, 30);
         addItem("KABEL", "Kabel", 3.5, 2, 2);
         addItem("KIT", "Kit", 30, 15, 12);
         addLocation("Lager Nord");

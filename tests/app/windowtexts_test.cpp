@@ -71,17 +71,7 @@ const QWidget* controlOf(const QWidget* w)
     return w;
 }
 
-// Lets queued work (the windows' own loads, the fitting of their controls) finish; under a
-// window system also its answers to the windows' resizing.
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-        QTest::qWait(300);
-}
+void settle() { ProgramSession::settleQueuedWork(); }
 
 // The scenario's data in the boxes made for it, which show it whole at every font: a vendor's
 // number, a location, a transfer's number.
