@@ -799,8 +799,9 @@ void LineGrid::showEvent(QShowEvent* event)
 bool LineGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == horizontalHeader()->viewport()) {
+        // Only the left button drags an edge; a right one raises a menu, which takes the release.
         if (event->type() == QEvent::MouseButtonPress)
-            headerHeld_ = true;
+            headerHeld_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
         else if (event->type() == QEvent::MouseButtonRelease)
             headerHeld_ = false;
         return QTableView::eventFilter(watched, event);

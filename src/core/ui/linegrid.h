@@ -235,7 +235,7 @@ private:
     int roomFirst_ = -1;
     bool takesRoom_ = false;
     bool givingRoom_ = false;               // the grid itself sets the widths
-    bool headerHeld_ = false;               // a mouse button went down on the headings
+    bool headerHeld_ = false;               // the left button went down on the headings
     bool askPending_ = false;               // the window is to be asked for room
     QHash<int, int> roomTaken_;             // column -> pixels of room it took
     EditTrigger lastTrigger_ = NoEditTriggers;

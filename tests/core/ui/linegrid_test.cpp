@@ -412,11 +412,15 @@ TEST_P(LineGridTest, ColumnsTakeTheRoomTheirTextsNeed)
     const int note = needs(longNote, false);
     const int code = needs(longCode, true);
     ASSERT_GT(note, note0 + 10);
+    // A right button on the headings raises a menu, which takes its release: no drag is held.
+    QWidget* headings = grid->horizontalHeader()->viewport();
+    QTest::mousePress(headings, Qt::RightButton, {}, QPoint(5, 5));
     grid->setColumnsTakeRoom(3);
     settle();
     EXPECT_EQ(grid->columnWidth(3), note);
     EXPECT_EQ(grid->columnWidth(1), code);
     EXPECT_EQ(grid->columnWidth(2), number0) << "its numbers show whole";
+    QTest::mouseRelease(headings, Qt::RightButton, {}, QPoint(5, 5));
 
     // Too little room: the note first takes what there is.
     const int little = note - note0 - 10;
