@@ -139,8 +139,10 @@ void addMissing(Connection& db, Recordset& rows, const QString& keyField, const 
     bool addWithoutAsking = false;
     rows.moveFirst();
     while (!rows.eof()) {
-        const QString name = NzText(rows.value(nameField)).toString();
-        if (ToLong(rows.value(keyField)) <= 0 && !name.trimmed().isEmpty()) {
+        // Blanks around a typed name are no part of it: the lookup leaves them out, and so does
+        // an item added for it.
+        const QString name = NzText(rows.value(nameField)).toString().trimmed();
+        if (ToLong(rows.value(keyField)) <= 0 && !name.isEmpty()) {
             auto item = find(name);
             if (!item) {
                 ShowConnectionErrors(&db);
@@ -358,8 +360,12 @@ void AddMissingItems(Recordset& lines, const QString& priceColumn, const QString
             const QString fullName = NzText(item.value("FullName")).toString();
             if (!fullName.trimmed().isEmpty())
                 lines.setValue("ProductCode", fullName);
-            if (hasType)
-                lines.setValue("ItemType", qlonglong(ToLong(NzZero(item.value("ProdType")))));
+            // A group's lines are made only as it is typed: found here, it stays a line of its own
+            // rather than a group head without members or foot.
+            constexpr long groupType = 7;
+            const long type = ToLong(NzZero(item.value("ProdType")));
+            if (hasType && type != groupType)
+                lines.setValue("ItemType", qlonglong(type));
         },
         [&](const QString& name, const QString& description) {
             const double price = ValDouble(lines.value(priceField));

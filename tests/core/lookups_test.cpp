@@ -317,11 +317,12 @@ TEST_P(MissingItemsTest, KnownItemsAndBlankNamesAreNotAskedAbout)
 {
     exec("insert into Product (ProductCode, ProductName, FullName, InvDescription, ProdType) values "
          "(null, 'Known', 'Known', 'known item', 1), ('K-2', 'Rot', 'Stuhl:Rot', null, 2), "
-         "('Known', 'Other', 'Other', null, 4)");
+         "('Known', 'Other', 'Other', null, 4), ('SET', 'Set', 'Set', null, 7)");
     auto rs = lines({{0, "known", "typed", 1},
                      {0, "stuhl:rot", "", 1},
                      {0, "K-2", "", 1},
                      {0, " rot ", "", 1},
+                     {0, "set", "", 1},
                      {0, "  ", "blank", 1},
                      {0, "", "", 0},
                      {5, "Keyed", "", 0}});
@@ -330,9 +331,24 @@ TEST_P(MissingItemsTest, KnownItemsAndBlankNamesAreNotAskedAbout)
     const QString other = QString::number(itemKey("Other"));
     const QString rot = QString::number(itemKey("Stuhl:Rot"));
     EXPECT_EQ(lineKeys(*rs), (QStringList{"Other=" + other, "Stuhl:Rot=" + rot, "Stuhl:Rot=" + rot, "Stuhl:Rot=" + rot,
-                                          "  =0", "=0", "Keyed=5"}));
-    EXPECT_EQ(lineTypes(*rs), "4|2|2|2|~|~|~");
-    EXPECT_EQ(count("Product"), 3);
+                                          "Set=" + QString::number(itemKey("Set")), "  =0", "=0", "Keyed=5"}));
+    EXPECT_EQ(lineTypes(*rs), "4|2|2|2|~|~|~|~") << "a group found at the save is no group head";
+    EXPECT_EQ(count("Product"), 4);
+}
+
+// A new code typed with blanks around it is added without them, and its line holds the item
+// added: the next save finds it and asks nothing.
+TEST_P(MissingItemsTest, ANewCodeTypedWithBlanksAroundItIsAddedAndHeldWithoutThem)
+{
+    auto rs = lines({{0, "KABEL-NEU ", "cable", 2}});
+    answers = {{true, false}};
+    AddMissingItems(*rs, "SalesPrice", "UnitPrice", *conn);
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(rows("select FullName, ProductName from Product"), QStringList{"KABEL-NEU|KABEL-NEU"});
+    EXPECT_EQ(lineKeys(*rs), QStringList{"KABEL-NEU=" + QString::number(itemKey("KABEL-NEU"))});
+    AddMissingItems(*rs, "SalesPrice", "UnitPrice", *conn);
+    EXPECT_EQ(questions.size(), 1) << "not asked again";
+    EXPECT_EQ(count("Product"), 1);
 }
 
 TEST_P(MissingItemsTest, WithoutProductNewRightActsAsNo)
