@@ -740,17 +740,19 @@ void InvoiceO::RecalcTotals()
 
 void InvoiceO::CheckStock(int row, int column)
 {
-    // A transfer takes its lines out of its source location (a line that keeps a location of its
-    // own, out of that one): what lies there counts, as the save stores the lines there. A work
-    // order's components count the company's stock.
+    // A transfer takes its lines out of its source location, or, where lines keep locations of
+    // their own, out of the line's (location 1 while it has none): what lies where the save
+    // stores the line counts. A work order's components count the company's stock.
     long location = 0;
     if (kind_ && !kind_->manufacture) {
-        if (ToLong(NzZero(headerValue(QStringLiteral("ItemLocation")))) != 0 && row >= 0 && row < grdDataGrid()->lineCount())
-            location = ToLong(NzZero(grdDataGrid()->lineModel()->value(row, C::Warehouse)));
-        if (location <= 0)
+        if (ToLong(NzZero(headerValue(QStringLiteral("ItemLocation")))) != 0) {
+            if (row >= 0 && row < grdDataGrid()->lineCount())
+                location = ToLong(NzZero(grdDataGrid()->lineModel()->value(row, C::Warehouse)));
+        } else {
             location = comboTextKey(cmbWarehouse_);
-        if (location <= 0)
-            location = ToLong(NzZero(headerValue(QStringLiteral("Warehouse"))));
+            if (location <= 0)
+                location = ToLong(NzZero(headerValue(QStringLiteral("Warehouse"))));
+        }
         if (location <= 0)
             location = 1;
     }

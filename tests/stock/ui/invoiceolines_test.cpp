@@ -308,3 +308,28 @@ TEST_P(InvoiceOLinesTest, TheStockCheckWarnsWhenALineAsksForMoreThanIsOnHand)
     plain->SetDirty(false);
     plain->close();
 }
+
+// A transfer whose lines keep their own locations takes a line that has none out of location 1,
+// where the save stores it: the stock there counts, not the source box's (Bolt: 4 at location 1,
+// 9 at Back).
+TEST_P(InvoiceOLinesTest, ATransferLineWithoutALocationOfItsOwnIsCheckedWhereTheSaveTakesIt)
+{
+    exec("update ReceiverDetail set Status = 0 where Status is null");
+    exec("update Template set TemplateScreen = ? where PKey = 22",
+         {DefaultScreenTemplateText("Transfer") + "scrHead,check,33,1,Bin\r\n"});
+    std::unique_ptr<InvoiceO> plain;
+    ASSERT_NO_FATAL_FAILURE(openShown(plain, "Transfer"));
+    ASSERT_EQ(ToLong(plain->headerValue("ItemLocation")), 1);
+    QComboBox* source = plain->cmbWarehouse();
+    ASSERT_GE(source->findText("Back"), 0);
+    source->setCurrentIndex(source->findText("Back"));
+    grid = plain->grdDataGrid();
+    ASSERT_TRUE(type(0, C::ProductCode, "Bolt"));
+    TestPresenter().clear();
+    ASSERT_TRUE(type(0, C::Quantity, "6"));
+    ASSERT_EQ(TestPresenter().shown.size(), 1);
+    EXPECT_TRUE(TestPresenter().shown.first().prompt.startsWith("We have only ")) << TestPresenter().shown.first().prompt.toStdString();
+    EXPECT_TRUE(TestPresenter().shown.first().prompt.contains(" 4 ")) << TestPresenter().shown.first().prompt.toStdString();
+    plain->SetDirty(false);
+    plain->close();
+}
