@@ -67,8 +67,10 @@ QString createDatabasesText(Connection& c, const PgRestoreRoles& roles, const QS
 
 QString PgMendRightsLines(Connection& db, const PgMissingRights& lacking, const QString& login, const QString& database)
 {
-    // A superuser's membership would let the login act as a superuser: rights on the tables.
-    if (lacking.superuserOwner)
+    // A superuser's membership would let the login act as a superuser, and a login that owns the
+    // tables and was refused its rights on them (a REVOKE) is their owner already: rights on the
+    // tables.
+    if (lacking.superuserOwner || lacking.owners.contains(login))
         return connectLine(db, database) + QLatin1Char('\n')
                + PgGrantTableRightsStatement(db, lacking.schemas, login);
     QStringList grantable, given;
@@ -96,6 +98,10 @@ QString PgMissingRightsMessage(Connection& db, const PgServerLogin& login, const
     if (lacking.superuserOwner) {
         how = QStringLiteral("by giving it the rights on them, in psql:\n\n%1\n\n%2 Run the lines again after the "
                              "program's upgrades and restores. Or give the login that owns the tables.")
+                  .arg(lines, then);
+    } else if (lacking.owners.contains(login.user)) {
+        how = QStringLiteral("by giving it back the rights on them, which were taken from it though it owns them, in "
+                             "psql:\n\n%1\n\n%2")
                   .arg(lines, then);
     } else {
         QStringList grantable, given;

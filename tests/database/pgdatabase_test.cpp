@@ -308,11 +308,13 @@ TEST_F(PgProgramDatabase, TheLinesOfferedRunAsWrittenWhicheverWayTheMembershipsG
         for (const QString& statement : statements)
             EXPECT_TRUE(c.execute(statement)) << statement.toStdString() << ": " << ErrorsText(c).toStdString();
     };
-    enum class Way { None, OwnerInLogin, OwnerInLoginThroughARole };
-    for (const Way way : {Way::None, Way::OwnerInLogin, Way::OwnerInLoginThroughARole}) {
+    // OwnTables: the login owns the tables and was refused its rights on one of them.
+    enum class Way { None, OwnerInLogin, OwnerInLoginThroughARole, OwnTables };
+    for (const Way way : {Way::None, Way::OwnerInLogin, Way::OwnerInLoginThroughARole, Way::OwnTables}) {
         SCOPED_TRACE(int(way));
         const QString login = logins.make("sl_t_stock_");
-        const QString owner = way == Way::None ? logins.make("sl_t_clerk_")
+        const QString owner = way == Way::None         ? logins.make("sl_t_clerk_")
+                            : way == Way::OwnTables    ? login
                             : way == Way::OwnerInLogin
                                 ? logins.make("sl_t_clerk_", "IN ROLE " + login)
                                 : logins.make("sl_t_clerk_", "IN ROLE " + logins.make("sl_t_staff_", "IN ROLE " + login));
@@ -323,6 +325,8 @@ TEST_F(PgProgramDatabase, TheLinesOfferedRunAsWrittenWhicheverWayTheMembershipsG
             "r.relname, '" + owner + "'); END LOOP; END $$"))
             << ErrorsText(*administrator).toStdString();
         ASSERT_TRUE(administrator->execute("ALTER DATABASE " + db->name() + " OWNER TO " + owner));
+        if (way == Way::OwnTables)
+            ASSERT_TRUE(administrator->execute("REVOKE INSERT ON company FROM " + login));
         PgMissingRights lacking;
         ASSERT_TRUE(ReadPgMissingRights(*as(login), &lacking));
         ASSERT_FALSE(lacking.relations.isEmpty());
@@ -331,6 +335,10 @@ TEST_F(PgProgramDatabase, TheLinesOfferedRunAsWrittenWhicheverWayTheMembershipsG
         if (way == Way::None) {
             EXPECT_EQ(lines, "GRANT " + owner + " TO " + login + ";");
             run(lines, qEnvironmentVariable("STOCKLANE_PG_ROLES_USER"));
+        } else if (way == Way::OwnTables) {
+            EXPECT_EQ(lines, "\\c " + db->name() + "\n" + PgGrantTableRightsStatement(*conn, {"public"}, login))
+                << "no line that changes nothing (REASSIGN OWNED BY a login TO itself)";
+            run(lines, login);
         } else {
             EXPECT_EQ(lacking.ownersInLogin, QStringList{owner});
             EXPECT_FALSE(administrator->execute("GRANT " + owner + " TO " + login)) << "the server refuses it";
