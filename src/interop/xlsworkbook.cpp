@@ -515,6 +515,9 @@ struct XlsWorkbook::Impl {
     {
         out->clear();
         if (!biff8() || kind == Text::Bytes) {
+            // Excel 97's CODEPAGE 1200 names its own UTF-16 texts: bytes beside them are Windows'.
+            if (codePage == 1200)
+                codePage = 1252;
             QByteArray bytes;
             if (!p.bytes(count, &bytes))
                 return false;

@@ -382,6 +382,8 @@ TEST(Workbook, ReadsEveryCellRecordOfRecordsAloneWhateverTheirBof)
         {"xls/mixed-bof0.xls", columns, rows, {}},
         {"xls/mixed-bof5.xls", columns, rows, {}},
         {"xls/mixed-bof8.xls", columns, rows, {}},
+        // with Excel 97's CODEPAGE 1200: the 2.x records' texts are bytes all the same
+        {"xls/mixed-bof8-cp1200.xls", columns, rows, {}},
         // the same three values twice, as 2.x's records and as the later ones, under a BOF of
         // version 0 (the later texts laid out as Excel 5.0's)
         {"xls/mixed-rows.xls", "BIFF2 | 1234.5678 | 1234", {"s:BIFF3-5 | d:8765.4321 | d:4321"}, {}},
