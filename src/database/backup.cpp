@@ -9,7 +9,6 @@
 #include "ziparchive.h"
 #include "core/data/connection.h"
 #include "core/data/connectionstring.h"
-#include "core/data/dialect.h"
 #include "core/base/fileutils.h"
 #include "core/base/replacingfile.h"
 #include "core/base/wholefile.h"
@@ -623,16 +622,10 @@ void dropAbandonedWorkCopies(Connection& admin, const QString& prefix)
             DropPgDatabase(admin, name);
 }
 
-// Makes c act as role (SET ROLE); nothing for an empty role.
-bool actAs(Connection& c, const QString& role)
-{
-    return role.isEmpty() || c.execute(QStringLiteral("SET ROLE ") + Dialect::postgres().quoteExactIdentifier(role));
-}
-
 // A connection acting as a role while this lives.
 class ActingRole {
 public:
-    ActingRole(Connection& c, const QString& role) : c_(c), acting_(!role.isEmpty()), ok_(actAs(c, role)) {}
+    ActingRole(Connection& c, const QString& role) : c_(c), acting_(!role.isEmpty()), ok_(PgActAs(c, role)) {}
     ~ActingRole()
     {
         if (acting_ && ok_)
@@ -756,7 +749,7 @@ bool restoreServer(Connection& admin, const QString& archivePath, const PgServer
     {
         Connection restored;
         QString problem;
-        if (!restored.open(PgConnectionString(login, temporary), 2) || !actAs(restored, owner))
+        if (!restored.open(PgConnectionString(login, temporary), 2) || !PgActAs(restored, owner))
             problem = QStringLiteral("The restored database cannot be opened: ") + firstError(restored);
         else
             problem = notProgramDatabase(restored, QFileInfo(dump).fileName(), OfServerDatabase);

@@ -180,6 +180,11 @@ QString PgServerQuoted(Connection& db, const QString& name)
     return quotedByServer.isValid() ? quotedByServer.toString() : quoted(name);
 }
 
+bool PgActAs(Connection& c, const QString& role)
+{
+    return role.isEmpty() || c.execute(QStringLiteral("SET ROLE ") + quoted(role));
+}
+
 QString PgCreateDatabaseStatement(Connection& db, const QString& name, const QString& owner)
 {
     return QStringLiteral("CREATE DATABASE %1 OWNER %2 %3;")

@@ -81,6 +81,9 @@ inline const QString PgProgramDatabaseSettings =
 // A name as db's server writes it in a statement: quoted only where it would fold or refuse it
 // bare (as the program quotes, should the server not answer).
 QString PgServerQuoted(Connection& db, const QString& name);
+// Makes c act as role (SET ROLE role), so that what it makes is role's; nothing for an empty
+// role. False when the server refuses, with the errors on c.
+bool PgActAs(Connection& c, const QString& role);
 // The statement an administrator runs to make the database name for the login owner, as the
 // README gives it; db's server quotes the names only where it would fold or refuse them bare.
 QString PgCreateDatabaseStatement(Connection& db, const QString& name, const QString& owner);

@@ -82,11 +82,12 @@ protected:
             EXPECT_TRUE(QTest::qWaitFor([&r] { return r.finished; }, 20000)) << "the send did not end";
         // Let the peer read what was written last (QUIT) and see the link close, however long a
         // loaded machine takes.
-        QTest::qWaitFor(
+        EXPECT_TRUE(QTest::qWaitFor(
             [this] {
                 return std::all_of(peer.sessions.cbegin(), peer.sessions.cend(), [](const PeerSession& s) { return s.closed; });
             },
-            20000);
+            20000))
+            << "the peer did not see the link close";
         client.disconnect();
         for (const ShownBox& b : TestPresenter().shown)
             if (b.prompt != kNoInternet)

@@ -370,6 +370,16 @@ int LineGrid::rowAfterDelete(int row) const
     return last < 0 ? -1 : std::clamp(row, 0, last);
 }
 
+void LineGrid::keepPlaceAfterDelete(int leastColumn, const std::function<void()>& recalc)
+{
+    const int row = rowAfterDelete(currentRow());
+    const int column = std::max(currentColumn(), leastColumn);
+    if (recalc)
+        recalc();
+    if (row >= 0)
+        setCurrentCell(row, column);
+}
+
 int LineGrid::currentRow() const
 {
     const QModelIndex cur = currentIndex();

@@ -44,6 +44,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QTableView>
+#include <functional>
 
 class QListWidget;
 class Recordset;
@@ -111,6 +112,9 @@ public:
     // or the pending new row when none did (the last line where the grid shows none); -1 when
     // there is no row.
     int rowAfterDelete(int row) const;
+    // After a Delete: runs recalc (the totals, which walk the lines and move the cursor), then puts
+    // the cursor back on the line rowAfterDelete names, in the current column or leastColumn.
+    void keepPlaceAfterDelete(int leastColumn, const std::function<void()>& recalc);
     // Opens the editor of a cell as a user's edit does (the pending row asks for a line first).
     using QTableView::edit;
     bool isEditing() const { return state() == EditingState; }

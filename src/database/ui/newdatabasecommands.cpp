@@ -10,7 +10,6 @@
 #include "core/base/wholefile.h"
 #include "core/connect.h"
 #include "core/data/connection.h"
-#include "core/data/dialect.h"
 #include "core/login.h"
 #include "core/programoptions.h"
 #include "core/ui/logindialogs.h"
@@ -219,7 +218,7 @@ bool makeServerDatabase(SqlLoginValues& typed, SqlLoginBox* correct)
         return failed(db);
     // A member of the owning role builds as the owner, so that the tables are the owner's, as
     // in a database the owner fills.
-    if (!owner.isEmpty() && !db.execute(QStringLiteral("SET ROLE ") + Dialect::postgres().quoteExactIdentifier(owner)))
+    if (!PgActAs(db, owner))
         return failed(db);
     MainWindowInterface* host = MainWindowHost();
     auto* panes = host ? qobject_cast<QWidget*>(host->Entry(QStringLiteral("Picture2"))) : nullptr;

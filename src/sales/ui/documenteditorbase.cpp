@@ -979,17 +979,6 @@ bool DocumentEditorBase::pickLineDate(int row, int column)
     return true;
 }
 
-void DocumentEditorBase::keepLineAfterDelete(const std::function<void()>& recalc)
-{
-    // Taken before the totals, which walk the lines.
-    const int row = grid_->rowAfterDelete(grid_->currentRow());
-    const int column = qMax(grid_->currentColumn(), 0);
-    if (recalc)
-        recalc();
-    if (row >= 0)
-        grid_->setCurrentCell(row, column);
-}
-
 QWidget* DocumentEditorBase::makeHeaderBox(int index, bool multiLine, bool locked, bool hidden, bool onTotals)
 {
     QWidget* w = nullptr;

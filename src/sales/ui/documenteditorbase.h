@@ -235,9 +235,6 @@ protected:
     // 0 compares with the stock at that location, else with the company's. A stored line (a
     // line key above 0) may also take what the document held when it was loaded (heldStock_).
     void warnStockShortage(int row, int column, const LineColumns& c, long location = 0);
-    // The grid removed a line itself: the totals recomputed by recalc, then the line now in its
-    // place current, else the new line.
-    void keepLineAfterDelete(const std::function<void()>& recalc);
     // The grid's floating lists and calendar, the same in every document window:
     // - a list of keyed entries (locations, vendors) shown five rows high under the current
     //   cell of column, its left moved by leftOffset and its width the column's plus widthAdded

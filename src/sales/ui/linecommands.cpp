@@ -26,15 +26,8 @@ void LineCommands::connectGrid()
     connect(grid_, &LineGrid::afterColEdit, this, [this](int row, int column) { afterColEdit(row, column); });
     connect(grid_, &LineGrid::addNew, this, [this] { onAddNew(); });
     connect(grid_, &LineGrid::rowColChanged, this, [this](int, int) { onRowColChanged(); });
-    connect(grid_, &LineGrid::afterDelete, this, [this] {
-        // Taken before the totals, which may walk the lines.
-        const int row = grid_->rowAfterDelete(grid_->currentRow());
-        const int column = std::max(grid_->currentColumn(), firstVisibleColumn());
-        if (h_.recalc)
-            h_.recalc();
-        if (row >= 0)
-            grid_->setCurrentCell(row, column);
-    });
+    connect(grid_, &LineGrid::afterDelete, this,
+            [this] { grid_->keepPlaceAfterDelete(firstVisibleColumn(), h_.recalc); });
 }
 
 bool LineCommands::askDeleteGroup()

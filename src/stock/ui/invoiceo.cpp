@@ -176,7 +176,7 @@ void InvoiceO::buildControls()
     connect(grid, &LineGrid::afterColEdit, this, [this](int row, int column) { lineCommands_->afterColEdit(row, column); });
     connect(grid, &LineGrid::addNew, this, [this] { lineCommands_->onAddNew(); });
     connect(grid, &LineGrid::rowColChanged, this, [this](int, int) { lineCommands_->onRowColChanged(); });
-    connect(grid, &LineGrid::afterDelete, this, [this] { keepLineAfterDelete([this] { RecalcTotals(); }); });
+    connect(grid, &LineGrid::afterDelete, this, [this, grid] { grid->keepPlaceAfterDelete(0, [this] { RecalcTotals(); }); });
     connect(grid, &LineGrid::functionKey, this, [this](int key) {
         if (key == Qt::Key_F2)
             cmdAdd_Click();

@@ -173,7 +173,8 @@ void Receiver::buildControls()
             List1_DblClick();
         }
     });
-    connect(grid, &LineGrid::afterDelete, this, [this] { keepLineAfterDelete([this] { RecalcReceiptTotals(); }); });
+    connect(grid, &LineGrid::afterDelete, this,
+            [this, grid] { grid->keepPlaceAfterDelete(0, [this] { RecalcReceiptTotals(); }); });
     connect(grid, &LineGrid::popupListChosen, this, [this](const QString& name, int) {
         if (name == QLatin1String("List1"))
             List1_DblClick();
