@@ -3,6 +3,7 @@
 #include "core/base/values.h"
 #include "core/data/connection.h"
 #include "core/data/recordset.h"
+#include "lineoperations.h"
 
 const QStringList& InvoiceLineColumns()
 {
@@ -39,6 +40,20 @@ bool IsBlankNumber(const QVariant& v) { return ToDouble(NzZero(v)) == 0; }
 bool IsBlankText(const QVariant& v) { return NzText(v).toString().trimmed().isEmpty(); }
 
 QVariant LocationOr1(const QVariant& v) { return IsBlankNumber(v) ? QVariant(1) : v; }
+
+QVariant StoredLineLocation(long type, const QVariant& own, bool itemLocation, const QVariant& headerLocation)
+{
+    return LocationOr1(!itemLocation && IsStockedItemType(type) ? headerLocation : own);
+}
+
+long StoredStockLineType(QVariant& type, const QVariant& code)
+{
+    const long t = ToLong(NzZero(type));
+    if (t != 0 || IsBlankText(code))
+        return t;
+    type = 2;
+    return 2;
+}
 
 QVariant ValueOfColumn(const QVariantList& values, const QStringList& names, const QString& name)
 {

@@ -134,10 +134,7 @@ bool SalesDocumentSave::writeLines(const SaveRequest& r, const QString& number, 
     QVector<QVariantList> rows = LineRowsToStore(*r.lines, cols, {0, 1, 3, 4});
     for (QVariantList& v : rows) {
         v[7] = number;
-        const long type = ToLong(NzZero(v[12]));
-        if (!r.itemLocation && IsStockedItemType(type))
-            v[10] = headerLocation;
-        v[10] = LocationOr1(v[10]);
+        v[10] = StoredLineLocation(ToLong(NzZero(v[12])), v[10], r.itemLocation, headerLocation);
         v[13] = ToLong(NzZero(v[13])) != 0; // a Yes/No column: never Null
         v[15] = status;
     }

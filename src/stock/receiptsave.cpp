@@ -192,16 +192,10 @@ ReceiptSaveResult ReceiptSave::write(const ReceiptSaveRequest& r)
         QVector<QVariantList> rows = LineRowsToStore(*r.lines, cols, {CodeAt, DescriptionAt, TodayAt, PriceAt});
         QList<ReceiptCostLine> costLines;
         for (QVariantList& v : rows) {
-            // A line of a code not in the item list is kept as an inventory part; its type is
-            // settled before the location, so that it is received where the receipt is.
-            long type = ToLong(NzZero(v[TypeAt]));
-            if (type == 0 && !IsBlankText(v[CodeAt])) {
-                type = 2;
-                v[TypeAt] = 2;
-            }
-            if (!itemLocation && IsStockedItemType(type))
-                v[LocationAt] = headerLocation;
-            v[LocationAt] = LocationOr1(v[LocationAt]);
+            // A line of a code not in the item list is kept as an inventory part, received where
+            // the receipt is.
+            const long type = StoredStockLineType(v[TypeAt], v[CodeAt]);
+            v[LocationAt] = StoredLineLocation(type, v[LocationAt], itemLocation, headerLocation);
             v[NumberAt] = number;
             v[GroupAt] = ToLong(NzZero(v[GroupAt])) != 0;
             v[StatusAt] = status;

@@ -170,12 +170,8 @@ WorkOrderSaveResult WorkOrderSave::write(const WorkOrderSaveRequest& r)
         QVector<QVariantList> rows = LineRowsToStore(l, cols, {CodeAt, DescriptionAt, QuantityAt, PriceAt});
         for (QVariantList& v : rows) {
             v[NumberAt] = number;
-            long type = ToLong(NzZero(v[TypeAt]));
-            if (type == 0 && !IsBlankText(v[CodeAt]))
-                { type = 2; v[TypeAt] = 2; }
-            if (!itemLocation && IsStockedItemType(type))
-                v[LocationAt] = headerLocation;
-            v[LocationAt] = LocationOr1(v[LocationAt]);
+            const long type = StoredStockLineType(v[TypeAt], v[CodeAt]);
+            v[LocationAt] = StoredLineLocation(type, v[LocationAt], itemLocation, headerLocation);
             v[GroupAt] = ToLong(NzZero(v[GroupAt])) != 0; // a Yes/No column: never Null
             v[StatusAt] = status;
         }
