@@ -122,8 +122,6 @@ void Invoice::buildControls()
                                              headerValue(QStringLiteral("InvNomer")));
     };
     lineCommands_ = new LineCommands(grid, SalesLineColumns(), hooks, this);
-    // Descriptions are the longest texts of the lines: they take the grid's spare room first.
-    grid->setColumnsTakeRoom(SalesLineColumns().description);
     lineCommands_->connectGrid();
     connect(grid, &LineGrid::popupListChosen, this, [this](const QString& name, int) {
         if (name == QLatin1String("List1"))

@@ -14,6 +14,8 @@
 LineCommands::LineCommands(LineGrid* grid, const LineColumns& columns, Hooks hooks, QObject* parent)
     : QObject(parent), grid_(grid), c_(columns), h_(std::move(hooks))
 {
+    // Descriptions are the longest texts of the lines.
+    grid_->setColumnsTakeRoom(c_.description);
 }
 
 void LineCommands::connectGrid()

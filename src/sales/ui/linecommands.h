@@ -4,7 +4,8 @@
 // quantity, the cell checks, Insert, Delete, Find, New item, the pending new row's guard and
 // the row-change reactions (foot lines locked but for their description). Each window gives its
 // columns and its hooks (totals, changed state, stock check, item lookup and price, what a new
-// line starts with); the receipt and work-order windows reuse it with their own.
+// line starts with); the receipt and work-order windows reuse it with their own. The grid's spare
+// room goes to the columns whose texts it cuts, the description first.
 //
 // Does not: open pickers or the floating lists (the windows do), or write to the database.
 #include "sales/lineoperations.h"

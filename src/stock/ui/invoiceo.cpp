@@ -165,8 +165,6 @@ void InvoiceO::buildControls()
         grdDataGrid()->lineModel()->setValue(row, C::InvNomer, headerValue(QStringLiteral("InvNomer")));
     };
     lineCommands_ = new LineCommands(grid, WorkOrderLineColumns(), hooks, this);
-    // Descriptions are the longest texts of the lines: they take the grid's spare room first.
-    grid->setColumnsTakeRoom(WorkOrderLineColumns().description);
 
     connect(grid, &LineGrid::beforeColEdit, this,
             [this](int row, int column, bool* cancel) { grdDataGrid_BeforeColEdit(row, column, cancel); });

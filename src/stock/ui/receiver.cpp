@@ -142,8 +142,6 @@ void Receiver::buildControls()
         grdDataGrid()->lineModel()->setValue(row, C::ReceiverNomer, headerValue(QStringLiteral("ReceiverNomer")));
     };
     lineCommands_ = new LineCommands(grid, ReceiptLineColumns(), hooks, this);
-    // Descriptions are the longest texts of the lines: they take the grid's spare room first.
-    grid->setColumnsTakeRoom(ReceiptLineColumns().description);
     connect(grid, &LineGrid::addNew, this, [this] {
         lineCommands_->mbLeftLineText = mbLeftLineText;
         lineCommands_->mbLeftLinePos = int(mbLeftLinePos);
