@@ -144,10 +144,8 @@ Failure connectCompany(BusyPointer& busy)
     if (DbProviderKind == 2) {
         PgMissingRights lacking;
         if (ReadPgMissingRights(*DbConnection, &lacking) && !lacking.relations.isEmpty()) {
-            const ConnectionString cs = ConnectionString::parse(DbConnectionString);
-            const PgServerLogin login{cs.value(QStringLiteral("Data Source")), cs.value(QStringLiteral("User ID")),
-                                      cs.value(QStringLiteral("Password"))};
-            const QString database = cs.value(QStringLiteral("Initial Catalog"));
+            QString database;
+            const PgServerLogin login = PgLoginOfConnectionString(DbConnectionString, &database);
             const ServerLoginOfferFn offer = CurrentServerLoginOffer();
             busy.restore();
             MsgBox(PgMissingRightsMessage(*DbConnection, login, database, lacking,

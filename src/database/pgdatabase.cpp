@@ -107,6 +107,14 @@ QString PgConnectionString(const PgServerLogin& login, const QString& database)
     return ConnectionStringFor(2, database, login.user, login.password, login.server, QString());
 }
 
+PgServerLogin PgLoginOfConnectionString(const QString& connectionString, QString* database)
+{
+    const ConnectionString cs = ConnectionString::parse(connectionString);
+    *database = cs.value(QStringLiteral("Initial Catalog"));
+    return {cs.value(QStringLiteral("Data Source")), cs.value(QStringLiteral("User ID")),
+            cs.value(QStringLiteral("Password"))};
+}
+
 namespace {
 
 QString errorWords(const Connection& c)

@@ -46,6 +46,9 @@ QString PgWorkDatabasePrefix(const QString& name, const QString& purpose);
 
 // The connection string of a database of the login's server.
 QString PgConnectionString(const PgServerLogin& login, const QString& database);
+// The login and database (*database) a server connection string names: PgConnectionString's
+// parts again.
+PgServerLogin PgLoginOfConnectionString(const QString& connectionString, QString* database);
 
 // How opening a database of the server ended. The steps are told apart by what the server does,
 // not by its words, which follow the locales of the server and of this machine.

@@ -39,14 +39,11 @@ struct OpenCompany {
 OpenCompany openCompany()
 {
     OpenCompany open;
-    const ConnectionString cs = ConnectionString::parse(DbConnectionString);
     if (DbConnectionString.isEmpty()) {
         open.file = ReadMainSetting(QStringLiteral("Database"), ProgramPath(QStringLiteral("Invent.idb")));
     } else if (DbProviderKind == 2) {
         open.server = true;
-        open.login = {cs.value(QStringLiteral("Data Source")), cs.value(QStringLiteral("User ID")),
-                      cs.value(QStringLiteral("Password"))};
-        open.name = cs.value(QStringLiteral("Initial Catalog"));
+        open.login = PgLoginOfConnectionString(DbConnectionString, &open.name);
     } else {
         open.file = DatabaseFileOf(DbConnectionString);
     }
