@@ -1,5 +1,7 @@
 #include "fixedchoices.h"
 
+#include "listselect.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -91,11 +93,5 @@ int FixedChoiceIndex(const QComboBox* combo, const QString& text)
     if (!combo)
         return -1;
     const int exact = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (exact >= 0)
-        return exact;
-    const QString trimmed = text.trimmed();
-    for (int i = 0; i < combo->count(); ++i)
-        if (combo->itemText(i).trimmed().compare(trimmed, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return exact >= 0 ? exact : FindComboText(combo, text);
 }
