@@ -44,7 +44,7 @@ struct Typing {
     Login login;
     bool cancelAfterOK = false; // the window is to stay open after OK: Cancel then
     // The window is to stay open after OK: this runs (the administrator's line, say), then OK again.
-    std::function<void()> beforeOKAgain;
+    std::function<void()> beforeOKAgain = {};
 };
 
 // A user's program on the user's own data folder, started as `stocklane <options>` starts it.
