@@ -359,6 +359,29 @@ TEST(Workbook, ReadsSharedStringsPastContinueRecordsOfTheirOptionByteAlone)
     EXPECT_EQ(values, 322);
 }
 
+// A price list as Python's xlwt writes one: long texts, by turns of two-byte and one-byte
+// characters, going on over eleven CONTINUE records at the offsets their lengths bring (a record
+// of 8,223 bytes among them, so as not to cut a character in two).
+TEST(Workbook, ReadsLongSharedStringsAsXlwtWritesThem)
+{
+    QString error;
+    const auto book = Workbook::open(dataFile("xls/xlwt-prices.xls"), &error);
+    ASSERT_TRUE(book) << error.toStdString();
+    const auto table = book->readTable("Weekly Prices with taxes", &error);
+    ASSERT_TRUE(table) << error.toStdString();
+    EXPECT_EQ(table->columns, QStringList({"Code", "Name", "Price"}));
+    ASSERT_EQ(table->rows.size(), 16);
+    for (int n = 1; n <= 16; ++n) {
+        const QString words = n % 2 ? QString("Größe Ł€ ") : QString("Plain text ");
+        const int length = 1 + 523 * (n - 1);
+        const QString name = words.repeated(length / words.size() + 1).left(length) + QString::number(n);
+        const QVariantList& row = table->rows[n - 1];
+        EXPECT_EQ(row[0].toString(), QString("C%1").arg(n, 2, 10, QChar('0'))) << n;
+        EXPECT_EQ(row[1].toString(), name) << n;
+        EXPECT_DOUBLE_EQ(row[2].toDouble(), n * 1.25) << n;
+    }
+}
+
 // A file of records alone reads every cell record the reader knows, each by its own layout,
 // whatever its BOF says (Excel 2.x's, 3.0's, 4.0's, or 0x0809 naming version 0, 5.0 or 97): 2.x's
 // LABEL, NUMBER, INTEGER, BOOLERR and FORMULA with its STRING (under a BOF 0x0809, FORMULA 0x0006
