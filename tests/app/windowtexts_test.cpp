@@ -12,6 +12,9 @@
 #include "support/taborder.h"
 
 #include "core/appstate.h"
+#include "core/ui/calendar.h"
+#include "core/ui/dlgyesno.h"
+#include "core/ui/frmabout.h"
 #include "core/ui/openers.h"
 #include "core/ui/formtools.h"
 #include "core/ui/logindialogs.h"
@@ -24,7 +27,9 @@
 #include "lists/ui/invoicelist.h"
 #include "lists/ui/invoicelist1.h"
 #include "mainwindow/tabtable.h"
+#include "mail/ui/smtpmail.h"
 #include "masters/itemlayout.h"
+#include "masters/ui/frmproductimage.h"
 #include "reports/ui/reportlistdin.h"
 
 #include <QAbstractItemView>
@@ -720,6 +725,11 @@ TEST_P(WindowTexts, TabGoesDownEachBlockBeforeTheNextInEveryWindow)
         });
         auditOpened(QStringLiteral("server login"), [] { frmLoginSQL().exec(); });
         auditOpened(QStringLiteral("coordinates"), [] { frmCoordinates().exec(); });
+        auditOpened(QStringLiteral("about"), [] { frmAbout().exec(); });
+        auditOpened(QStringLiteral("calendar"), [] { Calendar().exec(); });
+        auditOpened(QStringLiteral("question"), [] { dlgYesNo().exec(); });
+        auditOpened(QStringLiteral("picture"), [] { frmProductImage().exec(); });
+        auditOpened(QStringLiteral("mail"), [] { SMTPmail(QString()).exec(); });
         auditOpened(QStringLiteral("barcode"), [] {
             frmBarCode w;
             w.fill({QString(), QStringLiteral("Number")}, BarcodeDialogValues{});

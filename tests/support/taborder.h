@@ -45,11 +45,14 @@ inline QWidget* controlOf(QWidget* w, QWidget* window)
     return control;
 }
 
-// A control that takes Tab for itself: a grid moves between its cells, a text area types it.
+// A control that takes Tab for itself: a grid moves between its cells, a text area types it, a
+// caption of links goes from link to link.
 inline bool keepsTab(const QWidget* control)
 {
     if (auto* view = qobject_cast<const QAbstractItemView*>(control))
         return view->tabKeyNavigation();
+    if (auto* label = qobject_cast<const QLabel*>(control))
+        return label->textInteractionFlags() & Qt::LinksAccessibleByKeyboard;
     if (auto* text = qobject_cast<const QPlainTextEdit*>(control))
         return !text->tabChangesFocus();
     if (auto* text = qobject_cast<const QTextEdit*>(control))
