@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 namespace {
@@ -111,31 +112,42 @@ bool sameLine(const QRect& a, const QRect& b)
     return a.center().y() >= b.top() && a.center().y() <= b.bottom() && b.center().y() >= a.top() && b.center().y() <= a.bottom();
 }
 
-// Joins the single controls that touch one another on a line into fields: a box with the check
-// box before it and its button after it.
-QList<Unit> joinFields(const QList<Unit>& units)
+// The group of each of count units, by one unit of it: units i and j for which joins(i, j)
+// holds are of one group, and so are the groups they join.
+QList<int> groupsOf(qsizetype count, const std::function<bool(int, int)>& joins)
 {
-    QList<int> root(units.size());
+    QList<int> root(count);
     std::iota(root.begin(), root.end(), 0);
     auto find = [&](int i) {
         while (root[i] != i)
             i = root[i] = root[root[i]];
         return i;
     };
-    for (int i = 0; i < units.size(); ++i)
-        for (int j = 0; j < units.size(); ++j) {
-            const Unit& a = units[i];
-            const Unit& b = units[j];
-            if (i == j || !a.single || !b.single || !leads(a.stops.first(), b.stops.first()))
-                continue;
-            const int gap = b.place.left() - a.place.right() - 1;
-            if (gap >= -Slack && gap <= Touching && sameLine(a.place, b.place))
+    for (int i = 0; i < count; ++i)
+        for (int j = 0; j < count; ++j)
+            if (i != j && joins(i, j))
                 root[find(i)] = find(j);
-        }
+    for (int i = 0; i < count; ++i)
+        root[i] = find(i);
+    return root;
+}
+
+// Joins the single controls that touch one another on a line into fields: a box with the check
+// box before it and its button after it.
+QList<Unit> joinFields(const QList<Unit>& units)
+{
+    const QList<int> group = groupsOf(units.size(), [&](int i, int j) {
+        const Unit& a = units[i];
+        const Unit& b = units[j];
+        if (!a.single || !b.single || !leads(a.stops.first(), b.stops.first()))
+            return false;
+        const int gap = b.place.left() - a.place.right() - 1;
+        return gap >= -Slack && gap <= Touching && sameLine(a.place, b.place);
+    });
     QList<Unit> out;
     QHash<int, qsizetype> fieldAt;
     for (int i = 0; i < units.size(); ++i) {
-        const int r = find(i);
+        const int r = group[i];
         if (!fieldAt.contains(r)) {
             fieldAt.insert(r, out.size());
             out << units[i];
@@ -503,26 +515,18 @@ bool frameUnder(const Unit& upper, const Unit& lower, const QList<Unit>& among)
 // two of its frames.
 QList<Unit> joinFrameColumns(const QList<Unit>& units)
 {
-    QList<int> root(units.size());
-    std::iota(root.begin(), root.end(), 0);
-    auto find = [&](int i) {
-        while (root[i] != i)
-            i = root[i] = root[root[i]];
-        return i;
-    };
-    for (int i = 0; i < units.size(); ++i)
-        for (int j = 0; j < units.size(); ++j)
-            if (i != j && units[i].frame && units[j].frame && frameUnder(units[i], units[j], units))
-                root[find(i)] = find(j);
+    const QList<int> group = groupsOf(units.size(), [&](int i, int j) {
+        return units[i].frame && units[j].frame && frameUnder(units[i], units[j], units);
+    });
     QHash<int, QList<Unit>> columns;
     for (int i = 0; i < units.size(); ++i)
-        columns[find(i)] << units[i];
+        columns[group[i]] << units[i];
     QList<Unit> out;
     for (int i = 0; i < units.size(); ++i) {
-        const QList<Unit>& column = columns[find(i)];
+        const QList<Unit>& column = columns[group[i]];
         if (column.size() == 1) {
             out << units[i];
-        } else if (find(i) == i) {
+        } else if (group[i] == i) {
             Unit joined = column.first();
             for (const Unit& f : column)
                 joined.place |= f.place;
