@@ -506,9 +506,10 @@ inline QStringList TabOrderFaults(QWidget* window, const QList<QWidget*>& stops)
             if (!frameColumns.contains(p))
                 frameColumns.insert(p, FrameColumns(p, stops));
     auto columnOfFrame = [&](QWidget* w) -> const QList<QWidget*>* {
-        for (const QList<QWidget*>& c : frameColumns[w->parentWidget()])
-            if (c.contains(w))
-                return &c;
+        const auto of = frameColumns.constFind(w->parentWidget());
+        for (qsizetype c = 0; of != frameColumns.cend() && c < of->size(); ++c)
+            if (of->at(c).contains(w))
+                return &of->at(c);
         return nullptr;
     };
     for (const QList<QList<QWidget*>>& ofContainer : std::as_const(frameColumns))
