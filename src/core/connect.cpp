@@ -112,6 +112,60 @@ bool openFresh(std::unique_ptr<Connection>& conn, const QString& wanted, long& k
 
 QString g_connectionStringProblem;
 
+// What the desk can do about a server that refused its stored login, where the login window
+// (shown next, or by the option when no window is offered) lets it type what changed.
+QString refusalAdvice(PgOpenResult why, bool windowOffered)
+{
+    const QString window = windowOffered
+        ? QStringLiteral("the login window that follows")
+        : QStringLiteral("the login window of: stocklane ") + OpenServerOption + QLatin1Char(',');
+    QString advice;
+    switch (why) {
+    case PgOpenResult::LoginRefused:
+        advice = QStringLiteral("If the user's password or name was changed, type the new one in %1 and press OK: it "
+                                "is kept for the next start. Otherwise ask the server's administrator to let the user in.");
+        break;
+    case PgOpenResult::NoDatabase:
+        advice = QStringLiteral("If the database was renamed, type its new name in %1 and press OK: it is kept for "
+                                "the next start. If it was dropped, make it anew and restore its backup over it: "
+                                "stocklane ")
+            + NewServerDatabaseOption + QStringLiteral(", then File > Restore.");
+        break;
+    case PgOpenResult::NoAnswer:
+        advice = QStringLiteral("Once the server answers, press OK in %1 or start the program again; if the server "
+                                "has moved, type its new address there.");
+        break;
+    case PgOpenResult::Opened:
+    case PgOpenResult::Refused:
+        advice = QStringLiteral("Press OK in %1 to try again, or ask the server's administrator.");
+        break;
+    }
+    return QStringLiteral("The settings were left as they were. ") + advice.arg(window);
+}
+
+Failure connectCompany(BusyPointer& busy);
+
+// A server that refuses the stored login (its password changed, the login or the database
+// gone, the server not answering) is told in the program's words, not as an error list, and the
+// login window is offered filled with that login, as for a login that lost its rights: what is
+// typed there is stored only once it opens the database.
+Failure tellServerRefusal(BusyPointer& busy)
+{
+    QString database;
+    const PgServerLogin login = PgLoginOfConnectionString(DbConnectionString, &database);
+    const PgOpenResult why = PgOpenFailure(DbConnectionString);
+    const ServerLoginOfferFn offer = CurrentServerLoginOffer();
+    busy.restore();
+    MsgBox(PgOpenFailureText(why, login, database, PgOpenFailureWords(*DbConnection)) + QStringLiteral("\n\n")
+               + refusalAdvice(why, bool(offer)),
+           Vb::OKOnly | Vb::Exclamation, AppTitle);
+    if (offer && offer(login, database)) {
+        BusyPointer again;
+        return connectCompany(again);
+    }
+    return Failure::Told;
+}
+
 Failure connectCompany(BusyPointer& busy)
 {
     if (DbConnectionString.isEmpty() && !g_connectionStringProblem.isEmpty()) {
@@ -125,7 +179,7 @@ Failure connectCompany(BusyPointer& busy)
     if (!first && DbConnection->connectionString() == DbConnectionString)
         return Failure::None;
     if (!openFresh(DbConnection, DbConnectionString, DbProviderKind))
-        return Failure::Error;
+        return DbProviderKind == 2 ? tellServerRefusal(busy) : Failure::Error;
     OpenedConnectionString = DbConnectionString;
     DbConnectionString = DbConnection->connectionString();
     // A server database made by hand stays empty until the program fills it: one message that

@@ -269,6 +269,24 @@ TEST_P(Backups, AFailedBackupKeepsTheOldArchive)
     EXPECT_EQ(filesIn(workRoot()), QStringList());
 }
 
+// A backup where no archive can be made is told of the file chosen and its folder, not of the zip
+// library's temporary beside it, before the work; nothing is written.
+TEST_P(Backups, ABackupIntoAFolderThatIsNotThereNamesTheChosenFile)
+{
+    ASSERT_TRUE(WriteBytes(work.filePath("plain.txt"), "a file where a folder was meant"));
+    const QStringList before = filesIn(work.path());
+    for (const QString& folder : {work.filePath("nodir"), work.filePath("plain.txt")}) {
+        const QString chosen = folder + "/x.zip";
+        QString error;
+        EXPECT_FALSE(engine() == Engine::SQLite
+                         ? BackupFileDatabase(company, chosen, workRoot(), &error)
+                         : BackupServerDatabase(*admin, testLogin(), db->name(), chosen, workRoot(), &error));
+        EXPECT_EQ(error, "The backup cannot be written to " + chosen + ": the folder " + folder
+                             + " does not exist. Choose another folder, or make that one first.");
+    }
+    EXPECT_EQ(filesIn(work.path()), before);
+}
+
 // Every check of a restore, failing, leaves the old database as it was and no work files.
 TEST_P(Backups, ARestoreFailingAtEachCheckKeepsTheOldDatabase)
 {
@@ -596,9 +614,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const QString& name : made)
-            if (admin && serverHas(*admin, name))
-                admin->execute("DROP DATABASE " + Dialect::postgres().quoteExactIdentifier(name) + " WITH (FORCE)");
+        DropTestDatabases(made);
     }
     // A new database named base plus a random part (runs never meet).
     QString fresh(const QString& base)
@@ -976,9 +992,7 @@ TEST_F(ServerDatabase, ADumpThatNamesOtherLoginsRestoresWithoutTheirRights)
     Connection ownerAdmin;
     ASSERT_TRUE(ownerAdmin.open(PgConnectionString(asOwner, PgMaintenanceDatabase), 2));
     ASSERT_TRUE(CreatePgDatabase(ownerAdmin, source)) << ErrorsText(ownerAdmin).toStdString();
-    const auto dropSource = qScopeGuard([&] { // before the logins go
-        ownerAdmin.execute("DROP DATABASE IF EXISTS " + Dialect::postgres().quoteExactIdentifier(source) + " WITH (FORCE)");
-    });
+    const auto dropSource = qScopeGuard([&] { DropTestDatabases({source}); }); // before the logins go
     {
         Connection c;
         ASSERT_TRUE(c.open(PgConnectionString(asOwner, source), 2));
@@ -1064,7 +1078,7 @@ TEST_F(ServerDatabase, ARestoreKeepsTheDatabaseItsOwnersWhoeverRestoresIt)
         ASSERT_TRUE(administrator.execute("CREATE DATABASE " + name + " OWNER " + owner + " "
                                           + PgProgramDatabaseSettings))
             << ErrorsText(administrator).toStdString();
-        const auto dropIt = qScopeGuard([&] { administrator.execute("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)"); });
+        const auto dropIt = qScopeGuard([&] { DropTestDatabases({name}); });
         {
             Connection o;
             ASSERT_TRUE(o.open(PgConnectionString(asOwner, name), 2));
