@@ -145,25 +145,48 @@ QString refusalAdvice(PgOpenResult why, bool windowOffered)
 
 Failure connectCompany(BusyPointer& busy);
 
+// The ordinary pointer while the person reads and types, over the hourglass a caller may show
+// for the length of its connect (a tab change does).
+class ArrowPointer {
+public:
+    ArrowPointer() { QGuiApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~ArrowPointer() { QGuiApplication::restoreOverrideCursor(); }
+    ArrowPointer(const ArrowPointer&) = delete;
+    ArrowPointer& operator=(const ArrowPointer&) = delete;
+};
+
+// Tells why the server database cannot be used with the stored login, then offers the login
+// window filled with that login; what is typed there is stored only once it opens the database,
+// and the connect then runs again with it.
+Failure tellAndOfferLogin(BusyPointer& busy, const QString& text, const ServerLoginOfferFn& offer,
+                          const PgServerLogin& login, const QString& database)
+{
+    busy.restore();
+    bool taken = false;
+    {
+        const ArrowPointer arrow;
+        MsgBox(text, Vb::OKOnly | Vb::Exclamation, AppTitle);
+        taken = offer && offer(login, database);
+    }
+    if (!taken)
+        return Failure::Told;
+    BusyPointer again;
+    return connectCompany(again);
+}
+
 // A server that refuses the stored login (its password changed, the login or the database
 // gone, the server not answering) is told in the program's words, not as an error list, and the
-// login window is offered filled with that login, as for a login that lost its rights: what is
-// typed there is stored only once it opens the database.
+// login window offered, as for a login that lost its rights.
 Failure tellServerRefusal(BusyPointer& busy)
 {
     QString database;
     const PgServerLogin login = PgLoginOfConnectionString(DbConnectionString, &database);
     const PgOpenResult why = PgOpenFailure(DbConnectionString);
     const ServerLoginOfferFn offer = CurrentServerLoginOffer();
-    busy.restore();
-    MsgBox(PgOpenFailureText(why, login, database, PgOpenFailureWords(*DbConnection)) + QStringLiteral("\n\n")
-               + refusalAdvice(why, bool(offer)),
-           Vb::OKOnly | Vb::Exclamation, AppTitle);
-    if (offer && offer(login, database)) {
-        BusyPointer again;
-        return connectCompany(again);
-    }
-    return Failure::Told;
+    return tellAndOfferLogin(busy,
+                             PgOpenFailureText(why, login, database, PgOpenFailureWords(*DbConnection))
+                                 + QStringLiteral("\n\n") + refusalAdvice(why, bool(offer)),
+                             offer, login, database);
 }
 
 Failure connectCompany(BusyPointer& busy)
@@ -179,7 +202,7 @@ Failure connectCompany(BusyPointer& busy)
     if (!first && DbConnection->connectionString() == DbConnectionString)
         return Failure::None;
     if (!openFresh(DbConnection, DbConnectionString, DbProviderKind))
-        return DbProviderKind == 2 ? tellServerRefusal(busy) : Failure::Error;
+        return NamesServerDatabase(DbConnectionString) ? tellServerRefusal(busy) : Failure::Error;
     OpenedConnectionString = DbConnectionString;
     DbConnectionString = DbConnection->connectionString();
     // A server database made by hand stays empty until the program fills it: one message that
@@ -201,18 +224,12 @@ Failure connectCompany(BusyPointer& busy)
             QString database;
             const PgServerLogin login = PgLoginOfConnectionString(DbConnectionString, &database);
             const ServerLoginOfferFn offer = CurrentServerLoginOffer();
-            busy.restore();
-            MsgBox(PgMissingRightsMessage(*DbConnection, login, database, lacking,
-                                          offer ? QStringLiteral("Then press OK in the login window that follows, or "
-                                                                 "start the program again.")
-                                                : QStringLiteral("Then start the program again.")),
-                   Vb::OKOnly | Vb::Exclamation, AppTitle);
+            const QString text = PgMissingRightsMessage(
+                *DbConnection, login, database, lacking,
+                offer ? QStringLiteral("Then press OK in the login window that follows, or start the program again.")
+                      : QStringLiteral("Then start the program again."));
             DbConnection->close();
-            if (offer && offer(login, database)) {
-                BusyPointer again;
-                return connectCompany(again);
-            }
-            return Failure::Told;
+            return tellAndOfferLogin(busy, text, offer, login, database);
         }
     }
     // A reopening for another wanted string runs neither the version check nor the formats.

@@ -1039,6 +1039,10 @@ TEST_F(MovingToPostgreSQL, APlainStartWhoseLoginTheServerRefusesTellsWhyAndOffer
                                         EXPECT_EQ(w->txtDatabase->text(), c.stored.database);
                                         EXPECT_EQ(w->txtUserID->text(), c.stored.user);
                                         EXPECT_EQ(w->txtPassword->text(), c.stored.password);
+                                        EXPECT_EQ(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape()
+                                                                                 : Qt::ArrowCursor,
+                                                  Qt::ArrowCursor)
+                                            << "the ordinary pointer, not a caller's hourglass";
                                         ProgramSession::click(w->cmdCancel);
                                     },
                                     false),

@@ -1022,7 +1022,7 @@ bool Connection::open(const QString& connectionString, long providerKind, const 
             return false;
         }
         d->kind = cs.contains(QStringLiteral("Database Password")) ? (providerKind == 1 ? 1 : 0) : 5;
-    } else if (provider.contains(QLatin1String("postgres"))) {
+    } else if (NamesServerDatabase(connectionString)) {
         const dbi::PgTarget target = dbi::pgTargetOf(connectionString, user, password);
         d->db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), d->qtName);
         d->db.setHostName(target.host);

@@ -202,7 +202,7 @@ void backupFile(const OpenCompany& open)
                 QString error;
                 if (!BackupFileDatabase(database, archive, CommandWorkRoot(), &error)) {
                     wait.restore();
-                    ShowErrorBox(error);
+                    MsgBox(error, Vb::OKOnly | Vb::Exclamation, AppTitle);
                     return;
                 }
                 if (!WriteMainPath(QStringLiteral("DatabaseC"), archive))
@@ -299,7 +299,7 @@ void backupServer(const OpenCompany& open)
     admin.close();
     wait.restore();
     if (!done) {
-        ShowErrorBox(error);
+        MsgBox(error, Vb::OKOnly | Vb::Exclamation, AppTitle);
         return;
     }
     if (!WriteMainPath(QStringLiteral("DatabaseCSQL"), archive))

@@ -351,6 +351,7 @@ TEST_P(BackupCommands, NoCommandLeavesTheStatusLineSayingToWait)
     ASSERT_TRUE(QFileInfo::exists(f.saveAs));
     f.saveAs = ProgramPath("gone/Shop.zip");
     EXPECT_EQ(run("a backup into a folder that is gone", [&] { backup(); }, before).size(), 1);
+    EXPECT_EQ(TestPresenter().shown.value(0).style, Vb::OKOnly | Vb::Exclamation);
 
     f.chosen = ProgramPath("Shop.zip");
     f.saveAs = company;
