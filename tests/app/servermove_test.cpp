@@ -24,6 +24,7 @@
 #include "support/filemodes.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -114,6 +115,39 @@ public:
     {
         ProgramSession::close(main_);
         scope_.reset();
+    }
+
+    // A plain start that is to tell why the stored login cannot be used, then offer the login
+    // window filled with it (filled), with the ordinary pointer: Cancel there. The boxes told
+    // before the window; no error list or "Not connect with Database" after it, no connection,
+    // and the settings byte for byte as they were, while told and after Cancel.
+    QStringList startAndCancelTheOfferedLogin(const Login& filled)
+    {
+        const QByteArray settings = FileBytesOrNone(settingsFile());
+        QStringList shown;
+        QByteArray settingsWhileTold;
+        TestPresenter().clear();
+        EXPECT_EQ(startWith({},
+                            [&](frmLoginSQL* w) {
+                                shown = TestPresenter().prompts();
+                                settingsWhileTold = FileBytesOrNone(settingsFile());
+                                EXPECT_EQ(w->txtServer->text(), filled.server);
+                                EXPECT_EQ(w->txtDatabase->text(), filled.database);
+                                EXPECT_EQ(w->txtUserID->text(), filled.user);
+                                EXPECT_EQ(w->txtPassword->text(), filled.password);
+                                const QCursor* pointer = QApplication::overrideCursor();
+                                EXPECT_EQ(pointer ? pointer->shape() : Qt::ArrowCursor, Qt::ArrowCursor)
+                                    << "the ordinary pointer, not a caller's hourglass";
+                                ProgramSession::click(w->cmdCancel);
+                            },
+                            false),
+                  -1);
+        EXPECT_EQ(TestPresenter().prompts(), shown) << "no error list, no \"Not connect with Database\"";
+        EXPECT_EQ(DbConnection, nullptr);
+        stop();
+        EXPECT_EQ(settingsWhileTold, settings);
+        EXPECT_EQ(FileBytesOrNone(settingsFile()), settings) << "the settings as they were after Cancel";
+        return shown;
     }
 
     frmMain* mainWindow() const { return main_; }
@@ -212,6 +246,15 @@ protected:
         Connection db;
         ASSERT_TRUE(db.open(PgConnectionString({server, shop.user, shop.password}, name), 2));
         ASSERT_TRUE(BuildServerCompanyDatabase(db, TableScriptForRun(TableScriptText()))) << ErrorsText(db).toStdString();
+    }
+
+    // The shop as step 3 makes it, on the first user's data folder, with a vendor "Alpha".
+    void makeTheShop(UserProgram& first)
+    {
+        TestPresenter().answers << Vb::Yes;
+        ASSERT_EQ(first.start({"--new-server-database"}, Typing{shop}), -1);
+        first.addVendor("Alpha", "Alpha Supply");
+        first.stop();
     }
 
     // A connection to the shop's database as its owner.
@@ -351,10 +394,7 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
 {
     // A company database with the program's tables, kept by the first user's settings.
     UserProgram first(folder("first"));
-    TestPresenter().answers << Vb::Yes;
-    ASSERT_EQ(first.start({"--new-server-database"}, Typing{shop}), -1);
-    first.addVendor("Alpha", "Alpha Supply");
-    first.stop();
+    ASSERT_NO_FATAL_FAILURE(makeTheShop(first));
     ASSERT_TRUE(CreatePgDatabase(admin, shop.database + "_empty")); // as made by hand, never filled
     // Another program's database with a table "company" of its own shape.
     makeByHand(shop.database + "_other", "ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C.UTF-8'", false);
@@ -599,10 +639,7 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
 TEST_F(MovingToPostgreSQL, ASecondDeskWithALoginOfItsOwnOpensOnceTheAdministratorsLineIsRun)
 {
     UserProgram first(folder("first"));
-    TestPresenter().answers << Vb::Yes;
-    ASSERT_EQ(first.start({"--new-server-database"}, Typing{shop}), -1);
-    first.addVendor("Alpha", "Alpha Supply");
-    first.stop();
+    ASSERT_NO_FATAL_FAILURE(makeTheShop(first));
 
     Login clerk = shop;
     clerk.user = logins.make("sl_t_clerk_");
@@ -811,10 +848,7 @@ TEST_F(MovingToPostgreSQL, APlainStartOfADeskWhoseRightsWereTakenTellsTheLineAnd
     if (superuser.isEmpty())
         GTEST_FAIL() << "STOCKLANE_PG_SUPER_USER is not set: start the test server anew (scripts/pg-server)";
     UserProgram first(folder("first"));
-    TestPresenter().answers << Vb::Yes;
-    ASSERT_EQ(first.start({"--new-server-database"}, Typing{shop}), -1);
-    first.addVendor("Alpha", "Alpha Supply");
-    first.stop();
+    ASSERT_NO_FATAL_FAILURE(makeTheShop(first));
     const QString address = PgServerLogin{server, {}, {}}.address();
     // A desk of a login with rights on the tables and their sequences, its settings saved.
     const auto desk = [&](const char* name) {
@@ -888,29 +922,9 @@ TEST_F(MovingToPostgreSQL, APlainStartOfADeskWhoseRightsWereTakenTellsTheLineAnd
         if (c.before)
             c.before();
         UserProgram program(folder(c.folder));
-        const QByteArray settings = FileBytesOrNone(program.settingsFile());
         // Told, then the window: Cancel.
-        QStringList shown;
-        QByteArray settingsWhileTold;
-        TestPresenter().clear();
-        ASSERT_EQ(program.startWith({},
-                                    [&](frmLoginSQL* w) {
-                                        shown = TestPresenter().prompts();
-                                        settingsWhileTold = FileBytesOrNone(program.settingsFile());
-                                        EXPECT_EQ(w->txtServer->text(), server);
-                                        EXPECT_EQ(w->txtDatabase->text(), shop.database);
-                                        EXPECT_EQ(w->txtUserID->text(), c.login.user);
-                                        EXPECT_EQ(w->txtPassword->text(), c.login.password);
-                                        ProgramSession::click(w->cmdCancel);
-                                    },
-                                    false),
-                  -1);
+        const QStringList shown = program.startAndCancelTheOfferedLogin(c.login);
         EXPECT_EQ(shown, QStringList{c.told});
-        EXPECT_EQ(TestPresenter().prompts(), shown) << "no error list, no \"Not connect with Database\"";
-        EXPECT_EQ(DbConnection, nullptr);
-        program.stop();
-        EXPECT_EQ(settingsWhileTold, settings);
-        EXPECT_EQ(FileBytesOrNone(program.settingsFile()), settings) << "the settings as they were after Cancel";
         // The line run as written while the window is up: OK opens the shop.
         const QString lines = shown.value(0).section("in psql:\n\n", 1).section("\n\n", 0, 0);
         ASSERT_FALSE(lines.isEmpty());
@@ -950,10 +964,7 @@ TEST_F(MovingToPostgreSQL, APlainStartOfADeskWhoseRightsWereTakenTellsTheLineAnd
 TEST_F(MovingToPostgreSQL, APlainStartWhoseLoginTheServerRefusesTellsWhyAndOffersTheLoginWindow)
 {
     UserProgram first(folder("first"));
-    TestPresenter().answers << Vb::Yes;
-    ASSERT_EQ(first.start({"--new-server-database"}, Typing{shop}), -1);
-    first.addVendor("Alpha", "Alpha Supply");
-    first.stop();
+    ASSERT_NO_FATAL_FAILURE(makeTheShop(first));
     const QString host = server.section(':', 0, 0);
     const QString address = PgServerLogin{server, {}, {}}.address();
     const auto member = [&] {
@@ -1028,30 +1039,8 @@ TEST_F(MovingToPostgreSQL, APlainStartWhoseLoginTheServerRefusesTellsWhyAndOffer
             ASSERT_TRUE(WriteIniString(program.settingsFile(), "InventoryMain", "Server", c.stored.server));
         if (c.change)
             c.change();
-        const QByteArray settings = FileBytesOrNone(program.settingsFile());
         // Told, then the window filled with the stored login: Cancel.
-        QStringList shown;
-        TestPresenter().clear();
-        ASSERT_EQ(program.startWith({},
-                                    [&](frmLoginSQL* w) {
-                                        shown = TestPresenter().prompts();
-                                        EXPECT_EQ(w->txtServer->text(), c.stored.server);
-                                        EXPECT_EQ(w->txtDatabase->text(), c.stored.database);
-                                        EXPECT_EQ(w->txtUserID->text(), c.stored.user);
-                                        EXPECT_EQ(w->txtPassword->text(), c.stored.password);
-                                        EXPECT_EQ(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape()
-                                                                                 : Qt::ArrowCursor,
-                                                  Qt::ArrowCursor)
-                                            << "the ordinary pointer, not a caller's hourglass";
-                                        ProgramSession::click(w->cmdCancel);
-                                    },
-                                    false),
-                  -1);
-        EXPECT_EQ(shown, QStringList{c.told});
-        EXPECT_EQ(TestPresenter().prompts(), shown) << "no error list, no \"Not connect with Database\"";
-        EXPECT_EQ(DbConnection, nullptr);
-        program.stop();
-        EXPECT_EQ(FileBytesOrNone(program.settingsFile()), settings) << "the settings as they were after Cancel";
+        EXPECT_EQ(program.startAndCancelTheOfferedLogin(c.stored), QStringList{c.told});
         // Told again; what changed typed there, OK opens the shop.
         TestPresenter().clear();
         ASSERT_EQ(program.startWith({},
