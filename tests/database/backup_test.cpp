@@ -192,7 +192,7 @@ protected:
             c.close();
             made = BackupServerDatabase(*admin, testLogin(), other, archive, workRoot(), &e);
         }
-        EXPECT_TRUE(DropPgDatabase(*admin, other));
+        DropTestDatabases({other}); // its sessions, the dump's too, may still be ending
         ASSERT_TRUE(made) << e.toStdString();
     }
     // A server dump at archive as pg_dump writes it in format ("p" plain SQL, "c" custom),
@@ -888,7 +888,7 @@ TEST_F(ServerDatabase, ARestoreKilledAfterAnyStepLeavesTheOldOrTheRestoredDataba
         // The old database a kill after the swap kept holds the old rows.
         for (const QString& old : after) {
             EXPECT_EQ(customers(old), "Before");
-            EXPECT_TRUE(DropPgDatabase(*admin, old));
+            DropTestDatabases({old});
         }
     }
     EXPECT_EQ(filesIn(workRoot), QStringList());
