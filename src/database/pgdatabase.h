@@ -113,15 +113,23 @@ QString PgAllowCreateDatabasesStatement(Connection& db, const QString& login);
 // not write; owners, the roles that own them (whose members have their rights); ownersInLogin,
 // those of the owners that are members of the login already, which no GRANT can make the login
 // a member of in turn. Relations the database lacks are not named: MissingProgramTables.
-// schemas, those the program's relations lie in; superuserOwner, whether a relation lacked is a
-// superuser's, whose membership would make the login one too.
+// ownersInherited, the owners whose rights the login has already (a member of them, directly or
+// through other roles, that inherits): no membership gives it more; ownersWithoutRights, those
+// that lack themselves what the login lacks of theirs (a REVOKE from the owner), which their
+// members then lack too; loginInherits, whether the login takes on the rights of the roles it is
+// a member of at all (not NOINHERIT). schemas, those the program's relations lie in;
+// superuserOwner, whether a relation lacked is a superuser's, whose membership would make the
+// login one too.
 struct PgMissingRights {
     QStringList relations;
     QStringList readOnly;
     QStringList owners;
     QStringList ownersInLogin;
+    QStringList ownersInherited;
+    QStringList ownersWithoutRights;
     QStringList schemas;
     bool superuserOwner = false;
+    bool loginInherits = true;
 };
 // False when the query fails, with the errors on db.
 bool ReadPgMissingRights(Connection& db, PgMissingRights* missing);
@@ -149,7 +157,8 @@ bool PgDatabaseExists(Connection& admin, const QString& name, bool* exists);
 // a transaction too.
 bool SetPgDatabaseComment(Connection& admin, const QString& name, const QString& comment);
 // How many sessions of clients other than admin's own are connected to the database (a user's
-// program on another desk, psql); -1 when the server cannot tell, with the errors on admin.
+// program on another desk, psql), whoever's login they are; -1 when the server cannot tell, with
+// the errors on admin.
 int PgOtherSessions(Connection& admin, const QString& name);
 // CREATE DATABASE with PgProgramDatabaseSettings, for owner when one is given (the login's
 // own otherwise). Outside any transaction.
