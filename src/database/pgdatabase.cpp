@@ -232,8 +232,9 @@ QString PgAllowCreateDatabasesStatement(Connection& db, const QString& login)
 bool ReadPgMissingRights(Connection& db, PgMissingRights* missing)
 {
     // The relations the program's unquoted names reach (those of the login's search path), each
-    // with whether it has the rights on it and whether its owner has them, and its sequences it
-    // lacks rights on, with their owners and whether those have them.
+    // with whether it has the rights on it and whether its owner has them, its sequences it lacks
+    // rights on, with their owners and whether those have them, and for a view whether its owner
+    // may read what it shows (the server reads it with the owner's rights, whoever asks).
     std::unique_ptr<Recordset> rs = db.query(QStringLiteral(
         "select c.relname, pg_get_userbyid(c.relowner), has_table_privilege(c.oid, 'SELECT'), "
         "c.relkind = 'v' or (has_table_privilege(c.oid, 'INSERT') and has_table_privilege(c.oid, 'UPDATE') and "
@@ -247,7 +248,10 @@ bool ReadPgMissingRights(Connection& db, PgMissingRights* missing)
         "(select rolsuper from pg_roles r where r.oid = c.relowner), (select n.nspname from pg_namespace n where n.oid = c.relnamespace), "
         "has_table_privilege(c.relowner, c.oid, 'SELECT') and (c.relkind = 'v' or (has_table_privilege(c.relowner, "
         "c.oid, 'INSERT') and has_table_privilege(c.relowner, c.oid, 'UPDATE') and "
-        "has_table_privilege(c.relowner, c.oid, 'DELETE'))) "
+        "has_table_privilege(c.relowner, c.oid, 'DELETE'))), "
+        "exists (select 1 from pg_rewrite w join pg_depend d on d.classid = 'pg_rewrite'::regclass and d.objid = "
+        "w.oid and d.refclassid = 'pg_class'::regclass join pg_class t on t.oid = d.refobjid where w.ev_class = c.oid "
+        "and t.oid <> c.oid and not has_table_privilege(c.relowner, t.oid, 'SELECT')) "
         "from pg_class c where c.relkind in ('r', 'p', 'v') and pg_table_is_visible(c.oid)"));
     if (!rs)
         return false;
@@ -259,6 +263,7 @@ bool ReadPgMissingRights(Connection& db, PgMissingRights* missing)
         bool superuserOwner = false;
         QString schema;
         bool ownerHasRights = true;
+        bool ownerMayNotRead = false; // a view
     };
     QHash<QString, Lacking> found;
     for (; !rs->eof(); rs->moveNext()) {
@@ -266,12 +271,14 @@ bool ReadPgMissingRights(Connection& db, PgMissingRights* missing)
         found.insert(rs->value(0).toString(),
                      {rs->value(1).toString(), !(readable && rs->value(3).toBool()), readable,
                       rs->value(4).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts), rs->value(5).toBool(),
-                      rs->value(6).toString(), rs->value(7).toBool()});
+                      rs->value(6).toString(), rs->value(7).toBool(), rs->value(8).toBool()});
     }
     PgMissingRights out;
-    const auto note = [&](const QString& what, const QString& name, const QString& owner, bool ownerHasRights) {
+    // A view the login may read but whose owner may not read what it shows is its owner's to mend.
+    const auto note = [&](const QString& what, const QString& name, const QString& owner, bool ownerHasRights,
+                          bool loginLacks = true) {
         out.relations << what + QLatin1Char(' ') + name;
-        if (!out.owners.contains(owner))
+        if (loginLacks && !out.owners.contains(owner))
             out.owners << owner;
         if (!ownerHasRights && !out.ownersWithoutRights.contains(owner))
             out.ownersWithoutRights << owner;
@@ -288,6 +295,9 @@ bool ReadPgMissingRights(Connection& db, PgMissingRights* missing)
             note(what, it.key(), it->owner, it->ownerHasRights);
             if (it->readable)
                 out.readOnly << out.relations.last();
+        } else if (it->ownerMayNotRead) {
+            note(what, it.key(), it->owner, false, false);
+            out.unreadableViews << out.relations.last();
         }
         for (const QString& sequence : it->sequences)
             note(QStringLiteral("sequence"), sequence.section(QLatin1Char('\t'), 0, 0),

@@ -30,7 +30,10 @@ struct Mending {
 Mending mendingFor(const PgMissingRights& lacking, const QString& login)
 {
     Mending m;
-    m.rightsToLogin = lacking.superuserOwner || lacking.owners.contains(login) || !lacking.loginInherits;
+    m.withoutRights = lacking.ownersWithoutRights;
+    m.withoutRights.removeAll(login); // the login's own line gives them
+    m.rightsToLogin = lacking.superuserOwner || lacking.owners.contains(login)
+                      || (!lacking.loginInherits && !lacking.owners.isEmpty());
     if (m.rightsToLogin)
         return m;
     for (const QString& owner : lacking.owners) {
@@ -39,8 +42,16 @@ Mending mendingFor(const PgMissingRights& lacking, const QString& login)
         else if (!lacking.ownersInherited.contains(owner))
             m.grantable << owner; // a membership it lacks, or has only through a role that does not pass it on
     }
-    m.withoutRights = lacking.ownersWithoutRights;
     return m;
+}
+
+// "giving "stock" back the rights on what it owns, which were taken from it"
+QString givingBackText(const QStringList& owners)
+{
+    return (owners.size() == 1 ? QStringLiteral("giving %1 back the rights on what it owns, which were taken from it")
+                               : QStringLiteral("giving %1 back the rights on what they own, which were taken from "
+                                                "them"))
+        .arg(namesText(owners));
 }
 
 // psql's line that connects to the database, for lines that act in it.
@@ -53,7 +64,7 @@ QString lackingText(const PgMissingRights& lacking)
 {
     QStringList unusable;
     for (const QString& relation : lacking.relations)
-        if (!lacking.readOnly.contains(relation))
+        if (!lacking.readOnly.contains(relation) && !lacking.unreadableViews.contains(relation))
             unusable << relation;
     QStringList parts;
     if (!lacking.readOnly.isEmpty())
@@ -61,6 +72,10 @@ QString lackingText(const PgMissingRights& lacking)
     if (!unusable.isEmpty())
         parts << (parts.isEmpty() ? QStringLiteral("it has no rights on ") : QStringLiteral("and has no rights on "))
                      + MissingProgramTablesText(unusable);
+    if (!lacking.unreadableViews.isEmpty())
+        parts << (parts.isEmpty() ? QString() : QStringLiteral("and "))
+                     + QStringLiteral("what it reads through %1 cannot be read, as their owner lacks the rights on it")
+                           .arg(MissingProgramTablesText(lacking.unreadableViews));
     return parts.join(QStringLiteral(", "));
 }
 
@@ -107,15 +122,14 @@ bool readTablesOwners(Connection& db, QStringList* owners)
 
 QString PgMendRightsLines(Connection& db, const PgMissingRights& lacking, const QString& login, const QString& database)
 {
-    // Rights given to the login itself let it in whoever owns what and whatever rights the
-    // owners lost.
     const Mending m = mendingFor(lacking, login);
-    if (m.rightsToLogin)
-        return connectLine(db, database) + QLatin1Char('\n')
-               + PgGrantTableRightsStatement(db, lacking.schemas, login);
     QStringList lines;
-    if (!m.given.isEmpty() || !m.withoutRights.isEmpty())
+    if (m.rightsToLogin || !m.given.isEmpty() || !m.withoutRights.isEmpty())
         lines << connectLine(db, database);
+    // Rights given to the login itself let it in whoever owns the tables and whatever rights
+    // their owners lost; views still read with their owners' rights.
+    if (m.rightsToLogin)
+        lines << PgGrantTableRightsStatement(db, lacking.schemas, login);
     if (!m.grantable.isEmpty())
         lines << PgGrantMembershipStatement(db, m.grantable, login);
     // Before their objects change owner: the login takes on the rights the owner has then.
@@ -137,44 +151,37 @@ QString PgMissingRightsMessage(Connection& db, const PgServerLogin& login, const
     const QString lines = PgMendRightsLines(db, lacking, login.user, database);
     const Mending m = mendingFor(lacking, login.user);
     const QString orOwners = QStringLiteral(" Or give the login that owns the tables.");
+    // Where the login's own rights come first, the views still need their owners' back.
+    const QString views = m.withoutRights.isEmpty()
+        ? QString()
+        : QStringLiteral(" The lines also mend the views by %1.").arg(givingBackText(m.withoutRights));
     QString how;
     if (lacking.superuserOwner) {
         how = QStringLiteral("by giving it the rights on them, in psql:\n\n%1\n\n%2 Run the lines again after the "
                              "program's upgrades and restores.")
                   .arg(lines, then)
-              + orOwners;
+              + views + orOwners;
     } else if (lacking.owners.contains(login.user)) {
         how = QStringLiteral("by giving it back the rights on them, which were taken from it though it owns them, in "
                              "psql:\n\n%1\n\n%2")
-                  .arg(lines, then);
+                  .arg(lines, then)
+              + views;
     } else if (m.rightsToLogin) {
         // NOINHERIT: a membership of the owner would give it nothing.
         how = QStringLiteral("by giving it the rights on them, in psql:\n\n%1\n\n%2 The user takes on no rights of the "
                              "roles it is a member of (it is NOINHERIT), so no membership lets it in. Run the lines "
                              "again after the program's upgrades and restores.")
                   .arg(lines, then)
-              + orOwners;
+              + views + orOwners;
     } else if (!m.withoutRights.isEmpty()) {
-        // The owner's own rights were taken: the membership alone would change nothing.
-        const bool one = m.withoutRights.size() == 1;
+        // The owner's own rights were taken: its membership alone would change nothing.
         QStringList doing;
         if (!m.grantable.isEmpty())
             doing << QStringLiteral("making it a member of %1").arg(namesText(m.grantable));
-        doing << (one ? QStringLiteral("giving %1 back its rights on them, which were taken from it though it owns "
-                                       "them")
-                      : QStringLiteral("giving %1 back their rights on them, which were taken from them though they "
-                                       "own them"))
-                     .arg(namesText(m.withoutRights));
+        doing << givingBackText(m.withoutRights);
         if (!m.given.isEmpty())
             doing << QStringLiteral("giving it what %1 owns").arg(namesText(m.given));
-        QStringList through;
-        for (const QString& owner : m.withoutRights)
-            if (lacking.ownersInherited.contains(owner))
-                through << owner;
         QString after;
-        if (!through.isEmpty())
-            after += QStringLiteral(" The user has the rights on the tables through %1, of which it is a member.")
-                         .arg(namesText(through));
         if (!m.grantable.isEmpty())
             after += QStringLiteral(" The membership lasts through the program's upgrades and restores.");
         if (!m.given.isEmpty())
