@@ -189,10 +189,10 @@ QString PgMissingRightsMessage(Connection& db, const PgServerLogin& login, const
                                     "REASSIGN OWNED gives the user also the databases %1 owns.")
                          .arg(namesText(m.given));
         const QString last = doing.takeLast();
+        // The owner's own login would lack the same: no other login to offer.
         how = QStringLiteral("by %1, in psql:\n\n%2\n\n%3%4")
                   .arg(doing.isEmpty() ? last : doing.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last,
-                       lines, then, after)
-              + orOwners;
+                       lines, then, after);
     } else if (m.given.isEmpty()) {
         how = QStringLiteral("by making it a member of their owner, in psql:\n\n%1\n\n%2 The membership lasts "
                              "through the program's upgrades and restores.")

@@ -2,7 +2,8 @@
 // Logins and owners of a company database on the server: what a login lacks to work in it,
 // told with the administrator's lines that mend it, and as whom a restore acts so that the
 // restored database and all in it stay its owner's. Every line is one the server accepts as the
-// memberships stand: a GRANT that would make two roles members of each other is never offered.
+// memberships stand and changes what it is offered for: a GRANT that would make two roles members
+// of each other, or one of a membership the login holds, is never offered.
 #include "pgdatabase.h"
 
 #include <QString>

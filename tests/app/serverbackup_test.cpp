@@ -198,7 +198,8 @@ TEST_F(ServerBackupFromTheMenus, ARestoreOfAnotherProgramsArchiveOrWhileAnotherD
     EXPECT_EQ(session->db().scalar("select current_database()").toString(), name);
     EXPECT_EQ(session->rows("SELECT FullName FROM Customer WHERE CustomNomer = 'Kept'"), "Kept");
 
-    // The program open on another desk: told before the login window and the question, how
+    // The program open on another desk, then on two desks of another login (whose sessions the
+    // server shows this login only in part): told before the login window and the question, how
     // many, and what to do.
     const QString backup = session->dataFolder() + "/shop.zip";
     SetDatabaseSaveChooser([&](const QString&, const QString&, const QString&, const QString&) { return backup; });
@@ -214,6 +215,21 @@ TEST_F(ServerBackupFromTheMenus, ARestoreOfAnotherProgramsArchiveOrWhileAnotherD
                           "there, or another program), and the server replaces no database in use. Close it there "
                           "first, then restore again."});
     desk.close();
+    TestLogins logins;
+    QString shop;
+    PgServerLogin clerk = PgLoginOfConnectionString(connectionString, &shop);
+    clerk.user = logins.make("sl_t_clerk_", "IN ROLE " + clerk.user);
+    {
+        Connection clerkDesks[2];
+        for (Connection& c : clerkDesks)
+            ASSERT_TRUE(c.open(PgConnectionString(clerk, shop), 2)) << ErrorsText(c).toStdString();
+        TestPresenter().clear();
+        chooseWithoutLogin("mnuRestoreAccess");
+        EXPECT_EQ(TestPresenter().prompts(),
+                  QStringList{"The database \"" + name + "\" is in use on 2 other desks or connections (the program "
+                              "open there, or another program), and the server replaces no database in use. Close it "
+                              "there first, then restore again."});
+    }
 
     // A wrong password: refused naming the open database, nothing done.
     TestPresenter().clear();

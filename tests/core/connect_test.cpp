@@ -404,7 +404,7 @@ bool runInPsql(const QString& lines, const PgServerLogin& login, QString* error)
     return RunPgTool(clients.first(), QStringLiteral("psql"), args, login, PgMaintenanceDatabase, error);
 }
 
-// A shop's logins, as the README's step 5 makes them, each a cell's own.
+// A shop's logins, as the README's step 5 makes them, and its database: each desk's own.
 struct ShopLogins {
     QString owner, member, staff, throughRole, outsider;
     QString database;
@@ -445,10 +445,6 @@ TEST_P(ConnectDb, EveryDeskOpensTheShopOrIsToldLinesThatLetItInAndARestoreKeepsT
     const auto run = [](Connection& c, const QString& sql) {
         EXPECT_TRUE(c.execute(sql)) << sql.toStdString() << ": " << ErrorsText(c).toStdString();
     };
-    const QString allTo = QStringLiteral(
-        "DO $$ DECLARE r record; BEGIN FOR r IN SELECT c.relname FROM pg_class c WHERE c.relnamespace = "
-        "'public'::regnamespace AND c.relkind IN ('r', 'v') LOOP EXECUTE format('ALTER TABLE %I OWNER TO %I', "
-        "r.relname, '%1'); END LOOP; END $$");
     TestLogins roles; // outlive the shops
     QStringList shops;
     const auto dropShops = qScopeGuard([&] {
@@ -473,7 +469,7 @@ TEST_P(ConnectDb, EveryDeskOpensTheShopOrIsToldLinesThatLetItInAndARestoreKeepsT
         QString error;
         ASSERT_TRUE(BackupServerDatabase(c, maker, db->name(), archive, workRoot, &error)) << error.toStdString();
         ASSERT_TRUE(c.open(PgConnectionString(administrator, db->name()), 2));
-        run(c, allTo.arg(made));
+        run(c, GiveTablesStatement(made));
     }
     // A shop of the desk's own as the README's step 5 leaves it (the owner may create databases,
     // a member, a member through a second role, a login that is no member but may), then the
@@ -598,10 +594,12 @@ TEST_P(ConnectDb, EveryDeskOpensTheShopOrIsToldLinesThatLetItInAndARestoreKeepsT
         {"the owner's rights on all tables taken", "REVOKE ALL ON ALL TABLES IN SCHEMA public FROM {owner}", "ttttt",
          "rrrrx"},
         {"the database given to the member", "ALTER DATABASE {database} OWNER TO {member}", "oooot", "xxxxx"},
-        {"the tables given to the member", allTo.arg("{member}"), "totot", "xxxxx"},
+        {"the tables given to the member", GiveTablesStatement("{member}"), "totot", "xxxxx"},
         // As a member's restore with an earlier version left it.
-        {"the shop given to the member", allTo.arg("{member}") + "\nALTER DATABASE {database} OWNER TO {member}",
+        {"the shop given to the member", GiveTablesStatement("{member}") + "\nALTER DATABASE {database} OWNER TO {member}",
          "totot", "xxxrx"},
+        // A password changed, a login dropped and the database renamed stop a start before the
+        // rights are read; their rows join once the start answers them with the login window.
     };
     for (const State& state : states) {
         SCOPED_TRACE(state.what);

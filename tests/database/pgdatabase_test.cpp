@@ -255,11 +255,7 @@ TEST_F(PgProgramDatabase, TablesOfASuperuserAreOfferedAsRightsNotAsMembership)
         GTEST_SKIP() << "STOCKLANE_PG_SUPER_USER is not set: start the test server anew (scripts/pg-server)";
     ASSERT_TRUE(BuildServerCompanyDatabase(*conn, TableScriptForRun(TableScriptText()))) << ErrorsText(*conn).toStdString();
     auto administrator = as(super);
-    ASSERT_TRUE(administrator->execute(
-        "DO $$ DECLARE r record; BEGIN FOR r IN SELECT c.relname FROM pg_class c WHERE c.relnamespace = "
-        "'public'::regnamespace AND c.relkind IN ('r', 'v') LOOP EXECUTE format('ALTER TABLE %I OWNER TO %I', "
-        "r.relname, current_user); END LOOP; END $$"))
-        << ErrorsText(*administrator).toStdString();
+    ASSERT_TRUE(administrator->execute(GiveTablesStatement(super))) << ErrorsText(*administrator).toStdString();
     const QString desk = logins.make("sl_t_desk_");
     PgMissingRights lacking;
     ASSERT_TRUE(ReadPgMissingRights(*as(desk), &lacking));
@@ -328,11 +324,7 @@ TEST_F(PgProgramDatabase, TheLinesOfferedRunAsWrittenWhicheverWayTheMembershipsG
         if (way == Way::InOwner || way == Way::NoInherit)
             ASSERT_TRUE(logins.run("GRANT " + owner + " TO " + login));
         // The database and every table and view the owner's, as such a restore left them.
-        ASSERT_TRUE(administrator->execute(
-            "DO $$ DECLARE r record; BEGIN FOR r IN SELECT c.relname FROM pg_class c WHERE c.relnamespace = "
-            "'public'::regnamespace AND c.relkind IN ('r', 'v') LOOP EXECUTE format('ALTER TABLE %I OWNER TO %I', "
-            "r.relname, '" + owner + "'); END LOOP; END $$"))
-            << ErrorsText(*administrator).toStdString();
+        ASSERT_TRUE(administrator->execute(GiveTablesStatement(owner))) << ErrorsText(*administrator).toStdString();
         ASSERT_TRUE(administrator->execute("ALTER DATABASE " + db->name() + " OWNER TO " + owner));
         if (way == Way::OwnTables)
             ASSERT_TRUE(administrator->execute("REVOKE INSERT ON company FROM " + login));

@@ -185,6 +185,14 @@ void EngineTest::TearDown()
     db.reset();
 }
 
+QString GiveTablesStatement(const QString& role)
+{
+    return QStringLiteral("DO $$ DECLARE r record; BEGIN FOR r IN SELECT c.relname FROM pg_class c WHERE "
+                          "c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'v') LOOP EXECUTE "
+                          "format('ALTER TABLE %I OWNER TO %I', r.relname, %1); END LOOP; END $$")
+        .arg(quoted(role));
+}
+
 TestLogins::TestLogins() = default;
 
 bool TestLogins::open()
