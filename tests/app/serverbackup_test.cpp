@@ -206,29 +206,27 @@ TEST_F(ServerBackupFromTheMenus, ARestoreOfAnotherProgramsArchiveOrWhileAnotherD
     SetDatabaseFileChooser([&](const QString&, const QString&, const QString&, const QString&) { return backup; });
     chooseWithLogin("&Backup", "mnuFileSaveAs", "Backup Database");
     showItems();
-    Connection desk;
-    ASSERT_TRUE(desk.open(connectionString, 2));
-    TestPresenter().clear();
-    chooseWithoutLogin("mnuRestoreAccess");
-    EXPECT_EQ(TestPresenter().prompts(),
-              QStringList{"The database \"" + name + "\" is in use on 1 other desk or connection (the program open "
-                          "there, or another program), and the server replaces no database in use. Close it there "
-                          "first, then restore again."});
-    desk.close();
     TestLogins logins;
     QString shop;
-    PgServerLogin clerk = PgLoginOfConnectionString(connectionString, &shop);
-    clerk.user = logins.make("sl_t_clerk_", "IN ROLE " + clerk.user);
-    {
-        Connection clerkDesks[2];
-        for (Connection& c : clerkDesks)
-            ASSERT_TRUE(c.open(PgConnectionString(clerk, shop), 2)) << ErrorsText(c).toStdString();
+    const PgServerLogin own = PgLoginOfConnectionString(connectionString, &shop);
+    PgServerLogin clerk = own;
+    clerk.user = logins.make("sl_t_clerk_", "IN ROLE " + own.user);
+    const std::pair<QList<PgServerLogin>, QString> cases[] = {
+        {{own}, "1 other desk or connection"},
+        {{clerk, clerk}, "2 other desks or connections"},
+    };
+    for (const auto& [desks, others] : cases) {
+        std::vector<std::unique_ptr<Connection>> open;
+        for (const PgServerLogin& desk : desks) {
+            open.push_back(std::make_unique<Connection>());
+            ASSERT_TRUE(open.back()->open(PgConnectionString(desk, shop), 2)) << ErrorsText(*open.back()).toStdString();
+        }
         TestPresenter().clear();
         chooseWithoutLogin("mnuRestoreAccess");
         EXPECT_EQ(TestPresenter().prompts(),
-                  QStringList{"The database \"" + name + "\" is in use on 2 other desks or connections (the program "
-                              "open there, or another program), and the server replaces no database in use. Close it "
-                              "there first, then restore again."});
+                  QStringList{"The database \"" + name + "\" is in use on " + others + " (the program open there, or "
+                              "another program), and the server replaces no database in use. Close it there first, "
+                              "then restore again."});
     }
 
     // A wrong password: refused naming the open database, nothing done.
