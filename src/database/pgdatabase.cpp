@@ -292,7 +292,7 @@ bool ReadPgMissingRights(Connection& db, PgMissingRights* missing)
         if ((it->relation || !it->sequences.isEmpty()) && it->superuserOwner)
             out.superuserOwner = true;
         if (it->relation) {
-            note(what, it.key(), it->owner, it->ownerHasRights);
+            note(what, it.key(), it->owner, it->ownerHasRights && !it->ownerMayNotRead);
             if (it->readable)
                 out.readOnly << out.relations.last();
         } else if (it->ownerMayNotRead) {

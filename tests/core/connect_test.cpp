@@ -595,6 +595,8 @@ TEST_P(ConnectDb, EveryDeskOpensTheShopOrIsToldLinesThatLetItInAndARestoreKeepsT
          "rrrrx"},
         {"the database given to the member", "ALTER DATABASE {database} OWNER TO {member}", "oooot", "xxxxx"},
         {"the tables given to the member", GiveTablesStatement("{member}"), "totot", "xxxxx"},
+        // Its owner's views read it with their owner's rights.
+        {"a table given to the member", "ALTER TABLE invoice OWNER TO {member}", "ttttt", "xxxxx"},
         // As a member's restore with an earlier version left it.
         {"the shop given to the member", GiveTablesStatement("{member}") + "\nALTER DATABASE {database} OWNER TO {member}",
          "totot", "xxxrx"},
