@@ -1,5 +1,6 @@
 // Connection strings, ConnectDatabase / ConnectSourceDatabase, the error list and the
-// number formats.
+// number formats; every desk of a server shop, started and restoring, in the states an
+// administrator leaves its logins and rights in.
 #include "core/connect.h"
 
 #include "core/appstate.h"
@@ -21,9 +22,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 // The kind is given as text: read as a number (blanks around it allowed); building a string
@@ -387,244 +388,6 @@ TEST_P(ConnectDb, ALoginThatMayNotUseTheTablesIsToldWhatItLacksAndTheLine)
     DbConnection.reset(); // before the login goes
 }
 
-namespace {
-
-// The administrator's lines run as written, each as psql's -c runs it, by login starting on the
-// server's maintenance database: a "\c name" among them connects to that database.
-bool runInPsql(const QString& lines, const PgServerLogin& login, QString* error)
-{
-    const QVector<PgClient> clients = InstalledPgClients();
-    if (clients.isEmpty()) {
-        *error = QStringLiteral("no psql is installed");
-        return false;
-    }
-    QStringList args{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1")};
-    for (const QString& line : lines.split(QLatin1Char('\n')))
-        args << QStringLiteral("-c") << line;
-    return RunPgTool(clients.first(), QStringLiteral("psql"), args, login, PgMaintenanceDatabase, error);
-}
-
-// A shop's logins, as the README's step 5 makes them, and its database: each desk's own.
-struct ShopLogins {
-    QString owner, member, staff, throughRole, outsider;
-    QString database;
-    // {owner}, {member}, {staff}, {throughRole}, {outsider} and {database} in text replaced.
-    QString fill(QString text) const
-    {
-        const std::pair<const char*, QString> names[] = {{"{owner}", owner},   {"{member}", member},
-                                                         {"{staff}", staff},   {"{throughRole}", throughRole},
-                                                         {"{outsider}", outsider}, {"{database}", database}};
-        for (const auto& [key, name] : names)
-            text.replace(QLatin1String(key), name);
-        return text;
-    }
-};
-
-} // namespace
-
-// Every state an administrator can leave a shop's logins and rights in, times every desk (the
-// owner's login, a member's, a member's through a second role, a superuser's, a login's that is
-// no member but may create databases): the desk's plain start opens the shop, or tells lines
-// which, run word for word in psql as a superuser, let it in at its next start; a restore from
-// the desk keeps the tables' owner, or is refused before the question and before anything is
-// made. Each desk meets the state in a shop and logins of its own, copied from one made once.
-TEST_P(ConnectDb, EveryDeskOpensTheShopOrIsToldLinesThatLetItInAndARestoreKeepsTheTablesOwner)
-{
-    if (engine() == Engine::SQLite)
-        GTEST_SKIP() << "a database file has no logins";
-    const QString superuser = qEnvironmentVariable("STOCKLANE_PG_SUPER_USER");
-    if (superuser.isEmpty())
-        GTEST_FAIL() << "STOCKLANE_PG_SUPER_USER is not set: start the test server anew (scripts/pg-server)";
-    InstallSchemaInfo();
-    const ConnectionString cs = ConnectionString::parse(db->connectionString());
-    const QString server = cs.value(QStringLiteral("Data Source")), password = cs.value(QStringLiteral("Password"));
-    const auto loginOf = [&](const QString& user) { return PgServerLogin{server, user, password}; };
-    const PgServerLogin administrator = loginOf(superuser);
-    Connection maintenance; // the administrator's, for the shops' databases
-    ASSERT_TRUE(maintenance.open(PgConnectionString(administrator, PgMaintenanceDatabase), 2));
-    const auto run = [](Connection& c, const QString& sql) {
-        EXPECT_TRUE(c.execute(sql)) << sql.toStdString() << ": " << ErrorsText(c).toStdString();
-    };
-    TestLogins roles; // outlive the shops
-    QStringList shops;
-    const auto dropShops = qScopeGuard([&] {
-        DbConnection.reset();
-        for (const QString& name : std::as_const(shops))
-            run(maintenance, QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name));
-        conn.reset();
-        db.reset();
-    });
-
-    // The shop every desk's copy is made from: its backup first, then its tables given to a
-    // login of the test's own, which each copy gives to its own owner.
-    ASSERT_TRUE(BuildServerCompanyDatabase(*conn, TableScriptForRun(TableScriptText()))) << ErrorsText(*conn).toStdString();
-    conn->close();
-    const QString made = roles.make(QStringLiteral("sl_t_made_"));
-    QTemporaryDir work;
-    const QString archive = work.filePath(QStringLiteral("shop.zip")), workRoot = work.filePath(QStringLiteral("TMP"));
-    {
-        const PgServerLogin maker = loginOf(cs.value(QStringLiteral("User ID")));
-        Connection c;
-        ASSERT_TRUE(c.open(PgConnectionString(maker, PgMaintenanceDatabase), 2));
-        QString error;
-        ASSERT_TRUE(BackupServerDatabase(c, maker, db->name(), archive, workRoot, &error)) << error.toStdString();
-        ASSERT_TRUE(c.open(PgConnectionString(administrator, db->name()), 2));
-        run(c, GiveTablesStatement(made));
-    }
-    // A shop of the desk's own as the README's step 5 leaves it (the owner may create databases,
-    // a member, a member through a second role, a login that is no member but may), then the
-    // administrator's statements of the state.
-    const auto shop = [&](const QString& state) {
-        ShopLogins l;
-        l.owner = roles.make(QStringLiteral("sl_t_stock_"), QStringLiteral("CREATEDB"));
-        l.member = roles.make(QStringLiteral("sl_t_clerk_"), QStringLiteral("IN ROLE ") + l.owner);
-        l.staff = roles.make(QStringLiteral("sl_t_staff_"), QStringLiteral("IN ROLE ") + l.owner);
-        l.throughRole = roles.make(QStringLiteral("sl_t_clerk_"), QStringLiteral("IN ROLE ") + l.staff);
-        l.outsider = roles.make(QStringLiteral("sl_t_other_"), QStringLiteral("CREATEDB"));
-        l.database = QStringLiteral("sl_t_shop_%1").arg(QRandomGenerator::global()->generate(), 0, 36);
-        run(maintenance, QStringLiteral("CREATE DATABASE %1 OWNER %2 TEMPLATE %3").arg(l.database, l.owner, db->name()));
-        shops << l.database;
-        Connection c;
-        EXPECT_TRUE(c.open(PgConnectionString(administrator, l.database), 2)) << ErrorsText(c).toStdString();
-        run(c, QStringLiteral("REASSIGN OWNED BY %1 TO %2").arg(made, l.owner));
-        for (const QString& sql : l.fill(state).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            run(c, sql);
-        return l;
-    };
-    const auto dropShop = [&](const ShopLogins& l) {
-        run(maintenance, QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(l.database));
-        shops.removeOne(l.database);
-    };
-    // The desk's plain start: it opens the shop and works in it as the program does (rows that
-    // draw key numbers written, a view read; nothing kept), or tells lines, which psql runs as
-    // written by the administrator; then the next start opens it.
-    const auto plainStart = [&](const ShopLogins& l, const QString& user, bool told) {
-        SCOPED_TRACE("the plain start of " + user.toStdString());
-        const auto start = [&] {
-            resetShared();
-            DbConnectionString = BuildConnectionString(QStringLiteral("2"), l.database, user, password, server);
-            TestPresenter().clear();
-            return ConnectDatabase();
-        };
-        EXPECT_EQ(start(), !told);
-        if (told) {
-            const QStringList shown = prompts();
-            ASSERT_EQ(shown.size(), 1) << shown.join(QStringLiteral(" / ")).toStdString();
-            EXPECT_TRUE(shown[0].startsWith(
-                QStringLiteral("The user \"%1\" may not read and write the tables of the database \"%2\"").arg(user, l.database)))
-                << shown[0].toStdString();
-            const QString lines = shown[0].section(QStringLiteral("in psql:\n\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
-            QString error;
-            EXPECT_TRUE(runInPsql(lines, administrator, &error)) << lines.toStdString() << "\n" << error.toStdString();
-            EXPECT_TRUE(start()) << "after the lines\n" << lines.toStdString();
-        }
-        EXPECT_EQ(prompts().join(QStringLiteral(" / ")).toStdString(), "");
-        bool works = DbConnection && DbConnection->beginTrans();
-        for (const char* sql : {"insert into Invoice default values", "insert into Customer (CustomNomer) values ('x')",
-                                "update Invoice set Notes = 'x'", "delete from Customer", "select count(*) from InvPay"})
-            works = works && DbConnection->execute(QLatin1String(sql));
-        EXPECT_TRUE(works) << (DbConnection ? ErrorsText(*DbConnection).toStdString() : "no connection");
-        if (DbConnection)
-            DbConnection->rollbackTrans();
-        DbConnection.reset();
-    };
-    // A restore from the desk: what the login window asks before the question, then the restore,
-    // which keeps the tables' owner, or is refused alike before anything is made.
-    const auto restore = [&](const ShopLogins& l, const QString& user, bool restores) {
-        SCOPED_TRACE("a restore by " + user.toStdString());
-        const PgServerLogin login = loginOf(user);
-        const QString owners = QStringLiteral("select (select string_agg(distinct pg_get_userbyid(relowner), ',') from "
-                                              "pg_class where relnamespace = 'public'::regnamespace), datdba, oid from "
-                                              "pg_database where datname = current_database()");
-        QStringList before;
-        QString refusal;
-        {
-            Connection onShop;
-            ASSERT_TRUE(onShop.open(PgConnectionString(login, l.database), 2)) << ErrorsText(onShop).toStdString();
-            PgRestoreRoles restoreRoles;
-            ASSERT_TRUE(ReadPgRestoreRoles(onShop, login, l.database, &restoreRoles)) << ErrorsText(onShop).toStdString();
-            refusal = PgRestoreRefusal(onShop, restoreRoles, l.database, administrator.address());
-            before = QueryRows(onShop, owners);
-        }
-        EXPECT_EQ(refusal.isEmpty(), restores) << refusal.toStdString();
-        Connection from;
-        ASSERT_TRUE(from.open(PgConnectionString(login, PgMaintenanceDatabase), 2));
-        int steps = 0;
-        QString error;
-        EXPECT_EQ(RestoreServerDatabase(from, archive, login, l.database, workRoot, &error,
-                                        [&steps](ServerRestoreStep) { ++steps; }),
-                  restores)
-            << error.toStdString();
-        from.close();
-        Connection onShop;
-        ASSERT_TRUE(onShop.open(PgConnectionString(administrator, l.database), 2));
-        const QStringList after = QueryRows(onShop, owners);
-        ASSERT_EQ(before.size(), 1);
-        ASSERT_EQ(after.size(), 1);
-        if (restores) {
-            EXPECT_NE(after[0], before[0]) << "a new database";
-            const QString tablesOwner = before[0].section('|', 0, 0);
-            EXPECT_EQ(after[0].section('|', 0, 0), tablesOwner) << "its tables, views and sequences";
-            EXPECT_EQ(onShop.scalar(QStringLiteral("select pg_get_userbyid(datdba) from pg_database where datname = "
-                                                   "current_database()")).toString(),
-                      tablesOwner);
-        } else {
-            EXPECT_EQ(steps, 0) << "refused before anything was made";
-            EXPECT_TRUE(error.startsWith(refusal)) << error.toStdString();
-            EXPECT_EQ(after, before) << "the database kept";
-        }
-    };
-
-    // What each desk meets, in the order owner, member, member through a role, superuser, login
-    // that is no member: a plain start opens ('o') or tells lines ('t'); a restore keeps the
-    // tables' owner ('r') or is refused ('x').
-    const struct State {
-        const char* what;
-        QString statements; // run in the shop by the administrator, one a line
-        const char* starts;
-        const char* restores;
-    } states[] = {
-        {"as the README leaves it", QString(), "oooot", "rrrrx"},
-        {"the member's membership revoked", "REVOKE {owner} FROM {member}", "otoot", "rxrrx"},
-        {"the second role's membership revoked", "REVOKE {owner} FROM {staff}", "ootot", "rrxrx"},
-        // The views read with the owner's rights: the superuser's desk is told too.
-        {"the owner's rights on a table taken", "REVOKE ALL ON TABLE invoice FROM {owner}", "ttttt", "rrrrx"},
-        {"the owner's rights on a sequence taken", "REVOKE ALL ON SEQUENCE invoice_invkey_seq FROM {owner}", "tttot",
-         "rrrrx"},
-        {"the owner's rights on all tables taken", "REVOKE ALL ON ALL TABLES IN SCHEMA public FROM {owner}", "ttttt",
-         "rrrrx"},
-        {"the database given to the member", "ALTER DATABASE {database} OWNER TO {member}", "oooot", "xxxxx"},
-        {"the tables given to the member", GiveTablesStatement("{member}"), "totot", "xxxxx"},
-        // Its owner's views read it with their owner's rights.
-        {"a table given to the member", "ALTER TABLE invoice OWNER TO {member}", "ttttt", "xxxxx"},
-        // As a member's restore with an earlier version left it.
-        {"the shop given to the member", GiveTablesStatement("{member}") + "\nALTER DATABASE {database} OWNER TO {member}",
-         "totot", "xxxrx"},
-        // A password changed, a login dropped and the database renamed stop a start before the
-        // rights are read; their rows join once the start answers them with the login window.
-    };
-    for (const State& state : states) {
-        SCOPED_TRACE(state.what);
-        for (int desk = 0; desk < 5; ++desk) {
-            // A start that opens and a refused restore change nothing: they share the shop.
-            const bool told = state.starts[desk] == 't', restores = state.restores[desk] == 'r';
-            ShopLogins l = shop(state.statements);
-            const auto user = [&] { return QStringList{l.owner, l.member, l.throughRole, superuser, l.outsider}[desk]; };
-            if (!restores)
-                restore(l, user(), false);
-            plainStart(l, user(), told);
-            if (restores) {
-                if (told) {
-                    dropShop(l);
-                    l = shop(state.statements);
-                }
-                restore(l, user(), true);
-            }
-            dropShop(l);
-        }
-    }
-}
-
 TEST_P(ConnectDb, AFailedReopenDropsTheConnection)
 {
     ASSERT_TRUE(makeCompany(*conn, nullptr));
@@ -945,3 +708,263 @@ TEST_P(ConnectDb, AClosedConnectionIsOpenedAgain)
     EXPECT_TRUE(DbConnection->isOpen());
     EXPECT_EQ(versionChecks, 2);
 }
+
+namespace {
+
+// The administrator's lines run as written, each as psql's -c runs it, by login starting on the
+// server's maintenance database: a "\c name" among them connects to that database.
+bool runInPsql(const QString& lines, const PgServerLogin& login, QString* error)
+{
+    const QVector<PgClient> clients = InstalledPgClients();
+    if (clients.isEmpty()) {
+        *error = QStringLiteral("no psql is installed");
+        return false;
+    }
+    QStringList args{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1")};
+    for (const QString& line : lines.split(QLatin1Char('\n')))
+        args << QStringLiteral("-c") << line;
+    return RunPgTool(clients.first(), QStringLiteral("psql"), args, login, PgMaintenanceDatabase, error);
+}
+
+// A shop's logins, as the README's step 5 makes them, and its database: each desk's own.
+struct ShopLogins {
+    QString owner, member, staff, throughRole, outsider;
+    QString database;
+    // {owner}, {member}, {staff}, {throughRole}, {outsider} and {database} in text replaced.
+    QString fill(QString text) const
+    {
+        const std::pair<const char*, QString> names[] = {{"{owner}", owner},   {"{member}", member},
+                                                         {"{staff}", staff},   {"{throughRole}", throughRole},
+                                                         {"{outsider}", outsider}, {"{database}", database}};
+        for (const auto& [key, name] : names)
+            text.replace(QLatin1String(key), name);
+        return text;
+    }
+};
+
+// A state an administrator can leave a shop's logins and rights in, and what each desk meets
+// there, in the order owner, member, member through a second role, superuser, login that is no
+// member: a plain start opens ('o') or tells lines ('t'); a restore keeps the tables' owner ('r')
+// or is refused ('x').
+struct ShopState {
+    const char* what;
+    QString statements; // run in the shop by the administrator, one a line
+    const char* starts;
+    const char* restores;
+};
+
+const QVector<ShopState>& shopStates()
+{
+    static const QVector<ShopState> states = {
+        {"as the README leaves it", QString(), "oooot", "rrrrx"},
+        {"the member's membership revoked", "REVOKE {owner} FROM {member}", "otoot", "rxrrx"},
+        {"the second role's membership revoked", "REVOKE {owner} FROM {staff}", "ootot", "rrxrx"},
+        // The views read with the owner's rights: the superuser's desk is told too.
+        {"the owner's rights on a table taken", "REVOKE ALL ON TABLE invoice FROM {owner}", "ttttt", "rrrrx"},
+        {"the owner's rights on a sequence taken", "REVOKE ALL ON SEQUENCE invoice_invkey_seq FROM {owner}", "tttot",
+         "rrrrx"},
+        {"the owner's rights on all tables taken", "REVOKE ALL ON ALL TABLES IN SCHEMA public FROM {owner}", "ttttt",
+         "rrrrx"},
+        {"the database given to the member", "ALTER DATABASE {database} OWNER TO {member}", "oooot", "xxxxx"},
+        {"the tables given to the member", GiveTablesStatement("{member}"), "totot", "xxxxx"},
+        // Its owner's views read it with their owner's rights.
+        {"a table given to the member", "ALTER TABLE invoice OWNER TO {member}", "ttttt", "xxxxx"},
+        // As a member's restore with an earlier version left it.
+        {"the shop given to the member", GiveTablesStatement("{member}") + "\nALTER DATABASE {database} OWNER TO {member}",
+         "totot", "xxxrx"},
+        // A password changed, a login dropped and the database renamed stop a start before the
+        // rights are read; their rows join once the start answers them with the login window.
+    };
+    return states;
+}
+
+// Every state of shopStates times every desk (the owner's login, a member's, a member's through
+// a second role, a superuser's, a login's that is no member but may create databases), each desk
+// in a shop and logins of its own, copied from one made once: the program's tables, their
+// backup, then the tables given to a login of the test's own, which each copy gives to its own
+// owner.
+class ShopDesks : public ConnectDb {
+protected:
+    void SetUp() override
+    {
+        ConnectDb::SetUp();
+        if (IsSkipped() || HasFatalFailure() || engine() == Engine::SQLite)
+            return;
+        superuser = qEnvironmentVariable("STOCKLANE_PG_SUPER_USER");
+        ASSERT_FALSE(superuser.isEmpty()) << "STOCKLANE_PG_SUPER_USER is not set: start the test server anew "
+                                             "(scripts/pg-server)";
+        InstallSchemaInfo();
+        const ConnectionString cs = ConnectionString::parse(db->connectionString());
+        server = cs.value(QStringLiteral("Data Source"));
+        password = cs.value(QStringLiteral("Password"));
+        administrator = loginOf(superuser);
+        ASSERT_TRUE(maintenance.open(PgConnectionString(administrator, PgMaintenanceDatabase), 2));
+        ASSERT_TRUE(BuildServerCompanyDatabase(*conn, TableScriptForRun(TableScriptText())))
+            << ErrorsText(*conn).toStdString();
+        conn->close();
+        archive = work.filePath(QStringLiteral("shop.zip"));
+        workRoot = work.filePath(QStringLiteral("TMP"));
+        made = roles.make(QStringLiteral("sl_t_made_"));
+        const PgServerLogin maker = loginOf(cs.value(QStringLiteral("User ID")));
+        Connection c;
+        ASSERT_TRUE(c.open(PgConnectionString(maker, PgMaintenanceDatabase), 2));
+        QString error;
+        ASSERT_TRUE(BackupServerDatabase(c, maker, db->name(), archive, workRoot, &error)) << error.toStdString();
+        ASSERT_TRUE(c.open(PgConnectionString(administrator, db->name()), 2));
+        run(c, GiveTablesStatement(made));
+    }
+    void TearDown() override
+    {
+        DbConnection.reset();
+        for (const QString& name : std::as_const(shops))
+            run(maintenance, QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name));
+        ConnectDb::TearDown(); // the shops' source before its login goes
+    }
+    PgServerLogin loginOf(const QString& user) const { return {server, user, password}; }
+    static void run(Connection& c, const QString& sql)
+    {
+        EXPECT_TRUE(c.execute(sql)) << sql.toStdString() << ": " << ErrorsText(c).toStdString();
+    }
+    // The desk's own shop in the state.
+    ShopLogins shop(const ShopState& state)
+    {
+        ShopLogins l;
+        l.owner = roles.make(QStringLiteral("sl_t_stock_"), QStringLiteral("CREATEDB"));
+        l.member = roles.make(QStringLiteral("sl_t_clerk_"), QStringLiteral("IN ROLE ") + l.owner);
+        l.staff = roles.make(QStringLiteral("sl_t_staff_"), QStringLiteral("IN ROLE ") + l.owner);
+        l.throughRole = roles.make(QStringLiteral("sl_t_clerk_"), QStringLiteral("IN ROLE ") + l.staff);
+        l.outsider = roles.make(QStringLiteral("sl_t_other_"), QStringLiteral("CREATEDB"));
+        l.database = QStringLiteral("sl_t_shop_%1").arg(QRandomGenerator::global()->generate(), 0, 36);
+        run(maintenance, QStringLiteral("CREATE DATABASE %1 OWNER %2 TEMPLATE %3").arg(l.database, l.owner, db->name()));
+        shops << l.database;
+        Connection c;
+        EXPECT_TRUE(c.open(PgConnectionString(administrator, l.database), 2)) << ErrorsText(c).toStdString();
+        run(c, QStringLiteral("REASSIGN OWNED BY %1 TO %2").arg(made, l.owner));
+        for (const QString& sql : l.fill(state.statements).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            run(c, sql);
+        return l;
+    }
+    void dropShop(const ShopLogins& l)
+    {
+        run(maintenance, QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(l.database));
+        shops.removeOne(l.database);
+    }
+    // Each desk's own shop in each state, with the desk's login and what it is to meet.
+    void forEachDesk(const std::function<void(const ShopLogins&, const QString& user, char start, char restore)>& check)
+    {
+        for (const ShopState& state : shopStates()) {
+            SCOPED_TRACE(state.what);
+            for (int desk = 0; desk < 5; ++desk) {
+                const ShopLogins l = shop(state);
+                check(l, QStringList{l.owner, l.member, l.throughRole, superuser, l.outsider}[desk], state.starts[desk],
+                      state.restores[desk]);
+                dropShop(l);
+            }
+        }
+    }
+
+    QString superuser, server, password, made, archive, workRoot;
+    PgServerLogin administrator;
+    Connection maintenance; // the administrator's, for the shops' databases
+    QTemporaryDir work;
+    QStringList shops;
+    TestLogins roles; // outlive the shops
+};
+
+} // namespace
+
+// Each desk's plain start opens the shop and works in it as the program does (rows that draw key
+// numbers written, a view read; nothing kept), or tells lines which, run word for word in psql
+// as a superuser, let it in at its next start.
+TEST_P(ShopDesks, EveryDeskOpensTheShopOrIsToldLinesThatLetItIn)
+{
+    if (engine() == Engine::SQLite)
+        GTEST_SKIP() << "a database file has no logins";
+    forEachDesk([&](const ShopLogins& l, const QString& user, char expected, char) {
+        SCOPED_TRACE("the plain start of " + user.toStdString());
+        const auto start = [&] {
+            resetShared();
+            DbConnectionString = BuildConnectionString(QStringLiteral("2"), l.database, user, password, server);
+            TestPresenter().clear();
+            return ConnectDatabase();
+        };
+        const bool told = expected == 't';
+        EXPECT_EQ(start(), !told);
+        if (told) {
+            const QStringList shown = prompts();
+            ASSERT_EQ(shown.size(), 1) << shown.join(QStringLiteral(" / ")).toStdString();
+            EXPECT_TRUE(shown[0].startsWith(
+                QStringLiteral("The user \"%1\" may not read and write the tables of the database \"%2\"").arg(user, l.database)))
+                << shown[0].toStdString();
+            const QString lines = shown[0].section(QStringLiteral("in psql:\n\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
+            QString error;
+            EXPECT_TRUE(runInPsql(lines, administrator, &error)) << lines.toStdString() << "\n" << error.toStdString();
+            EXPECT_TRUE(start()) << "after the lines\n" << lines.toStdString();
+        }
+        EXPECT_EQ(prompts().join(QStringLiteral(" / ")).toStdString(), "");
+        bool works = DbConnection && DbConnection->beginTrans();
+        for (const char* sql : {"insert into Invoice default values", "insert into Customer (CustomNomer) values ('x')",
+                                "update Invoice set Notes = 'x'", "delete from Customer", "select count(*) from InvPay"})
+            works = works && DbConnection->execute(QLatin1String(sql));
+        EXPECT_TRUE(works) << (DbConnection ? ErrorsText(*DbConnection).toStdString() : "no connection");
+        if (DbConnection)
+            DbConnection->rollbackTrans();
+        DbConnection.reset();
+    });
+}
+
+// A restore from each desk, as the login window asks before the question and then the restore
+// itself: the restored database and all in it are the tables' owner's, or it is refused alike
+// before anything is made, the database kept.
+TEST_P(ShopDesks, ARestoreFromEveryDeskKeepsTheTablesOwnerOrIsRefusedBeforeAnythingIsAsked)
+{
+    if (engine() == Engine::SQLite)
+        GTEST_SKIP() << "a database file has no logins";
+    forEachDesk([&](const ShopLogins& l, const QString& user, char, char expected) {
+        SCOPED_TRACE("a restore by " + user.toStdString());
+        const bool restores = expected == 'r';
+        const PgServerLogin login = loginOf(user);
+        const QString owners = QStringLiteral("select (select string_agg(distinct pg_get_userbyid(relowner), ',') from "
+                                              "pg_class where relnamespace = 'public'::regnamespace), datdba, oid from "
+                                              "pg_database where datname = current_database()");
+        QStringList before;
+        QString refusal;
+        {
+            Connection onShop;
+            ASSERT_TRUE(onShop.open(PgConnectionString(login, l.database), 2)) << ErrorsText(onShop).toStdString();
+            PgRestoreRoles restoreRoles;
+            ASSERT_TRUE(ReadPgRestoreRoles(onShop, login, l.database, &restoreRoles)) << ErrorsText(onShop).toStdString();
+            refusal = PgRestoreRefusal(onShop, restoreRoles, l.database, administrator.address());
+            before = QueryRows(onShop, owners);
+        }
+        EXPECT_EQ(refusal.isEmpty(), restores) << refusal.toStdString();
+        Connection from;
+        ASSERT_TRUE(from.open(PgConnectionString(login, PgMaintenanceDatabase), 2));
+        int steps = 0;
+        QString error;
+        EXPECT_EQ(RestoreServerDatabase(from, archive, login, l.database, workRoot, &error,
+                                        [&steps](ServerRestoreStep) { ++steps; }),
+                  restores)
+            << error.toStdString();
+        from.close();
+        Connection onShop;
+        ASSERT_TRUE(onShop.open(PgConnectionString(administrator, l.database), 2));
+        const QStringList after = QueryRows(onShop, owners);
+        ASSERT_EQ(before.size(), 1);
+        ASSERT_EQ(after.size(), 1);
+        if (restores) {
+            EXPECT_NE(after[0], before[0]) << "a new database";
+            const QString tablesOwner = before[0].section('|', 0, 0);
+            EXPECT_EQ(after[0].section('|', 0, 0), tablesOwner) << "its tables, views and sequences";
+            EXPECT_EQ(onShop.scalar(QStringLiteral("select pg_get_userbyid(datdba) from pg_database where datname = "
+                                                   "current_database()")).toString(),
+                      tablesOwner);
+        } else {
+            EXPECT_EQ(steps, 0) << "refused before anything was made";
+            EXPECT_TRUE(error.startsWith(refusal)) << error.toStdString();
+            EXPECT_EQ(after, before) << "the database kept";
+        }
+    });
+}
+
+STOCKLANE_BOTH_ENGINES(ShopDesks);
