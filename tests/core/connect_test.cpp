@@ -773,7 +773,8 @@ const QVector<ShopState>& shopStates()
         {"the shop given to the member", GiveTablesStatement("{member}") + "\nALTER DATABASE {database} OWNER TO {member}",
          "totot", "xxxrx"},
         // A password changed, a login dropped and the database renamed stop a start before the
-        // rights are read; their rows join once the start answers them with the login window.
+        // rights are read, and are answered with the login window, into which this table types
+        // nothing: their rows would type there what changed.
     };
     return states;
 }
@@ -816,8 +817,7 @@ protected:
     void TearDown() override
     {
         DbConnection.reset();
-        for (const QString& name : std::as_const(shops))
-            run(maintenance, QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name));
+        DropTestDatabases(shops);
         ConnectDb::TearDown(); // the shops' source before its login goes
     }
     PgServerLogin loginOf(const QString& user) const { return {server, user, password}; }
@@ -846,7 +846,7 @@ protected:
     }
     void dropShop(const ShopLogins& l)
     {
-        run(maintenance, QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(l.database));
+        DropTestDatabases({l.database});
         shops.removeOne(l.database);
     }
     // Each desk's own shop in each state, with the desk's login and what it is to meet.
@@ -865,7 +865,7 @@ protected:
 
     QString superuser, server, password, made, archive, workRoot;
     PgServerLogin administrator;
-    Connection maintenance; // the administrator's, for the shops' databases
+    Connection maintenance; // the administrator's, to make the shops' databases
     QTemporaryDir work;
     QStringList shops;
     TestLogins roles; // outlive the shops
