@@ -317,7 +317,8 @@ TEST_P(StockWarningScenario, AReopenedDocumentCountsWhatItsOwnLinesHold)
 // to "Lager Nord" (10 of LEUCHTE there, 13 in the company): 12 asked warns with Lager Nord's 10,
 // and the save leaves -2 there. With the lines' Location column shown, a SCHRAUBE line without a
 // location of its own (79 in the company, none at the own location) warns with the own
-// location's 0 and is stored there; one set to "Außenlager Süd" (4 there) warns with its 4.
+// location's 0 and is stored there (choosing that location tells nothing new); one set to
+// "Außenlager Süd" (4 there) warns with its 4.
 TEST_P(StockWarningScenario, ALineIsWarnedByTheStockWhereItIsStored)
 {
     const LineColumns c = SalesLineColumns();
@@ -396,6 +397,8 @@ TEST_P(StockWarningScenario, ALineIsWarnedByTheStockWhereItIsStored)
         told();
         chooseLocation(grid, 1, QStringLiteral("Außenlager Süd"));
         EXPECT_EQ(told(), QStringList({only(" 4")})) << "5 asked, 4 at Außenlager Süd";
+        chooseLocation(grid, 0, own);
+        EXPECT_EQ(told(), QStringList()) << "where the line was checked already";
         save(w);
     });
     EXPECT_EQ(session->rows(stored.arg("SCHRAUBE")), "SCHRAUBE,10," + own + "|SCHRAUBE,5,Außenlager Süd");
