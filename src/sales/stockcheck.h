@@ -41,9 +41,9 @@ private:
 };
 
 // The location whose stock a sales line is checked against (StockShortage's location): where
-// the save stores the line (SalesLineLocation: its own location, else the header's, else 1, as
-// the lines keep locations or not), or 0, the company's whole stock, while the company keeps no
-// more than one location. type, own and itemLocation are the line's item type, its own location
+// the save stores the line (SalesLineLocation: the header's location, or the line's own where the
+// lines keep locations; 1 where that is blank), or 0, the company's whole stock, while the
+// company keeps no more than one location (inactive ones count: stock may lie there). type, own and itemLocation are the line's item type, its own location
 // and the header's switch; headerLocation and locationBlank the header's location and whether its
 // box shows none. Database errors raise AppError.
 long SalesStockLocation(long type, const QVariant& own, bool itemLocation, const QVariant& headerLocation,
