@@ -840,8 +840,9 @@ void Invoice::ListWarehouse_DblClick()
     // The item picker shows the stock of the location the line now has.
     const long key = ToLong(NzZero(grdDataGrid()->lineModel()->value(row, c.warehouse)));
     lineCommands_->mbLineLocation = key > 0 ? key : 1;
-    // The line sells from there now: its quantity is checked against what lies there.
-    if (key > 0 && key != before)
+    // The line sells from there now: its quantity is checked against what lies there. A line
+    // without a location was checked at location 1 already, where the save would store it.
+    if (key > 0 && key != (before > 0 ? before : 1))
         CheckStock(row, c.quantity);
 }
 
