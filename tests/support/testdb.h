@@ -84,6 +84,9 @@ QString GiveTablesStatement(const QString& role);
 class TestLogins {
 public:
     TestLogins();
+    // Made and dropped by the login the environment variable names instead: STOCKLANE_PG_SUPER_USER
+    // makes superusers.
+    explicit TestLogins(const char* makerVariable);
     ~TestLogins();
     // A new login named base plus a random part, with CREATE ROLE's options ("CREATEDB", "IN ROLE
     // stocklane"); empty, with a failure recorded, when it cannot be made.
@@ -93,6 +96,7 @@ public:
 
 private:
     bool open(); // the maker's connection, on first use
+    const char* makerVariable_ = "STOCKLANE_PG_ROLES_USER";
     Connection maker_;
     QStringList made_;
 };
