@@ -86,14 +86,35 @@ namespace dbi {
 
 // The null value of a field kind (valid, isNull()).
 QVariant nullOf(FieldType t);
+// Well-formed UTF-8 as UTF-16 at dst, which has room for len units: the units written, or -1
+// for anything else (a bad or cut sequence, a noncharacter, a byte-order mark first), which
+// QString::fromUtf8 then reads by its own rules. The engines' text is nearly always plain: this
+// reads it in a fraction of the time, the rest stays exactly as Qt reads it.
+qsizetype utf8ToUtf16(char16_t* dst, const char* src, qsizetype len);
+// UTF-8 text as a QString, read as QString::fromUtf8 reads it.
+QString utf8Text(const char* p, qsizetype len);
 // UTF-8 text as a value, made in place in the value returned: no count of references taken
 // and dropped, no value moved (this runs for every text a result gives).
 inline QVariant textValue(const char* p, qsizetype len)
 {
     QVariant text{QString()}; // a null text is copied without counting: cheaper than making one by type
-    *static_cast<QString*>(text.data()) = QString::fromUtf8(p, len);
+    *static_cast<QString*>(text.data()) = utf8Text(p, len);
     return text;
 }
+
+// The texts of one column of a forward-only walk. A walk mostly reads a value and lets it go
+// before the next row: the next text is then written over the storage of the last one instead
+// of a new one taken and the last one freed. A value still held anywhere keeps its storage
+// untouched (the next text gets new storage), so what a caller keeps never changes.
+class ReusedText {
+public:
+    QVariant value(const char* p, qsizetype len);
+
+private:
+    // Longer texts take storage of their own: a walk keeps at most this much a column.
+    static constexpr qsizetype MaxReused = 1024;
+    QString last_;
+};
 // Reads "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.fff]]" (or with T); invalid QDateTime when not so.
 QDateTime parseIsoDateTime(const char* s, int len);
 // Forgets the date-times parsed so far (each result read starts afresh, in case the zone changed).
