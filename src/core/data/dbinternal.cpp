@@ -3,40 +3,12 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <charconv>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace dbi {
 
-qsizetype utf8ToUtf16(char16_t* dst, const char* src, qsizetype len)
+qsizetype utf8ToUtf16Whole(char16_t* dst, const char* src, qsizetype len)
 {
     const auto* s = reinterpret_cast<const unsigned char*>(src);
-#ifdef __SSE2__
-    // Most texts are short and all ASCII: two loads from the ends, which may overlap, cover them.
-    if (len >= 8 && len <= 32) {
-        const __m128i zero = _mm_setzero_si128();
-        if (len <= 16) {
-            const __m128i head = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s));
-            const __m128i tail = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + len - 8));
-            if ((_mm_movemask_epi8(_mm_or_si128(head, tail)) & 0xFF) == 0) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(head, zero));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + len - 8), _mm_unpacklo_epi8(tail, zero));
-                return len;
-            }
-        } else {
-            const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-            const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + len - 16));
-            if (_mm_movemask_epi8(_mm_or_si128(head, tail)) == 0) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(head, zero));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_unpackhi_epi8(head, zero));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + len - 16), _mm_unpacklo_epi8(tail, zero));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + len - 8), _mm_unpackhi_epi8(tail, zero));
-                return len;
-            }
-        }
-    }
-#endif
     if (len >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF)
         return -1; // Qt drops the mark
     qsizetype i = 0, o = 0;
@@ -120,18 +92,15 @@ QString utf8Text(const char* p, qsizetype len)
     return text;
 }
 
-QVariant ReusedText::value(const char* p, qsizetype len)
+QVariant ReusedText::valueInNewRoom(const char* p, qsizetype len)
 {
     if (len <= 0 || len > MaxReused)
         return textValue(p, len);
-    if (!last_.isDetached() || last_.capacity() < len)
-        last_ = QString(len, Qt::Uninitialized);
-    // Written within its room, then sized: resize() leaves the characters it adds as they are,
-    // and a column's texts are mostly of one length, so most values need no resize at all.
+    last_ = QString(len, Qt::Uninitialized);
     const qsizetype n = utf8ToUtf16(reinterpret_cast<char16_t*>(last_.data()), p, len);
     if (n < 0)
         last_ = QString::fromUtf8(p, len);
-    else if (n != last_.size())
+    else if (n != len)
         last_.resize(n);
     return QVariant(last_);
 }
