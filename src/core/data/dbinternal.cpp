@@ -14,8 +14,8 @@ qsizetype utf8ToUtf16Whole(char16_t* dst, const char* src, qsizetype len)
     qsizetype i = 0, o = 0;
     while (i < len) {
 #ifdef __SSE2__
-        // ASCII sixteen or eight bytes at a time. All of them are widened: those from the first
-        // other byte on are written over by what follows, as o never passes i.
+        // ASCII sixteen bytes at a time. All sixteen are widened: those from the first other
+        // byte on are written over by what follows, as o never passes i.
         if (len - i >= 16) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
             const __m128i zero = _mm_setzero_si128();
@@ -25,18 +25,6 @@ qsizetype utf8ToUtf16Whole(char16_t* dst, const char* src, qsizetype len)
             if (high == 0) {
                 i += 16;
                 o += 16;
-                continue;
-            }
-            const int ascii = __builtin_ctz(high);
-            i += ascii;
-            o += ascii;
-        } else if (len - i >= 8) {
-            const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + i));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + o), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
-            const unsigned high = unsigned(_mm_movemask_epi8(bytes)) & 0xFF;
-            if (high == 0) {
-                i += 8;
-                o += 8;
                 continue;
             }
             const int ascii = __builtin_ctz(high);
