@@ -161,8 +161,11 @@ private:
     QVariant valueInNewRoom(const char* p, qsizetype len);
     // Longer texts take storage of their own: a walk keeps at most this much a column.
     static constexpr qsizetype MaxReused = 1024;
+    // Only ever made whole (QString(n, Qt::Uninitialized), QString::fromUtf8) and resized in
+    // place, so its room starts where its characters do.
     QString last_;
 };
+
 // Reads "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.fff]]" (or with T); invalid QDateTime when not so.
 QDateTime parseIsoDateTime(const char* s, int len);
 // Forgets the date-times parsed so far (each result read starts afresh, in case the zone changed).
