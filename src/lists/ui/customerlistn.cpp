@@ -40,6 +40,8 @@ CustomerListN::CustomerListN(QWidget* parent) : PickerWindow(parent, Rows::Maste
     cmbGroup_->setMinimumWidth(px(1800));
     layout->addWidget(lblLocation0_);
     layout->addWidget(lblLocation1_);
+    // The location's name reads apart from the categories beside it, at the larger fonts too.
+    layout->addSpacing(px(60));
     layout->addWidget(cmbGroup_);
     for (QWidget* w : std::initializer_list<QWidget*>{lblLocation0_, lblLocation1_, cmbGroup_})
         w->hide();

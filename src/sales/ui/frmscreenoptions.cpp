@@ -9,6 +9,7 @@
 #include "core/shareddb.h"
 #include "core/ui/commondlg.h"
 #include "core/ui/mainwindowinterface.h"
+#include "core/ui/startup.h"
 #include "core/ui/windowplacement.h"
 
 #include <QApplication>
@@ -224,6 +225,7 @@ bool frmScreenOptions::Form_Load()
         lblRegim->setText(view_.title);
         setFixedSize(px(WindowWidth), menuBar->sizeHint().height() + px(LabelKindHeight));
     }
+    ApplyMainFont(this);
     return true;
 }
 
