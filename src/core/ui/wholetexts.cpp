@@ -582,7 +582,8 @@ int openingRowsLacking(const QWidget* window)
 {
     int lacking = 0;
     for (const QTableView* grid : window->findChildren<QTableView*>())
-        if (const int rows = grid->property(OpensWithRows).toInt(); rows > 0 && grid->isVisible())
+        // Its own grids, not those of the windows it owns.
+        if (const int rows = grid->property(OpensWithRows).toInt(); rows > 0 && grid->isVisible() && grid->window() == window)
             lacking = std::max(lacking, rowsHeight(grid, rows) - grid->height());
     return lacking;
 }
