@@ -109,7 +109,8 @@ QStringList CutWithRoomToSpare(const QTableView* grid)
 }
 
 // A document window's lines (eight where the screen has room), a group's components (four), a
-// picker's texts in view, and the chosen font in the pickers and Screen Options.
+// picker's texts in view, Screen Options' captions, and the chosen font in the pickers and
+// Screen Options.
 QStringList RoomFaults(QWidget* window)
 {
     QStringList faults;
@@ -126,6 +127,15 @@ QStringList RoomFaults(QWidget* window)
     if (picker)
         for (const QString& cut : CutWithRoomToSpare(window->findChild<QTableView*>(QStringLiteral("DataGrid1"))))
             faults << QStringLiteral("DataGrid1 cuts ") + cut;
+    // Its caption boxes show the document's captions whole, as at the window font.
+    if (window->objectName() == QLatin1String("frmScreenOptions"))
+        for (QLineEdit* box : window->findChildren<QLineEdit*>(QRegularExpression(QStringLiteral("^Text1_"))))
+            if (const int needed = clipped_detail::lineEditTextWidth(box->font(), box->text());
+                box->isVisible() && needed > clipped_detail::lineEditRoom(box).width())
+                faults << QStringLiteral("%1 cuts \"%2\": it needs %3 px, has %4")
+                              .arg(box->objectName(), box->text())
+                              .arg(needed)
+                              .arg(clipped_detail::lineEditRoom(box).width());
     if (picker || window->objectName() == QLatin1String("frmScreenOptions"))
         for (QWidget* w : window->findChildren<QWidget*>())
             if (w->isVisible() && (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QTableView*>(w))

@@ -10,6 +10,7 @@
 #include "core/ui/commondlg.h"
 #include "core/ui/mainwindowinterface.h"
 #include "core/ui/startup.h"
+#include "core/ui/wholetexts.h"
 #include "core/ui/windowplacement.h"
 
 #include <QApplication>
@@ -122,6 +123,8 @@ void frmScreenOptions::buildControls()
         caption->setObjectName(QStringLiteral("Text1_%1").arg(i));
         caption->setValidator(noComma);
         caption->setEnabled(false);
+        // At a larger font a caption box holds the captions it holds at the window font.
+        SetShowsCodes(caption);
         Check1[size_t(i)] = box;
         Text1[size_t(i)] = caption;
         connect(box, &QCheckBox::toggled, this, [this, i](bool on) { Check1_Click(i, on); });
