@@ -6,8 +6,9 @@
 // label stays beside its box without its text touching it; so in the item window of every item
 // type, whose frames the type places. Tab goes through every window in the order it is read.
 // On a 1440x900 screen (desktopscreen.cpp) the document windows open with eight lines in view,
-// a group's components show four, the pickers and Screen Options take the chosen font, and a
-// picker does not cut a name or a description while it has room to spare.
+// also where the size of the last one was stored at a smaller font; a group's components show
+// four, the pickers and Screen Options take the chosen font, and a picker does not cut a name or
+// a description while it has room to spare.
 #include "programsession.h"
 #include "support/accesskeys.h"
 #include "support/clippedtexts.h"

@@ -19,8 +19,6 @@ bool UseOffscreenScreen(QSize size)
     return true;
 }
 
-QSize OffscreenScreenSize() { return asked(); }
-
 QByteArray OffscreenPlatform(const QString& folder)
 {
     if (!asked().isValid())

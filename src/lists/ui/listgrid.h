@@ -11,10 +11,9 @@
 // (core/ui/gridlayout.h), which take this grid as they take any QTableView.
 #include "lists/columnrules.h"
 
-#include "core/ui/columnroom.h"
-
 #include "core/data/recordset.h"
 #include "core/data/recordsetmodel.h"
+#include "core/ui/columnroom.h"
 
 #include <QBasicTimer>
 #include <QList>
@@ -66,7 +65,8 @@ public:
     void setRowHeight(int pixels);
 
     // When asked, the room right of the last column goes to the columns that cut a text of the
-    // rows in view, first first (ColumnRoom: the room lent is not kept in the grid layout file).
+    // rows in view, column first before the others (ColumnRoom: the room lent is not kept in the
+    // grid layout file).
     void setColumnsTakeRoom(int first);
 
 signals:
