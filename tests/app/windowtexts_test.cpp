@@ -430,6 +430,30 @@ protected:
             }
         }
 
+        // A click on a heading reads the rows again, sorted: the picker keeps the size it
+        // opened with at this font, and its texts whole.
+        const auto sortedKeepsItsSize = [&](QWidget* window) {
+            auto* grid = window->findChild<QTableView*>(QStringLiteral("DataGrid1"));
+            ASSERT_NE(grid, nullptr);
+            const QHeaderView* header = grid->horizontalHeader();
+            const int column = header->logicalIndexAt(header->sectionViewportPosition(header->logicalIndex(0)) + 1);
+            const QSize opened = window->size();
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                                     header->height() / 2));
+            settle();
+            const QString where = window->objectName() + QStringLiteral(" sorted");
+            if (window->size() != opened)
+                cramped << where + QStringLiteral(": it went from %1x%2 to %3x%4")
+                                       .arg(opened.width())
+                                       .arg(opened.height())
+                                       .arg(window->width())
+                                       .arg(window->height());
+            for (const ClippedText& c : ClippedTexts(window))
+                clipped << Describe(where, c);
+            for (const QString& fault : LayoutFaults(window))
+                misplaced << where + QStringLiteral(": ") + fault;
+        };
         for (const char* kind : {"Customer", "Vendor", "Product"}) {
             CustomerListN picker;
             picker.regim = QString::fromLatin1(kind);
@@ -438,7 +462,7 @@ protected:
             // As a document's line opens it: the location named beside the categories.
             if (picker.regim == QLatin1String("Product"))
                 picker.pbLocation = 1;
-            auditOpened(QStringLiteral("picker of %1").arg(kind), [&] { picker.Show(); });
+            auditOpened(QStringLiteral("picker of %1").arg(kind), [&] { picker.Show(); }, sortedKeepsItsSize);
         }
         {
             InvoiceList picker;
@@ -447,7 +471,7 @@ protected:
             picker.pbSelect = true;
             picker.setTop(1000);
             picker.setLeft(1000);
-            auditOpened(QStringLiteral("document picker"), [&] { picker.Show(); });
+            auditOpened(QStringLiteral("document picker"), [&] { picker.Show(); }, sortedKeepsItsSize);
         }
         auditOpened(QStringLiteral("security"), [&] {
             Security s;

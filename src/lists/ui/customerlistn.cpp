@@ -105,7 +105,7 @@ void CustomerListN::Form_Load()
             move(SettingPixels(listName_ + "Left", PixelsToTwips(left) + 1500),
                  SettingPixels(listName_ + "Top", PixelsToTwips(top) + 1000));
         }
-        resize(SettingPixels(listName_ + "nWidth", 7500), SettingPixels(listName_ + "nHeight", 4500));
+        takeKeptSize(7500, 4500);
 
         if (!filter.pbFilterIni)
             filterClause_ = filter.RunUnseen(filterSection(), filterColumns());

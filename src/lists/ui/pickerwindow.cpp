@@ -126,6 +126,12 @@ int PickerWindow::SettingPixels(const QString& key, double defaultTwips)
     return px(v ? *v : defaultTwips);
 }
 
+void PickerWindow::takeKeptSize(double defaultWidthTwips, double defaultHeightTwips)
+{
+    if (!isVisible())
+        resize(SettingPixels(listName_ + "nWidth", defaultWidthTwips), SettingPixels(listName_ + "nHeight", defaultHeightTwips));
+}
+
 void PickerWindow::showSortOrder(bool descending)
 {
     QAction* a = menuItem("mnuSorting");
