@@ -14,6 +14,7 @@
 #include "database/pgrights.h"
 #include "database/schemacatalog.h"
 #include "database/ui/dbselect.h"
+#include "support/archivefiles.h"
 #include "support/recordingpresenter.h"
 #include "support/testdb.h"
 #include "support/whenmodal.h"
@@ -44,12 +45,6 @@ bool runInPsql(const QString& lines, const PgServerLogin& login, QString* error)
     for (const QString& line : lines.split(QLatin1Char('\n')))
         args << QStringLiteral("-c") << line;
     return RunPgTool(clients.first(), QStringLiteral("psql"), args, login, PgMaintenanceDatabase, error);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
 }
 
 // The desks, in the order of ShopState's columns: the login each starts with, and the CREATE
@@ -345,7 +340,7 @@ TEST_P(ShopDesks, EveryDeskOpensTheShopOrIsToldWhatLetsItIn)
                 EXPECT_EQ(w->focusWidget(), box) << "the cursor stands where the person types what changed";
             return text;
         };
-        const QByteArray settings = readFile(MainIniPath());
+        const QByteArray settings = FileBytesOrNone(MainIniPath());
         qsizetype step = 0;
         if (meets != QLatin1String("o") && meets != QLatin1String("-")) {
             WhenModalIs<frmLoginSQL>([&](frmLoginSQL* w) {
@@ -356,7 +351,7 @@ TEST_P(ShopDesks, EveryDeskOpensTheShopOrIsToldWhatLetsItIn)
             EXPECT_FALSE(plainStart());
             offerAwaited = false;
             EXPECT_EQ(TestPresenter().prompts(), QStringList());
-            EXPECT_EQ(readFile(MainIniPath()), settings) << "Cancel keeps the settings";
+            EXPECT_EQ(FileBytesOrNone(MainIniPath()), settings) << "Cancel keeps the settings";
             if (meets[0] == 'l') {
                 QString error;
                 EXPECT_TRUE(runInPsql(l.fill(QStringLiteral("CREATE ROLE {desk} LOGIN PASSWORD {password} ")
