@@ -157,16 +157,17 @@ public:
 
 // Tells why the server database cannot be used with the stored login, then offers the login
 // window filled with that login; what is typed there is stored only once it opens the database,
-// and the connect then runs again with it.
+// and the connect then runs again with it. why is the server's refusal (Opened: the login was let
+// in but lacks rights).
 Failure tellAndOfferLogin(BusyPointer& busy, const QString& text, const ServerLoginOfferFn& offer,
-                          const PgServerLogin& login, const QString& database)
+                          const PgServerLogin& login, const QString& database, PgOpenResult why)
 {
     busy.restore();
     bool taken = false;
     {
         const ArrowPointer arrow;
         MsgBox(text, Vb::OKOnly | Vb::Exclamation, AppTitle);
-        taken = offer && offer(login, database);
+        taken = offer && offer(login, database, why);
     }
     if (!taken)
         return Failure::Told;
@@ -186,7 +187,7 @@ Failure tellServerRefusal(BusyPointer& busy)
     return tellAndOfferLogin(busy,
                              PgOpenFailureText(why, login, database, PgOpenFailureWords(*DbConnection))
                                  + QStringLiteral("\n\n") + refusalAdvice(why, bool(offer)),
-                             offer, login, database);
+                             offer, login, database, why);
 }
 
 Failure connectCompany(BusyPointer& busy)
@@ -229,7 +230,7 @@ Failure connectCompany(BusyPointer& busy)
                 offer ? QStringLiteral("Then press OK in the login window that follows, or start the program again.")
                       : QStringLiteral("Then start the program again."));
             DbConnection->close();
-            return tellAndOfferLogin(busy, text, offer, login, database);
+            return tellAndOfferLogin(busy, text, offer, login, database, PgOpenResult::Opened);
         }
     }
     // A reopening for another wanted string runs neither the version check nor the formats.

@@ -21,12 +21,15 @@ using CaptionFn = std::function<void(const QString& caption)>;
 // login passed: the main window shows what the login state allows on it. None installed: nothing.
 using DatabaseOpenedFn = std::function<void()>;
 
-// Offers the SQL login window for a server database whose login may not use its tables, once
-// that was told: filled with the login (its password too) and database the connect used. True
-// when a login was taken and stored, DbConnectionString prepared for it; false on Cancel, the
-// settings as they were. None installed: nothing is offered.
+// Offers the SQL login window for a server database that refused the stored login (why: the
+// server's refusal) or whose login may not use its tables (why: Opened), once that was told:
+// filled with the login (its password too) and database the connect used, the cursor in the
+// box to correct. True when a login was taken and stored, DbConnectionString prepared for it;
+// false on Cancel, the settings as they were. None installed: nothing is offered.
 struct PgServerLogin;
-using ServerLoginOfferFn = std::function<bool(const PgServerLogin& login, const QString& database)>;
+enum class PgOpenResult;
+using ServerLoginOfferFn =
+    std::function<bool(const PgServerLogin& login, const QString& database, PgOpenResult why)>;
 
 void SetVersionCheck(VersionCheckFn fn);
 void SetServerLoginOffer(ServerLoginOfferFn fn);

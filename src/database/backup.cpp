@@ -718,7 +718,7 @@ bool restoreServer(Connection& admin, const QString& archivePath, const PgServer
     // The restored database and all in it stay the owner's: a login that is the owner's member
     // acts as the owner; one that is not is refused, as the owner's desks would lose the database.
     PgRestoreRoles roles;
-    if (!ReadPgRestoreRoles(admin, name, &roles))
+    if (!ReadPgRestoreRoles(admin, login, name, &roles))
         return failed(error, firstError(admin));
     if (const QString refused = PgRestoreRefusal(admin, roles, name, login.address()); !refused.isEmpty())
         return failed(error, refused);

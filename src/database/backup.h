@@ -102,7 +102,8 @@ QString ServerDatabaseInUse(Connection& admin, const QString& name);
 // naming logins this server lacks restores too. The work database and all in it belong to
 // name's owner: a login that is the owner's member (or a superuser) acts as the owner
 // (PgRestoreRoles, database/pgrights.h); one that is not, or whose restore no role may create,
-// is refused before anything is made (PgRestoreRefusal). The work database must then hold what
+// is refused before anything is made (PgRestoreRefusal), and so is every restore of a database
+// whose tables belong to another login than the database. The work database must then hold what
 // the program uses, as a file's restore checks it; then one transaction renames the old database
 // aside and the work database to the name, and the old one is dropped. Whenever it is
 // interrupted, the name holds the old database or the restored one. On failure the work

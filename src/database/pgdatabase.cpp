@@ -232,16 +232,26 @@ QString PgAllowCreateDatabasesStatement(Connection& db, const QString& login)
 bool ReadPgMissingRights(Connection& db, PgMissingRights* missing)
 {
     // The relations the program's unquoted names reach (those of the login's search path), each
-    // with whether it has the rights on it, and its sequences it lacks rights on.
+    // with whether it has the rights on it and whether its owner has them, its sequences it lacks
+    // rights on, with their owners and whether those have them, and for a view whether its owner
+    // may read what it shows (the server reads it with the owner's rights, whoever asks).
     std::unique_ptr<Recordset> rs = db.query(QStringLiteral(
         "select c.relname, pg_get_userbyid(c.relowner), has_table_privilege(c.oid, 'SELECT'), "
         "c.relkind = 'v' or (has_table_privilege(c.oid, 'INSERT') and has_table_privilege(c.oid, 'UPDATE') and "
         "has_table_privilege(c.oid, 'DELETE')), "
-        "(select string_agg(s.relname || chr(9) || pg_get_userbyid(s.relowner), chr(10)) from pg_depend d "
+        "(select string_agg(s.relname || chr(9) || pg_get_userbyid(s.relowner) || chr(9) || "
+        "(has_sequence_privilege(s.relowner, s.oid, 'USAGE') and has_sequence_privilege(s.relowner, s.oid, "
+        "'UPDATE'))::text, chr(10)) from pg_depend d "
         "join pg_class s on s.oid = d.objid where d.classid = 'pg_class'::regclass and d.refclassid = "
         "'pg_class'::regclass and d.refobjid = c.oid and d.deptype in ('a', 'i') and s.relkind = 'S' and not "
         "(has_sequence_privilege(s.oid, 'USAGE') and has_sequence_privilege(s.oid, 'UPDATE'))), "
-        "(select rolsuper from pg_roles r where r.oid = c.relowner), (select n.nspname from pg_namespace n where n.oid = c.relnamespace) "
+        "(select rolsuper from pg_roles r where r.oid = c.relowner), (select n.nspname from pg_namespace n where n.oid = c.relnamespace), "
+        "has_table_privilege(c.relowner, c.oid, 'SELECT') and (c.relkind = 'v' or (has_table_privilege(c.relowner, "
+        "c.oid, 'INSERT') and has_table_privilege(c.relowner, c.oid, 'UPDATE') and "
+        "has_table_privilege(c.relowner, c.oid, 'DELETE'))), "
+        "exists (select 1 from pg_rewrite w join pg_depend d on d.classid = 'pg_rewrite'::regclass and d.objid = "
+        "w.oid and d.refclassid = 'pg_class'::regclass join pg_class t on t.oid = d.refobjid where w.ev_class = c.oid "
+        "and t.oid <> c.oid and not has_table_privilege(c.relowner, t.oid, 'SELECT')) "
         "from pg_class c where c.relkind in ('r', 'p', 'v') and pg_table_is_visible(c.oid)"));
     if (!rs)
         return false;
@@ -249,9 +259,11 @@ bool ReadPgMissingRights(Connection& db, PgMissingRights* missing)
         QString owner;
         bool relation = false;
         bool readable = false;
-        QStringList sequences; // name, a tab, owner
+        QStringList sequences; // name, owner and whether the owner has the rights, tab-separated
         bool superuserOwner = false;
         QString schema;
+        bool ownerHasRights = true;
+        bool ownerMayNotRead = false; // a view
     };
     QHash<QString, Lacking> found;
     for (; !rs->eof(); rs->moveNext()) {
@@ -259,13 +271,17 @@ bool ReadPgMissingRights(Connection& db, PgMissingRights* missing)
         found.insert(rs->value(0).toString(),
                      {rs->value(1).toString(), !(readable && rs->value(3).toBool()), readable,
                       rs->value(4).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts), rs->value(5).toBool(),
-                      rs->value(6).toString()});
+                      rs->value(6).toString(), rs->value(7).toBool(), rs->value(8).toBool()});
     }
     PgMissingRights out;
-    const auto note = [&](const QString& what, const QString& name, const QString& owner) {
+    // A view the login may read but whose owner may not read what it shows is its owner's to mend.
+    const auto note = [&](const QString& what, const QString& name, const QString& owner, bool ownerHasRights,
+                          bool loginLacks = true) {
         out.relations << what + QLatin1Char(' ') + name;
-        if (!out.owners.contains(owner))
+        if (loginLacks && !out.owners.contains(owner))
             out.owners << owner;
+        if (!ownerHasRights && !out.ownersWithoutRights.contains(owner))
+            out.ownersWithoutRights << owner;
     };
     const auto check = [&](const QString& what, const QString& name) {
         const auto it = found.constFind(name.toLower());
@@ -276,25 +292,38 @@ bool ReadPgMissingRights(Connection& db, PgMissingRights* missing)
         if ((it->relation || !it->sequences.isEmpty()) && it->superuserOwner)
             out.superuserOwner = true;
         if (it->relation) {
-            note(what, it.key(), it->owner);
+            note(what, it.key(), it->owner, it->ownerHasRights && !it->ownerMayNotRead);
             if (it->readable)
                 out.readOnly << out.relations.last();
+        } else if (it->ownerMayNotRead) {
+            note(what, it.key(), it->owner, false, false);
+            out.unreadableViews << out.relations.last();
         }
         for (const QString& sequence : it->sequences)
             note(QStringLiteral("sequence"), sequence.section(QLatin1Char('\t'), 0, 0),
-                 sequence.section(QLatin1Char('\t'), 1));
+                 sequence.section(QLatin1Char('\t'), 1, 1), sequence.section(QLatin1Char('\t'), 2) == QLatin1String("true"));
     };
     for (const CatalogTable& table : CatalogTables())
         check(QStringLiteral("table"), table.name);
     for (const QString& view : ViewCreationOrder())
         check(QStringLiteral("view"), view);
+    // How the login stands to each owner: whether a membership could give it their rights.
     for (const QString& owner : std::as_const(out.owners)) {
-        const QVariant member = db.scalar(QStringLiteral("select pg_has_role(?, current_user, 'MEMBER')"), {owner});
-        if (!member.isValid())
+        std::unique_ptr<Recordset> how = db.query(
+            QStringLiteral("select pg_has_role(?, current_user, 'MEMBER'), pg_has_role(current_user, ?, 'USAGE')"),
+            {owner, owner});
+        if (!how || how->eof())
             return false;
-        if (member.toBool())
+        if (how->value(0).toBool())
             out.ownersInLogin << owner;
+        if (how->value(1).toBool())
+            out.ownersInherited << owner;
     }
+    const QVariant inherits =
+        db.scalar(QStringLiteral("select rolinherit from pg_roles where rolname = current_user"));
+    if (!inherits.isValid())
+        return false;
+    out.loginInherits = inherits.toBool();
     *missing = out;
     return true;
 }
@@ -367,8 +396,12 @@ bool SetPgDatabaseComment(Connection& admin, const QString& name, const QString&
 
 int PgOtherSessions(Connection& admin, const QString& name)
 {
+    // The server hides the kind of a session of a role the login is no member of, but not its
+    // database and login: a session with a login is a client's (a background worker running
+    // another client's query counts while it runs; the server's own processes have no login).
     const QVariant count = admin.scalar(QStringLiteral("select count(*) from pg_stat_activity where datname = ? and "
-                                                       "backend_type = 'client backend' and pid <> pg_backend_pid()"),
+                                                       "pid <> pg_backend_pid() and coalesce(backend_type = 'client "
+                                                       "backend', usesysid is not null)"),
                                         {name});
     return count.isValid() ? count.toInt() : -1;
 }

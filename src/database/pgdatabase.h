@@ -109,19 +109,35 @@ QString PgAllowCreateDatabasesStatement(Connection& db, const QString& login);
 // What the login db is open on lacks to read and write the program's tables (SELECT, INSERT,
 // UPDATE, DELETE), to read its views (SELECT) and to draw and set its tables' key numbers
 // (USAGE and UPDATE on their sequences), as "table company", "view stock" or "sequence
-// customer_customerkey_seq", in the catalogue's order; readOnly, those of them it may read but
-// not write; owners, the roles that own them (whose members have their rights); ownersInLogin,
-// those of the owners that are members of the login already, which no GRANT can make the login
-// a member of in turn. Relations the database lacks are not named: MissingProgramTables.
-// schemas, those the program's relations lie in; superuserOwner, whether a relation lacked is a
-// superuser's, whose membership would make the login one too.
+// customer_customerkey_seq", in the catalogue's order. Relations the database lacks are not
+// named: MissingProgramTables.
+//   readOnly: those of them it may read but not write.
+//   unreadableViews: views it may read whose owner may not read what they show (the server
+//     reads a view with its owner's rights, whoever asks): no right of the login's mends them.
+//   owners: the roles that own what the login lacks (unreadableViews aside), whose members have
+//     their rights.
+//   ownersInLogin: the owners that are members of the login already, which no GRANT can make
+//     the login a member of in turn.
+//   ownersInherited: the owners whose rights the login has already (a member of them, directly
+//     or through other roles, that inherits): no membership gives it more.
+//   ownersWithoutRights: the owners that lack themselves what the login lacks of theirs (a
+//     REVOKE from the owner; their members lack it with them), or whose views read what they
+//     may not.
+//   loginInherits: whether the login takes on the rights of its roles at all (not NOINHERIT).
+//   schemas: those the program's relations lie in.
+//   superuserOwner: whether a relation lacked is a superuser's, whose membership would make the
+//     login one too.
 struct PgMissingRights {
     QStringList relations;
     QStringList readOnly;
+    QStringList unreadableViews;
     QStringList owners;
     QStringList ownersInLogin;
+    QStringList ownersInherited;
+    QStringList ownersWithoutRights;
     QStringList schemas;
     bool superuserOwner = false;
+    bool loginInherits = true;
 };
 // False when the query fails, with the errors on db.
 bool ReadPgMissingRights(Connection& db, PgMissingRights* missing);
@@ -149,7 +165,8 @@ bool PgDatabaseExists(Connection& admin, const QString& name, bool* exists);
 // a transaction too.
 bool SetPgDatabaseComment(Connection& admin, const QString& name, const QString& comment);
 // How many sessions of clients other than admin's own are connected to the database (a user's
-// program on another desk, psql); -1 when the server cannot tell, with the errors on admin.
+// program on another desk, psql), whoever's login they are; -1 when the server cannot tell, with
+// the errors on admin.
 int PgOtherSessions(Connection& admin, const QString& name);
 // CREATE DATABASE with PgProgramDatabaseSettings, for owner when one is given (the login's
 // own otherwise). Outside any transaction.

@@ -15,11 +15,43 @@ QString namesText(const QStringList& names)
     return quoted.join(QStringLiteral(", "));
 }
 
-// The owners a GRANT can make the login a member of, and those already its members.
-void splitOwners(const PgMissingRights& lacking, QStringList* grantable, QStringList* given)
+// What the lines for a login do, owner by owner: the owners a GRANT can make the login a member
+// of, those already its members (whose objects are given to it instead), and those that lost
+// their own rights on what they own, to be given them back.
+struct Mending {
+    QStringList grantable;
+    QStringList given;
+    QStringList withoutRights;
+    // The rights go to the login itself: where the owner is a superuser (its membership would
+    // make the login one), the login owns what it lacks, or it takes on no role's rights.
+    bool rightsToLogin = false;
+};
+
+Mending mendingFor(const PgMissingRights& lacking, const QString& login)
 {
-    for (const QString& owner : lacking.owners)
-        (lacking.ownersInLogin.contains(owner) ? *given : *grantable) << owner;
+    Mending m;
+    m.withoutRights = lacking.ownersWithoutRights;
+    m.withoutRights.removeAll(login); // the login's own line gives them
+    m.rightsToLogin = lacking.superuserOwner || lacking.owners.contains(login)
+                      || (!lacking.loginInherits && !lacking.owners.isEmpty());
+    if (m.rightsToLogin)
+        return m;
+    for (const QString& owner : lacking.owners) {
+        if (lacking.ownersInLogin.contains(owner))
+            m.given << owner;
+        else if (!lacking.ownersInherited.contains(owner))
+            m.grantable << owner; // a membership it lacks, or has only through a role that does not pass it on
+    }
+    return m;
+}
+
+// "giving "stock" back the rights on what it owns, which were taken from it"
+QString givingBackText(const QStringList& owners)
+{
+    return (owners.size() == 1 ? QStringLiteral("giving %1 back the rights on what it owns, which were taken from it")
+                               : QStringLiteral("giving %1 back the rights on what they own, which were taken from "
+                                                "them"))
+        .arg(namesText(owners));
 }
 
 // psql's line that connects to the database, for lines that act in it.
@@ -32,7 +64,7 @@ QString lackingText(const PgMissingRights& lacking)
 {
     QStringList unusable;
     for (const QString& relation : lacking.relations)
-        if (!lacking.readOnly.contains(relation))
+        if (!lacking.readOnly.contains(relation) && !lacking.unreadableViews.contains(relation))
             unusable << relation;
     QStringList parts;
     if (!lacking.readOnly.isEmpty())
@@ -40,6 +72,10 @@ QString lackingText(const PgMissingRights& lacking)
     if (!unusable.isEmpty())
         parts << (parts.isEmpty() ? QStringLiteral("it has no rights on ") : QStringLiteral("and has no rights on "))
                      + MissingProgramTablesText(unusable);
+    if (!lacking.unreadableViews.isEmpty())
+        parts << (parts.isEmpty() ? QString() : QStringLiteral("and "))
+                     + QStringLiteral("what it reads through %1 cannot be read, as their owner lacks the rights on it")
+                           .arg(MissingProgramTablesText(lacking.unreadableViews));
     return parts.join(QStringLiteral(", "));
 }
 
@@ -63,26 +99,45 @@ QString createDatabasesText(Connection& c, const PgRestoreRoles& roles, const QS
              PgAllowCreateDatabasesStatement(c, role));
 }
 
+// The owners of the program's tables in the database db is open on, those its unquoted names
+// reach.
+bool readTablesOwners(Connection& db, QStringList* owners)
+{
+    QStringList names;
+    for (const CatalogTable& table : CatalogTables())
+        names << table.name.toLower();
+    std::unique_ptr<Recordset> rs = db.query(
+        QStringLiteral("select distinct pg_get_userbyid(c.relowner) from pg_class c where c.relkind in ('r', 'p') and "
+                       "pg_table_is_visible(c.oid) and c.relname = any(string_to_array(?, ',')) order by 1"),
+        {names.join(QLatin1Char(','))});
+    if (!rs)
+        return false;
+    owners->clear();
+    for (; !rs->eof(); rs->moveNext())
+        *owners << rs->value(0).toString();
+    return true;
+}
+
 } // namespace
 
 QString PgMendRightsLines(Connection& db, const PgMissingRights& lacking, const QString& login, const QString& database)
 {
-    // A superuser's membership would let the login act as a superuser, and a login that owns the
-    // tables and was refused its rights on them (a REVOKE) is their owner already: rights on the
-    // tables.
-    if (lacking.superuserOwner || lacking.owners.contains(login))
-        return connectLine(db, database) + QLatin1Char('\n')
-               + PgGrantTableRightsStatement(db, lacking.schemas, login);
-    QStringList grantable, given;
-    splitOwners(lacking, &grantable, &given);
+    const Mending m = mendingFor(lacking, login);
     QStringList lines;
-    if (!given.isEmpty())
+    if (m.rightsToLogin || !m.given.isEmpty() || !m.withoutRights.isEmpty())
         lines << connectLine(db, database);
-    if (!grantable.isEmpty())
-        lines << PgGrantMembershipStatement(db, grantable, login);
-    if (!given.isEmpty()) {
+    // Rights given to the login itself let it in whoever owns the tables and whatever rights
+    // their owners lost; views still read with their owners' rights.
+    if (m.rightsToLogin)
+        lines << PgGrantTableRightsStatement(db, lacking.schemas, login);
+    if (!m.grantable.isEmpty())
+        lines << PgGrantMembershipStatement(db, m.grantable, login);
+    // Before their objects change owner: the login takes on the rights the owner has then.
+    for (const QString& owner : m.withoutRights)
+        lines << PgGrantTableRightsStatement(db, lacking.schemas, owner);
+    if (!m.given.isEmpty()) {
         QStringList quoted;
-        for (const QString& owner : given)
+        for (const QString& owner : m.given)
             quoted << PgServerQuoted(db, owner);
         lines << QStringLiteral("REASSIGN OWNED BY %1 TO %2;").arg(quoted.join(QStringLiteral(", ")),
                                                                   PgServerQuoted(db, login));
@@ -94,34 +149,65 @@ QString PgMissingRightsMessage(Connection& db, const PgServerLogin& login, const
                                const PgMissingRights& lacking, const QString& then)
 {
     const QString lines = PgMendRightsLines(db, lacking, login.user, database);
+    const Mending m = mendingFor(lacking, login.user);
+    const QString orOwners = QStringLiteral(" Or give the login that owns the tables.");
+    // Where the login's own rights come first, the views still need their owners' back.
+    const QString views = m.withoutRights.isEmpty()
+        ? QString()
+        : QStringLiteral(" The lines also mend the views by %1.").arg(givingBackText(m.withoutRights));
     QString how;
     if (lacking.superuserOwner) {
         how = QStringLiteral("by giving it the rights on them, in psql:\n\n%1\n\n%2 Run the lines again after the "
-                             "program's upgrades and restores. Or give the login that owns the tables.")
-                  .arg(lines, then);
+                             "program's upgrades and restores.")
+                  .arg(lines, then)
+              + views + orOwners;
     } else if (lacking.owners.contains(login.user)) {
         how = QStringLiteral("by giving it back the rights on them, which were taken from it though it owns them, in "
                              "psql:\n\n%1\n\n%2")
-                  .arg(lines, then);
+                  .arg(lines, then)
+              + views;
+    } else if (m.rightsToLogin) {
+        // NOINHERIT: a membership of the owner would give it nothing.
+        how = QStringLiteral("by giving it the rights on them, in psql:\n\n%1\n\n%2 The user takes on no rights of the "
+                             "roles it is a member of (it is NOINHERIT), so no membership lets it in. Run the lines "
+                             "again after the program's upgrades and restores.")
+                  .arg(lines, then)
+              + views + orOwners;
+    } else if (!m.withoutRights.isEmpty()) {
+        // The owner's own rights were taken: its membership alone would change nothing.
+        QStringList doing;
+        if (!m.grantable.isEmpty())
+            doing << QStringLiteral("making it a member of %1").arg(namesText(m.grantable));
+        doing << givingBackText(m.withoutRights);
+        if (!m.given.isEmpty())
+            doing << QStringLiteral("giving it what %1 owns").arg(namesText(m.given));
+        QString after;
+        if (!m.grantable.isEmpty())
+            after += QStringLiteral(" The membership lasts through the program's upgrades and restores.");
+        if (!m.given.isEmpty())
+            after += QStringLiteral(" %1 is a member of the user already and keeps its way in through the user; "
+                                    "REASSIGN OWNED gives the user also the databases %1 owns.")
+                         .arg(namesText(m.given));
+        const QString last = doing.takeLast();
+        // The owner's own login would lack the same: no other login to offer.
+        how = QStringLiteral("by %1, in psql:\n\n%2\n\n%3%4")
+                  .arg(doing.isEmpty() ? last : doing.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last,
+                       lines, then, after);
+    } else if (m.given.isEmpty()) {
+        how = QStringLiteral("by making it a member of their owner, in psql:\n\n%1\n\n%2 The membership lasts "
+                             "through the program's upgrades and restores.")
+                  .arg(lines, then)
+              + orOwners;
     } else {
-        QStringList grantable, given;
-        splitOwners(lacking, &grantable, &given);
-        if (given.isEmpty()) {
-            how = QStringLiteral("by making it a member of their owner, in psql:\n\n%1\n\n%2 The membership lasts "
-                                 "through the program's upgrades and restores. Or give the login that owns the "
-                                 "tables.")
-                      .arg(lines, then);
-        } else {
-            // The owner is the login's member: the login cannot become the owner's in turn.
-            const QString owners = namesText(given);
-            how = QStringLiteral("by %1giving it what %2 owns, in psql:\n\n%3\n\n%4 %2 is a member of the user "
-                                 "already (so the user cannot be made a member of it) and keeps its way in through the "
-                                 "user; REASSIGN OWNED gives the user also the databases %2 owns. Or give the login "
-                                 "that owns the tables.")
-                      .arg(grantable.isEmpty() ? QString()
-                                               : QStringLiteral("making it a member of %1 and ").arg(namesText(grantable)),
-                           owners, lines, then);
-        }
+        // The owner is the login's member: the login cannot become the owner's in turn.
+        const QString owners = namesText(m.given);
+        how = QStringLiteral("by %1giving it what %2 owns, in psql:\n\n%3\n\n%4 %2 is a member of the user "
+                             "already (so the user cannot be made a member of it) and keeps its way in through the "
+                             "user; REASSIGN OWNED gives the user also the databases %2 owns.")
+                  .arg(m.grantable.isEmpty() ? QString()
+                                             : QStringLiteral("making it a member of %1 and ").arg(namesText(m.grantable)),
+                       owners, lines, then)
+              + orOwners;
     }
     return QStringLiteral("The user \"%1\" may not read and write the tables of the database \"%2\" on the server "
                           "%3: %4. The settings were left as they were.\n\nAsk the server's administrator to let the "
@@ -133,7 +219,7 @@ QString PgRestoreRoles::createAs() const { return !isOwner() && member && ownerM
 
 QString PgRestoreRoles::restoreAs() const { return isOwner() ? QString() : owner; }
 
-bool ReadPgRestoreRoles(Connection& c, const QString& database, PgRestoreRoles* roles)
+bool ReadPgRestoreRoles(Connection& c, const PgServerLogin& login, const QString& database, PgRestoreRoles* roles)
 {
     // The session's login, whatever role it acts as at the moment.
     std::unique_ptr<Recordset> rs = c.query(QStringLiteral(
@@ -156,12 +242,50 @@ bool ReadPgRestoreRoles(Connection& c, const QString& database, PgRestoreRoles* 
     out.ownerIsSuperuser = rs->value(6).toBool();
     // The server counts a superuser a member of every role; a GRANT is refused only for a real one.
     out.ownerInLogin = !out.ownerIsSuperuser && rs->value(7).toBool();
+    rs.reset();
+    // The tables' owners are seen only in the database itself.
+    bool exists = false;
+    if (!PgDatabaseExists(c, database, &exists))
+        return false;
+    if (exists) {
+        const QVariant here = c.scalar(QStringLiteral("select current_database()"));
+        if (!here.isValid())
+            return false;
+        if (here.toString() == database) {
+            if (!readTablesOwners(c, &out.tablesOwners))
+                return false;
+        } else {
+            Connection db;
+            if (!db.open(PgConnectionString(login, database), 2) || !readTablesOwners(db, &out.tablesOwners)) {
+                for (const DbError& e : db.errors())
+                    c.addError(e.number, e.description);
+                return false;
+            }
+        }
+    }
     *roles = out;
     return true;
 }
 
 QString PgRestoreRefusal(Connection& c, const PgRestoreRoles& roles, const QString& database, const QString& address)
 {
+    // A restore gives the database and all in it to one login; the desks work through the
+    // tables' owner.
+    if (roles.tablesOwners.size() > 1)
+        return QStringLiteral("The tables of the database \"%1\" on the server %2 belong to several logins, %3: a "
+                              "restore makes the database and all in it one login's, and the desks that work through "
+                              "the others would lose them. The database \"%1\" was left as it is.\n\nAsk the server's "
+                              "administrator to give the tables to one login, the one the desks log in as or are "
+                              "members of; then restore again.")
+            .arg(database, address, namesText(roles.tablesOwners));
+    if (roles.tablesOwners.size() == 1 && roles.tablesOwners.first() != roles.owner)
+        return QStringLiteral("The database \"%1\" on the server %2 belongs to \"%3\", but its tables belong to "
+                              "\"%4\": a restore makes the database and all in it one login's, so either the database "
+                              "or its tables would change owner. The database \"%1\" was left as it is.\n\nAsk "
+                              "the server's administrator to give the database to the owner of its tables, in "
+                              "psql:\n\n%5\n\nThen restore again.")
+            .arg(database, address, roles.owner, roles.tablesOwners.first(),
+                 PgDatabaseOwnerStatement(c, database, roles.tablesOwners.first()));
     if (roles.isOwner()) {
         if (roles.loginMayCreate)
             return QString();

@@ -2,7 +2,8 @@
 // Logins and owners of a company database on the server: what a login lacks to work in it,
 // told with the administrator's lines that mend it, and as whom a restore acts so that the
 // restored database and all in it stay its owner's. Every line is one the server accepts as the
-// memberships stand: a GRANT that would make two roles members of each other is never offered.
+// memberships stand and changes what it is offered for: a GRANT that would make two roles members
+// of each other, or one of a membership the login holds, is never offered.
 #include "pgdatabase.h"
 
 #include <QString>
@@ -10,10 +11,13 @@
 class Connection;
 
 // The administrator's lines that let login work with what lacking names (ReadPgMissingRights on
-// db, open on database): rights on the tables where a superuser owns them; else membership of
-// their owners, and for an owner that is a member of the login already (a GRANT the other way
-// round is refused), what it owns given to the login (REASSIGN OWNED, run in the database; it
-// keeps its way in through the login). Lines run in the database begin with psql's "\c name".
+// db, open on database): rights on the tables where a superuser owns them, the login owns them
+// or takes on no rights of its roles (NOINHERIT); else membership of the owners whose rights it
+// lacks, and for an owner that is a member of the login already (a GRANT the other way round is
+// refused), what it owns given to the login (REASSIGN OWNED, run in the database; it keeps its
+// way in through the login); an owner that lost its own rights on what it owns gets them back,
+// as its members have no more than it has. Every line changes what the login lacks: a
+// membership it holds is never offered. Lines run in the database begin with psql's "\c name".
 QString PgMendRightsLines(Connection& db, const PgMissingRights& lacking, const QString& login,
                           const QString& database);
 
@@ -28,6 +32,7 @@ QString PgMissingRightsMessage(Connection& db, const PgServerLogin& login, const
 struct PgRestoreRoles {
     QString login;              // the session's login
     QString owner;              // the database's owner (the login, for a database that is not there)
+    QStringList tablesOwners;   // the owners of the program's tables in it (none where it has none)
     bool member = false;        // the login may act as the owner (SET ROLE): a member, directly or
                                 // through other roles, or a superuser
     bool inherits = false;      // and has the owner's rights without SET ROLE
@@ -45,11 +50,14 @@ struct PgRestoreRoles {
     // what they make is the owner's: the owner when the login is another, else empty.
     QString restoreAs() const;
 };
-// Of database, asked on any connection of the login to the server. False when the query
-// fails, with the errors on c.
-bool ReadPgRestoreRoles(Connection& c, const QString& database, PgRestoreRoles* roles);
-// Why the login may not restore database so that its owner keeps it (empty when it may): a
-// login that is not the owner's member would take the database from the owner's desks; no
-// role that would create the work database may create databases. Names the owner and gives the
-// line that mends it, or the login to restore with. address names the server.
+// Of database, asked on c, a connection of login's to the server; the tables' owners are read in
+// the database itself (on c when it is open on it, else on a connection of its own). False when
+// a query fails, with the errors on c.
+bool ReadPgRestoreRoles(Connection& c, const PgServerLogin& login, const QString& database, PgRestoreRoles* roles);
+// Why the login may not restore database so that its owner keeps it (empty when it may): the
+// tables belong to another login than the database (a restore gives both to one, and the desks
+// of the other would lose them); a login that is not the owner's member would take the database
+// from the owner's desks; no role that would create the work database may create databases.
+// Names the owners and gives the line that mends it, or the login to restore with. address
+// names the server.
 QString PgRestoreRefusal(Connection& c, const PgRestoreRoles& roles, const QString& database, const QString& address);

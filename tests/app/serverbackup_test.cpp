@@ -198,22 +198,36 @@ TEST_F(ServerBackupFromTheMenus, ARestoreOfAnotherProgramsArchiveOrWhileAnotherD
     EXPECT_EQ(session->db().scalar("select current_database()").toString(), name);
     EXPECT_EQ(session->rows("SELECT FullName FROM Customer WHERE CustomNomer = 'Kept'"), "Kept");
 
-    // The program open on another desk: told before the login window and the question, how
+    // The program open on another desk, then on two desks of another login (whose sessions the
+    // server shows this login only in part): told before the login window and the question, how
     // many, and what to do.
     const QString backup = session->dataFolder() + "/shop.zip";
     SetDatabaseSaveChooser([&](const QString&, const QString&, const QString&, const QString&) { return backup; });
     SetDatabaseFileChooser([&](const QString&, const QString&, const QString&, const QString&) { return backup; });
     chooseWithLogin("&Backup", "mnuFileSaveAs", "Backup Database");
     showItems();
-    Connection desk;
-    ASSERT_TRUE(desk.open(connectionString, 2));
-    TestPresenter().clear();
-    chooseWithoutLogin("mnuRestoreAccess");
-    EXPECT_EQ(TestPresenter().prompts(),
-              QStringList{"The database \"" + name + "\" is in use on 1 other desk or connection (the program open "
-                          "there, or another program), and the server replaces no database in use. Close it there "
-                          "first, then restore again."});
-    desk.close();
+    TestLogins logins;
+    QString shop;
+    const PgServerLogin own = PgLoginOfConnectionString(connectionString, &shop);
+    PgServerLogin clerk = own;
+    clerk.user = logins.make("sl_t_clerk_", "IN ROLE " + own.user);
+    const std::pair<QList<PgServerLogin>, QString> cases[] = {
+        {{own}, "1 other desk or connection"},
+        {{clerk, clerk}, "2 other desks or connections"},
+    };
+    for (const auto& [desks, others] : cases) {
+        std::vector<std::unique_ptr<Connection>> open;
+        for (const PgServerLogin& desk : desks) {
+            open.push_back(std::make_unique<Connection>());
+            ASSERT_TRUE(open.back()->open(PgConnectionString(desk, shop), 2)) << ErrorsText(*open.back()).toStdString();
+        }
+        TestPresenter().clear();
+        chooseWithoutLogin("mnuRestoreAccess");
+        EXPECT_EQ(TestPresenter().prompts(),
+                  QStringList{"The database \"" + name + "\" is in use on " + others + " (the program open there, or "
+                              "another program), and the server replaces no database in use. Close it there first, "
+                              "then restore again."});
+    }
 
     // A wrong password: refused naming the open database, nothing done.
     TestPresenter().clear();

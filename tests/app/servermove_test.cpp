@@ -871,11 +871,7 @@ TEST_F(MovingToPostgreSQL, APlainStartOfADeskWhoseRightsWereTakenTellsTheLineAnd
     const auto giveToMember = [&] {
         Connection administrator;
         ASSERT_TRUE(administrator.open(PgConnectionString({server, superuser, shop.password}, shop.database), 2));
-        ASSERT_TRUE(administrator.execute(
-            "DO $$ DECLARE r record; BEGIN FOR r IN SELECT c.relname FROM pg_class c WHERE c.relnamespace = "
-            "'public'::regnamespace AND c.relkind IN ('r', 'v') LOOP EXECUTE format('ALTER TABLE %I OWNER TO %I', "
-            "r.relname, '" + member + "'); END LOOP; END $$"))
-            << ErrorsText(administrator).toStdString();
+        ASSERT_TRUE(administrator.execute(GiveTablesStatement(member))) << ErrorsText(administrator).toStdString();
         ASSERT_TRUE(administrator.execute("ALTER DATABASE " + shop.database + " OWNER TO " + member));
     };
     const auto told = [&](const Login& l, const QString& lacks, const QString& how) {

@@ -744,15 +744,20 @@ TEST_F(ServerDatabase, ARestoreOverADatabaseInUseIsRefusedAndKeepsIt)
     QString error;
     ASSERT_TRUE(BackupServerDatabase(*admin, testLogin(), name, dir.filePath("b.zip"), dir.filePath("TMP"), &error))
         << error.toStdString();
-    // Someone else works in it, on one desk and then two: the restore says so at once, before any
-    // of its steps (the server would refuse only the swap at their end, after waiting for the
-    // others), and nothing is changed.
-    Connection user, another;
+    // Someone else works in it, on one desk, then also on two desks of another login, whose
+    // sessions the server shows the restoring login only in part: the restore says so at once,
+    // before any of its steps (the server would refuse only the swap at their end, after waiting
+    // for the others), and nothing is changed.
+    PgServerLogin clerk = testLogin();
+    clerk.user = logins.make("sl_t_clerk_", "IN ROLE " + testLogin().user);
+    Connection user, desks[2];
     ASSERT_TRUE(user.open(PgConnectionString(testLogin(), name), 2));
     const QString refusal = "The database \"" + name + "\" is in use on %1 (the program open there, or another "
                             "program), and the server replaces no database in use. Close it there first, then restore "
                             "again.\nThe previous database was kept.";
-    for (const char* others : {"1 other desk or connection", "2 other desks or connections"}) {
+    int opened = 0;
+    for (const char* others :
+         {"1 other desk or connection", "2 other desks or connections", "3 other desks or connections"}) {
         SCOPED_TRACE(others);
         int steps = 0;
         EXPECT_FALSE(RestoreServerDatabase(*admin, dir.filePath("b.zip"), testLogin(), name, dir.filePath("TMP"), &error,
@@ -762,10 +767,12 @@ TEST_F(ServerDatabase, ARestoreOverADatabaseInUseIsRefusedAndKeepsIt)
         EXPECT_EQ(RowTexts(user, "SELECT CompanyName FROM Company"), QStringList{"Kept"});
         EXPECT_EQ(leftoverDatabases(*admin, name), QStringList());
         EXPECT_EQ(filesIn(dir.filePath("TMP")), QStringList());
-        ASSERT_TRUE(another.open(PgConnectionString(testLogin(), name), 2));
+        if (opened < 2)
+            ASSERT_TRUE(desks[opened++].open(PgConnectionString(clerk, name), 2));
     }
     // A desk that connects while the restore runs: the swap's refusal is told alike.
-    another.close();
+    for (Connection& desk : desks)
+        desk.close();
     user.close();
     int connects = 0;
     Connection late;
@@ -1041,9 +1048,10 @@ TEST_F(ServerDatabase, ADumpThatNamesOtherLoginsRestoresWithoutTheirRights)
 
 // Whoever restores a database, it and all in it stay its owner's: a member of the owner (directly
 // or through a second role) and a superuser restore it as the owner, whether the owner or the
-// restoring login may create databases; a login with CREATEDB that is no member, and a member
-// where neither may create databases, are refused before anything is made, naming the owner and
-// the line, and the database is kept.
+// restoring login may create databases; a login with CREATEDB that is no member, a member where
+// neither may create databases, and a member given the database while its tables stayed the
+// owner's are refused before anything is made, naming the owners and the line, and the database
+// is kept; once the line is run as written, the restore goes.
 TEST_F(ServerDatabase, ARestoreKeepsTheDatabaseItsOwnersWhoeverRestoresIt)
 {
     const QString super = qEnvironmentVariable("STOCKLANE_PG_SUPER_USER");
@@ -1061,12 +1069,14 @@ TEST_F(ServerDatabase, ARestoreKeepsTheDatabaseItsOwnersWhoeverRestoresIt)
         By by;
         bool restorerMayCreate;
         QString refusal; // the start of the refusal; empty: restored
+        bool databaseToRestorer = false; // by the administrator, the tables left the owner's
     } cases[] = {
         {"a member, the owner may create databases", true, By::Member, false, {}},
         {"a member through a second role, only it may create databases", false, By::SecondRole, true, {}},
         {"a superuser, the owner may not create databases", false, By::Superuser, true, {}},
         {"a login that may create databases and is no member", true, By::Creator, true, "The database \""},
         {"a member, neither may create databases", false, By::Member, false, "The user \""},
+        {"a member given the database", true, By::Member, false, "The database \"", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1099,26 +1109,38 @@ TEST_F(ServerDatabase, ARestoreKeepsTheDatabaseItsOwnersWhoeverRestoresIt)
         case By::Superuser: restorer.user = super; break;
         case By::Creator: restorer.user = logins.make("sl_t_creator_", options); break;
         }
+        if (c.databaseToRestorer)
+            ASSERT_TRUE(administrator.execute("ALTER DATABASE " + name + " OWNER TO " + restorer.user));
         Connection restorersAdmin;
         ASSERT_TRUE(restorersAdmin.open(PgConnectionString(restorer, PgMaintenanceDatabase), 2));
         QString error;
-        const bool restored = RestoreServerDatabase(restorersAdmin, dir.filePath("owned.zip"), restorer, name,
-                                                    dir.filePath("TMP"), &error);
+        bool restored = RestoreServerDatabase(restorersAdmin, dir.filePath("owned.zip"), restorer, name,
+                                              dir.filePath("TMP"), &error);
         EXPECT_EQ(restored, c.refusal.isEmpty()) << error.toStdString();
         EXPECT_EQ(leftoverDatabases(administrator, name), QStringList());
+        const QString line = error.section("in psql:\n\n", 1).section('\n', 0, 0);
+        if (c.databaseToRestorer) {
+            EXPECT_TRUE(error.contains("belongs to \"" + restorer.user + "\", but its tables belong to \"" + owner
+                                       + "\""))
+                << error.toStdString();
+            EXPECT_EQ(line, "ALTER DATABASE " + name + " OWNER TO " + owner + ";");
+            ASSERT_TRUE(administrator.execute(line)) << ErrorsText(administrator).toStdString();
+            restored = RestoreServerDatabase(restorersAdmin, dir.filePath("owned.zip"), restorer, name,
+                                             dir.filePath("TMP"), &error);
+            EXPECT_TRUE(restored) << error.toStdString();
+        }
         Connection o;
         ASSERT_TRUE(o.open(PgConnectionString(asOwner, name), 2));
-        const QStringList rows = c.refusal.isEmpty() ? QStringList{"Owned"} : QStringList{"Owned", "Later"};
+        const QStringList rows = restored ? QStringList{"Owned"} : QStringList{"Owned", "Later"};
         EXPECT_EQ(RowTexts(o, "SELECT FullName FROM Customer ORDER BY CustomerKey"), rows);
         EXPECT_EQ(RowTexts(o, "SELECT DISTINCT pg_get_userbyid(c.relowner) FROM pg_class c WHERE c.relnamespace = "
                               "'public'::regnamespace UNION SELECT pg_get_userbyid(datdba) FROM pg_database WHERE "
                               "datname = current_database()"),
                   QStringList{owner})
             << "the database, its tables, views and sequences";
-        if (!c.refusal.isEmpty()) {
+        if (!restored) {
             EXPECT_TRUE(error.startsWith(c.refusal)) << error.toStdString();
             EXPECT_TRUE(error.contains("\"" + owner + "\"")) << error.toStdString();
-            const QString line = error.section("in psql:\n\n", 1).section('\n', 0, 0);
             EXPECT_EQ(line, c.by == By::Creator ? "GRANT " + owner + " TO " + restorer.user + ";"
                                                 : "ALTER ROLE " + owner + " CREATEDB;");
             EXPECT_TRUE(error.endsWith("Then restore again.\nThe previous database was kept.")) << error.toStdString();

@@ -255,11 +255,7 @@ TEST_F(PgProgramDatabase, TablesOfASuperuserAreOfferedAsRightsNotAsMembership)
         GTEST_SKIP() << "STOCKLANE_PG_SUPER_USER is not set: start the test server anew (scripts/pg-server)";
     ASSERT_TRUE(BuildServerCompanyDatabase(*conn, TableScriptForRun(TableScriptText()))) << ErrorsText(*conn).toStdString();
     auto administrator = as(super);
-    ASSERT_TRUE(administrator->execute(
-        "DO $$ DECLARE r record; BEGIN FOR r IN SELECT c.relname FROM pg_class c WHERE c.relnamespace = "
-        "'public'::regnamespace AND c.relkind IN ('r', 'v') LOOP EXECUTE format('ALTER TABLE %I OWNER TO %I', "
-        "r.relname, current_user); END LOOP; END $$"))
-        << ErrorsText(*administrator).toStdString();
+    ASSERT_TRUE(administrator->execute(GiveTablesStatement(super))) << ErrorsText(*administrator).toStdString();
     const QString desk = logins.make("sl_t_desk_");
     PgMissingRights lacking;
     ASSERT_TRUE(ReadPgMissingRights(*as(desk), &lacking));
@@ -286,7 +282,10 @@ TEST_F(PgProgramDatabase, TablesOfASuperuserAreOfferedAsRightsNotAsMembership)
 // GRANT where the owner is no member of the login; where it is one, directly or through a second
 // role (a shop a member restored with an older version: the tables the member's, the member the
 // program login's), the GRANT the other way round, which the server refuses, gives way to the
-// owner's objects given to the login, the database with them. Then neither lacks anything.
+// owner's objects given to the login, the database with them. A membership the login holds is
+// never offered: where the owner lost its own rights, they go back to the owner; where the login
+// takes on no rights of its roles (NOINHERIT), the rights go to the login. Then neither lacks
+// anything.
 TEST_F(PgProgramDatabase, TheLinesOfferedRunAsWrittenWhicheverWayTheMembershipsGo)
 {
     const QString super = qEnvironmentVariable("STOCKLANE_PG_SUPER_USER");
@@ -308,25 +307,29 @@ TEST_F(PgProgramDatabase, TheLinesOfferedRunAsWrittenWhicheverWayTheMembershipsG
         for (const QString& statement : statements)
             EXPECT_TRUE(c.execute(statement)) << statement.toStdString() << ": " << ErrorsText(c).toStdString();
     };
-    // OwnTables: the login owns the tables and was refused its rights on one of them.
-    enum class Way { None, OwnerInLogin, OwnerInLoginThroughARole, OwnTables };
-    for (const Way way : {Way::None, Way::OwnerInLogin, Way::OwnerInLoginThroughARole, Way::OwnTables}) {
+    // OwnTables: the login owns the tables and was refused its rights on one of them. InOwner:
+    // the login is a member of the owner, whose rights on a table were taken. NoInherit: the
+    // login is a member of the owner but takes on no rights of its roles.
+    enum class Way { None, OwnerInLogin, OwnerInLoginThroughARole, OwnTables, InOwner, NoInherit };
+    for (const Way way : {Way::None, Way::OwnerInLogin, Way::OwnerInLoginThroughARole, Way::OwnTables, Way::InOwner,
+                          Way::NoInherit}) {
         SCOPED_TRACE(int(way));
-        const QString login = logins.make("sl_t_stock_");
-        const QString owner = way == Way::None         ? logins.make("sl_t_clerk_")
+        const QString login = logins.make("sl_t_stock_", way == Way::NoInherit ? "NOINHERIT" : "");
+        const QString owner = way == Way::None || way == Way::InOwner || way == Way::NoInherit
+                                ? logins.make("sl_t_clerk_")
                             : way == Way::OwnTables    ? login
                             : way == Way::OwnerInLogin
                                 ? logins.make("sl_t_clerk_", "IN ROLE " + login)
                                 : logins.make("sl_t_clerk_", "IN ROLE " + logins.make("sl_t_staff_", "IN ROLE " + login));
+        if (way == Way::InOwner || way == Way::NoInherit)
+            ASSERT_TRUE(logins.run("GRANT " + owner + " TO " + login));
         // The database and every table and view the owner's, as such a restore left them.
-        ASSERT_TRUE(administrator->execute(
-            "DO $$ DECLARE r record; BEGIN FOR r IN SELECT c.relname FROM pg_class c WHERE c.relnamespace = "
-            "'public'::regnamespace AND c.relkind IN ('r', 'v') LOOP EXECUTE format('ALTER TABLE %I OWNER TO %I', "
-            "r.relname, '" + owner + "'); END LOOP; END $$"))
-            << ErrorsText(*administrator).toStdString();
+        ASSERT_TRUE(administrator->execute(GiveTablesStatement(owner))) << ErrorsText(*administrator).toStdString();
         ASSERT_TRUE(administrator->execute("ALTER DATABASE " + db->name() + " OWNER TO " + owner));
         if (way == Way::OwnTables)
             ASSERT_TRUE(administrator->execute("REVOKE INSERT ON company FROM " + login));
+        if (way == Way::InOwner)
+            ASSERT_TRUE(administrator->execute("REVOKE ALL ON company FROM " + owner));
         PgMissingRights lacking;
         ASSERT_TRUE(ReadPgMissingRights(*as(login), &lacking));
         ASSERT_FALSE(lacking.relations.isEmpty());
@@ -339,6 +342,11 @@ TEST_F(PgProgramDatabase, TheLinesOfferedRunAsWrittenWhicheverWayTheMembershipsG
             EXPECT_EQ(lines, "\\c " + db->name() + "\n" + PgGrantTableRightsStatement(*conn, {"public"}, login))
                 << "no line that changes nothing (REASSIGN OWNED BY a login TO itself)";
             run(lines, login);
+        } else if (way == Way::InOwner || way == Way::NoInherit) {
+            EXPECT_EQ(lines, "\\c " + db->name() + "\n"
+                                 + PgGrantTableRightsStatement(*conn, {"public"}, way == Way::InOwner ? owner : login))
+                << "no GRANT of the membership the login holds";
+            run(lines, super);
         } else {
             EXPECT_EQ(lacking.ownersInLogin, QStringList{owner});
             EXPECT_FALSE(administrator->execute("GRANT " + owner + " TO " + login)) << "the server refuses it";

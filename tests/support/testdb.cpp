@@ -185,15 +185,25 @@ void EngineTest::TearDown()
     db.reset();
 }
 
+QString GiveTablesStatement(const QString& role)
+{
+    return QStringLiteral("DO $$ DECLARE r record; BEGIN FOR r IN SELECT c.relname FROM pg_class c WHERE "
+                          "c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'v') LOOP EXECUTE "
+                          "format('ALTER TABLE %I OWNER TO %I', r.relname, %1); END LOOP; END $$")
+        .arg(quoted(role));
+}
+
 TestLogins::TestLogins() = default;
+
+TestLogins::TestLogins(const char* makerVariable) : makerVariable_(makerVariable) {}
 
 bool TestLogins::open()
 {
     if (maker_.isOpen())
         return true;
-    const QString maker = env("STOCKLANE_PG_ROLES_USER");
+    const QString maker = env(makerVariable_);
     if (maker.isEmpty()) {
-        ADD_FAILURE() << "STOCKLANE_PG_ROLES_USER is not set: start the test server anew (scripts/pg-server)";
+        ADD_FAILURE() << makerVariable_ << " is not set: start the test server anew (scripts/pg-server)";
         return false;
     }
     if (maker_.open(serverString(QStringLiteral("postgres"), maker), 2))

@@ -73,6 +73,10 @@ protected:
                              ::testing::Values(Engine::SQLite, Engine::PostgreSQL),           \
                              [](const ::testing::TestParamInfo<Engine>& i) { return EngineName(i.param); })
 
+// The statement that gives every table and view of the schema public, with the sequences of
+// their keys, to role, as the server's administrator runs it in the database.
+QString GiveTablesStatement(const QString& role);
+
 // Logins of a test's own on the PostgreSQL server (a second desk's, a member of another login, a
 // login a dump names), made by the login that may make logins (STOCKLANE_PG_ROLES_USER) with
 // the test password, and dropped when this goes: it must outlive the databases they own or have
@@ -80,6 +84,9 @@ protected:
 class TestLogins {
 public:
     TestLogins();
+    // Made and dropped by the login the environment variable names instead: STOCKLANE_PG_SUPER_USER
+    // makes superusers.
+    explicit TestLogins(const char* makerVariable);
     ~TestLogins();
     // A new login named base plus a random part, with CREATE ROLE's options ("CREATEDB", "IN ROLE
     // stocklane"); empty, with a failure recorded, when it cannot be made.
@@ -89,6 +96,7 @@ public:
 
 private:
     bool open(); // the maker's connection, on first use
+    const char* makerVariable_ = "STOCKLANE_PG_ROLES_USER";
     Connection maker_;
     QStringList made_;
 };

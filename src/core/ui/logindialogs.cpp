@@ -232,13 +232,8 @@ void frmLoginSQL::cmdOK_Click()
     SqlLoginValues v{txtDatabase->text(), txtServer->text(), txtUserID->text(), txtPassword->text()};
     SqlLoginBox correct = SqlLoginBox::None;
     if (pbBeforeStore && !pbBeforeStore(v, &correct)) {
-        QLineEdit* box = correct == SqlLoginBox::Server     ? txtServer
-                         : correct == SqlLoginBox::Database ? txtDatabase
-                         : correct == SqlLoginBox::UserId   ? txtUserID
-                         : correct == SqlLoginBox::Password ? txtPassword
-                                                            : nullptr;
-        if (box)
-            focusSelected(box);
+        if (QLineEdit* edit = box(correct))
+            focusSelected(edit);
         return;
     }
     if (!StoreSqlLogin(SqlLoginSection(pbRegim), v, &error)) {
@@ -261,8 +256,33 @@ void frmLoginSQL::cmdCancel_Click()
     QDialog::reject();
 }
 
+QLineEdit* frmLoginSQL::box(SqlLoginBox which) const
+{
+    switch (which) {
+    case SqlLoginBox::Server:
+        return txtServer;
+    case SqlLoginBox::Database:
+        return txtDatabase;
+    case SqlLoginBox::UserId:
+        return txtUserID;
+    case SqlLoginBox::Password:
+        return txtPassword;
+    case SqlLoginBox::None:
+        break;
+    }
+    return nullptr;
+}
+
+void frmLoginSQL::showEvent(QShowEvent* event)
+{
+    LoginDialog::showEvent(event);
+    if (QLineEdit* edit = box(pbStartBox))
+        focusSelected(edit);
+}
+
 void frmLoginSQL::hideEvent(QHideEvent* event)
 {
+    pbStartBox = SqlLoginBox::None;
     pbRegim.clear();
     pbBeforeStore = nullptr;
     pbStoreFailed = nullptr;
@@ -276,13 +296,14 @@ frmLoginSQL& LoginSQLWindow()
 }
 
 bool ShowSqlLogin(const QString& caption, const QString& regim, SqlLoginStep beforeStore,
-                  SqlLoginStoreFailed storeFailed)
+                  SqlLoginStoreFailed storeFailed, SqlLoginBox startBox)
 {
     frmLoginSQL& w = LoginSQLWindow();
     w.setWindowTitle(caption.isEmpty() ? QStringLiteral("Login SQL Server") : caption);
     w.pbRegim = regim;
     w.pbBeforeStore = std::move(beforeStore);
     w.pbStoreFailed = std::move(storeFailed);
+    w.pbStartBox = startBox;
     w.LoginSucceeded = false;
     w.exec();
     return w.LoginSucceeded;

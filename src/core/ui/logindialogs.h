@@ -99,6 +99,9 @@ public:
     QString pbRegim;          // "Old" writes InventoryOld; cleared when the window hides
     SqlLoginStep pbBeforeStore; // the opener's step; cleared when the window hides
     SqlLoginStoreFailed pbStoreFailed; // the opener's word on a failed store; cleared likewise
+    // The box with the cursor, its text selected, when the window shows (None: the first box);
+    // cleared likewise.
+    SqlLoginBox pbStartBox = SqlLoginBox::None;
 
     QLineEdit* txtUserID = nullptr;
     QLineEdit* txtDatabase = nullptr;
@@ -108,13 +111,17 @@ public:
     void cmdCancel_Click() override;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+
+private:
+    QLineEdit* box(SqlLoginBox which) const;
 };
 
 // The one SQL Server login window of the run (filled from the settings at its creation).
 frmLoginSQL& LoginSQLWindow();
-// Shows it modally with a caption ("Login SQL Server" when empty), regim and the opener's step
-// and word on a failed store; returns LoginSucceeded.
+// Shows it modally with a caption ("Login SQL Server" when empty), regim, the opener's step and
+// word on a failed store, and the box the cursor starts in; returns LoginSucceeded.
 bool ShowSqlLogin(const QString& caption = QString(), const QString& regim = QString(),
                   SqlLoginStep beforeStore = SqlLoginStep(),
-                  SqlLoginStoreFailed storeFailed = SqlLoginStoreFailed());
+                  SqlLoginStoreFailed storeFailed = SqlLoginStoreFailed(), SqlLoginBox startBox = SqlLoginBox::None);

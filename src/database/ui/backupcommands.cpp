@@ -131,7 +131,7 @@ std::optional<PgServerLogin> loginForOpenDatabase(const QString& caption, const 
             // the database itself, so it is told also where the maintenance database is out of
             // its reach.
             PgRestoreRoles roles;
-            if (!ReadPgRestoreRoles(admin, open.name, &roles)) {
+            if (!ReadPgRestoreRoles(admin, *login, open.name, &roles)) {
                 ShowConnectionErrors(&admin);
                 return false;
             }

@@ -248,23 +248,31 @@ bool mnuAccess7_Click()
     }
 }
 
-bool ChooseServerDatabase()
+namespace {
+
+bool chooseServerDatabase(SqlLoginBox startBox)
 {
-    if (!ShowSqlLogin(QString(), QString(), &checkServerCompanyDatabase))
+    if (!ShowSqlLogin(QString(), QString(), &checkServerCompanyDatabase, SqlLoginStoreFailed(), startBox))
         return false;
     QString kind = QStringLiteral("2");
     PrepareConnection(kind);
     return true;
 }
 
-bool OfferServerLogin(const PgServerLogin& login, const QString& database)
+} // namespace
+
+bool ChooseServerDatabase() { return chooseServerDatabase(SqlLoginBox::None); }
+
+bool OfferServerLogin(const PgServerLogin& login, const QString& database, PgOpenResult why)
 {
     frmLoginSQL& window = LoginSQLWindow();
     window.txtServer->setText(login.server);
     window.txtDatabase->setText(database);
     window.txtUserID->setText(login.user);
     window.txtPassword->setText(login.password);
-    const bool chosen = ChooseServerDatabase();
+    const bool chosen = chooseServerDatabase(why == PgOpenResult::LoginRefused ? SqlLoginBox::Password
+                                             : why == PgOpenResult::NoDatabase ? SqlLoginBox::Database
+                                                                               : SqlLoginBox::None);
     // The password stays out of the window's next use.
     window.txtPassword->clear();
     return chosen;

@@ -45,8 +45,11 @@ bool mnuAccess7_Click();
 // option --open-server runs this before the main window, which then connects.
 bool ChooseServerDatabase();
 // ChooseServerDatabase with the window filled with a login of the stored server database (its
-// password too), offered when a connect found that the login may not use the tables.
-bool OfferServerLogin(const PgServerLogin& login, const QString& database);
+// password too), offered when a connect found that the server refused it (why) or that the login
+// may not use the tables (why: Opened). The cursor stands where the person types what changed:
+// in the password box when the login was refused, in the database box when the database is
+// missing, else in the first box.
+bool OfferServerLogin(const PgServerLogin& login, const QString& database, PgOpenResult why);
 // "Open SQL": ChooseServerDatabase, then the main form tab and the connect.
 void mnuSQL7_Click();
 // The ".mdb" variant of "&Open Database" (no command calls it).

@@ -381,12 +381,13 @@ TEST_P(BackupCommands, NoCommandLeavesTheStatusLineSayingToWait)
 }
 
 // A restore keeps the database its owner's: a login that is not the owner's member is refused,
-// CREATEDB or not, and one whose restore no role may create (the owner's, where a member acts
-// as the owner) is told the line that lets it; each before anything is asked, asked of the
-// database itself, so also where the server's database "postgres" is out of the login's reach,
-// which is told next. Each line offered, run as written, lets the next OK go on to the question;
-// a member through a second role goes on at once. The window stays open after a refusal, and
-// Cancel or No leaves the database as it was.
+// CREATEDB or not, one whose restore no role may create (the owner's, where a member acts as the
+// owner) is told the line that lets it, and so is every login where the database was given to
+// another login than its tables'; each before anything is asked, asked of the database itself,
+// so also where the server's database "postgres" is out of the login's reach, which is told
+// next. Each line offered, run as written, lets the next OK go on to the question; a member
+// through a second role goes on at once. The window stays open after a refusal, and Cancel or No
+// leaves the database as it was.
 TEST_P(BackupCommands, ARestoreThatCannotKeepTheOwnerIsToldBeforeAnythingIsAsked)
 {
     if (engine() == Engine::SQLite)
@@ -410,7 +411,15 @@ TEST_P(BackupCommands, ARestoreThatCannotKeepTheOwnerIsToldBeforeAnythingIsAsked
     const auto giveTo = [&](const QString& owner) {
         return administrator.execute("ALTER DATABASE " + company + " OWNER TO " + owner);
     };
-    const auto ownerBack = qScopeGuard([&] { giveTo(program); });
+    // The database and its tables, as a restore by the owner leaves them.
+    const auto giveAllTo = [&](const QString& owner) {
+        Connection inCompany;
+        return inCompany.open(PgConnectionString({server(), super, qEnvironmentVariable("STOCKLANE_PG_PASSWORD")},
+                                                 company),
+                              2)
+               && inCompany.execute(GiveTablesStatement(owner)) && giveTo(owner);
+    };
+    const auto ownerBack = qScopeGuard([&] { giveAllTo(program); });
 
     // The program opened with user; OK pressed in the restore's login window. What it told and
     // whether it stayed open; with run set, the line of the told text is run by it, then OK
@@ -493,9 +502,23 @@ TEST_P(BackupCommands, ARestoreThatCannotKeepTheOwnerIsToldBeforeAnythingIsAsked
         EXPECT_EQ(t.told, QStringList());
         EXPECT_EQ(t.after, QStringList{question});
     }
-    // The database given to an owner that may not create databases.
     const QString owner = logins.make("sl_t_owner_");
-    ASSERT_TRUE(giveTo(owner)) << ErrorsText(administrator).toStdString();
+    {
+        SCOPED_TRACE("the database given to another login, its tables left to the program's");
+        ASSERT_TRUE(giveTo(owner)) << ErrorsText(administrator).toStdString();
+        const Try t = attempt(program, [&](const QString& line) { return administrator.execute(line); });
+        EXPECT_TRUE(t.stayed);
+        EXPECT_EQ(t.told,
+                  QStringList{"The database \"" + company + "\" on the server " + address + " belongs to \"" + owner
+                              + "\", but its tables belong to \"" + program + "\": a restore makes the database and "
+                              "all in it one login's, so either the database or its tables would change owner. The "
+                              "database \"" + company + "\" was left as it is.\n\nAsk the server's administrator to "
+                              "give the database to the owner of its tables, in psql:\n\nALTER DATABASE " + company
+                              + " OWNER TO " + program + ";\n\nThen restore again."});
+        EXPECT_EQ(t.after, QStringList{question}) << "the line run, OK goes on";
+    }
+    // The database and its tables given to an owner that may not create databases.
+    ASSERT_TRUE(giveAllTo(owner)) << ErrorsText(administrator).toStdString();
     {
         SCOPED_TRACE("the owner, which may not create databases");
         const Try t = attempt(owner);
@@ -522,6 +545,7 @@ TEST_P(BackupCommands, ARestoreThatCannotKeepTheOwnerIsToldBeforeAnythingIsAsked
                                          + company + "\", but not into its database \"postgres\""))
             << t.told[0].toStdString();
     }
+    ASSERT_TRUE(giveAllTo(program));
     EXPECT_EQ(customers(), QStringList{"At backup"});
 }
 
