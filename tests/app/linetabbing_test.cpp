@@ -169,10 +169,11 @@ TEST_P(LineTabbing, AWorkOrdersAndATransfersLineGoOnInTheirQuantity)
 }
 
 // After Delete line and Insert line, by their Alt keys, the keys typed next go to the grid, on
-// the line the command left current, in every document window: Alt+D on the second of three
-// lines, then a quantity typed lands on the line that took its place; Alt+I there, then a code
-// typed lands on the blank line inserted above it. Picking no item and finding nothing leave
-// the focus in the grid as well.
+// the line the command left current, in its Item cell whichever cell the command came from, in
+// every document window: Alt+D from the Quantity of the second of three lines, then its code
+// typed again and a quantity land on the line that took its place; Alt+I from that line's
+// Quantity, then a code typed lands on the blank line inserted above it. Picking no item and
+// finding nothing leave the focus in the grid as well.
 class LineCommandFocus : public LineTabbing {
 protected:
     // The focus is in grid, on row, in column. The command's button is pressed by its Alt key a
@@ -190,23 +191,26 @@ protected:
     }
 
     // Three lines (3, 4 and 5 of WK-1); the second deleted and the third's quantity typed over
-    // with 7; a line inserted above it and WK-1 typed there (quantity 1). Then the item picker
-    // and Find, each closed by Esc. Stored after: 3, 1 and 7. In the work-order window Alt+I is
-    // its item picker's ("&Items"): Insert is clicked there.
+    // with 7 (WK-1 Tab 7); a line inserted above it and WK-1 typed there (quantity 1). Then the
+    // item picker and Find, each closed by Esc. Stored after: 3, 1 and 7. In the work-order
+    // window Alt+I is its item picker's ("&Items"): Insert is clicked there.
     static void deleteInsertAndTypeOn(DocumentEditorBase* w, LineGrid* grid, int item, int quantity, int price,
                                       bool insertByAltI = true)
     {
         typeThreeLines(grid, item, quantity, price);
         ProgramSession::clickCell(grid, 1, quantity);
         ProgramSession::pressKey(Qt::Key_D, Qt::AltModifier);
-        expectFocusOn(grid, 1, quantity);
+        expectFocusOn(grid, 1, item);
         EXPECT_EQ(grid->lineCount(), 2);
+        ProgramSession::typeKeys("WK-1");
+        ProgramSession::pressKey(Qt::Key_Tab);
+        EXPECT_EQ(grid->currentColumn(), quantity);
         ProgramSession::typeKeys("7");
         ProgramSession::pressKey(Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_EQ(cell(grid, 1, quantity), "7");
 
-        ProgramSession::clickCell(grid, 1, item);
+        ProgramSession::clickCell(grid, 1, quantity);
         if (insertByAltI)
             ProgramSession::pressKey(Qt::Key_I, Qt::AltModifier);
         else
@@ -256,9 +260,9 @@ TEST_P(LineCommandFocus, AfterDeleteAndInsertTheKeysGoToTheGrid)
 // After an item typed, on every line, the cursor stands in its Quantity, so that what is typed
 // next is the quantity: the first line, the last, a line inserted in the middle, a group's head
 // (the group typed, and an item typed over it), the line after a group's foot. After Delete line
-// it stands on the line that took the deleted one's place, or, when the last line went (a line,
-// or a group from its foot; by Alt+D or by the grid's own Delete), on the new line: the item typed
-// next adds a line and replaces none. In every document window.
+// it stands in the Item cell of the line that took the deleted one's place, or, when the last
+// line went (a line, or a group from its foot; by Alt+D or by the grid's own Delete), of the new
+// line: the item typed next adds a line and replaces none. In every document window.
 class LineCursor : public LineTabbing {
 protected:
     void SetUp() override
@@ -314,16 +318,16 @@ protected:
         }));
     }
 
-    // Alt+D with the cursor in row's cell of column; the cursor then stands on line to in that
-    // column, a line or the new line (onNewLine).
-    static void deleteLine(LineGrid* grid, int row, int column, int to, bool onNewLine)
+    // Alt+D with the cursor in row's cell of column; the cursor then stands on line to in its
+    // Item cell, a line or the new line (onNewLine).
+    static void deleteLine(LineGrid* grid, int row, int column, int item, int to, bool onNewLine)
     {
         SCOPED_TRACE("Delete line on line " + std::to_string(row));
         ProgramSession::clickCell(grid, row, column);
         ProgramSession::pressKey(Qt::Key_D, Qt::AltModifier);
         waitForTheGrid(grid);
         EXPECT_EQ(grid->currentRow(), to);
-        EXPECT_EQ(grid->currentColumn(), column);
+        EXPECT_EQ(grid->currentColumn(), item);
         EXPECT_EQ(grid->isOnNewRow(), onNewLine);
     }
 
@@ -346,10 +350,9 @@ protected:
         typeItem(grid, 3, item, quantity, "STUHL:ROT", "5");
         ASSERT_EQ(grid->lineCount(), 5);
 
-        deleteLine(grid, 1, quantity, 1, false); // SCHRAUBE: STUHL takes its place
+        deleteLine(grid, 1, quantity, item, 1, false); // SCHRAUBE: STUHL takes its place
         EXPECT_EQ(cell(grid, 1, item), "STUHL");
-        deleteLine(grid, 3, quantity, 3, true); // the last, KABEL 4: STUHL:ROT above stays
-        ProgramSession::pressKey(Qt::Key_Home);
+        deleteLine(grid, 3, quantity, item, 3, true); // the last, KABEL 4: STUHL:ROT above stays
         typeItem(grid, 3, item, quantity, "STUHL", "1", false);
         ASSERT_EQ(grid->lineCount(), 4);
         EXPECT_EQ(cell(grid, 2, item), "STUHL:ROT");
@@ -360,14 +363,13 @@ protected:
         ProgramSession::pressKey(Qt::Key_Delete);
         EXPECT_EQ(grid->lineCount(), 3);
         EXPECT_TRUE(grid->isOnNewRow());
-        ProgramSession::pressKey(Qt::Key_Home);
         typeItem(grid, 3, item, quantity, "STUHL", "1", false);
         ASSERT_EQ(grid->lineCount(), 4);
         EXPECT_EQ(cell(grid, 2, item), "STUHL:ROT");
 
         typeItem(grid, 4, item, quantity, "SET", nullptr);
         TestPresenter().answers << Vb::Yes;
-        deleteLine(grid, 7, description, 4, true); // from its foot (the last line) back to its head
+        deleteLine(grid, 7, description, item, 4, true); // from its foot (the last line) back to its head
         EXPECT_EQ(grid->lineCount(), 4);
         save(w);
     }

@@ -174,7 +174,7 @@ void InvoiceO::buildControls()
     connect(grid, &LineGrid::afterColEdit, this, [this](int row, int column) { lineCommands_->afterColEdit(row, column); });
     connect(grid, &LineGrid::addNew, this, [this] { lineCommands_->onAddNew(); });
     connect(grid, &LineGrid::rowColChanged, this, [this](int, int) { lineCommands_->onRowColChanged(); });
-    connect(grid, &LineGrid::afterDelete, this, [this, grid] { grid->keepPlaceAfterDelete(0, [this] { RecalcTotals(); }); });
+    connect(grid, &LineGrid::afterDelete, lineCommands_, &LineCommands::afterGridDelete);
     connect(grid, &LineGrid::functionKey, this, [this](int key) {
         if (key == Qt::Key_F2)
             cmdAdd_Click();
@@ -680,7 +680,9 @@ void InvoiceO::changeEvent(QEvent* event)
 
 bool InvoiceO::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == grdDataGrid()) {
+    // The hint gives way to a refusal told, which the focus coming back from a cell's editor
+    // would wipe out.
+    if (watched == grdDataGrid() && !lineCommands_->telling()) {
         if (event->type() == QEvent::FocusIn)
             statusLine()->setStext(QStringLiteral("F4 - Item List"));
         else if (event->type() == QEvent::FocusOut)
@@ -765,6 +767,7 @@ void InvoiceO::grdDataGrid_BeforeColEdit(int row, int column, bool* cancel)
     if (column >= C::Taxable && column <= C::Extention
         && (row >= lines->lineCount() || NzText(lines->value(row, C::ProductCode)).toString().trimmed().isEmpty())) {
         *cancel = true;
+        lineCommands_->refusedEdit(row, column);
         return;
     }
     if (row < lines->lineCount())
@@ -773,10 +776,11 @@ void InvoiceO::grdDataGrid_BeforeColEdit(int row, int column, bool* cancel)
 
 void InvoiceO::grdDataGrid_BeforeColUpdate(int row, int column, const QString& text, bool* cancel)
 {
-    Q_UNUSED(row);
     if (column == C::Quantity || column == C::UnitPrice || column == C::Extention) {
-        if (!ParseNumber(text))
+        if (!ParseNumber(text)) {
             *cancel = true;
+            lineCommands_->refusedText(row, column, text);
+        }
     } else if (column == C::ProductCode && text.size() > 50) {
         *cancel = true;
         MsgBox(QString::fromLatin1(TooLargeProductName), Vb::Exclamation);
