@@ -7,6 +7,7 @@
 #include "core/ui/dlgyesno.h"
 #include "core/ui/linegrid.h"
 #include "core/ui/openers.h"
+#include "core/ui/statusline.h"
 #include "sales/lineoperations.h"
 #include "sales/ui/invoice.h"
 #include "stock/receiptlayout.h"
@@ -565,6 +566,80 @@ TEST_P(LineKeys, AfterEveryKindOfEditTheCursorStandsWhereTheLineGoesOn)
     EXPECT_EQ(asked, QStringList({"NEW-N", "NEW-U"})) << "NEW-Y is an item now";
     EXPECT_EQ(told, QStringList({"Too large Product Name"}));
     EXPECT_EQ(session->rows("select ProductName from Product where ProductName like 'NEW-%' order by ProductName"), "NEW-Y");
+}
+
+// A key a cell does not take is told, not dropped unseen: the computer beeps and the status line
+// says what was not taken, in which cell of which line, until a cell takes a text. A code typed
+// into a Quantity cell (the invoice, the receipt); a quantity typed into the Quantity of a work
+// order's line without an item, which that grid refuses to edit; a key on the receipt's Amount,
+// which is not typed into. The cursor stays, and the line is stored as it was typed after.
+TEST_P(LineKeys, AKeyACellDoesNotTakeIsTold)
+{
+    struct Told {
+        QString status;
+        int row, column;
+    };
+    const auto typeAndLook = [](DocumentEditorBase* w, int row, int column, const char* keys) {
+        LineGrid* grid = w->grdDataGrid();
+        if (grid->currentRow() != row || grid->currentColumn() != column) // a click on it would open it
+            ProgramSession::clickCell(grid, row, column);
+        ProgramSession::typeKeys(QString::fromLatin1(keys));
+        ProgramSession::pressKey(Qt::Key_Tab);
+        QApplication::processEvents();
+        return Told{ProgramSession::child<StatusLine>(w, "StatusLine1")->Stext(), grid->currentRow(), grid->currentColumn()};
+    };
+    const auto typeOn = [](DocumentEditorBase* w, const char* keys) {
+        ProgramSession::typeKeys(QString::fromLatin1(keys));
+        ProgramSession::pressKey(Qt::Key_Return);
+        QApplication::processEvents();
+        return ProgramSession::child<StatusLine>(w, "StatusLine1")->Stext();
+    };
+
+    const LineColumns c = SalesLineColumns();
+    ProgramSession::whileModal<Invoice>([] { OpenWindow(OpenRequest{OpenerKind::Invoice, -1, true, {}}); }, [&](Invoice* w) {
+        ProgramSession::clickCell(w->grdDataGrid(), 0, c.item);
+        ProgramSession::typeKeys("WK-1");
+        ProgramSession::pressKey(Qt::Key_Tab);
+        const Told told = typeAndLook(w, 0, c.quantity, "T1");
+        EXPECT_EQ(told.status, "The Quantity of line 1 must be a number: \"T1\" was not taken.");
+        EXPECT_EQ(std::pair(told.row, told.column), std::pair(0, c.quantity));
+        EXPECT_EQ(typeOn(w, "4"), "") << "a text taken ends it";
+        save(w);
+    });
+    EXPECT_EQ(session->rows("select ProductCode, Quantity from InvoiceDetail"), "WK-1,4");
+
+    namespace R = ReceiptColumn;
+    ProgramSession::whileModal<Receiver>([&] { ProgramSession::child<QAction>(session->mainWindow(), "mnuNewReceiver")->trigger(); },
+                                         [&](Receiver* w) {
+                                             ProgramSession::clickCell(w->grdDataGrid(), 0, R::ProductCode);
+                                             ProgramSession::typeKeys("WK-1");
+                                             ProgramSession::pressKey(Qt::Key_Tab);
+                                             Told told = typeAndLook(w, 0, R::ToDayReceiv, "kabel");
+                                             EXPECT_EQ(told.status, "The Quantity of line 1 must be a number: \"kabel\" was not taken.");
+                                             EXPECT_EQ(std::pair(told.row, told.column), std::pair(0, int(R::ToDayReceiv)));
+                                             told = typeAndLook(w, 0, R::Extention, "5");
+                                             EXPECT_EQ(told.status, "The Amount of line 1 is not typed into.");
+                                             ProgramSession::clickCell(w->grdDataGrid(), 0, R::ToDayReceiv);
+                                             EXPECT_EQ(typeOn(w, "2"), "");
+                                             save(w);
+                                         });
+    EXPECT_EQ(session->rows("select ProductCode, ToDayReceiv from ReceiverDetail"), "WK-1,2");
+
+    namespace W = WorkOrderColumn;
+    ProgramSession::whileModal<InvoiceO>([&] { ProgramSession::child<QAction>(session->mainWindow(), "mnuNewWorkOrder")->trigger(); },
+                                         [&](InvoiceO* w) {
+                                             typeStockHeader(w);
+                                             const Told told = typeAndLook(w, 0, W::Quantity, "3");
+                                             EXPECT_EQ(told.status, "Line 1 has no item: type its item before its Quantity.");
+                                             EXPECT_EQ(std::pair(told.row, told.column), std::pair(0, int(W::UnitPrice)))
+                                                 << "Tab goes on from the cell, as from any cell not typed into";
+                                             ProgramSession::clickCell(w->grdDataGrid(), 0, W::ProductCode);
+                                             ProgramSession::typeKeys("WK-1");
+                                             ProgramSession::pressKey(Qt::Key_Tab);
+                                             EXPECT_EQ(typeOn(w, "3"), "F4 - Item List") << "the grid's own hint again";
+                                             save(w);
+                                         });
+    EXPECT_EQ(session->rows("select ProductCode, Quantity from InvoiceDetail where InvKey = -3"), "WK-1,3");
 }
 
 // The empty new line after a group's foot takes typing as any new line does, in every line

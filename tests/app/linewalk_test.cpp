@@ -891,13 +891,23 @@ private:
         }
         answer.stop();
         promptsSeen_ = int(TestPresenter().shown.size());
-        if (number_.isEmpty())
+        if (number_.isEmpty() && dirty)
             number_ = w_->findChild<QLineEdit*>(QStringLiteral("txtFields_1"))->text().trimmed();
-        // Unchanged, the document is not saved again: what is stored is what the model holds.
+        // Unchanged, the document is not saved again: what is stored is what the model holds (a
+        // new document never saved holds nothing but blank lines).
         if (dirty)
             model_.save();
         else
             log_.last() += QStringLiteral(" (unchanged)");
+        if (number_.isEmpty()) {
+            for (const Line& l : std::as_const(model_.lines))
+                if (!l.item.trimmed().isEmpty() || !l.description.trimmed().isEmpty() || l.quantity != 0 || l.price != 0) {
+                    ADD_FAILURE() << k_.name << ": typed, not marked changed: " << Describe(model_.lines).toStdString()
+                                  << "\n  steps:\n  " << log().toStdString();
+                    return false;
+                }
+            return clickCell(randomVisibleCell(true));
+        }
         const QString stored = storedLines();
         if (stored != Describe(model_.lines)) {
             ADD_FAILURE() << k_.name << " " << number_.toStdString() << ", stored after the save:\n  " << stored.toStdString()

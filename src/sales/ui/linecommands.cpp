@@ -48,7 +48,13 @@ void LineCommands::connectGrid()
     connect(grid_, &LineGrid::afterDelete, this, [this] { afterGridDelete(); });
 }
 
-void LineCommands::afterGridDelete() { grid_->keepPlaceAfterDelete(itemColumn(), h_.recalc); }
+void LineCommands::afterGridDelete()
+{
+    grid_->keepPlaceAfterDelete(itemColumn(), h_.recalc);
+    // A line gone changes the document, whatever the totals did (a blank line's change none).
+    if (h_.setDirty)
+        h_.setDirty(true);
+}
 
 bool LineCommands::askDeleteGroup()
 {
@@ -399,6 +405,8 @@ void LineCommands::deleteLine()
             if (h_.recalc)
                 h_.recalc();
         }
+        if (h_.setDirty)
+            h_.setDirty(true);
         // Entered once the window is ready again, so that the line there (a group's foot, say)
         // takes its locks.
         setReady(true);

@@ -42,7 +42,7 @@ public:
     void connectGrid();
 
     // Commands; each leaves the focus in the grid, on the line it leaves current. Insert and
-    // Delete leave the cursor in that line's Item cell.
+    // Delete leave the cursor in that line's Item cell, and the document changed.
     void insertLine();
     void deleteLine();
     void findLine();
