@@ -70,20 +70,6 @@ protected:
         }
     }
 
-    // What a transfer or a work order asks before its lines: the transfer's destination, the
-    // work order's assembly.
-    static void typeStockHeader(InvoiceO* w)
-    {
-        if (auto* to = w->findChild<QComboBox*>("cmbWarehouseD"); to && to->isVisible()) {
-            ProgramSession::typeInto(to, "Back");
-            ProgramSession::pressKey(Qt::Key_Tab);
-        }
-        if (auto* kit = w->findChild<QLineEdit*>("txtProductNomer"); kit && kit->isVisible()) {
-            ProgramSession::typeInto(kit, "KIT");
-            ProgramSession::pressKey(Qt::Key_Tab);
-        }
-    }
-
     // Saves the window by its Alt key.
     static void save(DocumentEditorBase* w)
     {
@@ -122,7 +108,7 @@ protected:
             const QString before = session->rows(stored);
             ProgramSession::whileModal<InvoiceO>([&] { ProgramSession::child<QAction>(session->mainWindow(), menu)->trigger(); },
                                                  [&](InvoiceO* w) {
-                                                     typeStockHeader(w);
+                                                     ProgramSession::typeStockHeader(w);
                                                      act(w);
                                                  });
             EXPECT_EQ(session->rows(stored), (before.isEmpty() ? QString() : before + "|") + typed);
@@ -628,7 +614,7 @@ TEST_P(LineKeys, AKeyACellDoesNotTakeIsTold)
     namespace W = WorkOrderColumn;
     ProgramSession::whileModal<InvoiceO>([&] { ProgramSession::child<QAction>(session->mainWindow(), "mnuNewWorkOrder")->trigger(); },
                                          [&](InvoiceO* w) {
-                                             typeStockHeader(w);
+                                             ProgramSession::typeStockHeader(w);
                                              const Told told = typeAndLook(w, 0, W::Quantity, "3");
                                              EXPECT_EQ(told.status, "Line 1 has no item: type its item before its Quantity.");
                                              EXPECT_EQ(std::pair(told.row, told.column), std::pair(0, int(W::UnitPrice)))
@@ -798,7 +784,7 @@ TEST_P(LinesAfterAGroup, TheNewLineAfterAGroupsFootTakesTypingInAWorkOrderAndATr
         QStringList asked;
         ProgramSession::whileModal<InvoiceO>([&] { ProgramSession::child<QAction>(session->mainWindow(), menu)->trigger(); },
                                              [&](InvoiceO* w) {
-                                                 typeStockHeader(w);
+                                                 ProgramSession::typeStockHeader(w);
                                                  TestPresenter().clear();
                                                  QString items;
                                                  typeAfterGroups(w->grdDataGrid(), C::ProductCode, C::Quantity, C::ItemType, &items);

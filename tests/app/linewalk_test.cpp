@@ -347,18 +347,16 @@ public:
 
     // What a save stores: the last line not when it is blank, a line of a code the item list
     // lacks as an inventory part in the stock windows.
-    void save()
+    QList<Line> stored() const
     {
-        if (!lines.isEmpty()) {
-            const Line& last = lines.last();
-            if (last.item.trimmed().isEmpty() && last.description.trimmed().isEmpty() && last.quantity == 0
-                && last.price == 0)
-                lines.removeLast();
-        }
+        QList<Line> out = lines;
+        if (!out.isEmpty() && blank(out.last()) && out.last().quantity == 0 && out.last().price == 0)
+            out.removeLast();
         if (k_.window != Window::Sales)
-            for (Line& l : lines)
+            for (Line& l : out)
                 if (l.type == 0 && !l.item.trimmed().isEmpty())
                     l.type = 2;
+        return out;
     }
 
     bool locked(int row, int column) const
@@ -528,22 +526,6 @@ QString Describe(const QList<Line>& lines)
     for (const Line& l : lines)
         out << Describe(l, l.type == GroupFootType);
     return out.join(QLatin1String(" | "));
-}
-
-// What a transfer or a work order asks before its lines, where it is empty: the destination,
-// the assembly.
-void TypeStockHeader(QWidget* w)
-{
-    if (auto* to = w->findChild<QComboBox*>(QStringLiteral("cmbWarehouseD")); to && to->isVisible()
-        && to->currentText().isEmpty()) {
-        ProgramSession::typeInto(to, "Back");
-        ProgramSession::pressKey(Qt::Key_Tab);
-    }
-    if (auto* kit = w->findChild<QLineEdit*>(QStringLiteral("txtProductNomer")); kit && kit->isVisible()
-        && kit->text().isEmpty()) {
-        ProgramSession::typeInto(kit, "KIT");
-        ProgramSession::pressKey(Qt::Key_Tab);
-    }
 }
 
 class Walker {
@@ -893,37 +875,33 @@ private:
         promptsSeen_ = int(TestPresenter().shown.size());
         if (number_.isEmpty() && dirty)
             number_ = w_->findChild<QLineEdit*>(QStringLiteral("txtFields_1"))->text().trimmed();
-        // Unchanged, the document is not saved again: what is stored is what the model holds (a
-        // new document never saved holds nothing but blank lines).
+        // Unchanged, the document is not saved again: what is stored is what the model would store
+        // (a new document never saved stores nothing, and may hold nothing else). A blank line a
+        // key refused on the new row added is no change.
+        const QList<Line> expected = model_.stored();
         if (dirty)
-            model_.save();
+            model_.lines = expected;
         else
             log_.last() += QStringLiteral(" (unchanged)");
-        if (number_.isEmpty()) {
-            for (const Line& l : std::as_const(model_.lines))
-                if (!l.item.trimmed().isEmpty() || !l.description.trimmed().isEmpty() || l.quantity != 0 || l.price != 0) {
-                    ADD_FAILURE() << k_.name << ": typed, not marked changed: " << Describe(model_.lines).toStdString()
-                                  << "\n  steps:\n  " << log().toStdString();
-                    return false;
-                }
-            return clickCell(randomVisibleCell(true));
-        }
-        const QString stored = storedLines();
-        if (stored != Describe(model_.lines)) {
+        const QString stored = number_.isEmpty() ? QString() : storedLines(expected);
+        if (stored != Describe(expected)) {
             ADD_FAILURE() << k_.name << " " << number_.toStdString() << ", stored after the save:\n  " << stored.toStdString()
-                          << "\n  the model's:\n  " << Describe(model_.lines).toStdString() << "\n  steps:\n  "
+                          << "\n  the model's:\n  " << Describe(expected).toStdString() << "\n  steps:\n  "
                           << log().toStdString();
             return false;
         }
+        if (number_.isEmpty())
+            return clickCell(randomVisibleCell(true));
         ProgramSession::settleQueuedWork();
         // A transfer keeps its destination in its lines' incoming rows: saved without lines, it
         // comes back without one, and a person types it again.
-        TypeStockHeader(w_);
+        ProgramSession::typeStockHeader(w_);
         // The saved document is shown afresh: the lines as stored, the cursor where a click puts it.
         return clickCell(randomVisibleCell(true));
     }
 
-    QString storedLines() const
+    // The lines stored under the document's number, described as the model's (expected) are.
+    QString storedLines(const QList<Line>& expected) const
     {
         Recordset rs;
         const QString sql = QStringLiteral("select ProductCode, Description, %1, %2, ItemType, ProductKey from %3 where %4 = ? "
@@ -945,11 +923,11 @@ private:
         }
         // Compared as the model describes them, a number to the model's own within rounding.
         QList<Line> aligned = lines;
-        for (int i = 0; i < aligned.size() && i < model_.lines.size(); ++i) {
-            if (Near(aligned[i].quantity, model_.lines[i].quantity))
-                aligned[i].quantity = model_.lines[i].quantity;
-            if (Near(aligned[i].price, model_.lines[i].price))
-                aligned[i].price = model_.lines[i].price;
+        for (int i = 0; i < aligned.size() && i < expected.size(); ++i) {
+            if (Near(aligned[i].quantity, expected[i].quantity))
+                aligned[i].quantity = expected[i].quantity;
+            if (Near(aligned[i].price, expected[i].price))
+                aligned[i].price = expected[i].price;
         }
         return Describe(aligned);
     }
@@ -1019,7 +997,7 @@ protected:
                 TestPresenter().clear();
                 bool ok = true;
                 const auto act = [&](DocumentEditorBase* w) {
-                    TypeStockHeader(w);
+                    ProgramSession::typeStockHeader(w);
                     Walker walker(session.get(), *kind, w, seed);
                     ok = walker.walk(WalkSteps());
                     // A walk cut short leaves changes: the window goes without its question.
