@@ -875,14 +875,27 @@ private:
         promptsSeen_ = int(TestPresenter().shown.size());
         if (number_.isEmpty() && dirty)
             number_ = w_->findChild<QLineEdit*>(QStringLiteral("txtFields_1"))->text().trimmed();
-        // Unchanged, the document is not saved again: what is stored is what the model would store
-        // (a new document never saved stores nothing, and may hold nothing else). A blank line a
-        // key refused on the new row added is no change.
-        const QList<Line> expected = model_.stored();
-        if (dirty)
+        // Unchanged, the document is not saved again: what is stored is what the last save stored
+        // (nothing for a new document), and the lines may differ from it only by blank lines at
+        // the end (a key refused on the new row adds one, which no save would store).
+        QList<Line> expected = model_.stored();
+        if (dirty) {
             model_.lines = expected;
-        else
+            savedLines_ = expected;
+        } else {
             log_.last() += QStringLiteral(" (unchanged)");
+            QList<Line> held = model_.lines;
+            while (held.size() > savedLines_.size() && held.last().item.trimmed().isEmpty()
+                   && held.last().description.trimmed().isEmpty() && held.last().quantity == 0 && held.last().price == 0)
+                held.removeLast();
+            if (Describe(held) != Describe(savedLines_)) {
+                ADD_FAILURE() << k_.name << ": changed, not marked changed:\n  " << Describe(model_.lines).toStdString()
+                              << "\n  stored last:\n  " << Describe(savedLines_).toStdString() << "\n  steps:\n  "
+                              << log().toStdString();
+                return false;
+            }
+            expected = savedLines_;
+        }
         const QString stored = number_.isEmpty() ? QString() : storedLines(expected);
         if (stored != Describe(expected)) {
             ADD_FAILURE() << k_.name << " " << number_.toStdString() << ", stored after the save:\n  " << stored.toStdString()
@@ -941,6 +954,7 @@ private:
     StatusLine* status_ = nullptr;
     QString quiet_;
     QString number_;
+    QList<Line> savedLines_; // as the last save stored them
     int promptsSeen_ = 0;
     QStringList log_;
 };
