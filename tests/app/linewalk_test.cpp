@@ -17,6 +17,7 @@
 #include "sales/lineoperations.h"
 #include "sales/ui/invoice.h"
 #include "stock/receiptlayout.h"
+#include "stock/receiptlines.h"
 #include "stock/ui/invoiceo.h"
 #include "stock/ui/receiver.h"
 #include "stock/workorderlayout.h"
@@ -24,7 +25,6 @@
 #include "support/recordingpresenter.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,31 +52,25 @@ struct Kind {
     const char* quantityColumn;
     const char* priceColumn;
     const char* keyColumn;
-    // Grid columns.
-    int item, description, tax, quantity, price, amount, productKey, itemType;
+    LineColumns columns; // of the grid
+    int price;           // the grid's price column typed into (a receipt's is what the goods cost)
 };
 
 const Kind Kinds[] = {
     {"invoice", Window::Sales, OpenerKind::Invoice, nullptr, "InvoiceDetail", "InvNomer", "Quantity", "UnitPrice",
-     "InvDetKey", 2, 3, 4, 5, 6, 7, 8, 16},
+     "InvDetKey", SalesLineColumns(), SalesLineColumns().price},
     {"sales receipt", Window::Sales, OpenerKind::SaleReceipt, nullptr, "InvoiceDetail", "InvNomer", "Quantity",
-     "UnitPrice", "InvDetKey", 2, 3, 4, 5, 6, 7, 8, 16},
+     "UnitPrice", "InvDetKey", SalesLineColumns(), SalesLineColumns().price},
     {"sales order", Window::Sales, OpenerKind::SalesOrder, nullptr, "OrderDetail", "InvNomer", "Quantity", "UnitPrice",
-     "InvDetKey", 2, 3, 4, 5, 6, 7, 8, 16},
+     "InvDetKey", SalesLineColumns(), SalesLineColumns().price},
     {"estimate", Window::Sales, OpenerKind::Estimate, nullptr, "EstimateDetail", "InvNomer", "Quantity", "UnitPrice",
-     "InvDetKey", 2, 3, 4, 5, 6, 7, 8, 16},
+     "InvDetKey", SalesLineColumns(), SalesLineColumns().price},
     {"receipt", Window::Receipt, OpenerKind::Invoice, "mnuNewReceiver", "ReceiverDetail", "ReceiverNomer",
-     "ToDayReceiv", "ReceivPrice", "RecDetKey", ReceiptColumn::ProductCode, ReceiptColumn::Description,
-     ReceiptColumn::Taxable, ReceiptColumn::ToDayReceiv, ReceiptColumn::ReceivPrice, ReceiptColumn::Extention,
-     ReceiptColumn::ProductKey, ReceiptColumn::ItemType},
+     "ToDayReceiv", "ReceivPrice", "RecDetKey", ReceiptLineColumns(), ReceiptColumn::ReceivPrice},
     {"work order", Window::Stock, OpenerKind::Invoice, "mnuNewWorkOrder", "InvoiceDetail", "InvNomer", "Quantity",
-     "UnitPrice", "InvDetKey", WorkOrderColumn::ProductCode, WorkOrderColumn::Description, WorkOrderColumn::Taxable,
-     WorkOrderColumn::Quantity, WorkOrderColumn::UnitPrice, WorkOrderColumn::Extention, WorkOrderColumn::ProductKey,
-     WorkOrderColumn::ItemType},
+     "UnitPrice", "InvDetKey", WorkOrderLineColumns(), WorkOrderLineColumns().price},
     {"transfer", Window::Stock, OpenerKind::Invoice, "mnuNewTransfer", "InvoiceDetail", "InvNomer", "Quantity",
-     "UnitPrice", "InvDetKey", WorkOrderColumn::ProductCode, WorkOrderColumn::Description, WorkOrderColumn::Taxable,
-     WorkOrderColumn::Quantity, WorkOrderColumn::UnitPrice, WorkOrderColumn::Extention, WorkOrderColumn::ProductKey,
-     WorkOrderColumn::ItemType},
+     "UnitPrice", "InvDetKey", WorkOrderLineColumns(), WorkOrderLineColumns().price},
 };
 
 // --- the items, by every name the program shows for them
@@ -154,17 +148,17 @@ public:
 
     Role role(int column) const
     {
-        if (column == k_.item)
+        if (column == k_.columns.item)
             return Role::Item;
-        if (column == k_.description)
+        if (column == k_.columns.description)
             return Role::Description;
-        if (column == k_.tax)
+        if (column == k_.columns.taxable)
             return Role::Tax;
-        if (column == k_.quantity)
+        if (column == k_.columns.quantity)
             return Role::Quantity;
         if (column == k_.price)
             return Role::Price;
-        if (column == k_.amount)
+        if (column == k_.columns.amount)
             return Role::Amount;
         return Role::Other;
     }
@@ -294,7 +288,7 @@ public:
     void insertLine()
     {
         lines.insert(cursor.row, Line{});
-        cursor.column = k_.item;
+        cursor.column = k_.columns.item;
         entered();
     }
 
@@ -328,7 +322,7 @@ public:
         } else {
             lines.removeAt(row);
         }
-        cursor = {qMin(first, pendingRow()), k_.item};
+        cursor = {qMin(first, pendingRow()), k_.columns.item};
         entered();
     }
 
@@ -341,7 +335,7 @@ public:
     void deleteSelected()
     {
         lines.removeAt(cursor.row);
-        cursor.column = k_.item;
+        cursor.column = k_.columns.item;
         entered();
     }
 
@@ -393,7 +387,7 @@ private:
             // Nothing changed, nothing looked up: the line goes on in its quantity all the same.
             if (text.trimmed().isEmpty() || (!lines[row].known && k_.window == Window::Sales))
                 return Commit::Stays;
-            cursor.column = k_.quantity;
+            cursor.column = k_.columns.quantity;
             entered();
             return Commit::Moved;
         }
@@ -422,7 +416,7 @@ private:
                 line.description.clear();
             if (k_.window == Window::Sales)
                 return Commit::Stays;
-            cursor.column = k_.quantity;
+            cursor.column = k_.columns.quantity;
             entered();
             return Commit::Moved;
         }
@@ -450,7 +444,7 @@ private:
             for (int i = 0; i < block.size(); ++i)
                 lines.insert(row + 1 + i, block[i]);
         }
-        cursor.column = k_.quantity;
+        cursor.column = k_.columns.quantity;
         entered();
         return Commit::Moved;
     }
@@ -538,7 +532,6 @@ public:
             model_.lines << shown(r);
         model_.cursor = {grid_->currentRow(), grid_->currentColumn()};
         status_ = w_->findChild<StatusLine*>(QStringLiteral("StatusLine1"));
-        quiet_ = status_ ? status_->Stext() : QString();
     }
 
     // steps steps, a save at the end; false (failures added) at the first difference.
@@ -578,12 +571,12 @@ private:
     {
         const LineRecordsetModel* m = grid_->lineModel();
         Line l;
-        l.item = NzText(m->value(row, k_.item)).toString();
-        l.description = NzText(m->value(row, k_.description)).toString();
-        l.quantity = ToDouble(NzZero(m->value(row, k_.quantity)));
+        l.item = NzText(m->value(row, k_.columns.item)).toString();
+        l.description = NzText(m->value(row, k_.columns.description)).toString();
+        l.quantity = ToDouble(NzZero(m->value(row, k_.columns.quantity)));
         l.price = ToDouble(NzZero(m->value(row, k_.price)));
-        l.type = ToLong(NzZero(m->value(row, k_.itemType)));
-        l.known = ToLong(NzZero(m->value(row, k_.productKey))) > 0;
+        l.type = ToLong(NzZero(m->value(row, k_.columns.itemType)));
+        l.known = ToLong(NzZero(m->value(row, k_.columns.productKey))) > 0;
         return l;
     }
 
@@ -708,7 +701,7 @@ private:
 
         // The model first, for the questions to be answered as it plans them.
         Met met;
-        LineModel before = model_;
+        const Cursor from = model_.cursor;
         bool editing = false;
         for (int i = 0; i < text.size() && !editing; ++i)
             editing = model_.openEditor(&met);
@@ -732,7 +725,7 @@ private:
             TestPresenter().answers << (planned[i] ? Vb::Yes : Vb::No);
         model_.answers.clear();
 
-        log_ << QStringLiteral("\"%1\" %2 at %3,%4").arg(text, QLatin1String(keyName)).arg(before.cursor.row).arg(before.cursor.column);
+        log_ << QStringLiteral("\"%1\" %2 at %3,%4").arg(text, QLatin1String(keyName)).arg(from.row).arg(from.column);
         ProgramSession::typeKeys(text);
         if (key == Qt::Key_unknown) {
             // The command follows at once.
@@ -952,7 +945,6 @@ private:
     QRandomGenerator rng_;
     LineModel model_;
     StatusLine* status_ = nullptr;
-    QString quiet_;
     QString number_;
     QList<Line> savedLines_; // as the last save stored them
     int promptsSeen_ = 0;
