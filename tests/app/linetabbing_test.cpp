@@ -248,8 +248,9 @@ TEST_P(LineCommandFocus, AfterDeleteAndInsertTheKeysGoToTheGrid)
 // next is the quantity: the first line, the last, a line inserted in the middle, a group's head
 // (the group typed, and an item typed over it), the line after a group's foot. After Delete line
 // it stands in the Item cell of the line that took the deleted one's place, or, when the last
-// line went (a line, or a group from its foot; by Alt+D or by the grid's own Delete), of the new
-// line: the item typed next adds a line and replaces none. In every document window.
+// line went (a line, or a group from its foot; by Alt+D or by the grid's own Delete, which takes
+// a group from its head as Alt+D does), of the new line: the item typed next adds a line and
+// replaces none. In every document window.
 class LineCursor : public LineTabbing {
 protected:
     void SetUp() override
@@ -358,6 +359,16 @@ protected:
         TestPresenter().answers << Vb::Yes;
         deleteLine(grid, 7, description, item, 4, true); // from its foot (the last line) back to its head
         EXPECT_EQ(grid->lineCount(), 4);
+        // The grid's own Delete on a group's head takes the group, as Delete line does.
+        typeItem(grid, 4, item, quantity, "SET", nullptr);
+        TestPresenter().answers << Vb::Yes;
+        QTest::mouseClick(headings->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(headings->width() / 2, headings->sectionViewportPosition(4) + headings->sectionSize(4) / 2));
+        ProgramSession::pressKey(Qt::Key_Delete);
+        waitForTheGrid(grid);
+        EXPECT_EQ(grid->lineCount(), 4);
+        EXPECT_TRUE(grid->isOnNewRow());
+        EXPECT_EQ(grid->currentColumn(), item);
         save(w);
     }
 };

@@ -326,7 +326,8 @@ public:
         entered();
     }
 
-    // The grid's own Delete on a line selected by its heading.
+    // The grid's own Delete on a line selected by its heading (on a group's head or foot, the
+    // command's).
     void selectLine(int row)
     {
         cursor.row = row;
@@ -817,31 +818,37 @@ private:
         return check(log_.last(), met);
     }
 
-    // The grid's own Delete, on a line selected by a click on its heading: not a group's head or
-    // foot, whose block the Delete command takes.
+    // The grid's own Delete, on a line selected by a click on its heading.
     bool deleteByTheGrid()
     {
         const QHeaderView* headings = grid_->verticalHeader();
         QList<int> rows;
         for (int r = 0; r < model_.pendingRow(); ++r) {
-            const long type = model_.lines[r].type;
             const int top = headings->sectionViewportPosition(r);
-            if (type != GroupHeadType && type != GroupFootType && top >= 0
-                && top + headings->sectionSize(r) <= headings->viewport()->height())
+            if (top >= 0 && top + headings->sectionSize(r) <= headings->viewport()->height())
                 rows << r;
         }
         if (rows.isEmpty())
             return true;
         const int row = rows[pick(int(rows.size()))];
         model_.selectLine(row);
-        model_.deleteSelected();
+        Met met;
+        const long type = model_.lines[row].type;
+        if (type == GroupHeadType || type == GroupFootType) {
+            const bool yes = chance(50);
+            model_.answers << yes;
+            model_.deleteLine(&met);
+            TestPresenter().answers << (yes ? Vb::Yes : Vb::No);
+        } else {
+            model_.deleteSelected();
+        }
         log_ << QStringLiteral("the grid's Delete on line %1").arg(row);
         ProgramSession::activate(grid_->window());
         QTest::mouseClick(headings->viewport(), Qt::LeftButton, Qt::NoModifier,
                           QPoint(headings->width() / 2, headings->sectionViewportPosition(row) + headings->sectionSize(row) / 2));
         ProgramSession::pressKey(Qt::Key_Delete);
         QApplication::processEvents();
-        return check(log_.last());
+        return check(log_.last(), met);
     }
 
     // Alt+S, a code the item list lacks kept as typed (No to adding it); then the lines stored

@@ -22,6 +22,16 @@ LineCommands::LineCommands(LineGrid* grid, const LineColumns& columns, Hooks hoo
     connect(grid_, &LineGrid::afterColEdit, this, [this] { untell(); });
     connect(grid_, &LineGrid::typingRefused, this, &LineCommands::typingRefused);
     connect(grid_, &LineGrid::cellKept, this, &LineCommands::itemKept);
+    // The grid's own Delete on a group's head or foot takes the group as the command does: the
+    // line alone would leave members without their head, and a later Delete on the foot would
+    // take the lines above them up to the first line.
+    connect(grid_, &LineGrid::beforeDelete, this, [this](int row, bool* cancel) {
+        const LineRecordsetModel* m = grid_->lineModel();
+        if (IsGroupHead(*m, c_, row) || IsGroupFoot(*m, c_, row)) {
+            *cancel = true;
+            deleteLine();
+        }
+    });
 }
 
 void LineCommands::itemKept(int row, int column)

@@ -66,7 +66,7 @@ public:
     void onAddNew();
     void onRowColChanged();
     // A line the grid's own Delete removed: the totals, and the cursor on the line that took its
-    // place, in its Item cell.
+    // place, in its Item cell. (On a group's head or foot that Delete is the command's.)
     void afterGridDelete();
 
     // The group question; true on Yes.
