@@ -706,8 +706,8 @@ private:
         bool editing = false;
         for (int i = 0; i < text.size() && !editing; ++i)
             editing = model_.openEditor(&met);
-        // Enter without an editor would press the window's default button; a command after keys
-        // that opened no editor is the command alone.
+        // Keys that opened no editor are left by Tab: Enter there would press the window's default
+        // button, and nothing waits for a command to store.
         if (!editing && (key == Qt::Key_Return || key == Qt::Key_unknown))
             key = Qt::Key_Tab, keyName = "Tab";
         for (int q = 0; q < 2; ++q)
