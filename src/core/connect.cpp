@@ -112,6 +112,83 @@ bool openFresh(std::unique_ptr<Connection>& conn, const QString& wanted, long& k
 
 QString g_connectionStringProblem;
 
+// What the desk can do about a server that refused its stored login, where the login window
+// (shown next, or by the option when no window is offered) lets it type what changed.
+QString refusalAdvice(PgOpenResult why, bool windowOffered)
+{
+    const QString window = windowOffered
+        ? QStringLiteral("the login window that follows")
+        : QStringLiteral("the login window of: stocklane ") + OpenServerOption + QLatin1Char(',');
+    QString advice;
+    switch (why) {
+    case PgOpenResult::LoginRefused:
+        advice = QStringLiteral("If the user's password or name was changed, type the new one in %1 and press OK: it "
+                                "is kept for the next start. Otherwise ask the server's administrator to let the user in.");
+        break;
+    case PgOpenResult::NoDatabase:
+        advice = QStringLiteral("If the database was renamed, type its new name in %1 and press OK: it is kept for "
+                                "the next start. If it was dropped, make it anew and restore its backup over it: "
+                                "stocklane ")
+            + NewServerDatabaseOption + QStringLiteral(", then File > Restore.");
+        break;
+    case PgOpenResult::NoAnswer:
+        advice = QStringLiteral("Once the server answers, press OK in %1 or start the program again; if the server "
+                                "has moved, type its new address there.");
+        break;
+    case PgOpenResult::Opened:
+    case PgOpenResult::Refused:
+        advice = QStringLiteral("Press OK in %1 to try again, or ask the server's administrator.");
+        break;
+    }
+    return QStringLiteral("The settings were left as they were. ") + advice.arg(window);
+}
+
+Failure connectCompany(BusyPointer& busy);
+
+// The ordinary pointer while the person reads and types, over the hourglass a caller may show
+// for the length of its connect (a tab change does).
+class ArrowPointer {
+public:
+    ArrowPointer() { QGuiApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~ArrowPointer() { QGuiApplication::restoreOverrideCursor(); }
+    ArrowPointer(const ArrowPointer&) = delete;
+    ArrowPointer& operator=(const ArrowPointer&) = delete;
+};
+
+// Tells why the server database cannot be used with the stored login, then offers the login
+// window filled with that login; what is typed there is stored only once it opens the database,
+// and the connect then runs again with it.
+Failure tellAndOfferLogin(BusyPointer& busy, const QString& text, const ServerLoginOfferFn& offer,
+                          const PgServerLogin& login, const QString& database)
+{
+    busy.restore();
+    bool taken = false;
+    {
+        const ArrowPointer arrow;
+        MsgBox(text, Vb::OKOnly | Vb::Exclamation, AppTitle);
+        taken = offer && offer(login, database);
+    }
+    if (!taken)
+        return Failure::Told;
+    BusyPointer again;
+    return connectCompany(again);
+}
+
+// A server that refuses the stored login (its password changed, the login or the database
+// gone, the server not answering) is told in the program's words, not as an error list, and the
+// login window offered, as for a login that lost its rights.
+Failure tellServerRefusal(BusyPointer& busy)
+{
+    QString database;
+    const PgServerLogin login = PgLoginOfConnectionString(DbConnectionString, &database);
+    const PgOpenResult why = PgOpenFailure(DbConnectionString);
+    const ServerLoginOfferFn offer = CurrentServerLoginOffer();
+    return tellAndOfferLogin(busy,
+                             PgOpenFailureText(why, login, database, PgOpenFailureWords(*DbConnection))
+                                 + QStringLiteral("\n\n") + refusalAdvice(why, bool(offer)),
+                             offer, login, database);
+}
+
 Failure connectCompany(BusyPointer& busy)
 {
     if (DbConnectionString.isEmpty() && !g_connectionStringProblem.isEmpty()) {
@@ -125,7 +202,7 @@ Failure connectCompany(BusyPointer& busy)
     if (!first && DbConnection->connectionString() == DbConnectionString)
         return Failure::None;
     if (!openFresh(DbConnection, DbConnectionString, DbProviderKind))
-        return Failure::Error;
+        return NamesServerDatabase(DbConnectionString) ? tellServerRefusal(busy) : Failure::Error;
     OpenedConnectionString = DbConnectionString;
     DbConnectionString = DbConnection->connectionString();
     // A server database made by hand stays empty until the program fills it: one message that
@@ -147,18 +224,12 @@ Failure connectCompany(BusyPointer& busy)
             QString database;
             const PgServerLogin login = PgLoginOfConnectionString(DbConnectionString, &database);
             const ServerLoginOfferFn offer = CurrentServerLoginOffer();
-            busy.restore();
-            MsgBox(PgMissingRightsMessage(*DbConnection, login, database, lacking,
-                                          offer ? QStringLiteral("Then press OK in the login window that follows, or "
-                                                                 "start the program again.")
-                                                : QStringLiteral("Then start the program again.")),
-                   Vb::OKOnly | Vb::Exclamation, AppTitle);
+            const QString text = PgMissingRightsMessage(
+                *DbConnection, login, database, lacking,
+                offer ? QStringLiteral("Then press OK in the login window that follows, or start the program again.")
+                      : QStringLiteral("Then start the program again."));
             DbConnection->close();
-            if (offer && offer(login, database)) {
-                BusyPointer again;
-                return connectCompany(again);
-            }
-            return Failure::Told;
+            return tellAndOfferLogin(busy, text, offer, login, database);
         }
     }
     // A reopening for another wanted string runs neither the version check nor the formats.

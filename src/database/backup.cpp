@@ -211,12 +211,31 @@ QString fileDatabaseProblem(const QString& path)
     return notProgramDatabase(c, entry, OfDatabaseFile);
 }
 
+// Why no archive can be written at archivePath, told of the file the person chose (the zip
+// library would name its temporary beside it); empty when its folder takes one.
+QString archiveFolderProblem(const QString& archivePath)
+{
+    if (QFileInfo(archivePath).isDir())
+        return archivePath + QStringLiteral(": a folder, not a file.");
+    const QFileInfo folder(QFileInfo(archivePath).absolutePath());
+    const QString file = QDir::toNativeSeparators(archivePath);
+    if (!folder.isDir())
+        return QStringLiteral("The backup cannot be written to %1: the folder %2 does not exist. Choose another "
+                              "folder, or make that one first.")
+            .arg(file, QDir::toNativeSeparators(folder.filePath()));
+    if (!folder.isWritable())
+        return QStringLiteral("The backup cannot be written to %1: the folder %2 cannot be written. Choose another "
+                              "folder.")
+            .arg(file, QDir::toNativeSeparators(folder.filePath()));
+    return QString();
+}
+
 // A new archive at archivePath: written by the zip library beside it and moved into place
 // whole. work, when given, notes the temporary for the next start.
 bool zipInto(const QString& file, const QString& archivePath, WorkFolder* work, QString* error)
 {
-    if (QFileInfo(archivePath).isDir())
-        return failed(error, archivePath + QStringLiteral(": a folder, not a file."));
+    if (const QString problem = archiveFolderProblem(archivePath); !problem.isEmpty())
+        return failed(error, problem);
     const QString temporary = UnusedNameBeside(archivePath);
     if (temporary.isEmpty())
         return failed(error, archivePath + QStringLiteral(": no file can be written in its folder."));
@@ -229,7 +248,7 @@ bool zipInto(const QString& file, const QString& archivePath, WorkFolder* work, 
     zip.AddFileSpec(file);
     if (!zip.Zip()) {
         QFile::remove(temporary);
-        return failed(error, zip.LastError());
+        return failed(error, QString(zip.LastError()).replace(temporary, archivePath));
     }
     if (!MoveIntoPlace(temporary, archivePath, error)) {
         QFile::remove(temporary);
@@ -354,6 +373,8 @@ bool BackupFileDatabase(const QString& databasePath, const QString& archivePath,
 {
     if (SameFile(databasePath, archivePath))
         return failed(error, QStringLiteral("The backup file cannot be the database itself: ") + archivePath);
+    if (const QString problem = archiveFolderProblem(archivePath); !problem.isEmpty())
+        return failed(error, problem);
     auto work = WorkFolder::make(workRoot, QStringLiteral("backup"), error);
     if (!work)
         return false;
@@ -513,6 +534,9 @@ bool BackupServerDatabase(Connection& admin, const PgServerLogin& login, const Q
                           const QString& archivePath, const QString& workRoot, QString* error,
                           const std::function<void()>& dumped)
 {
+    // Before the work, which takes its time.
+    if (const QString problem = archiveFolderProblem(archivePath); !problem.isEmpty())
+        return failed(error, problem);
     const std::optional<PgClient> client = clientFor(admin, error);
     if (!client)
         return false;
@@ -687,7 +711,7 @@ bool restoreServer(Connection& admin, const QString& archivePath, const PgServer
     const RestoreTurn turn(admin, prefix);
     if (!turn.taken())
         return failed(error, admin.errors().isEmpty()
-                                 ? QStringLiteral("The database %1 is being restored already (by another run of the "
+                                 ? QStringLiteral("The database \"%1\" is being restored already (by another run of the "
                                                   "program); try again when that restore has ended.")
                                        .arg(name)
                                  : firstError(admin));

@@ -6,11 +6,11 @@
 #include "core/data/connection.h"
 #include "core/data/connectionstring.h"
 #include "core/data/dialect.h"
+#include "core/data/pgrefusal.h"
 #include "core/data/recordset.h"
 
 #include <QHash>
 #include <QRandomGenerator>
-#include <libpq-fe.h>
 
 namespace {
 
@@ -115,39 +115,59 @@ PgServerLogin PgLoginOfConnectionString(const QString& connectionString, QString
             cs.value(QStringLiteral("Password"))};
 }
 
-namespace {
+PgOpenResult OpenPgDatabase(Connection& db, const PgServerLogin& login, const QString& database, QString* detail)
+{
+    const QString connectionString = PgConnectionString(login, database);
+    if (db.open(connectionString, 2))
+        return PgOpenResult::Opened;
+    *detail = PgOpenFailureWords(db);
+    return PgOpenFailure(connectionString);
+}
 
-QString errorWords(const Connection& c)
+PgOpenResult PgOpenFailure(const QString& connectionString)
+{
+    switch (ReadPgRefusal(connectionString)) {
+    case PgRefusal::NoAnswer: return PgOpenResult::NoAnswer;
+    case PgRefusal::LoginRefused: return PgOpenResult::LoginRefused;
+    case PgRefusal::NoDatabase: return PgOpenResult::NoDatabase;
+    case PgRefusal::Other: break;
+    }
+    return PgOpenResult::Refused;
+}
+
+QString PgOpenFailureWords(const Connection& failed)
 {
     QStringList words;
-    for (const DbError& e : c.errors())
+    for (const DbError& e : failed.errors())
         words << e.description;
     return words.join(QLatin1Char('\n'));
 }
 
-} // namespace
-
-PgOpenResult OpenPgDatabase(Connection& db, const PgServerLogin& login, const QString& database, QString* detail)
+QString PgOpenFailureText(PgOpenResult result, const PgServerLogin& login, const QString& database,
+                          const QString& detail)
 {
-    if (db.open(PgConnectionString(login, database), 2))
-        return PgOpenResult::Opened;
-    *detail = errorWords(db);
-    // Asks only whether the server takes connections: no login is sent. A server that let the
-    // open run into its time limit has had its time.
-    const QByteArray host = login.host().toUtf8();
-    const QByteArray port = QByteArray::number(login.port());
-    const char* const keys[] = {"host", "port", "connect_timeout", nullptr};
-    const char* const values[] = {host.constData(), port.constData(), "5", nullptr};
-    if (PQpingParams(keys, values, 0) != PQPING_OK)
-        return PgOpenResult::NoAnswer;
-    if (database == PgMaintenanceDatabase)
-        return PgOpenResult::LoginRefused;
-    Connection admin;
-    if (!admin.open(PgConnectionString(login, PgMaintenanceDatabase), 2))
-        return PgOpenResult::LoginRefused;
-    bool exists = true;
-    PgDatabaseExists(admin, database, &exists);
-    return exists ? PgOpenResult::LoginRefused : PgOpenResult::NoDatabase;
+    QString what;
+    switch (result) {
+    case PgOpenResult::Opened: return QString();
+    case PgOpenResult::NoAnswer:
+        what = QStringLiteral("The server %1 does not answer. Is it running, and does it take connections from "
+                              "this computer?")
+                   .arg(login.address());
+        break;
+    case PgOpenResult::LoginRefused:
+        what = QStringLiteral("The server %1 does not let user \"%2\" into the database \"%3\": the user name "
+                              "or the password is wrong, or the user may not use that database.")
+                   .arg(login.address(), login.user, database);
+        break;
+    case PgOpenResult::NoDatabase:
+        // The sentence says all the server said.
+        return QStringLiteral("The server %1 has no database \"%2\".").arg(login.address(), database);
+    case PgOpenResult::Refused:
+        what = QStringLiteral("The server %1 did not open the database \"%2\" for user \"%3\".")
+                   .arg(login.address(), database, login.user);
+        break;
+    }
+    return detail.isEmpty() ? what : what + QStringLiteral("\n\n") + detail;
 }
 
 bool PgDatabaseIsEmpty(Connection& db, bool* empty)

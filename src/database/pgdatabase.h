@@ -50,17 +50,27 @@ QString PgConnectionString(const PgServerLogin& login, const QString& database);
 // parts again.
 PgServerLogin PgLoginOfConnectionString(const QString& connectionString, QString* database);
 
-// How opening a database of the server ended. The steps are told apart by what the server does,
-// not by its words, which follow the locales of the server and of this machine.
+// How opening a database of the server ended. The steps are told apart by the server's error
+// codes (core/data/pgrefusal.h), not by its words, which follow the locales of the server and of
+// this machine.
 enum class PgOpenResult {
     Opened,
     NoAnswer,     // nothing takes connections at host:port (or the host name is unknown)
-    LoginRefused, // the server answers but does not take the user and password
+    LoginRefused, // the server answers but does not take the user and password, or may not let it in
     NoDatabase,   // the login is taken, but the server has no database of the name
+    Refused,      // the server refuses for another reason, which its words tell
 };
 // Opens db on database of the login's server; on failure finds out which step failed, and
 // *detail gets the server's (or the client library's) own words.
 PgOpenResult OpenPgDatabase(Connection& db, const PgServerLogin& login, const QString& database, QString* detail);
+// Which step failed when a server connection string did not open, asked of the server once more.
+PgOpenResult PgOpenFailure(const QString& connectionString);
+// The server's (or the client library's) words of a failed open, a line each.
+QString PgOpenFailureWords(const Connection& failed);
+// What a failed open tells, in the program's words: the server, the user and the database, and
+// which of them the server did not take; then the server's own words (detail) where they add to it.
+QString PgOpenFailureText(PgOpenResult result, const PgServerLogin& login, const QString& database,
+                          const QString& detail);
 // Whether the database holds no table or view of its own (the server's own schemas aside).
 // False when the query fails, with the errors on db.
 bool PgDatabaseIsEmpty(Connection& db, bool* empty);

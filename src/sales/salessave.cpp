@@ -35,6 +35,21 @@ std::optional<SaveRefusal> NumericBoxRefusal(const QList<SaveNumericBox>& boxes)
     return std::nullopt;
 }
 
+namespace {
+
+QVariant HeaderLocation(const QVariant& warehouse, bool locationBlank)
+{
+    return locationBlank ? QVariant(1) : LocationOr1(warehouse);
+}
+
+} // namespace
+
+QVariant SalesLineLocation(long type, const QVariant& own, bool itemLocation, const QVariant& headerLocation,
+                           bool locationBlank)
+{
+    return StoredLineLocation(type, own, itemLocation, HeaderLocation(headerLocation, locationBlank));
+}
+
 SalesDocumentSave::SalesDocumentSave(const SalesDocumentKind& kind, Connection& db) : kind_(kind), db_(db) {}
 
 QString SalesDocumentSave::kindWord() const
@@ -108,7 +123,7 @@ QVariantList SalesDocumentSave::headerRow(const SaveRequest& r, const QString& n
         if (is("InvNomer"))
             return number;
         if (is("Warehouse"))
-            return r.locationBlank ? QVariant(1) : LocationOr1(v);
+            return HeaderLocation(v, r.locationBlank);
         if (is("OrdKey") && kind_.regim == QLatin1String("Invoice") && h.fieldIndex(QStringLiteral("OrdNomer")) >= 0
             && IsBlankText(h.value(QStringLiteral("OrdNomer"))))
             return -1;
@@ -129,12 +144,12 @@ bool SalesDocumentSave::writeLines(const SaveRequest& r, const QString& number, 
     Q_UNUSED(key);
     const QStringList& cols = InvoiceLineColumns();
     const QVariant status = qlonglong(ToLong(NzZero(ValueOfColumn(header, headerNames, QStringLiteral("Status")))));
-    const QVariant headerLocation = LocationOr1(ValueOfColumn(header, headerNames, QStringLiteral("Warehouse")));
+    const QVariant headerLocation = ValueOfColumn(header, headerNames, QStringLiteral("Warehouse"));
 
     QVector<QVariantList> rows = LineRowsToStore(*r.lines, cols, {0, 1, 3, 4});
     for (QVariantList& v : rows) {
         v[7] = number;
-        v[10] = StoredLineLocation(ToLong(NzZero(v[12])), v[10], r.itemLocation, headerLocation);
+        v[10] = SalesLineLocation(ToLong(NzZero(v[12])), v[10], r.itemLocation, headerLocation, r.locationBlank);
         v[13] = ToLong(NzZero(v[13])) != 0; // a Yes/No column: never Null
         v[15] = status;
     }

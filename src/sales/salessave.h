@@ -54,6 +54,13 @@ struct OrderPayments {
 QString MovePaymentsQuestion(const OrderPayments& payments, const QString& orderWords, const QString& documentWords,
                              const QString& documentNumber);
 
+// Where the save stores a line of item type type whose own location is own: as
+// StoredLineLocation, over the header's location as the save writes it (1 when the location box
+// shows nothing, or its key is blank or 0). The stock check asks it too, so that a line is
+// checked where it will be stored.
+QVariant SalesLineLocation(long type, const QVariant& own, bool itemLocation, const QVariant& headerLocation,
+                           bool locationBlank);
+
 struct SaveRequest {
     Recordset* header = nullptr; // the window's header row (select * of the kind's table)
     Recordset* lines = nullptr;  // the window's lines (the sales line query's columns)

@@ -6,6 +6,7 @@
 #include "core/lookups.h"
 #include "lineoperations.h"
 #include "masters/itemstock.h"
+#include "salessave.h"
 
 #include <cmath>
 
@@ -35,6 +36,17 @@ double OnHandAt(Connection& db, long itemKey, long location)
 }
 
 } // namespace
+
+long SalesStockLocation(long type, const QVariant& own, bool itemLocation, const QVariant& headerLocation,
+                        bool locationBlank, Connection& db)
+{
+    // With one location its figure and the company's are the same stock; the company's also
+    // counts lines stored before locations were kept.
+    auto locations = QueryOrThrow(db, QStringLiteral("select count(*) from Warehouse where PKey > 0"));
+    if (ToLong(NzZero(locations->value(0))) <= 1)
+        return 0;
+    return ToLong(SalesLineLocation(type, own, itemLocation, headerLocation, locationBlank));
+}
 
 HeldStock HeldStock::Read(const QString& number, Connection& db)
 {

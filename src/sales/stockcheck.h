@@ -1,7 +1,7 @@
 #pragma once
 // The stock check of a document line: warns when a line asks for more of a stocked item than
 // the company has on hand (the Stock view, every location; lines not yet saved do not count),
-// or, for a line that has a location of its own, than lies at that location. The sales grid
+// or, for a line checked at a location (where it is stored), than lies there. The sales grid
 // and the work-order grid both call it. It only warns: nothing is changed.
 //
 // A document opened from the database has taken its stored lines' stock already: a stored line
@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QPair>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 // The quantity a cell asks: its number when the text is one (grouping allowed), else 1.
@@ -38,6 +39,15 @@ private:
     QHash<QPair<long, long>, double> atLocation_;
     QHash<long, double> inCompany_;
 };
+
+// The location whose stock a sales line is checked against (StockShortage's location): where
+// the save stores the line (SalesLineLocation: the header's location, or the line's own where the
+// lines keep locations; 1 where that is blank), or 0, the company's whole stock, while the
+// company keeps no more than one location (inactive ones count: stock may lie there). type, own and itemLocation are the line's item type, its own location
+// and the header's switch; headerLocation and locationBlank the header's location and whether its
+// box shows none. Database errors raise AppError.
+long SalesStockLocation(long type, const QVariant& own, bool itemLocation, const QVariant& headerLocation,
+                        bool locationBlank, Connection& db = SharedDb());
 
 // The warning for the item of a line when quantityText asks for more than is on hand. The item
 // is the line's key when it has one (itemKey above 0), else the item its text names as typed

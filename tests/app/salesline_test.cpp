@@ -15,7 +15,9 @@
 #include "support/localescope.h"
 #include "support/recordingpresenter.h"
 
+#include <QComboBox>
 #include <QListWidget>
+#include <QSet>
 #include <QPushButton>
 #include <QTimer>
 
@@ -99,9 +101,10 @@ TEST_P(SalesLineScenario, InvoiceLineSoldFromTheChosenLocation)
 
 // The stock warning as a person meets it, keys alone, in an invoice whose lines keep their own
 // locations: an item with 10 at "Lager Nord", 1 at "Lager Ost" and none at the own location.
-// While its line has no location, the company's 11 count; a location chosen from the line's
-// list (F4, then End and Up there) counts from then on, and too little there is told at once.
-// A non-stock item and a service are never warned about. Under a German locale.
+// While its line has no location, the own location's stock counts, where the save stores the
+// line, not the company's 11; a location chosen from the line's list (F4, then End and Up there)
+// counts from then on, and too little there is told at once. A non-stock item and a service are
+// never warned about. Under a German locale.
 class StockWarningScenario : public ProgramTest {
 protected:
     void SetUp() override
@@ -158,10 +161,11 @@ protected:
 };
 STOCKLANE_BOTH_ENGINES(StockWarningScenario);
 
-TEST_P(StockWarningScenario, TheLinesOwnLocationOnceChosenElseTheCompanysStock)
+TEST_P(StockWarningScenario, TheLinesOwnLocationOnceChosenElseWhereTheSaveStoresIt)
 {
     const LineColumns c = SalesLineColumns();
     const QString onlyOne = QStringLiteral("We have only   1 units of this product");
+    const QString none = QStringLiteral("We have only   0 units of this product");
     const QString nord = QStringLiteral("Lager Nord");
     const QString ost = QStringLiteral("Lager Ost");
     ProgramSession::whileModal<Invoice>([] { OpenWindow(OpenRequest{OpenerKind::Invoice, -1, true, {}}); }, [&](Invoice* w) {
@@ -170,10 +174,10 @@ TEST_P(StockWarningScenario, TheLinesOwnLocationOnceChosenElseTheCompanysStock)
         ProgramSession::clickCell(grid, 0, c.item);
         ProgramSession::typeKeys("NORD-1");
         ProgramSession::pressKey(Qt::Key_Tab);
-        EXPECT_EQ(told(), QStringList()) << "1 asked, 11 in the company";
+        EXPECT_EQ(told(), QStringList({none})) << "1 asked, none at the own location";
         ProgramSession::typeKeys("3");
         ProgramSession::pressKey(Qt::Key_Tab);
-        EXPECT_EQ(told(), QStringList()) << "3 asked, 11 in the company";
+        EXPECT_EQ(told(), QStringList({none})) << "3 asked, none at the own location";
 
         chooseLocation(grid, 0, nord);
         EXPECT_EQ(grid->lineModel()->value(0, LocationColumn).toString(), "Lager Nord");
@@ -214,10 +218,10 @@ TEST_P(StockWarningScenario, TheLinesOwnLocationOnceChosenElseTheCompanysStock)
 
 // A document opened again from its list has taken its own lines' stock already. An invoice and
 // a sales receipt, keys alone, each with an item of 5 at "Lager Nord" and 1 at "Lager Ost": a line
-// of 2 without a location (stored at the own location, where nothing lies) and one that takes
-// all of Lager Nord's 5. Opened again, lowering either never warns; raising past what lies there
-// plus what the document held there warns with that sum; a location it held none at counts what
-// lies there; a line added to it counts as new.
+// of 2 without a location (stored at the own location, where nothing lies: told so) and one that
+// takes all of Lager Nord's 5. Opened again, lowering either never warns; raising past what lies
+// there plus what the document held there warns with that sum; a location it held none at counts
+// what lies there; a line added to it counts as new.
 TEST_P(StockWarningScenario, AReopenedDocumentCountsWhatItsOwnLinesHold)
 {
     const LineColumns c = SalesLineColumns();
@@ -267,7 +271,8 @@ TEST_P(StockWarningScenario, AReopenedDocumentCountsWhatItsOwnLinesHold)
             typeLine(grid, 0, "2");
             typeLine(grid, 1, "5");
             chooseLocation(grid, 1, nord);
-            EXPECT_EQ(told(), QStringList()) << "2 of the company's 6, 5 of Lager Nord's 5";
+            EXPECT_EQ(told(), QStringList(4, only(" 0").first()))
+                << "1 and 2 asked, then 1 and 5, where nothing lies; 5 of Lager Nord's 5";
             save(w);
             number = w->pbInvNomer;
             w->close();
@@ -291,11 +296,12 @@ TEST_P(StockWarningScenario, AReopenedDocumentCountsWhatItsOwnLinesHold)
             EXPECT_EQ(told(), QStringList());
             chooseLocation(grid, 0, ost);
             EXPECT_EQ(told(), only(" 1")) << "2 asked where it held none";
-            // A line added counts what lies there alone: -1 in the company, none at Lager Nord.
+            // A line added counts what lies there alone: the own location's -2 (the 2 the first
+            // line still holds there), none at Lager Nord.
             ProgramSession::clickCell(grid, 2, c.item);
             ProgramSession::typeKeys(item);
             ProgramSession::pressKey(Qt::Key_Tab);
-            EXPECT_EQ(told(), only("-1"));
+            EXPECT_EQ(told(), only("-2"));
             chooseLocation(grid, 2, nord);
             EXPECT_EQ(told(), only(" 0"));
             save(w);
@@ -305,6 +311,101 @@ TEST_P(StockWarningScenario, AReopenedDocumentCountsWhatItsOwnLinesHold)
                                 "where d.InvNomer = '" + number + "' order by d.InvDetKey"),
                   "2,Lager Ost|5,Lager Nord|1,Lager Nord");
     }
+}
+
+// A sales line is warned by the stock of the location it is stored at, keys alone. An invoice
+// to "Lager Nord" (10 of LEUCHTE there, 13 in the company): 12 asked warns with Lager Nord's 10,
+// and the save leaves -2 there. With the lines' Location column shown, a SCHRAUBE line without a
+// location of its own (79 in the company, none at the own location) warns with the own
+// location's 0 and is stored there (choosing that location tells nothing new); one set to
+// "Außenlager Süd" (4 there) warns with its 4.
+TEST_P(StockWarningScenario, ALineIsWarnedByTheStockWhereItIsStored)
+{
+    const LineColumns c = SalesLineColumns();
+    addItem("LEUCHTE", "Leuchte", 20, 10, 2);
+    addItem("SCHRAUBE", "Schraube", 0.2, 0.1, 2);
+    addLocation(QStringLiteral("Außenlager Süd"));
+    const struct {
+        const char* item;
+        const char* location;
+        int count;
+    } received[] = {{"LEUCHTE", "Lager Nord", 10}, {"LEUCHTE", "Lager Ost", 3}, {"SCHRAUBE", "Lager Nord", 75},
+                    {"SCHRAUBE", "Außenlager Süd", 4}};
+    for (const auto& r : received)
+        run("insert into ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, Warehouse, Status, Transfer) select "
+            "'0000003', p.ProductKey, ?, w.PKey, 0, 0 from Product p, Warehouse w where p.ProductCode = ? and "
+            "w.FullName = ?",
+            {r.count, QString::fromLatin1(r.item), QString::fromUtf8(r.location)});
+    const QString own = session->rows("select FullName from Warehouse where PKey = 1");
+    const auto only = [](const char* figure) {
+        return QStringLiteral("We have only  %1 units of this product").arg(QLatin1String(figure));
+    };
+    // Each text typed into row's Item cell (clicked first) followed by Tab.
+    const auto typeLine = [&](LineGrid* grid, int row, const QStringList& texts) {
+        ProgramSession::clickCell(grid, row, c.item);
+        for (const QString& t : texts) {
+            ProgramSession::typeKeys(t);
+            ProgramSession::pressKey(Qt::Key_Tab);
+        }
+    };
+    const auto save = [](Invoice* w) {
+        ProgramSession::pressKey(Qt::Key_S, Qt::AltModifier);
+        EXPECT_TRUE(ProgramSession::waitUntil([w] { return !w->isDirty(); })) << told().join(" / ").toStdString();
+        w->close();
+    };
+    // What lies of code at each location, by the locations' names.
+    const auto stock = [&](const char* code) {
+        const long key = session->rows(QStringLiteral("select ProductKey from Product where ProductCode = '%1'")
+                                           .arg(QLatin1String(code)))
+                             .toLong();
+        QStringList figures;
+        for (auto rs = OpenLocationStock(session->db(), key); !rs->eof(); rs->moveNext())
+            figures << rs->value(QStringLiteral("FullName")).toString() + "=" + VariantText(rs->value("On_Hand"));
+        return figures.join('|');
+    };
+    const QString stored = QStringLiteral("select d.ProductCode, d.Quantity, w.FullName from InvoiceDetail d join "
+                                          "Warehouse w on w.PKey = d.Warehouse where d.ProductCode = '%1' order by "
+                                          "d.InvDetKey");
+
+    // The header's location, the lines without a Location column.
+    run("update Template set TemplateScreen = ? where PKey = 1", {DefaultScreenTemplateText("Invoice")});
+    ProgramSession::whileModal<Invoice>([] { OpenWindow(OpenRequest{OpenerKind::Invoice, -1, true, {}}); }, [&](Invoice* w) {
+        LineGrid* grid = w->grdDataGrid();
+        ASSERT_TRUE(grid->isColumnHidden(LocationColumn));
+        ProgramSession::typeInto(ProgramSession::child<QComboBox>(w, "cmbWarehouse"), "Lager Nord");
+        ProgramSession::pressKey(Qt::Key_Tab);
+        ASSERT_EQ(w->findChild<QComboBox*>("cmbWarehouse")->currentText(), "Lager Nord");
+        typeLine(grid, 0, {"LEUCHTE"});
+        EXPECT_EQ(told(), QStringList()) << "1 asked, 10 at Lager Nord";
+        ProgramSession::typeKeys("12");
+        ProgramSession::pressKey(Qt::Key_Tab);
+        EXPECT_EQ(told(), QStringList({only(" 10")})) << "12 asked, 10 at Lager Nord";
+        save(w);
+    });
+    EXPECT_EQ(session->rows(stored.arg("LEUCHTE")), "LEUCHTE,12,Lager Nord");
+    EXPECT_EQ(stock("LEUCHTE"), "Lager Nord=-2|Lager Ost=3");
+
+    // The lines' own locations.
+    run("update Template set TemplateScreen = ? where PKey = 1",
+        {DefaultScreenTemplateText("Invoice").replace("check,33,0", "check,33,1")});
+    ProgramSession::whileModal<Invoice>([] { OpenWindow(OpenRequest{OpenerKind::Invoice, -1, true, {}}); }, [&](Invoice* w) {
+        LineGrid* grid = w->grdDataGrid();
+        ASSERT_FALSE(grid->isColumnHidden(LocationColumn));
+        typeLine(grid, 0, {"SCHRAUBE", "10"});
+        EXPECT_EQ(told(), QStringList({only(" 0"), only(" 0")})) << "1, then 10 asked, none at the own location";
+        typeLine(grid, 1, {"SCHRAUBE", "5"});
+        told();
+        chooseLocation(grid, 1, QStringLiteral("Außenlager Süd"));
+        EXPECT_EQ(told(), QStringList({only(" 4")})) << "5 asked, 4 at Außenlager Süd";
+        chooseLocation(grid, 0, own);
+        EXPECT_EQ(told(), QStringList()) << "where the line was checked already";
+        save(w);
+    });
+    EXPECT_EQ(session->rows(stored.arg("SCHRAUBE")), "SCHRAUBE,10," + own + "|SCHRAUBE,5,Außenlager Süd");
+    const QStringList schraube = stock("SCHRAUBE").split('|');
+    EXPECT_EQ(QSet<QString>(schraube.begin(), schraube.end()),
+              QSet<QString>({own + "=-10", "Lager Nord=75", "Außenlager Süd=-1"}))
+        << schraube.join('|').toStdString();
 }
 
 } // namespace

@@ -120,7 +120,7 @@ protected:
         }
         QString error;
         const bool dumped = BackupServerDatabase(admin, login, other, archive, session->dataFolder() + "/TMP", &error);
-        EXPECT_TRUE(DropPgDatabase(admin, other));
+        DropTestDatabases({other}); // its sessions, the dump's too, may still be ending
         ASSERT_TRUE(dumped) << error.toStdString();
     }
 

@@ -24,6 +24,7 @@
 #include "support/filemodes.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -116,6 +117,39 @@ public:
         scope_.reset();
     }
 
+    // A plain start that is to tell why the stored login cannot be used, then offer the login
+    // window filled with it (filled), with the ordinary pointer: Cancel there. The boxes told
+    // before the window; no error list or "Not connect with Database" after it, no connection,
+    // and the settings byte for byte as they were, while told and after Cancel.
+    QStringList startAndCancelTheOfferedLogin(const Login& filled)
+    {
+        const QByteArray settings = FileBytesOrNone(settingsFile());
+        QStringList shown;
+        QByteArray settingsWhileTold;
+        TestPresenter().clear();
+        EXPECT_EQ(startWith({},
+                            [&](frmLoginSQL* w) {
+                                shown = TestPresenter().prompts();
+                                settingsWhileTold = FileBytesOrNone(settingsFile());
+                                EXPECT_EQ(w->txtServer->text(), filled.server);
+                                EXPECT_EQ(w->txtDatabase->text(), filled.database);
+                                EXPECT_EQ(w->txtUserID->text(), filled.user);
+                                EXPECT_EQ(w->txtPassword->text(), filled.password);
+                                const QCursor* pointer = QApplication::overrideCursor();
+                                EXPECT_EQ(pointer ? pointer->shape() : Qt::ArrowCursor, Qt::ArrowCursor)
+                                    << "the ordinary pointer, not a caller's hourglass";
+                                ProgramSession::click(w->cmdCancel);
+                            },
+                            false),
+                  -1);
+        EXPECT_EQ(TestPresenter().prompts(), shown) << "no error list, no \"Not connect with Database\"";
+        EXPECT_EQ(DbConnection, nullptr);
+        stop();
+        EXPECT_EQ(settingsWhileTold, settings);
+        EXPECT_EQ(FileBytesOrNone(settingsFile()), settings) << "the settings as they were after Cancel";
+        return shown;
+    }
+
     frmMain* mainWindow() const { return main_; }
     // The box the login window selected for correcting after OK, when it stayed open.
     QString boxToCorrect() const { return boxToCorrect_; }
@@ -195,9 +229,10 @@ protected:
     void TearDown() override
     {
         SetPresenter(&TestPresenter());
-        for (const char* suffix : {"", "_empty", "_other", "_latin1", "_ctype", "_ro", "_damaged"})
-            admin.execute("DROP DATABASE IF EXISTS " + Dialect::postgres().quoteExactIdentifier(shop.database + suffix)
-                          + " WITH (FORCE)");
+        QStringList made;
+        for (const char* suffix : {"", "_empty", "_other", "_latin1", "_ctype", "_ro", "_damaged", "_renamed"})
+            made << shop.database + suffix;
+        DropTestDatabases(made);
     }
     QString folder(const char* user) const { return home.path() + '/' + user; }
     // A database made by hand with the given settings; with tables, the program's built in it.
@@ -211,6 +246,15 @@ protected:
         Connection db;
         ASSERT_TRUE(db.open(PgConnectionString({server, shop.user, shop.password}, name), 2));
         ASSERT_TRUE(BuildServerCompanyDatabase(db, TableScriptForRun(TableScriptText()))) << ErrorsText(db).toStdString();
+    }
+
+    // The shop as step 3 makes it, on the first user's data folder, with a vendor "Alpha".
+    void makeTheShop(UserProgram& first)
+    {
+        TestPresenter().answers << Vb::Yes;
+        ASSERT_EQ(first.start({"--new-server-database"}, Typing{shop}), -1);
+        first.addVendor("Alpha", "Alpha Supply");
+        first.stop();
     }
 
     // A connection to the shop's database as its owner.
@@ -350,10 +394,7 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
 {
     // A company database with the program's tables, kept by the first user's settings.
     UserProgram first(folder("first"));
-    TestPresenter().answers << Vb::Yes;
-    ASSERT_EQ(first.start({"--new-server-database"}, Typing{shop}), -1);
-    first.addVendor("Alpha", "Alpha Supply");
-    first.stop();
+    ASSERT_NO_FATAL_FAILURE(makeTheShop(first));
     ASSERT_TRUE(CreatePgDatabase(admin, shop.database + "_empty")); // as made by hand, never filled
     // Another program's database with a table "company" of its own shape.
     makeByHand(shop.database + "_other", "ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C.UTF-8'", false);
@@ -430,7 +471,7 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
     Connection other;
     ASSERT_TRUE(other.open(PgConnectionString({server, otherLogin, shop.password}, PgMaintenanceDatabase), 2));
     ASSERT_TRUE(CreatePgDatabase(other, theirs.database)) << ErrorsText(other).toStdString();
-    const auto dropTheirs = qScopeGuard([&] { DropPgDatabase(other, theirs.database); });
+    const auto dropTheirs = qScopeGuard([&] { DropTestDatabases({theirs.database}); });
     const QString settings = " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C.UTF-8';";
     // An empty database can be dropped and made anew under its name; one that holds tables
     // gets a database under another name, as dropping it deletes what it holds.
@@ -598,10 +639,7 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
 TEST_F(MovingToPostgreSQL, ASecondDeskWithALoginOfItsOwnOpensOnceTheAdministratorsLineIsRun)
 {
     UserProgram first(folder("first"));
-    TestPresenter().answers << Vb::Yes;
-    ASSERT_EQ(first.start({"--new-server-database"}, Typing{shop}), -1);
-    first.addVendor("Alpha", "Alpha Supply");
-    first.stop();
+    ASSERT_NO_FATAL_FAILURE(makeTheShop(first));
 
     Login clerk = shop;
     clerk.user = logins.make("sl_t_clerk_");
@@ -810,10 +848,7 @@ TEST_F(MovingToPostgreSQL, APlainStartOfADeskWhoseRightsWereTakenTellsTheLineAnd
     if (superuser.isEmpty())
         GTEST_FAIL() << "STOCKLANE_PG_SUPER_USER is not set: start the test server anew (scripts/pg-server)";
     UserProgram first(folder("first"));
-    TestPresenter().answers << Vb::Yes;
-    ASSERT_EQ(first.start({"--new-server-database"}, Typing{shop}), -1);
-    first.addVendor("Alpha", "Alpha Supply");
-    first.stop();
+    ASSERT_NO_FATAL_FAILURE(makeTheShop(first));
     const QString address = PgServerLogin{server, {}, {}}.address();
     // A desk of a login with rights on the tables and their sequences, its settings saved.
     const auto desk = [&](const char* name) {
@@ -887,29 +922,9 @@ TEST_F(MovingToPostgreSQL, APlainStartOfADeskWhoseRightsWereTakenTellsTheLineAnd
         if (c.before)
             c.before();
         UserProgram program(folder(c.folder));
-        const QByteArray settings = FileBytesOrNone(program.settingsFile());
         // Told, then the window: Cancel.
-        QStringList shown;
-        QByteArray settingsWhileTold;
-        TestPresenter().clear();
-        ASSERT_EQ(program.startWith({},
-                                    [&](frmLoginSQL* w) {
-                                        shown = TestPresenter().prompts();
-                                        settingsWhileTold = FileBytesOrNone(program.settingsFile());
-                                        EXPECT_EQ(w->txtServer->text(), server);
-                                        EXPECT_EQ(w->txtDatabase->text(), shop.database);
-                                        EXPECT_EQ(w->txtUserID->text(), c.login.user);
-                                        EXPECT_EQ(w->txtPassword->text(), c.login.password);
-                                        ProgramSession::click(w->cmdCancel);
-                                    },
-                                    false),
-                  -1);
+        const QStringList shown = program.startAndCancelTheOfferedLogin(c.login);
         EXPECT_EQ(shown, QStringList{c.told});
-        EXPECT_EQ(TestPresenter().prompts(), shown) << "no error list, no \"Not connect with Database\"";
-        EXPECT_EQ(DbConnection, nullptr);
-        program.stop();
-        EXPECT_EQ(settingsWhileTold, settings);
-        EXPECT_EQ(FileBytesOrNone(program.settingsFile()), settings) << "the settings as they were after Cancel";
         // The line run as written while the window is up: OK opens the shop.
         const QString lines = shown.value(0).section("in psql:\n\n", 1).section("\n\n", 0, 0);
         ASSERT_FALSE(lines.isEmpty());
@@ -936,6 +951,127 @@ TEST_F(MovingToPostgreSQL, APlainStartOfADeskWhoseRightsWereTakenTellsTheLineAnd
         // And every plain start after.
         ASSERT_EQ(program.start({}), -1);
         EXPECT_EQ(TestPresenter().prompts(), QStringList());
+        program.stop();
+    }
+}
+
+// Desks whose stored login the server refuses at a plain start, as an administrator leaves them:
+// the password changed, the login dropped, the server not answering where the settings say (it
+// moved, or is stopped), the database renamed. The start tells what the server said in the
+// program's words and offers the login window filled with the stored login; Cancel leaves the
+// settings byte for byte. Typing what changed there opens the shop and keeps the login, the
+// password enciphered, so that every plain start after opens it.
+TEST_F(MovingToPostgreSQL, APlainStartWhoseLoginTheServerRefusesTellsWhyAndOffersTheLoginWindow)
+{
+    UserProgram first(folder("first"));
+    ASSERT_NO_FATAL_FAILURE(makeTheShop(first));
+    const QString host = server.section(':', 0, 0);
+    const QString address = PgServerLogin{server, {}, {}}.address();
+    const auto member = [&] {
+        Login l = shop;
+        l.user = logins.make("sl_t_desk_", "IN ROLE " + shop.user); // step 5's GRANT
+        return l;
+    };
+    const auto words = [&](const QString& port, const QString& failed) {
+        return "\n\nconnection to server at \"" + host + "\", port " + port + " failed: " + failed;
+    };
+    const auto refused = [&](const Login& l) {
+        return "The server " + address + " does not let user \"" + l.user + "\" into the database \"" + shop.database
+               + "\": the user name or the password is wrong, or the user may not use that database."
+               + words(server.section(':', 1), "password authentication failed for user \"" + l.user + "\"")
+               + "\n\nThe settings were left as they were. If the user's password or name was changed, type the new "
+                 "one in the login window that follows and press OK: it is kept for the next start. Otherwise ask the "
+                 "server's administrator to let the user in.";
+    };
+    const Login changed = member(), dropped = member();
+    Login newPassword = changed;
+    newPassword.password = "n3w-" + shop.password;
+    Login moved = shop;
+    moved.server = host + ":1";
+    Login renamed = shop;
+    renamed.database = shop.database + "_renamed";
+    const struct Case {
+        const char* what;
+        const char* folder;
+        Login stored;                 // what the desk's settings hold when it starts
+        std::function<void()> change; // what the administrator did after
+        QString told;
+        Login typed; // what the desk types in the login window
+    } cases[] = {
+        {"the password changed", "changed", changed,
+         [&] { logins.run("ALTER ROLE " + changed.user + " PASSWORD '" + newPassword.password + "'"); },
+         refused(changed), newPassword},
+        {"the login dropped", "dropped", dropped, [&] { logins.run("DROP ROLE " + dropped.user); }, refused(dropped),
+         member()},
+        {"the server not answering where the settings say", "moved", moved, {},
+         "The server " + host + ":1 does not answer. Is it running, and does it take connections from this computer?"
+             + words("1", "Connection refused\nIs the server running on that host and accepting TCP/IP connections?")
+             + "\n\nThe settings were left as they were. Once the server answers, press OK in the login window that "
+               "follows or start the program again; if the server has moved, type its new address there.",
+         shop},
+        {"the database renamed", "renamed", shop,
+         [&] {
+             // The desks' sessions may still be ending: the server renames no database in use.
+             const QString rename = "ALTER DATABASE " + shop.database + " RENAME TO " + renamed.database;
+             QDeadlineTimer deadline(120000);
+             while (!admin.execute(rename) && admin.errors().value(0).number == 55006 && !deadline.hasExpired())
+                 QTest::qWait(100);
+             EXPECT_EQ(ErrorsText(admin), "");
+         },
+         "The server " + address + " has no database \"" + shop.database + "\".\n\nThe settings were left as they "
+         "were. If the database was renamed, type its new name in the login window that follows and press OK: it is "
+         "kept for the next start. If it was dropped, make it anew and restore its backup over it: stocklane "
+         "--new-server-database, then File > Restore.",
+         renamed},
+    };
+    // The box comes while the main window shows for the first time, before it stands where the
+    // box check measures it: the texts are what is checked here.
+    SetPresenter(&TestPresenter());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserProgram program(folder(c.folder));
+        // The desk as it worked until the change: its login typed once.
+        Login working = c.stored;
+        working.server = server;
+        ASSERT_EQ(program.start({"--open-server"}, Typing{working}), -1);
+        program.stop();
+        if (c.stored.server != server)
+            ASSERT_TRUE(WriteIniString(program.settingsFile(), "InventoryMain", "Server", c.stored.server));
+        if (c.change)
+            c.change();
+        // Told, then the window filled with the stored login: Cancel.
+        EXPECT_EQ(program.startAndCancelTheOfferedLogin(c.stored), QStringList{c.told});
+        // Told again; what changed typed there, OK opens the shop.
+        TestPresenter().clear();
+        ASSERT_EQ(program.startWith({},
+                                    [&](frmLoginSQL* w) {
+                                        EXPECT_EQ(TestPresenter().prompts(), QStringList{c.told});
+                                        TestPresenter().clear();
+                                        const std::pair<QLineEdit*, QString> boxes[] = {
+                                            {w->txtServer, c.typed.server},
+                                            {w->txtDatabase, c.typed.database},
+                                            {w->txtUserID, c.typed.user},
+                                            {w->txtPassword, c.typed.password}};
+                                        for (const auto& [box, text] : boxes)
+                                            if (box->text() != text)
+                                                ProgramSession::typeInto(box, text);
+                                        ProgramSession::pressKey(Qt::Key_Return);
+                                    }),
+                  -1);
+        EXPECT_EQ(TestPresenter().prompts(), QStringList());
+        EXPECT_EQ(program.vendorsShown(), "Alpha");
+        program.stop();
+        // Kept as the login window keeps a login: the password enciphered.
+        const auto stored = [&](const char* key) { return ReadIniString(program.settingsFile(), "InventoryMain", key, ""); };
+        EXPECT_EQ((QStringList{stored("Server"), stored("DatabaseSQL"), stored("UserID")}),
+                  (QStringList{c.typed.server, c.typed.database, c.typed.user}));
+        EXPECT_NE(stored("Password"), c.typed.password);
+        EXPECT_EQ(DecryptText(stored("Password"), CipherSettingsKey()), c.typed.password);
+        // And every plain start after.
+        TestPresenter().clear();
+        ASSERT_EQ(program.start({}), -1);
+        EXPECT_EQ(TestPresenter().prompts(), QStringList());
+        EXPECT_EQ(program.vendorsShown(), "Alpha");
         program.stop();
     }
 }

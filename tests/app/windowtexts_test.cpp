@@ -12,6 +12,9 @@
 #include "support/taborder.h"
 
 #include "core/appstate.h"
+#include "core/ui/calendar.h"
+#include "core/ui/dlgyesno.h"
+#include "core/ui/frmabout.h"
 #include "core/ui/openers.h"
 #include "core/ui/formtools.h"
 #include "core/ui/logindialogs.h"
@@ -24,7 +27,9 @@
 #include "lists/ui/invoicelist.h"
 #include "lists/ui/invoicelist1.h"
 #include "mainwindow/tabtable.h"
+#include "mail/ui/smtpmail.h"
 #include "masters/itemlayout.h"
+#include "masters/ui/frmproductimage.h"
 #include "reports/ui/reportlistdin.h"
 
 #include <QAbstractItemView>
@@ -262,7 +267,7 @@ protected:
             walked << layoutfaults_detail::uniquePath(w);
         if (!stuck.isEmpty())
             tabFaults << where + QStringLiteral(": ") + stuck;
-        for (const QString& fault : TabOrderFaults(window, stops))
+        for (const QString& fault : TabOrderFaults(window, stops) + UnreachedControls(window, stops))
             tabFaults << where + QStringLiteral(": ") + fault;
     }
 
@@ -640,9 +645,10 @@ TEST_P(WindowTexts, EveryWindowOpensWithTheFocusWhereAPersonTypesFirst)
 
 // The Tab order of the windows filled most, at every font: row by row within a block (First
 // Name, Last Name, Alt. Contact, FAX; City, State, Country, Zip), the lines of an address down,
-// a part a gutter parts from the rest after it (the customer's parent, type and contact), and
-// the blocks of a document's header each whole. Disabled controls (a customer's parent box
-// without "Job", OK before a change) are passed. Within: the header frame alone.
+// a part a gutter parts from the rest after it (the customer's parent, type and contact), the
+// blocks of a document's header each whole, the item's frames one after another before the
+// column beside them, and a window's commands after its boxes. Disabled controls (a customer's
+// parent box without "Job", OK before a change) are passed. Within: the header frame alone.
 struct ExpectedTabOrder {
     const char* window;
     const char* within;
@@ -663,13 +669,13 @@ const ExpectedTabOrder ExpectedTabOrders[] = {
      "txtFields1_36 cmbTemplate cmdTemplate cmdPrint cmdCancel cmdClose"},
     {"item (ProduDet)", nullptr,
      "txtProductName chkSublevel txtInvDescription txtPODescription cmdOnLocations txtYourCost Command1 txtListPrice "
-     "cmbMethodList txtPercentList chkTaxInv txtSalesPrice cmbMethodSales txtPercentSales chkTaxPO cmdCancel cmdHelp "
-     "chkHoldSales cmbTaxCode cmdImage cmdIncrease txtProductCode cmbPrefVendorKey cmbKeyCode chkNonStock chkNonDepleting "
-     "txtMinQuantity txtMaxQuantity txtTargetQuantity txtWeight txtAdjust txtStorageLoc txtBarCode txtSerial txtComments"},
+     "cmbMethodList txtPercentList chkTaxInv txtSalesPrice cmbMethodSales txtPercentSales chkTaxPO txtProductCode "
+     "cmbPrefVendorKey cmbKeyCode chkNonStock chkNonDepleting txtMinQuantity txtMaxQuantity txtTargetQuantity txtWeight "
+     "txtAdjust txtStorageLoc txtBarCode txtSerial chkHoldSales cmbTaxCode txtComments cmdCancel cmdHelp cmdImage cmdIncrease"},
     {"company (Company)", nullptr,
-     "cmdCancel cmdHelp txtFields1_1 txtFields1_8 txtFields1_9 txtFields1_10 txtFields1_11 txtFields1_5 cmdCopy txtFields1_13 "
-     "txtFields1_14 txtFields1_15 txtFields1_16 txtFields1_6 txtFields1_12 txtFields1_17 txtFields1_18 txtFields1_4 chkFields_1 "
-     "cmbDecimalPrice cmbDecimalExt txtFields1_3"},
+     "txtFields1_1 txtFields1_8 txtFields1_9 txtFields1_10 txtFields1_11 txtFields1_5 cmdCopy txtFields1_13 txtFields1_14 "
+     "txtFields1_15 txtFields1_16 txtFields1_6 txtFields1_12 txtFields1_17 txtFields1_18 txtFields1_4 chkFields_1 "
+     "cmbDecimalPrice cmbDecimalExt txtFields1_3 cmdCancel cmdHelp"},
     {"new invoice (Invoice)", "Frame1",
      "txtCustomNomer cmdCustomer txtFields_9 txtFields_2 txtFields_34 txtFields_1 txtFields_3 Command1 txtFields_32 Command2 "
      "txtFields_33 Command3 txtFields_28 txtFields_27 txtFields_26 txtFields_25 txtFields_30 txtFields_5 txtFields_6 txtFields_7 "
@@ -691,10 +697,12 @@ const ExpectedTabOrder ExpectedTabOrders[] = {
 } // namespace
 
 // Tab, pressed through every window from its first control round to it again, goes through
-// each frame, field and stack of address lines whole before the next block, along the fields
-// of a row left to right, and takes the blocks in the order they are read; it opens nothing and
-// asks nothing. So in the item window of every type, whose frames the type places, and at
-// every font, which moves the controls; the windows filled most in the order listed above.
+// each frame, column of frames, field and stack of address lines whole before the next block,
+// along the fields of a row left to right, and takes the blocks in the order they are read; the
+// window's commands (OK, Cancel, Help) come after every box, and every control that takes the
+// focus is reached once. It opens nothing and asks nothing. So in the item window of every type,
+// whose frames the type places, and at every font, which moves the controls; the windows filled
+// most in the order listed above.
 TEST_P(WindowTexts, TabGoesDownEachBlockBeforeTheNextInEveryWindow)
 {
     ASSERT_NO_FATAL_FAILURE(addItemOfEveryType());
@@ -717,6 +725,11 @@ TEST_P(WindowTexts, TabGoesDownEachBlockBeforeTheNextInEveryWindow)
         });
         auditOpened(QStringLiteral("server login"), [] { frmLoginSQL().exec(); });
         auditOpened(QStringLiteral("coordinates"), [] { frmCoordinates().exec(); });
+        auditOpened(QStringLiteral("about"), [] { frmAbout().exec(); });
+        auditOpened(QStringLiteral("calendar"), [] { Calendar().exec(); });
+        auditOpened(QStringLiteral("question"), [] { dlgYesNo().exec(); });
+        auditOpened(QStringLiteral("picture"), [] { frmProductImage().exec(); });
+        auditOpened(QStringLiteral("mail"), [] { SMTPmail(QString()).exec(); });
         auditOpened(QStringLiteral("barcode"), [] {
             frmBarCode w;
             w.fill({QString(), QStringLiteral("Number")}, BarcodeDialogValues{});

@@ -312,15 +312,23 @@ TEST_P(ConnectDb, AFailedOpenReportsAndTheNextCallRetries)
     ASSERT_TRUE(makeCompany(*conn, nullptr));
     caption = QStringLiteral("Wrenfold Inventory System of Old");
     DbConnectionString = unreachable();
+    DbProviderKind = db->kind(); // set with the string, as the program prepares them
     EXPECT_FALSE(ConnectDatabase());
     EXPECT_EQ(DbConnection, nullptr);
     const QStringList shown = prompts();
-    ASSERT_EQ(shown.size(), 2);
-    EXPECT_FALSE(shown[0].isEmpty());
-    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("\r\n")));
-    EXPECT_TRUE(shown[0].contains(QStringLiteral(" - ")));
-    EXPECT_EQ(shown[1], QStringLiteral("Not connect with Database"));
-    EXPECT_EQ(TestPresenter().shown[1].title, AppTitle);
+    if (engine() == Engine::SQLite) {
+        ASSERT_EQ(shown.size(), 2);
+        EXPECT_FALSE(shown[0].isEmpty());
+        EXPECT_TRUE(shown[0].endsWith(QStringLiteral("\r\n")));
+        EXPECT_TRUE(shown[0].contains(QStringLiteral(" - ")));
+        EXPECT_EQ(shown[1], QStringLiteral("Not connect with Database"));
+        EXPECT_EQ(TestPresenter().shown[1].title, AppTitle);
+    } else {
+        // A server's refusal is told in the program's words alone (BadTargetsFailCleanly...).
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].contains(QStringLiteral("has no database \"no_such_db_h2\"."))) << shown[0].toStdString();
+        EXPECT_EQ(TestPresenter().shown[0].title, AppTitle);
+    }
     EXPECT_EQ(caption, AppTitle);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(OurCompanyName, QStringLiteral("<earlier>"));
@@ -380,7 +388,10 @@ TEST_P(ConnectDb, AFailedReopenDropsTheConnection)
     DbConnectionString = unreachable();
     EXPECT_FALSE(ConnectDatabase());
     EXPECT_EQ(DbConnection, nullptr);
-    EXPECT_EQ(prompts().value(1), QStringLiteral("Not connect with Database"));
+    if (engine() == Engine::SQLite)
+        EXPECT_EQ(prompts().value(1), QStringLiteral("Not connect with Database"));
+    else
+        EXPECT_TRUE(prompts().value(0).contains(QStringLiteral("has no database \"no_such_db_h2\".")));
 }
 
 TEST_P(ConnectDb, VersionCheckOrCompanyReadFailuresCountAsConnectionFailures)
@@ -617,9 +628,16 @@ STOCKLANE_BOTH_ENGINES(ConnectDb);
 
 TEST_P(ConnectDb, BadTargetsFailCleanlyWithoutShowingThePassword)
 {
-    // Given databases that cannot be opened, each connect shows the error list and the
-    // message, leaves no connection and creates nothing.
-    QStringList targets;
+    // Given databases that cannot be opened, each connect leaves no connection, creates nothing
+    // and shows no password: a file's failure as the error list and the message, a server's
+    // refusal in one box of the program's words, naming what the server did not take (told by
+    // its code, not its words), with the server's words after it.
+    struct Target {
+        long kind;
+        QString text;
+        QString told; // how a server's refusal begins
+    };
+    QList<Target> targets;
     const QString secret = QStringLiteral("Zq-secret-77");
     if (engine() == Engine::SQLite) {
         SaveSetting(QStringLiteral("DatabasePassword"), secret);
@@ -628,28 +646,43 @@ TEST_P(ConnectDb, BadTargetsFailCleanlyWithoutShowingThePassword)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(4096, 'x'));
         f.close();
-        targets << BuildConnectionString(QStringLiteral("0"), db->name() + QStringLiteral(".missing"), QString(), QString(), QString())
-                << BuildConnectionString(QStringLiteral("1"), garbage, QString(), QString(), QString())
-                << BuildConnectionString(QStringLiteral("5"), QString(), QString(), QString(), QString());
+        targets = {{0, BuildConnectionString(QStringLiteral("0"), db->name() + QStringLiteral(".missing"), QString(), QString(), QString()), {}},
+                   {1, BuildConnectionString(QStringLiteral("1"), garbage, QString(), QString(), QString()), {}},
+                   {5, BuildConnectionString(QStringLiteral("5"), QString(), QString(), QString(), QString()), {}}};
     } else {
         const ConnectionString cs = ConnectionString::parse(db->connectionString());
         const QString catalog = cs.value(QStringLiteral("Initial Catalog"));
         const QString user = cs.value(QStringLiteral("User ID"));
         const QString host = cs.value(QStringLiteral("Data Source"));
-        targets << BuildConnectionString(QStringLiteral("2"), catalog, user, secret, host)              // wrong password
-                << BuildConnectionString(QStringLiteral("2"), QStringLiteral("no_such_db_h2"), user, secret, host)
-                << BuildConnectionString(QStringLiteral("2"), catalog, user, secret, QStringLiteral("127.0.0.1:1")); // nothing listens
+        const QString server = QStringLiteral("The server ") + host + QStringLiteral(" ");
+        targets = {{2, BuildConnectionString(QStringLiteral("2"), catalog, user, secret, host),
+                    server + QStringLiteral("does not let user \"%1\" into the database \"%2\": the user name or the "
+                                            "password is wrong, or the user may not use that database.\n\n")
+                                 .arg(user, catalog)},
+                   {2, BuildConnectionString(QStringLiteral("2"), QStringLiteral("no_such_db_h2"), user,
+                                             cs.value(QStringLiteral("Password")), host),
+                    server + QStringLiteral("has no database \"no_such_db_h2\".\n\nThe settings were left as they were.")},
+                   {2, BuildConnectionString(QStringLiteral("2"), catalog, user, secret, QStringLiteral("127.0.0.1:1")),
+                    QStringLiteral("The server 127.0.0.1:1 does not answer. Is it running, and does it take "
+                                   "connections from this computer?\n\n")}};
     }
-    for (const QString& target : targets) {
+    for (const Target& target : targets) {
         TestPresenter().clear();
-        DbConnectionString = target;
+        DbConnectionString = target.text;
+        DbProviderKind = target.kind;
         EXPECT_FALSE(ConnectDatabase());
         EXPECT_EQ(DbConnection, nullptr);
         const QStringList shown = prompts();
-        ASSERT_EQ(shown.size(), 2);
-        EXPECT_FALSE(shown[0].isEmpty());
-        EXPECT_FALSE(shown[0].contains(secret)) << shown[0].toStdString();
-        EXPECT_EQ(shown[1], QStringLiteral("Not connect with Database"));
+        EXPECT_FALSE(shown.join('|').contains(secret)) << shown.join('|').toStdString();
+        if (target.told.isEmpty()) {
+            ASSERT_EQ(shown.size(), 2);
+            EXPECT_FALSE(shown[0].isEmpty());
+            EXPECT_EQ(shown[1], QStringLiteral("Not connect with Database"));
+        } else {
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_TRUE(shown[0].startsWith(target.told)) << shown[0].toStdString();
+            EXPECT_EQ(TestPresenter().shown[0].style, Vb::OKOnly | Vb::Exclamation);
+        }
     }
     if (engine() == Engine::SQLite)
         EXPECT_FALSE(QFile::exists(db->name() + QStringLiteral(".missing")));

@@ -192,7 +192,7 @@ protected:
             c.close();
             made = BackupServerDatabase(*admin, testLogin(), other, archive, workRoot(), &e);
         }
-        EXPECT_TRUE(DropPgDatabase(*admin, other));
+        DropTestDatabases({other}); // its sessions, the dump's too, may still be ending
         ASSERT_TRUE(made) << e.toStdString();
     }
     // A server dump at archive as pg_dump writes it in format ("p" plain SQL, "c" custom),
@@ -267,6 +267,24 @@ TEST_P(Backups, AFailedBackupKeepsTheOldArchive)
     }
     EXPECT_EQ(ReadBytes(archive()), "the old archive");
     EXPECT_EQ(filesIn(workRoot()), QStringList());
+}
+
+// A backup where no archive can be made is told of the file chosen and its folder, not of the zip
+// library's temporary beside it, before the work; nothing is written.
+TEST_P(Backups, ABackupIntoAFolderThatIsNotThereNamesTheChosenFile)
+{
+    ASSERT_TRUE(WriteBytes(work.filePath("plain.txt"), "a file where a folder was meant"));
+    const QStringList before = filesIn(work.path());
+    for (const QString& folder : {work.filePath("nodir"), work.filePath("plain.txt")}) {
+        const QString chosen = folder + "/x.zip";
+        QString error;
+        EXPECT_FALSE(engine() == Engine::SQLite
+                         ? BackupFileDatabase(company, chosen, workRoot(), &error)
+                         : BackupServerDatabase(*admin, testLogin(), db->name(), chosen, workRoot(), &error));
+        EXPECT_EQ(error, "The backup cannot be written to " + chosen + ": the folder " + folder
+                             + " does not exist. Choose another folder, or make that one first.");
+    }
+    EXPECT_EQ(filesIn(work.path()), before);
 }
 
 // Every check of a restore, failing, leaves the old database as it was and no work files.
@@ -596,9 +614,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const QString& name : made)
-            if (admin && serverHas(*admin, name))
-                admin->execute("DROP DATABASE " + Dialect::postgres().quoteExactIdentifier(name) + " WITH (FORCE)");
+        DropTestDatabases(made);
     }
     // A new database named base plus a random part (runs never meet).
     QString fresh(const QString& base)
@@ -872,7 +888,7 @@ TEST_F(ServerDatabase, ARestoreKilledAfterAnyStepLeavesTheOldOrTheRestoredDataba
         // The old database a kill after the swap kept holds the old rows.
         for (const QString& old : after) {
             EXPECT_EQ(customers(old), "Before");
-            EXPECT_TRUE(DropPgDatabase(*admin, old));
+            DropTestDatabases({old});
         }
     }
     EXPECT_EQ(filesIn(workRoot), QStringList());
@@ -976,9 +992,7 @@ TEST_F(ServerDatabase, ADumpThatNamesOtherLoginsRestoresWithoutTheirRights)
     Connection ownerAdmin;
     ASSERT_TRUE(ownerAdmin.open(PgConnectionString(asOwner, PgMaintenanceDatabase), 2));
     ASSERT_TRUE(CreatePgDatabase(ownerAdmin, source)) << ErrorsText(ownerAdmin).toStdString();
-    const auto dropSource = qScopeGuard([&] { // before the logins go
-        ownerAdmin.execute("DROP DATABASE IF EXISTS " + Dialect::postgres().quoteExactIdentifier(source) + " WITH (FORCE)");
-    });
+    const auto dropSource = qScopeGuard([&] { DropTestDatabases({source}); }); // before the logins go
     {
         Connection c;
         ASSERT_TRUE(c.open(PgConnectionString(asOwner, source), 2));
@@ -1064,7 +1078,7 @@ TEST_F(ServerDatabase, ARestoreKeepsTheDatabaseItsOwnersWhoeverRestoresIt)
         ASSERT_TRUE(administrator.execute("CREATE DATABASE " + name + " OWNER " + owner + " "
                                           + PgProgramDatabaseSettings))
             << ErrorsText(administrator).toStdString();
-        const auto dropIt = qScopeGuard([&] { administrator.execute("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)"); });
+        const auto dropIt = qScopeGuard([&] { DropTestDatabases({name}); });
         {
             Connection o;
             ASSERT_TRUE(o.open(PgConnectionString(asOwner, name), 2));

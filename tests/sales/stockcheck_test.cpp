@@ -159,6 +159,64 @@ TEST_P(StockCheckTest, AStoredLineMayTakeWhatItsDocumentHeld)
     }
 }
 
+// A sales line is checked by the stock where the save will store it: the header's location
+// while the lines keep none of their own (a service keeps its own), else the line's own; location
+// 1 where that is blank, or the header's box shows none. A stored line may take what its document
+// held there as well. Apple lies at Back only: 4 received there, 2 sold there by invoice D; 3
+// more came in without a location, so the company holds 5.
+TEST_P(StockCheckTest, ASalesLineIsCheckedWhereItWillBeStored)
+{
+    exec("insert into ReceiverDetail (ProductKey, ToDayReceiv, Status, Transfer, Warehouse) values (1, 4, 0, 0, 2)");
+    exec("insert into Invoice (InvKey, InvNomer, TxnType) values (40, 'D', 0)");
+    exec("insert into InvoiceDetail (InvKey, InvNomer, ProductKey, Quantity, Status, Warehouse, ItemType) values "
+         "(0, 'D', 1, 2, 0, 2, 2)");
+    const QVariant none;
+    const struct {
+        const char* document; // null: a new line
+        const char* item;
+        long type;
+        bool itemLocation;
+        QVariant own;
+        QVariant header;
+        bool blank; // the header's location box shows nothing
+        const char* quantity;
+        long location;
+        const char* warning;
+    } cases[] = {
+        {nullptr, "Apple", 2, false, none, 2, false, "2", 2, ""},
+        {nullptr, "Apple", 2, false, 1, 2, false, "3", 2, "We have only   2 units of this product"},
+        {nullptr, "Apple", 2, false, none, 1, false, "1", 1, "We have only   0 units of this product"},
+        {nullptr, "Apple", 2, false, none, none, false, "1", 1, "We have only   0 units of this product"},
+        {nullptr, "Apple", 2, false, none, 2, true, "1", 1, "We have only   0 units of this product"},
+        {nullptr, "Apple", 2, true, 2, 1, false, "2", 2, ""},
+        {nullptr, "Apple", 2, true, 2, 1, false, "3", 2, "We have only   2 units of this product"},
+        {nullptr, "Apple", 2, true, none, 2, false, "1", 1, "We have only   0 units of this product"},
+        {nullptr, "Apple", 2, true, 0, 2, false, "1", 1, "We have only   0 units of this product"},
+        {nullptr, "Service", 1, false, 2, 1, false, "99", 2, ""},
+        {"D", "Apple", 2, false, 2, 2, false, "1", 2, ""}, // lowered
+        {"D", "Apple", 2, false, 2, 2, false, "4", 2, ""}, // the 2 there and the 2 it held
+        {"D", "Apple", 2, false, 2, 2, false, "5", 2, "We have only   4 units of this product"},
+        {"D", "Apple", 2, false, 2, 1, false, "1", 1, "We have only   0 units of this product"}, // held none there
+        {"D", "Apple", 2, true, 2, 1, false, "4", 2, ""},
+    };
+    const HeldStock d = HeldStock::Read("D", *conn);
+    for (const auto& t : cases) {
+        const long location = SalesStockLocation(t.type, t.own, t.itemLocation, t.header, t.blank, *conn);
+        EXPECT_EQ(location, t.location) << t.item << " asking " << t.quantity << " case " << (&t - cases);
+        const auto warning = StockShortage(t.item, t.quantity, *conn, location, t.document ? &d : nullptr);
+        EXPECT_EQ(warning.value_or(QString()), QString::fromLatin1(t.warning))
+            << t.item << " asking " << t.quantity << " case " << (&t - cases);
+    }
+
+    // With one location its lines count the company's stock, wherever they go.
+    exec("delete from Warehouse where PKey = 2");
+    for (const auto& t : cases)
+        EXPECT_EQ(SalesStockLocation(t.type, t.own, t.itemLocation, t.header, t.blank, *conn), 0) << (&t - cases);
+    EXPECT_FALSE(StockShortage("Apple", "5", *conn, 0));
+    EXPECT_EQ(StockShortage("Apple", "6", *conn, 0).value_or(QString()), "We have only   5 units of this product");
+    EXPECT_FALSE(StockShortage("Apple", "7", *conn, 0, &d)) << "the 5 and the 2 the invoice held";
+}
+
 TEST(StockCheckRules, AskedQuantityAndMessage)
 {
     EXPECT_DOUBLE_EQ(AskedQuantity("4"), 4);

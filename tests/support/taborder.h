@@ -9,6 +9,9 @@
 // their container down past them) parts them into blocks side by side; and the blocks of one
 // container follow in the order they are read: of two blocks, one standing wholly above the
 // other (sharing columns of pixels) or wholly left of it (sharing lines of pixels) comes first.
+// Frames standing one under another (a column of frames) are one block, gone through without a
+// stop elsewhere between them. The window's own commands (OK, Cancel, Help) come after every box
+// and check box, wherever they stand, and Tab reaches every control that takes it.
 // Measured from the geometry of the rendered window alone, independently of the code that
 // sets the order.
 #include "support/layoutfaults.h"
@@ -21,6 +24,8 @@
 #include <QLabel>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -40,11 +45,14 @@ inline QWidget* controlOf(QWidget* w, QWidget* window)
     return control;
 }
 
-// A control that takes Tab for itself: a grid moves between its cells, a text area types it.
+// A control that takes Tab for itself: a grid moves between its cells, a text area types it, a
+// caption of links goes from link to link.
 inline bool keepsTab(const QWidget* control)
 {
     if (auto* view = qobject_cast<const QAbstractItemView*>(control))
         return view->tabKeyNavigation();
+    if (auto* label = qobject_cast<const QLabel*>(control))
+        return label->textInteractionFlags() & Qt::LinksAccessibleByKeyboard;
     if (auto* text = qobject_cast<const QPlainTextEdit*>(control))
         return !text->tabChangesFocus();
     if (auto* text = qobject_cast<const QTextEdit*>(control))
@@ -311,6 +319,115 @@ inline bool partedByGutter(QWidget* window, const TabField& a, const TabField& b
     return false;
 }
 
+// The window's own commands among stops: the push buttons of the window itself, but a box's own
+// button and one that stands between other controls on its line (a copy button between two
+// addresses), and those of a bar of the window that holds buttons alone.
+inline QSet<QWidget*> WindowCommands(QWidget* window, const QList<QWidget*>& stops)
+{
+    using namespace taborder_detail;
+    QSet<QWidget*> ofBoxes;
+    for (const TabField& f : TabFields(window, stops))
+        if (f.controls.size() > 1)
+            ofBoxes += QSet<QWidget*>(f.controls.begin(), f.controls.end());
+    auto isPush = [&](const QWidget* w) {
+        auto* button = qobject_cast<const QPushButton*>(w);
+        return button && !button->isCheckable() && !ofBoxes.contains(const_cast<QWidget*>(w));
+    };
+    // The child of the window each stop stands in.
+    auto blockOf = [window](QWidget* w) {
+        while (w->parentWidget() != window)
+            w = w->parentWidget();
+        return w;
+    };
+    QHash<QWidget*, QList<QWidget*>> held;
+    for (QWidget* s : stops)
+        if (s->window() == window && s != window)
+            held[blockOf(s)] << s;
+    QSet<QWidget*> out;
+    for (auto it = held.cbegin(); it != held.cend(); ++it) {
+        QWidget* block = it.key();
+        if (block != it.value().first()) {
+            if (std::all_of(it.value().begin(), it.value().end(), isPush))
+                out += QSet<QWidget*>(it.value().begin(), it.value().end());
+            continue;
+        }
+        if (!isPush(block))
+            continue;
+        const QRect b = block->geometry();
+        bool left = false;
+        bool right = false;
+        for (auto other = held.cbegin(); other != held.cend(); ++other) {
+            const QRect g = other.key()->geometry();
+            if (other.key() == block || (other.key() == other.value().first() && isPush(other.key())) || b.center().y() < g.top()
+                || b.center().y() > g.bottom())
+                continue;
+            left = left || g.right() <= b.left() + 2;
+            right = right || g.left() >= b.right() - 2;
+        }
+        if (!left || !right)
+            out.insert(block);
+    }
+    return out;
+}
+
+// The columns of frames of one container: child containers holding stops, each standing close
+// under the one before it, sharing columns of pixels, with nothing of the container between.
+inline QList<QList<QWidget*>> FrameColumns(QWidget* container, const QList<QWidget*>& stops)
+{
+    constexpr int Overlap = 4;
+    constexpr int Close = 6;
+    QList<QWidget*> frames;
+    QList<QWidget*> shown;
+    for (QObject* o : container->children())
+        if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow() && c->isVisible()) {
+            shown << c;
+            if (!layoutfaults_detail::isComposite(c) && std::any_of(stops.begin(), stops.end(), [c](QWidget* s) { return c->isAncestorOf(s); }))
+                frames << c;
+        }
+    auto under = [&](QWidget* upper, QWidget* lower) {
+        const QRect a = upper->geometry();
+        const QRect b = lower->geometry();
+        const int left = std::max(a.left(), b.left());
+        const int right = std::min(a.right(), b.right());
+        if (right - left < Overlap || b.top() < a.bottom() - Overlap || b.top() - a.bottom() > Close)
+            return false;
+        const QRect between(left, a.bottom() + 1, right - left + 1, b.top() - a.bottom() - 1);
+        return between.height() <= 0 || std::none_of(shown.begin(), shown.end(), [&](QWidget* w) {
+                   return w != upper && w != lower && w->geometry().intersects(between);
+               });
+    };
+    QList<QList<QWidget*>> columns;
+    for (QWidget* f : frames) {
+        QList<qsizetype> joined;
+        for (qsizetype c = 0; c < columns.size(); ++c)
+            if (std::any_of(columns[c].begin(), columns[c].end(), [&](QWidget* g) { return under(g, f) || under(f, g); }))
+                joined << c;
+        QList<QWidget*> column{f};
+        for (qsizetype k = joined.size() - 1; k >= 0; --k)
+            column += columns.takeAt(joined[k]);
+        columns << column;
+    }
+    columns.removeIf([](const QList<QWidget*>& c) { return c.size() < 2; });
+    for (QList<QWidget*>& c : columns)
+        std::sort(c.begin(), c.end(), [](QWidget* a, QWidget* b) { return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x()); });
+    return columns;
+}
+
+// The controls of window that take the focus by Tab (an option button of a group only while it
+// is the group's checked one) that the walk of stops did not reach.
+inline QStringList UnreachedControls(QWidget* window, const QList<QWidget*>& stops)
+{
+    QStringList out;
+    for (QWidget* w : layoutfaults_detail::shownControls(window)) {
+        if (!w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || stops.contains(w))
+            continue;
+        if (auto* option = qobject_cast<QRadioButton*>(w); option && option->autoExclusive() && !option->isChecked())
+            continue;
+        out << QStringLiteral("Tab never reaches ") + layoutfaults_detail::uniquePath(w);
+    }
+    return out;
+}
+
 // Where the Tab order of stops (as TabStops gives it) leaves a frame, a field or a stack
 // before its end, goes up a stack, skips along a row, or takes two blocks of one container
 // against the reading order: of two blocks, one standing wholly above the other where they
@@ -370,6 +487,42 @@ inline QStringList TabOrderFaults(QWidget* window, const QList<QWidget*>& stops)
             out << QStringLiteral("Tab does not go down the stack %1: from %2 it goes to %3").arg(names(down), uniquePath(down[k - 1]), after(down[k - 1]));
     }
 
+    // The window's commands after every box and check box.
+    const QSet<QWidget*> commands = WindowCommands(window, stops);
+    int firstCommand = int(stops.size());
+    for (QWidget* c : commands)
+        firstCommand = std::min(firstCommand, at[c]);
+    QList<QWidget*> late;
+    for (int i = firstCommand + 1; i < stops.size(); ++i)
+        if (!commands.contains(stops[i]) && (layoutfaults_detail::isBox(stops[i]) || qobject_cast<QCheckBox*>(stops[i]) || qobject_cast<QRadioButton*>(stops[i])))
+            late << stops[i];
+    if (!late.isEmpty())
+        out << QStringLiteral("Tab reaches %1 after the window's command %2").arg(names(late), uniquePath(stops[firstCommand]));
+
+    // Columns of frames: the stops of a column's frames follow one another.
+    QHash<QWidget*, QList<QList<QWidget*>>> frameColumns; // by container
+    for (QWidget* s : stops)
+        for (QWidget* p = s->parentWidget(); p; p = p == window ? nullptr : p->parentWidget())
+            if (!frameColumns.contains(p))
+                frameColumns.insert(p, FrameColumns(p, stops));
+    auto columnOfFrame = [&](QWidget* w) -> const QList<QWidget*>* {
+        const auto of = frameColumns.constFind(w->parentWidget());
+        for (qsizetype c = 0; of != frameColumns.cend() && c < of->size(); ++c)
+            if (of->at(c).contains(w))
+                return &of->at(c);
+        return nullptr;
+    };
+    for (const QList<QList<QWidget*>>& ofContainer : std::as_const(frameColumns))
+        for (const QList<QWidget*>& column : ofContainer) {
+            QList<QWidget*> inColumn;
+            for (QWidget* s : stops)
+                if (std::any_of(column.begin(), column.end(), [s](QWidget* f) { return f->isAncestorOf(s); }))
+                    inColumn << s;
+            if (const qsizetype k = inTurn(inColumn))
+                out << QStringLiteral("Tab leaves the column of frames %1 from %2 to %3 before %4")
+                           .arg(names(column), uniquePath(inColumn[k - 1]), after(inColumn[k - 1]), uniquePath(inColumn[k]));
+        }
+
     // Rows left to right: a field, then the next field on its line, unless a gutter parts them.
     for (const TabField& a : fields) {
         const TabField* next = nullptr;
@@ -378,6 +531,7 @@ inline QStringList TabOrderFaults(QWidget* window, const QList<QWidget*>& stops)
                 && b.place.left() > a.place.right() - 2 && (!next || b.place.left() < next->place.left()))
                 next = &b;
         if (!next || columnOf.contains(a.controls.first()) || columnOf.contains(next->controls.first())
+            || commands.contains(a.controls.first()) || commands.contains(next->controls.first())
             || at[next->controls.first()] == at[a.controls.last()] + 1 || partedByGutter(window, a, *next, stops))
             continue;
         out << QStringLiteral("Tab does not go along the row from %1 to %2: it goes to %3").arg(names(a.controls), names(next->controls),
@@ -388,7 +542,8 @@ inline QStringList TabOrderFaults(QWidget* window, const QList<QWidget*>& stops)
         for (QWidget* w : f.controls)
             fieldOf.insert(w, &f);
 
-    // The blocks of each container: a child frame, a stack, a field.
+    // The blocks of each container: a child frame or a column of them, a stack, a field; the
+    // window's commands stand apart.
     struct Block {
         QString name;
         QRect place;
@@ -396,12 +551,18 @@ inline QStringList TabOrderFaults(QWidget* window, const QList<QWidget*>& stops)
     };
     QHash<QWidget*, QMap<const void*, Block>> blocks; // by container, then by frame, stack or field
     for (QWidget* s : stops)
-        for (QWidget* w = s; w && w != window; w = w->parentWidget()) {
+        for (QWidget* w = s; w && w != window && !commands.contains(s); w = w->parentWidget()) {
             QMap<const void*, Block>& of = blocks[w->parentWidget()];
             const void* key = w;
             QRect place = inWindow(w, window);
             QString name = uniquePath(w);
-            if (w == s && columnOf.contains(s)) {
+            if (const QList<QWidget*>* frames = w == s ? nullptr : columnOfFrame(w)) {
+                key = frames;
+                place = QRect();
+                for (QWidget* f : *frames)
+                    place |= inWindow(f, window);
+                name = QStringLiteral("the column of frames ") + names(*frames);
+            } else if (w == s && columnOf.contains(s)) {
                 key = &columns[columnOf[s]];
                 place = QRect();
                 QList<QWidget*> down;

@@ -1,9 +1,12 @@
 #include "testdb.h"
 
+#include "core/data/dialect.h"
 #include "core/data/recordset.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QThread>
 #include <sqlite3.h>
 
 namespace {
@@ -121,11 +124,41 @@ std::unique_ptr<TestDatabase> TestDatabase::create(Engine engine)
 
 TestDatabase::~TestDatabase()
 {
-    if (engine_ != Engine::PostgreSQL || name_.isEmpty())
+    if (engine_ == Engine::PostgreSQL && !name_.isEmpty())
+        DropTestDatabases({name_});
+}
+
+void DropTestDatabases(const QStringList& names)
+{
+    if (names.isEmpty() || !PostgresAvailable())
         return;
+    const QString superuser = env("STOCKLANE_PG_SUPER_USER");
     Connection admin;
-    if (admin.open(serverString(QStringLiteral("postgres")), 2))
-        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name_));
+    if (!admin.open(serverString(QStringLiteral("postgres"), superuser.isEmpty() ? env("STOCKLANE_PG_USER") : superuser),
+                    2)) {
+        ADD_FAILURE() << "cannot reach the test server to drop " << names.join(", ").toStdString() << ": "
+                      << ErrorsText(admin).toStdString();
+        return;
+    }
+    admin.execute(QStringLiteral("SET client_min_messages = warning")); // no notice for each name not there
+    for (const QString& name : names) {
+        // Only what a test made: the superuser drops anything, the server's own databases too.
+        if (!name.startsWith(QLatin1String("sl_t_")))
+            continue;
+        const QString drop =
+            QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(Dialect::postgres().quoteExactIdentifier(name));
+        // Sessions that are still ending (55006), or that a login which is not the superuser may
+        // not end (42501), pass by waiting; nothing else does.
+        QDeadlineTimer deadline(120000);
+        while (!admin.execute(drop)) {
+            const long code = admin.errors().value(0).number;
+            if ((code != 55006 && code != 42501) || deadline.hasExpired()) {
+                ADD_FAILURE() << "the database " << name.toStdString() << " stays: " << ErrorsText(admin).toStdString();
+                break;
+            }
+            QThread::msleep(100);
+        }
+    }
 }
 
 std::unique_ptr<Connection> TestDatabase::connect() const

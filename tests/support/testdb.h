@@ -25,6 +25,14 @@ QString FieldFromHere(Recordset& rs, const QString& field);
 // stored (0/1). A failed query adds a test failure and gives no rows.
 QStringList QueryRows(Connection& c, const QString& sql, const QVariantList& binds = {});
 
+// Drops the server's databases of these names that exist, first ending every session on them
+// (the test's own programs' among them, which may still be closing): as the server's superuser
+// (STOCKLANE_PG_SUPER_USER), who may end anyone's session, else as the program's login, waiting
+// with a generous bound until the server lets them go. Drop them before the logins that own or
+// have rights in them (TestLogins). Only the tests' own names are dropped (they begin with
+// "sl_t_"): others are left alone. A database that stays is a test failure naming why.
+void DropTestDatabases(const QStringList& names);
+
 class TestDatabase {
 public:
     // A fresh empty database; PostgreSQL ones are made UTF8, LC_CTYPE C.UTF-8, LC_COLLATE C

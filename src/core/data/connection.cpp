@@ -1022,20 +1022,15 @@ bool Connection::open(const QString& connectionString, long providerKind, const 
             return false;
         }
         d->kind = cs.contains(QStringLiteral("Database Password")) ? (providerKind == 1 ? 1 : 0) : 5;
-    } else if (provider.contains(QLatin1String("postgres"))) {
-        const ServerAddress address = SplitServerAddress(source);
-        const QString& host = address.host;
-        const int port = address.port;
-        int timeout = cs.value(QStringLiteral("Connect Timeout")).trimmed().toInt();
-        if (timeout <= 0)
-            timeout = 15; // 0 would wait forever
+    } else if (NamesServerDatabase(connectionString)) {
+        const dbi::PgTarget target = dbi::pgTargetOf(connectionString, user, password);
         d->db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), d->qtName);
-        d->db.setHostName(host.isEmpty() ? QStringLiteral("localhost") : host);
-        d->db.setPort(port);
-        d->db.setDatabaseName(cs.value(QStringLiteral("Initial Catalog")));
-        d->db.setUserName(user.isEmpty() ? cs.value(QStringLiteral("User ID")) : user);
-        d->db.setPassword(password.isEmpty() ? cs.value(QStringLiteral("Password")) : password);
-        d->db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(timeout));
+        d->db.setHostName(target.host);
+        d->db.setPort(target.port);
+        d->db.setDatabaseName(target.database);
+        d->db.setUserName(target.user);
+        d->db.setPassword(target.password);
+        d->db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(target.timeoutSeconds));
         d->pg = static_cast<PGconn*>(d->openDriver({"PGconn*", "pg_conn*"}));
         if (!d->pg)
             return false;

@@ -123,6 +123,13 @@ QString DatabaseFileOf(const QString& connectionString)
     return cs.value(QStringLiteral("Data Source"));
 }
 
+bool NamesServerDatabase(const QString& connectionString)
+{
+    return ConnectionString::parse(connectionString)
+        .value(QStringLiteral("Provider"))
+        .contains(QLatin1String("postgres"), Qt::CaseInsensitive);
+}
+
 namespace {
 
 // An IPv6 address as written without brackets, its zone after a "%" ("fe80::1%eth0").

@@ -29,6 +29,8 @@ QString ConnectionStringFor(long kind, const QString& database, const QString& u
 // The database file a connection string opens (an SQLite provider's data source); empty for a
 // server database or an ODBC data source.
 QString DatabaseFileOf(const QString& connectionString);
+// Whether a connection string opens a database of a PostgreSQL server (its provider's).
+bool NamesServerDatabase(const QString& connectionString);
 
 // A PostgreSQL server as the login window and the settings name it: "host", "host:port",
 // "[IPv6 address]" or "[IPv6 address]:port"; an IPv6 address without brackets ("::1",

@@ -1,5 +1,7 @@
 #include "dbinternal.h"
 
+#include "connectionstring.h"
+
 #include <QRegularExpression>
 #include <QSet>
 #include <charconv>
@@ -454,6 +456,22 @@ QString expandTableSource(const QString& source)
     if (name.startsWith('['))
         name = '"' + name.mid(1, name.size() - 2) + '"';
     return QStringLiteral("select * from ") + name;
+}
+
+PgTarget pgTargetOf(const QString& connectionString, const QString& user, const QString& password)
+{
+    const ConnectionString cs = ConnectionString::parse(connectionString);
+    const ServerAddress address = SplitServerAddress(cs.value(QStringLiteral("Data Source")));
+    PgTarget t;
+    t.host = address.host.isEmpty() ? QStringLiteral("localhost") : address.host;
+    t.port = address.port;
+    t.database = cs.value(QStringLiteral("Initial Catalog"));
+    t.user = user.isEmpty() ? cs.value(QStringLiteral("User ID")) : user;
+    t.password = password.isEmpty() ? cs.value(QStringLiteral("Password")) : password;
+    const int timeout = cs.value(QStringLiteral("Connect Timeout")).trimmed().toInt();
+    if (timeout > 0) // 0 would wait forever
+        t.timeoutSeconds = timeout;
+    return t;
 }
 
 } // namespace dbi

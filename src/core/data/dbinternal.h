@@ -119,4 +119,18 @@ QByteArray numberedPlaceholders(const QString& sql, int* count);
 // A bare table name given as a recordset source becomes "select * from <name>".
 QString expandTableSource(const QString& source);
 
+// What a PostgreSQL connection string opens: host ("localhost" when none is given), port,
+// database, login and the seconds to wait for the server (15 when the string gives none).
+// User and password, when given, override those of the string.
+struct PgTarget {
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;
+    QString password;
+    int timeoutSeconds = 15;
+};
+PgTarget pgTargetOf(const QString& connectionString, const QString& user = QString(),
+                    const QString& password = QString());
+
 } // namespace dbi

@@ -8,12 +8,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 namespace {
@@ -110,31 +112,42 @@ bool sameLine(const QRect& a, const QRect& b)
     return a.center().y() >= b.top() && a.center().y() <= b.bottom() && b.center().y() >= a.top() && b.center().y() <= a.bottom();
 }
 
-// Joins the single controls that touch one another on a line into fields: a box with the check
-// box before it and its button after it.
-QList<Unit> joinFields(const QList<Unit>& units)
+// The group of each of count units, by one unit of it: units i and j for which joins(i, j)
+// holds are of one group, and so are the groups they join.
+QList<int> groupsOf(qsizetype count, const std::function<bool(int, int)>& joins)
 {
-    QList<int> root(units.size());
+    QList<int> root(count);
     std::iota(root.begin(), root.end(), 0);
     auto find = [&](int i) {
         while (root[i] != i)
             i = root[i] = root[root[i]];
         return i;
     };
-    for (int i = 0; i < units.size(); ++i)
-        for (int j = 0; j < units.size(); ++j) {
-            const Unit& a = units[i];
-            const Unit& b = units[j];
-            if (i == j || !a.single || !b.single || !leads(a.stops.first(), b.stops.first()))
-                continue;
-            const int gap = b.place.left() - a.place.right() - 1;
-            if (gap >= -Slack && gap <= Touching && sameLine(a.place, b.place))
+    for (int i = 0; i < count; ++i)
+        for (int j = 0; j < count; ++j)
+            if (i != j && joins(i, j))
                 root[find(i)] = find(j);
-        }
+    for (int i = 0; i < count; ++i)
+        root[i] = find(i);
+    return root;
+}
+
+// Joins the single controls that touch one another on a line into fields: a box with the check
+// box before it and its button after it.
+QList<Unit> joinFields(const QList<Unit>& units)
+{
+    const QList<int> group = groupsOf(units.size(), [&](int i, int j) {
+        const Unit& a = units[i];
+        const Unit& b = units[j];
+        if (!a.single || !b.single || !leads(a.stops.first(), b.stops.first()))
+            return false;
+        const int gap = b.place.left() - a.place.right() - 1;
+        return gap >= -Slack && gap <= Touching && sameLine(a.place, b.place);
+    });
     QList<Unit> out;
     QHash<int, qsizetype> fieldAt;
     for (int i = 0; i < units.size(); ++i) {
-        const int r = find(i);
+        const int r = group[i];
         if (!fieldAt.contains(r)) {
             fieldAt.insert(r, out.size());
             out << units[i];
@@ -447,9 +460,107 @@ QList<QWidget*> arrange(const QList<Unit>& units, bool fromTop)
     return out;
 }
 
+bool isCommand(const QWidget* w)
+{
+    auto* button = qobject_cast<const QPushButton*>(w);
+    return button && !button->isCheckable();
+}
+
+bool loneCommand(const Unit& u) { return u.single && isCommand(u.stops.first()); }
+
+// Whether u is one of the window's own commands (OK, Cancel, Help), which are taken after its
+// boxes: a bar of buttons alone, or a button standing alone that neither names a box (as
+// "Caption Font" does) nor stands between other controls on its line (a copy button between
+// two addresses, a font button between two check boxes).
+bool windowCommand(const Unit& u, const QList<Unit>& among)
+{
+    if (u.frame)
+        return std::all_of(u.stops.begin(), u.stops.end(), isCommand);
+    if (!loneCommand(u))
+        return false;
+    bool left = false;
+    bool right = false;
+    for (const Unit& v : among) {
+        if (&v == &u || v.stops.isEmpty() || loneCommand(v))
+            continue;
+        if (commandBefore(v, among) == &u)
+            return false;
+        const int middle = u.place.center().y();
+        if (middle < v.place.top() || middle > v.place.bottom())
+            continue;
+        left = left || v.place.right() <= u.place.left() + Slack;
+        right = right || v.place.left() >= u.place.right() - Slack;
+    }
+    return !(left && right);
+}
+
+// Whether the frame at lower stands under the one at upper, as the next of a column of frames:
+// sharing columns of pixels, close under it, nothing of among between them.
+bool frameUnder(const Unit& upper, const Unit& lower, const QList<Unit>& among)
+{
+    const QRect& a = upper.place;
+    const QRect& b = lower.place;
+    const int left = std::max(a.left(), b.left());
+    const int right = std::min(a.right(), b.right());
+    if (right - left < Overlap || b.top() < a.bottom() - Overlap || b.top() - a.bottom() > Touching)
+        return false;
+    const QRect between(left, a.bottom() + 1, right - left + 1, b.top() - a.bottom() - 1);
+    return between.height() <= 0 || std::none_of(among.begin(), among.end(), [&](const Unit& u) {
+               return &u != &upper && &u != &lower && u.place.intersects(between);
+           });
+}
+
+// Joins the frames that stand one under another into columns, each read as one block: what
+// stands beside a column (a side column of boxes) is taken before or after it, never between
+// two of its frames.
+QList<Unit> joinFrameColumns(const QList<Unit>& units)
+{
+    const QList<int> group = groupsOf(units.size(), [&](int i, int j) {
+        return units[i].frame && units[j].frame && frameUnder(units[i], units[j], units);
+    });
+    QHash<int, QList<Unit>> columns;
+    for (int i = 0; i < units.size(); ++i)
+        columns[group[i]] << units[i];
+    QList<Unit> out;
+    for (int i = 0; i < units.size(); ++i) {
+        const QList<Unit>& column = columns[group[i]];
+        if (column.size() == 1) {
+            out << units[i];
+        } else if (group[i] == i) {
+            Unit joined = column.first();
+            for (const Unit& f : column)
+                joined.place |= f.place;
+            joined.stops = arrange(column, true);
+            out << joined;
+        }
+    }
+    return out;
+}
+
 QList<QWidget*> ordered(QWidget* container, const QWidget* window)
 {
-    return arrange(joinStacks(joinFields(unitsOf(container, window))), true);
+    const QList<Unit> units = joinFrameColumns(joinStacks(joinFields(unitsOf(container, window))));
+    if (container != window)
+        return arrange(units, true);
+    // The window's commands follow what holds its last box or check box, wherever they stand,
+    // and take no part in how the rest is read: a column of them beside the frames parts nothing.
+    QList<Unit> rest;
+    QList<Unit> commands;
+    for (const Unit& u : units)
+        (windowCommand(u, units) ? commands : rest) << u;
+    QList<QWidget*> order = arrange(rest, true);
+    auto input = [](const QWidget* w) { return isBox(w) || isCheck(w); };
+    qsizetype after = -1;
+    for (const Unit& u : rest)
+        if (std::any_of(u.stops.begin(), u.stops.end(), input))
+            for (QWidget* w : u.stops)
+                after = std::max(after, order.indexOf(w) + 1);
+    if (commands.isEmpty() || after <= 0)
+        return arrange(units, true);
+    const QList<QWidget*> taken = arrange(commands, false);
+    for (qsizetype i = 0; i < taken.size(); ++i)
+        order.insert(after + i, taken[i]);
+    return order;
 }
 
 } // namespace

@@ -7,7 +7,11 @@
 // container down (the customer window's parent, type and contact beside its names). A field is
 // a box with what touches it on its line (the check box before it, its button after it), taken
 // left to right. A caption, or a command button standing as one ("Caption Font"), goes with the
-// box after it; boxes under headings are a table, read row by row.
+// box after it; boxes under headings are a table, read row by row. Frames standing one under
+// another are a column, read as one block: what stands beside them comes before or after them,
+// never between. The window's own commands (OK, Cancel, Help: its buttons standing alone, not
+// between other controls of their line, or a bar of buttons) come after its last box or check
+// box, wherever they stand.
 //
 // Does not: change what a control does with Tab inside itself (a grid's cells), nor which
 // control has the focus. Controls hidden when the order is set keep their place until it is

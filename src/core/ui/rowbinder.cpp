@@ -25,6 +25,22 @@ const char* const NoSuchItem = "Item cannot be found in the collection correspon
 
 bool numericType(FieldType t) { return t == FieldType::Integer || t == FieldType::Double; }
 
+// The background of a box without the focus: a locked box's the window's colour of the
+// application's palette (not a coloured window's own), any other white.
+QColor restingBase(const QWidget* w)
+{
+    auto* box = qobject_cast<const QLineEdit*>(w);
+    return box && box->isReadOnly() ? QApplication::palette(w).color(QPalette::Active, QPalette::Window) : QColor(Qt::white);
+}
+
+void paintBase(QWidget* w, const QColor& base)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Active, QPalette::Base, base);
+    p.setColor(QPalette::Inactive, QPalette::Base, base);
+    w->setPalette(p);
+}
+
 // Paints the background of a control while it has the focus.
 class FocusColour : public QObject {
 public:
@@ -42,11 +58,7 @@ protected:
             if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
                 // The disabled look stays the style's: a box disabled after it had the focus
                 // must not look editable.
-                QPalette p = w->palette();
-                const QColor base = event->type() == QEvent::FocusIn ? colour_ : QColor(Qt::white);
-                p.setColor(QPalette::Active, QPalette::Base, base);
-                p.setColor(QPalette::Inactive, QPalette::Base, base);
-                w->setPalette(p);
+                paintBase(w, event->type() == QEvent::FocusIn ? colour_ : restingBase(w));
             }
         }
         return false;
@@ -62,6 +74,15 @@ void ColourWhileFocused(QWidget* control, const QColor& colour)
 {
     if (control)
         new FocusColour(control, colour);
+}
+
+void SetLocked(QLineEdit* box, bool locked)
+{
+    const bool was = box->isReadOnly();
+    box->setReadOnly(locked);
+    // A box with the focus keeps the focus colour until it loses it.
+    if ((locked || was) && !box->hasFocus())
+        paintBase(box, restingBase(box));
 }
 
 RowBinder::RowBinder(QObject* parent) : QObject(parent) {}

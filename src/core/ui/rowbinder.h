@@ -135,6 +135,11 @@ private:
     bool tidyOnLeave_ = true;
 };
 
-// Gives a control the background colour while it has the focus, white when it loses it
-// (the editors' focus colour, RGB 236, 255, 255).
+// Gives a control the background colour while it has the focus, white when it loses it (a
+// locked box its locked look again), the editors' focus colour, RGB 236, 255, 255.
 void ColourWhileFocused(QWidget* control, const QColor& colour = QColor(236, 255, 255));
+// Locks a box the window fills itself (a date from the calendar, a customer from the picker,
+// a total) or unlocks it: a locked box takes no typing and shows the window's colour behind its
+// text, as platforms show a read-only box (the style alone draws it as any other); it still
+// takes the focus, so that its keys (the calendar's) and its check on leaving work.
+void SetLocked(QLineEdit* box, bool locked = true);

@@ -78,7 +78,7 @@ bool firstEntry(const QString& archive, const QString& suffix, const OpenCompany
     QString other;
     if (FirstBackupEntry(archive, open.server ? FileBackupSuffix : ServerBackupSuffix, &other, &error)
         != BackupEntry::Found) {
-        MsgBox(NoBackupEntryText(suffix, *entry));
+        MsgBox(NoBackupEntryText(suffix, *entry), Vb::OKOnly | Vb::Exclamation, AppTitle);
         return false;
     }
     const QString text = open.server
@@ -168,7 +168,7 @@ std::optional<PgServerLogin> loginForOpenDatabase(const QString& caption, const 
 void reportRestore(bool restored, const QString& archive, const QString& success, const QString& error)
 {
     if (!restored)
-        ShowErrorBox(error);
+        MsgBox(error, Vb::OKOnly | Vb::Exclamation, AppTitle);
     MsgBox(archive + (restored ? success : QStringLiteral(" Restored Not Successfull ")));
     if (restored && !error.isEmpty())
         ShowErrorBox(error);
@@ -202,7 +202,7 @@ void backupFile(const OpenCompany& open)
                 QString error;
                 if (!BackupFileDatabase(database, archive, CommandWorkRoot(), &error)) {
                     wait.restore();
-                    ShowErrorBox(error);
+                    MsgBox(error, Vb::OKOnly | Vb::Exclamation, AppTitle);
                     return;
                 }
                 if (!WriteMainPath(QStringLiteral("DatabaseC"), archive))
@@ -299,7 +299,7 @@ void backupServer(const OpenCompany& open)
     admin.close();
     wait.restore();
     if (!done) {
-        ShowErrorBox(error);
+        MsgBox(error, Vb::OKOnly | Vb::Exclamation, AppTitle);
         return;
     }
     if (!WriteMainPath(QStringLiteral("DatabaseCSQL"), archive))

@@ -74,32 +74,21 @@ bool OpenServerDatabaseOrSay(Connection& db, const PgServerLogin& login, const Q
                              SqlLoginBox* correct)
 {
     QString detail;
-    QString what;
     WaitPointer wait;
     const PgOpenResult result = OpenPgDatabase(db, login, database, &detail);
     wait.restore();
+    QString what = PgOpenFailureText(result, login, database, detail);
     switch (result) {
     case PgOpenResult::Opened: return true;
-    case PgOpenResult::NoAnswer:
-        what = QStringLiteral("The server %1 does not answer. Is it running, and does it take connections from "
-                              "this computer?")
-                   .arg(login.address());
-        *correct = SqlLoginBox::Server;
-        break;
-    case PgOpenResult::LoginRefused:
-        what = QStringLiteral("The server %1 does not let user \"%2\" into the database \"%3\": the user name "
-                              "or the password is wrong, or the user may not use that database.")
-                   .arg(login.address(), login.user, database);
-        *correct = SqlLoginBox::Password;
-        break;
+    case PgOpenResult::NoAnswer: *correct = SqlLoginBox::Server; break;
+    case PgOpenResult::LoginRefused: *correct = SqlLoginBox::Password; break;
     case PgOpenResult::NoDatabase:
-        what = QStringLiteral("The server %1 has no database \"%2\".\n\nTo make it, run: stocklane %3")
-                   .arg(login.address(), database, NewServerDatabaseOption);
-        detail.clear(); // the sentence says all the server said
+        what += QStringLiteral("\n\nTo make it, run: stocklane %1").arg(NewServerDatabaseOption);
         *correct = SqlLoginBox::Database;
         break;
+    case PgOpenResult::Refused: *correct = SqlLoginBox::None; break;
     }
-    MsgBox(detail.isEmpty() ? what : what + QStringLiteral("\n\n") + detail, Vb::OKOnly | Vb::Exclamation, AppTitle);
+    MsgBox(what, Vb::OKOnly | Vb::Exclamation, AppTitle);
     return false;
 }
 

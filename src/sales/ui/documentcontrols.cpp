@@ -12,6 +12,7 @@
 #include "core/ui/dlgyesno.h"
 #include "core/ui/listselect.h"
 #include "core/ui/openers.h"
+#include "core/ui/rowbinder.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -51,7 +52,7 @@ QLineEdit* MakeTextBox(QWidget* panel, const char* name, bool locked)
 {
     auto* e = new QLineEdit(panel);
     e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(locked);
+    SetLocked(e, locked);
     return e;
 }
 

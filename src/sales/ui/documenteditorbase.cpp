@@ -989,7 +989,7 @@ QWidget* DocumentEditorBase::makeHeaderBox(int index, bool multiLine, bool locke
         w = new QLineEdit(onTotals ? frame3_ : frame1_);
     w->setObjectName(QStringLiteral("txtFields_") + QString::number(index));
     if (auto* e = qobject_cast<QLineEdit*>(w))
-        e->setReadOnly(locked);
+        SetLocked(e, locked);
     if (hidden)
         w->hide();
     return w;

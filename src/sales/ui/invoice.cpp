@@ -210,7 +210,7 @@ void Invoice::buildHeader()
     PlaceTwips(lblLabels(60), 120, 500, 850);
     txtCustomNomer_ = new QLineEdit(f);
     txtCustomNomer_->setObjectName("txtCustomNomer");
-    txtCustomNomer_->setReadOnly(true);
+    SetLocked(txtCustomNomer_);
     SetShowsCodes(txtCustomNomer_);
     PlaceTwips(txtCustomNomer_, 1000, 480, 1800);
     PlaceTwips(MakeCommandButton(f, "cmdCustomer", "...", "View customers list"), 2820, 480, 300);
@@ -348,7 +348,7 @@ void Invoice::buildTotals()
     PlaceTwips(paid, 3900, 40, 1000);
     txtPaid_ = new QLineEdit(f);
     txtPaid_->setObjectName("txtPaid");
-    txtPaid_->setReadOnly(true);
+    SetLocked(txtPaid_);
     txtPaid_->setEnabled(false);
     txtPaid_->hide();
     PlaceTwips(txtPaid_, 3900, 340, 1000);
@@ -357,7 +357,7 @@ void Invoice::buildTotals()
     lblLabels(40)->hide();
     txtReceived_ = new QLineEdit(f);
     txtReceived_->setObjectName("txtReceived");
-    txtReceived_->setReadOnly(true);
+    SetLocked(txtReceived_);
     txtReceived_->hide();
     PlaceTwips(txtReceived_, 3900, 940, 1000);
     QPushButton* shipped = MakeCommandButton(f, "cmdShipped", "S&hipped");
@@ -840,8 +840,9 @@ void Invoice::ListWarehouse_DblClick()
     // The item picker shows the stock of the location the line now has.
     const long key = ToLong(NzZero(grdDataGrid()->lineModel()->value(row, c.warehouse)));
     lineCommands_->mbLineLocation = key > 0 ? key : 1;
-    // The line sells from there now: its quantity is checked against what lies there.
-    if (key > 0 && key != before)
+    // The line sells from there now: its quantity is checked against what lies there. A line
+    // without a location was checked at location 1 already, where the save would store it.
+    if (key > 0 && key != (before > 0 ? before : 1))
         CheckStock(row, c.quantity);
 }
 

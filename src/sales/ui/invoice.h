@@ -67,8 +67,8 @@ public:
     void cmdSave_Click() override;
     LineCommands* lineCommands() const { return lineCommands_; }
     // The stock check of a line: warns (an information box) when the quantity in column's
-    // cell asks for more of the line's stocked item than the company has on hand, or, while
-    // the lines keep their own locations, than lies at the line's location. Never blocks.
+    // cell asks for more of the line's stocked item than lies where the save will store the
+    // line (the company's whole stock while it keeps one location). Never blocks.
     virtual void CheckStock(int row, int column);
 
     // Line commands.

@@ -12,6 +12,8 @@
 #include "sales/lineoperations.h"
 #include "sales/stockcheck.h"
 
+#include <QComboBox>
+
 void Invoice::cmdProduct_Click()
 {
     if (!rs_ || !rsD_ || loadFailed())
@@ -79,13 +81,20 @@ void Invoice::cmdProduct_Click()
 
 void Invoice::CheckStock(int row, int column)
 {
-    if (!rsD_)
+    if (!rsD_ || row < 0 || row >= grdDataGrid()->lineCount())
         return;
-    // Lines that keep their own locations sell from there once one is chosen; until then the
-    // company's whole stock counts.
+    // The line takes its stock from where the save will store it.
     const LineColumns c = SalesLineColumns();
+    const LineRecordsetModel* lines = grdDataGrid()->lineModel();
     long location = 0;
-    if (ToLong(NzZero(headerValue(QStringLiteral("ItemLocation")))) != 0 && row >= 0 && row < grdDataGrid()->lineCount())
-        location = ToLong(NzZero(grdDataGrid()->lineModel()->value(row, c.warehouse)));
+    try {
+        location = SalesStockLocation(ToLong(NzZero(lines->value(row, c.itemType))), lines->value(row, c.warehouse),
+                                      ToLong(NzZero(headerValue(QStringLiteral("ItemLocation")))) != 0,
+                                      headerValue(QStringLiteral("Warehouse")),
+                                      cmbWarehouse_->currentText().trimmed().isEmpty());
+    } catch (const std::exception& e) {
+        ShowErrorBox(ErrorDescription(e));
+        return;
+    }
     warnStockShortage(row, column, c, location);
 }

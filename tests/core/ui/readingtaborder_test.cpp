@@ -2,7 +2,9 @@
 // left to right within a block; frames whole; fields (a check box, its box, the box's button)
 // left to right; stacks of boxes without captions (address lines) from the top down; parts
 // that a gutter parts from the top of their container each whole, left to right; boxes under
-// their headings read across as a table; the window's focus chain begins with the first of them.
+// their headings read across as a table; frames one under another a block, what stands beside
+// them taken before or after them; the window's commands after its boxes, wherever they stand;
+// the window's focus chain begins with the first of them.
 #include "core/ui/readingtaborder.h"
 
 #include <QCheckBox>
@@ -67,9 +69,9 @@ const Layout Layouts[] = {
       {"ok", 'b', {10, 120, 80, 24}}},
      "x1 x2 y1 y2 ok"},
     {"a line left to right, a text area before the column beside it",
-     {{"c", 'b', {130, 10, 50, 22}},
-      {"b", 'b', {70, 10, 50, 22}},
-      {"a", 'b', {10, 10, 50, 22}},
+     {{"c", 'c', {130, 10, 50, 22}},
+      {"b", 'c', {70, 10, 50, 22}},
+      {"a", 'c', {10, 10, 50, 22}},
       {"e2", 'e', {120, 74, 80, 20}},
       {"memo", 'm', {10, 50, 100, 80}},
       {"e1", 'e', {120, 50, 80, 20}},
@@ -142,6 +144,43 @@ const Layout Layouts[] = {
       {"setB", 'b', {10, 40, 80, 24}},
       {"setA", 'b', {10, 10, 80, 24}}},
      "setA a setB b c"},
+    {"a column of frames beside a column headed by the window's commands: the frames, the column, the commands",
+     {{"ok", 'b', {320, 10, 80, 22}},
+      {"cancel", 'b', {320, 34, 80, 22}},
+      {"inactive", 'c', {320, 58, 80, 18}},
+      {"lTax", 'l', {320, 78, 80, 14}},
+      {"tax", 'e', {320, 92, 80, 20}},
+      {"image", 'b', {320, 114, 38, 22}},
+      {"plus", 'b', {362, 114, 38, 22}},
+      {"upper", 'f', {10, 10, 300, 60}},
+      {"a2", 'e', {10, 34, 100, 20}, "upper"},
+      {"a1", 'e', {10, 10, 100, 20}, "upper"},
+      {"price", 'f', {10, 72, 300, 60}},
+      {"b1", 'e', {10, 10, 100, 20}, "price"},
+      {"b2", 'e', {120, 10, 100, 20}, "price"},
+      {"stock", 'f', {10, 134, 150, 60}},
+      {"c1", 'e', {10, 10, 100, 20}, "stock"},
+      {"extra", 'f', {160, 134, 150, 60}},
+      {"d1", 'e', {10, 10, 100, 20}, "extra"},
+      {"comments", 'm', {10, 200, 390, 30}}},
+     "a1 a2 b1 b2 c1 d1 inactive tax comments ok cancel image plus"},
+    {"a bar of commands over the frame: after it",
+     {{"bar", 'f', {10, 5, 200, 26}},
+      {"save", 'b', {0, 0, 60, 24}, "bar"},
+      {"close", 'b', {64, 0, 60, 24}, "bar"},
+      {"frame", 'f', {10, 40, 300, 100}},
+      {"e2", 'e', {10, 40, 100, 20}, "frame"},
+      {"e1", 'e', {10, 10, 100, 20}, "frame"}},
+     "e1 e2 save close"},
+    {"commands under the left column of two: after the right one",
+     {{"cancel", 'b', {64, 110, 50, 24}},
+      {"ok", 'b', {10, 110, 50, 24}},
+      {"w", 'e', {150, 110, 100, 20}},
+      {"z", 'e', {150, 40, 100, 20}},
+      {"y", 'e', {150, 10, 100, 20}},
+      {"memo", 'm', {10, 40, 100, 60}},
+      {"x", 'e', {10, 10, 100, 20}}},
+     "x memo y z w ok cancel"},
 };
 
 // The named controls in the window's focus chain, from its start.

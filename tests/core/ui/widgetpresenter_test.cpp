@@ -116,8 +116,8 @@ QList<CommandMessage> commandMessages()
         {app, "The database \"shop\" is in use on 2 other desks or connections (the program open there, or another "
               "program), and the server replaces no database in use. Close it there first, then restore again."
                   + kept},
-        {app, "The database shop is being restored already (by another run of the program); try again when that "
-              "restore has ended." + kept},
+        {app, "The database \"shop\" is being restored already (by another run of the program); try again when "
+              "that restore has ended." + kept},
         {app, "The archive holds another program's database: SQL_Inv.dump has no table invoice, table invoicedetail, "
               "table sorder and 31 more. Choose a backup of this program's database." + kept},
         {app, "SQL_Inv.dump is no company database: it holds no tables." + kept},
@@ -159,6 +159,16 @@ QList<CommandMessage> commandMessages()
         {app, "The server localhost:5432 does not let user \"anna\" into the database \"shop\": the user name or the "
               "password is wrong, or the user may not use that database."},
         {app, "The server localhost:5432 has no database \"shop\".\n\nTo make it, run: stocklane --new-server-database"},
+        {app, "The server localhost:5432 does not let user \"clerk\" into the database \"shop\": the user name or the "
+              "password is wrong, or the user may not use that database.\n\nconnection to server at \"localhost\" "
+              "(127.0.0.1), port 5432 failed: password authentication failed for user \"clerk\"\n\nThe settings were "
+              "left as they were. If the user's password or name was changed, type the new one in the login window "
+              "that follows and press OK: it is kept for the next start. Otherwise ask the server's administrator to "
+              "let the user in."},
+        {app, "The server localhost:5432 has no database \"shop\".\n\nThe settings were left as they were. If the "
+              "database was renamed, type its new name in the login window that follows and press OK: it is kept for "
+              "the next start. If it was dropped, make it anew and restore its backup over it: stocklane "
+              "--new-server-database, then File > Restore."},
         {app, "The database \"shop\" on the server localhost:5432 is made with encoding LATIN1, collation \"C\" and "
               "character type \"C\": the program's databases are UTF8 with collation \"C\" and character type "
               "\"C.UTF-8\", which keep every text and match names in any letter case. It was left as it is.\n\nWhat it "

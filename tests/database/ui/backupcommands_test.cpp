@@ -282,8 +282,8 @@ TEST_P(BackupCommands, ADamagedOrEmptyArchiveIsRefusedAndTheDatabaseKept)
         ? QString("of a database file, which hold the file (.idb)")
         : QString("of a server database, which hold its dump (Torvadb.dat)");
     QList<Case> cases = {
-        {testData("empty.zip"), {"Backup file is empty!"}},
-        {testData("first-not-idb.zip"), {anotherZip}},
+        {testData("empty.zip"), {"Backup file is empty!"}, false, true},
+        {testData("first-not-idb.zip"), {anotherZip}, false, true},
         {otherKind, {told}, false, true},
         {testData("truncated.zip"), {testData("truncated.zip") + ": "}},
         {notZip,
@@ -324,6 +324,8 @@ TEST_P(BackupCommands, ADamagedOrEmptyArchiveIsRefusedAndTheDatabaseKept)
             EXPECT_TRUE(shown[i].startsWith(c.prompts[i])) << shown[i].toStdString();
         if (c.warning)
             EXPECT_EQ(TestPresenter().shown.value(0).style, Vb::OKOnly | Vb::Exclamation);
+        if (c.prompts.size() == 3) // why the restore failed, between the question and its end
+            EXPECT_EQ(TestPresenter().shown.value(1).style, Vb::OKOnly | Vb::Exclamation);
         EXPECT_EQ(customers(), QStringList{"At backup"});
         if (engine() == Engine::SQLite)
             EXPECT_EQ(QDir(ProgramPath("TMP")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
@@ -349,6 +351,7 @@ TEST_P(BackupCommands, NoCommandLeavesTheStatusLineSayingToWait)
     ASSERT_TRUE(QFileInfo::exists(f.saveAs));
     f.saveAs = ProgramPath("gone/Shop.zip");
     EXPECT_EQ(run("a backup into a folder that is gone", [&] { backup(); }, before).size(), 1);
+    EXPECT_EQ(TestPresenter().shown.value(0).style, Vb::OKOnly | Vb::Exclamation);
 
     f.chosen = ProgramPath("Shop.zip");
     f.saveAs = company;

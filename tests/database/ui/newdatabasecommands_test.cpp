@@ -169,8 +169,7 @@ protected:
     {
         SetPresenter(&TestPresenter());
         DbConnection.reset();
-        for (const QString& name : made)
-            admin.execute("DROP DATABASE IF EXISTS " + Dialect::postgres().quoteExactIdentifier(name) + " WITH (FORCE)");
+        DropTestDatabases(made);
     }
     // Runs the command with the login window answered for database name; a window that stays
     // open after OK (the command refused) is cancelled, and stayedOpen tells so.

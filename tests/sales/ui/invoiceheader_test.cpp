@@ -266,12 +266,13 @@ TEST_P(InvoiceHeaderTest, Calendar)
     }
 }
 
-// Items from "P&roducts" and the stock check: 4 asked with 3 on hand warns with the figure.
+// Items from "P&roducts" and the stock check: 4 asked with 3 on hand at the invoice's location
+// warns with the figure.
 TEST_P(InvoiceHeaderTest, ItemPickerAndStockCheck)
 {
     exec("insert into Product (ProductKey, ProductCode, ProductName, FullName, InvDescription, ProdType, SalesPrice, "
          "NonStock, NonDepleting, HoldSales, TaxInv) values (1, 'A1', 'Apple', 'Apple', 'Red', 2, 2.5, 0, 0, 1, 0)");
-    exec("insert into ReceiverDetail (ProductKey, ToDayReceiv, Status, Transfer) values (1, 3, 0, 0)");
+    exec("insert into ReceiverDetail (ProductKey, ToDayReceiv, Status, Transfer, Warehouse) values (1, 3, 0, 0, 1)");
     auto w = load("Invoice");
     w->show();
     WhenModalIs<CustomerListN>([](CustomerListN* p) {
