@@ -567,9 +567,10 @@ TEST_P(LineKeys, AfterEveryKindOfEditTheCursorStandsWhereTheLineGoesOn)
 
 // A key a cell does not take is told, not dropped unseen: the computer beeps and the status line
 // says what was not taken, in which cell of which line, until a cell takes a text. A code typed
-// into a Quantity cell (the invoice, the receipt); a quantity typed into the Quantity of a work
-// order's line without an item, which that grid refuses to edit; a key on the receipt's Amount,
-// which is not typed into. The cursor stays, and the line is stored as it was typed after.
+// into a Quantity cell (the invoice, the receipt, the transfer), a letter into a Price, which
+// keeps its price; a quantity typed into the Quantity of a work order's line without an item,
+// which that grid refuses to edit; a key on the receipt's Amount, which is not typed into. The
+// cursor stays, and the line is stored as it was typed after.
 TEST_P(LineKeys, AKeyACellDoesNotTakeIsTold)
 {
     struct Told {
@@ -597,13 +598,16 @@ TEST_P(LineKeys, AKeyACellDoesNotTakeIsTold)
         ProgramSession::clickCell(w->grdDataGrid(), 0, c.item);
         ProgramSession::typeKeys("WK-1");
         ProgramSession::pressKey(Qt::Key_Tab);
-        const Told told = typeAndLook(w, 0, c.quantity, "T1");
+        Told told = typeAndLook(w, 0, c.quantity, "T1");
         EXPECT_EQ(told.status, "The Quantity of line 1 must be a number: \"T1\" was not taken.");
         EXPECT_EQ(std::pair(told.row, told.column), std::pair(0, c.quantity));
         EXPECT_EQ(typeOn(w, "4"), "") << "a text taken ends it";
+        told = typeAndLook(w, 0, c.price, "x");
+        EXPECT_EQ(told.status, "The Price of line 1 must be a number: \"x\" was not taken.");
+        EXPECT_EQ(std::pair(told.row, told.column), std::pair(0, c.price));
         save(w);
     });
-    EXPECT_EQ(session->rows("select ProductCode, Quantity from InvoiceDetail"), "WK-1,4");
+    EXPECT_EQ(session->rows("select ProductCode, Quantity, UnitPrice from InvoiceDetail"), "WK-1,4,12") << "the price as it was";
 
     namespace R = ReceiptColumn;
     ProgramSession::whileModal<Receiver>([&] { ProgramSession::child<QAction>(session->mainWindow(), "mnuNewReceiver")->trigger(); },
@@ -637,6 +641,20 @@ TEST_P(LineKeys, AKeyACellDoesNotTakeIsTold)
                                              save(w);
                                          });
     EXPECT_EQ(session->rows("select ProductCode, Quantity from InvoiceDetail where InvKey = -3"), "WK-1,3");
+
+    ProgramSession::whileModal<InvoiceO>([&] { ProgramSession::child<QAction>(session->mainWindow(), "mnuNewTransfer")->trigger(); },
+                                         [&](InvoiceO* w) {
+                                             ProgramSession::typeStockHeader(w);
+                                             ProgramSession::clickCell(w->grdDataGrid(), 0, W::ProductCode);
+                                             ProgramSession::typeKeys("WK-1");
+                                             ProgramSession::pressKey(Qt::Key_Tab);
+                                             const Told told = typeAndLook(w, 0, W::Quantity, "T1");
+                                             EXPECT_EQ(told.status, "The Quantity of line 1 must be a number: \"T1\" was not taken.");
+                                             EXPECT_EQ(std::pair(told.row, told.column), std::pair(0, int(W::Quantity)));
+                                             EXPECT_EQ(typeOn(w, "2"), "F4 - Item List");
+                                             save(w);
+                                         });
+    EXPECT_EQ(session->rows("select ProductCode, Quantity from InvoiceDetail where InvKey = -3 order by InvDetKey"), "WK-1,3|WK-1,2");
 }
 
 // The empty new line after a group's foot takes typing as any new line does, in every line

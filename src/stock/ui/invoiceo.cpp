@@ -39,6 +39,7 @@
 #include "stock/workordersave.h"
 #include "stock/workordertotals.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -157,7 +158,17 @@ void InvoiceO::buildControls()
 
     LineGrid* grid = grdDataGrid();
     grid->setAllowAddNew(true);
-    grid->installEventFilter(this);
+    // The grid's hint shows while the focus is in the grid or in its cell's editor, and gives
+    // way to a refusal told, which the focus coming back from the editor would wipe out.
+    connect(qApp, &QApplication::focusChanged, this, [this, grid](QWidget* old, QWidget* now) {
+        const auto inGrid = [grid](const QWidget* w) { return w && (w == grid || grid->isAncestorOf(w)); };
+        if (inGrid(old) == inGrid(now))
+            return;
+        if (!inGrid(now))
+            statusLine()->setStext(QString());
+        else if (!lineCommands_->telling())
+            statusLine()->setStext(QStringLiteral("F4 - Item List"));
+    });
     LineCommands::Hooks hooks = documentLineHooks();
     hooks.checkStock = [this](int row, int column) { CheckStock(row, column); };
     hooks.unknownItemMovesOn = true;
@@ -676,19 +687,6 @@ void InvoiceO::changeEvent(QEvent* event)
     DocumentEditorBase::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         Form_Activate();
-}
-
-bool InvoiceO::eventFilter(QObject* watched, QEvent* event)
-{
-    // The hint gives way to a refusal told, which the focus coming back from a cell's editor
-    // would wipe out.
-    if (watched == grdDataGrid() && !lineCommands_->telling()) {
-        if (event->type() == QEvent::FocusIn)
-            statusLine()->setStext(QStringLiteral("F4 - Item List"));
-        else if (event->type() == QEvent::FocusOut)
-            statusLine()->setStext(QString());
-    }
-    return DocumentEditorBase::eventFilter(watched, event);
 }
 
 // --- screen layout

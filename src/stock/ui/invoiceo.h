@@ -139,7 +139,6 @@ protected:
     bool keepsPlacement() const override { return false; }
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
