@@ -158,16 +158,13 @@ void InvoiceO::buildControls()
 
     LineGrid* grid = grdDataGrid();
     grid->setAllowAddNew(true);
-    // The grid's hint shows while the focus is in the grid or in its cell's editor, and gives
-    // way to a refusal told, which the focus coming back from the editor would wipe out.
+    // The grid's hint shows while the focus is in the grid or in its cell's editor. A refusal
+    // told stays until a cell takes a text, also while a command's button has the focus.
     connect(qApp, &QApplication::focusChanged, this, [this, grid](QWidget* old, QWidget* now) {
         const auto inGrid = [grid](const QWidget* w) { return w && (w == grid || grid->isAncestorOf(w)); };
-        if (inGrid(old) == inGrid(now))
+        if (inGrid(old) == inGrid(now) || lineCommands_->telling())
             return;
-        if (!inGrid(now))
-            statusLine()->setStext(QString());
-        else if (!lineCommands_->telling())
-            statusLine()->setStext(QStringLiteral("F4 - Item List"));
+        statusLine()->setStext(inGrid(now) ? QStringLiteral("F4 - Item List") : QString());
     });
     LineCommands::Hooks hooks = documentLineHooks();
     hooks.checkStock = [this](int row, int column) { CheckStock(row, column); };
