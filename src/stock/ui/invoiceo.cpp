@@ -117,6 +117,7 @@ InvoiceO::~InvoiceO()
 {
     // Hiding the boxes sends them focus events: none of the window's filters takes them.
     StopFilteringEvents(this);
+    disconnect(gridHint_); // hiding the window moves the focus
     headerHook_.reset();
     delete assemblyEvents_;
     // The grid and the binder read the recordsets: they let go first.
@@ -160,7 +161,7 @@ void InvoiceO::buildControls()
     grid->setAllowAddNew(true);
     // The grid's hint shows while the focus is in the grid or in its cell's editor. A refusal
     // told stays until a cell takes a text, also while a command's button has the focus.
-    connect(qApp, &QApplication::focusChanged, this, [this, grid](QWidget* old, QWidget* now) {
+    gridHint_ = connect(qApp, &QApplication::focusChanged, this, [this, grid](QWidget* old, QWidget* now) {
         const auto inGrid = [grid](const QWidget* w) { return w && (w == grid || grid->isAncestorOf(w)); };
         if (inGrid(old) == inGrid(now) || lineCommands_->telling())
             return;
