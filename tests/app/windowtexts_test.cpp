@@ -5,6 +5,10 @@
 // longer text. At every font no control overlaps another or hides under the status line, and a
 // label stays beside its box without its text touching it; so in the item window of every item
 // type, whose frames the type places. Tab goes through every window in the order it is read.
+// On a 1440x900 screen (desktopscreen.cpp) the document windows open with eight lines in view,
+// also where the size of the last one was stored at a smaller font; a group's components show
+// four, the pickers and Screen Options take the chosen font, and a picker does not cut a name or
+// a description while it has room to spare.
 #include "programsession.h"
 #include "support/accesskeys.h"
 #include "support/clippedtexts.h"
@@ -26,11 +30,13 @@
 #include "lists/ui/customerlistn.h"
 #include "lists/ui/invoicelist.h"
 #include "lists/ui/invoicelist1.h"
+#include "lists/ui/pickerwindow.h"
 #include "mainwindow/tabtable.h"
 #include "mail/ui/smtpmail.h"
 #include "masters/itemlayout.h"
 #include "masters/ui/frmproductimage.h"
 #include "reports/ui/reportlistdin.h"
+#include "sales/ui/documenteditorbase.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -78,6 +84,72 @@ const QWidget* controlOf(const QWidget* w)
 
 void settle() { ProgramSession::settleQueuedWork(); }
 
+// The lines a grid shows whole.
+int RowsInView(const QTableView* grid) { return grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize(); }
+
+// The texts of the rows in view that grid's columns cut while it has room to spare right of its
+// last column.
+QStringList CutWithRoomToSpare(const QTableView* grid)
+{
+    const QHeaderView* header = grid->horizontalHeader();
+    const int spare = grid->viewport()->width() - header->length();
+    if (spare <= 1)
+        return {};
+    QStyle* style = grid->style();
+    const int cellMargin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + (grid->showGrid() ? 1 : 0);
+    QStringList cut;
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            const QModelIndex cell = grid->model()->index(r, c);
+            const QString text = cell.data().toString().trimmed();
+            if (text.isEmpty() || !grid->visualRect(cell).intersects(grid->viewport()->rect()))
+                continue;
+            const int needed = int(std::ceil(QFontMetricsF(grid->font()).horizontalAdvance(text))) + cellMargin;
+            if (needed > grid->columnWidth(c))
+                cut << QStringLiteral("\"%1\" needs %2 px, has %3 with %4 to spare").arg(text).arg(needed).arg(grid->columnWidth(c)).arg(spare);
+        }
+    }
+    return cut;
+}
+
+// A document window's lines (eight where the screen has room), a group's components (four), a
+// picker's texts in view, Screen Options' captions, and the chosen font in the pickers and
+// Screen Options.
+QStringList RoomFaults(QWidget* window)
+{
+    QStringList faults;
+    auto rows = [&](const char* name, int least) {
+        auto* grid = window->findChild<QTableView*>(QLatin1String(name));
+        if (grid && grid->isVisible() && RowsInView(grid) < least)
+            faults << QStringLiteral("%1 shows %2 lines, not %3").arg(QLatin1String(name)).arg(RowsInView(grid)).arg(least);
+    };
+    if (qobject_cast<DocumentEditorBase*>(window))
+        rows("grdDataGrid", 8);
+    if (window->objectName() == QLatin1String("ProduDet"))
+        rows("DataGrid1", 4);
+    const bool picker = qobject_cast<PickerWindow*>(window);
+    if (picker)
+        for (const QString& cut : CutWithRoomToSpare(window->findChild<QTableView*>(QStringLiteral("DataGrid1"))))
+            faults << QStringLiteral("DataGrid1 cuts ") + cut;
+    // Its caption boxes show the document's captions whole, as at the window font.
+    if (window->objectName() == QLatin1String("frmScreenOptions"))
+        for (QLineEdit* box : window->findChildren<QLineEdit*>(QRegularExpression(QStringLiteral("^Text1_"))))
+            if (const int needed = clipped_detail::lineEditTextWidth(box->font(), box->text());
+                box->isVisible() && needed > clipped_detail::lineEditRoom(box).width())
+                faults << QStringLiteral("%1 cuts \"%2\": it needs %3 px, has %4")
+                              .arg(box->objectName(), box->text())
+                              .arg(needed)
+                              .arg(clipped_detail::lineEditRoom(box).width());
+    if (picker || window->objectName() == QLatin1String("frmScreenOptions"))
+        for (QWidget* w : window->findChildren<QWidget*>())
+            if (w->isVisible() && (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QTableView*>(w))
+                && w->font().pointSizeF() != MainFontSize)
+                faults << QStringLiteral("%1 is in %2 pt").arg(layoutfaults_detail::uniquePath(w)).arg(w->font().pointSizeF());
+    return faults;
+}
+
 // The scenario's data in the boxes made for it, which show it whole at every font: a vendor's
 // number, a location, a transfer's number.
 struct ShownText {
@@ -87,6 +159,7 @@ struct ShownText {
 };
 const ShownText ShownWhole[] = {
     {"saved receipt", "Frame1/txtVendorNomer", "Großhandel Lenz"},
+    {"saved receipt", "Frame1/txtCompanyName", "Großhandel Lenz GmbH & Co. KG"},
     {"saved receipt", "Frame4/cmbWarehouse", "Lager Nord"},
     {"saved transfer", "Frame1/txtFields_1", "000001tr"},
     {"saved transfer", "Frame4/cmbWarehouse", "Lager Nord"},
@@ -105,10 +178,10 @@ protected:
         addRecords();
     }
 
-    // A customer with an e-mail address, a vendor, an item (an "Inventory Part"), a saved
-    // invoice, a receipt and a transfer, each with numbers and dates to show; the receipt from a
-    // vendor entered as the vendor window enters it (its name is its number) into a location,
-    // and the transfer from there.
+    // A customer with an e-mail address, a vendor, two items (an "Inventory Part", one with a
+    // long description), a saved invoice, a receipt and a transfer, each with numbers and dates to
+    // show; the receipt from a vendor entered as the vendor window enters it (its name is its
+    // number; its company's name long) into a location, and the transfer from there.
     void addRecords()
     {
         Connection& db = session->db();
@@ -121,13 +194,16 @@ protected:
             "insert into Product (ProductKey, ProductCode, ProductName, FullName, InvDescription, PODescription, "
             "SalesPrice, YourCost, ProdType, HoldSales) values "
             "(901, 'W-901', 'Widget', 'Widget', 'Widget sold', 'Widget bought', 1234.5, 987.25, 2, 0)",
+            // A description longer than its column is laid out for, as the pickers show it.
+            "insert into Product (ProductKey, ProductCode, ProductName, FullName, InvDescription, SalesPrice, ProdType) "
+            "values (902, 'B-902', 'Bracket', 'Bracket', 'Wall bracket with four screws and plugs, zinc-plated', 12.5, 2)",
             "insert into Invoice (InvKey, InvNomer, TxnType, Status, Customer, Date, DateShip, DateRequired, Total, "
             "Warehouse) values (901, '0000901', 0, 0, 901, '2024-12-14', '2024-12-14', '2025-01-13', 24690, 1)",
             "insert into InvoiceDetail (InvKey, InvNomer, ProductKey, ProductCode, Description, Taxable, Quantity, "
             "UnitPrice, Extention, ItemType, Warehouse) values "
             "(901, '0000901', 901, 'Widget', 'Widget sold', 'N', 20, 1234.5, 24690, 2, 1)",
             "insert into Vendor (VendorKey, VendorNomer, FullName, CompanyName) values "
-            "(902, 'Großhandel Lenz', 'Großhandel Lenz', 'Großhandel Lenz')",
+            "(902, 'Großhandel Lenz', 'Großhandel Lenz', 'Großhandel Lenz GmbH & Co. KG')",
             "insert into Warehouse (PKey, WarehouseName, FullName, Inactive, Sublevel) values (901, 'Lager Nord', 'Lager Nord', 0, 0)",
             "insert into Invoice (InvKey, InvNomer, TxnType, Status, Customer, Date, Warehouse) values "
             "(902, '000001tr', 3, 0, 0, '2024-12-14', 901)",
@@ -187,6 +263,8 @@ protected:
                                       qobject_cast<const QPushButton*>(focus) || qobject_cast<const QToolButton*>(focus)});
         for (const ClippedText& c : ClippedTexts(window))
             clipped << Describe(where, c);
+        for (const QString& fault : RoomFaults(window))
+            cramped << where + QStringLiteral(": ") + fault;
         for (const QString& fault : LayoutFaults(window) + CrowdedLabels(window)) {
             // The host panel stands on the side panel's right edge (its left is the side
             // panel's width, the side panel standing 40 twips in), as the main window is
@@ -352,12 +430,39 @@ protected:
             }
         }
 
+        // A click on a heading reads the rows again, sorted: the picker keeps the size it
+        // opened with at this font, and its texts whole.
+        const auto sortedKeepsItsSize = [&](QWidget* window) {
+            auto* grid = window->findChild<QTableView*>(QStringLiteral("DataGrid1"));
+            ASSERT_NE(grid, nullptr);
+            const QHeaderView* header = grid->horizontalHeader();
+            const int column = header->logicalIndexAt(header->sectionViewportPosition(header->logicalIndex(0)) + 1);
+            const QSize opened = window->size();
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                                     header->height() / 2));
+            settle();
+            const QString where = window->objectName() + QStringLiteral(" sorted");
+            if (window->size() != opened)
+                cramped << where + QStringLiteral(": it went from %1x%2 to %3x%4")
+                                       .arg(opened.width())
+                                       .arg(opened.height())
+                                       .arg(window->width())
+                                       .arg(window->height());
+            for (const ClippedText& c : ClippedTexts(window))
+                clipped << Describe(where, c);
+            for (const QString& fault : LayoutFaults(window))
+                misplaced << where + QStringLiteral(": ") + fault;
+        };
         for (const char* kind : {"Customer", "Vendor", "Product"}) {
             CustomerListN picker;
             picker.regim = QString::fromLatin1(kind);
             picker.pbSelect = true;
             picker.pbInvKey = -1;
-            auditOpened(QStringLiteral("picker of %1").arg(kind), [&] { picker.Show(); });
+            // As a document's line opens it: the location named beside the categories.
+            if (picker.regim == QLatin1String("Product"))
+                picker.pbLocation = 1;
+            auditOpened(QStringLiteral("picker of %1").arg(kind), [&] { picker.Show(); }, sortedKeepsItsSize);
         }
         {
             InvoiceList picker;
@@ -366,7 +471,7 @@ protected:
             picker.pbSelect = true;
             picker.setTop(1000);
             picker.setLeft(1000);
-            auditOpened(QStringLiteral("document picker"), [&] { picker.Show(); });
+            auditOpened(QStringLiteral("document picker"), [&] { picker.Show(); }, sortedKeepsItsSize);
         }
         auditOpened(QStringLiteral("security"), [&] {
             Security s;
@@ -443,6 +548,7 @@ protected:
         windowsSeen = 0;
         clipped.clear();
         misplaced.clear();
+        cramped.clear();
     }
 
     struct Focus {
@@ -460,6 +566,7 @@ protected:
     int windowsSeen = 0;
     QStringList clipped;
     QStringList misplaced;
+    QStringList cramped; // grids short of their lines or cutting texts with room to spare; fonts not taken
     QSet<QString> typedCombos; // the editable combos shown, by window and path
     bool takingPairs = true;
     QHash<QString, QList<LabelPair>> pairs;
@@ -484,6 +591,8 @@ TEST_P(WindowTexts, EveryWindowShowsItsTextsWholeAndInOrderAtEveryFormsFont)
         EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " texts cut off:\n" << clipped.join('\n').toStdString();
         EXPECT_TRUE(misplaced.isEmpty()) << misplaced.size() << " controls out of place:\n"
                                          << misplaced.join('\n').toStdString();
+        EXPECT_TRUE(cramped.isEmpty()) << cramped.size() << " windows short of room or font:\n"
+                                       << cramped.join('\n').toStdString();
 
         // Opened again (at the place and size the last window of its kind had), the document
         // windows and an editor are laid out as the first time, to the pixel.
@@ -520,6 +629,7 @@ TEST_P(WindowTexts, TheItemWindowOfEveryTypeShowsNoControlOverAnother)
         takingPairs = false;
         EXPECT_EQ(windowsSeen, types.size());
         EXPECT_TRUE(misplaced.isEmpty()) << misplaced.size() << " controls out of place:\n" << misplaced.join('\n').toStdString();
+        EXPECT_TRUE(cramped.isEmpty()) << cramped.join('\n').toStdString();
         EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " texts cut off:\n" << clipped.join('\n').toStdString();
     }
 }

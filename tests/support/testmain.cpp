@@ -1,7 +1,9 @@
-// Test main: a QApplication (offscreen when there is no display) named by the program title as
-// Main names it, a fresh program folder and per-user store in a temporary folder, and the
-// recording presenter. Tests of the company schema install the schema catalogue themselves
-// (SchemaTest, LookupDbTest): this main is below the database layer.
+// Test main: a QApplication (offscreen when there is no display or when asked, on the screen the
+// program asked for) named by the program title as Main names it, a fresh program folder and
+// per-user store in a temporary folder, and the recording presenter. Tests of the company schema
+// install the schema catalogue themselves (SchemaTest, LookupDbTest): this main is below the
+// database layer.
+#include "offscreenscreen.h"
 #include "recordingpresenter.h"
 #include "core/base/version.h"
 
@@ -35,9 +37,10 @@ RecordingPresenter& TestPresenter() { return *g_presenter; }
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen"
+        || (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")))
+        qputenv("QT_QPA_PLATFORM", OffscreenPlatform(home.path()));
     qputenv("STOCKLANE_HOME", (home.path() + "/data").toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/share").toUtf8());

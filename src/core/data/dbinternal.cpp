@@ -8,18 +8,109 @@
 
 namespace dbi {
 
+qsizetype utf8ToUtf16Whole(char16_t* dst, const char* src, qsizetype len)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(src);
+    if (len >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF)
+        return -1; // Qt drops the mark
+    qsizetype i = 0, o = 0;
+    while (i < len) {
+#ifdef __SSE2__
+        // ASCII sixteen bytes at a time. All sixteen are widened: those from the first other
+        // byte on are written over by what follows, as o never passes i.
+        if (len - i >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i zero = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + o), _mm_unpacklo_epi8(bytes, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + o + 8), _mm_unpackhi_epi8(bytes, zero));
+            const unsigned high = unsigned(_mm_movemask_epi8(bytes));
+            if (high == 0) {
+                i += 16;
+                o += 16;
+                continue;
+            }
+            const int ascii = __builtin_ctz(high);
+            i += ascii;
+            o += ascii;
+        }
+#endif
+        const unsigned b = s[i];
+        if (b < 0x80) {
+            dst[o++] = char16_t(b);
+            ++i;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            if (len - i < 2 || (s[i + 1] & 0xC0) != 0x80)
+                return -1;
+            dst[o++] = char16_t(((b & 0x1F) << 6) | (s[i + 1] & 0x3F));
+            i += 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            if (len - i < 3 || (s[i + 1] & 0xC0) != 0x80 || (s[i + 2] & 0xC0) != 0x80)
+                return -1;
+            const unsigned cp = ((b & 0x0F) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu);
+            // overlong forms, surrogates and noncharacters are Qt's to judge
+            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF) || (cp >= 0xFDD0 && cp <= 0xFDEF) || cp >= 0xFFFE)
+                return -1;
+            dst[o++] = char16_t(cp);
+            i += 3;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            if (len - i < 4 || (s[i + 1] & 0xC0) != 0x80 || (s[i + 2] & 0xC0) != 0x80 || (s[i + 3] & 0xC0) != 0x80)
+                return -1;
+            const unsigned cp =
+                ((b & 0x07) << 18) | ((s[i + 1] & 0x3Fu) << 12) | ((s[i + 2] & 0x3Fu) << 6) | (s[i + 3] & 0x3Fu);
+            if (cp < 0x10000 || cp > 0x10FFFF || (cp & 0xFFFE) == 0xFFFE)
+                return -1;
+            dst[o++] = char16_t(0xD7C0 + (cp >> 10));
+            dst[o++] = char16_t(0xDC00 | (cp & 0x3FF));
+            i += 4;
+        } else {
+            return -1;
+        }
+    }
+    return o;
+}
+
+QString utf8Text(const char* p, qsizetype len)
+{
+    if (len <= 0)
+        return QString::fromUtf8(p, len);
+    QString text(len, Qt::Uninitialized);
+    const qsizetype n = utf8ToUtf16(reinterpret_cast<char16_t*>(text.data()), p, len);
+    if (n < 0)
+        return QString::fromUtf8(p, len);
+    if (n != len)
+        text.resize(n);
+    return text;
+}
+
+QVariant ReusedText::valueInNewRoom(const char* p, qsizetype len)
+{
+    if (len <= 0 || len > MaxReused)
+        return textValue(p, len);
+    last_ = QString(len, Qt::Uninitialized);
+    const qsizetype n = utf8ToUtf16(reinterpret_cast<char16_t*>(last_.data()), p, len);
+    if (n < 0)
+        last_ = QString::fromUtf8(p, len);
+    else if (n != len)
+        last_.resize(n);
+    return QVariant(last_);
+}
+
 QVariant nullOf(FieldType t)
 {
+    // Copied: making a null value by its type costs several times more.
+    static const QVariant integer(QMetaType::fromType<qlonglong>()), number(QMetaType::fromType<double>()),
+        yesNo(QMetaType::fromType<bool>()), date(QMetaType::fromType<QDateTime>()),
+        bytes(QMetaType::fromType<QByteArray>()), text(QMetaType::fromType<QString>());
     switch (t) {
-    case FieldType::Integer: return QVariant(QMetaType::fromType<qlonglong>());
-    case FieldType::Double: return QVariant(QMetaType::fromType<double>());
-    case FieldType::Boolean: return QVariant(QMetaType::fromType<bool>());
-    case FieldType::Date: return QVariant(QMetaType::fromType<QDateTime>());
-    case FieldType::Binary: return QVariant(QMetaType::fromType<QByteArray>());
+    case FieldType::Integer: return integer;
+    case FieldType::Double: return number;
+    case FieldType::Boolean: return yesNo;
+    case FieldType::Date: return date;
+    case FieldType::Binary: return bytes;
     case FieldType::Text:
     case FieldType::Empty: break;
     }
-    return QVariant(QMetaType::fromType<QString>());
+    return text;
 }
 
 namespace {

@@ -11,6 +11,9 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 // One result column as the engine describes it; `type` is settled by the caller before rows
 // are converted (FieldType::Empty: each value keeps the engine's own kind).
@@ -86,14 +89,83 @@ namespace dbi {
 
 // The null value of a field kind (valid, isNull()).
 QVariant nullOf(FieldType t);
+// The general part of utf8ToUtf16, for any text.
+qsizetype utf8ToUtf16Whole(char16_t* dst, const char* src, qsizetype len);
+// Well-formed UTF-8 as UTF-16 at dst, which has room for len units: the units written, or -1
+// for anything else (a bad or cut sequence, a noncharacter, a byte-order mark first), which
+// QString::fromUtf8 then reads by its own rules. The engines' text is nearly always plain: this
+// reads it in a fraction of the time, the rest stays exactly as Qt reads it.
+inline qsizetype utf8ToUtf16(char16_t* dst, const char* src, qsizetype len)
+{
+#ifdef __SSE2__
+    // Most texts are short and all ASCII: two loads from the ends, which may overlap, cover them.
+    const auto* s = reinterpret_cast<const unsigned char*>(src);
+    if (len >= 8 && len <= 32) {
+        const __m128i zero = _mm_setzero_si128();
+        if (len <= 16) {
+            const __m128i head = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s));
+            const __m128i tail = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + len - 8));
+            if ((_mm_movemask_epi8(_mm_or_si128(head, tail)) & 0xFF) == 0) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(head, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + len - 8), _mm_unpacklo_epi8(tail, zero));
+                return len;
+            }
+        } else {
+            const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+            const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + len - 16));
+            if (_mm_movemask_epi8(_mm_or_si128(head, tail)) == 0) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(head, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_unpackhi_epi8(head, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + len - 16), _mm_unpacklo_epi8(tail, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + len - 8), _mm_unpackhi_epi8(tail, zero));
+                return len;
+            }
+        }
+    }
+#endif
+    return utf8ToUtf16Whole(dst, src, len);
+}
+// UTF-8 text as a QString, read as QString::fromUtf8 reads it.
+QString utf8Text(const char* p, qsizetype len);
 // UTF-8 text as a value, made in place in the value returned: no count of references taken
 // and dropped, no value moved (this runs for every text a result gives).
 inline QVariant textValue(const char* p, qsizetype len)
 {
     QVariant text{QString()}; // a null text is copied without counting: cheaper than making one by type
-    *static_cast<QString*>(text.data()) = QString::fromUtf8(p, len);
+    *static_cast<QString*>(text.data()) = utf8Text(p, len);
     return text;
 }
+
+// The texts of one column of a forward-only walk. A walk mostly reads a value and lets it go
+// before the next row: the next text is then written over the storage of the last one instead
+// of a new one taken and the last one freed. A value still held anywhere keeps its storage
+// untouched (the next text gets new storage), so what a caller keeps never changes.
+class ReusedText {
+public:
+    QVariant value(const char* p, qsizetype len)
+    {
+        if (len > 0 && len <= MaxReused && last_.isDetached() && last_.capacity() >= len) {
+            // Written within its room, then sized: resize() leaves the characters it adds as
+            // they are, and a column's texts are mostly of one length, so most need no resize.
+            const qsizetype n = utf8ToUtf16(reinterpret_cast<char16_t*>(last_.data()), p, len);
+            if (n >= 0) {
+                if (n != last_.size())
+                    last_.resize(n);
+                return QVariant(last_);
+            }
+        }
+        return valueInNewRoom(p, len);
+    }
+
+private:
+    QVariant valueInNewRoom(const char* p, qsizetype len);
+    // Longer texts take storage of their own: a walk keeps at most this much a column.
+    static constexpr qsizetype MaxReused = 1024;
+    // Only ever made whole (QString(n, Qt::Uninitialized), QString::fromUtf8) and resized in
+    // place, so its room starts where its characters do.
+    QString last_;
+};
+
 // Reads "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.fff]]" (or with T); invalid QDateTime when not so.
 QDateTime parseIsoDateTime(const char* s, int len);
 // Forgets the date-times parsed so far (each result read starts afresh, in case the zone changed).

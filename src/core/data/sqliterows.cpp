@@ -34,13 +34,8 @@ inline QVariant cellValue(int kind, qint64 i, double d, const char* p, int len, 
 
 } // namespace
 
-QVariant sqliteValue(sqlite3_stmt* st, int column, FieldType t)
+QVariant sqliteValue(sqlite3_value* v, int kind, FieldType t)
 {
-    // One call into the statement, then the value's own readers: the column readers would
-    // each look the column up again. The value is read at once, by the thread that steps
-    // the statement, as those readers do.
-    sqlite3_value* v = sqlite3_column_value(st, column);
-    const int kind = sqlite3_value_type(v);
     switch (kind) {
     case SQLITE_NULL: return nullOf(t);
     case SQLITE_INTEGER: return cellValue(kind, sqlite3_value_int64(v), 0, nullptr, 0, t);
@@ -85,7 +80,7 @@ void SqliteRowStore::readRow(sqlite3_stmt* st)
 {
     for (int i = 0; i < nc_; ++i) {
         Cell& c = newCell();
-        sqlite3_value* v = sqlite3_column_value(st, i); // see sqliteValue
+        sqlite3_value* v = sqlite3_column_value(st, i); // see SqliteRowStream::value
         const int kind = sqlite3_value_type(v);
         c.kind = kind;
         if (kind == SQLITE_TEXT) {
@@ -229,7 +224,7 @@ void SqliteStatements::removeStream(SqliteRowStream* s)
 // SqliteRowStream
 
 SqliteRowStream::SqliteRowStream(SqliteStatements* owner, QByteArray text, sqlite3_stmt* st, QVector<FieldType> types)
-    : owner_(owner), text_(std::move(text)), st_(st), types_(std::move(types))
+    : owner_(owner), text_(std::move(text)), st_(st), types_(std::move(types)), texts_(size_t(types_.size()))
 {
     owner_->addStream(this);
 }
@@ -288,9 +283,24 @@ QVariant SqliteRowStream::value(int column) const
 {
     if (!atRow_ || column < 0 || column >= types_.size())
         return {};
-    if (st_)
-        return sqliteValue(st_, column, types_[column]);
-    return keptValue(column);
+    if (!st_)
+        return keptValue(column);
+    // One call into the statement, then the value's own readers: the column readers would
+    // each look the column up again. The value is read at once, by the thread that steps
+    // the statement, as those readers do.
+    sqlite3_value* v = sqlite3_column_value(st_, column);
+    const int kind = sqlite3_value_type(v);
+    const FieldType t = types_.constData()[column];
+    // The common pairs of kind and field here, the rest as a snapshot reads them.
+    if (kind == SQLITE_TEXT && (t == FieldType::Text || t == FieldType::Empty)) {
+        const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return texts_[size_t(column)].value(p ? p : "", sqlite3_value_bytes(v));
+    }
+    if (kind == SQLITE_INTEGER && (t == FieldType::Integer || t == FieldType::Empty))
+        return QVariant(qlonglong(sqlite3_value_int64(v)));
+    if (kind == SQLITE_FLOAT && (t == FieldType::Double || t == FieldType::Empty))
+        return QVariant(sqlite3_value_double(v));
+    return sqliteValue(v, kind, t);
 }
 
 // Apart from value(), which then stays a short step on the way to the engine.

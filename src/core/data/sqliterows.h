@@ -15,8 +15,8 @@
 
 namespace dbi {
 
-// The value of a column of the row a statement stands on, in the kind of its field.
-QVariant sqliteValue(sqlite3_stmt* st, int column, FieldType t);
+// A value the engine gave, of the engine's kind (SQLITE_INTEGER ...), in the kind of its field.
+QVariant sqliteValue(sqlite3_value* v, int kind, FieldType t);
 
 // Rows kept as the engine gave them: numbers inline, text and blobs in blocks that never
 // move; values are made when read. Memory comes from the BlockPool.
@@ -175,6 +175,7 @@ private:
     QByteArray text_;
     sqlite3_stmt* st_;          // null once detached or ended
     QVector<FieldType> types_;
+    mutable std::vector<ReusedText> texts_; // per column
     std::shared_ptr<SqliteRowStore> kept_; // after detach: the rows from the current one on
     int keptRow_ = 0;
     bool atRow_ = true;

@@ -121,6 +121,59 @@ bool FocusFirstTypingControl(QWidget* window)
 
 namespace {
 
+void selectAllOf(QWidget* box)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(box))
+        edit->selectAll();
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(box))
+        memo->selectAll();
+}
+
+// Selects the box whole as it takes the focus, until a key or a mouse button is pressed in its
+// window. Lives as a child of the box.
+class TypedNameSelection : public QObject {
+public:
+    explicit TypedNameSelection(QWidget* box) : QObject(box), box_(box)
+    {
+        box->installEventFilter(this);
+        qApp->installEventFilter(this);
+    }
+    ~TypedNameSelection() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::FocusIn && watched == box_) {
+            selectAllOf(box_);
+        } else if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress) {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (w && w->window() == box_->window()) {
+                // The user is at the window: from now on the box behaves as any other.
+                box_->removeEventFilter(this);
+                qApp->removeEventFilter(this);
+                deleteLater();
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* box_;
+};
+
+} // namespace
+
+void SelectTypedName(QWidget* box)
+{
+    if (!box)
+        return;
+    new TypedNameSelection(box);
+    box->setFocus(Qt::OtherFocusReason);
+    selectAllOf(box);
+}
+
+namespace {
+
 // The relative luminance of a colour (sRGB), as contrast ratios are reckoned from.
 double luminance(const QColor& c)
 {

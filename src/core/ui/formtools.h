@@ -36,6 +36,12 @@ QWidget* FirstTypingControl(QWidget* window);
 // Gives that control the focus; false when there is none. A window whose first control is a
 // button would otherwise open with the focus there, and a space typed would press the button.
 bool FocusFirstTypingControl(QWidget* window);
+// The box of an editor opened with a name the user typed elsewhere (one a combo's list lacks):
+// it takes the focus, and until the user first types or clicks in its window it shows the whole
+// name selected whenever it has the focus (the window's own opening may pass the focus through
+// other controls first), so that what is typed next replaces the name and Enter or Tab keeps it.
+// Call once the name is in the box, before the editor shows.
+void SelectTypedName(QWidget* box);
 // A check box or option button standing on a strip of colour (its own background, when it
 // fills it): its ring, its mark and its caption in black, or in white on a dark strip, whichever
 // stands out from the strip, the inside of its box the strip's colour. The style's own colours

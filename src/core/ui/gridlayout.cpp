@@ -1,5 +1,6 @@
 #include "gridlayout.h"
 
+#include "columnroom.h"
 #include "wholetexts.h"
 #include "core/appstate.h"
 #include "core/base/inifile.h"
@@ -79,7 +80,8 @@ bool SaveGridLayout(QTableView* grid, const QString& layout)
     const int columns = grid->model() ? grid->model()->columnCount() : 0;
     for (int i = 0; i < columns; ++i)
         if (!grid->isColumnHidden(i))
-            ini.setValue(section, QStringLiteral("Column") + QString::number(i), twipsText(grid->columnWidth(i)));
+            ini.setValue(section, QStringLiteral("Column") + QString::number(i),
+                         twipsText(grid->columnWidth(i) - RoomLent(grid, i)));
     // The rows' own height, not the one a larger font gave them for this run.
     ini.setValue(section, QStringLiteral("RowHeight"), twipsText(DesignedRowHeight(grid)));
     QStringList kept;

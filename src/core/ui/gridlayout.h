@@ -8,7 +8,8 @@ class QTableView;
 // Column widths (visible columns only) and the row height of a grid, in twips, in section
 // "GridColumn" + layout of the grid layout file. Keys Column<i> and RowHeight, and UserSized:
 // the columns whose width the user set (KeptColumnWidths of wholetexts.h), which stay as stored
-// while the others may widen to show their texts whole.
+// while the others may widen to show their texts whole. A width is stored without the room a
+// ColumnRoom lent the column.
 // Load: a stored value that is not a number stops the load with false and its error text in
 // *error (for the caller's error box); the sizes set before it stay.
 bool LoadGridLayout(QTableView* grid, const QString& layout, QString* error = nullptr);

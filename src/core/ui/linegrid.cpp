@@ -102,7 +102,8 @@ private:
     LineGrid* grid_;
 };
 
-LineGrid::LineGrid(QWidget* parent) : QTableView(parent)
+LineGrid::LineGrid(QWidget* parent)
+    : QTableView(parent), room_(this, [this](int column) { return widthForTexts(column); })
 {
     setObjectName(QStringLiteral("grdDataGrid"));
     setModel(&model_);
@@ -139,12 +140,12 @@ LineGrid::LineGrid(QWidget* parent) : QTableView(parent)
     connect(&model_, &QAbstractItemModel::headerDataChanged, this, [this] { queueTakeRoom(0, true); });
     horizontalHeader()->viewport()->installEventFilter(this);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int oldSize, int newSize) {
-        if (givingRoom_)
+        if (room_.lending())
             return;
         // A width set by the program or the user is the column's own, room and all; a column
         // shown again comes back with the width it had without the room.
         if (oldSize > 0 && newSize > 0)
-            roomTaken_.remove(column);
+            room_.takeAsSet(column);
         queueTakeRoom(0, oldSize == 0 || newSize == 0);
     });
     setRowHeightTwips(250);
@@ -199,7 +200,7 @@ void LineGrid::hideAllColumns()
 void LineGrid::setColumnHidden(int column, bool hide)
 {
     if (hide && !isColumnHidden(column))
-        giveBackRoom(column);
+        room_.giveBack(column);
     QTableView::setColumnHidden(column, hide);
 }
 
@@ -220,7 +221,7 @@ bool LineGrid::loadLayout(const QString& name, QString* error) { return LoadGrid
 
 bool LineGrid::saveLayout(const QString& name)
 {
-    giveBackRoom();
+    room_.giveBack();
     const bool saved = SaveGridLayout(this, name);
     queueTakeRoom();
     return saved;
@@ -231,7 +232,7 @@ bool LineGrid::saveLayout(const QString& name)
 void LineGrid::setColumnsTakeRoom(int first)
 {
     takesRoom_ = true;
-    roomFirst_ = first;
+    room_.setFirst(first);
     queueTakeRoom(0, true);
 }
 
@@ -243,50 +244,13 @@ void LineGrid::queueTakeRoom(int delayMs, bool ask)
     roomTimer_.start(delayMs, this);
 }
 
-void LineGrid::giveBackRoom(int column)
-{
-    const ProgramColumnWidths byProgram;
-    const bool was = std::exchange(givingRoom_, true);
-    for (auto it = roomTaken_.begin(); it != roomTaken_.end();) {
-        if (column >= 0 && it.key() != column) {
-            ++it;
-            continue;
-        }
-        setColumnWidth(it.key(), qMax(1, columnWidth(it.key()) - it.value()));
-        it = roomTaken_.erase(it);
-    }
-    givingRoom_ = was;
-}
-
 int LineGrid::widthForTexts(int column) const
 {
-    // As the cells and headings lay their texts out: in fractions of a pixel (a text wider by one
-    // is elided), within the item's margins and the grid line the cell gives up.
-    QStyle* style = this->style();
-    const QHeaderView* header = horizontalHeader();
-    auto advance = [](const QFont& font, const QString& text) {
-        return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
-    };
-    const QString caption = model_.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().trimmed();
-    int needed = caption.isEmpty() ? 0
-                                   : advance(header->font(), caption)
-                                         + 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0);
     // The current cell of a button column shows its text beside the button, and any cell may
     // become current.
     const int cellHeight = verticalHeader()->defaultSectionSize() - (showGrid() ? 1 : 0);
     const int button = model_.column(column).button ? LineGridDelegate::buttonWidth(QRect(0, 0, 1, cellHeight)) : 0;
-    for (int r = 0; r < model_.rowCount(); ++r) {
-        if (isRowHidden(r))
-            continue;
-        const QModelIndex index = model_.index(r, column);
-        const QString text = index.data(Qt::DisplayRole).toString().trimmed();
-        if (text.isEmpty())
-            continue;
-        const QVariant own = index.data(Qt::FontRole);
-        needed = qMax(needed, advance(own.isValid() ? own.value<QFont>() : font(), text) + margins + button);
-    }
-    return needed;
+    return ColumnTextsWidth(this, column, 0, model_.rowCount() - 1, button);
 }
 
 void LineGrid::askForRoom(const QList<int>& kept)
@@ -322,36 +286,11 @@ void LineGrid::takeRoom()
         queueTakeRoom(100);
         return;
     }
-    giveBackRoom();
-    const QList<int> kept = KeptColumnWidths(this);
+    room_.giveBack();
     // Not while lines are typed: the window would widen under the typist's hands.
     if (std::exchange(askPending_, false))
-        askForRoom(kept);
-    int room = viewport()->width() - horizontalHeader()->length();
-    if (room <= 0)
-        return;
-    QList<int> order;
-    if (roomFirst_ >= 0 && roomFirst_ < model_.columnCount())
-        order << roomFirst_;
-    for (int v = 0; v < horizontalHeader()->count(); ++v)
-        if (const int c = horizontalHeader()->logicalIndex(v); c != roomFirst_)
-            order << c;
-    const ProgramColumnWidths byProgram;
-    givingRoom_ = true;
-    for (int c : order) {
-        if (room <= 0)
-            break;
-        if (isColumnHidden(c) || kept.contains(c) || columnWidth(c) <= 0)
-            continue;
-        const int lacking = widthForTexts(c) - columnWidth(c);
-        if (lacking <= 0)
-            continue;
-        const int taken = qMin(lacking, room);
-        setColumnWidth(c, columnWidth(c) + taken);
-        roomTaken_.insert(c, taken);
-        room -= taken;
-    }
-    givingRoom_ = false;
+        askForRoom(KeptColumnWidths(this));
+    room_.share();
 }
 
 void LineGrid::setAllowAddNew(bool allow) { model_.setNewRowShown(allow); }

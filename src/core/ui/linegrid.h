@@ -38,6 +38,7 @@
 //
 // Does not: know what a column means (the window's handlers do), write to the database, or own
 // the recordset.
+#include "columnroom.h"
 #include "core/data/linerecordsetmodel.h"
 
 #include <QBasicTimer>
@@ -219,9 +220,7 @@ private:
     void fitButtonCell(const QModelIndex& index);
     void beginBulk();
     void endBulk();
-    // The room taken (by column, or by all), given back to the grid; then taken again as the
-    // texts now need it.
-    void giveBackRoom(int column = -1);
+    // The room lent given back, then lent again as the texts now need it.
     void takeRoom();
     // ask: the window may be asked for room too (lines loaded, columns shown, the font changed).
     void queueTakeRoom(int delayMs = 0, bool ask = false);
@@ -250,11 +249,9 @@ private:
     QHash<QString, QPointer<QListWidget>> popups_;
     QBasicTimer clickEdit_;                 // a click on the current cell, waiting for a double-click
     QBasicTimer roomTimer_;                 // the room taken again once the current events are done
-    int roomFirst_ = -1;
+    ColumnRoom room_;                       // the room right of the last column, lent to texts
     bool takesRoom_ = false;
-    bool givingRoom_ = false;               // the grid itself sets the widths
     bool headerHeld_ = false;               // the left button went down on the headings
     bool askPending_ = false;               // the window is to be asked for room
-    QHash<int, int> roomTaken_;             // column -> pixels of room it took
     EditTrigger lastTrigger_ = NoEditTriggers;
 };

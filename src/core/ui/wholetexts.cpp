@@ -72,6 +72,11 @@ const char* const ChoicesWatched = "textFitChoicesWatched";
 const char* const StartShown = "textFitStartShown";
 const char* const CodeBox = "textFitCodeBox";
 const char* const ShowsColumns = "textFitShowsColumns";
+// The rows a grid shows at least (SetShowsRows), and the rows its window opens with (SetOpensWithRows).
+const char* const ShowsRows = "textFitShowsRows";
+const char* const OpensWithRows = "textFitOpensWithRows";
+// Set as a window shows: its next fitting is its opening.
+const char* const Opening = "textFitOpening";
 // The widths the fitting last gave a grid's columns (column -> pixels).
 const char* const FittedColumnWidths = "textFitColumnWidths";
 
@@ -560,6 +565,29 @@ int columnsWidth(const QTableView* grid)
     return width;
 }
 
+// The height grid needs to show rows lines whole: its frame, its heading, the rows (as high as
+// they are now) and the horizontal scroll bar when it shows.
+int rowsHeight(const QTableView* grid, int rows)
+{
+    int height = 2 * grid->frameWidth() + rows * grid->verticalHeader()->defaultSectionSize();
+    if (!grid->horizontalHeader()->isHidden())
+        height += grid->horizontalHeader()->sizeHint().height();
+    if (grid->horizontalScrollBar()->isVisible())
+        height += grid->horizontalScrollBar()->height();
+    return height;
+}
+
+// How much taller window must be for each of its grids marked SetOpensWithRows to show its rows.
+int openingRowsLacking(const QWidget* window)
+{
+    int lacking = 0;
+    for (const QTableView* grid : window->findChildren<QTableView*>())
+        // Its own grids, not those of the windows it owns.
+        if (const int rows = grid->property(OpensWithRows).toInt(); rows > 0 && grid->isVisible() && grid->window() == window)
+            lacking = std::max(lacking, rowsHeight(grid, rows) - grid->height());
+    return lacking;
+}
+
 // --- placing the controls of a container that its own code does not arrange
 //
 // Each fitting starts from where the program placed the controls (their design places), so
@@ -844,6 +872,8 @@ void measure(Item& it)
         fitColumns(grid);
         if (grid->property(ShowsColumns).toBool())
             it.need.setWidth(std::max(it.need.width(), columnsWidth(grid)));
+        if (const int rows = grid->property(ShowsRows).toInt(); rows > 0)
+            it.need.setHeight(std::max(it.need.height(), rowsHeight(grid, rows)));
     }
     if (!isComposite(child))
         it.need = it.need.expandedTo(fitChildren(child, it.design.size()).size);
@@ -913,9 +943,13 @@ Needs fitChildren(QWidget* parent, const QSize& parentDesign)
             // beside it (unless its width is fixed).
             if (qobject_cast<const QLineEdit*>(it.w) && it.w->maximumWidth() >= it.w->sizeHint().width())
                 wanted.setWidth(std::max(wanted.width(), it.w->sizeHint().width()));
-            // The layout gives a control its minimum size hint unless told a minimum: one is
-            // set only where the hint falls short.
-            const QSize least = it.w->minimumSize().expandedTo(it.w->minimumSizeHint());
+            // The layout gives a control its minimum size hint unless told a minimum, which wins
+            // even where it is the smaller (a combo given a least width by its window): one is
+            // set only where that falls short.
+            const QSize own = it.w->minimumSize();
+            const QSize hint = it.w->minimumSizeHint();
+            const QSize least(own.width() > 0 ? own.width() : std::max(0, hint.width()),
+                              own.height() > 0 ? own.height() : std::max(0, hint.height()));
             if (wanted.width() > least.width() || wanted.height() > least.height()) {
                 it.w->setMinimumSize(least.expandedTo(wanted));
                 changed = true;
@@ -1069,6 +1103,7 @@ public:
             watchStart(edit);
         if (type == QEvent::Show && !event->spontaneous() && w->isWindow() && isFittedWindow(w)) {
             w->setProperty(SizeKeptOnScreen, QVariant());
+            w->setProperty(Opening, true);
             centreUnplacedDialog(w);
         }
         if (type == QEvent::Resize) {
@@ -1157,14 +1192,28 @@ void FitTexts(QWidget* window, bool growWindow)
                               return s.contains(window->geometry().topLeft());
                           });
     // A control's own resize handling may place its children anew: fit until nothing moves.
+    // The first fitting after the window shows is its opening, also for a window given its size.
+    const bool opening = window->property(Opening).toBool();
+    window->setProperty(Opening, QVariant());
+    const bool resizable = window->isWindow() && !window->isMaximized() && !window->isFullScreen();
     for (int round = 0; round < 4; ++round) {
         changed = false;
         mayGrowWindow = growWindow;
         const QSize need = fitChildren(window, window->size()).size;
+        QSize wanted = growWindow ? need : window->size();
+        // An opening window grows for its main grid's lines, within its screen's height.
+        if ((growWindow || opening) && resizable && window->screen()) {
+            if (const int lacking = openingRowsLacking(window); lacking > 0) {
+                QMargins frame = FrameMargins(window);
+                if (frame.isNull())
+                    frame = EstimatedFrame();
+                const int room = window->screen()->availableGeometry().height() - frame.top() - frame.bottom();
+                wanted.setHeight(std::max(wanted.height(), std::min(window->height() + lacking, room)));
+            }
+        }
         // A maximised window has the size of its screen: growing it would drop its normal place.
-        if (growWindow && window->isWindow() && !window->isMaximized() && !window->isFullScreen()
-            && (need.width() > window->width() || need.height() > window->height())) {
-            const QSize size = need.expandedTo(window->size());
+        if (resizable && (wanted.width() > window->width() || wanted.height() > window->height())) {
+            const QSize size = wanted.expandedTo(window->size());
             window->setProperty(AskedSize, size);
             if (window->minimumSize() == window->maximumSize())
                 window->setFixedSize(size);
@@ -1206,6 +1255,18 @@ void SetShowsItsColumns(QTableView* grid)
         grid->setProperty(FittedColumnWidths, fitted);
         FitTextsAgain(grid);
     });
+}
+
+void SetShowsRows(QTableView* grid, int rows)
+{
+    if (grid)
+        grid->setProperty(ShowsRows, rows);
+}
+
+void SetOpensWithRows(QTableView* grid, int rows)
+{
+    if (grid)
+        grid->setProperty(OpensWithRows, rows);
 }
 
 void SetFreeTextEntries(QComboBox* combo)

@@ -59,6 +59,17 @@ void SetShowsCodes(QLineEdit* box);
 // was before the drag, and keeps the width dragged), and its frame and window grow with it.
 void SetShowsItsColumns(QTableView* grid);
 
+// Marks a grid made to show a few rows at once (the item window's components): at every font it
+// is at least as high as its heading and rows lines (the horizontal scroll bar, when shown, too),
+// and what stands below it, its frame and its window move and grow with it.
+void SetShowsRows(QTableView* grid, int rows);
+
+// Marks a window's main grid (a document's lines): as the window opens it grows, as far as its
+// screen's height has room, until the grid shows rows lines; so does a window given its size
+// (KeepWindowSize: a stored size made at a smaller font, say), in height only. Unlike
+// SetShowsRows, the user may make the window smaller once it is open.
+void SetOpensWithRows(QTableView* grid, int rows);
+
 // Marks a combo whose entries are free text (comments), not names: they need not show whole,
 // and the combo keeps its width for them.
 void SetFreeTextEntries(QComboBox* combo);

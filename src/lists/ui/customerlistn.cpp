@@ -40,6 +40,8 @@ CustomerListN::CustomerListN(QWidget* parent) : PickerWindow(parent, Rows::Maste
     cmbGroup_->setMinimumWidth(px(1800));
     layout->addWidget(lblLocation0_);
     layout->addWidget(lblLocation1_);
+    // The location's name reads apart from the categories beside it, at the larger fonts too.
+    layout->addSpacing(px(60));
     layout->addWidget(cmbGroup_);
     for (QWidget* w : std::initializer_list<QWidget*>{lblLocation0_, lblLocation1_, cmbGroup_})
         w->hide();
@@ -103,7 +105,7 @@ void CustomerListN::Form_Load()
             move(SettingPixels(listName_ + "Left", PixelsToTwips(left) + 1500),
                  SettingPixels(listName_ + "Top", PixelsToTwips(top) + 1000));
         }
-        resize(SettingPixels(listName_ + "nWidth", 7500), SettingPixels(listName_ + "nHeight", 4500));
+        takeKeptSize(7500, 4500);
 
         if (!filter.pbFilterIni)
             filterClause_ = filter.RunUnseen(filterSection(), filterColumns());

@@ -61,7 +61,7 @@ void InvoiceList::Form_Load()
     // Size, filter and sort: their failures are not shown.
     bool descending = false;
     try {
-        resize(SettingPixels(listName_ + "nWidth", 7800), SettingPixels(listName_ + "nHeight", 4500));
+        takeKeptSize(7800, 4500);
         filterClause_.clear();
         filterClause_ = Filter::Default().RunUnseen(listName_, filterColumns());
         showFilterState(!filterClause_.isEmpty());

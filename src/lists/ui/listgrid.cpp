@@ -2,6 +2,7 @@
 
 #include "core/base/twips.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -82,7 +83,13 @@ private:
 
 } // namespace
 
-ListGrid::ListGrid(QWidget* parent) : QTableView(parent)
+ListGrid::ListGrid(QWidget* parent)
+    : QTableView(parent), room_(this, [this](int column) {
+          // The rows in view: a list may hold many more than it shows.
+          const int first = rowAt(0);
+          const int last = rowAt(viewport()->height() - 1);
+          return ColumnTextsWidth(this, column, first, last < 0 ? model_.rowCount() - 1 : last);
+      })
 {
     setObjectName("DataGrid1");
     setVerticalHeader(new RowMarkerHeader(this));
@@ -107,6 +114,75 @@ ListGrid::ListGrid(QWidget* parent) : QTableView(parent)
     connect(&model_, &QAbstractItemModel::modelReset, this, fitRowNumbers);
     connect(&model_, &QAbstractItemModel::rowsInserted, this, fitRowNumbers);
     connect(&model_, &QAbstractItemModel::rowsRemoved, this, fitRowNumbers);
+    // Other rows, other texts: the room is lent anew.
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] { queueShare(); });
+    connect(&model_, &QAbstractItemModel::layoutChanged, this, [this] { queueShare(); });
+    connect(&model_, &QAbstractItemModel::rowsInserted, this, [this] { queueShare(); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { queueShare(); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int oldSize, int newSize) {
+        if (room_.lending())
+            return;
+        // A width set by the program or the user is the column's own, room and all.
+        if (oldSize > 0 && newSize > 0)
+            room_.takeAsSet(column);
+        queueShare();
+    });
+}
+
+void ListGrid::setColumnsTakeRoom(int first)
+{
+    takesRoom_ = true;
+    room_.setFirst(first);
+    queueShare();
+}
+
+void ListGrid::queueShare(int delayMs)
+{
+    if (takesRoom_)
+        roomTimer_.start(delayMs, this);
+}
+
+void ListGrid::shareRoom()
+{
+    if (!isVisible())
+        return;
+    // The user holds a heading's edge: the room is lent once it is let go, so that the columns
+    // do not move under the mouse.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        queueShare(100);
+        return;
+    }
+    room_.share();
+}
+
+void ListGrid::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == roomTimer_.timerId()) {
+        roomTimer_.stop();
+        shareRoom();
+        return;
+    }
+    QTableView::timerEvent(event);
+}
+
+bool ListGrid::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Resize)
+        queueShare();
+    return QTableView::viewportEvent(event);
+}
+
+void ListGrid::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        queueShare();
+    QTableView::changeEvent(event);
+}
+
+void ListGrid::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    queueShare();
 }
 
 void ListGrid::setRecordset(Recordset* rs, const QVector<ListColumn>& columns)
@@ -134,7 +210,7 @@ QVector<ListColumn> ListGrid::columns() const
         c.format = grid[i].format;
         c.rightAligned = grid[i].alignment.testFlag(Qt::AlignRight);
         c.visible = !isColumnHidden(i);
-        c.widthTwips = int(std::lround(PixelsToTwips(columnWidth(i))));
+        c.widthTwips = int(std::lround(PixelsToTwips(columnWidth(i) - RoomLent(this, i))));
         out.append(c);
     }
     return out;

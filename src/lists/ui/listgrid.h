@@ -13,7 +13,9 @@
 
 #include "core/data/recordset.h"
 #include "core/data/recordsetmodel.h"
+#include "core/ui/columnroom.h"
 
+#include <QBasicTimer>
 #include <QList>
 #include <QTableView>
 
@@ -62,6 +64,11 @@ public:
     // The row height of every row, in pixels.
     void setRowHeight(int pixels);
 
+    // When asked, the room right of the last column goes to the columns that cut a text of the
+    // rows in view, column first before the others (ColumnRoom: the room lent is not kept in the
+    // grid layout file).
+    void setColumnsTakeRoom(int first);
+
 signals:
     // A click on a column heading (its index).
     void headClicked(int column);
@@ -74,12 +81,23 @@ protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     void showSelection();
     int rowOfBookmark(Bookmark b) const;
 
+    // The room lent again once the current events are done.
+    void queueShare(int delayMs = 0);
+    void shareRoom();
+
     RecordsetModel model_;
     QList<Bookmark> selBookmarks_;
     bool syncing_ = false;
+    ColumnRoom room_;
+    QBasicTimer roomTimer_;
+    bool takesRoom_ = false;
 };

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "core/ui/formtools.h"
 #include "core/ui/frmabout.h"
+#include "core/ui/startup.h"
 #include "lists/listsort.h"
 
 #include <QAction>
@@ -49,6 +50,8 @@ void PickerWindow::buildControls(const QColor& back, const QString& balanceCapti
     buttons << Caption("cmdRefresh", "Refresh") << Caption("cmdHelp", "Help") << Caption("cmdClose", "&Close");
     entryNames_ = entryNames;
     grid_ = new ListGrid(this);
+    // A picker is for finding one row: its names and descriptions show whole where it has room.
+    grid_->setColumnsTakeRoom(-1);
     navigator_ = new ListNavigator(grid_, this);
     picButtons_ = new QWidget(this);
     picButtons_->setObjectName("picButtons");
@@ -123,6 +126,12 @@ int PickerWindow::SettingPixels(const QString& key, double defaultTwips)
     return px(v ? *v : defaultTwips);
 }
 
+void PickerWindow::takeKeptSize(double defaultWidthTwips, double defaultHeightTwips)
+{
+    if (!isVisible())
+        resize(SettingPixels(listName_ + "nWidth", defaultWidthTwips), SettingPixels(listName_ + "nHeight", defaultHeightTwips));
+}
+
 void PickerWindow::showSortOrder(bool descending)
 {
     QAction* a = menuItem("mnuSorting");
@@ -191,6 +200,8 @@ void PickerWindow::Load()
     // Loaded even when its load fails, as the window stays up with what it shows.
     loaded_ = true;
     Form_Load();
+    // The user-interface font, as the panes and editors take it.
+    ApplyMainFont(this);
 }
 
 void PickerWindow::Unload()

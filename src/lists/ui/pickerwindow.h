@@ -103,6 +103,10 @@ protected:
 
     // A length in twips kept in the per-user settings, in pixels; the default when none is kept.
     static int SettingPixels(const QString& key, double defaultTwips);
+    // The size kept for the list (listName_ nWidth and nHeight), as the window opens. A reload
+    // of the rows (a sort, a filter, an edit) keeps the size the window has: it may have grown
+    // for its texts at a larger font, or been sized by the user.
+    void takeKeptSize(double defaultWidthTwips, double defaultHeightTwips);
     // The sort direction and the check marks of the pop-up menu.
     void showSortOrder(bool descending);
     void markByItem(int item); // -1: no mark

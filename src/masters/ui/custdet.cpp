@@ -803,8 +803,10 @@ OpenResult OpenPartyEditor(const OpenRequest& request)
     if (!w.Form_Load())
         return {};
     const QString name = request.preset(Preset::Name).toString();
-    if (!name.isEmpty())
+    if (!name.isEmpty()) {
         w.PresetName(name);
+        SelectTypedName(w.findChild<QLineEdit*>(QStringLiteral("txtFields1_1")));
+    }
     w.exec();
     OpenResult r;
     r.saved = w.pbNeedSave;

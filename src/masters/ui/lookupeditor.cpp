@@ -440,8 +440,10 @@ OpenResult OpenLookupListEditor(const OpenRequest& request)
     if (!w.Form_Load())
         return {};
     const QString name = request.preset(Preset::Name).toString();
-    if (!name.isEmpty())
+    if (!name.isEmpty()) {
         w.PresetText(name);
+        SelectTypedName(w.MainBox());
+    }
     w.exec();
     OpenResult r;
     r.saved = w.pbOk;

@@ -310,6 +310,8 @@ void ProduDet::buildControls()
     DataGrid1->setBoldHeadings(true);
     // As wide as its columns at every font, its frame and the window growing with it.
     SetShowsItsColumns(DataGrid1);
+    // A group's or an assembly's components read together, at every font.
+    SetShowsRows(DataGrid1, 4);
     DataGrid1->installEventFilter(this);
     Frame3->hide();
 
@@ -1195,8 +1197,10 @@ OpenResult OpenItemEditor(const OpenRequest& request)
     }
     const QVariant name = request.presets.contains(Preset::ItemName) ? request.preset(Preset::ItemName)
                                                                     : request.preset(Preset::Name);
-    if (name.isValid())
+    if (name.isValid()) {
         w.Preset(QStringLiteral("ProductName"), name);
+        SelectTypedName(w.findChild<QLineEdit*>(QStringLiteral("txtProductName")));
+    }
     if (request.presets.contains(Preset::ItemDescription))
         w.Preset(QStringLiteral("InvDescription"), request.preset(Preset::ItemDescription));
     if (request.presets.contains(Preset::ItemCost))

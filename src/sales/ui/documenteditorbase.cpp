@@ -121,6 +121,9 @@ DocumentEditorBase::DocumentEditorBase(QWidget* parent) : QDialog(parent)
     picture1_ = panel("Picture1", false);
     grid_ = new LineGrid(client_);
     grid_->setObjectName("grdDataGrid");
+    // Room to type a document's lines from the start, rather than three of them until the
+    // window is enlarged.
+    SetOpensWithRows(grid_, 8);
     frame4_ = panel("Frame4", true);
     frame3_ = panel("Frame3", true);
     status_ = new StatusLine(client_);

@@ -9,6 +9,8 @@
 #include "core/shareddb.h"
 #include "core/ui/commondlg.h"
 #include "core/ui/mainwindowinterface.h"
+#include "core/ui/startup.h"
+#include "core/ui/wholetexts.h"
 #include "core/ui/windowplacement.h"
 
 #include <QApplication>
@@ -121,6 +123,8 @@ void frmScreenOptions::buildControls()
         caption->setObjectName(QStringLiteral("Text1_%1").arg(i));
         caption->setValidator(noComma);
         caption->setEnabled(false);
+        // At a larger font a caption box holds the captions it holds at the window font.
+        SetShowsCodes(caption);
         Check1[size_t(i)] = box;
         Text1[size_t(i)] = caption;
         connect(box, &QCheckBox::toggled, this, [this, i](bool on) { Check1_Click(i, on); });
@@ -224,6 +228,7 @@ bool frmScreenOptions::Form_Load()
         lblRegim->setText(view_.title);
         setFixedSize(px(WindowWidth), menuBar->sizeHint().height() + px(LabelKindHeight));
     }
+    ApplyMainFont(this);
     return true;
 }
 

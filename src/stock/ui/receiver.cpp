@@ -247,6 +247,7 @@ void Receiver::buildHeader()
     txtCompanyName_ = MakeTextBox(f, "txtCompanyName", true);
     txtCompanyName_->setToolTip(QStringLiteral("Vendor name"));
     txtCompanyName_->installEventFilter(this);
+    SetShowsCodes(txtCompanyName_);
     PlaceTwips(txtCompanyName_, 1300, 820, 3000);
     PlaceTwips(lblLabels(4), 120, 1160, 1100);
     cmbPaymentTerms_ = MakeLookupCombo(f, "cmbPaymentTerms");

@@ -225,6 +225,82 @@ TEST_P(RecordsetWalkTest, SnapshotKeepsTextOfEveryShortLengthWhole)
     EXPECT_EQ(wrong, 0);
 }
 
+TEST_P(RecordsetWalkTest, TextsKeptFromAForwardWalkStayAsRead)
+{
+    // A walk writes a column's next text over the last one's storage when nothing holds it:
+    // values kept as values, as texts, or changed by the caller must not change with the rows
+    // read after them. Lengths shrink and grow from row to row, with Nulls, empty texts and
+    // texts longer than a reused one.
+    const QStringList texts = {"abc", "abcdefghijklmnopq", "", QString(), QString::fromUtf8("Écrou — 東京 ü"), "x",
+                               QString::fromUtf8("𝄞 clef ") + QString(40, 'c'), QString(3000, 'L'), "tail"};
+    ASSERT_TRUE(conn->execute("create table Texts (X " + conn->dialect().integerType() + " primary key, S " +
+                              conn->dialect().memoType() + ")"));
+    for (int i = 0; i < 3 * texts.size(); ++i) {
+        const QString& t = texts[i % texts.size()];
+        ASSERT_TRUE(conn->execute("insert into Texts values (?, ?)", {i, t.isNull() ? QVariant() : QVariant(t)}));
+    }
+    Recordset rs;
+    ASSERT_TRUE(rs.open("select X, S from Texts order by X", *conn, CursorType::ForwardOnly, LockType::ReadOnly));
+    std::vector<QVariant> values;
+    QStringList strings, changed;
+    for (; !rs.eof(); rs.moveNext()) {
+        const int row = rs.value(0).toInt();
+        if (row % 3 == 0) {
+            values.push_back(rs.value(1));
+        } else if (row % 3 == 1) {
+            strings << rs.value(1).toString();
+        } else {
+            QString s = rs.value(1).toString();
+            s.append('!');
+            changed << s;
+        }
+    }
+    ASSERT_EQ(int(values.size() + strings.size() + changed.size()), 3 * texts.size());
+    for (int i = 0; i < 3 * texts.size(); ++i) {
+        const QString& expected = texts[i % texts.size()];
+        const QString got = i % 3 == 0 ? values[size_t(i / 3)].toString()
+                                       : (i % 3 == 1 ? strings[i / 3] : changed[i / 3].chopped(1));
+        EXPECT_EQ(got, expected) << "row " << i;
+        if (i % 3 == 0)
+            EXPECT_EQ(values[size_t(i / 3)].isNull(), expected.isNull()) << "row " << i;
+    }
+}
+
+TEST_P(RecordsetWalkTest, TextBytesReadAsQtReadsThem)
+{
+    if (engine() != Engine::SQLite)
+        GTEST_SKIP() << "text that is not UTF-8: SQLite only";
+    // Plain text of every length about the reader's steps, a character of each width after it,
+    // and bytes that are not well-formed UTF-8: each as QString::fromUtf8 reads it.
+    QList<QByteArray> cases;
+    for (const QByteArray& wide : {QByteArray("\xC3\xA9"), QByteArray("\xE6\x9D\xB1"), QByteArray("\xF0\x9D\x84\x9E")})
+        for (int plain = 0; plain <= 34; ++plain) {
+            cases << QByteArray(plain, 'a') + wide;
+            cases << QByteArray(plain, 'b') + wide + "z" + wide + QByteArray(plain % 5, 'y');
+        }
+    for (int plain = 1; plain <= 40; ++plain)
+        cases << QByteArray(plain, 'p');
+    for (const char* bad : {"\xEF\xBB\xBF" "after a mark", "cut \xC3", "cut \xE6\x9D", "cut \xF0\x9D\x84", "lone \x80 byte",
+                            "overlong \xC0\x80 \xE0\x80\x80 \xF0\x80\x80\x80", "surrogate \xED\xA0\x80",
+                            "nonchars \xEF\xBF\xBE \xEF\xB7\x90 \xF0\x9F\xBF\xBF", "past \xF4\x90\x80\x80 \xF5\x80",
+                            "0123456789abcdef\xFF" "0123456789abcdef", "mark in \xEF\xBB\xBF the middle"})
+        cases << QByteArray(bad);
+    cases << QByteArray("nul \0 inside", 13);
+    ASSERT_TRUE(conn->execute("create table Bytes (X integer primary key, S text)"));
+    for (int i = 0; i < cases.size(); ++i)
+        ASSERT_TRUE(conn->execute("insert into Bytes values (?, cast(? as text))", {i, cases[i]}));
+    for (CursorType cursor : {CursorType::ForwardOnly, CursorType::Static}) {
+        Recordset rs;
+        ASSERT_TRUE(rs.open("select X, S from Bytes order by X", *conn, cursor, LockType::ReadOnly));
+        int row = 0;
+        for (; !rs.eof(); rs.moveNext(), ++row) {
+            const QString expected = QString::fromUtf8(cases[row]);
+            EXPECT_EQ(rs.value(1).toString(), expected) << "cursor " << int(cursor) << ", bytes " << cases[row].toHex().constData();
+        }
+        EXPECT_EQ(row, cases.size());
+    }
+}
+
 TEST_P(RecordsetWalkTest, WritesDuringAWalkLeaveItsRowsAsTheyWereWhenItBegan)
 {
     Recordset rs;

@@ -344,7 +344,11 @@ TEST_P(CustDetTest, TheOpenerPresetsTheNameAndAsksTheRight)
 
     TestPresenter().clear();
     WhenModalIs<CustDet>([](CustDet* w) {
-        EXPECT_EQ(w->findChild<QLineEdit*>("txtFields1_1")->text(), "Walk-in");
+        auto* name = w->findChild<QLineEdit*>("txtFields1_1");
+        EXPECT_EQ(name->text(), "Walk-in");
+        // Selected where the cursor is: what is typed replaces it.
+        EXPECT_EQ(w->focusWidget(), name);
+        EXPECT_EQ(name->selectedText(), "Walk-in");
         EXPECT_TRUE(w->findChild<QPushButton*>("cmdOK")->isEnabled());
         w->cmdOK_Click();
     });

@@ -240,6 +240,11 @@ TEST_P(LookupEditorTest, TheRegistryOpensEveryKindWithItsPresetName)
         QString seen;
         WhenModalIs<LookupEditor>([&seen, &k](LookupEditor* e) {
             seen = e->objectName() + " " + e->MainBox()->objectName();
+            // The name selected where the cursor is: what is typed replaces it.
+            EXPECT_EQ(e->focusWidget(), e->MainBox()) << k.window;
+            auto* line = qobject_cast<QLineEdit*>(e->MainBox());
+            auto* memo = qobject_cast<QPlainTextEdit*>(e->MainBox());
+            EXPECT_EQ(line ? line->selectedText() : memo->textCursor().selectedText(), "N1") << k.window;
             e->OKButton_Click();
         });
         const OpenResult result = OpenLookupListEditor(r);
