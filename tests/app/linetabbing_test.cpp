@@ -7,6 +7,7 @@
 #include "core/ui/dlgyesno.h"
 #include "core/ui/linegrid.h"
 #include "core/ui/openers.h"
+#include "core/ui/statusline.h"
 #include "sales/lineoperations.h"
 #include "sales/ui/invoice.h"
 #include "stock/receiptlayout.h"
@@ -69,20 +70,6 @@ protected:
         }
     }
 
-    // What a transfer or a work order asks before its lines: the transfer's destination, the
-    // work order's assembly.
-    static void typeStockHeader(InvoiceO* w)
-    {
-        if (auto* to = w->findChild<QComboBox*>("cmbWarehouseD"); to && to->isVisible()) {
-            ProgramSession::typeInto(to, "Back");
-            ProgramSession::pressKey(Qt::Key_Tab);
-        }
-        if (auto* kit = w->findChild<QLineEdit*>("txtProductNomer"); kit && kit->isVisible()) {
-            ProgramSession::typeInto(kit, "KIT");
-            ProgramSession::pressKey(Qt::Key_Tab);
-        }
-    }
-
     // Saves the window by its Alt key.
     static void save(DocumentEditorBase* w)
     {
@@ -121,7 +108,7 @@ protected:
             const QString before = session->rows(stored);
             ProgramSession::whileModal<InvoiceO>([&] { ProgramSession::child<QAction>(session->mainWindow(), menu)->trigger(); },
                                                  [&](InvoiceO* w) {
-                                                     typeStockHeader(w);
+                                                     ProgramSession::typeStockHeader(w);
                                                      act(w);
                                                  });
             EXPECT_EQ(session->rows(stored), (before.isEmpty() ? QString() : before + "|") + typed);
@@ -169,10 +156,11 @@ TEST_P(LineTabbing, AWorkOrdersAndATransfersLineGoOnInTheirQuantity)
 }
 
 // After Delete line and Insert line, by their Alt keys, the keys typed next go to the grid, on
-// the line the command left current, in every document window: Alt+D on the second of three
-// lines, then a quantity typed lands on the line that took its place; Alt+I there, then a code
-// typed lands on the blank line inserted above it. Picking no item and finding nothing leave
-// the focus in the grid as well.
+// the line the command left current, in its Item cell whichever cell the command came from, in
+// every document window: Alt+D from the Quantity of the second of three lines, then its code
+// typed again and a quantity land on the line that took its place; Alt+I from that line's
+// Quantity, then a code typed lands on the blank line inserted above it. Picking no item and
+// finding nothing leave the focus in the grid as well.
 class LineCommandFocus : public LineTabbing {
 protected:
     // The focus is in grid, on row, in column. The command's button is pressed by its Alt key a
@@ -190,23 +178,26 @@ protected:
     }
 
     // Three lines (3, 4 and 5 of WK-1); the second deleted and the third's quantity typed over
-    // with 7; a line inserted above it and WK-1 typed there (quantity 1). Then the item picker
-    // and Find, each closed by Esc. Stored after: 3, 1 and 7. In the work-order window Alt+I is
-    // its item picker's ("&Items"): Insert is clicked there.
+    // with 7 (WK-1 Tab 7); a line inserted above it and WK-1 typed there (quantity 1). Then the
+    // item picker and Find, each closed by Esc. Stored after: 3, 1 and 7. In the work-order
+    // window Alt+I is its item picker's ("&Items"): Insert is clicked there.
     static void deleteInsertAndTypeOn(DocumentEditorBase* w, LineGrid* grid, int item, int quantity, int price,
                                       bool insertByAltI = true)
     {
         typeThreeLines(grid, item, quantity, price);
         ProgramSession::clickCell(grid, 1, quantity);
         ProgramSession::pressKey(Qt::Key_D, Qt::AltModifier);
-        expectFocusOn(grid, 1, quantity);
+        expectFocusOn(grid, 1, item);
         EXPECT_EQ(grid->lineCount(), 2);
+        ProgramSession::typeKeys("WK-1");
+        ProgramSession::pressKey(Qt::Key_Tab);
+        EXPECT_EQ(grid->currentColumn(), quantity);
         ProgramSession::typeKeys("7");
         ProgramSession::pressKey(Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_EQ(cell(grid, 1, quantity), "7");
 
-        ProgramSession::clickCell(grid, 1, item);
+        ProgramSession::clickCell(grid, 1, quantity);
         if (insertByAltI)
             ProgramSession::pressKey(Qt::Key_I, Qt::AltModifier);
         else
@@ -256,9 +247,10 @@ TEST_P(LineCommandFocus, AfterDeleteAndInsertTheKeysGoToTheGrid)
 // After an item typed, on every line, the cursor stands in its Quantity, so that what is typed
 // next is the quantity: the first line, the last, a line inserted in the middle, a group's head
 // (the group typed, and an item typed over it), the line after a group's foot. After Delete line
-// it stands on the line that took the deleted one's place, or, when the last line went (a line,
-// or a group from its foot; by Alt+D or by the grid's own Delete), on the new line: the item typed
-// next adds a line and replaces none. In every document window.
+// it stands in the Item cell of the line that took the deleted one's place, or, when the last
+// line went (a line, or a group from its foot; by Alt+D or by the grid's own Delete, which takes
+// a group from its head as Alt+D does), of the new line: the item typed next adds a line and
+// replaces none. In every document window.
 class LineCursor : public LineTabbing {
 protected:
     void SetUp() override
@@ -314,16 +306,16 @@ protected:
         }));
     }
 
-    // Alt+D with the cursor in row's cell of column; the cursor then stands on line to in that
-    // column, a line or the new line (onNewLine).
-    static void deleteLine(LineGrid* grid, int row, int column, int to, bool onNewLine)
+    // Alt+D with the cursor in row's cell of column; the cursor then stands on line to in its
+    // Item cell, a line or the new line (onNewLine).
+    static void deleteLine(LineGrid* grid, int row, int column, int item, int to, bool onNewLine)
     {
         SCOPED_TRACE("Delete line on line " + std::to_string(row));
         ProgramSession::clickCell(grid, row, column);
         ProgramSession::pressKey(Qt::Key_D, Qt::AltModifier);
         waitForTheGrid(grid);
         EXPECT_EQ(grid->currentRow(), to);
-        EXPECT_EQ(grid->currentColumn(), column);
+        EXPECT_EQ(grid->currentColumn(), item);
         EXPECT_EQ(grid->isOnNewRow(), onNewLine);
     }
 
@@ -346,10 +338,9 @@ protected:
         typeItem(grid, 3, item, quantity, "STUHL:ROT", "5");
         ASSERT_EQ(grid->lineCount(), 5);
 
-        deleteLine(grid, 1, quantity, 1, false); // SCHRAUBE: STUHL takes its place
+        deleteLine(grid, 1, quantity, item, 1, false); // SCHRAUBE: STUHL takes its place
         EXPECT_EQ(cell(grid, 1, item), "STUHL");
-        deleteLine(grid, 3, quantity, 3, true); // the last, KABEL 4: STUHL:ROT above stays
-        ProgramSession::pressKey(Qt::Key_Home);
+        deleteLine(grid, 3, quantity, item, 3, true); // the last, KABEL 4: STUHL:ROT above stays
         typeItem(grid, 3, item, quantity, "STUHL", "1", false);
         ASSERT_EQ(grid->lineCount(), 4);
         EXPECT_EQ(cell(grid, 2, item), "STUHL:ROT");
@@ -360,15 +351,24 @@ protected:
         ProgramSession::pressKey(Qt::Key_Delete);
         EXPECT_EQ(grid->lineCount(), 3);
         EXPECT_TRUE(grid->isOnNewRow());
-        ProgramSession::pressKey(Qt::Key_Home);
         typeItem(grid, 3, item, quantity, "STUHL", "1", false);
         ASSERT_EQ(grid->lineCount(), 4);
         EXPECT_EQ(cell(grid, 2, item), "STUHL:ROT");
 
         typeItem(grid, 4, item, quantity, "SET", nullptr);
         TestPresenter().answers << Vb::Yes;
-        deleteLine(grid, 7, description, 4, true); // from its foot (the last line) back to its head
+        deleteLine(grid, 7, description, item, 4, true); // from its foot (the last line) back to its head
         EXPECT_EQ(grid->lineCount(), 4);
+        // The grid's own Delete on a group's head takes the group, as Delete line does.
+        typeItem(grid, 4, item, quantity, "SET", nullptr);
+        TestPresenter().answers << Vb::Yes;
+        QTest::mouseClick(headings->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(headings->width() / 2, headings->sectionViewportPosition(4) + headings->sectionSize(4) / 2));
+        ProgramSession::pressKey(Qt::Key_Delete);
+        waitForTheGrid(grid);
+        EXPECT_EQ(grid->lineCount(), 4);
+        EXPECT_TRUE(grid->isOnNewRow());
+        EXPECT_EQ(grid->currentColumn(), item);
         save(w);
     }
 };
@@ -565,6 +565,98 @@ TEST_P(LineKeys, AfterEveryKindOfEditTheCursorStandsWhereTheLineGoesOn)
     EXPECT_EQ(session->rows("select ProductName from Product where ProductName like 'NEW-%' order by ProductName"), "NEW-Y");
 }
 
+// A key a cell does not take is told, not dropped unseen: the computer beeps and the status line
+// says what was not taken, in which cell of which line, until a cell takes a text. A code typed
+// into a Quantity cell (the invoice, the receipt, the transfer), a letter into a Price, which
+// keeps its price; a quantity typed into the Quantity of a work order's line without an item,
+// which that grid refuses to edit; a key on the receipt's Amount, which is not typed into. The
+// cursor stays, and the line is stored as it was typed after.
+TEST_P(LineKeys, AKeyACellDoesNotTakeIsTold)
+{
+    struct Told {
+        QString status;
+        int row, column;
+    };
+    const auto typeAndLook = [](DocumentEditorBase* w, int row, int column, const char* keys) {
+        LineGrid* grid = w->grdDataGrid();
+        if (grid->currentRow() != row || grid->currentColumn() != column) // a click on it would open it
+            ProgramSession::clickCell(grid, row, column);
+        ProgramSession::typeKeys(QString::fromLatin1(keys));
+        ProgramSession::pressKey(Qt::Key_Tab);
+        QApplication::processEvents();
+        return Told{ProgramSession::child<StatusLine>(w, "StatusLine1")->Stext(), grid->currentRow(), grid->currentColumn()};
+    };
+    const auto typeOn = [](DocumentEditorBase* w, const char* keys) {
+        ProgramSession::typeKeys(QString::fromLatin1(keys));
+        ProgramSession::pressKey(Qt::Key_Return);
+        QApplication::processEvents();
+        return ProgramSession::child<StatusLine>(w, "StatusLine1")->Stext();
+    };
+
+    const LineColumns c = SalesLineColumns();
+    ProgramSession::whileModal<Invoice>([] { OpenWindow(OpenRequest{OpenerKind::Invoice, -1, true, {}}); }, [&](Invoice* w) {
+        ProgramSession::clickCell(w->grdDataGrid(), 0, c.item);
+        ProgramSession::typeKeys("WK-1");
+        ProgramSession::pressKey(Qt::Key_Tab);
+        Told told = typeAndLook(w, 0, c.quantity, "T1");
+        EXPECT_EQ(told.status, "The Quantity of line 1 must be a number: \"T1\" was not taken.");
+        EXPECT_EQ(std::pair(told.row, told.column), std::pair(0, c.quantity));
+        EXPECT_EQ(typeOn(w, "4"), "") << "a text taken ends it";
+        told = typeAndLook(w, 0, c.price, "x");
+        EXPECT_EQ(told.status, "The Price of line 1 must be a number: \"x\" was not taken.");
+        EXPECT_EQ(std::pair(told.row, told.column), std::pair(0, c.price));
+        save(w);
+    });
+    EXPECT_EQ(session->rows("select ProductCode, Quantity, UnitPrice from InvoiceDetail"), "WK-1,4,12") << "the price as it was";
+
+    namespace R = ReceiptColumn;
+    ProgramSession::whileModal<Receiver>([&] { ProgramSession::child<QAction>(session->mainWindow(), "mnuNewReceiver")->trigger(); },
+                                         [&](Receiver* w) {
+                                             ProgramSession::clickCell(w->grdDataGrid(), 0, R::ProductCode);
+                                             ProgramSession::typeKeys("WK-1");
+                                             ProgramSession::pressKey(Qt::Key_Tab);
+                                             Told told = typeAndLook(w, 0, R::ToDayReceiv, "kabel");
+                                             EXPECT_EQ(told.status, "The Quantity of line 1 must be a number: \"kabel\" was not taken.");
+                                             EXPECT_EQ(std::pair(told.row, told.column), std::pair(0, int(R::ToDayReceiv)));
+                                             told = typeAndLook(w, 0, R::Extention, "5");
+                                             EXPECT_EQ(told.status, "The Amount of line 1 is not typed into.");
+                                             ProgramSession::clickCell(w->grdDataGrid(), 0, R::ToDayReceiv);
+                                             EXPECT_EQ(typeOn(w, "2"), "");
+                                             save(w);
+                                         });
+    EXPECT_EQ(session->rows("select ProductCode, ToDayReceiv from ReceiverDetail"), "WK-1,2");
+
+    namespace W = WorkOrderColumn;
+    ProgramSession::whileModal<InvoiceO>([&] { ProgramSession::child<QAction>(session->mainWindow(), "mnuNewWorkOrder")->trigger(); },
+                                         [&](InvoiceO* w) {
+                                             ProgramSession::typeStockHeader(w);
+                                             const Told told = typeAndLook(w, 0, W::Quantity, "3");
+                                             EXPECT_EQ(told.status, "Line 1 has no item: type its item before its Quantity.");
+                                             EXPECT_EQ(std::pair(told.row, told.column), std::pair(0, int(W::UnitPrice)))
+                                                 << "Tab goes on from the cell, as from any cell not typed into";
+                                             ProgramSession::clickCell(w->grdDataGrid(), 0, W::ProductCode);
+                                             ProgramSession::typeKeys("WK-1");
+                                             ProgramSession::pressKey(Qt::Key_Tab);
+                                             EXPECT_EQ(typeOn(w, "3"), "F4 - Item List") << "the grid's own hint again";
+                                             save(w);
+                                         });
+    EXPECT_EQ(session->rows("select ProductCode, Quantity from InvoiceDetail where InvKey = -3"), "WK-1,3");
+
+    ProgramSession::whileModal<InvoiceO>([&] { ProgramSession::child<QAction>(session->mainWindow(), "mnuNewTransfer")->trigger(); },
+                                         [&](InvoiceO* w) {
+                                             ProgramSession::typeStockHeader(w);
+                                             ProgramSession::clickCell(w->grdDataGrid(), 0, W::ProductCode);
+                                             ProgramSession::typeKeys("WK-1");
+                                             ProgramSession::pressKey(Qt::Key_Tab);
+                                             const Told told = typeAndLook(w, 0, W::Quantity, "T1");
+                                             EXPECT_EQ(told.status, "The Quantity of line 1 must be a number: \"T1\" was not taken.");
+                                             EXPECT_EQ(std::pair(told.row, told.column), std::pair(0, int(W::Quantity)));
+                                             EXPECT_EQ(typeOn(w, "2"), "F4 - Item List");
+                                             save(w);
+                                         });
+    EXPECT_EQ(session->rows("select ProductCode, Quantity from InvoiceDetail where InvKey = -3 order by InvDetKey"), "WK-1,3|WK-1,2");
+}
+
 // The empty new line after a group's foot takes typing as any new line does, in every line
 // grid: Down from the group onto it, a code typed and left by Tab, Enter or Down, its quantity
 // typed next; a second group right after the first; unknown codes there, added at the save or
@@ -721,7 +813,7 @@ TEST_P(LinesAfterAGroup, TheNewLineAfterAGroupsFootTakesTypingInAWorkOrderAndATr
         QStringList asked;
         ProgramSession::whileModal<InvoiceO>([&] { ProgramSession::child<QAction>(session->mainWindow(), menu)->trigger(); },
                                              [&](InvoiceO* w) {
-                                                 typeStockHeader(w);
+                                                 ProgramSession::typeStockHeader(w);
                                                  TestPresenter().clear();
                                                  QString items;
                                                  typeAfterGroups(w->grdDataGrid(), C::ProductCode, C::Quantity, C::ItemType, &items);

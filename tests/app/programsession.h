@@ -32,8 +32,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QScopeGuard>
@@ -326,6 +328,22 @@ public:
         const QRect cell = grid->visualRect(grid->model()->index(row, column));
         ASSERT_FALSE(cell.isEmpty()) << "cell " << row << "," << column << " is not on screen";
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    }
+    // What a new transfer or work order asks before its lines, typed into its box where that is
+    // shown and empty, each left by Tab: the destination, the assembly.
+    static void typeStockHeader(QWidget* w, const QString& destination = QStringLiteral("Back"),
+                                const QString& assembly = QStringLiteral("KIT"))
+    {
+        if (auto* to = w->findChild<QComboBox*>(QStringLiteral("cmbWarehouseD")); to && to->isVisible()
+            && to->currentText().isEmpty()) {
+            typeInto(to, destination);
+            pressKey(Qt::Key_Tab);
+        }
+        if (auto* kit = w->findChild<QLineEdit*>(QStringLiteral("txtProductNomer")); kit && kit->isVisible()
+            && kit->text().isEmpty()) {
+            typeInto(kit, assembly);
+            pressKey(Qt::Key_Tab);
+        }
     }
     // The child named name of class T; the test fails when there is none.
     template <class T>

@@ -161,7 +161,7 @@ LineGrid::~LineGrid()
 void LineGrid::setRecordset(Recordset* rs)
 {
     reporting_ = false;
-    pendingRow_ = pendingColumn_ = -1;
+    pendingRow_ = pendingColumn_ = keptRow_ = keptColumn_ = -1;
     model_.setRecordset(rs);
     for (int c = 0; c < model_.columnCount(); ++c)
         setColumnHidden(c, false);
@@ -309,14 +309,13 @@ int LineGrid::rowAfterDelete(int row) const
     return last < 0 ? -1 : std::clamp(row, 0, last);
 }
 
-void LineGrid::keepPlaceAfterDelete(int leastColumn, const std::function<void()>& recalc)
+void LineGrid::keepPlaceAfterDelete(int column, const std::function<void()>& recalc)
 {
     const int row = rowAfterDelete(currentRow());
-    const int column = std::max(currentColumn(), leastColumn);
     if (recalc)
         recalc();
     if (row >= 0)
-        setCurrentCell(row, column);
+        enterCell(row, column);
 }
 
 int LineGrid::currentRow() const
@@ -336,6 +335,22 @@ void LineGrid::setCurrentCell(int row, int column)
     const QModelIndex target = model_.index(row, column);
     if (target.isValid())
         setCurrentIndex(target);
+}
+
+void LineGrid::enterCell(int row, int column)
+{
+    const QModelIndex target = model_.index(row, column);
+    if (!target.isValid())
+        return;
+    if (target != currentIndex()) {
+        setCurrentIndex(target);
+        return;
+    }
+    if (!reporting_ || bulk_ > 0)
+        return;
+    if (row < model_.lineCount())
+        model_.moveTo(row);
+    emit rowColChanged(row, column);
 }
 
 void LineGrid::selectLine(int row)
@@ -597,8 +612,13 @@ void LineGrid::commitText(const QModelIndex& index, const QString& text)
 {
     const int row = index.row();
     const int column = index.column();
-    if (row < 0 || row >= model_.lineCount() || text == model_.editText(row, column))
+    if (row < 0 || row >= model_.lineCount())
         return;
+    if (text == model_.editText(row, column)) {
+        keptRow_ = row;
+        keptColumn_ = column;
+        return;
+    }
     bool cancel = false;
     emit beforeColUpdate(row, column, text, &cancel);
     if (cancel) {
@@ -626,7 +646,10 @@ void LineGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
         const int column = pendingColumn_;
         pendingRow_ = pendingColumn_ = -1;
         emit afterColEdit(row, column);
+    } else if (keptRow_ >= 0) {
+        emit cellKept(keptRow_, keptColumn_);
     }
+    keptRow_ = keptColumn_ = -1;
     const bool moved = currentRow() != editedRow || currentColumn() != editedColumn;
     // A refused text: the cursor stays, for the cell to be typed again.
     const bool refused = std::exchange(refused_, false);
@@ -687,7 +710,12 @@ void LineGrid::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
+    const QString text = event->text();
+    const bool typing = state() != EditingState && !text.isEmpty() && text.at(0).isPrint()
+                        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     QTableView::keyPressEvent(event);
+    if (typing && state() != EditingState && currentIndex().isValid())
+        emit typingRefused(currentRow(), currentColumn());
 }
 
 void LineGrid::mousePressEvent(QMouseEvent* event)

@@ -15,13 +15,13 @@
 //   unless the handler of the edit put the cursor elsewhere: it stays where the handler put it;
 //   a text the cell check refused keeps the cursor in its cell, whichever key left it;
 // - a key that opens no editor (a new line refused) moves nothing: no search by first letter,
-//   which would put the keys typed next into another line;
+//   which would put the keys typed next into another line; it is reported (typingRefused);
 // - the pending new row below the lines, when allowed: starting an edit there asks for a line
 //   (addNew); the edit goes on only when one was added (with no handler connected, the grid
 //   adds it itself);
 // - the events the line handlers use: beforeColEdit, beforeColUpdate (the cell check, which can
 //   refuse the text), cellTyped (a key typed into a cell editor), afterColEdit (after a changed
-//   value was stored and the editor closed),
+//   value was stored and the editor closed), cellKept (an editor closed on the cell's own text),
 //   buttonClick, addNew, rowColChanged, beforeDelete / afterDelete (Delete on a line selected
 //   by a click on its heading), functionKey (F2 to F12 in the grid or in its cell editor),
 //   popupMenuRequested, cellDoubleClicked (a double-click a handler takes opens no editor);
@@ -114,8 +114,9 @@ public:
     // there is no row.
     int rowAfterDelete(int row) const;
     // After a Delete: runs recalc (the totals, which walk the lines and move the cursor), then puts
-    // the cursor back on the line rowAfterDelete names, in the current column or leastColumn.
-    void keepPlaceAfterDelete(int leastColumn, const std::function<void()>& recalc);
+    // the cursor on the line rowAfterDelete names, in column (the line's start, where the keys
+    // typed next make a line, whichever column the deleted line was left in).
+    void keepPlaceAfterDelete(int column, const std::function<void()>& recalc);
     // Opens the editor of a cell as a user's edit does (the pending row asks for a line first).
     using QTableView::edit;
     bool isEditing() const { return state() == EditingState; }
@@ -124,6 +125,11 @@ public:
     int currentRow() const;
     int currentColumn() const;
     void setCurrentCell(int row, int column);
+    // Makes the cell current and reports it entered (rowColChanged) also where it was current
+    // already: after lines were inserted or deleted under the cursor the line in it is another
+    // one, and the windows' reactions to a line entered (a foot's locks, the new-line guard)
+    // must see it.
+    void enterCell(int row, int column);
     // Selects a whole line as a click on its heading does (the row Delete removes).
     void selectLine(int row);
     // Shows the recordset's current record as the current row (its column kept).
@@ -174,6 +180,12 @@ signals:
     void afterColEdit(int row, int column);
     // The user typed into a cell's editor (before the cell is stored).
     void cellTyped(int row, int column);
+    // An editor closed on the text its cell held (nothing stored, no afterColEdit): a code typed
+    // again over its own line goes on as a typed code does.
+    void cellKept(int row, int column);
+    // A key typed on the current cell opened no editor (a locked cell, an edit or a new line
+    // refused): the key is dropped, and the window may say why.
+    void typingRefused(int row, int column);
     void buttonClick(int row, int column);
     void addNew();
     void rowColChanged(int lastRow, int lastColumn);
@@ -231,6 +243,8 @@ private:
     bool reporting_ = true; // rowColChanged and cursor moves
     int pendingRow_ = -1;   // a stored edit waiting for its editor to close
     int pendingColumn_ = -1;
+    int keptRow_ = -1;      // an editor closing on the text its cell held
+    int keptColumn_ = -1;
     bool refused_ = false;  // the cell check refused the text of the editor closing now
     QHash<QString, QPointer<QListWidget>> popups_;
     QBasicTimer clickEdit_;                 // a click on the current cell, waiting for a double-click

@@ -854,6 +854,7 @@ LineCommands::Hooks DocumentEditorBase::documentLineHooks()
     hooks.setDirty = [this](bool dirty) { SetDirty(dirty); };
     hooks.findItem = [](const QString& text) { return FindTypedItem(text); };
     hooks.components = [](long group) { return ReadGroupComponents(group); };
+    hooks.status = status_;
     hooks.windowReady = &mbWindowReady;
     hooks.rowAdded = &mbRowAdded;
     return hooks;

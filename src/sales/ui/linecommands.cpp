@@ -6,16 +6,43 @@
 #include "core/data/recordset.h"
 #include "core/doclines.h"
 #include "core/ui/linegrid.h"
+#include "core/ui/statusline.h"
 #include "lists/ui/find.h"
 
 #include <QApplication>
 #include <QScopeGuard>
+#include <utility>
 
 LineCommands::LineCommands(LineGrid* grid, const LineColumns& columns, Hooks hooks, QObject* parent)
     : QObject(parent), grid_(grid), c_(columns), h_(std::move(hooks))
 {
     // Descriptions are the longest texts of the lines.
     grid_->setColumnsTakeRoom(c_.description);
+    // A text taken, in whichever window routes the grid's edits: a refusal told is over.
+    connect(grid_, &LineGrid::afterColEdit, this, [this] { untell(); });
+    connect(grid_, &LineGrid::typingRefused, this, &LineCommands::typingRefused);
+    connect(grid_, &LineGrid::cellKept, this, &LineCommands::itemKept);
+    // The grid's own Delete on a group's head or foot takes the group as the command does: the
+    // line alone would leave members without their head, and a later Delete on the foot would
+    // take the lines above them up to the first line.
+    connect(grid_, &LineGrid::beforeDelete, this, [this](int row, bool* cancel) {
+        const LineRecordsetModel* m = grid_->lineModel();
+        if (IsGroupHead(*m, c_, row) || IsGroupFoot(*m, c_, row)) {
+            *cancel = true;
+            deleteLine();
+        }
+    });
+}
+
+void LineCommands::itemKept(int row, int column)
+{
+    const LineRecordsetModel* m = grid_->lineModel();
+    if (column != c_.item || row < 0 || row >= grid_->lineCount() || IsGroupFoot(*m, c_, row))
+        return;
+    if (NzText(m->value(row, c_.item)).toString().trimmed().isEmpty())
+        return;
+    if (ToLong(NzZero(m->value(row, c_.productKey))) > 0 || h_.unknownItemMovesOn)
+        grid_->setCurrentCell(row, c_.quantity);
 }
 
 void LineCommands::connectGrid()
@@ -28,8 +55,15 @@ void LineCommands::connectGrid()
     connect(grid_, &LineGrid::afterColEdit, this, [this](int row, int column) { afterColEdit(row, column); });
     connect(grid_, &LineGrid::addNew, this, [this] { onAddNew(); });
     connect(grid_, &LineGrid::rowColChanged, this, [this](int, int) { onRowColChanged(); });
-    connect(grid_, &LineGrid::afterDelete, this,
-            [this] { grid_->keepPlaceAfterDelete(firstVisibleColumn(), h_.recalc); });
+    connect(grid_, &LineGrid::afterDelete, this, [this] { afterGridDelete(); });
+}
+
+void LineCommands::afterGridDelete()
+{
+    grid_->keepPlaceAfterDelete(itemColumn(), h_.recalc);
+    // A line gone changes the document, whatever the totals did (a blank line's change none).
+    if (h_.setDirty)
+        h_.setDirty(true);
 }
 
 bool LineCommands::askDeleteGroup()
@@ -53,6 +87,11 @@ int LineCommands::firstVisibleColumn() const
     return 0;
 }
 
+int LineCommands::itemColumn() const
+{
+    return c_.item >= 0 && !grid_->isColumnHidden(c_.item) ? c_.item : firstVisibleColumn();
+}
+
 // --- cell events
 
 void LineCommands::beforeColEdit(int row, int column)
@@ -64,13 +103,13 @@ void LineCommands::beforeColEdit(int row, int column)
         oldItem_ = m->value(row, c_.item);
 }
 
-bool LineCommands::cellRefused(int row, int column, const QString& text) const
+bool LineCommands::cellRefused(int row, int column, const QString& text)
 {
-    Q_UNUSED(row);
-    if (column == c_.quantity || column == c_.price || column == c_.amount)
-        return !text.trimmed().isEmpty() && !ParseNumber(text);
-    if (column == c_.taxable)
-        return text.size() > 1;
+    const bool number = column == c_.quantity || column == c_.price || column == c_.amount;
+    if ((number && !text.trimmed().isEmpty() && !ParseNumber(text)) || (column == c_.taxable && text.size() > 1)) {
+        refusedText(row, column, text);
+        return true;
+    }
     const Recordset* rs = grid_->recordset();
     if (rs && (column == c_.item || column == c_.description)) {
         const int size = rs->field(column).definedSize;
@@ -82,6 +121,58 @@ bool LineCommands::cellRefused(int row, int column, const QString& text) const
         }
     }
     return false;
+}
+
+void LineCommands::tell(const QString& message)
+{
+    QApplication::beep();
+    if (!h_.status)
+        return;
+    if (told_.isEmpty() || h_.status->Stext() != told_)
+        statusWas_ = h_.status->Stext();
+    told_ = message;
+    h_.status->setStext(message);
+}
+
+void LineCommands::untell()
+{
+    // Only while the refusal still shows: a text the window put there since stays.
+    if (!told_.isEmpty() && h_.status && h_.status->Stext() == told_)
+        h_.status->setStext(statusWas_);
+    told_.clear();
+}
+
+bool LineCommands::telling() const { return !told_.isEmpty() && h_.status && h_.status->Stext() == told_; }
+
+void LineCommands::refusedText(int row, int column, const QString& text)
+{
+    const QString field = grid_->columnCaption(column).trimmed();
+    const QString line = QString::number(row + 1);
+    if (column == c_.taxable)
+        tell(QStringLiteral("The %1 of line %2 is Y or N: \"%3\" was not taken.").arg(field, line, text));
+    else if (text.trimmed().isEmpty())
+        tell(QStringLiteral("The %1 of line %2 must be a number.").arg(field, line));
+    else
+        tell(QStringLiteral("The %1 of line %2 must be a number: \"%3\" was not taken.").arg(field, line, text.trimmed()));
+}
+
+void LineCommands::refusedEdit(int row, int column)
+{
+    whyRefused_ = QStringLiteral("Line %1 has no item: type its item before its %2.")
+                      .arg(QString::number(row + 1), grid_->columnCaption(column).trimmed());
+    whyRow_ = row;
+    whyColumn_ = column;
+}
+
+void LineCommands::typingRefused(int row, int column)
+{
+    QString why = std::exchange(whyRefused_, QString());
+    if (row != whyRow_ || column != whyColumn_)
+        why.clear();
+    if (why.isEmpty())
+        why = QStringLiteral("The %1 of line %2 is not typed into.").arg(grid_->columnCaption(column).trimmed(),
+                                                                           QString::number(row + 1));
+    tell(why);
 }
 
 void LineCommands::afterColEdit(int row, int column)
@@ -197,8 +288,12 @@ void LineCommands::onAddNew()
     // no item) has filled it since the cursor came, and a filled line lets a new one follow.
     const int left = mbLeftLinePos - 1;
     const QString leftText = left >= 0 && left < grid_->lineCount() ? lineText(left) : mbLeftLineText;
-    if (NewLineRefused(position, leftText, mbLeftLinePos))
+    if (NewLineRefused(position, leftText, mbLeftLinePos)) {
+        whyRefused_ = QStringLiteral("Line %1 is blank: type into it before a new line.").arg(mbLeftLinePos);
+        whyRow_ = grid_->currentRow();
+        whyColumn_ = grid_->currentColumn();
         return;
+    }
     const int row = grid_->addLine();
     if (row >= 0)
         grid_->setCurrentCell(row, firstVisibleColumn());
@@ -260,7 +355,6 @@ void LineCommands::insertLine()
             return;
         const int top = grid_->currentRowTop();
         const int row = grid_->currentRow();
-        const int column = std::max(grid_->currentColumn(), firstVisibleColumn());
         {
             LineGrid::BulkChange hold(grid_);
             if (row >= 0 && row < grid_->lineCount())
@@ -271,8 +365,10 @@ void LineCommands::insertLine()
             if (row >= 0 && row < rs->recordCount())
                 grid_->lineModel()->moveTo(row);
         }
+        // The blank line is begun by its item, whichever cell the command came from: a code
+        // typed into its quantity would be refused, and the line stored without an item.
         if (row >= 0)
-            grid_->setCurrentCell(row, column);
+            grid_->enterCell(row, itemColumn());
         grid_->restoreScroll(top);
         if (h_.setDirty)
             h_.setDirty(true);
@@ -289,7 +385,6 @@ void LineCommands::deleteLine()
     if (row < 0 || row >= count)
         return;
     LineRecordsetModel* m = grid_->lineModel();
-    const int column = std::max(grid_->currentColumn(), firstVisibleColumn());
     setReady(false);
     try {
         const bool group = IsGroupHead(*m, c_, row) || IsGroupFoot(*m, c_, row);
@@ -299,7 +394,8 @@ void LineCommands::deleteLine()
         }
         // Where the line that followed what goes comes to stand: the cursor goes there, onto that
         // line or onto the new line when nothing followed; never onto the line above, whose item
-        // the next keys would replace. The recordset counts the lines while the grid holds still.
+        // the next keys would replace. It stands in the item, as after Insert line. The recordset
+        // counts the lines while the grid holds still.
         const Recordset* rs = m->recordset();
         int first = row;
         {
@@ -319,9 +415,14 @@ void LineCommands::deleteLine()
             if (h_.recalc)
                 h_.recalc();
         }
+        if (h_.setDirty)
+            h_.setDirty(true);
+        // Entered once the window is ready again, so that the line there (a group's foot, say)
+        // takes its locks.
+        setReady(true);
         const int next = grid_->rowAfterDelete(first);
         if (next >= 0)
-            grid_->setCurrentCell(next, column);
+            grid_->enterCell(next, itemColumn());
     } catch (const std::exception& e) {
         ShowErrorBox(QString::fromUtf8(e.what()));
     }

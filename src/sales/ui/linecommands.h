@@ -14,6 +14,7 @@
 #include <functional>
 
 class LineGrid;
+class StatusLine;
 
 class LineCommands : public QObject {
     Q_OBJECT
@@ -25,6 +26,7 @@ public:
         std::function<std::optional<LineItem>(const QString& text)> findItem;
         std::function<QList<GroupComponent>(long groupKey)> components;
         std::function<void(int row)> initNewLine;         // fields a New line takes (the number)
+        StatusLine* status = nullptr;                     // where a refused cell is told
         bool* windowReady = nullptr;                      // mbWindowReady
         bool* rowAdded = nullptr;                         // mbRowAdded
         // A text that names no item still moves its line on to its quantity, as a found item
@@ -39,7 +41,8 @@ public:
     // rowColChanged, afterDelete).
     void connectGrid();
 
-    // Commands; each leaves the focus in the grid, on the line it leaves current.
+    // Commands; each leaves the focus in the grid, on the line it leaves current. Insert and
+    // Delete leave the cursor in that line's Item cell, and the document changed.
     void insertLine();
     void deleteLine();
     void findLine();
@@ -48,10 +51,23 @@ public:
 
     // Events (public for the windows' own routing and for tests).
     void beforeColEdit(int row, int column);
-    bool cellRefused(int row, int column, const QString& text) const;
+    // The sales cell check; a refused text is told (refusedText).
+    bool cellRefused(int row, int column, const QString& text);
+    // A text the cell check refused without a box of its own, told with a beep and on the
+    // status line (what was not taken, in which cell of which line), so that keys typed on are
+    // not lost unseen; the next text a cell takes gives the status line back.
+    void refusedText(int row, int column, const QString& text);
+    // Whether the status line shows a refusal told (a window's own hints wait meanwhile).
+    bool telling() const;
+    // The window refused the edit of a cell of a line without an item (its quantity, say): a
+    // key typed there is told so (typingRefused), a click is refused silently.
+    void refusedEdit(int row, int column);
     void afterColEdit(int row, int column);
     void onAddNew();
     void onRowColChanged();
+    // A line the grid's own Delete removed: the totals, and the cursor on the line that took its
+    // place, in its Item cell. (On a group's head or foot that Delete is the command's.)
+    void afterGridDelete();
 
     // The group question; true on Yes.
     static bool askDeleteGroup();
@@ -72,9 +88,25 @@ private:
     void setReady(bool ready);
     void lockFoot(bool foot);
     int firstVisibleColumn() const;
+    // The Item column, or the first shown where a screen template hides it.
+    int itemColumn() const;
+
+    void tell(const QString& message);
+    void untell();
+    // A key typed on a cell that opened no editor: why, told.
+    void typingRefused(int row, int column);
+    // The item cell left with the code it held, typed again: the line goes on in its quantity,
+    // as after any code typed, and stays as it was.
+    void itemKept(int row, int column);
 
     LineGrid* grid_;
     LineColumns c_;
     Hooks h_;
+    QString told_;       // the refusal the status line shows
+    QString statusWas_;  // what it showed before
+    // Why the edit or the new line asked for last was refused, and at which cell.
+    QString whyRefused_;
+    int whyRow_ = -1;
+    int whyColumn_ = -1;
     QVariant oldItem_; // the Item cell's value when its edit began
 };

@@ -39,6 +39,7 @@
 #include "stock/workordersave.h"
 #include "stock/workordertotals.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -116,6 +117,7 @@ InvoiceO::~InvoiceO()
 {
     // Hiding the boxes sends them focus events: none of the window's filters takes them.
     StopFilteringEvents(this);
+    disconnect(gridHint_); // hiding the window moves the focus
     headerHook_.reset();
     delete assemblyEvents_;
     // The grid and the binder read the recordsets: they let go first.
@@ -157,7 +159,14 @@ void InvoiceO::buildControls()
 
     LineGrid* grid = grdDataGrid();
     grid->setAllowAddNew(true);
-    grid->installEventFilter(this);
+    // The grid's hint shows while the focus is in the grid or in its cell's editor. A refusal
+    // told stays until a cell takes a text, also while a command's button has the focus.
+    gridHint_ = connect(qApp, &QApplication::focusChanged, this, [this, grid](QWidget* old, QWidget* now) {
+        const auto inGrid = [grid](const QWidget* w) { return w && (w == grid || grid->isAncestorOf(w)); };
+        if (inGrid(old) == inGrid(now) || lineCommands_->telling())
+            return;
+        statusLine()->setStext(inGrid(now) ? QStringLiteral("F4 - Item List") : QString());
+    });
     LineCommands::Hooks hooks = documentLineHooks();
     hooks.checkStock = [this](int row, int column) { CheckStock(row, column); };
     hooks.unknownItemMovesOn = true;
@@ -174,7 +183,7 @@ void InvoiceO::buildControls()
     connect(grid, &LineGrid::afterColEdit, this, [this](int row, int column) { lineCommands_->afterColEdit(row, column); });
     connect(grid, &LineGrid::addNew, this, [this] { lineCommands_->onAddNew(); });
     connect(grid, &LineGrid::rowColChanged, this, [this](int, int) { lineCommands_->onRowColChanged(); });
-    connect(grid, &LineGrid::afterDelete, this, [this, grid] { grid->keepPlaceAfterDelete(0, [this] { RecalcTotals(); }); });
+    connect(grid, &LineGrid::afterDelete, lineCommands_, &LineCommands::afterGridDelete);
     connect(grid, &LineGrid::functionKey, this, [this](int key) {
         if (key == Qt::Key_F2)
             cmdAdd_Click();
@@ -678,17 +687,6 @@ void InvoiceO::changeEvent(QEvent* event)
         Form_Activate();
 }
 
-bool InvoiceO::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == grdDataGrid()) {
-        if (event->type() == QEvent::FocusIn)
-            statusLine()->setStext(QStringLiteral("F4 - Item List"));
-        else if (event->type() == QEvent::FocusOut)
-            statusLine()->setStext(QString());
-    }
-    return DocumentEditorBase::eventFilter(watched, event);
-}
-
 // --- screen layout
 
 void InvoiceO::fixedGridSetup() { applyColumnSetup(WorkOrderFixedColumnSetup()); }
@@ -765,6 +763,7 @@ void InvoiceO::grdDataGrid_BeforeColEdit(int row, int column, bool* cancel)
     if (column >= C::Taxable && column <= C::Extention
         && (row >= lines->lineCount() || NzText(lines->value(row, C::ProductCode)).toString().trimmed().isEmpty())) {
         *cancel = true;
+        lineCommands_->refusedEdit(row, column);
         return;
     }
     if (row < lines->lineCount())
@@ -773,10 +772,11 @@ void InvoiceO::grdDataGrid_BeforeColEdit(int row, int column, bool* cancel)
 
 void InvoiceO::grdDataGrid_BeforeColUpdate(int row, int column, const QString& text, bool* cancel)
 {
-    Q_UNUSED(row);
     if (column == C::Quantity || column == C::UnitPrice || column == C::Extention) {
-        if (!ParseNumber(text))
+        if (!ParseNumber(text)) {
             *cancel = true;
+            lineCommands_->refusedText(row, column, text);
+        }
     } else if (column == C::ProductCode && text.size() > 50) {
         *cancel = true;
         MsgBox(QString::fromLatin1(TooLargeProductName), Vb::Exclamation);

@@ -139,7 +139,6 @@ protected:
     bool keepsPlacement() const override { return false; }
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
@@ -169,6 +168,7 @@ private:
     std::unique_ptr<CustomerListN> mbCustomerPicker;
     QString oldQuantity_; // the build quantity when its box took the focus
     QObject* assemblyEvents_ = nullptr; // the boxes' event filter, gone before the window
+    QMetaObject::Connection gridHint_;   // the focus watch of the grid's hint, gone before the window
 
     const StockDocumentKind* kind_ = nullptr;
     bool loadedOnce_ = false;

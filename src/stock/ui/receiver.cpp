@@ -138,6 +138,7 @@ void Receiver::buildControls()
     LineGrid* grid = grdDataGrid();
     grid->setAllowAddNew(true);
     LineCommands::Hooks hooks = documentLineHooks(); // RecalcTotals is the receipt's totals
+    hooks.unknownItemMovesOn = true;                  // as typedItem does
     hooks.initNewLine = [this](int row) {
         grdDataGrid()->lineModel()->setValue(row, C::ReceiverNomer, headerValue(QStringLiteral("ReceiverNomer")));
     };
@@ -171,8 +172,7 @@ void Receiver::buildControls()
             List1_DblClick();
         }
     });
-    connect(grid, &LineGrid::afterDelete, this,
-            [this, grid] { grid->keepPlaceAfterDelete(0, [this] { RecalcReceiptTotals(); }); });
+    connect(grid, &LineGrid::afterDelete, lineCommands_, &LineCommands::afterGridDelete);
     connect(grid, &LineGrid::popupListChosen, this, [this](const QString& name, int) {
         if (name == QLatin1String("List1"))
             List1_DblClick();
@@ -753,7 +753,10 @@ void Receiver::grdDataGrid_BeforeColUpdate(int row, int column, const QString& t
 {
     switch (CheckReceiptCell(column, text)) {
     case CellCheck::Accept: break;
-    case CellCheck::Refuse: *cancel = true; return;
+    case CellCheck::Refuse:
+        *cancel = true;
+        lineCommands_->refusedText(row, column, text);
+        return;
     case CellCheck::TooLargeName:
         *cancel = true;
         MsgBox(QString::fromLatin1(TooLargeProductName), Vb::Exclamation);

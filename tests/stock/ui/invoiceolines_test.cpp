@@ -286,6 +286,18 @@ TEST_P(InvoiceOLinesTest, TotalsHintAndCurrentLine)
     window->txtFields(9)->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(window->statusLine()->Stext(), "");
+
+    // A cell's editor is the grid's own: the hint stays while a cell is typed into, and goes
+    // when the focus leaves the editor for a box.
+    grid->setFocus();
+    QLineEdit* editor = OpenCellEditor(grid, 1, C::Quantity);
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->statusLine()->Stext(), "F4 - Item List");
+    window->txtFields(9)->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->statusLine()->Stext(), "");
 }
 
 STOCKLANE_BOTH_ENGINES(InvoiceOLinesTest);
