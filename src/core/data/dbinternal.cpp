@@ -86,12 +86,7 @@ QVariant ReusedText::valueInNewRoom(const char* p, qsizetype len)
 {
     if (len <= 0 || len > MaxReused)
         return textValue(p, len);
-    last_ = QString(len, Qt::Uninitialized);
-    const qsizetype n = utf8ToUtf16(reinterpret_cast<char16_t*>(last_.data()), p, len);
-    if (n < 0)
-        last_ = QString::fromUtf8(p, len);
-    else if (n != len)
-        last_.resize(n);
+    last_ = utf8Text(p, len);
     return QVariant(last_);
 }
 
