@@ -18,11 +18,31 @@ QString StripFormulaGuard(const QString& value)
     return i < value.size() && IsFormulaStart(value.at(i)) ? value.mid(1) : value;
 }
 
+QChar CsvSeparatorOf(const QString& text)
+{
+    qsizetype commas = 0, semicolons = 0;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == QLatin1Char('\n'))
+            break;
+        else if (c == QLatin1Char(','))
+            ++commas;
+        else if (c == QLatin1Char(';'))
+            ++semicolons;
+    }
+    return commas == 0 && semicolons > 0 ? QLatin1Char(';') : QLatin1Char(',');
+}
+
 std::optional<QVector<QStringList>> ParseCsvText(const QString& text, QString* error, int* errorRecord)
 {
     QVector<QStringList> records;
     const QChar* p = text.constData();
     const qsizetype n = text.size();
+    const QChar separator = CsvSeparatorOf(text);
     // LF or CR LF at i; the length of that record end, else 0 (the end of the text counts, 0).
     auto recordEnd = [&](qsizetype i) -> int {
         if (i < n && p[i] == QLatin1Char('\n'))
@@ -68,9 +88,9 @@ std::optional<QVector<QStringList>> ParseCsvText(const QString& text, QString* e
                     value += QStringView(p + from, i - from);
                 }
             }
-            // Unquoted text, or what follows a closing quote, up to the comma or the record's end.
+            // Unquoted text, or what follows a closing quote, up to the separator or the record's end.
             const qsizetype from = i;
-            while (i < n && p[i] != QLatin1Char(',') && !recordEnd(i))
+            while (i < n && p[i] != separator && !recordEnd(i))
                 ++i;
             value += QStringView(p + from, i - from);
             values << StripFormulaGuard(value);
@@ -80,9 +100,9 @@ std::optional<QVector<QStringList>> ParseCsvText(const QString& text, QString* e
                 i += end;
                 break;
             }
-            ++i; // the comma
+            ++i; // the separator
             if (i >= n)
-                break; // a comma at the end adds no value
+                break; // a separator at the end adds no value
             if (const int end = recordEnd(i)) {
                 i += end;
                 break;

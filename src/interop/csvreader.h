@@ -1,19 +1,25 @@
 #pragma once
 // Comma-separated text read as the list import reads it: records per RFC 4180 (a value in
-// double quotes holds commas, line breaks and doubled quotes; LF or CR LF ends a record),
-// with the counts of the import: a comma at the end of a record adds no value ("a,,b," is
-// a, "", b), an empty line is a record of no values, and records count from 1 (a quoted line
-// break does not start a new one). Values are untrimmed; each has the export's formula guard
-// taken off (StripFormulaGuard).
+// double quotes holds commas, line breaks and doubled quotes; LF or CR LF ends a record), with
+// the counts of the import: a comma at the end of a record adds no value ("a,,b," is a, "", b),
+// an empty line is a record of no values, and records count from 1 (a quoted line break does
+// not start a new one). Values are untrimmed; each has the export's formula guard taken off
+// (StripFormulaGuard). Where the first record holds a ";" and no comma, ";" separates instead,
+// as spreadsheets write CSV where the comma is the decimal sign ("P-1;Widget;12,5").
 // The bytes are UTF-8 (a leading byte-order mark dropped) or, when they are not valid UTF-8,
 // Windows-1252.
-// Does not: take other separators, unquote values that do not start with a quote (a quote
-// inside such a value is an ordinary character), or treat a lone CR as the end of a record.
+// Does not: take other separators (tabs, a "sep=" line), unquote values that do not start with
+// a quote (a quote inside such a value is an ordinary character), or treat a lone CR as the end
+// of a record.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <optional>
+
+// The separator of a text's values: ";" when its first record holds one and no comma outside
+// quotes, else ",".
+QChar CsvSeparatorOf(const QString& text);
 
 // The records of a text; nullopt with *error set when a quoted value is never closed
 // (*errorRecord, when given, gets the number of the record it starts in).

@@ -120,10 +120,14 @@ QVariant rawValue(const MdbColumn* c, const unsigned char* p)
     case MDB_MONEY: return double(qFromLittleEndian<qint64>(p)) / 10000.0;
     case MDB_FLOAT: {
         // The single's shortest decimal form, as Access shows it (0.1, not 0.100000001490116).
+        // Read back with from_chars: strtod would take the decimal sign of the C locale the
+        // application set (German "0,1"), and read "0.1" as 0.
         char text[32];
         const auto r = std::to_chars(text, text + sizeof text, qFromLittleEndian<float>(p));
-        return std::isfinite(qFromLittleEndian<float>(p)) ? QVariant(std::strtod(QByteArray(text, r.ptr - text).constData(), nullptr))
-                                                         : QVariant();
+        double shortest = 0;
+        if (!std::isfinite(qFromLittleEndian<float>(p)) || std::from_chars(text, r.ptr, shortest).ec != std::errc())
+            return QVariant();
+        return QVariant(shortest);
     }
     case MDB_DOUBLE: {
         const double v = qFromLittleEndian<double>(p);

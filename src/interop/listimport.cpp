@@ -4,6 +4,7 @@
 #include "multirowinsert.h"
 
 #include "core/base/datetext.h"
+#include "core/base/filenumber.h"
 #include "core/base/textfit.h"
 #include "core/base/values.h"
 #include "core/data/connection.h"
@@ -12,7 +13,9 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QLocale>
 #include <QMap>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -112,29 +115,49 @@ QVariant KeyText(const QVariant& value)
     return CellText(value);
 }
 
-static double NumberOf(const QVariant& v)
+// The number a source value gives a number field: 0 for a missing or blank value; nullopt for a
+// value that is no number (a text in neither form, a date).
+static std::optional<double> NumberOf(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
-        return 0;
+        return 0.0;
     if (IsNumericCell(v))
         return v.toDouble();
     if (v.typeId() == QMetaType::Bool)
-        return v.toBool() ? 1 : 0;
-    if (v.typeId() == QMetaType::QString)
-        return ParseNumber(v.toString()).value_or(0);
-    return 0;
+        return v.toBool() ? 1.0 : 0.0;
+    if (v.typeId() == QMetaType::QString) {
+        const QString text = v.toString();
+        return IsAllWhiteSpace(text) ? std::optional<double>(0.0) : FileNumber(text);
+    }
+    return std::nullopt;
 }
 
-QVariant TransferValue(const ImportField& field, const QVariant& value, bool missingAsEmpty)
+std::optional<QVariant> TransferValue(const ImportField& field, const QVariant& value, bool missingAsEmpty)
 {
     const bool missing = !value.isValid() || value.isNull();
     switch (field.type) {
-    case FieldType::Integer:
-        return qlonglong(std::nearbyint(NumberOf(value)));
+    case FieldType::Integer: {
+        const std::optional<double> n = NumberOf(value);
+        const double whole = n ? std::nearbyint(*n) : 0;
+        if (!n || std::fabs(whole) > 9.0e18)
+            return std::nullopt;
+        return qlonglong(whole);
+    }
     case FieldType::Double:
-        return NumberOf(value);
-    case FieldType::Boolean:
-        return NumberOf(value) != 0 ? 1 : 0;
+        if (const std::optional<double> n = NumberOf(value))
+            return *n;
+        return std::nullopt;
+    case FieldType::Boolean: {
+        // Spreadsheets write a Yes/No as TRUE and FALSE.
+        const QString word = value.typeId() == QMetaType::QString ? value.toString().trimmed() : QString();
+        if (word.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+            return 1;
+        if (word.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+            return 0;
+        if (const std::optional<double> n = NumberOf(value))
+            return *n != 0 ? 1 : 0;
+        return std::nullopt;
+    }
     case FieldType::Date:
         if (missing)
             return QVariant(QMetaType(QMetaType::QDateTime));
@@ -192,7 +215,8 @@ void FillNameDefaults(const ImportTarget& target, const QVector<std::pair<int, i
             continue;
         // A full name is the name as the editors store it: trimmed.
         const bool fullName = target.fields[t].name.compare(QLatin1String("FullName"), Qt::CaseInsensitive) == 0;
-        QVariant v = TransferValue(target.fields[t], fullName ? TextOf(row[f]).trimmed() : TextOf(row[f]), true);
+        QVariant v = TransferValue(target.fields[t], fullName ? TextOf(row[f]).trimmed() : TextOf(row[f]), true)
+                         .value_or(row[t]);
         if (touched && v != row[t])
             (*touched)[t] = true;
         row[t] = std::move(v);
@@ -369,6 +393,26 @@ bool FillNumber(Connection& db, const ImportTarget& t, RunRows::Row& r, int rowC
     return true;
 }
 
+// The values a source row gives its fields (field, value), or false with the values their
+// fields cannot take added to *refused.
+bool TransferRow(const ImportTarget& t, const QVector<int>& feeds, const QVariantList& source, int sourceRow,
+                 bool missingAsEmpty, QVector<std::pair<int, QVariant>>& values, QVector<RefusedValue>* refused)
+{
+    values.clear();
+    bool whole = true;
+    for (int c = 0; c < feeds.size() && c < source.size(); ++c) {
+        if (feeds[c] < 0)
+            continue;
+        if (std::optional<QVariant> v = TransferValue(t.fields[feeds[c]], source[c], missingAsEmpty)) {
+            values.append({feeds[c], std::move(*v)});
+        } else {
+            refused->append({sourceRow, c, CellText(source[c])});
+            whole = false;
+        }
+    }
+    return whole;
+}
+
 } // namespace
 
 namespace {
@@ -406,11 +450,18 @@ ImportOutcome RunSheetImport(Connection& db, const ImportTarget& given, const QV
     const auto defaults = NameDefaultFields(target);
     const int keyField = target.fieldIndex(target.keyField);
     int counter = 0;
-    for (const QVariantList& source : rows) {
+    QVector<std::pair<int, QVariant>> values;
+    for (int r = 0; r < rows.size(); ++r) {
+        const QVariantList& source = rows[r];
         const QVariant key = KeyText(keyColumn < source.size() ? source[keyColumn] : QVariant());
         if (IsEmptyValue(key))
             continue;
         const long at = run.index.key(key.toString());
+        if (at <= 0 && !addNew)
+            continue;
+        // The key column feeds the key field too, so a key that field cannot take is told there.
+        if (!TransferRow(target, feeds, source, r, addNew, values, &out.refused))
+            continue;
         RunRows::Row* row = nullptr;
         if (at > 0) {
             row = &run.rows[size_t(at - 1)];
@@ -420,19 +471,16 @@ ImportOutcome RunSheetImport(Connection& db, const ImportTarget& given, const QV
             } else {
                 ++out.added;
             }
-        } else if (addNew) {
+        } else {
             run.rows.push_back({QVariant(), QVariantList(target.fields.size()), QVector<bool>(target.fields.size(), false)});
             row = &run.rows.back();
             run.index.insert(key.toString(), long(run.rows.size()));
             ++out.added;
             if (keyField >= 0)
-                Set(*row, keyField, TransferValue(target.fields[keyField], key, true));
-        } else {
-            continue;
+                Set(*row, keyField, TransferValue(target.fields[keyField], key, true).value_or(key));
         }
-        for (int c = 0; c < feeds.size() && c < source.size(); ++c)
-            if (feeds[c] >= 0)
-                Set(*row, feeds[c], TransferValue(target.fields[feeds[c]], source[c], addNew));
+        for (const auto& [field, value] : values)
+            Set(*row, field, value);
         FillNameDefaults(target, defaults, row->values, &row->touched);
         if (!FillNumber(db, target, *row, int(run.rows.size()), counter)) {
             out.error = FirstError(db, QStringLiteral("The number could not be tested."));
@@ -474,20 +522,23 @@ ImportOutcome RunCsvAppend(Connection& db, const ImportTarget& target, const QVe
     const auto defaults = NameDefaultFields(target);
     std::vector<RunRows::Row> added;
     added.reserve(size_t(rows.size()));
+    QVector<std::pair<int, QVariant>> values;
     for (int r = 0; r < rows.size(); ++r) {
         const QVariantList& source = rows[r];
         const QVariant key = keyColumn < source.size() ? source[keyColumn] : QVariant();
         if (IsEmptyValue(key))
             continue;
         // A number in use, or one an earlier row of this run takes, keeps its row.
-        if (!inUse.insert(key.toString())) {
+        if (inUse.contains(key.toString())) {
             out.keptKeyedRows = true;
             continue;
         }
+        if (!TransferRow(target, feeds, source, r, false, values, &out.refused))
+            continue;
+        inUse.insert(key.toString());
         RunRows::Row row{QVariant(), QVariantList(target.fields.size()), QVector<bool>(target.fields.size(), false)};
-        for (int c = 0; c < feeds.size() && c < source.size(); ++c)
-            if (feeds[c] >= 0)
-                Set(row, feeds[c], TransferValue(target.fields[feeds[c]], source[c], false));
+        for (const auto& [field, value] : values)
+            Set(row, field, value);
         FillNameDefaults(target, defaults, row.values, &row.touched);
         added.push_back(std::move(row));
         out.appendedRows << r;
@@ -499,6 +550,39 @@ ImportOutcome RunCsvAppend(Connection& db, const ImportTarget& target, const QVe
     out.added = long(out.appendedRows.size());
     out.ok = true;
     return out;
+}
+
+QString RefusedValuesText(const ImportOutcome& outcome, const QStringList& captions)
+{
+    if (outcome.refused.isEmpty())
+        return QString();
+    constexpr int Listed = 10;
+    QVector<int> rows;
+    for (const RefusedValue& v : outcome.refused)
+        if (rows.isEmpty() || rows.last() != v.row)
+            rows << v.row;
+    const QString example = QStringLiteral("12.5") +
+                            (QLocale().decimalPoint() == QLatin1String(".") ? QString()
+                                                                             : QStringLiteral(" or ") + QLocale().toString(12.5, 'f', 1));
+    QString text = QStringLiteral("%1 %2 not stored: a value in %3 is not a number (write a number as %4). "
+                                  "Correct the values in the grid and run the command again.")
+                       .arg(rows.size())
+                       .arg(rows.size() == 1 ? QStringLiteral("row was") : QStringLiteral("rows were"))
+                       .arg(rows.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"))
+                       .arg(example);
+    for (int i = 0; i < outcome.refused.size() && i < Listed; ++i) {
+        const RefusedValue& v = outcome.refused[i];
+        // The rows appended before it have left the grid.
+        const auto gone = std::count_if(outcome.appendedRows.cbegin(), outcome.appendedRows.cend(),
+                                        [&](int r) { return r < v.row; });
+        text += QStringLiteral("\r\nRow %1, column %2: \"%3\"")
+                    .arg(v.row - gone + 1)
+                    .arg(v.column < captions.size() ? captions[v.column] : QString::number(v.column + 1))
+                    .arg(v.text);
+    }
+    if (outcome.refused.size() > Listed)
+        text += QStringLiteral("\r\nand %1 more values.").arg(outcome.refused.size() - Listed);
+    return text;
 }
 
 QVector<QVariantList> CsvGridRows(const QVector<QStringList>& records, int first, int columns,

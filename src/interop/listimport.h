@@ -41,11 +41,13 @@ std::optional<std::pair<QString, QString>> ImportTableOf(const QString& kind);
 std::optional<ImportTarget> OpenImportTarget(Connection& db, const QString& kind, const QString& sql,
                                              const QString& keyField, QString* error);
 
-// A source value as it goes into a field: numbers (Integer, Double) 0 when missing or not a
-// number, a number cell unchanged, text read by ParseNumber (the locale's decimal comma counts);
-// Yes/No 0 or 1; text cut to the field's size, a number as its shortest form, a date as the
-// short date; a missing text stays null unless missingAsEmpty.
-QVariant TransferValue(const ImportField& field, const QVariant& value, bool missingAsEmpty);
+// A source value as it goes into a field: numbers (Integer, Double) 0 when missing or blank, a
+// number cell unchanged, text read as files write numbers (FileNumber: "12.5" in every locale,
+// else the locale's own "12,5"); Yes/No 0 or 1 from a number or from True/False; text cut to the
+// field's size, a number as its shortest form, a date as the short date; a missing text stays
+// null unless missingAsEmpty. nullopt when the field cannot take the value: a text that is no
+// number, or a date, for a number or Yes/No field.
+std::optional<QVariant> TransferValue(const ImportField& field, const QVariant& value, bool missingAsEmpty);
 
 // A key cell as text (a number in its shortest form); null for a missing cell.
 QVariant KeyText(const QVariant& value);
@@ -60,6 +62,13 @@ void ApplyNameDefaults(const ImportTarget& target, QVariantList& row);
 // run; nullopt when the counter reached 1000 or a query failed. Every value is bound.
 std::optional<QString> NumberFromCandidate(Connection& db, const QString& kind, const QString& candidate, int& counter);
 
+// A source value that its field cannot take (TransferValue): its row is not stored.
+struct RefusedValue {
+    int row = 0;    // position among the rows given
+    int column = 0; // source column
+    QString text;   // the value as the grid shows it
+};
+
 struct ImportOutcome {
     bool ok = false;
     QString error;        // the failure's description when !ok (nothing was written)
@@ -68,19 +77,26 @@ struct ImportOutcome {
     QString updatedKeys;  // "Add Products": ", K1, K2"
     QVector<int> appendedRows; // "&Import": source rows written (they leave the grid)
     bool keptKeyedRows = false; // "&Import": a row with a key stayed in the grid
+    QVector<RefusedValue> refused; // in row order; each row told is neither added nor updated
 };
 
 // "Update" (addNew false) and "Add Products" (true): rows of a sheet whose column i feeds the
 // field columnMap[i] (entries naming no field feed nothing); keyColumn is the sheet column of
-// the key field. Customers and vendors get their FullName (ApplyNameDefaults) even where the
+// the key field. A row holding a value its field cannot take is left as it is and told. Customers and vendors get their FullName (ApplyNameDefaults) even where the
 // target's query does not list it.
 ImportOutcome RunSheetImport(Connection& db, const ImportTarget& target, const QVector<QVariantList>& rows,
                              const QStringList& columnMap, int keyColumn, bool addNew);
 
 // "&Import": rows whose column i feeds the field named captions[i] (a caption holding
-// "Nothing" feeds nothing); rows whose key is blank, in use or repeated in the file stay.
+// "Nothing" feeds nothing); rows whose key is blank, in use or repeated in the file stay, and so
+// do rows holding a value their field cannot take (told).
 ImportOutcome RunCsvAppend(Connection& db, const ImportTarget& target, const QVector<QVariantList>& rows,
                            const QStringList& captions, int keyColumn);
+
+// What a run tells of the rows it left for their values (none: ""): how many, what to do, and the
+// first of them as "Row 4, column SalesPrice: "12,5x"", counting rows as the grid shows them after
+// the run (the appended rows gone) and naming columns by captions.
+QString RefusedValuesText(const ImportOutcome& outcome, const QStringList& captions);
 
 // The grid rows of the append mode from CSV records, from record `first` (0-based) on: column j
 // takes value j (a blank value as empty text, any other untrimmed, cut to maxLengths[j] when

@@ -22,6 +22,7 @@
 namespace {
 
 QString Shown(const QVariant& v) { return v.isNull() ? QStringLiteral("<null>") : v.toString(); }
+QString Shown(const std::optional<QVariant>& v) { return v ? Shown(*v) : QStringLiteral("<refused>"); }
 
 TEST(ListImportTransfer, ValuesGoInByTheKindOfTheirField)
 {
@@ -36,13 +37,20 @@ TEST(ListImportTransfer, ValuesGoInByTheKindOfTheirField)
         QString expected;
     } cases[] = {
         {number, "12.50", false, "12.5"},
-        {number, "abc", false, "0"},
+        {number, "abc", false, "<refused>"},
+        {number, "12abc", false, "<refused>"},
         {number, "", false, "0"},
+        {number, " ", false, "0"},
+        {number, QDateTime(QDate(2024, 3, 14), QTime(0, 0)), false, "<refused>"},
         {number, QVariant(), false, "0"},
         {number, 7.25, false, "7.25"},
         {whole, "12", false, "12"},
+        {whole, "12.5", false, "12"},
+        {whole, "1e30", false, "<refused>"},
         {yesNo, "1", false, "1"},
-        {yesNo, "yes", false, "0"},
+        {yesNo, "TRUE", false, "1"},
+        {yesNo, " false", false, "0"},
+        {yesNo, "yes", false, "<refused>"},
         {yesNo, QVariant(), false, "0"},
         {yesNo, true, false, "1"},
         {text, "abcdefgh", false, "abcde"},
@@ -63,7 +71,7 @@ TEST(ListImportTransfer, ValuesGoInByTheKindOfTheirField)
 TEST(ListImportTransfer, DecimalCommaOfTheLocaleCounts)
 {
     LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(TransferValue({"SalesPrice", FieldType::Double, 0}, "12,50", false).toDouble(), 12.5);
+    EXPECT_EQ(Shown(TransferValue({"SalesPrice", FieldType::Double, 0}, "12,50", false)), "12.5");
 }
 
 TEST(ListImportKeys, PlainAndAccentedKeysFoldAsTheDatabasesCompare)
@@ -170,15 +178,20 @@ TEST_P(ListImportRuns, AddProductsAppendsNewKeysAndUpdatesKnownOnesMatchedByFold
     const QVector<QVariantList> rows{
         {"ÄHRE", "Ear of wheat", "12.50", QVariant(), "x"},
         {"N-1", "First", 3.0, "Described", "x"},
-        {1001.0, "Second", "abc", QVariant(), "x"},
+        {1001.0, "Second", "", QVariant(), "x"},
         {"N-1", "First again", 4.0, QVariant(), "x"}, // repeats a key new in this run
         {"  ", "blank key", 1.0, QVariant(), "x"},
+        {"N-2", "No price", "12,5x", QVariant(), "x"}, // told, neither added
+        {"ähre", "Changed", "abc", QVariant(), "x"},    // nor updated
     };
     const ImportOutcome out = RunSheetImport(*db, t, rows, map, 0, true);
     ASSERT_TRUE(out.ok) << out.error.toStdString();
     EXPECT_EQ(out.added, 2);
     EXPECT_EQ(out.updated, 2);
     EXPECT_EQ(out.updatedKeys, ", ÄHRE, N-1");
+    ASSERT_EQ(out.refused.size(), 2);
+    EXPECT_EQ(RefusedValuesText(out, map).section("\r\n", 1),
+              "Row 6, column SalesPrice: \"12,5x\"\r\nRow 7, column SalesPrice: \"abc\"");
     EXPECT_EQ(Rows(*db, "SELECT ProductCode, ProductName, FullName, InvDescription, PODescription, SalesPrice FROM Product "
                         "ORDER BY ProductName"),
               QStringList({"ÄHRE|Ear of wheat|Old||~|12.5", "N-1|First again|First|Described|Described|4",

@@ -348,11 +348,14 @@ void frmImport::runSheet(bool addNew)
         return;
     }
     pbAdd = out.added;
+    QString refused = RefusedValuesText(out, grid_->captions());
+    if (!refused.isEmpty())
+        refused.prepend(QStringLiteral("\r\n\r\n"));
     if (addNew)
         MsgBox(QStringLiteral("Add %1 records. ").arg(out.added) + QStringLiteral("\r\n") +
-               QStringLiteral("Update %1 records: ").arg(out.updated) + out.updatedKeys);
+               QStringLiteral("Update %1 records: ").arg(out.updated) + out.updatedKeys + refused);
     else
-        MsgBox(QStringLiteral("Update %1 records. ").arg(out.added));
+        MsgBox(QStringLiteral("Update %1 records. ").arg(out.added) + refused);
 }
 
 void frmImport::cmdImport_Click()
@@ -387,7 +390,10 @@ void frmImport::cmdImport_Click()
         warning = QStringLiteral("Some lines are not added in the table. They have nonunique numbers. Try change ") +
                   pbKeyField + QStringLiteral(" and repeat import.");
     }
-    MsgBox(QStringLiteral("Append %1 records. ").arg(out.added) + warning);
+    QString refused = RefusedValuesText(out, grid_->captions());
+    if (!refused.isEmpty())
+        refused.prepend(QStringLiteral("\r\n\r\n"));
+    MsgBox(QStringLiteral("Append %1 records. ").arg(out.added) + warning + refused);
 }
 
 void frmImport::cmdAdd_Click()
