@@ -6,6 +6,7 @@
 #include "core/base/apperror.h"
 #include "core/base/numberformat.h"
 #include "core/base/presenter.h"
+#include "core/base/filenumber.h"
 #include "core/base/values.h"
 #include "core/data/connection.h"
 #include "core/data/connectionstring.h"
@@ -26,9 +27,10 @@ namespace {
 
 long kindNumber(const QString& kind)
 {
-    if (!IsNumeric(kind))
+    const std::optional<long> n = FileWholeNumber(kind);
+    if (!n)
         throw AppError(13, QStringLiteral("Type mismatch"));
-    return ToLong(kind);
+    return *n;
 }
 
 // The hourglass for the length of a connect; restored once, however the connect ends.
@@ -57,7 +59,7 @@ constexpr long ProviderNotFound = -2146824582;
 QString textOf(const QVariant& v) { return NzText(v).toString(); }
 
 // The decimals of a price or amount column: 2 for Null or a value that is not a number.
-long decimalsOf(const QVariant& v) { return IsNumeric(v) ? ToLong(v) : 2; }
+long decimalsOf(const QVariant& v) { return FileWholeNumber(v).value_or(2); }
 
 void setFormat(long p, long& decimals, QString& format)
 {

@@ -2,7 +2,7 @@
 
 #include "appstate.h"
 #include "core/base/inifile.h"
-#include "core/base/values.h"
+#include "core/base/filenumber.h"
 
 #include <optional>
 
@@ -11,14 +11,9 @@ void ReadMainFontSettings()
     const IniFile ini = IniFile::load(MainIniPath());
     const QString section = QStringLiteral("Main_Font");
     auto text = [&](const char* key) { return ini.value(section, QLatin1String(key)); };
-    auto number = [&](const char* key, double def) {
-        const std::optional<QString> v = text(key);
-        return v && IsNumeric(*v) ? ToDouble(*v) : def;
-    };
-    auto whole = [&](const char* key, long def) {
-        const std::optional<QString> v = text(key);
-        return v && IsNumeric(*v) ? ToLong(*v) : def;
-    };
+    // Numbers as files write them: the font dialog stores "7.8" whatever the locale.
+    auto number = [&](const char* key, double def) { return FileNumber(text(key).value_or(QString())).value_or(def); };
+    auto whole = [&](const char* key, long def) { return FileWholeNumber(text(key).value_or(QString())).value_or(def); };
     auto boolean = [&](const char* key, bool def) {
         const std::optional<QString> v = text(key);
         if (!v)
@@ -28,7 +23,8 @@ void ReadMainFontSettings()
             return true;
         if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
             return false;
-        return IsNumeric(t) ? ToDouble(t) != 0 : def;
+        const std::optional<double> n = FileNumber(t);
+        return n ? *n != 0 : def;
     };
     MainFontName = text("FontName").value_or(QString());
     MainFontSize = float(number("FontSize", 8));

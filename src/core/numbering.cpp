@@ -1,6 +1,7 @@
 #include "numbering.h"
 
 #include "core/base/apperror.h"
+#include "core/base/filenumber.h"
 #include "core/base/values.h"
 #include "core/data/connection.h"
 #include "core/data/dberrors.h"
@@ -113,7 +114,8 @@ QString nextCounterNumber(Connection& db, const KindInfo& k)
         return candidate;
     if (k.randomRestart)
         return firstFree(db, k, qlonglong(QRandomGenerator::global()->bounded(100)), 1);
-    const qlonglong start = IsNumeric(candidate) ? qlonglong(std::llround(ValDouble(candidate))) : k.restartAt;
+    const std::optional<double> numeric = FileNumber(candidate);
+    const qlonglong start = numeric && std::fabs(*numeric) < 1e18 ? qlonglong(std::llround(*numeric)) : k.restartAt;
     return firstFree(db, k, std::max<qlonglong>(start, 0), 7);
 }
 
@@ -157,8 +159,9 @@ QString NextNumber(const QVariant& value)
         if (!value.isValid() || value.isNull())
             return "0000001";
         const QString text = value.toString();
-        if (IsNumeric(value)) {
-            const double next = ValDouble(value) + 1;
+        // A stored number, read as files write it: "0001234" and "12.5" alike in every locale.
+        if (const std::optional<double> stored = FileNumber(value)) {
+            const double next = *stored + 1;
             if (std::fabs(next) >= 1e18)
                 return "0000001";
             return padded(qlonglong(std::llround(next)), 7);

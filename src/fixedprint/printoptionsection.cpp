@@ -1,6 +1,7 @@
 #include "printoptionsection.h"
 
 #include "core/appstate.h"
+#include "core/base/filenumber.h"
 
 #include <QLocale>
 #include <cmath>
@@ -70,17 +71,6 @@ QString SettingNumberText(double value)
     return QLocale::c().toString(value, 'g', 15);
 }
 
-std::optional<double> ReadSettingNumber(const QString& stored)
-{
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double v = c.toDouble(stored.trimmed(), &ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
 PrintOptionSection::PrintOptionSection(const QString& section, const QString& path)
     : section_(section), path_(path.isEmpty() ? MainIniPath() : path)
 {
@@ -110,7 +100,7 @@ double PrintOptionSection::number(const QString& key, double defaultValue) const
     const std::optional<QString> v = stored(key);
     if (!v)
         return defaultValue;
-    return ReadSettingNumber(*v).value_or(defaultValue);
+    return FileNumber(*v).value_or(defaultValue);
 }
 
 long PrintOptionSection::wholeNumber(const QString& key, long defaultValue) const
@@ -118,7 +108,7 @@ long PrintOptionSection::wholeNumber(const QString& key, long defaultValue) cons
     const std::optional<QString> v = stored(key);
     if (!v)
         return defaultValue;
-    const std::optional<double> n = ReadSettingNumber(*v);
+    const std::optional<double> n = FileNumber(*v);
     if (!n || std::floor(*n) != *n || *n < double(std::numeric_limits<qint64>::min())
         || *n > double(std::numeric_limits<qint64>::max()))
         return defaultValue;
@@ -135,7 +125,7 @@ bool PrintOptionSection::boolean(const QString& key, bool defaultValue) const
         return true;
     if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         return false;
-    if (const std::optional<double> n = ReadSettingNumber(t))
+    if (const std::optional<double> n = FileNumber(t))
         return *n != 0;
     return defaultValue;
 }
@@ -145,7 +135,7 @@ bool PrintOptionSection::isSet(const QString& key, bool defaultValue) const
     const std::optional<QString> v = stored(key);
     if (!v)
         return defaultValue;
-    const std::optional<double> n = ReadSettingNumber(*v);
+    const std::optional<double> n = FileNumber(*v);
     return n ? *n == 1 : defaultValue;
 }
 

@@ -81,7 +81,6 @@ private:
 // stays as it is.
 QString EncodeSettingText(const QString& text);
 QString DecodeSettingText(const QString& stored);
-// A number as the sections keep it: "." as decimal sign, no grouping, up to 15 digits.
+// A number as the sections keep it: "." as decimal sign, no grouping, up to 15 digits (read back
+// by FileNumber, which also takes a number the person's locale wrote by hand).
 QString SettingNumberText(double value);
-// The number a stored value stands for in that form; none when it is not one.
-std::optional<double> ReadSettingNumber(const QString& stored);

@@ -4,6 +4,7 @@
 #include "foldednames.h"
 #include "multirowinsert.h"
 #include "core/base/apperror.h"
+#include "core/base/filenumber.h"
 #include "core/base/values.h"
 #include "core/data/connection.h"
 #include "core/data/dialect.h"
@@ -14,6 +15,7 @@
 #include "database/schemacatalog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -94,6 +96,34 @@ bool hasDefault(const QString& table, const QString& column)
     return !c || c->kind == ColumnKind::Key || c->kind == ColumnKind::YesNo || !c->defaultValue.isEmpty();
 }
 
+// A source value for a column of the company schema: a text in a number or Yes/No column (as an
+// older version kept some) read as files write numbers, a blank one as Null. Throws Failure for
+// a text that is no number.
+QVariant forColumn(const QString& table, const QString& column, QVariant v)
+{
+    if (v.typeId() != QMetaType::QString)
+        return v;
+    const CatalogTable* t = FindCatalogTable(table);
+    const CatalogColumn* c = t ? t->column(column) : nullptr;
+    if (!c || (c->kind != ColumnKind::Integer && c->kind != ColumnKind::Number && c->kind != ColumnKind::YesNo))
+        return v;
+    const QString text = v.toString().trimmed();
+    if (text.isEmpty())
+        return QVariant(QMetaType(QMetaType::QString));
+    if (c->kind == ColumnKind::YesNo && text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return 1;
+    if (c->kind == ColumnKind::YesNo && text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return 0;
+    const std::optional<double> n = FileNumber(text);
+    if (!n || (c->kind == ColumnKind::Integer && std::fabs(*n) > 9.0e18))
+        throw Failure(table, QStringLiteral("Column %1: the value \"%2\" is no number.").arg(column, v.toString()));
+    if (c->kind == ColumnKind::YesNo)
+        return *n != 0 ? 1 : 0;
+    if (c->kind == ColumnKind::Integer)
+        return qlonglong(std::llround(*n));
+    return *n;
+}
+
 // Copies one table; returns the rows added. Throws Failure.
 int copyTable(Connection& source, Connection& target, const OldImportTable& t, ReadBudget& budget)
 {
@@ -149,7 +179,7 @@ int copyTable(Connection& source, Connection& target, const OldImportTable& t, R
         rowColumns.clear();
         values.clear();
         for (int k = 0; k < from.size(); ++k) {
-            QVariant v = src->value(from[k]);
+            QVariant v = forColumn(t.table, to[k], src->value(from[k]));
             if (!defaulted[k] || (v.isValid() && !v.isNull())) {
                 rowColumns << k;
                 values << std::move(v);
@@ -263,15 +293,17 @@ OpeningReceiptOutcome WriteOpeningReceipt(Connection& source, Connection& target
             auto rs = walkOrFail(source, "Stock", onHand, budget, {location, location});
             for (; !rs->eof(); rs->moveNext()) {
                 budget.take("Stock");
-                const double amount = ToDouble(NzZero(rs->value("On_Location")));
+                const double amount = FileNumber(rs->value("On_Location")).value_or(0);
                 if (amount == 0)
                     continue;
                 const QString name = NzText(rs->value("FullName")).toString();
                 const long item = name.isEmpty() ? 0 : items.key(name);
                 if (item == 0) // a nameless item was not copied; no line books it on another item
                     continue;
-                const QVariant cost = rs->value("YourCost");
-                const double extention = ToDouble(NzAmount(cost)) * amount;
+                // The cost as the item row gave it (Null stays Null), a text read as files write numbers.
+                const std::optional<double> unitCost = FileNumber(rs->value("YourCost"));
+                const QVariant cost = unitCost ? QVariant(*unitCost) : QVariant(QMetaType(QMetaType::Double));
+                const double extention = unitCost.value_or(0) * amount;
                 total += extention;
                 lines.append({qlonglong(item), CutToColumn("ReceiverDetail", "ProductCode", name),
                               CutToColumn("ReceiverDetail", "Description", rs->value("CompanyName")),

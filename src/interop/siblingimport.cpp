@@ -5,6 +5,7 @@
 #include "multirowinsert.h"
 #include "core/base/apperror.h"
 #include "core/base/textfit.h"
+#include "core/base/filenumber.h"
 #include "core/base/values.h"
 #include "core/data/connection.h"
 #include "core/data/dialect.h"
@@ -256,22 +257,8 @@ const CatalogColumn* catalogColumn(const QString& table, const QString& column)
     return t ? t->column(column) : nullptr;
 }
 
-std::optional<double> numberOf(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Bool: return v.toBool() ? 1 : 0;
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double: return v.toDouble();
-    case QMetaType::QString: return ParseNumber(v.toString().trimmed());
-    default: return std::nullopt;
-    }
-}
-
-// A source value in the kind of its target column, texts cut to the column's size. Throws
-// Failure when the value has no form of that kind.
+// A source value in the kind of its target column, texts cut to the column's size, a text in a
+// number column read as files write numbers. Throws Failure when the value has no form of that kind.
 QVariant toTarget(const QString& table, const QString& column, const QVariant& v)
 {
     const CatalogColumn* c = catalogColumn(table, column);
@@ -286,7 +273,7 @@ QVariant toTarget(const QString& table, const QString& column, const QVariant& v
     case ColumnKind::YesNo: {
         if (null) // the column takes no Null: its default
             return 0;
-        if (const auto n = numberOf(v))
+        if (const auto n = FileNumber(v))
             return *n != 0 ? 1 : 0;
         const QString t = v.toString().trimmed().toLower();
         if (t == QLatin1String("true") || t == QLatin1String("yes"))
@@ -299,13 +286,13 @@ QVariant toTarget(const QString& table, const QString& column, const QVariant& v
     case ColumnKind::Integer:
         if (null)
             return QVariant(QMetaType(QMetaType::LongLong));
-        if (const auto n = numberOf(v); n && std::isfinite(*n))
+        if (const auto n = FileNumber(v); n && std::isfinite(*n))
             return qlonglong(std::llround(*n));
         return refuse("whole number");
     case ColumnKind::Number:
         if (null)
             return QVariant(QMetaType(QMetaType::Double));
-        if (const auto n = numberOf(v))
+        if (const auto n = FileNumber(v))
             return *n;
         return refuse("number");
     case ColumnKind::Date:
@@ -626,14 +613,14 @@ QString PartyNumberText(const QVariant& number, const QVariant& companyName, boo
 
 void SiblingKeyMaps::add(Map map, const QVariant& sourceKey, long newKey)
 {
-    const long key = ToLong(NzZero(sourceKey));
+    const long key = FileWholeNumber(sourceKey).value_or(0);
     if (key > 0 && map < MapCount && !maps_[map].contains(key))
         maps_[map].insert(key, newKey); // a key that comes again keeps its first row
 }
 
 long SiblingKeyMaps::find(Map map, const QVariant& sourceKey) const
 {
-    const long key = ToLong(NzZero(sourceKey));
+    const long key = FileWholeNumber(sourceKey).value_or(0);
     if (key <= 0 || map >= MapCount)
         return 0;
     return maps_[map].value(key, 0);

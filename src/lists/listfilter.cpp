@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "core/base/datetext.h"
 #include "core/base/inifile.h"
+#include "core/base/filenumber.h"
 #include "core/base/values.h"
 #include "core/data/dialect.h"
 
@@ -20,7 +21,7 @@ bool in(const QString& name, std::initializer_list<const char*> names)
 
 bool ticked(const IniFile& ini, const QString& section, const char* key)
 {
-    return ToLong(ini.value(section, QLatin1String(key)).value_or(QStringLiteral("0"))) == 1;
+    return FileWholeNumber(ini.value(section, QLatin1String(key)).value_or(QString())).value_or(0) == 1;
 }
 
 QString text(const IniFile& ini, const QString& section, const char* key)
@@ -253,7 +254,7 @@ FilterCriteria ReadFilterCriteria(const QString& section)
     c.txtGroup = text(ini, section, "txtGroup");
     c.cmbGroup = text(ini, section, "cmbGroup");
     c.chkStatus = ticked(ini, section, "chkStatus");
-    c.cmbStatus = ToLong(ini.value(section, QStringLiteral("cmbStatus")).value_or(QStringLiteral("-1")));
+    c.cmbStatus = FileWholeNumber(ini.value(section, QStringLiteral("cmbStatus")).value_or(QString())).value_or(-1);
     return c;
 }
 

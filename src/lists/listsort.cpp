@@ -2,7 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/base/inifile.h"
-#include "core/base/values.h"
+#include "core/base/filenumber.h"
 
 #include <QRegularExpression>
 
@@ -11,7 +11,7 @@ ListSort ReadListSort(const QString& section)
     const IniFile ini = IniFile::load(MainIniPath());
     ListSort s;
     s.sortOrder = ini.value(section, QStringLiteral("SortOrder")).value_or(QStringLiteral("Asc"));
-    s.sortKey = ToLong(ini.value(section, QStringLiteral("SortKey")).value_or(QStringLiteral("0")));
+    s.sortKey = FileWholeNumber(ini.value(section, QStringLiteral("SortKey")).value_or(QString())).value_or(0);
     s.sortString = ini.value(section, QStringLiteral("SortString")).value_or(QString());
     return s;
 }

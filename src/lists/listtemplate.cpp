@@ -1,5 +1,6 @@
 #include "listtemplate.h"
 
+#include "core/base/filenumber.h"
 #include "core/base/values.h"
 #include "core/data/connection.h"
 #include "core/data/dberrors.h"
@@ -31,7 +32,8 @@ QVector<ListTemplateLine> ParseListTemplate(const QString& text)
     for (const QStringList& f : templateFields(text)) {
         if (f.size() < 5)
             continue;
-        out.append({ToLong(f[2]), f[3] == QLatin1String("1"), f[4]});
+        // An item that is no number names no column.
+        out.append({FileWholeNumber(f[2]).value_or(-1), f[3] == QLatin1String("1"), f[4]});
     }
     return out;
 }
@@ -105,10 +107,10 @@ void ReadChooserTemplate(const QString& text, ChooserRows& rows)
     for (const QStringList& f : templateFields(text)) {
         if (f.size() < 4)
             continue;
-        const long row = ToLong(f[2]);
+        const long row = FileWholeNumber(f[2]).value_or(-1);
         if (row < 0 || row >= ChooserRowCount)
             continue;
-        rows.checked[size_t(row)] = ToLong(f[3]) == 1;
+        rows.checked[size_t(row)] = FileWholeNumber(f[3]) == 1;
         if (f.size() >= 5)
             rows.captions[size_t(row)] = f[4];
     }

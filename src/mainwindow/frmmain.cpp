@@ -10,7 +10,7 @@
 #include "core/base/presenter.h"
 #include "core/base/twips.h"
 #include "core/ui/windowplacement.h"
-#include "core/base/values.h"
+#include "core/base/filenumber.h"
 #include "core/connect.h"
 #include "core/data/connection.h"
 #include "core/settings.h"
@@ -107,7 +107,7 @@ int px(double twips) { return TwipsToPixels(twips); }
 int storedPosition(const QString& key, int count)
 {
     const QString text = iniRead(key, "1");
-    long pos = IsNumeric(text) ? ToLong(text) : 1;
+    long pos = FileWholeNumber(text).value_or(1);
     if (pos < 0)
         pos = 1;
     if (pos >= count)
@@ -898,7 +898,7 @@ void frmMain::onTabStripPressed(int side)
 {
     ShowNavigationSide(side);
     const QString text = iniRead(side == 0 ? "Action" : "List", "1");
-    long pos = IsNumeric(text) ? ToLong(text) : 1;
+    long pos = FileWholeNumber(text).value_or(1);
     if (pos < 0)
         pos = 1;
     if (pos < List1(side)->count())

@@ -4,6 +4,7 @@
 #include "core/base/apperror.h"
 #include "core/base/inifile.h"
 #include "core/base/presenter.h"
+#include "core/base/filenumber.h"
 #include "core/base/values.h"
 #include "core/data/connection.h"
 #include "core/data/dberrors.h"
@@ -19,8 +20,7 @@ namespace {
 
 long settingNumber(const QString& ini, const QString& key, long fallback)
 {
-    const std::optional<double> v = ParseNumber(ReadIniString(ini, QStringLiteral("Printer"), key, QString()));
-    return v ? long(std::lround(*v)) : fallback;
+    return FileWholeNumber(ReadIniString(ini, QStringLiteral("Printer"), key, QString())).value_or(fallback);
 }
 
 // The sales documents' query: the document with its terms, shipping method, tax items and
@@ -60,7 +60,7 @@ PreviewPrinterSettings ReadPreviewPrinterSettings(const QString& ini)
     const QString whole = ReadIniString(ini, QStringLiteral("Printer"), QStringLiteral("WholeDoc"), QStringLiteral("False")).trimmed();
     if (whole.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
         s.WholeDoc = true;
-    else if (const std::optional<double> n = ParseNumber(whole))
+    else if (const std::optional<double> n = FileNumber(whole))
         s.WholeDoc = *n != 0;
     return s;
 }

@@ -2,6 +2,7 @@
 
 #include "bandelements.h"
 #include "core/base/datetext.h"
+#include "core/base/filenumber.h"
 #include "core/base/values.h"
 #include "printing/render/modfunctions.h"
 
@@ -81,9 +82,10 @@ QString FormatValue(const RenderContext& context, const QVariant& value, const Q
     if (!value.isValid() || value.isNull())
         return QString();
     const bool price = format == QLatin1String("DecimalPrice");
-    if ((price || format == QLatin1String("DecimalExt")) && IsNumeric(value)) {
-        const double number = IsNumberKind(value) ? value.toDouble() : ToDouble(value);
-        return (price ? context.priceFormat : context.amountFormat).format(number);
+    if (price || format == QLatin1String("DecimalExt")) {
+        // A text field holding a number reads as a stored text: "12.5" in every locale.
+        if (const std::optional<double> number = FileNumber(value))
+            return (price ? context.priceFormat : context.amountFormat).format(*number);
     }
     if (format == QLatin1String("Long Date") || format == QLatin1String("Short Date")) {
         if (const auto date = dateOf(value)) {

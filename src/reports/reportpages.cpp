@@ -3,6 +3,7 @@
 #include "core/base/apperror.h"
 #include "core/base/datetext.h"
 #include "core/base/numberformat.h"
+#include "core/base/filenumber.h"
 #include "core/base/values.h"
 
 #include <QDateTime>
@@ -77,7 +78,7 @@ QString valueText(const QVariant& v, const PreparedFormat& format, bool* number)
         if (const auto d = isoDate(text))
             return format.dateText(*d);
         if (format.number) {
-            if (const auto n = ParseNumber(text)) {
+            if (const auto n = FileNumber(text)) {
                 *number = true;
                 return format.number->format(*n);
             }
@@ -96,7 +97,7 @@ double summand(const QVariant& v)
     if (IsNumberKind(v))
         return v.toDouble();
     if (v.typeId() == QMetaType::QString)
-        return ParseNumber(v.toString()).value_or(0);
+        return FileNumber(v.toString()).value_or(0);
     return 0;
 }
 

@@ -2,9 +2,8 @@
 
 #include "core/base/inifile.h"
 #include "core/base/programfolder.h"
-#include "core/base/values.h"
+#include "core/base/filenumber.h"
 
-#include <QLocale>
 #include <cmath>
 #include <optional>
 
@@ -17,7 +16,7 @@ const QString InvalidValue = QStringLiteral("Invalid property value");
 // A stored number as a whole number (halves to the even neighbour); empty when it is no number.
 std::optional<long long> wholeNumber(const QString& text)
 {
-    const std::optional<double> n = ParseNumber(text, QLocale::c());
+    const std::optional<double> n = FileNumber(text);
     if (!n || !std::isfinite(*n) || std::fabs(*n) > 2e9)
         return std::nullopt;
     return static_cast<long long>(std::nearbyint(*n));

@@ -1,5 +1,6 @@
 #include "customerchoice.h"
 
+#include "core/base/filenumber.h"
 #include "core/base/values.h"
 #include "core/customer.h"
 #include "core/data/dberrors.h"
@@ -52,7 +53,7 @@ std::optional<CustomerChoice> ChooseSalesCustomer(long key, const QString& regim
     put("ShipTo3", c.ShipAddress_Addr3);
     put("ShipTo4", AddressLineWithCity(c.ShipAddress_Addr4, c.ShipAddress_City));
     put("ShipTo5", AddressStateLine(c.ShipAddress_State, c.ShipAddress_Country, c.ShipAddress_PostalCode));
-    put("DiscountProc", ParseNumber(c.TotalBalance).value_or(0));
+    put("DiscountProc", FileNumber(c.TotalBalance).value_or(0));
     put("Salesperson", text(rs->value(QStringLiteral("Salesperson"))));
     put("Terms", text(rs->value(QStringLiteral("PaymentTerm"))));
     const bool notes = (regim == QLatin1String("Invoice") && switchedOn(rs->value(QStringLiteral("PrintNotesInv"))))

@@ -1,5 +1,6 @@
 #include "screentemplate.h"
 
+#include "core/base/filenumber.h"
 #include "core/base/values.h"
 #include "core/data/connection.h"
 #include "core/data/dberrors.h"
@@ -98,7 +99,7 @@ QVector<ScreenTemplateLine> ParseScreenTemplate(const QString& text)
             continue;
         if (f.size() < 4)
             continue;
-        const long item = ToLong(f[2]);
+        const long item = FileWholeNumber(f[2]).value_or(-1);
         if (item < 0 || item >= ScreenTemplateItemCount)
             continue;
         ScreenTemplateLine l;

@@ -5,7 +5,7 @@
 #include "core/appstate.h"
 #include "core/base/inifile.h"
 #include "core/base/twips.h"
-#include "core/base/values.h"
+#include "core/base/filenumber.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -23,9 +23,10 @@ QString twipsText(int pixels) { return QString::number(std::lround(PixelsToTwips
 // A size read from the grid layout file; false when the text is not a number.
 bool readSize(const QString& text, int& pixels)
 {
-    if (!IsNumeric(text))
+    const std::optional<double> twips = FileNumber(text);
+    if (!twips)
         return false;
-    pixels = TwipsToPixels(ToDouble(text));
+    pixels = TwipsToPixels(*twips);
     return true;
 }
 
@@ -64,8 +65,8 @@ bool LoadGridLayout(QTableView* grid, const QString& layout, QString* error)
     // The columns the user sized keep their width; the others may widen to their texts.
     QList<int> kept;
     for (const QString& c : ini.value(section, UserSizedKey).value_or(QString()).split(QLatin1Char(','), Qt::SkipEmptyParts))
-        if (IsNumeric(c))
-            kept << int(ToLong(c));
+        if (const std::optional<long> column = FileWholeNumber(c))
+            kept << int(*column);
     SetKeptColumnWidths(grid, kept);
     return true;
 }

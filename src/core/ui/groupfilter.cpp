@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/base/inifile.h"
+#include "core/base/filenumber.h"
 #include "core/base/values.h"
 
 #include <QComboBox>
@@ -11,7 +12,7 @@ void LoadGroupFilter(const QString& listSection, QComboBox* combo)
     if (!combo)
         return;
     const IniFile ini = IniFile::load(MainIniPath());
-    const long chkGroup = ToLong(ini.value(listSection, QStringLiteral("chkGroup")).value_or(QStringLiteral("0")));
+    const long chkGroup = FileWholeNumber(ini.value(listSection, QStringLiteral("chkGroup")).value_or(QString())).value_or(0);
     const QString txtGroup = TrimBlanks(ini.value(listSection, QStringLiteral("txtGroup")).value_or(QString()));
     const QString cmbGroup = ini.value(listSection, QStringLiteral("cmbGroup")).value_or(QString());
     if (combo->count() > 0)

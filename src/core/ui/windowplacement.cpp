@@ -1,7 +1,7 @@
 #include "windowplacement.h"
 
 #include "core/base/twips.h"
-#include "core/base/values.h"
+#include "core/base/filenumber.h"
 #include "core/settings.h"
 #include "core/ui/mainwindowinterface.h"
 #include "core/ui/wholetexts.h"
@@ -27,7 +27,7 @@ const char* const RestoredTwips = "placementRestoredTwips";
 
 std::optional<double> storedTwips(const QString& key)
 {
-    return ParseNumber(GetSetting(key));
+    return FileNumber(GetSetting(key));
 }
 
 // Writes pixels as twips, keeping the value the window was placed from (stored or fallback)

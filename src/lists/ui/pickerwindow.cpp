@@ -6,7 +6,7 @@
 #include "core/base/apperror.h"
 #include "core/base/presenter.h"
 #include "core/base/twips.h"
-#include "core/base/values.h"
+#include "core/base/filenumber.h"
 #include "core/settings.h"
 #include "core/ui/formtools.h"
 #include "core/ui/frmabout.h"
@@ -122,7 +122,7 @@ QAction* PickerWindow::menuItem(const QString& name) const
 
 int PickerWindow::SettingPixels(const QString& key, double defaultTwips)
 {
-    const std::optional<double> v = ParseNumber(GetSetting(key));
+    const std::optional<double> v = FileNumber(GetSetting(key));
     return px(v ? *v : defaultTwips);
 }
 

@@ -3,6 +3,7 @@
 #include "modfunctions.h"
 #include "core/ansicodepage.h"
 #include "core/base/codepage.h"
+#include "core/base/filenumber.h"
 #include "core/base/replacingfile.h"
 #include "core/base/wholefile.h"
 
@@ -86,14 +87,13 @@ public:
             return std::nullopt;
         }
         const QString s = unquote(f_[pos - 1]).trimmed();
-        bool ok = false;
-        const double v = s.toDouble(&ok); // a decimal point whatever the locale
-        if (!ok || !std::isfinite(v)) {
+        const std::optional<double> v = FileNumber(s);
+        if (!v) {
             if (needed)
                 note(QStringLiteral("\"%1\" (field %2) is not a number").arg(s).arg(pos));
             return std::nullopt;
         }
-        return v;
+        return *v;
     }
     template <class T> void whole(int pos, T& out, bool needed)
     {
