@@ -25,12 +25,15 @@ bool isDateKind(const QVariant& v)
 
 bool isBlank(const QVariant& v) { return isEmpty(v) || TrimBlanks(VariantText(v)).isEmpty(); }
 
-// Parses a text that IsNumeric accepted: group separators dropped, the locale's decimal sign
-// read as the decimal point.
+// Reads a text only in a form the locale writes, by the locale's own rules as QLocale reads
+// them: its decimal sign, its group sign only between groups of three digits ("1.500,25" under
+// de_DE; "1.5" and "12.50" refused there, where the point is no decimal sign), a sign, an
+// exponent, blanks round. "nan" and "inf", which QLocale takes, are no numbers here.
 bool parseLocaleNumber(const QString& text, const QLocale& locale, double& out)
 {
-    // Imports read most numbers as plain "-12.5": those go straight to the converter when the
-    // point is the locale's decimal sign (it cannot then be a group separator).
+    // Most texts are plain "-12.5" or "1500": those go straight to the converter when the
+    // point is the locale's decimal sign (it cannot then be a group sign); digits alone read
+    // the same in every locale.
     {
         const qsizetype n = text.size();
         const QChar* c = text.constData();
@@ -58,6 +61,19 @@ bool parseLocaleNumber(const QString& text, const QLocale& locale, double& out)
             }
         }
     }
+    bool ok = false;
+    const double d = locale.toDouble(text, &ok);
+    if (!ok || !std::isfinite(d))
+        return false;
+    out = d;
+    return true;
+}
+
+// The looser reading of "numeric" that ValDouble and CommaToPoint keep: the locale's group sign
+// dropped between any two digits ("1.5" counts as numeric under de_DE). Never for a number
+// typed or read: ValDouble reads the text again with "." as the decimal sign.
+bool looselyNumeric(const QString& text, const QLocale& locale)
+{
     const QString t = text.trimmed();
     const QString group = locale.groupSeparator();
     const QString decimal = locale.decimalPoint();
@@ -118,10 +134,7 @@ bool parseLocaleNumber(const QString& text, const QLocale& locale, double& out)
         return false;
     bool ok = false;
     const double d = plain.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return false;
-    out = d;
-    return true;
+    return ok && std::isfinite(d);
 }
 
 // The number of a numeric value in the locale; false when it is not numeric.
@@ -311,13 +324,14 @@ double ValDouble(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
         return 0;
-    double d = 0;
-    if (!numberOf(v, QLocale(), d))
-        return 0;
     // A value of a numeric kind is its own number: its locale text would lose the decimals
     // where "," is the decimal sign.
-    if (IsNumberKind(v) || v.typeId() == QMetaType::Bool)
-        return d;
+    if (IsNumberKind(v) || v.typeId() == QMetaType::Bool) {
+        double d = 0;
+        return numberOf(v, QLocale(), d) ? d : 0;
+    }
+    if (isDateKind(v) || !looselyNumeric(v.toString(), QLocale()))
+        return 0;
     return ValText(v.toString());
 }
 
@@ -348,6 +362,68 @@ std::optional<double> ParseNumber(const QString& text, const QLocale& locale)
     return d;
 }
 
+namespace {
+
+// The number a text gives read in the form locale writes, and the decimals it was typed with;
+// false when it gives none there.
+bool readingIn(const QString& text, const QLocale& locale, double& number, int& decimals)
+{
+    double d = 0;
+    if (!parseLocaleNumber(text, locale, d))
+        return false;
+    number = d;
+    const qsizetype at = text.lastIndexOf(locale.decimalPoint());
+    decimals = 0;
+    for (qsizetype i = at < 0 ? text.size() : at + 1; i < text.size() && text[i].isDigit(); ++i)
+        ++decimals;
+    return true;
+}
+
+} // namespace
+
+QString NumberFormAdvice(const QString& text) { return NumberFormAdvice(text, QLocale()); }
+
+QString NumberFormAdvice(const QString& text, const QLocale& locale)
+{
+    const QString t = text.trimmed();
+    const QString groups = QStringLiteral(" '\u2019\u00a0\u202f");
+    for (const QChar c : t)
+        if (!(c.isDigit() || QStringLiteral(".,+-eE").contains(c) || groups.contains(c)))
+            return QString();
+    if (t.isEmpty())
+        return QString();
+    QLocale plain(locale);
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    // The other common forms: point decimal and comma groups, comma decimal and point groups,
+    // each also with the blanks and apostrophes people group with taken out.
+    QString ungrouped = t;
+    for (const QChar g : groups)
+        ungrouped.remove(g);
+    const QLocale forms[] = {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)};
+    std::optional<double> found;
+    int foundDecimals = 0;
+    bool twoNumbers = false;
+    for (const QLocale& form : forms)
+        for (const QString& candidate : {t, ungrouped}) {
+            double n = 0;
+            int decimals = 0;
+            if (!readingIn(candidate, form, n, decimals))
+                continue;
+            twoNumbers = twoNumbers || (found && *found != n);
+            found = n;
+            foundDecimals = std::max(foundDecimals, decimals);
+        }
+    if (found && !twoNumbers) {
+        const QString typed = t.contains(QLatin1Char('e'), Qt::CaseInsensitive)
+                                  ? plain.toString(*found, 'g', 15)
+                                  : plain.toString(*found, 'f', std::min(foundDecimals, 15));
+        double back = 0;
+        if (parseLocaleNumber(typed, locale, back))
+            return QStringLiteral("type it as ") + typed;
+    }
+    return QStringLiteral("type numbers as ") + plain.toString(1234.56, 'f', 2);
+}
+
 QString SqlQuote(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
@@ -370,7 +446,7 @@ QString CutAtNul(const QString& text)
 
 QString CommaToPoint(const QString& text)
 {
-    if (!IsNumeric(text))
+    if (!looselyNumeric(text, QLocale()))
         return QStringLiteral("0");
     QString s = text;
     const int i = s.lastIndexOf(QLatin1Char(','));

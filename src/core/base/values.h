@@ -34,9 +34,11 @@ QString TrimBlanks(const QString& s);
 // Whether a text is empty or white space of any kind (spaces, tabs, line breaks, ideographic
 // spaces ...), without making a trimmed copy.
 bool IsAllWhiteSpace(QStringView s);
-// Whether the value counts as a number in the locale: numeric kinds and Booleans; texts made of
-// an optional sign, digits with the locale's group separators between them, an optional
-// decimal part with the locale's decimal sign, and an optional exponent, between spaces.
+// Whether the value counts as a number in the locale: numeric kinds and Booleans; texts in a
+// form the locale writes, read by its own rules as QLocale reads them: an optional sign, digits
+// with the locale's group sign only between groups of three ("1.500" under de_DE, "1,500"
+// under en_US), an optional decimal part after the locale's decimal sign, an optional exponent,
+// blanks round. "1.5" and "12.50" are no numbers under de_DE, nor "1,5" under en_US.
 bool IsNumeric(const QVariant& v, const QLocale& locale);
 bool IsNumeric(const QVariant& v);
 // Reads a text the way a number is read up to its first character that cannot continue it,
@@ -44,7 +46,9 @@ bool IsNumeric(const QVariant& v);
 double ValText(const QString& text);
 // 0 for Null and for a value that is not numeric in the user's locale; else the number its
 // text gives read with "." as decimal sign ("1.5" -> 1.5 everywhere; "1,5" -> 1 where "," is
-// the decimal sign). A value of a numeric kind gives its own number.
+// the decimal sign). A value of a numeric kind gives its own number. Numeric here is the looser
+// old reading, the locale's group sign dropped between any two digits, so that "3.75" counts
+// under de_DE too.
 double ValDouble(const QVariant& v);
 // The value as a whole number (halves to the even neighbour) when numeric in the user's
 // locale, else 0 (Empty, Null, "12abc" and out-of-range values included). True gives 1,
@@ -53,11 +57,19 @@ long ToLong(const QVariant& v);
 // The value as a number when numeric in the user's locale (its own decimal sign and
 // grouping), else 0.
 double ToDouble(const QVariant& v);
-// A number typed or shown as text, on ToDouble's rules (the user's locale, its grouping and
-// decimal sign, a sign and an exponent), telling "not a number" (nullopt: "", "12a") from 0.
-// Reads back exactly what FormatNumber writes ("1,250.00", "-12.5").
+// A number typed or shown as text, on IsNumeric's rules (a form the user's locale writes),
+// telling "not a number" (nullopt: "", "12a", "9.90" under de_DE) from 0. Reads back exactly
+// what FormatNumber writes ("1,250.00", "1.250,00", "-12.5").
 std::optional<double> ParseNumber(const QString& text);
 std::optional<double> ParseNumber(const QString& text, const QLocale& locale);
+// What to tell a person whose text the locale does not read as a number, so that the refusal
+// names the form it takes: "type it as 9,90" for "9.90" under de_DE (the number the text gives
+// in the other common form, point or comma decimal, blanks or apostrophes as group signs,
+// written as the locale takes it, without group signs, with the decimals typed); "type
+// numbers as 1234,56" for digits and signs that no form reads as one number ("1.5.2", "1,500"
+// under de_CH); empty for a text that holds letters ("12a"), which is no number in any form.
+QString NumberFormAdvice(const QString& text, const QLocale& locale);
+QString NumberFormAdvice(const QString& text);
 
 // "" for Empty or Null; else the value's text with every apostrophe doubled. Only the
 // apostrophe is touched: the result is meant to stand between apostrophes in SQL.

@@ -5,6 +5,7 @@
 #include "support/localescope.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 
 TEST(ParseNumbers, ReadBackWhatEveryListFormatWrites)
 {
@@ -12,8 +13,9 @@ TEST(ParseNumbers, ReadBackWhatEveryListFormatWrites)
                                QStringLiteral("#0.####"), QStringLiteral("0.00"), QStringLiteral("#0.00"),
                                QStringLiteral("#0")};
     const double values[] = {0, 12.5, -12.5, 1250, -1250.75, 1234567.891, 0.0001, -0.5, 999999999.99};
-    for (const QLocale& l : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany),
-                             QLocale(QLocale::French, QLocale::France)}) {
+    for (const QLocale& l : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                             QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France),
+                             QLocale(QLocale::German, QLocale::Switzerland)}) {
         LocaleScope scope(l);
         for (const QString& f : formats) {
             const PreparedNumberFormat prepared(f);
@@ -47,8 +49,126 @@ TEST(ParseNumbers, TellNotANumberFromZero)
     EXPECT_EQ(ParseNumber("1.250,75"), 1250.75);
     EXPECT_EQ(ParseNumber("-12,5"), -12.5);
     EXPECT_EQ(ParseNumber("12,5a"), std::nullopt);
-    // the point is a group separator here, plain digits stay plain
-    EXPECT_EQ(ParseNumber("12.50"), 1250);
     EXPECT_EQ(ParseNumber("-1250"), -1250);
     EXPECT_EQ(ParseNumber("12.5", QLocale(QLocale::English, QLocale::UnitedStates)), 12.5);
+}
+
+namespace {
+
+// The locales of the table's columns.
+const char* const LocaleNames[] = {"C", "en_US", "de_DE", "fr_FR", "de_CH"};
+constexpr int Locales = 5;
+using Read = std::optional<double>;
+const Read No = std::nullopt;
+
+// The model: the number QLocale itself reads in the text (a finite one), else none.
+Read localeReading(const QString& text, const QLocale& locale)
+{
+    bool ok = false;
+    const double d = locale.toDouble(text, &ok);
+    return ok && std::isfinite(d) ? Read(d) : No;
+}
+
+} // namespace
+
+TEST(ParseNumbers, ATypedTextIsANumberOnlyInAFormItsLocaleWrites)
+{
+    const QString nbsp(QChar(0x00a0)), narrow(QChar(0x202f)), apostrophe(QChar(0x2019));
+    // What a person types, read under each locale. (A number a file holds is read by other
+    // rules: its reader adds its own column of expectations here.)
+    struct Row {
+        QString text;
+        Read typed[Locales]; // C, en_US, de_DE, fr_FR, de_CH
+    };
+    const Row rows[] = {
+        {"1.5", {1.5, 1.5, No, No, 1.5}},
+        {"1,5", {No, No, 1.5, 1.5, No}},
+        {"9.90", {9.9, 9.9, No, No, 9.9}},
+        {"9,90", {No, No, 9.9, 9.9, No}},
+        {"12.50", {12.5, 12.5, No, No, 12.5}},
+        {"1.500", {1.5, 1.5, 1500, No, 1.5}},
+        {"1,500", {1500, 1500, 1.5, 1.5, No}},
+        {"1.500,25", {No, No, 1500.25, No, No}},
+        {"1,500.25", {1500.25, 1500.25, No, No, No}},
+        {"1 500", {No, No, No, 1500, No}},          // a typed blank stands for French's group sign
+        {"1" + nbsp + "500", {No, No, No, No, No}}, // which QLocale takes, the no-break space not
+        {"1" + narrow + "500", {No, No, No, 1500, No}},
+        {"1 234 567,5", {No, No, No, 1234567.5, No}},
+        {"1'500", {No, No, No, No, No}},            // the Swiss group sign is the typographic one
+        {"1" + apostrophe + "500,5", {No, No, No, No, No}},
+        {"1" + apostrophe + "500.5", {No, No, No, No, 1500.5}},
+        {"1.234.567", {No, No, 1234567, No, No}},
+        {"1,234,567.5", {1234567.5, 1234567.5, No, No, No}},
+        {"1.50.000", {No, No, No, No, No}},         // groups of three only
+        {"1.5.2", {No, No, No, No, No}},
+        {"1,5,2", {No, No, No, No, No}},
+        {"-1,5", {No, No, -1.5, -1.5, No}},
+        {"-1.5", {-1.5, -1.5, No, No, -1.5}},
+        {"+2", {2, 2, 2, 2, 2}},
+        {"1e3", {1000, 1000, 1000, 1000, 1000}},
+        {"1,5E3", {No, No, 1500, 1500, No}},
+        {".5", {0.5, 0.5, No, No, 0.5}},
+        {",5", {No, No, 0.5, 0.5, No}},
+        {"5.", {5, 5, No, No, 5}},
+        {"5,", {No, No, 5, 5, No}},
+        {"  9,90 ", {No, No, 9.9, 9.9, No}},
+        {"\t9.90  ", {9.9, 9.9, No, No, 9.9}},
+        {"1500", {1500, 1500, 1500, 1500, 1500}},
+        {"-0.25", {-0.25, -0.25, No, No, -0.25}},
+        {"1a5", {No, No, No, No, No}},
+        {"12,5a", {No, No, No, No, No}},
+        {"nan", {No, No, No, No, No}},
+        {"inf", {No, No, No, No, No}},
+        {"1e400", {No, No, No, No, No}},
+        {"", {No, No, No, No, No}},
+        {"  ", {No, No, No, No, No}},
+        {"-", {No, No, No, No, No}},
+    };
+    for (const Row& row : rows)
+        for (int l = 0; l < Locales; ++l) {
+            const QLocale locale(QString::fromLatin1(LocaleNames[l]));
+            const std::string where =
+                QStringLiteral("\"%1\" under %2").arg(row.text, QLatin1String(LocaleNames[l])).toStdString();
+            EXPECT_EQ(localeReading(row.text, locale), row.typed[l]) << "the model, " << where;
+            EXPECT_EQ(ParseNumber(row.text, locale), row.typed[l]) << where;
+            LocaleScope scope(locale);
+            EXPECT_EQ(IsNumeric(row.text), row.typed[l].has_value()) << where;
+            EXPECT_EQ(ToDouble(row.text), row.typed[l].value_or(0)) << where;
+            if (row.typed[l])
+                continue;
+            // A refusal names the form the locale takes; the form named is one it takes.
+            const QString advice = NumberFormAdvice(row.text);
+            const QString asTyped = QStringLiteral("type it as ");
+            if (advice.startsWith(asTyped))
+                EXPECT_TRUE(ParseNumber(advice.mid(asTyped.size()))) << where << ": " << advice.toStdString();
+        }
+}
+
+TEST(ParseNumbers, ARefusalNamesTheFormTheLocaleTakes)
+{
+    const struct {
+        const char* locale;
+        QString text;
+        QString advice;
+    } cases[] = {
+        {"de_DE", "9.90", "type it as 9,90"},
+        {"de_DE", "1,500.25", "type it as 1500,25"},
+        {"de_DE", "1 500", "type it as 1500"},
+        {"fr_FR", "1,500.25", "type it as 1500,25"},
+        {"fr_FR", "1" + QString(QChar(0x00a0)) + "500", "type it as 1500"},
+        {"C", "9,90", "type it as 9.90"},
+        {"en_US", "1.500,25", "type it as 1500.25"},
+        {"de_CH", "1'500", "type it as 1500"},
+        {"de_DE", "1,5E3", "type it as 1500"},
+        // Digits that no form reads as one number: the locale's form by an example.
+        {"de_DE", "1.5.2", "type numbers as 1234,56"},
+        {"de_CH", "1,500", "type numbers as 1234.56"}, // 1500 or 1.5
+        {"fr_FR", "1.500", "type numbers as 1234,56"},
+        // Letters are no number in any form.
+        {"de_DE", "1a5", ""},
+        {"C", "abc", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NumberFormAdvice(c.text, QLocale(QString::fromLatin1(c.locale))), c.advice)
+            << c.locale << " " << c.text.toStdString();
 }

@@ -145,8 +145,9 @@ TEST(Numbers, ToDoubleUsesTheLocaleSeparators)
     EXPECT_DOUBLE_EQ(ToDouble(QStringLiteral("1.234,5")), 1234.5);
     EXPECT_DOUBLE_EQ(ToDouble(QStringLiteral("0,25")), 0.25);
     EXPECT_EQ(ToLong(QStringLiteral("2,5")), 2);
-    EXPECT_TRUE(IsNumeric(QStringLiteral("1.5")));
+    EXPECT_FALSE(IsNumeric(QStringLiteral("1.5"))) << "the point is no decimal sign here";
     EXPECT_FALSE(IsNumeric(QStringLiteral("1,2,")));
+    EXPECT_DOUBLE_EQ(ValDouble(QStringLiteral("1.5.2")), 1.5) << "ValDouble keeps its looser reading";
 }
 
 TEST(Texts, SqlQuoteDoublesOnlyApostrophes)
