@@ -110,6 +110,24 @@ int rawSize(int colType)
     }
 }
 
+} // namespace
+
+std::optional<double> JetSingleValue(float value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    // Read back with from_chars: strtod would take the decimal sign of the C locale the
+    // application sets (German "0,1"), and read "0.1" as 0.
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    double shortest = 0;
+    if (std::from_chars(text, written.ptr, shortest).ec != std::errc())
+        return std::nullopt;
+    return shortest;
+}
+
+namespace {
+
 // A value from its stored bytes (little-endian on the page); invalid when it is none.
 QVariant rawValue(const MdbColumn* c, const unsigned char* p)
 {
@@ -119,15 +137,8 @@ QVariant rawValue(const MdbColumn* c, const unsigned char* p)
     case MDB_LONGINT: return qlonglong(qFromLittleEndian<qint32>(p));
     case MDB_MONEY: return double(qFromLittleEndian<qint64>(p)) / 10000.0;
     case MDB_FLOAT: {
-        // The single's shortest decimal form, as Access shows it (0.1, not 0.100000001490116).
-        // Read back with from_chars: strtod would take the decimal sign of the C locale the
-        // application set (German "0,1"), and read "0.1" as 0.
-        char text[32];
-        const auto r = std::to_chars(text, text + sizeof text, qFromLittleEndian<float>(p));
-        double shortest = 0;
-        if (!std::isfinite(qFromLittleEndian<float>(p)) || std::from_chars(text, r.ptr, shortest).ec != std::errc())
-            return QVariant();
-        return QVariant(shortest);
+        const std::optional<double> v = JetSingleValue(qFromLittleEndian<float>(p));
+        return v ? QVariant(*v) : QVariant();
     }
     case MDB_DOUBLE: {
         const double v = qFromLittleEndian<double>(p);

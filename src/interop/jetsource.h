@@ -53,5 +53,9 @@ private:
 // Jet's range (years 100 to 9999) or for a value that is no number.
 std::optional<QDateTime> JetDateFromDays(double days);
 
+// A Jet single as the double of its shortest decimal form, as Access shows it (0.1, not
+// 0.100000001490116), whatever the C locale; nullopt for infinities and NaN.
+std::optional<double> JetSingleValue(float value);
+
 // The reader that SetJetSourceReader takes.
 std::unique_ptr<SourceDatabase> OpenJetSource(const QString& path, QList<DbError>* errors);

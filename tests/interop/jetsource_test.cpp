@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <clocale>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -258,6 +260,24 @@ TEST(JetDates, DaysCountAsJetCountsThem)
         const std::optional<QDateTime> dt = JetDateFromDays(c.days);
         EXPECT_EQ(dt ? dt->toString("yyyy-MM-dd HH:mm:ss").toStdString() : std::string(), c.shown) << c.days;
     }
+}
+
+// The application sets the C library's numbers to the person's locale: a single reads the same
+// under a German one, where strtod would stop at the point.
+TEST(JetSingles, ReadAsTheirShortestDecimalInEveryCLocale)
+{
+    const std::string before = setlocale(LC_NUMERIC, nullptr);
+    for (const char* locale : {"C", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
+        if (!setlocale(LC_NUMERIC, locale)) {
+            ADD_FAILURE() << locale << " is not installed (scripts/test generates it)";
+            continue;
+        }
+        EXPECT_EQ(JetSingleValue(0.1f), 0.1) << locale;
+        EXPECT_EQ(JetSingleValue(-12.5f), -12.5) << locale;
+        EXPECT_EQ(JetSingleValue(1.5e-7f), 1.5e-7) << locale;
+        EXPECT_EQ(JetSingleValue(std::numeric_limits<float>::infinity()), std::nullopt) << locale;
+    }
+    setlocale(LC_NUMERIC, before.c_str());
 }
 
 // Monitor.mdb's row and five copies with dates at the edges of Jet's range and large decimals

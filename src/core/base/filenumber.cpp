@@ -53,8 +53,6 @@ std::optional<double> plainNumber(QStringView t)
 
 } // namespace
 
-bool IsPlainNumber(const QString& text) { return plainNumber(QStringView(text).trimmed()).has_value(); }
-
 std::optional<double> FileNumber(const QString& text) { return FileNumber(text, QLocale()); }
 
 std::optional<double> FileNumber(const QString& text, const QLocale& locale)

@@ -24,6 +24,3 @@ std::optional<double> FileNumber(const QVariant& value);
 // The same read as a whole number, halves to the even neighbour as ToLong rounds; nullopt also
 // when it is beyond a long.
 std::optional<long> FileWholeNumber(const QVariant& value);
-
-// Whether a text is the plain form alone (no locale asked).
-bool IsPlainNumber(const QString& text);

@@ -1,10 +1,13 @@
 // Numbers read back from text: ParseNumber tells a number from "not a number" and reads what
-// the list formats write, in a point and a comma locale.
+// the list formats write, in a point and a comma locale; what a person types and what a file
+// holds, read under five locales against QLocale's own reading.
+#include "core/base/filenumber.h"
 #include "core/base/numberformat.h"
 #include "core/base/values.h"
 #include "support/localescope.h"
 
 #include <gtest/gtest.h>
+#include <QDate>
 #include <cmath>
 
 TEST(ParseNumbers, ReadBackWhatEveryListFormatWrites)
@@ -69,60 +72,73 @@ Read localeReading(const QString& text, const QLocale& locale)
     return ok && std::isfinite(d) ? Read(d) : No;
 }
 
+// The model of the plain form files write: what QLocale reads in the C locale without group
+// signs.
+Read plainReading(const QString& text)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    return localeReading(text, c);
+}
+
 } // namespace
 
 TEST(ParseNumbers, ATypedTextIsANumberOnlyInAFormItsLocaleWrites)
 {
     const QString nbsp(QChar(0x00a0)), narrow(QChar(0x202f)), apostrophe(QChar(0x2019));
-    // What a person types, read under each locale. (A number a file holds is read by other
-    // rules: its reader adds its own column of expectations here.)
+    // What a person types, read under each locale, and what a file or a stored text holding
+    // the same is read as: the plain form first ("1.500" is 1.5 in a file everywhere), else
+    // the locale's own.
     struct Row {
         QString text;
         Read typed[Locales]; // C, en_US, de_DE, fr_FR, de_CH
+        Read file[Locales];
     };
     const Row rows[] = {
-        {"1.5", {1.5, 1.5, No, No, 1.5}},
-        {"1,5", {No, No, 1.5, 1.5, No}},
-        {"9.90", {9.9, 9.9, No, No, 9.9}},
-        {"9,90", {No, No, 9.9, 9.9, No}},
-        {"12.50", {12.5, 12.5, No, No, 12.5}},
-        {"1.500", {1.5, 1.5, 1500, No, 1.5}},
-        {"1,500", {1500, 1500, 1.5, 1.5, No}},
-        {"1.500,25", {No, No, 1500.25, No, No}},
-        {"1,500.25", {1500.25, 1500.25, No, No, No}},
-        {"1 500", {No, No, No, 1500, No}},          // a typed blank stands for French's group sign
-        {"1" + nbsp + "500", {No, No, No, No, No}}, // which QLocale takes, the no-break space not
-        {"1" + narrow + "500", {No, No, No, 1500, No}},
-        {"1 234 567,5", {No, No, No, 1234567.5, No}},
-        {"1'500", {No, No, No, No, No}},            // the Swiss group sign is the typographic one
-        {"1" + apostrophe + "500,5", {No, No, No, No, No}},
-        {"1" + apostrophe + "500.5", {No, No, No, No, 1500.5}},
-        {"1.234.567", {No, No, 1234567, No, No}},
-        {"1,234,567.5", {1234567.5, 1234567.5, No, No, No}},
-        {"1.50.000", {No, No, No, No, No}},         // groups of three only
-        {"1.5.2", {No, No, No, No, No}},
-        {"1,5,2", {No, No, No, No, No}},
-        {"-1,5", {No, No, -1.5, -1.5, No}},
-        {"-1.5", {-1.5, -1.5, No, No, -1.5}},
-        {"+2", {2, 2, 2, 2, 2}},
-        {"1e3", {1000, 1000, 1000, 1000, 1000}},
-        {"1,5E3", {No, No, 1500, 1500, No}},
-        {".5", {0.5, 0.5, No, No, 0.5}},
-        {",5", {No, No, 0.5, 0.5, No}},
-        {"5.", {5, 5, No, No, 5}},
-        {"5,", {No, No, 5, 5, No}},
-        {"  9,90 ", {No, No, 9.9, 9.9, No}},
-        {"\t9.90  ", {9.9, 9.9, No, No, 9.9}},
-        {"1500", {1500, 1500, 1500, 1500, 1500}},
-        {"-0.25", {-0.25, -0.25, No, No, -0.25}},
-        {"1a5", {No, No, No, No, No}},
-        {"12,5a", {No, No, No, No, No}},
-        {"nan", {No, No, No, No, No}},
-        {"inf", {No, No, No, No, No}},
-        {"1e400", {No, No, No, No, No}},
-        {"", {No, No, No, No, No}},
-        {"  ", {No, No, No, No, No}},
-        {"-", {No, No, No, No, No}},
+        {"1.5", {1.5, 1.5, No, No, 1.5}, {1.5, 1.5, 1.5, 1.5, 1.5}},
+        {"1,5", {No, No, 1.5, 1.5, No}, {No, No, 1.5, 1.5, No}},
+        {"9.90", {9.9, 9.9, No, No, 9.9}, {9.9, 9.9, 9.9, 9.9, 9.9}},
+        {"9,90", {No, No, 9.9, 9.9, No}, {No, No, 9.9, 9.9, No}},
+        {"12.50", {12.5, 12.5, No, No, 12.5}, {12.5, 12.5, 12.5, 12.5, 12.5}},
+        {"1.500", {1.5, 1.5, 1500, No, 1.5}, {1.5, 1.5, 1.5, 1.5, 1.5}},
+        {"1,500", {1500, 1500, 1.5, 1.5, No}, {1500, 1500, 1.5, 1.5, No}},
+        {"1.500,25", {No, No, 1500.25, No, No}, {No, No, 1500.25, No, No}},
+        {"1,500.25", {1500.25, 1500.25, No, No, No}, {1500.25, 1500.25, No, No, No}},
+        {"1 500", {No, No, No, 1500, No}, {No, No, No, 1500, No}},          // a typed blank stands for French's group sign
+        {"1" + nbsp + "500", {No, No, No, No, No}, {No, No, No, No, No}}, // which QLocale takes, the no-break space not
+        {"1" + narrow + "500", {No, No, No, 1500, No}, {No, No, No, 1500, No}},
+        {"1 234 567,5", {No, No, No, 1234567.5, No}, {No, No, No, 1234567.5, No}},
+        {"1'500", {No, No, No, No, No}, {No, No, No, No, No}},            // the Swiss group sign is the typographic one
+        {"1" + apostrophe + "500,5", {No, No, No, No, No}, {No, No, No, No, No}},
+        {"1" + apostrophe + "500.5", {No, No, No, No, 1500.5}, {No, No, No, No, 1500.5}},
+        {"1.234.567", {No, No, 1234567, No, No}, {No, No, 1234567, No, No}},
+        {"1,234,567.5", {1234567.5, 1234567.5, No, No, No}, {1234567.5, 1234567.5, No, No, No}},
+        {"1.50.000", {No, No, No, No, No}, {No, No, No, No, No}},         // groups of three only
+        {"1.5.2", {No, No, No, No, No}, {No, No, No, No, No}},
+        {"1,5,2", {No, No, No, No, No}, {No, No, No, No, No}},
+        {"-1,5", {No, No, -1.5, -1.5, No}, {No, No, -1.5, -1.5, No}},
+        {"-1.5", {-1.5, -1.5, No, No, -1.5}, {-1.5, -1.5, -1.5, -1.5, -1.5}},
+        {"+2", {2, 2, 2, 2, 2}, {2, 2, 2, 2, 2}},
+        {"1e3", {1000, 1000, 1000, 1000, 1000}, {1000, 1000, 1000, 1000, 1000}},
+        {"1,5E3", {No, No, 1500, 1500, No}, {No, No, 1500, 1500, No}},
+        {".5", {0.5, 0.5, No, No, 0.5}, {0.5, 0.5, 0.5, 0.5, 0.5}},
+        {",5", {No, No, 0.5, 0.5, No}, {No, No, 0.5, 0.5, No}},
+        {"5.", {5, 5, No, No, 5}, {5, 5, 5, 5, 5}},
+        {"5,", {No, No, 5, 5, No}, {No, No, 5, 5, No}},
+        {"  9,90 ", {No, No, 9.9, 9.9, No}, {No, No, 9.9, 9.9, No}},
+        {"\t9.90  ", {9.9, 9.9, No, No, 9.9}, {9.9, 9.9, 9.9, 9.9, 9.9}},
+        {"1500", {1500, 1500, 1500, 1500, 1500}, {1500, 1500, 1500, 1500, 1500}},
+        {"-3", {-3, -3, -3, -3, -3}, {-3, -3, -3, -3, -3}},
+        {"2.5e-1", {0.25, 0.25, No, No, 0.25}, {0.25, 0.25, 0.25, 0.25, 0.25}},
+        {"-0.25", {-0.25, -0.25, No, No, -0.25}, {-0.25, -0.25, -0.25, -0.25, -0.25}},
+        {"1a5", {No, No, No, No, No}, {No, No, No, No, No}},
+        {"12,5a", {No, No, No, No, No}, {No, No, No, No, No}},
+        {"nan", {No, No, No, No, No}, {No, No, No, No, No}},
+        {"inf", {No, No, No, No, No}, {No, No, No, No, No}},
+        {"1e400", {No, No, No, No, No}, {No, No, No, No, No}},
+        {"", {No, No, No, No, No}, {No, No, No, No, No}},
+        {"  ", {No, No, No, No, No}, {No, No, No, No, No}},
+        {"-", {No, No, No, No, No}, {No, No, No, No, No}},
     };
     for (const Row& row : rows)
         for (int l = 0; l < Locales; ++l) {
@@ -131,9 +147,13 @@ TEST(ParseNumbers, ATypedTextIsANumberOnlyInAFormItsLocaleWrites)
                 QStringLiteral("\"%1\" under %2").arg(row.text, QLatin1String(LocaleNames[l])).toStdString();
             EXPECT_EQ(localeReading(row.text, locale), row.typed[l]) << "the model, " << where;
             EXPECT_EQ(ParseNumber(row.text, locale), row.typed[l]) << where;
+            const Read plain = plainReading(row.text);
+            EXPECT_EQ(plain ? plain : localeReading(row.text, locale), row.file[l]) << "the model, in a file, " << where;
+            EXPECT_EQ(FileNumber(row.text, locale), row.file[l]) << "in a file, " << where;
             LocaleScope scope(locale);
             EXPECT_EQ(IsNumeric(row.text), row.typed[l].has_value()) << where;
             EXPECT_EQ(ToDouble(row.text), row.typed[l].value_or(0)) << where;
+            EXPECT_EQ(FileNumber(QVariant(row.text)), row.file[l]) << "in a stored text, " << where;
             if (row.typed[l])
                 continue;
             // A refusal names the form the locale takes; the form named is one it takes.
@@ -171,4 +191,22 @@ TEST(ParseNumbers, ARefusalNamesTheFormTheLocaleTakes)
     for (const auto& c : cases)
         EXPECT_EQ(NumberFormAdvice(c.text, QLocale(QString::fromLatin1(c.locale))), c.advice)
             << c.locale << " " << c.text.toStdString();
+}
+
+TEST(FileNumbers, StoredValuesOfEveryKindAndWholeNumbers)
+{
+    LocaleScope de(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(FileNumber(QVariant(12.5)), 12.5);
+    EXPECT_EQ(FileNumber(QVariant(qlonglong(7))), 7);
+    EXPECT_EQ(FileNumber(QVariant(true)), 1);
+    EXPECT_EQ(FileNumber(QVariant()), No);
+    EXPECT_EQ(FileNumber(QVariant(QMetaType(QMetaType::QString))), No); // Null
+    EXPECT_EQ(FileNumber(QVariant(QDate(2024, 3, 14))), No);
+    EXPECT_EQ(FileNumber(QVariant(std::nan(""))), No);
+    // Halves to the even neighbour as ToLong; beyond a long none.
+    EXPECT_EQ(FileWholeNumber(QStringLiteral("2.5")), std::optional<long>(2));
+    EXPECT_EQ(FileWholeNumber(QStringLiteral("3,5")), std::optional<long>(4));
+    EXPECT_EQ(FileWholeNumber(QStringLiteral("-7")), std::optional<long>(-7));
+    EXPECT_EQ(FileWholeNumber(QStringLiteral("1e30")), std::nullopt);
+    EXPECT_EQ(FileWholeNumber(QStringLiteral("x")), std::nullopt);
 }
