@@ -1,5 +1,6 @@
-// The CSV reader of the list import: records per RFC 4180 with the import's counts, the
-// formula guard taken off, UTF-8 or Windows-1252, and the files of tests/data/csv.
+// The CSV reader of the list import: records per RFC 4180 with the import's counts, ";" where a
+// spreadsheet wrote it, the formula guard taken off, UTF-8 or Windows-1252, and the files of
+// tests/data/csv.
 #include "interop/csvreader.h"
 
 #include <QTemporaryDir>
@@ -52,6 +53,12 @@ TEST(CsvReader, ParsesRecordsWithTheImportsCounts)
         {"blanks are kept", " a , \"b\" ", "[ a ][ \"b\" ]"},
         {"the guard's apostrophe comes off", "'=1+2,''=x,'-5,'abc,'\t1,\"'@SUM(A1)\",'+1", "[=1+2]['=x][-5]['abc][\\t1][@SUM(A1)][+1]"},
         {"nothing", "", ""},
+        // Spreadsheets where the comma is the decimal sign write ";" between values.
+        {"a first record of \";\" and no comma", "a;b;\"c;d\"\r\n1;12,5;\"x\"\"y\"\r\n",
+         "[a][b][c;d] / [1][12,5][x\"y]"},
+        {"a trailing \";\" adds no value", "a;b;\n;;\n", "[a][b] / [][]"},
+        {"a comma in the first record keeps the comma", "a;b,c\nd;e", "[a;b][c] / [d;e]"},
+        {"a quoted comma counts as none", "\"a,b\";c\nd;e,f", "[a,b][c] / [d][e,f]"},
     };
     for (const ParseCase& c : cases) {
         QString error;
@@ -107,6 +114,18 @@ TEST(CsvReader, ReadsTheFilesOfTestData)
          {}},
         {"windows-1252.csv",
          "[CustomNomer][CompanyName][Comments] / [C-1][Café Müller][€ 5] / [C-2][naïve][“quoted”]", {}},
+        {"excel-de.csv",
+         "[Artikel][Bezeichnung][Preis][Einkauf] / [B-1][Bürste; weich][12,5][3,75] / [B-2][Schraube M4][0,08][0,02]"
+         " / [B-3][Werkbank][1.234,50][899]",
+         {}},
+        {"excel-de-utf8.csv",
+         "[Artikel][Bezeichnung][Preis][Einkauf] / [B-1][Bürste; weich][12,5][3,75] / [B-2][Schraube M4][0,08][0,02]"
+         " / [B-3][Werkbank][1.234,50][899]",
+         {}},
+        {"google-sheets-de.csv",
+         "[Artikel][Bezeichnung][Preis][Einkauf] / [B-1][Bürste; weich][12,5][3,75] / [B-2][Schraube M4][0,08][0,02]"
+         " / [B-3][Werkbank][1.234,50][899]",
+         {}},
         {"unclosed-quote.csv", {}, "unclosed-quote.csv\": Record 3: the quoted value that starts with \"Jones, never closed", 3},
         {"empty.csv", {}, "empty.csv\" is empty."},
         {"bom-only.csv", {}, "bom-only.csv\" is empty."},

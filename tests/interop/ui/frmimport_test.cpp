@@ -17,6 +17,7 @@
 #include "core/ui/wholetexts.h"
 #include "support/clippedtexts.h"
 #include "support/datafolder.h"
+#include "support/localescope.h"
 #include "support/recordingpresenter.h"
 
 #include <QApplication>
@@ -76,6 +77,19 @@ protected:
         r.presets[Preset::ImportFile] = file;
         if (mode == 1)
             r.presets[Preset::Caption] = "Update information about Customers from Excel file";
+        return r;
+    }
+    // An item price list appended from a CSV file: code, name, price and cost, in that order.
+    OpenRequest priceListRequest(const QString& file)
+    {
+        OpenRequest r;
+        r.kind = OpenerKind::Import;
+        r.presets[Preset::DocumentKind] = "Product";
+        r.presets[Preset::ImportMode] = qlonglong(0);
+        r.presets[Preset::ImportQuery] = "SELECT ProductCode, ProductName, SalesPrice, YourCost, FullName FROM Product";
+        r.presets[Preset::ImportSeek] = "SELECT ProductKey,ProductCode from Product Where ProductCode='";
+        r.presets[Preset::ImportKeyField] = "ProductCode";
+        r.presets[Preset::ImportFile] = file;
         return r;
     }
     QString lastPrompt() { return TestPresenter().shown.isEmpty() ? QString() : TestPresenter().shown.last().prompt; }
@@ -341,3 +355,102 @@ TEST_P(ImportWindowTest, CsvLineBreaksAreStoredAsTheFileHasThem)
 }
 
 } // namespace
+
+namespace {
+
+// The rows of the price list stored, "code|price|cost", sorted.
+QStringList storedPrices(Connection& db)
+{
+    QStringList rows = Rows(db, "SELECT ProductCode, SalesPrice, YourCost FROM Product");
+    rows.sort();
+    return rows;
+}
+
+// The keys of the rows left in the grid, in code order.
+QStringList keysLeft(const ImportRowsModel& grid)
+{
+    QStringList keys;
+    for (const QVariantList& row : grid.rows())
+        keys << row.value(0).toString();
+    keys.sort();
+    return keys;
+}
+
+} // namespace
+
+// A price list holding numbers in both forms, and price lists as spreadsheets write them where
+// the comma is the decimal sign (Excel's ";" with Windows-1252 or UTF-8 and its mark, CR LF;
+// LibreOffice's and Google Sheets' quoted "12,5"), appended through the window under three
+// locales: every price is stored as the file means it in that locale, or its row is told by
+// row, column and text and stays in the grid, where it can be put right and imported.
+TEST_P(ImportWindowTest, CsvPricesAreStoredAsTheFileMeansThemOrTheirRowsTold)
+{
+    const QLocale c = QLocale::c(), german(QLocale::German, QLocale::Germany), french(QLocale::French, QLocale::France);
+    const QStringList spreadsheets{"csv/excel-de.csv", "csv/excel-de-utf8.csv", "csv/libreoffice-de.csv",
+                                   "csv/google-sheets-de.csv"};
+    struct Case {
+        QLocale locale;
+        QStringList files;
+        QStringList stored; // code|price|cost
+        QStringList told;   // codes left in the grid
+    };
+    const Case cases[] = {
+        {c, {"csv/prices-both-forms.csv"},
+         {"A-1|12.5|3", "A-10|0|1", "A-11|7.25|1", "A-3|1500|0.25", "A-5|1500.25|1", "A-6|1000|-3", "A-7|1.5|2"},
+         {"A-12", "A-2", "A-4", "A-8", "A-9"}},
+        {german, {"csv/prices-both-forms.csv"},
+         {"A-1|12.5|3", "A-10|0|1", "A-11|7.25|1", "A-2|12.5|3", "A-3|1500|0.25", "A-4|1500.25|1", "A-6|1000|-3",
+          "A-7|1.5|2"},
+         {"A-12", "A-5", "A-8", "A-9"}},
+        {french, {"csv/prices-both-forms.csv"},
+         {"A-1|12.5|3", "A-10|0|1", "A-11|7.25|1", "A-12|1500.5|1", "A-2|12.5|3", "A-3|1500|0.25", "A-6|1000|-3",
+          "A-7|1.5|2"},
+         {"A-4", "A-5", "A-8", "A-9"}},
+        {german, spreadsheets, {"B-1|12.5|3.75", "B-2|0.08|0.02", "B-3|1234.5|899"}, {}},
+        {french, spreadsheets, {"B-1|12.5|3.75", "B-2|0.08|0.02"}, {"B-3"}},
+        {c, spreadsheets, {}, {"B-1", "B-2", "B-3"}},
+    };
+    for (const Case& k : cases)
+        for (const QString& file : k.files) {
+            SCOPED_TRACE((file + " under " + k.locale.name()).toStdString());
+            LocaleScope scope(k.locale);
+            Exec(*db, "DELETE FROM Product");
+            TestPresenter().clear();
+            frmImport w;
+            w.SetMembers(priceListRequest(dataFile(file)));
+            w.Form_Load();
+            EXPECT_EQ(w.gridModel()->captions(), QStringList({"ProductCode", "ProductName", "SalesPrice", "YourCost"}));
+            TestPresenter().answers = {Vb::Yes};
+            w.cmdImport_Click();
+            QStringList stored = k.stored;
+            stored.sort();
+            EXPECT_EQ(storedPrices(*db), stored);
+            EXPECT_EQ(keysLeft(*w.gridModel()), k.told);
+            if (!k.told.isEmpty())
+                EXPECT_TRUE(lastPrompt().contains(QString("%1 row").arg(k.told.size()))) << lastPrompt().toStdString();
+            else
+                EXPECT_EQ(lastPrompt(), QString("Append %1 records. ").arg(k.stored.size()));
+        }
+    if (HasFailure())
+        return;
+
+    // What the person reads, and a row put right in the grid and imported again.
+    LocaleScope scope(c);
+    Exec(*db, "DELETE FROM Product");
+    frmImport w;
+    w.SetMembers(priceListRequest(dataFile("csv/prices-both-forms.csv")));
+    w.Form_Load();
+    TestPresenter().answers = {Vb::Yes};
+    w.cmdImport_Click();
+    EXPECT_EQ(lastPrompt(), "Append 7 records. \r\n\r\n5 rows were not stored: a value in them is not a number (write a "
+                            "number as 12.5). Correct the values in the grid and run the command again.\r\n"
+                            "Row 1, column SalesPrice: \"12,5\"\r\nRow 2, column SalesPrice: \"1.500,25\"\r\n"
+                            "Row 3, column SalesPrice: \"12.5x\"\r\nRow 4, column SalesPrice: \"1.5.2\"\r\n"
+                            "Row 5, column SalesPrice: \"1 500,5\"");
+    ASSERT_EQ(w.gridModel()->rows().value(0).value(0).toString(), "A-2");
+    ASSERT_TRUE(w.gridModel()->setData(w.gridModel()->index(0, 2), "12.5", Qt::EditRole));
+    TestPresenter().answers = {Vb::Yes};
+    w.cmdImport_Click();
+    EXPECT_TRUE(lastPrompt().startsWith("Append 1 records. \r\n\r\n4 rows were not stored")) << lastPrompt().toStdString();
+    EXPECT_EQ(Rows(*db, "SELECT SalesPrice FROM Product WHERE ProductCode = 'A-2'"), QStringList({"12.5"}));
+}
