@@ -9,7 +9,9 @@
 #include "interop/ui/frmimport.h"
 
 #include "interop/importfixture.h"
+#include "interop/csvwriter.h"
 #include "interop/importrowsmodel.h"
+#include "lists/listexchange.h"
 
 #include "core/appstate.h"
 #include "core/base/inifile.h"
@@ -453,4 +455,66 @@ TEST_P(ImportWindowTest, CsvPricesAreStoredAsTheFileMeansThemOrTheirRowsTold)
     w.cmdImport_Click();
     EXPECT_TRUE(lastPrompt().startsWith("Append 1 records. \r\n\r\n4 rows were not stored")) << lastPrompt().toStdString();
     EXPECT_EQ(Rows(*db, "SELECT SalesPrice FROM Product WHERE ProductCode = 'A-2'"), QStringList({"12.5"}));
+}
+
+// The item picker's export and its import take the same columns in the same order: items
+// exported to CSV and appended again under the same locale come back with every number exactly
+// as it was, under a point and two comma locales.
+TEST_P(ImportWindowTest, ItemsExportedToCsvAndImportedAgainKeepTheirNumbers)
+{
+    const QString numbers = "YourCost, ListPrice, PercentList, SalesPrice, PercentSales, Weight, MaxQuantity, "
+                            "MinQuantity, TargetQuantity, HoldSales, TaxInv";
+    // Every number to its last digit.
+    auto stored = [&] {
+        QStringList rows;
+        auto rs = db->query("SELECT ProductCode, " + numbers + " FROM Product ORDER BY ProductCode");
+        EXPECT_TRUE(rs);
+        for (; rs && !rs->eof(); rs->moveNext()) {
+            QStringList fields{rs->value(0).toString()};
+            for (int i = 1; i < rs->fieldCount(); ++i)
+                fields << QString::number(rs->value(i).toDouble(), 'g', 17);
+            rows << fields.join('|');
+        }
+        return rows;
+    };
+    const QString path = dir.filePath("ItemList.csv");
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
+                                  QLocale(QLocale::French, QLocale::France)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        LocaleScope scope(locale);
+        Exec(*db, "DELETE FROM Product");
+        const QVariantList items[] = {
+            {"R-1", 1500, 1234567.891, 12.5, 0.1, 100.0 / 3, 0.005, 1000, 1500, 2500, 0, 1},
+            {"R-2", 0.1, 1e-7, -0.25, 9.9, 1.5, 1.234, 1, 0, 7, 1, 0},
+        };
+        for (const QVariantList& item : items)
+            Exec(*db, "INSERT INTO Product (ProductCode, " + numbers + ", ProdType) VALUES (?,?,?,?,?,?,?,?,?,?,?,?, 2)",
+                 item);
+        const QStringList before = stored();
+
+        Recordset rs;
+        ASSERT_TRUE(rs.open(PickerExportSql("Product"), *db, CursorType::Static, LockType::ReadOnly));
+        QString error;
+        ASSERT_TRUE(WriteRecordsetCsv(path, rs, &error)) << error.toStdString();
+        rs.close();
+        Exec(*db, "DELETE FROM Product");
+
+        const ImportMembers m = PickerAppendImport("Product", path);
+        OpenRequest r;
+        r.kind = OpenerKind::Import;
+        r.presets[Preset::DocumentKind] = m.pbRegim;
+        r.presets[Preset::ImportMode] = qlonglong(m.pbUpdXls);
+        r.presets[Preset::ImportQuery] = m.pbSQLstring;
+        r.presets[Preset::ImportSeek] = m.pbSQLseek;
+        r.presets[Preset::ImportKeyField] = m.pbKeyField;
+        r.presets[Preset::ImportFile] = m.pbFileName;
+        TestPresenter().clear();
+        frmImport w;
+        w.SetMembers(r);
+        w.Form_Load();
+        TestPresenter().answers = {Vb::Yes};
+        w.cmdImport_Click();
+        EXPECT_EQ(lastPrompt(), "Append 2 records. ");
+        EXPECT_EQ(stored(), before);
+    }
 }
