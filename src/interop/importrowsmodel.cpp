@@ -15,6 +15,7 @@ void ImportRowsModel::reset(const QStringList& captions, const QVector<QVariantL
             r << QVariant();
         r = r.mid(0, captions_.size());
     }
+    typed_ = QList<QSet<int>>(rows_.size());
     maxLengths_ = maxLengths;
     endResetModel();
 }
@@ -35,6 +36,7 @@ void ImportRowsModel::removeRowsAt(QVector<int> positions)
             continue;
         beginRemoveRows({}, r, r);
         rows_.removeAt(r);
+        typed_.removeAt(r);
         endRemoveRows();
     }
 }
@@ -69,6 +71,10 @@ bool ImportRowsModel::setData(const QModelIndex& index, const QVariant& value, i
     if (max > 0 && v.typeId() == QMetaType::QString)
         v = FitText(v.toString(), max);
     rows_[index.row()][index.column()] = v;
+    if (v.typeId() == QMetaType::QString)
+        typed_[index.row()].insert(index.column());
+    else
+        typed_[index.row()].remove(index.column());
     emit dataChanged(index, index);
     return true;
 }

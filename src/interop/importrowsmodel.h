@@ -3,6 +3,8 @@
 // keep their own kinds (null for a missing value). The grid of frmImport shows it.
 // Does not: know the destination; the captions are only texts.
 #include <QAbstractTableModel>
+#include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QVariantList>
 #include <QVector>
@@ -18,6 +20,8 @@ public:
     const QStringList& captions() const { return captions_; }
     void setCaption(int column, const QString& caption);
     const QVector<QVariantList>& rows() const { return rows_; }
+    // By row, the columns whose text a person typed into the grid (read as typed, not as a file's).
+    const QList<QSet<int>>& typedCells() const { return typed_; }
     // Takes the rows at the given positions (any order) out.
     void removeRowsAt(QVector<int> positions);
 
@@ -31,5 +35,6 @@ public:
 private:
     QStringList captions_;
     QVector<QVariantList> rows_;
+    QList<QSet<int>> typed_;
     QVector<int> maxLengths_;
 };

@@ -117,7 +117,7 @@ QVariant KeyText(const QVariant& value)
 
 // The number a source value gives a number field: 0 for a missing or blank value; nullopt for a
 // value that is no number (a text in neither form, a date).
-static std::optional<double> NumberOf(const QVariant& v)
+static std::optional<double> NumberOf(const QVariant& v, bool typed)
 {
     if (!v.isValid() || v.isNull())
         return 0.0;
@@ -127,24 +127,29 @@ static std::optional<double> NumberOf(const QVariant& v)
         return v.toBool() ? 1.0 : 0.0;
     if (v.typeId() == QMetaType::QString) {
         const QString text = v.toString();
-        return IsAllWhiteSpace(text) ? std::optional<double>(0.0) : FileNumber(text);
+        if (IsAllWhiteSpace(text))
+            return 0.0;
+        if (typed)
+            if (const std::optional<double> n = ParseNumber(text))
+                return n;
+        return FileNumber(text);
     }
     return std::nullopt;
 }
 
-std::optional<QVariant> TransferValue(const ImportField& field, const QVariant& value, bool missingAsEmpty)
+std::optional<QVariant> TransferValue(const ImportField& field, const QVariant& value, bool missingAsEmpty, bool typed)
 {
     const bool missing = !value.isValid() || value.isNull();
     switch (field.type) {
     case FieldType::Integer: {
-        const std::optional<double> n = NumberOf(value);
+        const std::optional<double> n = NumberOf(value, typed);
         const double whole = n ? std::nearbyint(*n) : 0;
         if (!n || std::fabs(whole) > 9.0e18)
             return std::nullopt;
         return qlonglong(whole);
     }
     case FieldType::Double:
-        if (const std::optional<double> n = NumberOf(value))
+        if (const std::optional<double> n = NumberOf(value, typed))
             return *n;
         return std::nullopt;
     case FieldType::Boolean: {
@@ -154,7 +159,7 @@ std::optional<QVariant> TransferValue(const ImportField& field, const QVariant& 
             return 1;
         if (word.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
             return 0;
-        if (const std::optional<double> n = NumberOf(value))
+        if (const std::optional<double> n = NumberOf(value, typed))
             return *n != 0 ? 1 : 0;
         return std::nullopt;
     }
@@ -396,14 +401,16 @@ bool FillNumber(Connection& db, const ImportTarget& t, RunRows::Row& r, int rowC
 // The values a source row gives its fields (field, value), or false with the values their
 // fields cannot take added to *refused.
 bool TransferRow(const ImportTarget& t, const QVector<int>& feeds, const QVariantList& source, int sourceRow,
-                 bool missingAsEmpty, QVector<std::pair<int, QVariant>>& values, QVector<RefusedValue>* refused)
+                 const QList<QSet<int>>& typed, bool missingAsEmpty, QVector<std::pair<int, QVariant>>& values,
+                 QVector<RefusedValue>* refused)
 {
     values.clear();
     bool whole = true;
     for (int c = 0; c < feeds.size() && c < source.size(); ++c) {
         if (feeds[c] < 0)
             continue;
-        if (std::optional<QVariant> v = TransferValue(t.fields[feeds[c]], source[c], missingAsEmpty)) {
+        const bool byPerson = sourceRow < typed.size() && typed[sourceRow].contains(c);
+        if (std::optional<QVariant> v = TransferValue(t.fields[feeds[c]], source[c], missingAsEmpty, byPerson)) {
             values.append({feeds[c], std::move(*v)});
         } else {
             refused->append({sourceRow, c, CellText(source[c])});
@@ -436,7 +443,7 @@ ImportTarget WithFullName(const ImportTarget& given)
 } // namespace
 
 ImportOutcome RunSheetImport(Connection& db, const ImportTarget& given, const QVector<QVariantList>& rows,
-                             const QStringList& columnMap, int keyColumn, bool addNew)
+                             const QStringList& columnMap, int keyColumn, bool addNew, const QList<QSet<int>>& typed)
 {
     const ImportTarget target = WithFullName(given);
     ImportOutcome out;
@@ -460,7 +467,7 @@ ImportOutcome RunSheetImport(Connection& db, const ImportTarget& given, const QV
         if (at <= 0 && !addNew)
             continue;
         // The key column feeds the key field too, so a key that field cannot take is told there.
-        if (!TransferRow(target, feeds, source, r, addNew, values, &out.refused))
+        if (!TransferRow(target, feeds, source, r, typed, addNew, values, &out.refused))
             continue;
         RunRows::Row* row = nullptr;
         if (at > 0) {
@@ -497,7 +504,7 @@ ImportOutcome RunSheetImport(Connection& db, const ImportTarget& given, const QV
 }
 
 ImportOutcome RunCsvAppend(Connection& db, const ImportTarget& target, const QVector<QVariantList>& rows,
-                           const QStringList& captions, int keyColumn)
+                           const QStringList& captions, int keyColumn, const QList<QSet<int>>& typed)
 {
     ImportOutcome out;
     // The numbers in use, read once: no key enters SQL text.
@@ -533,7 +540,7 @@ ImportOutcome RunCsvAppend(Connection& db, const ImportTarget& target, const QVe
             out.keptKeyedRows = true;
             continue;
         }
-        if (!TransferRow(target, feeds, source, r, false, values, &out.refused))
+        if (!TransferRow(target, feeds, source, r, typed, false, values, &out.refused))
             continue;
         inUse.insert(key.toString());
         RunRows::Row row{QVariant(), QVariantList(target.fields.size()), QVector<bool>(target.fields.size(), false)};

@@ -7,6 +7,7 @@
 // Does not: read files (csvreader.h, workbook.h), ask questions or show messages (the window
 // does), or touch the settings file (importcolumnmap.h).
 #include "core/data/schemainfo.h"
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -46,8 +47,10 @@ std::optional<ImportTarget> OpenImportTarget(Connection& db, const QString& kind
 // else the locale's own "12,5"); Yes/No 0 or 1 from a number or from True/False; text cut to the
 // field's size, a number as its shortest form, a date as the short date; a missing text stays
 // null unless missingAsEmpty. nullopt when the field cannot take the value: a text that is no
-// number, or a date, for a number or Yes/No field.
-std::optional<QVariant> TransferValue(const ImportField& field, const QVariant& value, bool missingAsEmpty);
+// number, or a date, for a number or Yes/No field. A text a person typed (typed) is read in
+// the locale's form first ("1.500" is 1500 under German), then as a file's.
+std::optional<QVariant> TransferValue(const ImportField& field, const QVariant& value, bool missingAsEmpty,
+                                      bool typed = false);
 
 // A key cell as text (a number in its shortest form); null for a missing cell.
 QVariant KeyText(const QVariant& value);
@@ -82,16 +85,18 @@ struct ImportOutcome {
 
 // "Update" (addNew false) and "Add Products" (true): rows of a sheet whose column i feeds the
 // field columnMap[i] (entries naming no field feed nothing); keyColumn is the sheet column of
-// the key field. A row holding a value its field cannot take is left as it is and told. Customers and vendors get their FullName (ApplyNameDefaults) even where the
-// target's query does not list it.
+// the key field. Customers and vendors get their FullName (ApplyNameDefaults) even where the
+// target's query does not list it. A row holding a value its field cannot take is left as it is
+// and told. typed names by row the cells a person typed (ImportRowsModel::typedCells).
 ImportOutcome RunSheetImport(Connection& db, const ImportTarget& target, const QVector<QVariantList>& rows,
-                             const QStringList& columnMap, int keyColumn, bool addNew);
+                             const QStringList& columnMap, int keyColumn, bool addNew,
+                             const QList<QSet<int>>& typed = {});
 
 // "&Import": rows whose column i feeds the field named captions[i] (a caption holding
 // "Nothing" feeds nothing); rows whose key is blank, in use or repeated in the file stay, and so
 // do rows holding a value their field cannot take (told).
 ImportOutcome RunCsvAppend(Connection& db, const ImportTarget& target, const QVector<QVariantList>& rows,
-                           const QStringList& captions, int keyColumn);
+                           const QStringList& captions, int keyColumn, const QList<QSet<int>>& typed = {});
 
 // What a run tells of the rows it left for their values (none: ""): how many, what to do, and the
 // first of them as "Row 4, column SalesPrice: "12,5x"", counting rows as the grid shows them after

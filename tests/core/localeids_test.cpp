@@ -134,3 +134,30 @@ TEST_F(FontState, FontSizeIsReadInTheUsersLocale)
     QLocale::setDefault(old);
     EXPECT_FLOAT_EQ(MainFontSize, 9.5f);
 }
+
+// The font dialog writes "7.8" whatever the locale (a file's plain form); a size written by hand
+// in the person's locale reads too; what none reads keeps the default.
+TEST_F(FontState, FontSizeReadsAsTheFileWritesItInEveryLocale)
+{
+    const QLocale old;
+    const struct {
+        QLocale locale;
+        const char* stored;
+        float size;
+    } cases[] = {
+        {QLocale::c(), "7.8", 7.8f},
+        {QLocale(QLocale::German, QLocale::Germany), "7.8", 7.8f},
+        {QLocale(QLocale::French, QLocale::France), "7.8", 7.8f},
+        {QLocale(QLocale::German, QLocale::Germany), "7,8", 7.8f},
+        {QLocale(QLocale::French, QLocale::France), "7,8", 7.8f},
+        {QLocale::c(), "7,8", 8},
+        {QLocale(QLocale::German, QLocale::Germany), "10.5.1", 8},
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        font("FontSize", QString::fromLatin1(c.stored));
+        ReadMainFontSettings();
+        EXPECT_FLOAT_EQ(MainFontSize, c.size) << c.stored << " under " << c.locale.name().toStdString();
+    }
+    QLocale::setDefault(old);
+}

@@ -138,9 +138,12 @@ TEST(ListImportRowsModel, EditsRemovalsAndCaptionsPassTheModelTester)
     EXPECT_EQ(model.data(model.index(0, 0), Qt::DisplayRole).toString(), "lo");
     model.setCaption(1, "B -> Phone1");
     EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "B -> Phone1");
+    EXPECT_TRUE(model.setData(model.index(1, 1), "7", Qt::EditRole));
+    EXPECT_EQ(model.typedCells(), QList<QSet<int>>({{0}, {1}, {}})); // the cells typed, by row
     model.removeRowsAt({2, 0});
     ASSERT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.data(model.index(0, 0), Qt::DisplayRole).toString(), "3");
+    EXPECT_EQ(model.typedCells(), QList<QSet<int>>({{1}}));
 }
 
 class ListImportRuns : public CompanyDatabaseTest {

@@ -5,6 +5,7 @@
 
 #include "core/data/dialect.h"
 #include "lists/documentlist.h"
+#include "support/localescope.h"
 
 #include <QDate>
 
@@ -82,6 +83,30 @@ TEST_P(OldDatabaseCopy, AddsTheNamesTheTargetLacksAndLeavesItsRowsAlone)
     EXPECT_EQ(Count(t, "ShipMethod"), 5);
     EXPECT_EQ(Rows(t, "select TemplateName, FormName, TemplatePrint, Inactive from Template order by PKey"),
               QStringList({"Target Tpl|Invoice|~|0", "Invoice A|Invoice|first|0"}));
+}
+
+// A number an older database keeps as text (SQLite keeps "12,5" as written in a number column)
+// is read as a file's number: the plain form, else the person's locale's; a text that is no
+// number in the locale is told by table, column and text, and nothing is copied.
+TEST_P(OldDatabaseCopy, ANumberKeptAsTextIsReadAsTheLocaleWritesItOrTold)
+{
+    if (GetParam().source != Engine::SQLite)
+        GTEST_SKIP() << "a PostgreSQL number column holds no text";
+    Exec(*source, "insert into Product (FullName, ProductCode, SalesPrice, YourCost, ProdType) values "
+                  "('Bolt', 'Bolt', '12,5', ' 3.75 ', 2)");
+    ASSERT_EQ(Rows(*source, "select typeof(SalesPrice) from Product where FullName = 'Bolt'"), QStringList({"text"}));
+    {
+        LocaleScope c(QLocale::c());
+        const OldImportOutcome out = CopyOldDatabaseLists(*source, *target);
+        EXPECT_FALSE(out.ok);
+        EXPECT_EQ(out.table, "Product");
+        EXPECT_EQ(out.error, "Column SalesPrice: the value \"12,5\" is no number.");
+        EXPECT_EQ(Count(*target, "Product"), 0);
+    }
+    LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+    const OldImportOutcome out = CopyOldDatabaseLists(*source, *target);
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(Rows(*target, "select FullName, SalesPrice, YourCost from Product"), QStringList({"Bolt|12.5|3.75"}));
 }
 
 TEST_P(OldDatabaseCopy, EmptySourceAddsNothing)

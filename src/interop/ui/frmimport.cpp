@@ -340,7 +340,8 @@ void frmImport::runSheet(bool addNew)
     ImportOutcome out;
     {
         WaitPointer wait;
-        out = RunSheetImport(*DbConnection, *target_, grid_->rows(), ColumnMap, keyColumn, addNew);
+        out = RunSheetImport(*DbConnection, *target_, grid_->rows(), ColumnMap, keyColumn, addNew,
+                             grid_->typedCells());
     }
     if (!out.ok) {
         QApplication::beep();
@@ -373,7 +374,7 @@ void frmImport::cmdImport_Click()
     ImportOutcome out;
     {
         WaitPointer wait;
-        out = RunCsvAppend(*DbConnection, *target_, grid_->rows(), grid_->captions(), keyColumn);
+        out = RunCsvAppend(*DbConnection, *target_, grid_->rows(), grid_->captions(), keyColumn, grid_->typedCells());
     }
     if (!out.ok) {
         QApplication::beep();

@@ -455,6 +455,25 @@ TEST_P(ImportWindowTest, CsvPricesAreStoredAsTheFileMeansThemOrTheirRowsTold)
     w.cmdImport_Click();
     EXPECT_TRUE(lastPrompt().startsWith("Append 1 records. \r\n\r\n4 rows were not stored")) << lastPrompt().toStdString();
     EXPECT_EQ(Rows(*db, "SELECT SalesPrice FROM Product WHERE ProductCode = 'A-2'"), QStringList({"12.5"}));
+
+    // What a person types into the grid is read as typed: in the locale's form first ("1.500"
+    // is 1500 under German), else as the file's form the message names ("12.5").
+    LocaleScope inGerman(german);
+    Exec(*db, "DELETE FROM Product");
+    frmImport de;
+    de.SetMembers(priceListRequest(dataFile("csv/prices-both-forms.csv")));
+    de.Form_Load();
+    TestPresenter().answers = {Vb::Yes};
+    de.cmdImport_Click();
+    ASSERT_EQ(keysLeft(*de.gridModel()), QStringList({"A-12", "A-5", "A-8", "A-9"}));
+    ImportRowsModel* grid = de.gridModel();
+    ASSERT_TRUE(grid->setData(grid->index(0, 2), "1.500", Qt::EditRole));
+    ASSERT_TRUE(grid->setData(grid->index(1, 2), "12.5", Qt::EditRole));
+    TestPresenter().answers = {Vb::Yes};
+    de.cmdImport_Click();
+    EXPECT_EQ(Rows(*db, "SELECT ProductCode, SalesPrice FROM Product WHERE ProductCode IN ('A-5', 'A-8') ORDER BY SalesPrice"),
+              QStringList({"A-8|12.5", "A-5|1500"}));
+    EXPECT_EQ(keysLeft(*grid), QStringList({"A-12", "A-9"}));
 }
 
 // The item picker's export and its import take the same columns in the same order: items
