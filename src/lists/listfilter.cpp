@@ -254,7 +254,8 @@ FilterCriteria ReadFilterCriteria(const QString& section)
     c.txtGroup = text(ini, section, "txtGroup");
     c.cmbGroup = text(ini, section, "cmbGroup");
     c.chkStatus = ticked(ini, section, "chkStatus");
-    c.cmbStatus = FileWholeNumber(ini.value(section, QStringLiteral("cmbStatus")).value_or(QString())).value_or(-1);
+    const std::optional<QString> status = ini.value(section, QStringLiteral("cmbStatus"));
+    c.cmbStatus = status ? FileWholeNumber(*status).value_or(0) : -1;
     return c;
 }
 

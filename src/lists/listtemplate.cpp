@@ -32,8 +32,8 @@ QVector<ListTemplateLine> ParseListTemplate(const QString& text)
     for (const QStringList& f : templateFields(text)) {
         if (f.size() < 5)
             continue;
-        // An item that is no number names no column.
-        out.append({FileWholeNumber(f[2]).value_or(-1), f[3] == QLatin1String("1"), f[4]});
+        // An item that is no number is item 0.
+        out.append({FileWholeNumber(f[2]).value_or(0), f[3] == QLatin1String("1"), f[4]});
     }
     return out;
 }
@@ -107,7 +107,7 @@ void ReadChooserTemplate(const QString& text, ChooserRows& rows)
     for (const QStringList& f : templateFields(text)) {
         if (f.size() < 4)
             continue;
-        const long row = FileWholeNumber(f[2]).value_or(-1);
+        const long row = FileWholeNumber(f[2]).value_or(0);
         if (row < 0 || row >= ChooserRowCount)
             continue;
         rows.checked[size_t(row)] = FileWholeNumber(f[3]) == 1;

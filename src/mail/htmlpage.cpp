@@ -66,7 +66,7 @@ HtmlSection::HtmlSection(const QString& kind, const QString& path) : kind_(kind)
     for (int n = 1; n <= 6; ++n) {
         const auto key = [n](const char* part) { return FontKey(n, QString::fromLatin1(part)); };
         const QString face = section_.text(key("Name"), QStringLiteral("Arial"));
-        const long size = long(RoundHalfEven(section_.number(key("Size"), 12) * 0.3, 0));
+        const long size = long(RoundHalfEven(ValText(section_.text(key("Size"), QStringLiteral("12"))) * 0.3, 0));
         const bool bold = section_.boolean(key("Bold"), false);
         const bool italic = section_.boolean(key("Italic"), false);
         const bool underline = section_.boolean(key("Underline"), false);

@@ -99,7 +99,7 @@ QVector<ScreenTemplateLine> ParseScreenTemplate(const QString& text)
             continue;
         if (f.size() < 4)
             continue;
-        const long item = FileWholeNumber(f[2]).value_or(-1);
+        const long item = FileWholeNumber(f[2]).value_or(0); // no number: item 0
         if (item < 0 || item >= ScreenTemplateItemCount)
             continue;
         ScreenTemplateLine l;

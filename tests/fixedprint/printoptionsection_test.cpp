@@ -92,9 +92,11 @@ TEST_F(PrintOptionSectionTest, NumbersUseOneFormInEveryLocale)
     EXPECT_EQ(reader.wholeNumber("Font1Color", 0), -2147483643L);
 }
 
-// What does not convert gives the reader's default.
+// What does not convert gives the reader's default. A number is read as files write it, else in
+// the person's locale's form.
 TEST_F(PrintOptionSectionTest, ValuesThatDoNotConvertGiveTheDefault)
 {
+    LocaleScope c(QLocale::c());
     WriteFile(path(), "[Invoice]\n"
                       "a=abc\nb=7,5\nc=\nd= 12 \ne=1.5\nf=1e3\ng=1,250.00\n"
                       "t1=True\nt2=false\nt3=0\nt4=2\nt5=-1\nt6=yes\n"
@@ -107,11 +109,17 @@ TEST_F(PrintOptionSectionTest, ValuesThatDoNotConvertGiveTheDefault)
     };
     const NumberCase numbers[] = {
         {"a", -9, -9}, {"b", -9, -9}, {"c", -9, -9}, {"d", 12, 12}, {"e", 1.5, -9},
-        {"f", 1000, 1000}, {"g", -9, -9}, {"absent", -9, -9},
+        {"f", 1000, 1000}, {"g", 1250, 1250}, {"absent", -9, -9},
     };
     for (const NumberCase& c : numbers) {
         EXPECT_DOUBLE_EQ(s.number(c.key, -9), c.number) << c.key;
         EXPECT_EQ(s.wholeNumber(c.key, -9), c.whole) << c.key;
+    }
+    {
+        LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+        EXPECT_DOUBLE_EQ(s.number("b", -9), 7.5);
+        EXPECT_DOUBLE_EQ(s.number("e", -9), 1.5); // the plain form first
+        EXPECT_DOUBLE_EQ(s.number("g", -9), -9);
     }
     struct FlagCase {
         const char* key;
