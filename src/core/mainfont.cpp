@@ -1,8 +1,8 @@
 #include "mainfont.h"
 
 #include "appstate.h"
-#include "core/base/inifile.h"
 #include "core/base/filenumber.h"
+#include "core/base/inifile.h"
 
 #include <optional>
 

@@ -2,8 +2,8 @@
 
 #include "core/appstate.h"
 #include "core/base/datetext.h"
-#include "core/base/inifile.h"
 #include "core/base/filenumber.h"
+#include "core/base/inifile.h"
 #include "core/base/values.h"
 #include "core/data/dialect.h"
 

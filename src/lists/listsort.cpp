@@ -1,8 +1,8 @@
 #include "listsort.h"
 
 #include "core/appstate.h"
-#include "core/base/inifile.h"
 #include "core/base/filenumber.h"
+#include "core/base/inifile.h"
 
 #include <QRegularExpression>
 

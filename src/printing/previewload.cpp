@@ -2,9 +2,9 @@
 
 #include "templaterender.h"
 #include "core/base/apperror.h"
+#include "core/base/filenumber.h"
 #include "core/base/inifile.h"
 #include "core/base/presenter.h"
-#include "core/base/filenumber.h"
 #include "core/base/values.h"
 #include "core/data/connection.h"
 #include "core/data/dberrors.h"

@@ -2,8 +2,8 @@
 
 #include "core/base/apperror.h"
 #include "core/base/datetext.h"
-#include "core/base/numberformat.h"
 #include "core/base/filenumber.h"
+#include "core/base/numberformat.h"
 #include "core/base/values.h"
 
 #include <QDateTime>

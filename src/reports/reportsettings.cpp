@@ -1,8 +1,8 @@
 #include "reportsettings.h"
 
+#include "core/base/filenumber.h"
 #include "core/base/inifile.h"
 #include "core/base/programfolder.h"
-#include "core/base/filenumber.h"
 
 #include <cmath>
 #include <optional>

@@ -3,9 +3,9 @@
 #include "columnroom.h"
 #include "wholetexts.h"
 #include "core/appstate.h"
+#include "core/base/filenumber.h"
 #include "core/base/inifile.h"
 #include "core/base/twips.h"
-#include "core/base/filenumber.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

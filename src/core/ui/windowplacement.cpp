@@ -1,7 +1,7 @@
 #include "windowplacement.h"
 
-#include "core/base/twips.h"
 #include "core/base/filenumber.h"
+#include "core/base/twips.h"
 #include "core/settings.h"
 #include "core/ui/mainwindowinterface.h"
 #include "core/ui/wholetexts.h"
