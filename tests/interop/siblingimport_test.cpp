@@ -9,6 +9,7 @@
 #include "core/login.h"
 #include "core/smtppassword.h"
 #include "interop/jetsource.h"
+#include "support/localescope.h"
 
 #include <QTemporaryDir>
 
@@ -220,6 +221,36 @@ TEST_P(SiblingImport, DocumentNumberTheTargetHoldsIsRefusedAndNamed)
     EXPECT_EQ(out.table, "Invoice");
     EXPECT_TRUE(out.error.contains("\"INV-2\"")) << out.error.toStdString();
     EXPECT_EQ(snapshot(), before);
+}
+
+// A number a sibling keeps in a text column is read as a file's number: the plain form, else
+// the person's locale's; one that is no number there is named and nothing is copied.
+TEST_P(SiblingImport, ANumberKeptAsTextIsReadAsTheLocaleWritesItOrNamed)
+{
+    Exec(filler, "drop table Product");
+    Exec(filler, "create table Product (" +
+                     SiblingColumnsDdl("ProductKey:I ProductCode InvDescription PODescription ListPrice YourCost:R Weight "
+                                       "KeyCode TaxInv:B TaxPO:B NonStock:B NonDepleting:B MaxQuantity:R MinQuantity:R "
+                                       "TargetQuantity:R PercentList:R PercentSales:R MethodList MethodSales HoldSales:B "
+                                       "Comments") +
+                     ")");
+    Exec(filler, "insert into Product (ProductKey, ProductCode, InvDescription, ListPrice, Weight) values "
+                 "(11, 'BOLT', 'Bolt M8', '1.500', ' 2 '), (12, 'NUT', 'Nut M8', '12,5', '0.75')");
+    {
+        LocaleScope c(QLocale::c());
+        const QStringList before = snapshot();
+        const SiblingImportOutcome out = copy();
+        EXPECT_FALSE(out.ok);
+        EXPECT_EQ(out.table, "Product");
+        EXPECT_TRUE(out.error.contains("Column ListPrice: the value \"12,5\" is no number.")) << out.error.toStdString();
+        EXPECT_EQ(snapshot(), before);
+    }
+    LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+    const SiblingImportOutcome out = copy();
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(Rows(*target, "select ProductCode, ListPrice, Weight from Product where ProductCode in ('BOLT', 'NUT') "
+                            "order by ProductCode"),
+              QStringList({"BOLT|1.5|2", "NUT|12.5|0.75"}));
 }
 
 TEST_P(SiblingImport, PartiesCutToOneNumberAreNamed)
