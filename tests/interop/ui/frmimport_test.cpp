@@ -5,7 +5,8 @@
 // leaves numbers in use in a red grid; an item update from formula cells other programs write,
 // from a workbook Excel encrypted with its own password, from a price list whose shared string
 // goes on past a CONTINUE record of its option byte alone and from records alone that mix Excel
-// 2.x's cells with the later versions'.
+// 2.x's cells with the later versions'; price lists in both number forms and as spreadsheets
+// write them under German, appended under three locales; items exported and appended again.
 #include "interop/ui/frmimport.h"
 
 #include "interop/importfixture.h"
