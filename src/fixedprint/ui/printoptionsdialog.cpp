@@ -389,10 +389,10 @@ void PrintOptionsDialog::cmdOk_Click()
         case PrintOptionsSaveResult::BadSecondRate: {
             const int i = result.outcome == PrintOptionsSaveResult::BadFirstRate ? 0 : 1;
             const QString typed = form().taxRate[size_t(i)];
-            const QString form = NumberFormSentence(typed);
+            const QString advice = NumberFormSentence(typed);
             MsgBox(QStringLiteral("The %1 tax rate \"%2\" is not a number.")
                        .arg(i == 0 ? QStringLiteral("first") : QStringLiteral("second"), typed)
-                   + (form.isEmpty() ? QString() : QLatin1Char('\n') + form));
+                   + (advice.isEmpty() ? QString() : QLatin1Char('\n') + advice));
             if (QWidget* box = rateBox(i))
                 box->setFocus();
             return;

@@ -407,11 +407,14 @@ void ProduDet::buildControls()
         if (column == ComponentField::Quantity && !ParseNumber(text)) {
             QApplication::beep();
             *cancel = true;
-            statusBar1_->setStext(DataGrid1->numberRefusal(row, column, text));
+            componentTold_ = DataGrid1->numberRefusal(row, column, text);
+            statusBar1_->setStext(componentTold_);
         }
     });
     connect(DataGrid1, &LineGrid::afterColEdit, this, [this](int row, int column) {
-        statusBar1_->setStext(QString());
+        if (!componentTold_.isEmpty() && statusBar1_->Stext() == componentTold_)
+            statusBar1_->setStext(QString());
+        componentTold_.clear();
         // A typed name is the item of that name: the save looks it up (and offers to add it).
         if (column == ComponentField::FullName) {
             DataGrid1->lineModel()->setValue(row, ComponentField::Component, 0);
