@@ -2,7 +2,22 @@
 
 #include "core/base/values.h"
 
-PrintOptionsForm LoadPrintOptionsForm(const QString& kind, const QString& path)
+namespace {
+
+// A stored rate as the box shows it: a number in the locale's form, without group signs.
+QString shownRate(const QString& stored, const QLocale& locale)
+{
+    const std::optional<double> n = ReadSettingNumber(stored);
+    if (!n)
+        return stored;
+    QLocale plain(locale);
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    return plain.toString(*n, 'g', 15);
+}
+
+} // namespace
+
+PrintOptionsForm LoadPrintOptionsForm(const QString& kind, const QString& path, const QLocale& locale)
 {
     PrintOptionsForm form;
     form.kind = kind;
@@ -17,22 +32,15 @@ PrintOptionsForm LoadPrintOptionsForm(const QString& kind, const QString& path)
     for (int k = 1; k <= 6; ++k)
         form.fonts[size_t(k)] = ReadDialogFont(section, k);
     if (form.family == PrintOptionFamily::Document) {
-        form.taxRate = {section.text(QStringLiteral("TaxRate"), QStringLiteral("0")),
-                        section.text(QStringLiteral("TaxRate2"), QStringLiteral("0"))};
+        form.taxRate = {shownRate(section.text(QStringLiteral("TaxRate"), QStringLiteral("0")), locale),
+                        shownRate(section.text(QStringLiteral("TaxRate2"), QStringLiteral("0")), locale)};
         form.calcTax = {section.isSet(QStringLiteral("CalcTax")), section.isSet(QStringLiteral("CalcTax2"))};
         form.taxShipping = {section.isSet(QStringLiteral("TaxShipping")), section.isSet(QStringLiteral("TaxShipping2"))};
     }
     return form;
 }
 
-std::optional<double> ParseTaxRateText(const QString& text, const QLocale& locale)
-{
-    // "7.5" in a comma locale is the rate the document windows store, not 75 read with "." as
-    // the grouping sign.
-    if (!text.contains(locale.decimalPoint()) && text.contains(QLatin1Char('.')))
-        return ParseNumber(text, QLocale::c());
-    return ParseNumber(text, locale);
-}
+std::optional<double> ParseTaxRateText(const QString& text, const QLocale& locale) { return ParseNumber(text, locale); }
 
 PrintOptionsSaveResult SavePrintOptionsForm(const PrintOptionsForm& form, const QString& path, const QLocale& locale)
 {
@@ -44,6 +52,10 @@ PrintOptionsSaveResult SavePrintOptionsForm(const PrintOptionsForm& form, const 
         rates[1] = ParseTaxRateText(form.taxRate[1], locale);
         if (!rates[0]) {
             result.outcome = PrintOptionsSaveResult::BadFirstRate;
+            return result;
+        }
+        if (!rates[1] && !TrimBlanks(form.taxRate[1]).isEmpty()) {
+            result.outcome = PrintOptionsSaveResult::BadSecondRate;
             return result;
         }
         result.firstRate = *rates[0];

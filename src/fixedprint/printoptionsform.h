@@ -25,18 +25,22 @@ struct PrintOptionsForm {
 };
 
 // The section of kind as the dialog shows it: captions with the dialog defaults (a blank title
-// shows the kind), switches set when they read 1, the dialog's fonts, the tax keys as text.
+// shows the kind), switches set when they read 1, the dialog's fonts, the tax keys as text: a
+// rate stored as a number in the locale's form ("7,5" under de_DE for a stored "7.5"), so that
+// it reads back as typed; any other text as stored.
 // path: the settings file (empty: the main one).
-PrintOptionsForm LoadPrintOptionsForm(const QString& kind, const QString& path = QString());
+PrintOptionsForm LoadPrintOptionsForm(const QString& kind, const QString& path = QString(),
+                                      const QLocale& locale = QLocale());
 
-// A typed tax rate as a number: the locale's form, or "." as the decimal sign when the text has
-// no decimal sign of the locale; none for an empty text or one that is no number.
+// A typed tax rate as a number in the locale's form; none for an empty text or one that is no
+// number there ("7.5" under de_DE).
 std::optional<double> ParseTaxRateText(const QString& text, const QLocale& locale = QLocale());
 
 struct PrintOptionsSaveResult {
     enum Outcome {
         Saved,
         BadFirstRate, // the first tax rate is no number: nothing written
+        BadSecondRate, // the second tax rate is neither blank nor a number: nothing written
         WriteFailed   // the file could not be written: nothing written
     };
     Outcome outcome = Saved;
@@ -46,7 +50,7 @@ struct PrintOptionsSaveResult {
 // Writes the form into its section in this order: the captions, the switches, for k = 1 to 6
 // Font<k>Bold, Name, Size, Italic, Strikethru, Underline, Color (and Charset for the documents),
 // then TaxRate, TaxRate2, CalcTax, CalcTax2, TaxShipping, TaxShipping2 (documents). The first
-// tax rate must read as a number; rates that do are stored with "." as the decimal sign, others
-// as typed.
+// tax rate must read as a number in the locale's form, the second too unless blank (kept as
+// typed); the rates are stored with "." as the decimal sign.
 PrintOptionsSaveResult SavePrintOptionsForm(const PrintOptionsForm& form, const QString& path = QString(),
                                             const QLocale& locale = QLocale());

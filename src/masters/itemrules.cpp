@@ -1,6 +1,7 @@
 #include "itemrules.h"
 
 #include "chainreaches.h"
+#include "numberboxes.h"
 #include "core/base/values.h"
 #include "core/data/dberrors.h"
 #include "core/data/dialect.h"
@@ -101,8 +102,7 @@ ItemSaveCheck CheckItemSave(Connection& db, const ItemSaveInput& in)
     // A blank box holds no number at all (a Null the item was stored with): nothing to refuse.
     for (const ItemNumberBox& box : in.numbers)
         if (box.numeric && !TrimBlanks(box.text).isEmpty() && !ParseNumber(box.text))
-            return refuse(check, P::NotNumeric, QStringLiteral("The ") + box.caption + QStringLiteral("  must be numeric"),
-                          box.caption, box.field);
+            return refuse(check, P::NotNumeric, NotNumericMessage(box.caption, box.text), box.caption, box.field);
     return check;
 }
 

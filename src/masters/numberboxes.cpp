@@ -10,7 +10,9 @@ int FirstNotNumeric(const QList<NumberBoxText>& boxes)
     return -1;
 }
 
-QString NotNumericMessage(const QString& caption)
+QString NotNumericMessage(const QString& caption, const QString& text)
 {
-    return QStringLiteral("The ") + caption + QStringLiteral("  must be numeric");
+    const QString message = QStringLiteral("The ") + caption + QStringLiteral("  must be numeric");
+    const QString form = NumberFormSentence(text);
+    return form.isEmpty() ? message : message + QLatin1Char('\n') + form;
 }

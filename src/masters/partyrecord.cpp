@@ -54,7 +54,7 @@ PartySaveCheck CheckPartySave(Connection& db, const PartyTable& t, const PartySa
         return refuse(QStringLiteral("Please enter Parent ") + t.regim + QStringLiteral(" Name"), QString(),
                       QStringLiteral("parent"));
     if (const int bad = FirstNotNumeric(in.numbers); bad >= 0)
-        return refuse(NotNumericMessage(in.numbers[bad].caption), QString(), in.numbers[bad].field);
+        return refuse(NotNumericMessage(in.numbers[bad].caption, in.numbers[bad].text), QString(), in.numbers[bad].field);
     if (in.job && in.key > 0 && in.parentKey > 0 && ChainReaches(db, t.chain, in.parentKey, in.key)) {
         const QString text = t.chain == Chain::Customer
                                  ? QStringLiteral("A customer cannot be a job of itself or of one of its own jobs.")

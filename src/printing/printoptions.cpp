@@ -23,11 +23,18 @@ std::optional<double> TypedMarginTwips(const QString& text)
 PrintOptionsResult ApplyPrintOptions(const PreviewPrinterSettings& current, const PrintOptionsEntry& entry, long pageWidth,
                                      long pageHeight)
 {
+    PrintOptionsResult result;
+    result.settings = current;
+    // A margin typed that is no number in the user's locale is refused, not left as it was unseen.
+    for (const auto& [caption, text] : {std::pair{"Top margin", &entry.top}, std::pair{"Left margin", &entry.left},
+                                        std::pair{"Bottom margin", &entry.bottom}})
+        if (!TrimBlanks(*text).isEmpty() && !ParseNumber(*text)) {
+            result.refusal = UnreadableNumberMessage(QString::fromLatin1(caption), *text);
+            return result;
+        }
     const double top = TypedMarginTwips(entry.top).value_or(current.TopMargin);
     const double left = TypedMarginTwips(entry.left).value_or(current.LeftMargin);
     const double bottom = TypedMarginTwips(entry.bottom).value_or(current.BottomMargin);
-    PrintOptionsResult result;
-    result.settings = current;
     if (top + bottom >= pageHeight || left >= pageWidth) {
         result.refusal = QStringLiteral("The margins leave no room on the page: the top and bottom margins together must be "
                                         "less than its height (%1 mm), the left margin less than its width (%2 mm).")

@@ -30,9 +30,10 @@ struct PrintOptionsResult {
     QString refusal; // empty when accepted
 };
 
-// current with the entry applied: each numeric margin replaced, the others kept; orientation 2
+// current with the entry applied: each margin typed replaced, a blank one kept; orientation 2
 // for landscape, else 1. pageWidth and pageHeight are the paper in the chosen orientation. The
-// entry is refused when top and bottom together reach the page's height or the left margin its
-// width.
+// entry is refused when a margin is no number in the user's locale (the message names it and
+// the form the locale takes), and when top and bottom together reach the page's height or the
+// left margin its width.
 PrintOptionsResult ApplyPrintOptions(const PreviewPrinterSettings& current, const PrintOptionsEntry& entry, long pageWidth,
                                      long pageHeight);

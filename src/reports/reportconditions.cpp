@@ -5,7 +5,6 @@
 #include "core/base/values.h"
 #include "core/data/dialect.h"
 
-#include <QLocale>
 
 namespace {
 
@@ -26,14 +25,7 @@ void SqlPiece::append(const SqlPiece& other, const QString& separator)
     binds += other.binds;
 }
 
-double ReportNumberValue(const QString& text)
-{
-    // A "." where the user's decimal sign is another one is taken as a plain decimal point.
-    const QLocale locale;
-    const bool plainPoint = text.contains(QLatin1Char('.')) && locale.decimalPoint() != QLatin1String(".")
-                            && !text.contains(locale.decimalPoint());
-    return ParseNumber(text, plainPoint ? QLocale::c() : locale).value_or(0.0);
-}
+double ReportNumberValue(const QString& text) { return ParseNumber(text).value_or(0.0); }
 
 QDate ReportDateValue(const QString& text, const QDate& today)
 {
@@ -110,17 +102,23 @@ RowCondition ReportRowCondition(const ReportDefinition& report, const ReportRow&
     return out;
 }
 
-QString UnreadableReportDate(const ReportDefinition& report, const ReportChoices& choices)
+QString UnreadableReportValue(const ReportDefinition& report, const ReportChoices& choices)
 {
     for (const ReportRow& row : choices.rows) {
         const ReportColumn& column = ReportRowColumn(report, row);
         const QString op = ReportRowOperator(report, row);
-        if (column.type != ColumnType::Date || op.isEmpty() || op == QLatin1String("All"))
+        const bool date = column.type == ColumnType::Date;
+        if ((!date && !IsNumberColumn(column.type)) || op.isEmpty() || op == QLatin1String("All"))
             continue;
         const bool from = op == QLatin1String("From");
-        for (const QString& text : from ? QStringList{row.first, row.second} : QStringList{row.first})
-            if (!text.trimmed().isEmpty() && !ReportDateValue(text).isValid())
+        for (const QString& text : from ? QStringList{row.first, row.second} : QStringList{row.first}) {
+            if (text.trimmed().isEmpty())
+                continue;
+            if (date && !ReportDateValue(text).isValid())
                 return UnreadableDateMessage(column.caption, text);
+            if (!date && !ParseNumber(text))
+                return UnreadableNumberMessage(column.caption, text);
+        }
     }
     return {};
 }

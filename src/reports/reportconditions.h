@@ -3,9 +3,9 @@
 // filter line, and how the rows' conditions join (ReportWhere, ReportHaving, ReportSortField).
 // Names come from the report's catalogue alone, quoted by the Dialect; every value is bound.
 //
-// Values: a number box reads in the user's form or with a plain "." (anything else is 0); a
-// date box reads as the calendar writes it (the system's short date; two-digit years expanded)
-// and is bound as a QDate. Text "Like" and "=" ignore letter case through the columns' own
+// Values: a number box reads in the form the user's locale writes (a blank box is 0; a text
+// that is no number is refused before the run, UnreadableReportValue); a date box reads as the
+// calendar writes it (the system's short date; two-digit years expanded) and is bound as a QDate. Text "Like" and "=" ignore letter case through the columns' own
 // case-insensitive collation on both engines.
 // Does not: build whole statements (reportquery.h) or check that a view has the columns.
 #include "reportchoices.h"
@@ -26,7 +26,7 @@ struct SqlPiece {
     void append(const SqlPiece& other, const QString& separator);
 };
 
-// The number of a value box; 0 for a box that holds no number.
+// The number of a value box; 0 for a blank box (or one that holds no number).
 double ReportNumberValue(const QString& text);
 // The date of a value box; a null QDate when it holds none.
 QDate ReportDateValue(const QString& text, const QDate& today = QDate::currentDate());
@@ -48,9 +48,10 @@ const ReportColumn& ReportRowColumn(const ReportDefinition& report, const Report
 // with 01/01/1961 and 01/01/2161 for boxes that hold none.
 RowCondition ReportRowCondition(const ReportDefinition& report, const ReportRow& row, const Dialect& dialect);
 
-// The message for the first row whose date box holds text that is no date (naming its column),
-// in row order; empty when every date box in use is empty or holds a date.
-QString UnreadableReportDate(const ReportDefinition& report, const ReportChoices& choices);
+// The message for the first row whose date box holds text that is no date, or whose number box
+// holds text that is no number in the user's locale (naming its column, and the form the
+// locale takes), in row order; empty when every value box in use is empty or readable.
+QString UnreadableReportValue(const ReportDefinition& report, const ReportChoices& choices);
 
 struct ReportConditions {
     SqlPiece where;      // ReportWhere: the rows' conditions but the group row's, joined by AND

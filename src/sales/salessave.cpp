@@ -10,6 +10,7 @@
 #include "core/data/dialect.h"
 #include "core/data/recordset.h"
 #include "core/numbering.h"
+#include "masters/numberboxes.h"
 
 #include <QDateTime>
 
@@ -30,8 +31,7 @@ std::optional<SaveRefusal> NumericBoxRefusal(const QList<SaveNumericBox>& boxes)
 {
     for (const SaveNumericBox& b : boxes)
         if (b.numeric && !ParseNumber(b.text))
-            return SaveRefusal{QStringLiteral("The ") + b.caption + QStringLiteral("  must be numeric"), b.caption,
-                               b.index};
+            return SaveRefusal{NotNumericMessage(b.caption, b.text), b.caption, b.index};
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include "core/data/dberrors.h"
 #include "core/data/dialect.h"
 #include "core/data/recordset.h"
+#include "masters/numberboxes.h"
 #include "core/numbering.h"
 #include "assemblycomposition.h"
 #include "workorderlayout.h"
@@ -69,7 +70,13 @@ std::optional<SaveRefusal> WorkOrderSave::check(const WorkOrderCheck& in) const
         && DocumentNumberTaken(db_, QStringLiteral("Invoice"), QStringLiteral("InvNomer"), QStringLiteral("InvKey"),
                                in.number, in.isNew, in.key))
         return duplicateRefusal(in.isNew);
-    return NumericBoxRefusal(in.boxes);
+    if (auto refusal = NumericBoxRefusal(in.boxes))
+        return refusal;
+    if (manufacture())
+        for (const SaveNumericBox& b : in.assemblyNumbers)
+            if (!TrimBlanks(b.text).isEmpty() && !ParseNumber(b.text))
+                return SaveRefusal{NotNumericMessage(b.caption, b.text), b.caption, b.index};
+    return std::nullopt;
 }
 
 WorkOrderSaveResult WorkOrderSave::write(const WorkOrderSaveRequest& r)

@@ -22,7 +22,7 @@ struct StockDocumentKind;
 
 // Boxes a refusal focuses besides the header boxes (SaveRefusal::box).
 namespace WorkOrderBox {
-enum : int { Assembly = -1, Source = -2, Destination = -3 };
+enum : int { Assembly = -1, Source = -2, Destination = -3, Quantity = -4, Price = -5 };
 }
 
 struct WorkOrderCheck {
@@ -37,6 +37,9 @@ struct WorkOrderCheck {
     QString destinationText;
     long destinationKey = 0;
     QList<SaveNumericBox> boxes;
+    // A work order's build quantity and price (indices WorkOrderBox::Quantity and Price); blank
+    // counts as 0.
+    QList<SaveNumericBox> assemblyNumbers;
 };
 
 struct WorkOrderSaveRequest {

@@ -129,6 +129,7 @@ struct Cursor {
 struct Met {
     int questions = 0;
     int toldLine = 0; // 0: nothing refused
+    QString toldForm; // a number refused: the form the locale takes, named where it is told
 };
 
 class LineModel {
@@ -600,7 +601,9 @@ private:
         const int newQuestions = int(TestPresenter().shown.size()) - promptsSeen_;
         QString told = status_ ? status_->Stext() : QString();
         const bool toldOk =
-            met.toldLine == 0 || told.contains(QRegularExpression(QStringLiteral("[Ll]ine %1\\b").arg(met.toldLine)));
+            met.toldLine == 0
+            || (told.contains(QRegularExpression(QStringLiteral("[Ll]ine %1\\b").arg(met.toldLine)))
+                && (met.toldForm.isEmpty() || told.contains(QStringLiteral("type it as ") + met.toldForm)));
         QWidget* focus = QApplication::focusWidget();
         const bool inGrid = focus && (focus == grid_ || grid_->isAncestorOf(focus));
         ok = ok && at == model_.cursor && newQuestions == met.questions && TestPresenter().answers.isEmpty() && toldOk
@@ -615,6 +618,7 @@ private:
                       << TestPresenter().answers.size() << ", prompts: "
                       << TestPresenter().prompts().mid(TestPresenter().prompts().size() - qMax(newQuestions, 0)).join(" / ").toStdString()
                       << "\n  status line \"" << told.toStdString() << "\", a refusal of line " << met.toldLine
+                      << (met.toldForm.isEmpty() ? std::string() : ", naming " + met.toldForm.toStdString())
                       << "\n  columns " << columnsText().toStdString() << ", the focus on "
                       << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing")
                       << "\n  steps:\n  " << log().toStdString();
@@ -654,7 +658,7 @@ private:
             return deleteByTheGrid();
         if (r < 95)
             return save();
-        return true;
+        return typeOtherForm();
     }
 
     // A name the program shows for an item, as a person may type it.
@@ -692,7 +696,40 @@ private:
         }
         if (isNumber)
             text = QLocale().toString(number, 'g', 10);
+        return typeText(text, isNumber, number);
+    }
 
+    // A number with decimals typed with the other decimal sign ("2.5" under de_DE, "2,5" under
+    // en_US): no number in the locale, a number cell refuses it and names the form it takes.
+    bool typeOtherForm()
+    {
+        // Mostly into a line's quantity or price, clicked first.
+        QList<Cursor> cells;
+        for (const Cursor& at : visibleCells(true)) {
+            const Role role = model_.role(at.column);
+            if (at.row < model_.pendingRow() && (role == Role::Quantity || role == Role::Price))
+                cells << at;
+        }
+        if (!cells.isEmpty() && chance(70) && !clickCell(cells[pick(int(cells.size()))]))
+            return false;
+        const double number = pick(10) + (1 + pick(3)) / 4.0;
+        const QString form = QLocale().toString(number, 'g', 10);
+        QString text = form;
+        const QString decimal = QLocale().decimalPoint();
+        text.replace(decimal, decimal == QLatin1String(".") ? QStringLiteral(",") : QStringLiteral("."));
+        const Role r = model_.role(model_.cursor.column);
+        const bool numberCell = r == Role::Quantity || r == Role::Price || r == Role::Amount
+                                || (r == Role::Other && k_.window == Window::Receipt
+                                    && (model_.cursor.column == ReceiptColumn::Quantity
+                                        || model_.cursor.column == ReceiptColumn::Received));
+        return typeText(text, false, 0, numberCell ? form : QString());
+    }
+
+    // Types text into the current cell and leaves it by a key chosen at random (or by the
+    // command typed next). isNumber: a number in the locale's own form; form: what a refusal of
+    // the text in a number cell names.
+    bool typeText(const QString& text, bool isNumber, double number, const QString& form = QString())
+    {
         // The key that leaves the cell; none: the command typed next leaves it.
         const std::pair<Qt::Key, const char*> leaving[] = {{Qt::Key_Tab, "Tab"},    {Qt::Key_Tab, "Tab"},
                                                            {Qt::Key_Return, "Enter"}, {Qt::Key_Backtab, "Shift+Tab"},
@@ -718,6 +755,8 @@ private:
             commit = model_.commit(text, isNumber, number, &met);
             if (commit != LineModel::Commit::Refused)
                 met.toldLine = 0;
+            else
+                met.toldForm = form;
         }
         if (commit == LineModel::Commit::Stays && key != Qt::Key_Return && key != Qt::Key_unknown)
             model_.move(key, editing);
@@ -754,6 +793,12 @@ private:
     // a line's when lineOnly (the new row's guard compares with the line last entered).
     Cursor randomVisibleCell(bool lineOnly)
     {
+        const QList<Cursor> cells = visibleCells(lineOnly);
+        return cells.isEmpty() ? model_.cursor : cells[pick(int(cells.size()))];
+    }
+
+    QList<Cursor> visibleCells(bool lineOnly) const
+    {
         QList<Cursor> cells;
         const QRect view = grid_->viewport()->rect();
         const int rows = lineOnly && grid_->lineCount() > 0 ? grid_->lineCount() : grid_->model()->rowCount();
@@ -765,7 +810,7 @@ private:
                 if (view.contains(grid_->visualRect(grid_->model()->index(r, c))))
                     cells << at;
             }
-        return cells.isEmpty() ? model_.cursor : cells[pick(int(cells.size()))];
+        return cells;
     }
 
     bool clickCell(const Cursor& at)

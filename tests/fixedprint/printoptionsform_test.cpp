@@ -153,24 +153,28 @@ TEST_F(PrintOptionsFormTest, HandEditedValuesLoadAsDefaultsAndAreStoredSound)
     EXPECT_EQ(again.fonts[1].color, 0x563412);
 }
 
-TEST_F(PrintOptionsFormTest, TheFirstRateMustBeANumberAndRatesAreStoredWithAPoint)
+TEST_F(PrintOptionsFormTest, TheRatesMustBeNumbersOfTheLocaleAndAreStoredWithAPoint)
 {
     const QLocale comma(QLocale::German, QLocale::Germany);
     const QLocale point(QLocale::English, QLocale::UnitedStates);
+    using R = PrintOptionsSaveResult;
     const struct {
         const char* first;
         const char* second;
         QLocale locale;
-        const char* storedFirst; // nullptr: refused, nothing written
+        const char* storedFirst; // nullptr: refused (outcome), nothing written
         const char* storedSecond = nullptr;
+        R::Outcome outcome = R::Saved;
     } cases[] = {
         {"7,5", "0", comma, "7.5", "0"},
-        {"7.5", "2,25", comma, "7.5", "2.25"},
-        {"8.25", "abc", point, "8.25", "abc"}, // a second rate that is no number stays as typed
-        {" 6 ", "", point, "6", ""},
-        {"abc", "1", point, nullptr},
-        {"", "1", point, nullptr},
-        {"7,5x", "1", comma, nullptr},
+        {"1.007,5", "2,25", comma, "1007.5", "2.25"},
+        {" 6 ", "", point, "6", ""}, // a blank second rate stays blank
+        {"7.5", "2,25", comma, nullptr, nullptr, R::BadFirstRate}, // the point is no decimal sign there
+        {"7,5", "2.25", comma, nullptr, nullptr, R::BadSecondRate},
+        {"8.25", "abc", point, nullptr, nullptr, R::BadSecondRate},
+        {"abc", "1", point, nullptr, nullptr, R::BadFirstRate},
+        {"", "1", point, nullptr, nullptr, R::BadFirstRate},
+        {"7,5x", "1", comma, nullptr, nullptr, R::BadFirstRate},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.first) + " / " + c.second);
@@ -182,7 +186,7 @@ TEST_F(PrintOptionsFormTest, TheFirstRateMustBeANumberAndRatesAreStoredWithAPoin
         form.taxRate = {c.first, c.second};
         const PrintOptionsSaveResult r = SavePrintOptionsForm(form, path(), c.locale);
         if (!c.storedFirst) {
-            EXPECT_EQ(r.outcome, PrintOptionsSaveResult::BadFirstRate);
+            EXPECT_EQ(r.outcome, c.outcome);
             EXPECT_EQ(fileBytes(), before);
             continue;
         }
@@ -191,7 +195,15 @@ TEST_F(PrintOptionsFormTest, TheFirstRateMustBeANumberAndRatesAreStoredWithAPoin
         EXPECT_EQ(read("Invoice", "TaxRate2"), c.storedSecond);
         EXPECT_EQ(r.firstRate, QString(c.storedFirst).toDouble());
         EXPECT_EQ(read("Invoice", "Label2"), "Changed");
+        // Shown again as the locale writes it, the rate reads back as the same number.
+        const PrintOptionsForm again = LoadPrintOptionsForm("Invoice", path(), c.locale);
+        EXPECT_EQ(ParseTaxRateText(again.taxRate[0], c.locale), r.firstRate) << again.taxRate[0].toStdString();
     }
+    write("Invoice", "TaxRate", "7.5");
+    write("Invoice", "TaxRate2", "abc");
+    const PrintOptionsForm shown = LoadPrintOptionsForm("Invoice", path(), comma);
+    EXPECT_EQ(shown.taxRate[0], "7,5");
+    EXPECT_EQ(shown.taxRate[1], "abc"); // no number: as stored
 }
 
 TEST_F(PrintOptionsFormTest, AFileThatCannotBeWrittenIsLeftAsItWas)

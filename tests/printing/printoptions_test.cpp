@@ -53,7 +53,7 @@ TEST(PrintOptions, OkAppliesTheEntryOrRefusesMarginsWithoutRoom)
         const char* stored; // empty: refused
     } cases[] = {
         {{"12", "16", "9", false, false}, letterW, letterH, "680 907 510 0 1"},
-        {{"abc", "", "0", true, true}, letterH, letterW, "700 900 113 1 2"},
+        {{"", "", "0", true, true}, letterH, letterW, "700 900 113 1 2"},
         {{"20", "16", "9", true, false}, letterH, letterW, "1134 907 510 0 2"},
         // Top and bottom reaching the height, or the left margin the width, of the chosen page.
         {{"140", "10", "140", false, false}, letterW, letterH, ""},
@@ -73,6 +73,23 @@ TEST(PrintOptions, OkAppliesTheEntryOrRefusesMarginsWithoutRoom)
         }
     }
     EXPECT_TRUE(ApplyPrintOptions(current, {"10", "216", "10"}, letterW, letterH).refusal.contains("(279 mm)"));
+
+    // A margin that is no number in the user's locale: refused and named, nothing applied.
+    const LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+    const struct {
+        PrintOptionsEntry entry;
+        const char* refusal;
+    } unread[] = {
+        {{"abc", "", "0"}, "Top margin: \"abc\" cannot be read as a number."},
+        {{"10", "12.5", "0"}, "Left margin: \"12.5\" cannot be read as a number. Type it as 12,5."},
+        {{"10", "12,5", "1.5"}, "Bottom margin: \"1.5\" cannot be read as a number. Type it as 1,5."},
+    };
+    for (const auto& c : unread) {
+        const PrintOptionsResult r = ApplyPrintOptions(current, c.entry, letterW, letterH);
+        EXPECT_EQ(r.refusal, c.refusal);
+        EXPECT_EQ(settingsText(r.settings), settingsText(current));
+    }
+    EXPECT_EQ(settingsText(ApplyPrintOptions(current, {"10", "12,5", "9"}, letterW, letterH).settings), "567 680 510 0 1");
 }
 
 TEST(PrintOptions, StoredInSectionPrinterAndReadBack)

@@ -80,7 +80,8 @@ TEST_P(ReportQueryTest, EachConditionByTypeAndOperator)
         {1, condition(1, "From", "", ""), "A-1,B-1,C-1,E-1,Q-1,X-1,Z-1", "Product Name Between ' ' And 'Z'; "},
         {1, condition(1, "From", "Y", " "), "E-1,Z-1", "Product Name Between 'Y' And 'Z'; "},
         {1, condition(1, "All", "Bolt"), "A-1,B-1,C-1,E-1,Q-1,X-1,Z-1", ""},
-        // Numbers: the user's form or a plain point; anything else is 0.
+        // Numbers: the user's form; a blank box is 0 (other texts the window refuses before the run,
+        // UnreadableReportValue below; the condition would take them as 0).
         {5, condition(5, ">", "4"), "A-1,B-1", "On Hand > 4; "},
         {5, condition(5, "=", "abc"), "E-1,Q-1,X-1,Z-1", "On Hand = 0; "},
         {5, condition(5, "<>", ""), "A-1,B-1,C-1", "On Hand <> 0; "},
@@ -116,9 +117,41 @@ TEST_P(ReportQueryTest, DateBoxesInALocaleWithPointSeparators)
     EXPECT_EQ(filter, "Date Last Edit = 01/05/26; ");
     EXPECT_EQ(inventory(11, condition(11, "From", "31.12.25", "05.01.26"), &filter), "B-1,C-1");
     EXPECT_EQ(filter, "Date Last Edit Between 12/31/25 And 01/05/26; ");
-    // Numbers in the German form, or with a plain point.
+    // Numbers in the German form.
     EXPECT_EQ(inventory(6, condition(6, ">", "6,2"), &filter), "A-1,C-1,E-1");
-    EXPECT_EQ(inventory(6, condition(6, ">", "6.2"), &filter), "A-1,C-1,E-1");
+    EXPECT_EQ(filter, "Cost > 6,2; ");
+}
+
+TEST_P(ReportQueryTest, AValueBoxThatHoldsNoNumberOrDateOfTheLocaleIsToldBeforeTheRun)
+{
+    const ReportDefinition& r = report("Inventory Report");
+    const struct {
+        QLocale locale;
+        ReportRow cond;
+        const char* told; // empty: the run goes on
+    } cases[] = {
+        {QLocale(QLocale::German, QLocale::Germany), condition(6, ">", "6,2"), ""},
+        {QLocale(QLocale::German, QLocale::Germany), condition(6, ">", "6.2"),
+         "Cost: \"6.2\" cannot be read as a number. Type it as 6,2."},
+        {QLocale(QLocale::German, QLocale::Germany), condition(6, "From", "1.000", "1.5"),
+         "Cost: \"1.5\" cannot be read as a number. Type it as 1,5."},
+        {QLocale::c(), condition(5, "=", "9,90"), "On Hand: \"9,90\" cannot be read as a number. Type it as 9.90."},
+        {QLocale::c(), condition(5, "<", "abc"), "On Hand: \"abc\" cannot be read as a number."},
+        {QLocale::c(), condition(5, "<", " "), ""},
+        {QLocale::c(), condition(5, "All", "abc"), ""}, // a row that filters nothing reads no box
+        {QLocale::c(), condition(11, ">", "no date"), "Date Last Edit: \"no date\" cannot be read as a date"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString() + " " + c.cond.first.toStdString() + " " + c.cond.second.toStdString());
+        LocaleScope scope(c.locale);
+        ReportChoices choices = DefaultReportChoices(r);
+        choices.rows[6] = c.cond;
+        const QString told = UnreadableReportValue(r, choices);
+        if (*c.told)
+            EXPECT_TRUE(told.startsWith(QString::fromUtf8(c.told))) << told.toStdString();
+        else
+            EXPECT_EQ(told, "");
+    }
 }
 
 TEST_P(ReportQueryTest, ConditionsJoinAndAHiddenRowStillFilters)

@@ -424,6 +424,24 @@ QString NumberFormAdvice(const QString& text, const QLocale& locale)
     return QStringLiteral("type numbers as ") + plain.toString(1234.56, 'f', 2);
 }
 
+QString NumberFormSentence(const QString& text)
+{
+    QString advice = NumberFormAdvice(text);
+    if (advice.isEmpty())
+        return advice;
+    advice[0] = advice[0].toUpper();
+    return advice + QLatin1Char('.');
+}
+
+QString UnreadableNumberMessage(const QString& boxName, const QString& text)
+{
+    QString message = QStringLiteral("\"%1\" cannot be read as a number.").arg(text.trimmed());
+    if (!boxName.isEmpty())
+        message.prepend(boxName + QStringLiteral(": "));
+    const QString advice = NumberFormSentence(text);
+    return advice.isEmpty() ? message : message + QLatin1Char(' ') + advice;
+}
+
 QString SqlQuote(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())

@@ -70,6 +70,11 @@ std::optional<double> ParseNumber(const QString& text, const QLocale& locale);
 // under de_CH); empty for a text that holds letters ("12a"), which is no number in any form.
 QString NumberFormAdvice(const QString& text, const QLocale& locale);
 QString NumberFormAdvice(const QString& text);
+// The advice as a sentence of its own ("Type it as 9,90."); empty where there is none.
+QString NumberFormSentence(const QString& text);
+// A number box's refusal, told as a date box's is: `Sales Price: "9.90" cannot be read as a
+// number. Type it as 9,90.` (without the box's name when it is empty).
+QString UnreadableNumberMessage(const QString& boxName, const QString& text);
 
 // "" for Empty or Null; else the value's text with every apostrophe doubled. Only the
 // apostrophe is touched: the result is meant to stand between apostrophes in SQL.

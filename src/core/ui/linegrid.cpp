@@ -3,6 +3,7 @@
 #include "gridlayout.h"
 #include "wholetexts.h"
 #include "core/base/twips.h"
+#include "core/base/values.h"
 #include "core/data/recordset.h"
 
 #include <QApplication>
@@ -837,4 +838,15 @@ bool LineGrid::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QTableView::eventFilter(watched, event);
+}
+
+QString LineGrid::numberRefusal(int row, int column, const QString& text) const
+{
+    const QString field = columnCaption(column).trimmed();
+    const QString line = QString::number(row + 1);
+    if (text.trimmed().isEmpty())
+        return QStringLiteral("The %1 of line %2 must be a number.").arg(field, line);
+    const QString advice = NumberFormAdvice(text);
+    return QStringLiteral("The %1 of line %2 must be a number: \"%3\" was not taken%4.")
+        .arg(field, line, text.trimmed(), advice.isEmpty() ? QString() : QStringLiteral("; ") + advice);
 }

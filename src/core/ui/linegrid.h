@@ -174,6 +174,11 @@ public:
     // Runs the button of the current cell as a click does; false when it has none.
     bool clickCellButton();
 
+    // What a number cell that refused text tells: `The Price of line 2 must be a number: "9.90"
+    // was not taken; type it as 9,90.` (the form the user's locale takes named where the text
+    // looks like a number written another way).
+    QString numberRefusal(int row, int column, const QString& text) const;
+
 signals:
     void beforeColEdit(int row, int column, bool* cancel);
     void beforeColUpdate(int row, int column, const QString& text, bool* cancel);

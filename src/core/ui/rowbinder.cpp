@@ -1,6 +1,7 @@
 #include "rowbinder.h"
 
 #include "fixedchoices.h"
+#include "statusline.h"
 
 #include "core/base/apperror.h"
 #include "core/base/textfit.h"
@@ -246,6 +247,10 @@ void RowBinder::showText(QWidget* control, const QString& text)
 
 void RowBinder::show(Binding& b)
 {
+    // A text the box refused stays until the user types over it or another row is shown: the
+    // window's save refuses it, where a value shown over it would be saved unseen.
+    if (b.refused)
+        return;
     b.dirty = false;
     if (!hasRow()) {
         showText(b.control, QString());
@@ -260,9 +265,11 @@ void RowBinder::show(Binding& b)
 
 void RowBinder::load()
 {
+    untell();
     for (Binding& b : bindings_) {
         if (!b.control)
             continue;
+        b.refused = false;
         const int i = fieldIndex(b.field);
         if (auto* e = qobject_cast<QLineEdit*>(b.control.data())) {
             // The box's own limit counts UTF-16 units and would cut an emoji in half: it only
@@ -317,6 +324,32 @@ void RowBinder::setValue(const QString& field, const QVariant& value)
         throw AppError(3265, QString::fromLatin1(NoSuchItem));
     writeToRow(field, value);
     refresh(field);
+}
+
+void RowBinder::setStatusLine(StatusLine* status) { status_ = status; }
+
+void RowBinder::tell(const QString& message)
+{
+    if (!status_)
+        return;
+    if (told_.isEmpty() || status_->Stext() != told_)
+        statusWas_ = status_->Stext();
+    told_ = message;
+    status_->setStext(message);
+}
+
+void RowBinder::untell()
+{
+    // Only while the refusal still shows: a text the window put there since stays.
+    if (!told_.isEmpty() && status_ && status_->Stext() == told_)
+        status_->setStext(statusWas_);
+    told_.clear();
+}
+
+bool RowBinder::holdsRefusedText(const QWidget* control) const
+{
+    const Binding* b = bindingOf(control);
+    return b && b->refused;
 }
 
 bool RowBinder::isNumeric(const QString& field) const
@@ -404,7 +437,12 @@ void RowBinder::userEdited(QWidget* control)
             e->setCursorPosition(std::min<int>(at, int(e->text().size())));
         }
     }
+    // The row's value before the typing, for a text the box will refuse: what a part of it gave
+    // ("9" of "9.90") is no number the user meant.
+    if (!b->dirty)
+        b->before = value(field);
     b->dirty = true;
+    b->refused = false;
     QVariant v;
     if (valueFromText(*b, controlText(control), &v)) {
         writeToRow(field, v);
@@ -436,10 +474,18 @@ void RowBinder::leave(QWidget* control)
                 writeToRow(field, 0);
                 refreshOthers(field, control);
             } else if (const auto n = ParseNumber(text); !n) {
-                showText(control, QStringLiteral("0"));
-                writeToRow(field, 0);
-                refreshOthers(field, control);
+                // Refused: the text stays for the user to mend (the window's save refuses it), the
+                // row keeps what it held before, and the form the locale takes is told.
+                if (b->dirty) {
+                    // A Null before stays Null (a typed Null would be stored as 0).
+                    writeToRow(field, b->before.isNull() ? QVariant() : b->before);
+                    refreshOthers(field, control);
+                    b = bindingOf(control);
+                }
+                if (b)
+                    b->refused = true;
                 QApplication::beep();
+                tell(UnreadableNumberMessage(QString(), text));
                 emit numberRefused(field, control);
             } else if (b->dirty && !b->format.isEmpty()) {
                 showText(control, FormatNumber(*n, b->format));
@@ -454,6 +500,8 @@ void RowBinder::leave(QWidget* control)
         b = bindingOf(control); // the refresh may not have moved it, but stay safe
         if (b)
             b->dirty = false;
+        if (b && !b->refused)
+            untell();
     }
     emit left(field, control);
 }

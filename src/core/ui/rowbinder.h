@@ -7,17 +7,21 @@
 //   takes the column's defined size as its maximum length (a plain text edit is cut to it).
 // - Numeric fields (FieldType Integer or Double) show in the display format given at bind()
 //   ("###,##0.00", see FormatNumber), else as plain numbers; typed texts are read back with
-//   ParseNumber (the user's locale, its grouping). A blank text stores Null; a text that is no
+//   ParseNumber (a form the user's locale writes). A blank text stores Null; a text that is no
 //   number leaves the row's value as it was. Dates show as VariantText and read back with
 //   ParseDateText.
 // - Check boxes store True or False; combos store their text (editable ones what is typed). A
 //   drop-down list shows the entry that stands for the field's text (FixedChoiceIndex), none
 //   when no entry does.
 // - Leaving a text box tidies it (setTidyOnLeave, on by default): a numeric box that is blank
-//   becomes "0", one that is no number becomes "0" with a beep (numberRefused); another box
-//   that is blank after trimming becomes empty; a number edited in a box with a format is
-//   shown in that format again. left() follows every focus loss of a bound control, combos
-//   included, so a window can add its own rules.
+//   becomes "0"; one that is no number in the user's locale ("9.90" under de_DE, "12a") is
+//   refused with a beep (numberRefused): the row keeps the value it had before the typing,
+//   the text stays in the box until typed over or another row is loaded (values written from
+//   code meanwhile go to the row only), so that the window's save refuses it, and the status
+//   line (setStatusLine) tells it with the form the locale takes. Another box that is blank
+//   after trimming becomes empty; a number edited in a box with a format is shown in that
+//   format again. left() follows every focus loss of a bound control, combos included, so a
+//   window can add its own rules.
 //
 // Code that changes the row goes through setValue(), which shows the value and reports no
 // edit. Several controls may show one field; an edit of one refreshes the others.
@@ -38,6 +42,7 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
+class StatusLine;
 
 class RowBinder : public QObject {
     Q_OBJECT
@@ -89,6 +94,11 @@ public:
     // signal reaches its handlers in the order they were connected, perhaps before the binder.
     void onEdited(QWidget* control, QObject* context, std::function<void()> reaction);
 
+    // Where a refused number is told; none: the beep alone (the window's save tells).
+    void setStatusLine(StatusLine* status);
+    // Whether a box holds a text it refused on leaving (until typed over or loaded again).
+    bool holdsRefusedText(const QWidget* control) const;
+
     void setTidyOnLeave(bool on) { tidyOnLeave_ = on; }
     bool tidyOnLeave() const { return tidyOnLeave_; }
     // Runs the leaving rules on a bound control as its focus loss does.
@@ -98,7 +108,7 @@ signals:
     // The user changed a bound control (typed, ticked, chose); the row holds the new value
     // when the text could be read.
     void edited(const QString& field, QWidget* control);
-    // Leaving turned a numeric box's text that was no number into "0" (and beeped).
+    // Leaving refused a numeric box's text that was no number (and beeped).
     void numberRefused(const QString& field, QWidget* control);
     // A bound control lost the focus; the tidy has run.
     void left(const QString& field, QWidget* control);
@@ -113,6 +123,8 @@ private:
         QString format;
         bool dirty = false; // typed into since last shown
         int maxCharacters = 0;
+        QVariant before;       // the row's value when the typing began
+        bool refused = false;  // holds a text refused on leaving
     };
 
     Binding* bindingOf(const QWidget* control);
@@ -128,11 +140,16 @@ private:
     bool valueFromText(const Binding& b, const QString& text, QVariant* out) const;
     void writeToRow(const QString& field, const QVariant& v);
     void refreshOthers(const QString& field, const QWidget* except);
+    void tell(const QString& message);
+    void untell();
 
     Recordset* rs_ = nullptr;
     QList<Binding> bindings_;
     bool showing_ = false;
     bool tidyOnLeave_ = true;
+    QPointer<StatusLine> status_;
+    QString told_;      // the refusal the status line shows
+    QString statusWas_; // what it showed before
 };
 
 // Gives a control the background colour while it has the focus, white when it loses it (a

@@ -1,7 +1,11 @@
 #include "frmproperties.h"
 
+#include "core/base/values.h"
 #include "core/ui/commondlg.h"
+#include "core/ui/statusline.h"
+#include "fixedprint/printoptionsform.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -72,6 +76,21 @@ frmProperties::frmProperties(QWidget* parent) : PrintOptionsDialog(PrintOptionFa
     taxRate_[0] = addBox(QStringLiteral("TaxRate_1"), frame3, 1620, 1215, 840, 285);
     addField(24, frame3, 210, 1512, 1245, 285);
     taxRate_[1] = addBox(QStringLiteral("TaxRate_2"), frame3, 1620, 1512, 840, 285);
+    // A rate left that is no number in the user's locale is told at once (OK refuses it).
+    for (int i = 0; i < 2; ++i)
+        connect(taxRate_[size_t(i)], &QLineEdit::editingFinished, this, [this, i] {
+            const QString text = taxRate_[size_t(i)]->text();
+            if (TrimBlanks(text).isEmpty() || ParseTaxRateText(text)) {
+                if (!rateTold_.isEmpty() && statusLine()->Stext() == rateTold_)
+                    statusLine()->setStext(QString());
+                rateTold_.clear();
+                return;
+            }
+            QApplication::beep();
+            rateTold_ =
+                UnreadableNumberMessage(i == 0 ? QStringLiteral("First tax rate") : QStringLiteral("Second tax rate"), text);
+            statusLine()->setStext(rateTold_);
+        });
     calcTax_[1] = addSwitch(QStringLiteral("CalcTax_2"), frame3, QStringLiteral("Calc Tax2"), 270, 1800, 1290, 285);
     taxShipping_[1] =
         addSwitch(QStringLiteral("TaxShipping_2"), frame3, QStringLiteral("Tax2 Shipping"), 270, 2040, 1605, 285);
@@ -145,4 +164,4 @@ void frmProperties::storeExtra(PrintOptionsForm& form) const
     }
 }
 
-QWidget* frmProperties::firstRateBox() const { return taxRate_[0]; }
+QWidget* frmProperties::rateBox(int i) const { return taxRate_[size_t(i)]; }

@@ -26,11 +26,12 @@ protected:
     QList<QWidget*> extraMembers(int k) const override;
     void loadExtra(const PrintOptionsForm& form) override;
     void storeExtra(PrintOptionsForm& form) const override;
-    QWidget* firstRateBox() const override;
+    QWidget* rateBox(int i) const override;
     void saved(const PrintOptionsSaveResult& result) override { pbTaxRate = float(result.firstRate); }
 
 private:
     std::array<QLineEdit*, 2> taxRate_{};
+    QString rateTold_; // the refused rate the status line tells
     std::array<QCheckBox*, 2> calcTax_{};
     std::array<QCheckBox*, 2> taxShipping_{};
     CommonDlg* dlgCommonDialog_ = nullptr;

@@ -9,6 +9,7 @@
 #include "core/base/programfolder.h"
 #include "core/base/roundhalfeven.h"
 #include "core/base/twips.h"
+#include "core/base/values.h"
 #include "core/ui/commondlg.h"
 #include "core/ui/formtools.h"
 #include "core/ui/openers.h"
@@ -385,10 +386,17 @@ void PrintOptionsDialog::cmdOk_Click()
         wait.restore();
         switch (result.outcome) {
         case PrintOptionsSaveResult::BadFirstRate:
-            MsgBox(QStringLiteral("The first tax rate \"%1\" is not a number.").arg(form().taxRate[0]));
-            if (QWidget* box = firstRateBox())
+        case PrintOptionsSaveResult::BadSecondRate: {
+            const int i = result.outcome == PrintOptionsSaveResult::BadFirstRate ? 0 : 1;
+            const QString typed = form().taxRate[size_t(i)];
+            const QString advice = NumberFormSentence(typed);
+            MsgBox(QStringLiteral("The %1 tax rate \"%2\" is not a number.")
+                       .arg(i == 0 ? QStringLiteral("first") : QStringLiteral("second"), typed)
+                   + (advice.isEmpty() ? QString() : QLatin1Char('\n') + advice));
+            if (QWidget* box = rateBox(i))
                 box->setFocus();
             return;
+        }
         case PrintOptionsSaveResult::WriteFailed:
             MsgBox(QStringLiteral("The print options could not be saved in %1; nothing was changed.")
                        .arg(QDir::toNativeSeparators(PrintOptionSection(pbRegim).path())));

@@ -82,8 +82,13 @@ protected:
     virtual void storeExtra(PrintOptionsForm& form) const { Q_UNUSED(form); }
     // After OK has written the section.
     virtual void saved(const PrintOptionsSaveResult& result) { Q_UNUSED(result); }
-    // What a refused first tax rate focuses.
-    virtual QWidget* firstRateBox() const { return nullptr; }
+    StatusLine* statusLine() const { return status_; }
+    // What a refused tax rate (0 the first, 1 the second) focuses.
+    virtual QWidget* rateBox(int i) const
+    {
+        Q_UNUSED(i);
+        return nullptr;
+    }
 
     // Builders, in twips; parent a frame or the dialog.
     QGroupBox* addFrame(const QString& name, int left, int top, int width, int height);

@@ -178,6 +178,7 @@ void Company::buildControls()
 
     statusLine1_ = new StatusLine(this);
     statusLine1_->setObjectName(QStringLiteral("StatusLine1"));
+    binder_->setStatusLine(statusLine1_);
     statusLine1_->setFixedHeight(px(300));
     outer->addWidget(statusLine1_);
 

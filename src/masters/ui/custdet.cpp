@@ -299,6 +299,7 @@ void CustDet::buildControls()
     statusBar1_->setObjectName(QStringLiteral("StatusBar1"));
     statusBar1_->setFixedHeight(px(StatusHeight));
     outer->addWidget(statusBar1_);
+    binder_->setStatusLine(statusBar1_);
 
     // Bindings: the name box is bound at load, when the kind's name column is known.
     for (const BoxDef& d : Boxes)

@@ -352,7 +352,7 @@ void LookupEditor::OKButton_Click()
             for (const auto& [caption, box] : termBoxes_)
                 numbers.append({caption, binder_->fieldOf(box), box->text()});
             if (const int bad = FirstNotNumeric(numbers); bad >= 0) {
-                MsgBox(NotNumericMessage(numbers[bad].caption), Vb::OKOnly, def_.caption);
+                MsgBox(NotNumericMessage(numbers[bad].caption, numbers[bad].text), Vb::OKOnly, def_.caption);
                 termBoxes_[bad].second->setFocus();
                 return;
             }

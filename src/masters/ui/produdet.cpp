@@ -328,6 +328,7 @@ void ProduDet::buildControls()
 
     statusBar1_ = new StatusLine(this);
     statusBar1_->setObjectName("StatusBar1");
+    binder_->setStatusLine(statusBar1_);
 
     // Bindings; the formats and maximum lengths come with load().
     binder_->bind(txtProductName, "ProductName");
@@ -400,14 +401,20 @@ void ProduDet::buildControls()
         DataGrid1->lineModel()->setValue(row, ComponentField::Quantity, 1.0);
         DataGrid1->lineModel()->setValue(row, ComponentField::ProductGroup, qlonglong(pbInvKey));
     });
-    // A quantity must be a number; the cell keeps its value otherwise.
-    connect(DataGrid1, &LineGrid::beforeColUpdate, this, [](int, int column, const QString& text, bool* cancel) {
+    // A quantity must be a number; the cell keeps its value otherwise, and the status line
+    // tells what was not taken.
+    connect(DataGrid1, &LineGrid::beforeColUpdate, this, [this](int row, int column, const QString& text, bool* cancel) {
         if (column == ComponentField::Quantity && !ParseNumber(text)) {
             QApplication::beep();
             *cancel = true;
+            componentTold_ = DataGrid1->numberRefusal(row, column, text);
+            statusBar1_->setStext(componentTold_);
         }
     });
     connect(DataGrid1, &LineGrid::afterColEdit, this, [this](int row, int column) {
+        if (!componentTold_.isEmpty() && statusBar1_->Stext() == componentTold_)
+            statusBar1_->setStext(QString());
+        componentTold_.clear();
         // A typed name is the item of that name: the save looks it up (and offers to add it).
         if (column == ComponentField::FullName) {
             DataGrid1->lineModel()->setValue(row, ComponentField::Component, 0);
@@ -782,15 +789,23 @@ void ProduDet::cmdOK_Click()
         in.parentKey = ToLong(binder_->value("Parent"));
         in.barCode = binder_->controls("ProductCode").isEmpty() ? QString()
                                                                  : RowBinder::controlText(binder_->controls("ProductCode").first());
+        // A tax item or discount shows its sales price as its rate; the other types in the price
+        // frame.
+        const bool rate = !FrameTax->isHidden();
+        const auto numberBox = [this, rate](const QString& field) -> QWidget* {
+            if (field == QLatin1String("SalesPrice"))
+                return rate ? txtRate : findChild<QWidget*>(QStringLiteral("txtSalesPrice"));
+            return boxOf(field);
+        };
         for (const NumberBox& b : NumberBoxes) {
             const QString field = QString::fromLatin1(b.field);
-            in.numbers.append({QString::fromLatin1(b.caption), field, RowBinder::controlText(boxOf(field)),
-                               binder_->isNumeric(field)});
+            const QString caption = numberBox(field) == txtRate ? lblRate->text() : QString::fromLatin1(b.caption);
+            in.numbers.append({caption, field, RowBinder::controlText(numberBox(field)), binder_->isNumeric(field)});
         }
         const ItemSaveCheck check = CheckItemSave(*db, in);
         if (!check.ok()) {
             MsgBox(check.message, Vb::OKOnly, check.title);
-            if (QWidget* box = boxOf(check.focusField))
+            if (QWidget* box = numberBox(check.focusField))
                 box->setFocus();
             return;
         }

@@ -200,6 +200,7 @@ private:
     QLabel* Picture1 = nullptr;
     QPushButton* cmdOK = nullptr;
     StatusLine* statusBar1_ = nullptr;
+    QString componentTold_; // a component's quantity refused, as the status line tells it
     QList<QWidget*> lowerPart_; // the picture, its buttons, the comments
     QHash<QString, QWidget*> boxes_; // bound boxes by field, for the focus after a message
 };

@@ -697,7 +697,7 @@ void ReportListDin::cmdOk_Click()
     QString unreadable;
     try {
         if (report_)
-            unreadable = UnreadableReportDate(*report_, choices);
+            unreadable = UnreadableReportValue(*report_, choices);
     } catch (const AppError&) {
         // A row beyond the catalogue: the run below reports it.
     }

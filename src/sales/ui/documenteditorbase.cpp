@@ -152,6 +152,7 @@ DocumentEditorBase::DocumentEditorBase(QWidget* parent) : QDialog(parent)
     connect(cmdSettingPro_, &QPushButton::clicked, this, [this] { cmdSettingPro_Click(); });
 
     binder_ = new RowBinder(this);
+    binder_->setStatusLine(status_);
     // A cell typed into is a change at once, as a box is: a button's key pressed before the
     // cell is left finds Save enabled (and its focus stores the cell first).
     connect(grid_, &LineGrid::cellTyped, this, [this] {

@@ -146,14 +146,11 @@ bool LineCommands::telling() const { return !told_.isEmpty() && h_.status && h_.
 
 void LineCommands::refusedText(int row, int column, const QString& text)
 {
-    const QString field = grid_->columnCaption(column).trimmed();
-    const QString line = QString::number(row + 1);
     if (column == c_.taxable)
-        tell(QStringLiteral("The %1 of line %2 is Y or N: \"%3\" was not taken.").arg(field, line, text));
-    else if (text.trimmed().isEmpty())
-        tell(QStringLiteral("The %1 of line %2 must be a number.").arg(field, line));
+        tell(QStringLiteral("The %1 of line %2 is Y or N: \"%3\" was not taken.")
+                 .arg(grid_->columnCaption(column).trimmed(), QString::number(row + 1), text));
     else
-        tell(QStringLiteral("The %1 of line %2 must be a number: \"%3\" was not taken.").arg(field, line, text.trimmed()));
+        tell(grid_->numberRefusal(row, column, text));
 }
 
 void LineCommands::refusedEdit(int row, int column)

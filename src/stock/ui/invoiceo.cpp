@@ -984,8 +984,14 @@ void InvoiceO::cmdSave_Click()
         }
         std::sort(in.boxes.begin(), in.boxes.end(),
                   [](const SaveNumericBox& a, const SaveNumericBox& b) { return a.index < b.index; });
+        in.assemblyNumbers = {{WorkOrderBox::Quantity, assemblyCaption(WorkOrderBox::Quantity),
+                               assemblyBox("txtQuantity")->text(), true},
+                              {WorkOrderBox::Price, assemblyCaption(WorkOrderBox::Price), assemblyBox("txtPrice")->text(),
+                               true}};
         if (const auto refusal = save.check(in)) {
             showSaveRefusal(*refusal, refusal->box == WorkOrderBox::Assembly ? assemblyBox("txtProductNomer")
+                                      : refusal->box == WorkOrderBox::Quantity ? assemblyBox("txtQuantity")
+                                      : refusal->box == WorkOrderBox::Price    ? assemblyBox("txtPrice")
                                       : refusal->box == WorkOrderBox::Source ? static_cast<QWidget*>(cmbWarehouse_)
                                       : refusal->box == WorkOrderBox::Destination ? static_cast<QWidget*>(cmbWarehouseD_)
                                                                                   : boxes_.value(refusal->box));

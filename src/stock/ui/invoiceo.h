@@ -91,6 +91,11 @@ public:
     void txtProductNomer_LostFocus(); // the assembly by the code typed
     void txtQuantity_GotFocus();
     void txtQuantity_LostFocus();     // the lines rescaled to the new build quantity
+    // The caption of the build quantity or price box (WorkOrderBox::Quantity, Price).
+    QString assemblyCaption(int box) const;
+    // A build quantity or price box left holding no number: beeped and told on the status line
+    // (the text stays; the save refuses it). True when it was refused.
+    bool assemblyNumberRefused(int box);
     void cmbWarehouseD_Click();       // the destination chosen
     void cmbWarehouseD_LostFocus();   // the destination typed
 

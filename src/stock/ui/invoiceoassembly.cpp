@@ -16,6 +16,7 @@
 #include "core/ui/linegrid.h"
 #include "core/ui/questions.h"
 #include "core/ui/rowbinder.h"
+#include "core/ui/statusline.h"
 #include "core/userrights.h"
 #include "database/ui/commandsteps.h"
 #include "lists/ui/customerlistn.h"
@@ -26,10 +27,13 @@
 #include "stock/transferpaste.h"
 #include "stock/workorderlayout.h"
 #include "stock/workorderpicks.h"
+#include "stock/workordersave.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -60,7 +64,8 @@ void InvoiceO::connectAssemblyControls()
     for (const char* name : {"txtProductNomer", "txtProductName", "txtQuantity", "txtPrice", "txtSerial"})
         ColourWhileFocused(assemblyBox(name), QColor(192, 255, 255));
     for (QObject* watched : std::initializer_list<QObject*>{assemblyBox("txtProductNomer"), assemblyBox("txtProductName"),
-                                                            assemblyBox("txtQuantity"), cmbWarehouseD_})
+                                                            assemblyBox("txtQuantity"), assemblyBox("txtPrice"),
+                                                            cmbWarehouseD_})
         watched->installEventFilter(events);
 
     const auto markChanged = [this] {
@@ -96,6 +101,8 @@ bool InvoiceO::assemblyEvent(QObject* watched, QEvent* event)
         return false;
     if (watched == assemblyBox("txtQuantity"))
         type == QEvent::FocusIn ? txtQuantity_GotFocus() : txtQuantity_LostFocus();
+    else if (watched == assemblyBox("txtPrice") && type == QEvent::FocusOut)
+        assemblyNumberRefused(WorkOrderBox::Price);
     else if (watched == assemblyBox("txtProductNomer") && type == QEvent::FocusOut)
         txtProductNomer_LostFocus();
     else if (watched == cmbWarehouseD_ && type == QEvent::FocusOut)
@@ -247,10 +254,34 @@ int InvoiceO::LoadAssemblyComposition(long assemblyKey, double buildQuantity)
     return count;
 }
 
-void InvoiceO::txtQuantity_GotFocus() { oldQuantity_ = assemblyBox("txtQuantity")->text(); }
+void InvoiceO::txtQuantity_GotFocus()
+{
+    // The quantity last taken stays the one the lines are scaled from while a refused text waits.
+    if (ParseNumber(assemblyBox("txtQuantity")->text()) || TrimBlanks(assemblyBox("txtQuantity")->text()).isEmpty())
+        oldQuantity_ = assemblyBox("txtQuantity")->text();
+}
+
+QString InvoiceO::assemblyCaption(int box) const
+{
+    const QLabel* label = lblLabels(box == WorkOrderBox::Quantity ? 54 : 7);
+    return label ? label->text().trimmed() : QString();
+}
+
+bool InvoiceO::assemblyNumberRefused(int box)
+{
+    const QString text = assemblyBox(box == WorkOrderBox::Quantity ? "txtQuantity" : "txtPrice")->text();
+    if (TrimBlanks(text).isEmpty() || ParseNumber(text))
+        return false;
+    QApplication::beep();
+    statusLine()->setStext(UnreadableNumberMessage(assemblyCaption(box), text));
+    return true;
+}
 
 void InvoiceO::txtQuantity_LostFocus()
 {
+    // A quantity that is no number rescales nothing: the lines stay for the quantity last taken.
+    if (assemblyNumberRefused(WorkOrderBox::Quantity))
+        return;
     const double before = numberOf(oldQuantity_);
     const double after = numberOf(assemblyBox("txtQuantity")->text());
     oldQuantity_ = assemblyBox("txtQuantity")->text();

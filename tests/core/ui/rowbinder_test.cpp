@@ -4,7 +4,9 @@
 #include "core/ui/rowbinder.h"
 #include "core/base/apperror.h"
 
+#include "core/base/values.h"
 #include "core/lookupfixture.h"
+#include "core/ui/statusline.h"
 #include "support/localescope.h"
 
 #include <QApplication>
@@ -148,8 +150,8 @@ TEST_P(RowBinderTest, LeavingABoxTidiesItByTheFieldsKind)
     const Case cases[] = {
         {&cost, "", "0", 0.0, false},
         {&cost, "  ", "0", 0.0, false},
-        {&cost, "12a", "0", 0.0, true},
-        {&minimum, "x", "0", 0.0, true},
+        {&cost, "12a", "12a", 0.0, true}, // refused: the text stays, the row keeps its value ("12" was typed)
+        {&minimum, "x", "x", QVariant(), true}, // (Null)
         {&price, "1234.5", "1,234.50", 1234.5, false}, // shown in its format again
         {&price, "-3", "-3.00", -3.0, false},
         {&name, "   ", "", "", false},
@@ -163,7 +165,9 @@ TEST_P(RowBinderTest, LeavingABoxTidiesItByTheFieldsKind)
         binder.leave(c.box);
         EXPECT_EQ(c.box->text(), c.shown) << c.typed.toStdString();
         const QVariant v = rs.value(field);
-        if (c.row.typeId() == QMetaType::Double)
+        if (!c.row.isValid())
+            EXPECT_TRUE(v.isNull()) << c.typed.toStdString();
+        else if (c.row.typeId() == QMetaType::Double)
             EXPECT_DOUBLE_EQ(v.toDouble(), c.row.toDouble()) << c.typed.toStdString();
         else
             EXPECT_EQ(v.toString(), c.row.toString()) << c.typed.toStdString();
@@ -184,6 +188,49 @@ TEST_P(RowBinderTest, LeavingABoxTidiesItByTheFieldsKind)
     EXPECT_EQ(cost.text(), "");
 }
 
+TEST_P(RowBinderTest, ANumberInAFormTheLocaleDoesNotWriteIsRefusedToldAndKeptUntilTypedOver)
+{
+    LocaleScope german{QLocale(QLocale::German, QLocale::Germany)};
+    StatusLine status;
+    status.setStext("Ready");
+    binder.setStatusLine(&status);
+    binder.load();
+    ASSERT_EQ(price.text(), "1.234,50");
+
+    // Typed with the point: "9" was a number as it was typed, "9.90" is none here.
+    QSignalSpy refused(&binder, &RowBinder::numberRefused);
+    type(price, "9.90");
+    binder.leave(&price);
+    EXPECT_EQ(refused.count(), 1);
+    EXPECT_EQ(price.text(), "9.90");
+    EXPECT_DOUBLE_EQ(rs.value("SalesPrice").toDouble(), 1234.5) << "the value before the typing";
+    EXPECT_EQ(rate.text(), "1234,5") << "the field's other box shows what is stored";
+    EXPECT_EQ(status.Stext(), "\"9.90\" cannot be read as a number. Type it as 9,90.");
+    EXPECT_TRUE(binder.holdsRefusedText(&price));
+
+    // A value from code goes to the row; the refused text stays for the user to mend.
+    binder.setValue("SalesPrice", 5.0);
+    EXPECT_EQ(price.text(), "9.90");
+    EXPECT_EQ(rate.text(), "5");
+
+    // Typed over in the locale's form: taken, shown in its format, the status line given back.
+    type(price, "9,90");
+    binder.leave(&price);
+    EXPECT_DOUBLE_EQ(rs.value("SalesPrice").toDouble(), 9.9);
+    EXPECT_EQ(price.text(), "9,90");
+    EXPECT_EQ(status.Stext(), "Ready");
+    EXPECT_EQ(ParseNumber(price.text()), rs.value("SalesPrice").toDouble()) << "what it shows reads back";
+
+    // A row loaded again shows its values, whatever a box held.
+    type(cost, "1.5");
+    binder.leave(&cost);
+    EXPECT_TRUE(binder.holdsRefusedText(&cost));
+    binder.load();
+    EXPECT_FALSE(binder.holdsRefusedText(&cost));
+    EXPECT_EQ(ParseNumber(cost.text()), rs.value("YourCost").toDouble());
+    EXPECT_EQ(status.Stext(), "Ready");
+}
+
 TEST_P(RowBinderTest, TheFocusLeavingABoxRunsTheRulesOnce)
 {
     window.show();
@@ -193,7 +240,7 @@ TEST_P(RowBinderTest, TheFocusLeavingABoxRunsTheRulesOnce)
     QSignalSpy left(&binder, &RowBinder::left);
     type(cost, "abc");
     method.setFocus();
-    EXPECT_EQ(cost.text(), "0");
+    EXPECT_EQ(cost.text(), "abc") << "refused, kept to be mended";
     ASSERT_EQ(left.count(), 1);
     EXPECT_EQ(left.at(0).at(0).toString(), "YourCost");
 

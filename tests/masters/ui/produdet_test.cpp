@@ -199,7 +199,7 @@ TEST_P(ItemEditorTest, AnItemCannotSitUnderItselfOrUnderItsOwnSubItems)
     EXPECT_EQ(rows("select Parent, Sublevel from Product where ProductKey=1"), QStringList{"0|0"});
 }
 
-TEST_P(ItemEditorTest, ANumberBoxTurnsBadTextIntoZeroAndTheSaveRefusesIt)
+TEST_P(ItemEditorTest, ANumberBoxKeepsTheTextItRefusedAndTheSaveRefusesIt)
 {
     ProduDet& w = open(-1);
     w.show();
@@ -208,8 +208,15 @@ TEST_P(ItemEditorTest, ANumberBoxTurnsBadTextIntoZeroAndTheSaveRefusesIt)
     type("txtProductName", "Nut");
     QSignalSpy beeps(w.Binder(), &RowBinder::numberRefused);
     type("txtWeight", "abc");
-    EXPECT_EQ(box("txtWeight")->text(), "0");
+    EXPECT_EQ(box("txtWeight")->text(), "abc");
     EXPECT_EQ(beeps.count(), 1);
+    EXPECT_EQ(w.StatusBar1()->Stext(), "\"abc\" cannot be read as a number.");
+    w.cmdOK_Click();
+    ASSERT_EQ(TestPresenter().shown.size(), 1);
+    EXPECT_EQ(TestPresenter().shown[0].prompt, "The Weight  must be numeric");
+    EXPECT_EQ(QApplication::focusWidget(), box("txtWeight"));
+    TestPresenter().clear();
+    type("txtWeight", "0");
 
     type("txtMinQuantity", "5x", false); // OK pressed without leaving the box
     w.cmdOK_Click();

@@ -406,8 +406,7 @@ TEST_P(PreviewWindow, PrintOptionsOkStoresTheMarginsAndRendersAgain)
         const char* pages;
     } cases[] = {
         {"12", "680 680 680 False 1", "1 / 2"},  {"0", "113 680 680 False 1", "1 / 2"},
-        {"1", "113 680 680 False 1", "1 / 2"},   {"abc", "113 680 680 False 1", "1 / 2"},
-        {"20", "1134 680 680 False 1", "1 / 3"},
+        {"1", "113 680 680 False 1", "1 / 2"},   {"20", "1134 680 680 False 1", "1 / 3"},
     };
     for (const auto& c : cases) {
         w->cmdNavigate[3]->click();
@@ -423,6 +422,15 @@ TEST_P(PreviewWindow, PrintOptionsOkStoresTheMarginsAndRendersAgain)
         EXPECT_EQ(w->context().TopMargin, ReadPreviewPrinterSettings(MainIniPath()).TopMargin);
     }
     EXPECT_TRUE(TestPresenter().shown.isEmpty());
+
+    // A margin that is no number: told, nothing stored, the frame stays for a correction.
+    setOptions(*w, "abc", nullptr, nullptr, false, false);
+    ASSERT_EQ(TestPresenter().shown.size(), 1);
+    EXPECT_EQ(TestPresenter().shown[0].prompt, "Top margin: \"abc\" cannot be read as a number.");
+    EXPECT_EQ(printerSection(), "1134 680 680 False 1");
+    EXPECT_FALSE(w->optionsFrame->isHidden());
+    w->optionsFrame->CancelButton->click();
+    TestPresenter().clear();
 
     // Margins that leave no room: a message, nothing stored, the frame stays for a correction.
     setOptions(*w, "140", nullptr, "140", false, false);

@@ -79,16 +79,18 @@ protected:
     LocaleScope english{QLocale(QLocale::English, QLocale::UnitedStates)};
 };
 
-// Numeric boxes: "12a" is 0 (beeped), "1,250.00" stays; a blank text box holds "", not Null; a
-// blank sales-order box sets OrdKey -1; the number box is trimmed.
+// Numeric boxes: "12a" is refused (kept to be mended, told, stored as nothing), "1,250.00"
+// stays; a blank text box holds "", not Null; a blank sales-order box sets OrdKey -1; the number
+// box is trimmed.
 TEST_P(InvoiceHeaderTest, LeavingABox)
 {
     auto w = load("Invoice");
     w->show();
     QApplication::setActiveWindow(w.get());
     typeAndLeave(w.get(), box(w.get(), 14), "12a");
-    EXPECT_TRUE(box(w.get(), 14)->text() == "0" || box(w.get(), 14)->text() == "0.00") << box(w.get(), 14)->text().toStdString();
+    EXPECT_EQ(box(w.get(), 14)->text(), "12a");
     EXPECT_DOUBLE_EQ(w->headerValue("Shipping").toDouble(), 0);
+    EXPECT_EQ(w->statusLine()->Stext(), "\"12a\" cannot be read as a number.");
     typeAndLeave(w.get(), box(w.get(), 14), "1,250.00");
     EXPECT_DOUBLE_EQ(w->headerValue("Shipping").toDouble(), 1250);
     EXPECT_TRUE(w->isDirty());

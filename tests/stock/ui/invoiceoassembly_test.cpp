@@ -6,6 +6,7 @@
 #include "core/data/linerecordsetmodel.h"
 #include "core/ui/dlgyesno.h"
 #include "core/ui/openers.h"
+#include "core/ui/statusline.h"
 #include "lists/ui/customerlistn.h"
 #include "lists/ui/invoicelist.h"
 #include "masters/itemstock.h"
@@ -286,7 +287,8 @@ TEST_P(InvoiceOAssemblyTest, AssemblyTyped)
 }
 
 // The build quantity rescales every line by new/old exactly; from 0, or to the same figure,
-// nothing changes; a text that is no number makes every quantity 0.
+// nothing changes; a text that is no number rescales nothing and is told, the next number
+// rescales from the quantity last taken.
 TEST_P(InvoiceOAssemblyTest, BuildQuantityRescalesTheLines)
 {
     open();
@@ -297,14 +299,16 @@ TEST_P(InvoiceOAssemblyTest, BuildQuantityRescalesTheLines)
     };
     const QList<Step> steps{
         {"2", "Widget,4|Gadget,2"}, {"3", "Widget,6|Gadget,3"},  {"1", "Widget,2|Gadget,1"},
-        {"3", "Widget,6|Gadget,3"}, {"3", "Widget,6|Gadget,3"},  {"abc", "Widget,0|Gadget,0"},
-        {"5", "Widget,0|Gadget,0"},
+        {"3", "Widget,6|Gadget,3"}, {"3", "Widget,6|Gadget,3"},  {"abc", "Widget,6|Gadget,3"},
+        {"5", "Widget,10|Gadget,5"},
     };
     for (const Step& s : steps) {
         typeQuantity(s.typed);
         EXPECT_EQ(lines(), s.lines) << s.typed;
+        if (QLatin1String(s.typed) == QLatin1String("abc"))
+            EXPECT_EQ(window->statusLine()->Stext(), "Quantity: \"abc\" cannot be read as a number.");
     }
-    EXPECT_EQ(Lines(window->rsD(), {"Extention"}), "0|0");
+    EXPECT_EQ(Lines(window->rsD(), {"Extention"}), "42.5|60");
 }
 
 // The save offers the composition when the item lines differ from it (per build), not when they

@@ -90,8 +90,11 @@ TEST_P(InvoiceOCommandsTest, HeaderBoxes)
     } cases[] = {
         {9, "Ref 2", "Ref 2", "0.00", "000005wo"},
         {15, "10", "10", "0.80", "000005wo"},
-        {14, "abc", "0", "0.80", "000005wo"},
-        {15, "12a", "0", "0.00", "000005wo"},
+        // Refused: kept to be mended (the save refuses them); the tax reads no rate from "12a".
+        {14, "abc", "abc", "0.80", "000005wo"},
+        {15, "12a", "12a", "0.00", "000005wo"},
+        {14, "0", "0.00", "0.00", "000005wo"},
+        {15, "0", "0", "0.00", "000005wo"},
         {1, " 77wo ", "77wo", "0.00", "77wo"},
     };
     for (const Case& c : cases) {

@@ -186,9 +186,10 @@ TEST_P(ReceiverSaveTest, HeaderReactions)
     EXPECT_FALSE(window->findChild<QPushButton*>("cmdVendor")->isEnabled()) << "30 paid";
     EXPECT_FALSE(window->txtVendorNomer()->isEnabled());
     TypeInto(window->txtFields(14), "abc");
-    EXPECT_EQ(boxText(*window, 14), "0");
+    EXPECT_EQ(boxText(*window, 14), "abc") << "refused, kept to be mended";
     EXPECT_TRUE(saveEnabled());
     EXPECT_EQ(boxText(*window, 17), "100.00");
+    TypeInto(window->txtFields(14), "0");
 
     window->SetSaveEnabled(false);
     record(OpenerKind::PaymentTerms);
