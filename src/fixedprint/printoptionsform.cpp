@@ -1,5 +1,6 @@
 #include "printoptionsform.h"
 
+#include "core/base/filenumber.h"
 #include "core/base/values.h"
 
 namespace {
@@ -7,7 +8,7 @@ namespace {
 // A stored rate as the box shows it: a number in the locale's form, without group signs.
 QString shownRate(const QString& stored, const QLocale& locale)
 {
-    const std::optional<double> n = ReadSettingNumber(stored);
+    const std::optional<double> n = FileNumber(stored);
     if (!n)
         return stored;
     QLocale plain(locale);
