@@ -1014,7 +1014,7 @@ Setting SettingOf(quint32 seed)
 {
     static const Setting settings[] = {{8, QLocale(QLocale::English, QLocale::UnitedStates), "8 pt, en_US"},
                                        {14, QLocale(QLocale::German, QLocale::Germany), "14 pt, de_DE"},
-                                       {14, QLocale(QLocale::English, QLocale::UnitedStates), "14 pt, en_US"},
+                                       {14, QLocale::c(), "14 pt, C.UTF-8"},
                                        {8, QLocale(QLocale::German, QLocale::Germany), "8 pt, de_DE"}};
     return settings[seed % std::size(settings)];
 }
