@@ -379,6 +379,8 @@ public:
     // that followed the last line deleted, or of the new line.
     void deleteLines(Met* met)
     {
+        // The command gives the grid the focus, whatever it does.
+        focusLeft = false;
         QList<int> rows = chosen.isEmpty() ? QList<int>{cursor.row} : chosen;
         rows.removeIf([this](int r) { return r < 0 || r >= pendingRow(); });
         if (rows.isEmpty())
@@ -1187,6 +1189,9 @@ private:
         // A transfer keeps its destination in its lines' incoming rows: saved without lines, it
         // comes back without one, and a person types it again.
         ProgramSession::typeStockHeader(w_);
+        // The question to add a code closed, the window is the active one again (as a window
+        // manager makes it).
+        ProgramSession::activate(w_);
         // The saved document is shown afresh: the lines as stored, no cell chosen. The steps go on
         // from there, or from a cell clicked, or in the document opened again from its list.
         if (!dirty)

@@ -805,6 +805,10 @@ void LineGrid::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
         const QModelIndex at = indexAt(event->position().toPoint());
+        // A click in a cell ends a choice of lines by their headings, also in a line chosen
+        // (where the view would keep the choice).
+        if (at.isValid() && !chosenLines().isEmpty())
+            selectionModel()->select(at, QItemSelectionModel::ClearAndSelect);
         if (cellButtonRect(at).contains(event->position().toPoint())) {
             event->accept();
             emit buttonClick(at.row(), at.column());

@@ -25,6 +25,9 @@
 //   buttonClick, addNew, rowColChanged, beforeDelete / afterDelete (Delete on the lines chosen
 //   by their headings), functionKey (F2 to F12 in the grid or in its cell editor),
 //   popupMenuRequested, cellDoubleClicked (a double-click a handler takes opens no editor);
+// - lines chosen by clicks on their headings (Shift+click: a run of them, Ctrl+click: one more
+//   or less), which also give the grid the focus; the cursor goes to the line clicked, in a
+//   column shown; a cell entered or typed into ends the choice;
 // - row tops and scrolling by whole rows, so that an edited row can be put back where it stood;
 // - a bulk-change guard that keeps the grid from repainting and from reporting row changes
 //   while many lines change, then shows the recordset's current line again;
@@ -134,7 +137,7 @@ public:
     // must see it.
     void enterCell(int row, int column);
     // Chooses a whole line as a click on its heading does (the lines Delete removes), the only
-    // one; chooseLines chooses from's to to's, to current (Shift+click on a heading), and
+    // one; chooseLines the lines from from to to, to's current (Shift+click on a heading);
     // addChosenLine one more, or one less where it was chosen (Ctrl+click).
     void selectLine(int row);
     void chooseLines(int from, int to);

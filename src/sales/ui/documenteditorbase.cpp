@@ -629,8 +629,10 @@ void DocumentEditorBase::locationComboLeft(QComboBox* combo, const QString& fiel
             setHeaderValue(field, 0);
             return;
         }
-        // Stored at the own location: shown there.
-        const bool changed = ToLong(NzZero(headerValue(field))) != 1;
+        // Stored at the own location: shown there. A document that named none was to go there
+        // already; one that named another has changed.
+        const long was = ToLong(NzZero(headerValue(field)));
+        const bool changed = was > 0 && was != 1;
         setHeaderValue(field, 1);
         QVariant own = 1;
         SelectComboByKey(combo, own);
