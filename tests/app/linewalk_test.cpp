@@ -874,8 +874,12 @@ private:
         Met met;
         const Cursor from = model_.cursor;
         bool editing = false;
-        for (int i = 0; i < text.size() && !editing; ++i)
+        for (int i = 0; i < text.size() && !editing; ++i) {
             editing = model_.openEditor(&met);
+            // A blank that opens no editor chooses the current cell alone.
+            if (!editing && text.at(i) == QLatin1Char(' '))
+                model_.chosen.clear();
+        }
         // Keys that opened no editor are left by Tab: Enter there would press the window's default
         // button, and nothing waits for a command to store.
         if (!editing && (key == Qt::Key_Return || key == Qt::Key_unknown))

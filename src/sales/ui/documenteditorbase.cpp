@@ -625,7 +625,9 @@ void DocumentEditorBase::locationComboLeft(QComboBox* combo, const QString& fiel
         return;
     const LocationLeave left = LeaveLocationCombo(combo, mbWindowReady);
     if (left.outcome == LocationLeave::Blank) {
-        if (!blankLocationIsOwn()) {
+        // A box its window still has the focus in was not left (another window came up over it):
+        // it stays blank for the text typed next.
+        if (!blankLocationIsOwn() || combo->window()->focusWidget() == combo) {
             setHeaderValue(field, 0);
             return;
         }
