@@ -246,7 +246,8 @@ TEST_P(GridDelete, TheCursorGoesOnAtTheLineThatFollowedTheDeletedOnes)
         {Start::Saved, Choice::TwoLines, Command::Button},         {Start::ClickedAway, Choice::TwoLines, Command::Button},
         {Start::Opened, Choice::GroupHead, Command::AltD},         {Start::Saved, Choice::GroupHead, Command::GridDelete},
         {Start::Opened, Choice::GroupFoot, Command::Button},       {Start::Saved, Choice::GroupFoot, Command::GridDelete},
-        {Start::ClickedAway, Choice::GroupFoot, Command::AltD},
+        {Start::ClickedAway, Choice::GroupFoot, Command::AltD},    {Start::Opened, Choice::OneLine, Command::Button},
+        {Start::Opened, Choice::TwoLines, Command::AltD},         {Start::ClickedAway, Choice::GroupHead, Command::Button},
     };
     const Case some[] = {
         {Start::Opened, Choice::OneLine, Command::GridDelete},

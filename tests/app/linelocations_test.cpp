@@ -106,10 +106,10 @@ protected:
 };
 STOCKLANE_BOTH_ENGINES(LineLocations);
 
-// An invoice (and a sales receipt) kept at "Lager Nord", typed so and saved, then shown with the
-// lines' Location column (its box locked on Lager Nord), as after Screen Options. KABEL, Tab, 7,
-// Tab: the line shows Lager Nord, is not warned (47 there) and is stored there. A line set to
-// "Außenlager Süd" in its cell keeps it and is warned by the none there.
+// An invoice (and a sales receipt) kept at "Lager Nord", typed so (not warned: 47 there) and
+// saved, then shown with the lines' Location column (its box locked on Lager Nord), as after
+// Screen Options. KABEL, Tab, 7, Tab: the line shows Lager Nord, is not warned and is stored
+// there. A line set to "Außenlager Süd" in its cell keeps it and is warned by the none there.
 TEST_P(LineLocations, ASalesLineWithoutALocationShowsAndGoesWhereTheDocumentIs)
 {
     const LineColumns c = SalesLineColumns();
@@ -126,6 +126,7 @@ TEST_P(LineLocations, ASalesLineWithoutALocationShowsAndGoesWhereTheDocumentIs)
             ProgramSession::typeInto(ProgramSession::child<QComboBox>(w, "cmbWarehouse"), "Lager Nord");
             ProgramSession::pressKey(Qt::Key_Tab);
             typeLine(w->grdDataGrid(), 0, c.item, "KABEL", "1");
+            EXPECT_EQ(told(), QStringList()) << "the Location column hidden: 1 asked, 47 at Lager Nord";
             number = w->findChild<QLineEdit*>("txtFields_1")->text().trimmed();
             save(w);
         });
