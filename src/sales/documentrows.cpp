@@ -43,7 +43,9 @@ QVariant LocationOr1(const QVariant& v) { return IsBlankNumber(v) ? QVariant(1) 
 
 QVariant StoredLineLocation(long type, const QVariant& own, bool itemLocation, const QVariant& headerLocation)
 {
-    return LocationOr1(!itemLocation && IsStockedItemType(type) ? headerLocation : own);
+    // A stocked line without a location of its own goes where the document does.
+    const bool header = IsStockedItemType(type) && (!itemLocation || IsBlankNumber(own));
+    return LocationOr1(header ? headerLocation : own);
 }
 
 long StoredStockLineType(QVariant& type, const QVariant& code)

@@ -36,9 +36,9 @@ bool IsBlankNumber(const QVariant& v);
 bool IsBlankText(const QVariant& v);
 // A location key, 1 (the own location) when it is blank or 0.
 QVariant LocationOr1(const QVariant& v);
-// The location a line of item type type is stored at: where the lines keep no location of their
-// own (itemLocation false), the header's for a type kept in stock, else the line's own; 1 where
-// that is blank.
+// The location a line of item type type is stored at: for a type kept in stock the header's
+// where the lines keep no location of their own (itemLocation false) or the line has none; else
+// the line's own; 1 (the own location) where that is blank.
 QVariant StoredLineLocation(long type, const QVariant& own, bool itemLocation, const QVariant& headerLocation);
 // The item type a stock document's line is stored with: its own, else 2 (an inventory part) for a
 // line with an item code, set in type. Settled before the location, which goes by it.

@@ -164,12 +164,9 @@ bool IsGroupFoot(const LineRecordsetModel& lines, const LineColumns& c, int row)
     return typeAt(lines, c, row) == GroupFootType;
 }
 
-int DeleteGroupBlock(LineRecordsetModel& lines, const LineColumns& c, int row, bool keepRow)
+std::pair<int, int> GroupBlockRows(const LineRecordsetModel& lines, const LineColumns& c, int row)
 {
-    LineRecordsetModel::BulkChange hold(lines);
     const int count = lineCount(lines);
-    if (row < 0 || row >= count)
-        return count > 0 ? count - 1 : -1;
     int first = row, last = row;
     if (IsGroupFoot(lines, c, row)) {
         while (first > 0) {
@@ -177,17 +174,27 @@ int DeleteGroupBlock(LineRecordsetModel& lines, const LineColumns& c, int row, b
             if (IsGroupHead(lines, c, first))
                 break;
         }
-        if (keepRow)
-            last = row - 1;
     } else {
         while (last + 1 < count) {
             ++last;
             if (IsGroupFoot(lines, c, last))
                 break;
         }
-        if (keepRow)
-            first = row + 1;
     }
+    return {first, last};
+}
+
+int DeleteGroupBlock(LineRecordsetModel& lines, const LineColumns& c, int row, bool keepRow)
+{
+    LineRecordsetModel::BulkChange hold(lines);
+    const int count = lineCount(lines);
+    if (row < 0 || row >= count)
+        return count > 0 ? count - 1 : -1;
+    auto [first, last] = GroupBlockRows(lines, c, row);
+    if (keepRow && IsGroupFoot(lines, c, row))
+        last = row - 1;
+    else if (keepRow)
+        first = row + 1;
     for (int r = last; r >= first; --r)
         lines.removeLine(r);
     const int left = lineCount(lines);

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QVariant>
 #include <optional>
+#include <utility>
 
 class LineRecordsetModel;
 
@@ -82,6 +83,9 @@ void FillLineFromItem(LineRecordsetModel& lines, const LineColumns& c, int row, 
 // members' sum. Returns the foot's row.
 int ExpandGroup(LineRecordsetModel& lines, const LineColumns& c, int row, const LineItem& group,
                 const QList<GroupComponent>& components);
+// The rows of the group block a head or a foot at row belongs to: from a head forward to the
+// first foot (or the last line), from a foot backward to the first head (or the first line).
+std::pair<int, int> GroupBlockRows(const LineRecordsetModel& lines, const LineColumns& c, int row);
 // Deletes a group block from its head forward to the first foot (or the end), or from its foot
 // backward to the first head (or the start). keepRow keeps the line of row itself (an item
 // typed over a head). Returns the row that follows what was deleted (the line of row when it

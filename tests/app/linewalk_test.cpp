@@ -2,18 +2,25 @@
 // an item typed by any name the program shows for it (its code, its full name, its own name, in
 // lower case, with blanks around it), a group, a quantity or a price, each typed into whichever
 // cell the cursor stands in and left by Tab, Shift+Tab, Enter, Up or Down, or by the command that
-// follows it; Insert line and Delete line (by their keys, and by the grid's own Delete on a line
-// chosen by its heading), Tab, Home, End and the arrows, clicks on cells, and saves. A model of
-// the lines keeps what was typed where, by the rules of the line grid. After every step the
-// cursor and the lines the window shows are compared with it, and after every save the lines
-// stored. The suite runs a few fixed seeds at the Forms Font 8 and 14 pt, in English and in
-// German; STOCKLANE_LINE_WALK_SEEDS ("1-300", "7,12") and STOCKLANE_LINE_WALK_STEPS run others.
+// follows it; lines chosen by clicks on their headings (one, a run by Shift+click, one more by
+// Ctrl+click) and deleted by the grid's own Delete, by Alt+D or by the Delete line button; Insert
+// line and Delete line by their keys; Tab, Home, End and the arrows, clicks on cells, a location
+// chosen in a line's Location cell, and saves. Its steps also start from a window just saved
+// and one just opened again from its list, where the grid has no cell chosen. Some walks type
+// another header location first, some show the lines' Location column (the lines keep their own
+// locations then). A model of the lines keeps what was typed where, by the rules of the line
+// grid, and the location each line shows and goes to. After every step the cursor, the lines
+// chosen, the lines the window shows and their locations are compared with it, and after every
+// save the lines stored and where. The suite runs a few fixed seeds at the Forms Font 8 and
+// 14 pt, in English and in German; STOCKLANE_LINE_WALK_SEEDS ("1-300", "7,12") and
+// STOCKLANE_LINE_WALK_STEPS run others.
 #include "programsession.h"
 
 #include "core/ui/dlgyesno.h"
 #include "core/ui/linegrid.h"
 #include "core/ui/openers.h"
 #include "core/ui/statusline.h"
+#include "printing/defaulttemplatetexts.h"
 #include "sales/lineoperations.h"
 #include "sales/ui/invoice.h"
 #include "stock/receiptlayout.h"
@@ -25,6 +32,8 @@
 #include "support/recordingpresenter.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QListWidget>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,23 +63,29 @@ struct Kind {
     const char* keyColumn;
     LineColumns columns; // of the grid
     int price;           // the grid's price column typed into (a receipt's is what the goods cost)
+    int location;        // the grid's Location column (the location's name)
+    const char* form;    // its screen templates' kind
+    long listTab;        // the main window's tab of its list
 };
 
 const Kind Kinds[] = {
     {"invoice", Window::Sales, OpenerKind::Invoice, nullptr, "InvoiceDetail", "InvNomer", "Quantity", "UnitPrice",
-     "InvDetKey", SalesLineColumns(), SalesLineColumns().price},
+     "InvDetKey", SalesLineColumns(), SalesLineColumns().price, 11, "Invoice", 8},
     {"sales receipt", Window::Sales, OpenerKind::SaleReceipt, nullptr, "InvoiceDetail", "InvNomer", "Quantity",
-     "UnitPrice", "InvDetKey", SalesLineColumns(), SalesLineColumns().price},
+     "UnitPrice", "InvDetKey", SalesLineColumns(), SalesLineColumns().price, 11, "SaleReceipt", 21},
     {"sales order", Window::Sales, OpenerKind::SalesOrder, nullptr, "OrderDetail", "InvNomer", "Quantity", "UnitPrice",
-     "InvDetKey", SalesLineColumns(), SalesLineColumns().price},
+     "InvDetKey", SalesLineColumns(), SalesLineColumns().price, 11, "Order", 7},
     {"estimate", Window::Sales, OpenerKind::Estimate, nullptr, "EstimateDetail", "InvNomer", "Quantity", "UnitPrice",
-     "InvDetKey", SalesLineColumns(), SalesLineColumns().price},
+     "InvDetKey", SalesLineColumns(), SalesLineColumns().price, 11, "Estimate", 25},
     {"receipt", Window::Receipt, OpenerKind::Invoice, "mnuNewReceiver", "ReceiverDetail", "ReceiverNomer",
-     "ToDayReceiv", "ReceivPrice", "RecDetKey", ReceiptLineColumns(), ReceiptColumn::ReceivPrice},
+     "ToDayReceiv", "ReceivPrice", "RecDetKey", ReceiptLineColumns(), ReceiptColumn::ReceivPrice,
+     ReceiptColumn::WarehouseName, "Receiver", 4},
     {"work order", Window::Stock, OpenerKind::Invoice, "mnuNewWorkOrder", "InvoiceDetail", "InvNomer", "Quantity",
-     "UnitPrice", "InvDetKey", WorkOrderLineColumns(), WorkOrderLineColumns().price},
+     "UnitPrice", "InvDetKey", WorkOrderLineColumns(), WorkOrderLineColumns().price, WorkOrderColumn::Location,
+     "WorkOrder", 22},
     {"transfer", Window::Stock, OpenerKind::Invoice, "mnuNewTransfer", "InvoiceDetail", "InvNomer", "Quantity",
-     "UnitPrice", "InvDetKey", WorkOrderLineColumns(), WorkOrderLineColumns().price},
+     "UnitPrice", "InvDetKey", WorkOrderLineColumns(), WorkOrderLineColumns().price, WorkOrderColumn::Location,
+     "Transfer", 23},
 };
 
 // --- the items, by every name the program shows for them
@@ -116,6 +131,7 @@ struct Line {
     double price = 0;
     long type = 0;
     bool known = false; // names an item by its key
+    QString own;        // the name of its own location; empty: none
 };
 
 struct Cursor {
@@ -143,6 +159,34 @@ public:
     Cursor cursor;
     int leftPos = 1;          // the line the cursor last stood on (1-based), the new-line guard's
     QList<bool> answers;      // the group questions' answers, in the order they come
+    QList<int> chosen;        // the lines chosen by their headings
+    bool fresh = false;       // no cell chosen yet: a window just saved or opened
+    QString header;           // the header's location, as its box shows it
+    QString ownPlace;         // the own location's name (location 1)
+    bool keepsLocations = false; // the Location column shown: the lines keep their own locations
+
+    // The item type a line is stored with: in the stock windows a code the item list lacks is an
+    // inventory part.
+    long storedType(const Line& l) const
+    {
+        return k_.window != Window::Sales && l.type == 0 && !l.item.trimmed().isEmpty() ? 2 : l.type;
+    }
+    static bool stocked(long type) { return type == 2 || type == 4 || type == 12; }
+    // Where a line goes: a stocked one where the document goes, unless it keeps a location of its
+    // own; the others to their own, else to the own location.
+    QString storedLocation(const Line& l) const
+    {
+        if (stocked(storedType(l)) && (!keepsLocations || l.own.isEmpty()))
+            return header;
+        return l.own.isEmpty() ? ownPlace : l.own;
+    }
+    // What its Location cell shows: its own, else where a stocked line goes, else nothing.
+    QString shownLocation(const Line& l) const
+    {
+        if (!l.own.isEmpty())
+            return l.own;
+        return stocked(storedType(l)) ? header : QString();
+    }
 
     int pendingRow() const { return int(lines.size()); }
     const QList<int>& columns() const { return columns_; }
@@ -172,6 +216,7 @@ public:
 
     void move(Qt::Key key, bool editing = false)
     {
+        const Cursor before = cursor;
         const int at = int(columns_.indexOf(cursor.column));
         const int last = int(columns_.size()) - 1;
         switch (key) {
@@ -202,13 +247,45 @@ public:
             break;
         default: break;
         }
+        // A cursor moved to another cell leaves the lines chosen.
+        if (cursor != before)
+            chosen.clear();
         entered();
     }
 
     void click(const Cursor& at)
     {
         focusLeft = false;
+        fresh = false;
+        chosen.clear();
         cursor = at;
+        entered();
+    }
+
+    // Lines chosen by clicks on their headings: row alone, from the line chosen last to row
+    // (Shift), or row more or less (Ctrl). The cursor goes to row, in its column, or in the first
+    // one shown where it stood in none; the focus to the grid.
+    void chooseLine(int row, Qt::KeyboardModifiers keys)
+    {
+        if (keys & Qt::ShiftModifier) {
+            chosen.clear();
+            for (int r = qMin(anchor_, row); r <= qMax(anchor_, row); ++r)
+                chosen << r;
+        } else if (keys & Qt::ControlModifier) {
+            if (chosen.contains(row))
+                chosen.removeOne(row);
+            else
+                chosen << row;
+            std::sort(chosen.begin(), chosen.end());
+        } else {
+            chosen = {row};
+            anchor_ = row;
+        }
+        cursor.row = row;
+        if (fresh || !columns_.contains(cursor.column))
+            cursor.column = columns_.first();
+        fresh = false;
+        focusLeft = false;
         entered();
     }
 
@@ -238,6 +315,9 @@ public:
             met->toldLine = cursor.row + 1;
             return false;
         }
+        // Typing into a line chosen by its heading ends the choice.
+        if (chosen.contains(cursor.row))
+            chosen.clear();
         return true;
     }
 
@@ -290,55 +370,79 @@ public:
     {
         lines.insert(cursor.row, Line{});
         cursor.column = k_.columns.item;
+        chosen.clear();
         entered();
     }
 
-    void deleteLine(Met* met)
+    // Delete line, Alt+D, the button, or the grid's own Delete on lines chosen: the lines chosen
+    // by their headings, else the current one; a group's head or foot takes its block when its
+    // question is answered Yes (asked once a block). The cursor goes to the Item cell of the line
+    // that followed the last line deleted, or of the new line.
+    void deleteLines(Met* met)
     {
-        const int row = cursor.row;
-        if (row >= pendingRow())
+        // The command gives the grid the focus, whatever it does.
+        focusLeft = false;
+        QList<int> rows = chosen.isEmpty() ? QList<int>{cursor.row} : chosen;
+        rows.removeIf([this](int r) { return r < 0 || r >= pendingRow(); });
+        if (rows.isEmpty())
             return;
-        int first = row;
-        const long type = lines[row].type;
-        if (type == GroupHeadType || type == GroupFootType) {
-            ++met->questions;
-            if (!answers.takeFirst())
-                return;
-            if (type == GroupHeadType) {
-                int last = row;
-                while (last + 1 < lines.size()) {
-                    ++last;
-                    if (lines[last].type == GroupFootType)
-                        break;
-                }
-                lines.remove(row, last - row + 1);
-            } else {
-                while (first > 0) {
-                    --first;
-                    if (lines[first].type == GroupHeadType)
-                        break;
-                }
-                lines.remove(first, row - first + 1);
+        QList<int> gone;
+        QList<int> asked;
+        for (int row : rows) {
+            const long type = lines[row].type;
+            if (type != GroupHeadType && type != GroupFootType) {
+                gone << row;
+                continue;
             }
-        } else {
-            lines.removeAt(row);
+            int first = row, last = row;
+            if (type == GroupFootType) {
+                while (first > 0 && lines[--first].type != GroupHeadType) {
+                }
+            } else {
+                while (last + 1 < lines.size() && lines[++last].type != GroupFootType) {
+                }
+            }
+            if (asked.contains(first))
+                continue;
+            asked << first;
+            ++met->questions;
+            if (answers.takeFirst())
+                for (int r = first; r <= last; ++r)
+                    gone << r;
         }
-        cursor = {qMin(first, pendingRow()), k_.columns.item};
+        std::sort(gone.begin(), gone.end());
+        gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+        if (gone.isEmpty())
+            return;
+        const int next = gone.last() - int(gone.size()) + 1;
+        for (auto r = gone.crbegin(); r != gone.crend(); ++r)
+            lines.removeAt(*r);
+        cursor = {qMin(next, pendingRow()), k_.columns.item};
+        chosen.clear();
+        fresh = false;
+        focusLeft = false;
         entered();
     }
 
-    // The grid's own Delete on a line selected by its heading (on a group's head or foot, the
-    // command's).
-    void selectLine(int row)
+    // The questions a delete of the lines chosen (else the current one) asks.
+    int groupQuestions() const
     {
-        cursor.row = row;
-        entered();
-    }
-    void deleteSelected()
-    {
-        lines.removeAt(cursor.row);
-        cursor.column = k_.columns.item;
-        entered();
+        const QList<int> rows = chosen.isEmpty() ? QList<int>{cursor.row} : chosen;
+        QList<int> asked;
+        for (int row : rows) {
+            if (row < 0 || row >= pendingRow())
+                continue;
+            const long type = lines[row].type;
+            if (type != GroupHeadType && type != GroupFootType)
+                continue;
+            int first = row;
+            if (type == GroupFootType)
+                while (first > 0 && lines[--first].type != GroupHeadType) {
+                }
+            if (!asked.contains(first))
+                asked << first;
+        }
+        return int(asked.size());
     }
 
     // What a save stores: the last line not when it is blank, a line of a code the item list
@@ -478,6 +582,7 @@ private:
     const Kind& k_;
     QList<int> columns_; // shown, in order
     QSet<int> locked_;   // locked on every line
+    int anchor_ = 0;     // the line chosen last by a plain click on its heading
 };
 
 // --- the walk
@@ -515,34 +620,62 @@ QString Describe(const Line& l, bool foot)
     return s + (l.known ? QString() : QStringLiteral("/?"));
 }
 
-// The lines as one text, one per line, the foot's figures left out (the totals set them).
-QString Describe(const QList<Line>& lines)
+// The lines as one text, one per line, the foot's figures left out (the totals set them); with
+// places, each line's too.
+QString Describe(const QList<Line>& lines, const QStringList& places = {})
 {
     QStringList out;
-    for (const Line& l : lines)
-        out << Describe(l, l.type == GroupFootType);
+    for (int i = 0; i < lines.size(); ++i)
+        out << Describe(lines[i], lines[i].type == GroupFootType) + (i < places.size() ? QLatin1Char('@') + places[i] : QString());
     return out.join(QLatin1String(" | "));
+}
+
+QString ChosenText(const QList<int>& rows)
+{
+    QStringList out;
+    for (int r : rows)
+        out << QString::number(r);
+    return QLatin1Char('[') + out.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 
 class Walker {
 public:
-    Walker(ProgramSession* session, const Kind& kind, DocumentEditorBase* window, quint32 seed)
+    // ownPlace: the own location's name.
+    Walker(ProgramSession* session, const Kind& kind, DocumentEditorBase* window, quint32 seed, const QString& ownPlace)
         : session_(session), k_(kind), w_(window), grid_(window->grdDataGrid()), rng_(seed),
           model_(kind, shownColumns(window->grdDataGrid()), lockedColumns(window->grdDataGrid()))
     {
         for (int r = 0; r < grid_->lineCount(); ++r)
             model_.lines << shown(r);
         model_.cursor = {grid_->currentRow(), grid_->currentColumn()};
+        model_.ownPlace = ownPlace;
+        model_.keepsLocations = !grid_->isColumnHidden(k_.location);
         status_ = w_->findChild<StatusLine*>(QStringLiteral("StatusLine1"));
+        if (auto* box = w_->findChild<QComboBox*>(QStringLiteral("cmbWarehouse")))
+            model_.header = box->currentText();
     }
 
     // steps steps, a save at the end; false (failures added) at the first difference.
     bool walk(int steps)
     {
+        if (model_.header.trimmed().isEmpty()) {
+            ADD_FAILURE() << k_.name << ": the header's location box shows none";
+            return false;
+        }
+        // A new document stands on its first line's Item cell; a person clicks into it.
         if (!clickCell(randomVisibleCell(true)))
             return false;
-        for (int step = 0; step < steps; ++step) {
-            if (!this->step())
+        return run(steps);
+    }
+
+    // steps steps in the window at hand, a save at the end; after a save the window may be
+    // closed and its document opened again from its list, where the steps left go on.
+    bool run(int steps)
+    {
+        for (int left = steps; left > 0; --left) {
+            if (std::exchange(reopen_, false))
+                return reopenAndRun(left);
+            if (!step())
                 return false;
         }
         return save();
@@ -579,6 +712,8 @@ private:
         l.price = ToDouble(NzZero(m->value(row, k_.price)));
         l.type = ToLong(NzZero(m->value(row, k_.columns.itemType)));
         l.known = ToLong(NzZero(m->value(row, k_.columns.productKey))) > 0;
+        if (ToLong(NzZero(m->value(row, k_.columns.warehouse))) > 0)
+            l.own = NzText(m->value(row, k_.location)).toString();
         return l;
     }
 
@@ -586,7 +721,23 @@ private:
     {
         const bool foot = b.type == GroupFootType;
         return a.item == b.item && a.description.trimmed() == b.description.trimmed() && a.type == b.type
-               && a.known == b.known && (foot || (Near(a.quantity, b.quantity) && Near(a.price, b.price)));
+               && a.known == b.known && a.own == b.own && (foot || (Near(a.quantity, b.quantity) && Near(a.price, b.price)));
+    }
+
+    // The Location cells as the grid shows them, and as the model says they show.
+    QStringList shownPlaces() const
+    {
+        QStringList out;
+        for (int r = 0; r < grid_->lineCount(); ++r)
+            out << NzText(grid_->lineModel()->value(r, k_.location)).toString();
+        return out;
+    }
+    QStringList modelPlaces() const
+    {
+        QStringList out;
+        for (const Line& l : model_.lines)
+            out << model_.shownLocation(l);
+        return out;
     }
 
     bool check(const QString& what, const Met& met = {})
@@ -606,14 +757,18 @@ private:
                 && (met.toldForm.isEmpty() || told.contains(QStringLiteral("type it as ") + met.toldForm)));
         QWidget* focus = QApplication::focusWidget();
         const bool inGrid = focus && (focus == grid_ || grid_->isAncestorOf(focus));
+        const QList<int> chosen = grid_->chosenLines();
+        const QStringList places = shownPlaces();
         ok = ok && at == model_.cursor && newQuestions == met.questions && TestPresenter().answers.isEmpty() && toldOk
-             && inGrid != model_.focusLeft;
+             && inGrid != model_.focusLeft && chosen == model_.chosen && places == modelPlaces();
         promptsSeen_ = int(TestPresenter().shown.size());
         if (ok)
             return true;
         ADD_FAILURE() << k_.name << ", after " << what.toStdString() << ":\n  cursor " << at.row << "," << at.column
                       << ", the model's " << model_.cursor.row << "," << model_.cursor.column << "\n  shown: "
-                      << Describe(lines).toStdString() << "\n  model: " << Describe(model_.lines).toStdString()
+                      << Describe(lines, places).toStdString() << "\n  model: "
+                      << Describe(model_.lines, modelPlaces()).toStdString() << "\n  lines chosen "
+                      << ChosenText(chosen).toStdString() << ", the model's " << ChosenText(model_.chosen).toStdString()
                       << "\n  questions " << newQuestions << " of " << met.questions << ", answers left "
                       << TestPresenter().answers.size() << ", prompts: "
                       << TestPresenter().prompts().mid(TestPresenter().prompts().size() - qMax(newQuestions, 0)).join(" / ").toStdString()
@@ -640,23 +795,38 @@ private:
 
     bool step()
     {
+        // A window just saved or opened: its lines chosen by their headings, or the current
+        // line deleted, or a cell clicked.
+        if (model_.fresh) {
+            const int r = pick(100);
+            if (r < 60 && model_.pendingRow() > 0)
+                return chooseByHeading();
+            if (r < 85)
+                return deleteLine();
+            return clickCell(randomVisibleCell(false));
+        }
         // The grid left by Tab: a person clicks back into it.
         if (model_.focusLeft)
             return clickCell(randomVisibleCell(false));
-        const int r = pick(100);
-        if (r < 45)
-            return typeEntry();
-        if (r < 63)
-            return navigate();
-        if (r < 70)
-            return clickCell(randomVisibleCell(false));
-        if (r < 78)
-            return insertLine();
-        if (r < 87)
+        // Lines chosen by their headings: mostly deleted next.
+        if (!model_.chosen.isEmpty() && chance(60))
             return deleteLine();
-        if (r < 91)
-            return deleteByTheGrid();
-        if (r < 95)
+        const int r = pick(100);
+        if (r < 43)
+            return typeEntry();
+        if (r < 60)
+            return navigate();
+        if (r < 66)
+            return clickCell(randomVisibleCell(false));
+        if (r < 73)
+            return insertLine();
+        if (r < 81)
+            return deleteLine();
+        if (r < 88)
+            return chooseByHeading();
+        if (r < 92)
+            return model_.keepsLocations ? chooseLocation() : clickCell(randomVisibleCell(false));
+        if (r < 97)
             return save();
         return typeOtherForm();
     }
@@ -741,8 +911,12 @@ private:
         Met met;
         const Cursor from = model_.cursor;
         bool editing = false;
-        for (int i = 0; i < text.size() && !editing; ++i)
+        for (int i = 0; i < text.size() && !editing; ++i) {
             editing = model_.openEditor(&met);
+            // A blank that opens no editor chooses the current cell alone.
+            if (!editing && text.at(i) == QLatin1Char(' '))
+                model_.chosen.clear();
+        }
         // Keys that opened no editor are left by Tab: Enter there would press the window's default
         // button, and nothing waits for a command to store.
         if (!editing && (key == Qt::Key_Return || key == Qt::Key_unknown))
@@ -765,6 +939,9 @@ private:
             TestPresenter().answers << (planned[i] ? Vb::Yes : Vb::No);
         model_.answers.clear();
 
+        // The cursor moved to another cell leaves the lines chosen.
+        if (model_.cursor != from)
+            model_.chosen.clear();
         log_ << QStringLiteral("\"%1\" %2 at %3,%4").arg(text, QLatin1String(keyName)).arg(from.row).arg(from.column);
         ProgramSession::typeKeys(text);
         if (key == Qt::Key_unknown) {
@@ -849,22 +1026,40 @@ private:
         return check(log_.last(), met);
     }
 
+    // Delete on the lines chosen by their headings (the grid's own Delete, when lines are chosen
+    // and the grid has the focus), else on the current line: Alt+D or the Delete line button.
+    // The group questions answered Yes or No at random.
     bool deleteLine(Met met = {})
     {
-        model_.answers << chance(50);
+        const bool byTheGrid = !model_.chosen.isEmpty() && !model_.focusLeft && chance(40);
+        const bool byKey = !byTheGrid && chance(60);
+        const int questions = model_.groupQuestions();
+        for (int q = 0; q < questions; ++q)
+            model_.answers << chance(50);
         const QList<bool> planned = model_.answers;
-        model_.deleteLine(&met);
-        if (model_.answers.isEmpty())
-            TestPresenter().answers << (planned.first() ? Vb::Yes : Vb::No);
+        log_ << (byTheGrid ? QStringLiteral("the grid's Delete on lines %1").arg(ChosenText(model_.chosen))
+                 : byKey   ? QStringLiteral("Delete line by Alt+D")
+                           : QStringLiteral("Delete line by its button"));
+        model_.deleteLines(&met);
+        for (const bool yes : planned)
+            TestPresenter().answers << (yes ? Vb::Yes : Vb::No);
         model_.answers.clear();
-        log_ << QStringLiteral("Delete line");
-        ProgramSession::pressKey(Qt::Key_D, Qt::AltModifier);
-        EXPECT_TRUE(waitForCommand(button("cmdDelete")));
+        if (byTheGrid) {
+            ProgramSession::pressKey(Qt::Key_Delete);
+            QApplication::processEvents();
+        } else if (byKey) {
+            ProgramSession::pressKey(Qt::Key_D, Qt::AltModifier);
+            EXPECT_TRUE(waitForCommand(button("cmdDelete")));
+        } else {
+            ProgramSession::click(button("cmdDelete"));
+            QApplication::processEvents();
+        }
         return check(log_.last(), met);
     }
 
-    // The grid's own Delete, on a line selected by a click on its heading.
-    bool deleteByTheGrid()
+    // A click on the heading of a line the grid shows whole: that line alone, or, where lines are
+    // chosen already, with Shift the lines from the one chosen last, with Ctrl one more or less.
+    bool chooseByHeading()
     {
         const QHeaderView* headings = grid_->verticalHeader();
         QList<int> rows;
@@ -874,26 +1069,105 @@ private:
                 rows << r;
         }
         if (rows.isEmpty())
-            return true;
+            return clickCell(randomVisibleCell(false));
         const int row = rows[pick(int(rows.size()))];
-        model_.selectLine(row);
-        Met met;
-        const long type = model_.lines[row].type;
-        if (type == GroupHeadType || type == GroupFootType) {
-            const bool yes = chance(50);
-            model_.answers << yes;
-            model_.deleteLine(&met);
-            TestPresenter().answers << (yes ? Vb::Yes : Vb::No);
-        } else {
-            model_.deleteSelected();
+        Qt::KeyboardModifiers keys = Qt::NoModifier;
+        if (!model_.chosen.isEmpty()) {
+            const int how = pick(100);
+            keys = how < 30 ? Qt::ShiftModifier : how < 45 ? Qt::ControlModifier : Qt::NoModifier;
         }
-        log_ << QStringLiteral("the grid's Delete on line %1").arg(row);
+        model_.chooseLine(row, keys);
+        log_ << QStringLiteral("%1the heading of line %2")
+                    .arg(keys & Qt::ShiftModifier     ? QStringLiteral("Shift+click on ")
+                         : keys & Qt::ControlModifier ? QStringLiteral("Ctrl+click on ")
+                                                      : QStringLiteral("a click on "))
+                    .arg(row);
         ProgramSession::activate(grid_->window());
-        QTest::mouseClick(headings->viewport(), Qt::LeftButton, Qt::NoModifier,
+        QTest::mouseClick(headings->viewport(), Qt::LeftButton, keys,
                           QPoint(headings->width() / 2, headings->sectionViewportPosition(row) + headings->sectionSize(row) / 2));
-        ProgramSession::pressKey(Qt::Key_Delete);
         QApplication::processEvents();
-        return check(log_.last(), met);
+        return check(log_.last());
+    }
+
+    // A location chosen in the Location cell of a line with an item (not a group's head or foot)
+    // the grid shows: its button clicked, the location's entry reached by End and Up, Enter.
+    bool chooseLocation()
+    {
+        QList<int> rows;
+        const QRect view = grid_->viewport()->rect();
+        for (int r = 0; r < model_.pendingRow(); ++r) {
+            const Line& l = model_.lines[r];
+            if (l.known && l.type != GroupHeadType && l.type != GroupFootType
+                && view.contains(grid_->visualRect(grid_->model()->index(r, k_.location))))
+                rows << r;
+        }
+        if (rows.isEmpty())
+            return clickCell(randomVisibleCell(false));
+        const int row = rows[pick(int(rows.size()))];
+        const QString place = chance(50) ? QStringLiteral("Back") : model_.ownPlace;
+        if (!clickCell({row, k_.location}))
+            return false;
+        model_.lines[row].own = place;
+        log_ << QStringLiteral("the location %1 chosen for line %2").arg(place).arg(row);
+        QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {},
+                          grid_->cellButtonRect(grid_->model()->index(row, k_.location)).center());
+        QListWidget* list = grid_->popupList(QStringLiteral("ListWarehouse"));
+        const QList<QListWidgetItem*> entry = list->findItems(place, Qt::MatchEndsWith);
+        if (!list->isVisible() || entry.size() != 1) {
+            ADD_FAILURE() << k_.name << ": no list with one " << place.toStdString() << " to choose from\n  steps:\n  "
+                          << log().toStdString();
+            return false;
+        }
+        ProgramSession::pressKey(Qt::Key_End);
+        for (int i = list->count() - 1; i > list->row(entry.first()); --i)
+            ProgramSession::pressKey(Qt::Key_Up);
+        ProgramSession::pressKey(Qt::Key_Return);
+        QApplication::processEvents();
+        return check(log_.last());
+    }
+
+    // A window just saved or opened again: the grid has no cell chosen (its current cell lies in
+    // a column it does not show), the focus is in the header, no line chosen.
+    bool enterFresh(const QString& what)
+    {
+        model_.fresh = true;
+        model_.chosen.clear();
+        model_.focusLeft = true;
+        model_.cursor = {grid_->currentRow(), grid_->currentColumn()};
+        log_ << what;
+        if (model_.columns().contains(model_.cursor.column)) {
+            ADD_FAILURE() << k_.name << ", " << what.toStdString() << ": a cell chosen, " << model_.cursor.row << ","
+                          << model_.cursor.column << "\n  steps:\n  " << log().toStdString();
+            return false;
+        }
+        return check(what);
+    }
+
+    // The window closed (saved, unchanged) and its document opened again from its list, where
+    // the steps left go on; false at a difference.
+    bool reopenAndRun(int steps)
+    {
+        log_ << QStringLiteral("Closed");
+        w_->close();
+        bool ok = false;
+        const auto act = [&](DocumentEditorBase* w) {
+            w_ = w;
+            grid_ = w->grdDataGrid();
+            status_ = w->findChild<StatusLine*>(QStringLiteral("StatusLine1"));
+            ProgramSession::settleQueuedWork();
+            ProgramSession::typeStockHeader(w);
+            promptsSeen_ = int(TestPresenter().shown.size());
+            ok = enterFresh(QStringLiteral("opened again from its list")) && run(steps);
+            w->SetDirty(false);
+            w->close();
+        };
+        if (k_.window == Window::Sales)
+            session_->openFromList<Invoice>(k_.listTab, number_, act);
+        else if (k_.window == Window::Receipt)
+            session_->openFromList<Receiver>(k_.listTab, number_, act);
+        else
+            session_->openFromList<InvoiceO>(k_.listTab, number_, act);
+        return ok;
     }
 
     // Alt+S, a code the item list lacks kept as typed (No to adding it); then the lines stored
@@ -924,8 +1198,15 @@ private:
         // (nothing for a new document), and the lines may differ from it only by blank lines at
         // the end (a key refused on the new row adds one, which no save would store).
         QList<Line> expected = model_.stored();
+        QStringList places;
+        for (const Line& l : expected)
+            places << model_.storedLocation(l);
         if (dirty) {
+            // Stored, each line has a location of its own: where it went.
+            for (int i = 0; i < expected.size(); ++i)
+                expected[i].own = places[i];
             model_.lines = expected;
+            model_.chosen.clear();
             savedLines_ = expected;
         } else {
             log_.last() += QStringLiteral(" (unchanged)");
@@ -940,11 +1221,14 @@ private:
                 return false;
             }
             expected = savedLines_;
+            places.clear();
+            for (const Line& l : expected)
+                places << l.own;
         }
         const QString stored = number_.isEmpty() ? QString() : storedLines(expected);
-        if (stored != Describe(expected)) {
+        if (stored != Describe(expected, places)) {
             ADD_FAILURE() << k_.name << " " << number_.toStdString() << ", stored after the save:\n  " << stored.toStdString()
-                          << "\n  the model's:\n  " << Describe(expected).toStdString() << "\n  steps:\n  "
+                          << "\n  the model's:\n  " << Describe(expected, places).toStdString() << "\n  steps:\n  "
                           << log().toStdString();
             return false;
         }
@@ -954,21 +1238,35 @@ private:
         // A transfer keeps its destination in its lines' incoming rows: saved without lines, it
         // comes back without one, and a person types it again.
         ProgramSession::typeStockHeader(w_);
-        // The saved document is shown afresh: the lines as stored, the cursor where a click puts it.
+        // The question to add a code closed, the window is the active one again (as a window
+        // manager makes it).
+        ProgramSession::activate(w_);
+        // The saved document is shown afresh: the lines as stored, no cell chosen. The steps go on
+        // from there, or from a cell clicked, or in the document opened again from its list.
+        if (!dirty)
+            return clickCell(randomVisibleCell(true));
+        const int next = pick(100);
+        if (next < 40)
+            return enterFresh(QStringLiteral("(saved afresh)"));
+        if (next < 60)
+            reopen_ = true;
         return clickCell(randomVisibleCell(true));
     }
 
-    // The lines stored under the document's number, described as the model's (expected) are.
+    // The lines stored under the document's number and where, described as the model's
+    // (expected) are.
     QString storedLines(const QList<Line>& expected) const
     {
         Recordset rs;
-        const QString sql = QStringLiteral("select ProductCode, Description, %1, %2, ItemType, ProductKey from %3 where %4 = ? "
-                                           "order by %5")
-                                .arg(QLatin1String(k_.quantityColumn), QLatin1String(k_.priceColumn), QLatin1String(k_.table),
-                                     QLatin1String(k_.numberColumn), QLatin1String(k_.keyColumn));
+        const QString sql =
+            QStringLiteral("select t.ProductCode, t.Description, t.%1, t.%2, t.ItemType, t.ProductKey, w.FullName from %3 t "
+                           "left join Warehouse w on w.PKey = t.Warehouse where t.%4 = ? order by t.%5")
+                .arg(QLatin1String(k_.quantityColumn), QLatin1String(k_.priceColumn), QLatin1String(k_.table),
+                     QLatin1String(k_.numberColumn), QLatin1String(k_.keyColumn));
         if (!rs.open(sql, session_->db(), CursorType::Static, LockType::ReadOnly, {number_}))
             return QStringLiteral("(no lines: %1)").arg(ErrorsText(session_->db()));
         QList<Line> lines;
+        QStringList places;
         for (; !rs.eof(); rs.moveNext()) {
             Line l;
             l.item = NzText(rs.value(0)).toString();
@@ -977,6 +1275,7 @@ private:
             l.price = ToDouble(NzZero(rs.value(3)));
             l.type = ToLong(NzZero(rs.value(4)));
             l.known = ToLong(NzZero(rs.value(5))) > 0;
+            places << NzText(rs.value(6)).toString();
             lines << l;
         }
         // Compared as the model describes them, a number to the model's own within rounding.
@@ -987,7 +1286,7 @@ private:
             if (Near(aligned[i].price, expected[i].price))
                 aligned[i].price = expected[i].price;
         }
-        return Describe(aligned);
+        return Describe(aligned, places);
     }
 
     ProgramSession* session_;
@@ -1000,6 +1299,7 @@ private:
     QString number_;
     QList<Line> savedLines_; // as the last save stored them
     int promptsSeen_ = 0;
+    bool reopen_ = false;    // the window to be closed and its document opened again
     QStringList log_;
 };
 
@@ -1039,9 +1339,29 @@ protected:
         addLocation("Back");
         // Enough of everything where the documents take it from that no stock warning comes.
         run("insert into ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, Warehouse, Status, Transfer) select "
-            "'0', ProductKey, 1000000, 1, 0, 0 from Product");
+            "'0', p.ProductKey, 1000000, w.PKey, 0, 0 from Product p, Warehouse w where w.PKey = 1 or w.FullName = 'Back'");
+        ownPlace = session->rows("select FullName from Warehouse where PKey = 1");
         TestPresenter().clear();
     }
+
+    // The kind's screen template, the one its new documents take: showing the lines' Location
+    // column (so that the lines keep their own locations) or not.
+    void useTemplate(const Kind& k, bool located)
+    {
+        const QString form = QString::fromLatin1(k.form);
+        QString text = DefaultScreenTemplateText(form);
+        if (located) {
+            const QString shown = QString(text).replace(QLatin1String("check,33,0"), QLatin1String("check,33,1"));
+            ASSERT_NE(shown, text) << k.form << ": no Location column to show";
+            text = shown;
+        }
+        run("delete from Template where FormName = ?", {form});
+        run("insert into Template (PKey, FormName, TemplateName, TemplateScreen, TemplatePrint, Inactive) values (?, ?, "
+            "'Walk', ?, '', 0)",
+            {qlonglong(9900 + (&k - Kinds)), form, text});
+    }
+
+    QString ownPlace; // the own location's name
 
     // The walks of seeds over each kind of window of kinds.
     void walkIn(const QList<const Kind*>& kinds, const QList<quint32>& seeds)
@@ -1052,11 +1372,26 @@ protected:
                 SCOPED_TRACE(QStringLiteral("%1, seed %2, %3").arg(QLatin1String(kind->name)).arg(seed).arg(QLatin1String(setting.name)).toStdString());
                 LocaleScope locale(setting.locale);
                 MainFontSize = setting.points;
+                // Every other four seeds the lines show their Location column and keep their own
+                // locations; some walks type another location into the header's box first.
+                const bool located = (seed / 4) % 2 == 1;
+                const bool otherHeader = QRandomGenerator(seed * 7 + 1).bounded(100) < 40;
+                SCOPED_TRACE(QStringLiteral("the Location column %1, the header's location %2")
+                                 .arg(located ? "shown" : "hidden", otherHeader ? "Back" : "as proposed")
+                                 .toStdString());
+                useTemplate(*kind, located);
+                if (HasFatalFailure())
+                    return;
                 TestPresenter().clear();
                 bool ok = true;
                 const auto act = [&](DocumentEditorBase* w) {
+                    auto* box = w->findChild<QComboBox*>(QStringLiteral("cmbWarehouse"));
+                    if (otherHeader && box && box->isVisible() && box->isEnabled()) {
+                        ProgramSession::typeInto(box, QStringLiteral("Back"));
+                        ProgramSession::pressKey(Qt::Key_Tab);
+                    }
                     ProgramSession::typeStockHeader(w);
-                    Walker walker(session.get(), *kind, w, seed);
+                    Walker walker(session.get(), *kind, w, seed, ownPlace);
                     ok = walker.walk(WalkSteps());
                     // A walk cut short leaves changes: the window goes without its question.
                     w->SetDirty(false);

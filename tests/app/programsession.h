@@ -411,6 +411,39 @@ public:
         return came;
     }
 
+    // Opens the document of number from the document list of tab by a double-click on its row,
+    // as a person opens it again, and hands the window to act (which closes it).
+    template <class T>
+    void openFromList(long tab, const QString& number, const std::function<void(T*)>& act)
+    {
+        frmMain* main = main_;
+        // The list read afresh, as when it is chosen again: documents saved since are in it.
+        main->UnloadCurrentPane();
+        main->PrevTabNumber = 0;
+        main->ChangeTab(tab);
+        auto* pane = dynamic_cast<InvoiceList1*>(main->CurrentPane());
+        ASSERT_NE(pane, nullptr);
+        ListGrid* grid = pane->DataGrid1();
+        int row = -1;
+        int column = -1;
+        for (int r = 0; r < grid->model()->rowCount() && row < 0; ++r)
+            for (int c = 0; c < grid->model()->columnCount(); ++c)
+                if (!grid->isColumnHidden(c) && grid->model()->index(r, c).data().toString().trimmed() == number) {
+                    row = r;
+                    column = c;
+                }
+        ASSERT_GE(row, 0) << number.toStdString() << " is not in the list";
+        whileModal<T>(
+            [&] {
+                activate(grid->window());
+                // The key column is hidden: the click goes to the number's cell.
+                const QPoint at = grid->visualRect(grid->model()->index(row, column)).center();
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            },
+            act);
+    }
+
 private:
     static QSet<QWidget*>& drivenWindows()
     {
@@ -496,29 +529,7 @@ protected:
     template <class T>
     void openFromList(long tab, const QString& number, const std::function<void(T*)>& act)
     {
-        frmMain* main = session->mainWindow();
-        main->ChangeTab(tab);
-        auto* pane = dynamic_cast<InvoiceList1*>(main->CurrentPane());
-        ASSERT_NE(pane, nullptr);
-        ListGrid* grid = pane->DataGrid1();
-        int row = -1;
-        int column = -1;
-        for (int r = 0; r < grid->model()->rowCount() && row < 0; ++r)
-            for (int c = 0; c < grid->model()->columnCount(); ++c)
-                if (!grid->isColumnHidden(c) && grid->model()->index(r, c).data().toString().trimmed() == number) {
-                    row = r;
-                    column = c;
-                }
-        ASSERT_GE(row, 0) << number.toStdString() << " is not in the list";
-        ProgramSession::whileModal<T>(
-            [&] {
-                ProgramSession::activate(grid->window());
-                // The key column is hidden: the click goes to the number's cell.
-                const QPoint at = grid->visualRect(grid->model()->index(row, column)).center();
-                QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-            },
-            act);
+        session->openFromList<T>(tab, number, act);
     }
     // A location in use.
     void addLocation(const QString& name)

@@ -160,8 +160,9 @@ TEST_P(StockCheckTest, AStoredLineMayTakeWhatItsDocumentHeld)
 }
 
 // A sales line is checked by the stock where the save will store it: the header's location
-// while the lines keep none of their own (a service keeps its own), else the line's own; location
-// 1 where that is blank, or the header's box shows none. A stored line may take what its document
+// while the lines keep none of their own (a service keeps its own), else the line's own, and the
+// header's for a stocked line that has none; location 1 where that is blank, or the header's box
+// shows none. A stored line may take what its document
 // held there as well. Apple lies at Back only: 4 received there, 2 sold there by invoice D; 3
 // more came in without a location, so the company holds 5.
 TEST_P(StockCheckTest, ASalesLineIsCheckedWhereItWillBeStored)
@@ -190,8 +191,9 @@ TEST_P(StockCheckTest, ASalesLineIsCheckedWhereItWillBeStored)
         {nullptr, "Apple", 2, false, none, 2, true, "1", 1, "We have only   0 units of this product"},
         {nullptr, "Apple", 2, true, 2, 1, false, "2", 2, ""},
         {nullptr, "Apple", 2, true, 2, 1, false, "3", 2, "We have only   2 units of this product"},
-        {nullptr, "Apple", 2, true, none, 2, false, "1", 1, "We have only   0 units of this product"},
-        {nullptr, "Apple", 2, true, 0, 2, false, "1", 1, "We have only   0 units of this product"},
+        {nullptr, "Apple", 2, true, none, 2, false, "1", 2, ""},
+        {nullptr, "Apple", 2, true, 0, 2, false, "3", 2, "We have only   2 units of this product"},
+        {nullptr, "Apple", 2, true, none, 2, true, "1", 1, "We have only   0 units of this product"},
         {nullptr, "Service", 1, false, 2, 1, false, "99", 2, ""},
         {"D", "Apple", 2, false, 2, 2, false, "1", 2, ""}, // lowered
         {"D", "Apple", 2, false, 2, 2, false, "4", 2, ""}, // the 2 there and the 2 it held

@@ -123,7 +123,8 @@ LineGrid::LineGrid(QWidget* parent)
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
     // A single selection of items selects no row by itself: a heading click selects its line.
-    connect(verticalHeader(), &QHeaderView::sectionClicked, this, &LineGrid::selectLine);
+    connect(verticalHeader(), &QHeaderView::sectionClicked, this, &LineGrid::headingClicked);
+    verticalHeader()->viewport()->installEventFilter(this);
     // A value written into the current cell (a date from the calendar) needs the room too.
     connect(&model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
         const QModelIndex cur = currentIndex();
@@ -310,13 +311,13 @@ int LineGrid::rowAfterDelete(int row) const
     return last < 0 ? -1 : std::clamp(row, 0, last);
 }
 
-void LineGrid::keepPlaceAfterDelete(int column, const std::function<void()>& recalc)
+void LineGrid::keepPlaceAfterDelete(int row, int column, const std::function<void()>& recalc)
 {
-    const int row = rowAfterDelete(currentRow());
     if (recalc)
         recalc();
-    if (row >= 0)
-        enterCell(row, column);
+    const int to = rowAfterDelete(row);
+    if (to >= 0)
+        enterCell(to, column);
 }
 
 int LineGrid::currentRow() const
@@ -347,6 +348,8 @@ void LineGrid::enterCell(int row, int column)
         setCurrentIndex(target);
         return;
     }
+    // A choice of lines by their headings is over: the cursor is in a cell again.
+    selectionModel()->select(target, QItemSelectionModel::ClearAndSelect);
     if (!reporting_ || bulk_ > 0)
         return;
     if (row < model_.lineCount())
@@ -358,9 +361,70 @@ void LineGrid::selectLine(int row)
 {
     if (row < 0 || row >= model_.rowCount() || model_.columnCount() == 0)
         return;
-    setCurrentCell(row, qMax(currentColumn(), 0));
-    selectionModel()->select(QItemSelection(model_.index(row, 0), model_.index(row, model_.columnCount() - 1)),
+    anchorLine_ = row;
+    chooseLines(row, row);
+}
+
+void LineGrid::chooseLines(int from, int to)
+{
+    const int rows = model_.rowCount();
+    if (from < 0 || to < 0 || from >= rows || to >= rows || model_.columnCount() == 0)
+        return;
+    // The cursor goes to the line clicked, in a column it shows (a window just loaded has its
+    // current cell in a hidden key column, and the lines would move under one there).
+    int column = currentColumn();
+    if (column < 0 || isColumnHidden(column))
+        column = firstShownColumn();
+    setCurrentCell(to, qMax(column, 0));
+    selectionModel()->select(QItemSelection(model_.index(qMin(from, to), 0),
+                                            model_.index(qMax(from, to), model_.columnCount() - 1)),
                              QItemSelectionModel::ClearAndSelect);
+}
+
+void LineGrid::addChosenLine(int row)
+{
+    if (row < 0 || row >= model_.rowCount() || model_.columnCount() == 0)
+        return;
+    const QList<int> before = chosenLines();
+    chooseLines(row, row); // the cursor to the line clicked; a single selection clears the others
+    QItemSelection chosen;
+    for (int r : before)
+        if (r != row)
+            chosen.select(model_.index(r, 0), model_.index(r, model_.columnCount() - 1));
+    if (!before.contains(row))
+        chosen.select(model_.index(row, 0), model_.index(row, model_.columnCount() - 1));
+    selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect);
+}
+
+int LineGrid::firstShownColumn() const
+{
+    const QHeaderView* h = horizontalHeader();
+    for (int v = 0; v < h->count(); ++v)
+        if (const int c = h->logicalIndex(v); !isColumnHidden(c))
+            return c;
+    return -1;
+}
+
+QList<int> LineGrid::chosenLines() const
+{
+    QList<int> rows;
+    for (int r = 0; r < model_.lineCount(); ++r)
+        if (selectionModel()->isRowSelected(r, QModelIndex()))
+            rows << r;
+    return rows;
+}
+
+void LineGrid::headingClicked(int row)
+{
+    const Qt::KeyboardModifiers keys = std::exchange(headingKeys_, Qt::NoModifier);
+    // The keys pressed next are for the lines chosen (Delete), wherever the focus was.
+    setFocus(Qt::MouseFocusReason);
+    if ((keys & Qt::ShiftModifier) && anchorLine_ >= 0)
+        chooseLines(anchorLine_, row);
+    else if (keys & Qt::ControlModifier)
+        addChosenLine(row);
+    else
+        selectLine(row);
 }
 
 void LineGrid::followRecordset()
@@ -586,6 +650,9 @@ bool LineGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     emit beforeColEdit(row, column, &cancel);
     if (cancel)
         return false;
+    // Typing into a cell ends a choice of lines by their headings (Delete goes by the cell then).
+    if (selectionModel()->isRowSelected(row, QModelIndex()))
+        selectionModel()->select(model_.index(row, column), QItemSelectionModel::ClearAndSelect);
     return QTableView::edit(model_.index(row, column), trigger, event);
 }
 
@@ -701,13 +768,29 @@ void LineGrid::keyPressEvent(QKeyEvent* event)
     if (emitFunctionKey(event))
         return;
     if (event->key() == Qt::Key_Delete && state() != EditingState) {
-        const int row = currentRow();
-        if (row >= 0 && row < model_.lineCount() && selectionModel()->isRowSelected(row, QModelIndex())) {
-            bool cancel = false;
-            emit beforeDelete(row, &cancel);
-            if (!cancel && model_.removeLine(row))
-                emit afterDelete();
+        if (const QList<int> rows = chosenLines(); !rows.isEmpty()) {
             event->accept();
+            bool cancel = false;
+            emit beforeDelete(rows, &cancel);
+            if (cancel)
+                return;
+            int removed = 0;
+            for (auto r = rows.crbegin(); r != rows.crend(); ++r)
+                if (model_.removeLine(*r))
+                    ++removed;
+            if (removed == 0)
+                return;
+            // The line after the last one deleted, where it stands now.
+            const int row = rows.last() - removed + 1;
+            if (isSignalConnected(QMetaMethod::fromSignal(&LineGrid::afterDelete))) {
+                emit afterDelete(row);
+            } else {
+                int column = currentColumn();
+                if (column < 0 || isColumnHidden(column))
+                    column = firstShownColumn();
+                if (rowAfterDelete(row) >= 0)
+                    enterCell(rowAfterDelete(row), qMax(column, 0));
+            }
             return;
         }
     }
@@ -723,6 +806,10 @@ void LineGrid::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
         const QModelIndex at = indexAt(event->position().toPoint());
+        // A click in a cell ends a choice of lines by their headings, also in a line chosen
+        // (where the view would keep the choice).
+        if (at.isValid() && !chosenLines().isEmpty())
+            selectionModel()->select(at, QItemSelectionModel::ClearAndSelect);
         if (cellButtonRect(at).contains(event->position().toPoint())) {
             event->accept();
             emit buttonClick(at.row(), at.column());
@@ -776,6 +863,12 @@ void LineGrid::showEvent(QShowEvent* event)
 
 bool LineGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == verticalHeader()->viewport()) {
+        // The keys held choose how a heading's click chooses its line (sectionClicked tells none).
+        if (event->type() == QEvent::MouseButtonPress)
+            headingKeys_ = static_cast<QMouseEvent*>(event)->modifiers();
+        return QTableView::eventFilter(watched, event);
+    }
     if (watched == horizontalHeader()->viewport()) {
         // Only the left button drags an edge; a right one raises a menu, which takes the release.
         if (event->type() == QEvent::MouseButtonPress)

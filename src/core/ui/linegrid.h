@@ -22,9 +22,12 @@
 // - the events the line handlers use: beforeColEdit, beforeColUpdate (the cell check, which can
 //   refuse the text), cellTyped (a key typed into a cell editor), afterColEdit (after a changed
 //   value was stored and the editor closed), cellKept (an editor closed on the cell's own text),
-//   buttonClick, addNew, rowColChanged, beforeDelete / afterDelete (Delete on a line selected
-//   by a click on its heading), functionKey (F2 to F12 in the grid or in its cell editor),
+//   buttonClick, addNew, rowColChanged, beforeDelete / afterDelete (Delete on the lines chosen
+//   by their headings), functionKey (F2 to F12 in the grid or in its cell editor),
 //   popupMenuRequested, cellDoubleClicked (a double-click a handler takes opens no editor);
+// - lines chosen by clicks on their headings (Shift+click: a run of them, Ctrl+click: one more
+//   or less), which also give the grid the focus; the cursor goes to the line clicked, in a
+//   column shown; a cell entered or typed into ends the choice;
 // - row tops and scrolling by whole rows, so that an edited row can be put back where it stood;
 // - a bulk-change guard that keeps the grid from repainting and from reporting row changes
 //   while many lines change, then shows the recordset's current line again;
@@ -114,9 +117,12 @@ public:
     // there is no row.
     int rowAfterDelete(int row) const;
     // After a Delete: runs recalc (the totals, which walk the lines and move the cursor), then puts
-    // the cursor on the line rowAfterDelete names, in column (the line's start, where the keys
-    // typed next make a line, whichever column the deleted line was left in).
-    void keepPlaceAfterDelete(int column, const std::function<void()>& recalc);
+    // the cursor on the line rowAfterDelete names (row: where the line that followed the deleted
+    // ones now stands), in column (the line's start, where the keys typed next make a line,
+    // whichever column the deleted line was left in). The row is the one the Delete reported,
+    // never the current cell's: the grid moves that while it removes the lines, and may have had
+    // none to begin with (a window just loaded, a line chosen by its heading).
+    void keepPlaceAfterDelete(int row, int column, const std::function<void()>& recalc);
     // Opens the editor of a cell as a user's edit does (the pending row asks for a line first).
     using QTableView::edit;
     bool isEditing() const { return state() == EditingState; }
@@ -130,8 +136,14 @@ public:
     // one, and the windows' reactions to a line entered (a foot's locks, the new-line guard)
     // must see it.
     void enterCell(int row, int column);
-    // Selects a whole line as a click on its heading does (the row Delete removes).
+    // Chooses a whole line as a click on its heading does (the lines Delete removes), the only
+    // one; chooseLines the lines from from to to, to's current (Shift+click on a heading);
+    // addChosenLine one more, or one less where it was chosen (Ctrl+click).
     void selectLine(int row);
+    void chooseLines(int from, int to);
+    void addChosenLine(int row);
+    // The lines chosen by their headings, in order.
+    QList<int> chosenLines() const;
     // Shows the recordset's current record as the current row (its column kept).
     void followRecordset();
 
@@ -194,8 +206,11 @@ signals:
     void buttonClick(int row, int column);
     void addNew();
     void rowColChanged(int lastRow, int lastColumn);
-    void beforeDelete(int row, bool* cancel);
-    void afterDelete();
+    // Delete on the lines chosen by their headings (rows, in order); cancel keeps them (a handler
+    // that deletes them its own way). afterDelete: they went, and the line that followed them
+    // now stands at row (it may be the pending new row, or past the lines where none is shown).
+    void beforeDelete(const QList<int>& rows, bool* cancel);
+    void afterDelete(int row);
     void functionKey(int key);
     void popupMenuRequested(const QPoint& globalPos);
     void cellDoubleClicked(int row, int column, bool* handled);
@@ -237,6 +252,9 @@ private:
     // The width column needs to show every text of its lines, and its heading, whole.
     int widthForTexts(int column) const;
     bool emitFunctionKey(QKeyEvent* event);
+    void headingClicked(int row);
+    // The first column shown, in the order shown; -1 for none.
+    int firstShownColumn() const;
 
     LineRecordsetModel model_;
     bool boldHeadings_ = false;
@@ -257,6 +275,8 @@ private:
     ColumnRoom room_;                       // the room right of the last column, lent to texts
     bool takesRoom_ = false;
     bool headerHeld_ = false;               // the left button went down on the headings
+    Qt::KeyboardModifiers headingKeys_;     // held as a line's heading was pressed
+    int anchorLine_ = -1;                   // the line chosen last by a plain click on its heading
     bool askPending_ = false;               // the window is to be asked for room
     EditTrigger lastTrigger_ = NoEditTriggers;
 };

@@ -5,6 +5,7 @@
 #include "core/base/bgrcolor.h"
 #include "core/base/presenter.h"
 #include "core/connect.h"
+#include "core/lookups.h"
 #include "core/base/twips.h"
 #include "core/base/values.h"
 #include "core/data/linerecordsetmodel.h"
@@ -34,6 +35,7 @@
 #include "lists/ui/invoicelist.h"
 #include "lists/ui/listwindowtools.h"
 #include "sales/lineoperations.h"
+#include "sales/documentrows.h"
 #include "sales/stockcheck.h"
 
 #include <QAbstractButton>
@@ -611,6 +613,7 @@ void DocumentEditorBase::locationComboClicked(QComboBox* combo, const QString& f
         return;
     try {
         setHeaderValue(field, qlonglong(LocationComboClick(combo, ToLong(NzZero(headerValue(field))))));
+        showLineLocations();
     } catch (const std::exception& e) {
         ShowErrorBox(ErrorDescription(e));
     }
@@ -623,10 +626,50 @@ void DocumentEditorBase::locationComboLeft(QComboBox* combo, const QString& fiel
         return;
     const LocationLeave left = LeaveLocationCombo(combo, mbWindowReady);
     if (left.outcome == LocationLeave::Blank) {
-        setHeaderValue(field, 0);
+        // A box its window still has the focus in was not left (another window came up over it):
+        // it stays blank for the text typed next.
+        if (!blankLocationIsOwn() || combo->window()->focusWidget() == combo) {
+            setHeaderValue(field, 0);
+            return;
+        }
+        // Stored at the own location: shown there. A document that named none was to go there
+        // already; one that named another has changed.
+        const long was = ToLong(NzZero(headerValue(field)));
+        const bool changed = was > 0 && was != 1;
+        setHeaderValue(field, 1);
+        QVariant own = 1;
+        SelectComboByKey(combo, own);
+        if (changed && mbWindowReady) {
+            showLineLocations();
+            SetDirty(true);
+        }
     } else if (left.outcome == LocationLeave::Chosen) {
         setHeaderValue(field, qlonglong(left.key));
+        showLineLocations();
         SetDirty(true);
+    }
+}
+
+void DocumentEditorBase::showStoredLineLocations(const LineColumns& c, int nameColumn, long headerLocation,
+                                                 bool codesStocked)
+{
+    LineRecordsetModel* m = grid_->lineModel();
+    if (!m->recordset() || !m->recordset()->isOpen() || c.warehouse < 0 || nameColumn < 0)
+        return;
+    std::optional<QString> name; // read once, where a line needs it
+    for (int r = 0; r < m->lineCount(); ++r) {
+        if (!IsBlankNumber(m->value(r, c.warehouse)))
+            continue;
+        QVariant type = m->value(r, c.itemType);
+        const long t = codesStocked ? StoredStockLineType(type, m->value(r, c.item)) : ToLong(NzZero(type));
+        QString shown;
+        if (IsStockedItemType(t)) {
+            if (!name)
+                name = WarehouseNameOf(ToLong(StoredLineLocation(t, QVariant(), true, qlonglong(headerLocation))));
+            shown = *name;
+        }
+        if (NzText(m->value(r, nameColumn)).toString() != shown)
+            m->setValue(r, nameColumn, shown.isEmpty() ? QVariant() : QVariant(shown));
     }
 }
 
@@ -846,6 +889,7 @@ void DocumentEditorBase::markSaved()
     pbNeedSave = true;
     mbRecalcAllowed = false;
     storeTemplateOption();
+    emit saved();
 }
 
 LineCommands::Hooks DocumentEditorBase::documentLineHooks()

@@ -142,6 +142,10 @@ public:
     // A header field's value in the header row; an invalid QVariant without one.
     QVariant headerValue(const QString& field) const;
 
+signals:
+    // A save wrote the document (what a refusal told on the status line was about is over).
+    void saved();
+
 protected:
     // --- what each window gives
     // The kind refused before anything else ("" when pbRegim is one of the window's kinds).
@@ -199,9 +203,21 @@ protected:
     // A header location combo bound to field by key: a click ("<Add new>", the separator, a
     // location) and the leaving of a typed text (LocationComboClick, LeaveLocationCombo), the
     // field written and the document marked changed. Nothing while the window is not ready
-    // (but a blank text still sets 0).
+    // (but a blank text still sets 0). A window that stores a blank location as its own
+    // (blankLocationIsOwn) shows the own location for a blank text: the box is never blank
+    // while the document is stored somewhere. The lines then show where they go
+    // (showLineLocations).
     void locationComboClicked(QComboBox* combo, const QString& field);
     void locationComboLeft(QComboBox* combo, const QString& field);
+    virtual bool blankLocationIsOwn() const { return true; }
+    // Each line that shows no location of its own shows where the save stores it.
+    virtual void showLineLocations() {}
+    // For showLineLocations: the location cell (nameColumn) of each line without a location of
+    // its own (c.warehouse blank) shows the name of the location the save stores it at
+    // (StoredLineLocation: headerLocation, the header's as its box shows it, for a line kept in
+    // stock; nothing for the others). codesStocked: a line of a code the item list lacks is
+    // stored as an inventory part (the stock windows).
+    void showStoredLineLocations(const LineColumns& c, int nameColumn, long headerLocation, bool codesStocked);
     // Output of the stored document (Print, Preview, E-mail, Template). The grid's current
     // line (-1 on the new-line row or with none), and the way back to it.
     int currentLine() const;
@@ -220,7 +236,7 @@ protected:
     void printChosenTemplate(long key, const QStringList& names = {});
     // After a save wrote the document, before the reload: no longer new, no line added,
     // changes not tracked and the totals held until the reload allows them, pbNeedSave set,
-    // the Template option stored.
+    // the Template option stored; saved reported.
     void markSaved();
     // The line commands' hooks every document window gives: its totals (RecalcTotals), its
     // changed state (SetDirty), typed items and group components at sales prices, the window's

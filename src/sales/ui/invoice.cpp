@@ -30,6 +30,7 @@
 #include "core/connect.h"
 #include "core/lookups.h"
 #include "linecommands.h"
+#include "sales/documentrows.h"
 #include "sales/invoicepaste.h"
 #include "sales/salesdocumentlayout.h"
 #include "sales/salessave.h"
@@ -122,6 +123,7 @@ void Invoice::buildControls()
                                              headerValue(QStringLiteral("InvNomer")));
     };
     lineCommands_ = new LineCommands(grid, SalesLineColumns(), hooks, this);
+    connect(this, &DocumentEditorBase::saved, lineCommands_, &LineCommands::documentSaved);
     lineCommands_->connectGrid();
     connect(grid, &LineGrid::popupListChosen, this, [this](const QString& name, int) {
         if (name == QLatin1String("List1"))
@@ -701,8 +703,10 @@ void Invoice::chkFields_Click(int index)
         grid->setColumnHidden(column, !on);
         if (on)
             SetGridLayout();
-        if (index == 7)
+        if (index == 7) {
             cmbWarehouse_->setEnabled(!on);
+            showLineLocations();
+        }
     }
     SetDirty(true);
 }
@@ -834,16 +838,37 @@ void Invoice::ListWarehouse_DblClick()
     const LineColumns c = SalesLineColumns();
     const int row = grdDataGrid()->currentRow();
     const bool onLine = row >= 0 && row < grdDataGrid()->lineCount();
-    const long before = onLine ? ToLong(NzZero(grdDataGrid()->lineModel()->value(row, c.warehouse))) : 0;
+    const QVariant before = onLine ? grdDataGrid()->lineModel()->value(row, c.warehouse) : QVariant();
     if (!lineLocationChosen(c.warehouse, LocationColumn) || !onLine)
         return;
     // The item picker shows the stock of the location the line now has.
     const long key = ToLong(NzZero(grdDataGrid()->lineModel()->value(row, c.warehouse)));
     lineCommands_->mbLineLocation = key > 0 ? key : 1;
     // The line sells from there now: its quantity is checked against what lies there. A line
-    // without a location was checked at location 1 already, where the save would store it.
-    if (key > 0 && key != (before > 0 ? before : 1))
+    // without a location was checked where it was to go already (the header's location).
+    const bool itemLocation = ToLong(NzZero(headerValue(QStringLiteral("ItemLocation")))) != 0;
+    const long type = ToLong(NzZero(grdDataGrid()->lineModel()->value(row, c.itemType)));
+    const qlonglong header = shownHeaderLocation();
+    if (key > 0 && key != ToLong(StoredLineLocation(type, before, itemLocation, header)))
         CheckStock(row, c.quantity);
+}
+
+long Invoice::shownHeaderLocation() const
+{
+    if (cmbWarehouse_->currentText().trimmed().isEmpty())
+        return 1;
+    return ToLong(LocationOr1(headerValue(QStringLiteral("Warehouse"))));
+}
+
+void Invoice::showLineLocations()
+{
+    if (!rsD_ || !rs_)
+        return;
+    try {
+        showStoredLineLocations(SalesLineColumns(), LocationColumn, shownHeaderLocation(), false);
+    } catch (const std::exception& e) {
+        ShowErrorBox(ErrorDescription(e));
+    }
 }
 
 void Invoice::ListVendor_DblClick()
@@ -938,6 +963,8 @@ void Invoice::RecalcTotals()
         setHeaderValue(QStringLiteral("Shipping"), t.shipping);
         setHeaderValue(QStringLiteral("Total"), t.total);
         setHeaderValue(QStringLiteral("BalanceDue"), t.balanceDue);
+        // Lines typed, picked or deleted: each shows where it goes.
+        showStoredLineLocations(c, LocationColumn, shownHeaderLocation(), false);
     } catch (const std::exception& e) {
         ShowErrorBox(QString::fromUtf8(e.what()));
         return;
@@ -1012,13 +1039,8 @@ void Invoice::cmdSave_Click()
         ShowErrorBox(QString::fromUtf8(e.what()));
         return;
     }
-    pbNew = false;
-    mbRowAdded = false;
     SetDirty(false);
-    mbTrackChanges = false;
-    pbNeedSave = true;
-    mbRecalcAllowed = false;
-    storeTemplateOption();
+    markSaved();
     Form_Load();
     // After the reload nothing interrupts any more.
     if (currentLine >= 0 && currentLine < grid->lineCount()) {

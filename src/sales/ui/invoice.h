@@ -123,8 +123,12 @@ protected:
     void headerSwitchChanged(const QString& field) override;
     void afterPageOptions() override { chkFields_Click(2); } // the Serial switch's reaction
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showLineLocations() override;
 
 private:
+    // The header's location as its box shows it (the own location, 1, when the box is blank),
+    // where the save stores the document.
+    long shownHeaderLocation() const;
     void buildControls();
     void buildToolBar();
     void buildHeader();

@@ -29,9 +29,12 @@ void Invoice::cmdProduct_Click()
         p.pbInvKey = NzText(key).toString().isEmpty() ? -1 : ToLong(key);
         p.pbSelect = true;
         p.regim = QStringLiteral("Product");
-        p.pbLocation = ToLong(NzZero(headerValue(QStringLiteral("ItemLocation")))) != 0
-                           ? lineCommands_->mbLineLocation
-                           : ToLong(NzZero(headerValue(QStringLiteral("Warehouse"))));
+        // The stock of where the line goes: its own location, else the header's.
+        const long own = onLine ? ToLong(NzZero(lines->value(current, c.warehouse))) : 0;
+        p.pbLocation = ToLong(NzZero(headerValue(QStringLiteral("ItemLocation")))) == 0
+                           ? ToLong(NzZero(headerValue(QStringLiteral("Warehouse"))))
+                       : own > 0 ? lineCommands_->mbLineLocation
+                                 : shownHeaderLocation();
         p.pbParent = QStringLiteral("Invoice");
         const QRect cell = onLine ? grid->visualRect(grid->model()->index(current, 0)) : QRect();
         const QPoint below = grid->viewport()->mapToGlobal(QPoint(0, cell.isValid() ? cell.bottom() + 1 : 0));

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QScopeGuard>
+#include <algorithm>
 #include <utility>
 
 LineCommands::LineCommands(LineGrid* grid, const LineColumns& columns, Hooks hooks, QObject* parent)
@@ -25,12 +26,14 @@ LineCommands::LineCommands(LineGrid* grid, const LineColumns& columns, Hooks hoo
     // The grid's own Delete on a group's head or foot takes the group as the command does: the
     // line alone would leave members without their head, and a later Delete on the foot would
     // take the lines above them up to the first line.
-    connect(grid_, &LineGrid::beforeDelete, this, [this](int row, bool* cancel) {
+    connect(grid_, &LineGrid::beforeDelete, this, [this](const QList<int>& rows, bool* cancel) {
         const LineRecordsetModel* m = grid_->lineModel();
-        if (IsGroupHead(*m, c_, row) || IsGroupFoot(*m, c_, row)) {
-            *cancel = true;
-            deleteLine();
-        }
+        for (int row : rows)
+            if (IsGroupHead(*m, c_, row) || IsGroupFoot(*m, c_, row)) {
+                *cancel = true;
+                deleteLines(rows);
+                return;
+            }
     });
 }
 
@@ -55,12 +58,12 @@ void LineCommands::connectGrid()
     connect(grid_, &LineGrid::afterColEdit, this, [this](int row, int column) { afterColEdit(row, column); });
     connect(grid_, &LineGrid::addNew, this, [this] { onAddNew(); });
     connect(grid_, &LineGrid::rowColChanged, this, [this](int, int) { onRowColChanged(); });
-    connect(grid_, &LineGrid::afterDelete, this, [this] { afterGridDelete(); });
+    connect(grid_, &LineGrid::afterDelete, this, &LineCommands::afterGridDelete);
 }
 
-void LineCommands::afterGridDelete()
+void LineCommands::afterGridDelete(int row)
 {
-    grid_->keepPlaceAfterDelete(itemColumn(), h_.recalc);
+    grid_->keepPlaceAfterDelete(row, itemColumn(), h_.recalc);
     // A line gone changes the document, whatever the totals did (a blank line's change none).
     if (h_.setDirty)
         h_.setDirty(true);
@@ -376,39 +379,58 @@ void LineCommands::insertLine()
 
 void LineCommands::deleteLine()
 {
+    // The lines chosen by their headings, else the current one.
+    const QList<int> chosen = grid_->chosenLines();
+    deleteLines(chosen.isEmpty() ? QList<int>{grid_->currentRow()} : chosen);
+}
+
+void LineCommands::deleteLines(const QList<int>& chosen)
+{
     const auto focusBack = qScopeGuard([this] { grid_->setFocus(); });
-    const int row = grid_->currentRow();
     const int count = grid_->lineCount();
-    if (row < 0 || row >= count)
+    QList<int> rows;
+    for (int row : chosen)
+        if (row >= 0 && row < count)
+            rows << row;
+    if (rows.isEmpty())
         return;
+    std::sort(rows.begin(), rows.end());
     LineRecordsetModel* m = grid_->lineModel();
     setReady(false);
     try {
-        const bool group = IsGroupHead(*m, c_, row) || IsGroupFoot(*m, c_, row);
-        if (group && !askDeleteGroup()) {
+        // What goes: each line chosen; a group's head or foot takes its whole block once the
+        // question is answered Yes, and No keeps the block as it stands.
+        QList<int> gone;
+        QList<int> asked; // the blocks asked about, by their first row
+        for (int row : rows) {
+            if (!IsGroupHead(*m, c_, row) && !IsGroupFoot(*m, c_, row)) {
+                gone << row;
+                continue;
+            }
+            const auto [first, last] = GroupBlockRows(*m, c_, row);
+            if (asked.contains(first))
+                continue;
+            asked << first;
+            if (askDeleteGroup())
+                for (int r = first; r <= last; ++r)
+                    gone << r;
+        }
+        std::sort(gone.begin(), gone.end());
+        gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+        if (gone.isEmpty()) {
             setReady(true);
             return;
         }
-        // Where the line that followed what goes comes to stand: the cursor goes there, onto that
-        // line or onto the new line when nothing followed; never onto the line above, whose item
-        // the next keys would replace. It stands in the item, as after Insert line. The recordset
-        // counts the lines while the grid holds still.
-        const Recordset* rs = m->recordset();
-        int first = row;
+        // Where the line that followed the last one going comes to stand: the cursor goes there,
+        // onto that line or onto the new line when nothing followed; never onto the line above,
+        // whose item the next keys would replace. It stands in the item, as after Insert line.
+        const int next = gone.last() - int(gone.size()) + 1;
         {
             LineGrid::BulkChange hold(grid_);
-            if (group) {
-                // From a foot the block goes back to its head.
-                const bool foot = IsGroupFoot(*m, c_, row);
-                const int before = rs->recordCount();
-                DeleteGroupBlock(*m, c_, row, false);
-                if (foot)
-                    first = row - (before - rs->recordCount()) + 1;
-            } else {
-                m->removeLine(row);
-            }
-            if (first < rs->recordCount())
-                m->moveTo(first);
+            for (auto r = gone.crbegin(); r != gone.crend(); ++r)
+                m->removeLine(*r);
+            if (next < m->recordset()->recordCount())
+                m->moveTo(next);
             if (h_.recalc)
                 h_.recalc();
         }
@@ -417,9 +439,9 @@ void LineCommands::deleteLine()
         // Entered once the window is ready again, so that the line there (a group's foot, say)
         // takes its locks.
         setReady(true);
-        const int next = grid_->rowAfterDelete(first);
-        if (next >= 0)
-            grid_->enterCell(next, itemColumn());
+        const int to = grid_->rowAfterDelete(next);
+        if (to >= 0)
+            grid_->enterCell(to, itemColumn());
     } catch (const std::exception& e) {
         ShowErrorBox(QString::fromUtf8(e.what()));
     }

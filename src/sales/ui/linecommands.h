@@ -42,9 +42,14 @@ public:
     void connectGrid();
 
     // Commands; each leaves the focus in the grid, on the line it leaves current. Insert and
-    // Delete leave the cursor in that line's Item cell, and the document changed.
+    // Delete leave the cursor in that line's Item cell, and the document changed. Delete takes
+    // the lines chosen by their headings where there are any, else the current line.
     void insertLine();
     void deleteLine();
+    // Delete on the lines rows (the grid's own Delete on lines chosen by their headings): each,
+    // a group's head or foot with its block when the question is answered Yes; the cursor to the
+    // Item cell of the line that followed the last of them.
+    void deleteLines(const QList<int>& rows);
     void findLine();
     void newLine();
     void toggleTax(); // F4 in Tax
@@ -65,9 +70,11 @@ public:
     void afterColEdit(int row, int column);
     void onAddNew();
     void onRowColChanged();
-    // A line the grid's own Delete removed: the totals, and the cursor on the line that took its
-    // place, in its Item cell. (On a group's head or foot that Delete is the command's.)
-    void afterGridDelete();
+    // Lines the grid's own Delete removed: the totals, and the cursor in the Item cell of the line
+    // that followed them, now at row. (On a group's head or foot that Delete is deleteLines'.)
+    void afterGridDelete(int row);
+    // The document was saved: a refusal still told is over.
+    void documentSaved() { untell(); }
 
     // The group question; true on Yes.
     static bool askDeleteGroup();

@@ -30,6 +30,7 @@
 #include "lists/ui/filter.h"
 #include "lists/ui/listwindowtools.h"
 #include "database/ui/commandsteps.h"
+#include "sales/documentrows.h"
 #include "sales/lineoperations.h"
 #include "sales/salesdocumentkind.h"
 #include "sales/stockcheck.h"
@@ -174,6 +175,7 @@ void InvoiceO::buildControls()
         grdDataGrid()->lineModel()->setValue(row, C::InvNomer, headerValue(QStringLiteral("InvNomer")));
     };
     lineCommands_ = new LineCommands(grid, WorkOrderLineColumns(), hooks, this);
+    connect(this, &DocumentEditorBase::saved, lineCommands_, &LineCommands::documentSaved);
 
     connect(grid, &LineGrid::beforeColEdit, this,
             [this](int row, int column, bool* cancel) { grdDataGrid_BeforeColEdit(row, column, cancel); });
@@ -728,6 +730,8 @@ void InvoiceO::RecalcTotals()
             setHeaderValue(QStringLiteral("Tax2"), *r.tax2);
         setHeaderValue(QStringLiteral("Total"), r.total);
         setHeaderValue(QStringLiteral("BalanceDue"), r.balanceDue);
+        // Lines typed, picked or deleted: each shows where it goes.
+        showStoredLineLocations(WorkOrderLineColumns(), C::Location, shownHeaderLocation(), true);
         SetDirty(true);
     } catch (const std::exception& e) {
         ShowErrorBox(ErrorDescription(e));
@@ -737,22 +741,38 @@ void InvoiceO::RecalcTotals()
 void InvoiceO::CheckStock(int row, int column)
 {
     // A transfer takes its lines out of its source location, or, where lines keep locations of
-    // their own, out of the line's (location 1 while it has none): what lies where the save
+    // their own, out of the line's (the source while it has none): what lies where the save
     // stores the line counts. A work order's components count the company's stock.
     long location = 0;
     if (kind_ && !kind_->manufacture) {
-        if (ToLong(NzZero(headerValue(QStringLiteral("ItemLocation")))) != 0) {
-            if (row >= 0 && row < grdDataGrid()->lineCount())
-                location = ToLong(NzZero(grdDataGrid()->lineModel()->value(row, C::Warehouse)));
-        } else {
-            location = comboTextKey(cmbWarehouse_);
-            if (location <= 0)
-                location = ToLong(NzZero(headerValue(QStringLiteral("Warehouse"))));
+        location = shownHeaderLocation();
+        if (ToLong(NzZero(headerValue(QStringLiteral("ItemLocation")))) != 0 && row >= 0
+            && row < grdDataGrid()->lineCount()) {
+            const long own = ToLong(NzZero(grdDataGrid()->lineModel()->value(row, C::Warehouse)));
+            if (own > 0)
+                location = own;
         }
-        if (location <= 0)
-            location = 1;
     }
     warnStockShortage(row, column, WorkOrderLineColumns(), location);
+}
+
+long InvoiceO::shownHeaderLocation() const
+{
+    const long shown = comboTextKey(cmbWarehouse_);
+    return shown > 0 ? shown : ToLong(LocationOr1(headerValue(QStringLiteral("Warehouse"))));
+}
+
+bool InvoiceO::blankLocationIsOwn() const { return kind_ && kind_->manufacture; }
+
+void InvoiceO::showLineLocations()
+{
+    if (!rs_ || !rsD_ || !rs_->isOpen() || !rsD_->isOpen())
+        return;
+    try {
+        showStoredLineLocations(WorkOrderLineColumns(), C::Location, shownHeaderLocation(), true);
+    } catch (const std::exception& e) {
+        ShowErrorBox(ErrorDescription(e));
+    }
 }
 
 // --- lines

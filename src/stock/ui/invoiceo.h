@@ -144,8 +144,14 @@ protected:
     bool keepsPlacement() const override { return false; }
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // A transfer's blank source is refused at the save; a work order's goes to the own location.
+    bool blankLocationIsOwn() const override;
+    void showLineLocations() override;
 
 private:
+    // The header's location (the components' or the source) as its box shows it; 1 where it
+    // shows none.
+    long shownHeaderLocation() const;
     void buildControls();
     void buildToolBar();
     void buildHeader();

@@ -29,6 +29,7 @@
 #include "core/settings.h"
 #include "fixedprint/printoptionsection.h"
 #include "lists/ui/customerlistn.h"
+#include "sales/documentrows.h"
 #include "lists/ui/filter.h"
 #include "lists/ui/listwindowtools.h"
 #include "sales/lineoperations.h"
@@ -143,6 +144,7 @@ void Receiver::buildControls()
         grdDataGrid()->lineModel()->setValue(row, C::ReceiverNomer, headerValue(QStringLiteral("ReceiverNomer")));
     };
     lineCommands_ = new LineCommands(grid, ReceiptLineColumns(), hooks, this);
+    connect(this, &DocumentEditorBase::saved, lineCommands_, &LineCommands::documentSaved);
     connect(grid, &LineGrid::addNew, this, [this] {
         lineCommands_->mbLeftLineText = mbLeftLineText;
         lineCommands_->mbLeftLinePos = int(mbLeftLinePos);
@@ -466,6 +468,9 @@ void Receiver::loadDocument()
     SelectComboByKey(cmbPaymentTerms_, k);
     FillWarehouseCombo(grdDataGrid()->popupList(QStringLiteral("ListWarehouse")), db);
     FillLocationCombo(cmbWarehouse_, 0, false, db);
+    // A new receipt is received at the own location until another is chosen: its box says so.
+    if (pbNew)
+        setHeaderValue(QStringLiteral("Warehouse"), 1);
     k = keyOf(rs_->value(QStringLiteral("Warehouse")));
     SelectComboByKey(cmbWarehouse_, k);
     fillTemplateCombo();
@@ -604,8 +609,23 @@ void Receiver::RecalcReceiptTotals()
         setHeaderValue(QStringLiteral("Tax"), result.tax);
         setHeaderValue(QStringLiteral("Total"), result.total);
         setHeaderValue(QStringLiteral("BalanceDue"), result.balanceDue);
+        // Lines typed, picked or deleted: each shows where it goes.
+        showStoredLineLocations(ReceiptLineColumns(), C::WarehouseName,
+                                ToLong(LocationOr1(headerValue(QStringLiteral("Warehouse")))), true);
     } catch (const std::exception&) {
         // The figures written so far stay; nothing is shown.
+    }
+}
+
+void Receiver::showLineLocations()
+{
+    if (!rs_ || !rsD_ || !rs_->isOpen() || !rsD_->isOpen())
+        return;
+    try {
+        showStoredLineLocations(ReceiptLineColumns(), C::WarehouseName,
+                                ToLong(LocationOr1(headerValue(QStringLiteral("Warehouse")))), true);
+    } catch (const std::exception& e) {
+        ShowErrorBox(ErrorDescription(e));
     }
 }
 
@@ -1046,6 +1066,8 @@ void Receiver::chkFields_Click(int index)
                 grid->setColumnHidden(column, true);
             }
         }
+        if (index == 3)
+            showLineLocations();
     }
     SetSaveEnabled(true);
 }

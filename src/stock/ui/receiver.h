@@ -130,6 +130,7 @@ protected:
     QStringList taxSwitchKeys() const override;
     QStringList outputButtonNames() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showLineLocations() override;
 
 private:
     void buildControls();

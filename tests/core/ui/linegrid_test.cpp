@@ -244,8 +244,11 @@ TEST_P(LineGridTest, DeletesRowsAndFollowsTheRecordset)
 
     bool refuse = true;
     int deleted = 0;
-    QObject::connect(grid, &LineGrid::beforeDelete, grid, [&](int, bool* cancel) { *cancel = refuse; });
-    QObject::connect(grid, &LineGrid::afterDelete, grid, [&] { ++deleted; });
+    QObject::connect(grid, &LineGrid::beforeDelete, grid, [&](const QList<int>&, bool* cancel) { *cancel = refuse; });
+    QObject::connect(grid, &LineGrid::afterDelete, grid, [&](int row) {
+        ++deleted;
+        grid->keepPlaceAfterDelete(row, 1, {});
+    });
     grid->selectLine(1);
     QTest::keyClick(grid, Qt::Key_Delete);
     EXPECT_EQ(Codes(*grid), "A,B,C");
@@ -261,6 +264,46 @@ TEST_P(LineGridTest, DeletesRowsAndFollowsTheRecordset)
     EXPECT_EQ(Codes(*grid), "A");
     EXPECT_TRUE(grid->isOnNewRow());
     EXPECT_EQ(grid->rowAfterDelete(grid->currentRow()), 1);
+}
+
+// Straight after its lines are shown the grid's current cell lies in the hidden key column, as in
+// a window just opened or saved. A line chosen by a click on its heading, or a run of them
+// (Shift+click), goes by Delete, and the cursor stands on the line that followed them, in a
+// column the grid shows, never on the line above; Ctrl+click chooses one line more or less.
+TEST_P(LineGridTest, DeleteOnLinesChosenByTheirHeadingsGoesOnAtTheLineThatFollowed)
+{
+    ASSERT_TRUE(conn->execute("insert into Line values (4, 'D', 4, NULL), (5, 'E', 5, NULL)"));
+    ASSERT_TRUE(rs.open("select LineKey, Code, Qty, Note from Line order by LineKey", *conn, CursorType::Keyset,
+                        LockType::BatchOptimistic));
+    grid->setRecordset(&rs);
+    grid->setColumnHidden(0, true);
+    ASSERT_EQ(grid->currentColumn(), 0) << "the hidden key column, as after a load";
+    const auto heading = [this](int row, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        const QHeaderView* h = grid->verticalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, keys,
+                          QPoint(h->width() / 2, h->sectionViewportPosition(row) + h->sectionSize(row) / 2));
+    };
+    heading(1);
+    EXPECT_EQ(grid->chosenLines(), QList<int>({1}));
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(Codes(*grid), "A,C,D,E");
+    EXPECT_EQ(std::pair(grid->currentRow(), grid->currentColumn()), std::pair(1, 1)) << "on C, in the first shown column";
+
+    heading(1);
+    heading(2, Qt::ShiftModifier);
+    EXPECT_EQ(grid->chosenLines(), QList<int>({1, 2}));
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(Codes(*grid), "A,E");
+    EXPECT_EQ(grid->currentRow(), 1) << "on E, which followed C and D";
+
+    heading(0);
+    heading(1, Qt::ControlModifier);
+    EXPECT_EQ(grid->chosenLines(), QList<int>({0, 1}));
+    heading(0, Qt::ControlModifier);
+    EXPECT_EQ(grid->chosenLines(), QList<int>({1}));
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(Codes(*grid), "A");
+    EXPECT_TRUE(grid->isOnNewRow()) << "nothing followed E";
 }
 
 // While a bulk change lives the grid neither repaints nor reports; afterwards it stands on the

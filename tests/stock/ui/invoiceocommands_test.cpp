@@ -164,7 +164,8 @@ TEST_P(InvoiceOCommandsTest, DateBoxesOpenTheCalendar)
     EXPECT_FALSE(dirty());
 }
 
-// The Items Location: a listed name typed (any case) is chosen, a blank one sets 0; an unknown
+// The Items Location: a listed name typed (any case) is chosen, a blank one shows the own location,
+// where the work order goes then; an unknown
 // one asks, Quick Add adds it, the box closed empties the combo; "<Add new>" takes the
 // editor's key.
 TEST_P(InvoiceOCommandsTest, TypedAndAddedLocations)
@@ -178,7 +179,8 @@ TEST_P(InvoiceOCommandsTest, TypedAndAddedLocations)
     EXPECT_TRUE(dirty());
 
     TypeIntoCombo(combo, "");
-    EXPECT_EQ(ToLong(window->rs()->value("Warehouse")), 0);
+    EXPECT_EQ(ToLong(window->rs()->value("Warehouse")), 1);
+    EXPECT_EQ(combo->currentText(), "_Own");
 
     WhenModalIs<dlgYesNo>([](dlgYesNo* d) {
         EXPECT_EQ(d->cmdOnlyAddNew->text(), "Quick Add");

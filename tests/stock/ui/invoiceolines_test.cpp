@@ -321,9 +321,8 @@ TEST_P(InvoiceOLinesTest, TheStockCheckWarnsWhenALineAsksForMoreThanIsOnHand)
     plain->close();
 }
 
-// A transfer whose lines keep their own locations takes a line that has none out of location 1,
-// where the save stores it: the stock there counts, not the source box's (Bolt: 4 at location 1,
-// 9 at Back).
+// A transfer whose lines keep their own locations takes a line that has none out of its source,
+// where the save stores it: the stock there counts (Bolt: 4 at location 1, 9 at Back, the source).
 TEST_P(InvoiceOLinesTest, ATransferLineWithoutALocationOfItsOwnIsCheckedWhereTheSaveTakesIt)
 {
     exec("update ReceiverDetail set Status = 0 where Status is null");
@@ -339,9 +338,12 @@ TEST_P(InvoiceOLinesTest, ATransferLineWithoutALocationOfItsOwnIsCheckedWhereThe
     ASSERT_TRUE(type(0, C::ProductCode, "Bolt"));
     TestPresenter().clear();
     ASSERT_TRUE(type(0, C::Quantity, "6"));
+    EXPECT_TRUE(TestPresenter().shown.isEmpty()) << "9 at Back";
+    EXPECT_EQ(grid->lineModel()->value(0, C::Location).toString(), "Back");
+    ASSERT_TRUE(type(0, C::Quantity, "10"));
     ASSERT_EQ(TestPresenter().shown.size(), 1);
     EXPECT_TRUE(TestPresenter().shown.first().prompt.startsWith("We have only ")) << TestPresenter().shown.first().prompt.toStdString();
-    EXPECT_TRUE(TestPresenter().shown.first().prompt.contains(" 4 ")) << TestPresenter().shown.first().prompt.toStdString();
+    EXPECT_TRUE(TestPresenter().shown.first().prompt.contains(" 9 ")) << TestPresenter().shown.first().prompt.toStdString();
     plain->SetDirty(false);
     plain->close();
 }

@@ -51,9 +51,9 @@ TEST_P(ReceiverLoadTest, NewReceiptDefaults)
     EXPECT_EQ(child<QComboBox>(*w, "cmbStatus")->currentText(), "Approved");
     EXPECT_EQ(ToLong(rs->value("TemplateKey")), 11);
     EXPECT_EQ(w->cmbTemplate()->currentText(), "Receiving A");
-    EXPECT_EQ(child<QComboBox>(*w, "cmbWarehouse")->currentText(), "");
+    EXPECT_EQ(child<QComboBox>(*w, "cmbWarehouse")->currentText(), "_Own") << "received at the own location";
     EXPECT_EQ(child<QComboBox>(*w, "cmbPaymentTerms")->currentText(), "");
-    EXPECT_EQ(ToLong(rs->value("Warehouse")), 0);
+    EXPECT_EQ(ToLong(rs->value("Warehouse")), 1);
     EXPECT_DOUBLE_EQ(ToDouble(rs->value("TaxRate")), 7.5);
     EXPECT_TRUE(w->chkFields(0)->isChecked());
     EXPECT_TRUE(w->chkFields(1)->isChecked());

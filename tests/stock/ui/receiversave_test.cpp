@@ -200,7 +200,8 @@ TEST_P(ReceiverSaveTest, HeaderReactions)
     EXPECT_EQ(ToLong(window->rs()->value("TermsKey")), 1);
 
     TypeIntoCombo(window->cmbWarehouse(), "");
-    EXPECT_EQ(ToLong(window->rs()->value("Warehouse")), 0);
+    EXPECT_EQ(ToLong(window->rs()->value("Warehouse")), 1) << "shown at the own location, where it is stored";
+    EXPECT_EQ(window->cmbWarehouse()->currentText(), "_Own");
     window->SetSaveEnabled(true);
     window->cmdSave_Click();
     EXPECT_EQ(count("select Warehouse from Receiver where ReceiverKey = 20"), 1);
