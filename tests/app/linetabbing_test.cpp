@@ -179,10 +179,9 @@ protected:
 
     // Three lines (3, 4 and 5 of WK-1); the second deleted and the third's quantity typed over
     // with 7 (WK-1 Tab 7); a line inserted above it and WK-1 typed there (quantity 1). Then the
-    // item picker and Find, each closed by Esc. Stored after: 3, 1 and 7. In the work-order
-    // window Alt+I is its item picker's ("&Items"): Insert is clicked there.
-    static void deleteInsertAndTypeOn(DocumentEditorBase* w, LineGrid* grid, int item, int quantity, int price,
-                                      bool insertByAltI = true)
+    // item picker (by its own access key: Alt+R, in the stock windows Alt+M) and Find (F7), each
+    // closed by Esc. Stored after: 3, 1 and 7. Alt+I inserts the line in every window.
+    static void deleteInsertAndTypeOn(DocumentEditorBase* w, LineGrid* grid, int item, int quantity, int price)
     {
         typeThreeLines(grid, item, quantity, price);
         ProgramSession::clickCell(grid, 1, quantity);
@@ -198,10 +197,7 @@ protected:
         EXPECT_EQ(cell(grid, 1, quantity), "7");
 
         ProgramSession::clickCell(grid, 1, quantity);
-        if (insertByAltI)
-            ProgramSession::pressKey(Qt::Key_I, Qt::AltModifier);
-        else
-            ProgramSession::click(ProgramSession::child<QPushButton>(w, "cmdInsert"));
+        ProgramSession::pressKey(Qt::Key_I, Qt::AltModifier);
         expectFocusOn(grid, 1, item);
         EXPECT_EQ(grid->lineCount(), 3);
         ProgramSession::typeKeys("WK-1");
@@ -209,10 +205,12 @@ protected:
         QApplication::processEvents();
         EXPECT_EQ(cell(grid, 1, item), "WK-1");
 
-        for (const char* button : {"cmdProduct", "cmdFind"}) {
-            SCOPED_TRACE(button);
+        const QKeySequence items = QKeySequence::mnemonic(ProgramSession::child<QPushButton>(w, "cmdProduct")->text());
+        ASSERT_FALSE(items.isEmpty()) << "the item picker's button has no key";
+        for (const QKeyCombination key : {items[0], QKeyCombination(Qt::Key_F7)}) {
+            SCOPED_TRACE(QKeySequence(key).toString().toStdString());
             ProgramSession::clickCell(grid, 2, quantity);
-            ProgramSession::whileModal<QWidget>([&] { ProgramSession::click(ProgramSession::child<QPushButton>(w, button)); },
+            ProgramSession::whileModal<QWidget>([&] { ProgramSession::pressKey(key.key(), key.keyboardModifiers()); },
                                                 [](QWidget*) { ProgramSession::pressKey(Qt::Key_Escape); });
             expectFocusOn(grid, 2, quantity);
         }
@@ -240,7 +238,7 @@ TEST_P(LineCommandFocus, AfterDeleteAndInsertTheKeysGoToTheGrid)
     namespace W = WorkOrderColumn;
     inAWorkOrderAndATransfer(
         "ProductCode, Quantity",
-        [](InvoiceO* w) { deleteInsertAndTypeOn(w, w->grdDataGrid(), W::ProductCode, W::Quantity, W::UnitPrice, false); },
+        [](InvoiceO* w) { deleteInsertAndTypeOn(w, w->grdDataGrid(), W::ProductCode, W::Quantity, W::UnitPrice); },
         typed);
 }
 
@@ -395,13 +393,12 @@ TEST_P(LineCursor, ATypedItemGoesOnInItsQuantityAndDeleteLineReplacesNoLine)
     EXPECT_EQ(session->rows("select ProductCode, ToDayReceiv from ReceiverDetail where ReceiverNomer <> '0' order by RecDetKey"),
               typed);
 
-    // In the work-order window Alt+I is its item picker's ("&Items"): Insert is clicked there.
     namespace W = WorkOrderColumn;
     inAWorkOrderAndATransfer(
         "ProductCode, Quantity",
         [](InvoiceO* w) {
             typeAndDelete(w, w->grdDataGrid(), W::ProductCode, W::Description, W::Quantity,
-                          [w] { ProgramSession::click(ProgramSession::child<QPushButton>(w, "cmdInsert")); });
+                          [] { ProgramSession::pressKey(Qt::Key_I, Qt::AltModifier); });
         },
         typed);
     EXPECT_EQ(TestPresenter().prompts().filter("We have only"), QStringList());

@@ -290,7 +290,7 @@ void Invoice::buildGridToolBar()
                     {"cmdFind", "&Find", "Find, F7", 2340, 1100, [this] { cmdFind_Click(); }},
                     {"cmdDelete", "&Delete", "Delete current row", 3480, 1100, [this] { cmdDelete_Click(); }},
                     {"cmdInsert", "&Insert", "Insert row", 4620, 1100, [this] { cmdInsert_Click(); }},
-                    {"cmdEstimate", "&Paste Invoice", "Paste from existing  Invoice", 5760, 1400,
+                    {"cmdEstimate", "P&aste Invoice", "Paste from existing  Invoice", 5760, 1400,
                      [this] { cmdEstimate_Click(); }}});
     chkCalcPrice_ = new QCheckBox("Calculate Price", bar);
     chkCalcPrice_->setObjectName("chkCalcPrice");
