@@ -518,7 +518,7 @@ void frmMain::buildMenus()
     }
     add(mnuSortingN_, "mnuFilter", "&Filter")->setCheckable(true);
 
-    mnuReport_ = menuBar()->addMenu("Re&port");
+    mnuReport_ = menuBar()->addMenu("R&eport");
     mnuReport_->setObjectName("mnuReport");
     mnuFonts_ = menuBar()->addMenu("F&onts");
     mnuFonts_->setObjectName("mnuFonts");

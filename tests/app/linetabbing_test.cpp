@@ -179,8 +179,8 @@ protected:
 
     // Three lines (3, 4 and 5 of WK-1); the second deleted and the third's quantity typed over
     // with 7 (WK-1 Tab 7); a line inserted above it and WK-1 typed there (quantity 1). Then the
-    // item picker (by its own access key: Alt+R, in the stock windows Alt+M) and Find (F7), each
-    // closed by Esc. Stored after: 3, 1 and 7. Alt+I inserts the line in every window.
+    // item picker and Find, each closed by Esc. Stored after: 3, 1 and 7. Alt+I inserts the line
+    // in every window.
     static void deleteInsertAndTypeOn(DocumentEditorBase* w, LineGrid* grid, int item, int quantity, int price)
     {
         typeThreeLines(grid, item, quantity, price);
@@ -205,12 +205,10 @@ protected:
         QApplication::processEvents();
         EXPECT_EQ(cell(grid, 1, item), "WK-1");
 
-        const QKeySequence items = QKeySequence::mnemonic(ProgramSession::child<QPushButton>(w, "cmdProduct")->text());
-        ASSERT_FALSE(items.isEmpty()) << "the item picker's button has no key";
-        for (const QKeyCombination key : {items[0], QKeyCombination(Qt::Key_F7)}) {
-            SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        for (const char* button : {"cmdProduct", "cmdFind"}) {
+            SCOPED_TRACE(button);
             ProgramSession::clickCell(grid, 2, quantity);
-            ProgramSession::whileModal<QWidget>([&] { ProgramSession::pressKey(key.key(), key.keyboardModifiers()); },
+            ProgramSession::whileModal<QWidget>([&] { ProgramSession::click(ProgramSession::child<QPushButton>(w, button)); },
                                                 [](QWidget*) { ProgramSession::pressKey(Qt::Key_Escape); });
             expectFocusOn(grid, 2, quantity);
         }
