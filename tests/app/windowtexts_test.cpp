@@ -57,6 +57,7 @@
 #include <QScreen>
 #include <QRegularExpression>
 #include <QTimer>
+#include <memory>
 #include <set>
 
 namespace {
@@ -171,9 +172,45 @@ QStringList KeylessCommands(QWidget* window)
     return keyless;
 }
 
+// Where each window was as the window system was asked to show it (its inner area): a window
+// manager may keep a window where it first showed, whatever the program asks while it frames it.
+// Read on the platform window after the program's own handling of its showing (the filters on
+// the application run before those on the window), as it goes to the window system.
+class ShownPlaces : public QObject {
+public:
+    ShownPlaces() : recorder_(this) { qApp->installEventFilter(this); }
+    QRect of(const QWidget* window) const { return recorder_.places.value(window->windowHandle()); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !event->spontaneous())
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow() && w->windowHandle()) {
+                w->windowHandle()->removeEventFilter(&recorder_);
+                w->windowHandle()->installEventFilter(&recorder_);
+            }
+        return false;
+    }
+
+private:
+    struct Recorder : QObject {
+        using QObject::QObject;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && !event->spontaneous())
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->windowHandle() == watched)
+                        places.insert(w->windowHandle(), w->geometry());
+            return false;
+        }
+        QHash<const QWindow*, QRect> places;
+    } recorder_;
+};
+
 // How window lies past its screen's free area (the screen less the panels a desktop keeps), its
-// frame included, or how a control of it lies past the window's own edge; empty when it fits.
-QString PastTheScreen(QWidget* window)
+// frame included, or how a control of it lies past the window's own edge; also a window shown
+// at one place and moved after (shown is its inner area as it was asked to show); empty when it
+// fits.
+QString PastTheScreen(QWidget* window, const QRect& shown)
 {
     const QScreen* screen = window->screen();
     if (!screen || !window->windowHandle())
@@ -183,6 +220,8 @@ QString PastTheScreen(QWidget* window)
     auto text = [](const QRect& r) { return QStringLiteral("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()); };
     if (!free.contains(frame))
         return QStringLiteral("its frame is %1, the screen's free area %2").arg(text(frame), text(free));
+    if (shown.isValid() && shown.topLeft() != window->geometry().topLeft())
+        return QStringLiteral("it showed at %1 and moved to %2 after").arg(text(shown), text(window->geometry()));
     QStringList cut;
     for (QWidget* w : layoutfaults_detail::shownControls(window)) {
         // A page scrolled through its frame (a preview's page) shows in part by design.
@@ -346,7 +385,7 @@ protected:
             if (combo->isVisible() && combo->isEditable() && combo->window() == window)
                 typedCombos.insert(where + QStringLiteral(": ") + layoutfaults_detail::uniquePath(combo));
         if (checkingFit)
-            if (const QString fault = PastTheScreen(window); !fault.isEmpty())
+            if (const QString fault = PastTheScreen(window, shownPlaces ? shownPlaces->of(window) : QRect()); !fault.isEmpty())
                 pastTheScreen << where + QStringLiteral(": ") + fault;
         // Each clash once, under the first window it was met in.
         if (checkingKeys) {
@@ -649,6 +688,7 @@ protected:
         bool onButton = false;
     };
     bool checkingFit = false;
+    std::unique_ptr<ShownPlaces> shownPlaces;
     QStringList pastTheScreen;
     bool checkingKeys = false;
     QStringList keyClashes;
@@ -719,6 +759,7 @@ TEST_P(WindowTexts, EveryWindowFitsASmallScreenAtEveryFormsFont)
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), small);
     ASSERT_NO_FATAL_FAILURE(addItemOfEveryType());
     checkingFit = true;
+    shownPlaces = std::make_unique<ShownPlaces>();
     for (const float size : {8.0f, 11.0f, 14.0f}) {
         SCOPED_TRACE(QStringLiteral("Forms Font %1 pt").arg(size).toStdString());
         auditAtFormsFont(size);

@@ -45,6 +45,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -1109,6 +1110,11 @@ public:
         }
         if (type != QEvent::Show && type != QEvent::Resize)
             return false;
+        if (auto* handle = qobject_cast<QWindow*>(watched)) {
+            if (type == QEvent::Show && !event->spontaneous())
+                open(handle);
+            return false;
+        }
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w)
             return false;
@@ -1117,7 +1123,6 @@ public:
         if (type == QEvent::Show && !event->spontaneous() && w->isWindow() && isFittedWindow(w)) {
             w->setProperty(SizeKeptOnScreen, QVariant());
             w->setProperty(Opening, true);
-            centreUnplacedDialog(w);
         }
         if (type == QEvent::Resize) {
             // A window, or a panel whose own code places its controls anew when resized. The
@@ -1133,18 +1138,37 @@ public:
     }
 
 private:
-    // A dialog nothing placed is centred here, as it is about to show, rather than by Qt: Qt
-    // places the frame's corner before the frame is known, and the window manager may then put
-    // the title bar above the screen or shift the window by its border, differently at each
-    // opening. Placed by its inner area, from the frame the other windows have, it opens at the
-    // same place each time.
-    static void centreUnplacedDialog(QWidget* w)
+    // A window is fitted and placed as its platform window is about to map, after the widget
+    // and its own show handling are done: it goes to the window manager at the size and place
+    // it keeps. A move asked while the window manager frames a window may be lost (the window
+    // stays where it was first mapped, partly past the screen).
+    static void open(QWindow* handle)
     {
-        if (!qobject_cast<QDialog*>(w) || w->testAttribute(Qt::WA_Moved)
-            || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        QWidget* w = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == handle) {
+                w = top;
+                break;
+            }
+        if (!w || !isFittedWindow(w) || !w->property(Opening).toBool() || fitting)
             return;
-        QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
-        CentreOnWindow(w, owner && owner->isVisible() && !owner->isMinimized() ? owner : nullptr);
+        // A dialog nothing placed is centred here rather than by Qt: Qt places the frame's
+        // corner before the frame is known, and the window manager may then put the title bar
+        // above the screen or shift the window by its border, differently at each opening.
+        // Placed by its inner area, from the frame the other windows have, at its fitted size,
+        // it opens at the same place each time.
+        const bool unplaced = qobject_cast<QDialog*>(w) && !w->testAttribute(Qt::WA_Moved);
+        FitTexts(w, !w->property(KeptSize).toBool());
+        SetReadingTabOrder(w);
+        if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+            return;
+        if (unplaced) {
+            QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+            CentreOnWindow(w, owner && owner->isVisible() && !owner->isMinimized() ? owner : nullptr);
+        }
+        // Wholly within its screen's free area, wherever it was stored or put.
+        if (const QRect kept = WhollyOnScreen(w, w->geometry()); kept != w->geometry())
+            w->setGeometry(kept);
     }
 
     void schedule(QWidget* window, bool grow)

@@ -369,7 +369,7 @@ void InvoiceO::buildGridToolBar()
                     {"cmdFind", "&Find", "Find, F7", 2140, 1000, [this] { cmdFind_Click(); }},
                     {"cmdDelete", "&Delete", "Delete current row", 3180, 1000, [this] { cmdDelete_Click(); }},
                     {"cmdInsert", "&Insert", "", 4220, 1000, [this] { cmdInsert_Click(); }},
-                    {"cmdEstimate", "P&aste Transfer", "Paste from existing Transfer order", 5260, 1000,
+                    {"cmdEstimate", "P&aste Transfer", "&Paste from existing Transfer order", 5260, 1000,
                      [this] { cmdEstimate_Click(); }}});
 
     for (const WorkOrderHeaderSwitch& s : WorkOrderHeaderSwitches()) {
