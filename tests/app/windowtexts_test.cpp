@@ -768,9 +768,6 @@ TEST_P(WindowTexts, EveryWindowFitsASmallScreenAtEveryFormsFont)
         auditItemOfEveryType();
         auditWindowsMetOnTheWay();
         EXPECT_GT(windowsSeen, 75);
-        // Not mended yet: at 14 pt the saved invoice's comments and totals, side by side, need
-        // 1027 pixels for its total in the tens of thousands, a few more than the screen gives.
-        pastTheScreen.removeIf([](const QString& fault) { return fault.startsWith(QLatin1String("saved invoice (Invoice): its frame is 1032x")); });
         EXPECT_TRUE(pastTheScreen.isEmpty()) << pastTheScreen.size() << " windows past the screen:\n"
                                              << pastTheScreen.join('\n').toStdString();
         // Held to the screen, a window still shows its texts whole and its controls apart.
@@ -788,7 +785,6 @@ TEST_P(WindowTexts, EveryWindowFitsASmallScreenAtEveryFormsFont)
                             "TransferHeight"})
         SaveSetting(QLatin1String(key), QStringLiteral("20000"));
     auditEveryWindow();
-    pastTheScreen.removeIf([](const QString& fault) { return fault.startsWith(QLatin1String("saved invoice (Invoice): its frame is 1032x")); });
     EXPECT_TRUE(pastTheScreen.isEmpty()) << pastTheScreen.size() << " windows past the screen from a stored size:\n"
                                          << pastTheScreen.join('\n').toStdString();
 }

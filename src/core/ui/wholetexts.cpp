@@ -993,6 +993,14 @@ Needs fitChildren(QWidget* parent, const QSize& parentDesign)
         }
         QEvent request(QEvent::LayoutRequest);
         QCoreApplication::sendEvent(parent, &request);
+        // It may have placed a panel's controls anew (narrower for its screen): fitted again.
+        for (const Item& it : items)
+            for (QObject* o : it.w->children())
+                if (auto* c = qobject_cast<QWidget*>(o)) {
+                    const QVariant fitted = c->property(FittedRect);
+                    if (fitted.isValid() && fitted.toRect() != c->geometry())
+                        changed = true;
+                }
         return {parentDesign.expandedTo(parent->minimumSize())};
     }
     if (arrangesItself(parent)) {

@@ -131,6 +131,10 @@ private:
     void buildGridToolBar();
     void buildComments();
     void buildTotals();
+    // The label and the box of index side by side at left/top (twips), the label labelWidth wide.
+    void placePair(int index, double left, double top, double labelWidth, double boxWidth);
+    // The totals' rates and tax switches in one column left of the amounts.
+    bool narrowPanels() override;
     void buildMenus();
     void setUpKind();
     void lockCustomer();
