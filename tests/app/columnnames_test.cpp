@@ -1,11 +1,12 @@
 // A refusal told on the status line names its column as a person reads it: without the colon
-// the catalogue's captions carry (a template with the Location column ticked), "Tax:" named "Tax".
+// the catalogue's captions carry (after Location is ticked in Screen Options, "Tax:" named "Tax").
 #include "programsession.h"
 
 #include "core/ui/linegrid.h"
 #include "core/ui/statusline.h"
 #include "printing/defaulttemplatetexts.h"
 #include "sales/lineoperations.h"
+#include "sales/ui/frmscreenoptions.h"
 #include "sales/ui/invoice.h"
 
 namespace {
@@ -17,10 +18,10 @@ TEST_P(ColumnNames, ARefusalNamesTheColumnWithoutItsColon)
 {
     addItem("KABEL", "Kabel", 5, 2, 2);
     run("insert into Template (PKey, FormName, TemplateName, TemplateScreen, TemplatePrint, Inactive) "
-        "values (41, 'Invoice', 'By location', ?, '', 0)",
-        {DefaultScreenTemplateText(QStringLiteral("Invoice")).replace("check,33,0", "check,33,1")});
-    run("insert into Invoice (InvKey, InvNomer, TxnType, Status, Customer, Date, Warehouse, ItemLocation, TemplateKey, Total) "
-        "values (51, '0000001', 0, 0, 0, '2026-12-14', 1, 1, 41, 10)");
+        "values (41, 'Invoice', 'Mine', ?, '', 0)",
+        {DefaultScreenTemplateText(QStringLiteral("Invoice"))});
+    run("insert into Invoice (InvKey, InvNomer, TxnType, Status, Customer, Date, Warehouse, TemplateKey, Total) "
+        "values (51, '0000001', 0, 0, 0, '2026-12-14', 1, 41, 10)");
     run("insert into InvoiceDetail (InvKey, InvNomer, ProductKey, ProductCode, Description, Taxable, Quantity, UnitPrice, "
         "Extention, ItemType, Warehouse, Status) select 51, '0000001', ProductKey, 'KABEL', 'Kabel', 'Y', 2, 5, 10, 2, 1, 0 "
         "from Product where ProductCode = 'KABEL'");
@@ -29,8 +30,28 @@ TEST_P(ColumnNames, ARefusalNamesTheColumnWithoutItsColon)
     bool told = false;
     openFromList<Invoice>(8, QStringLiteral("0000001"), [&](Invoice* w) {
         LineGrid* grid = w->grdDataGrid();
-        // The heading as the catalogue of captions gives it.
-        grid->setColumnCaption(c.taxable, QStringLiteral("Tax:"));
+        // Screen Options by its button's Alt key (the button is pressed a moment after the key):
+        // Location ticked, then Enter (OK).
+        const QKeySequence options = QKeySequence::mnemonic(ProgramSession::child<QPushButton>(w, "cmdSettingPro")->text());
+        ASSERT_FALSE(options.isEmpty());
+        bool ticked = false;
+        EXPECT_TRUE(ProgramSession::whileModal<frmScreenOptions>(
+            [&] {
+                ProgramSession::clickCell(grid, 0, c.quantity);
+                ProgramSession::pressKey(options[0].key(), options[0].keyboardModifiers());
+                ProgramSession::waitUntil([&] { return ticked; }, 10000);
+            },
+            [&](frmScreenOptions* o) {
+                auto* location = ProgramSession::child<QCheckBox>(o, "Check1_33");
+                EXPECT_FALSE(location->isChecked());
+                ProgramSession::click(location);
+                EXPECT_TRUE(location->isChecked());
+                ProgramSession::pressKey(Qt::Key_Return);
+                ticked = true;
+            }));
+        constexpr int locationColumn = 11;
+        ASSERT_FALSE(grid->isColumnHidden(locationColumn));
+        ASSERT_EQ(grid->columnCaption(c.taxable), QStringLiteral("Tax:"));
         ProgramSession::clickCell(grid, 0, c.taxable);
         ProgramSession::typeKeys(QStringLiteral("XY"));
         ProgramSession::pressKey(Qt::Key_Tab);
