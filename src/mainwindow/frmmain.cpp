@@ -518,9 +518,9 @@ void frmMain::buildMenus()
     }
     add(mnuSortingN_, "mnuFilter", "&Filter")->setCheckable(true);
 
-    mnuReport_ = menuBar()->addMenu("Report");
+    mnuReport_ = menuBar()->addMenu("R&eport");
     mnuReport_->setObjectName("mnuReport");
-    mnuFonts_ = menuBar()->addMenu("Fonts");
+    mnuFonts_ = menuBar()->addMenu("F&onts");
     mnuFonts_->setObjectName("mnuFonts");
     static const QList<QPair<MenuItem, QString>> reportItems = {
         {MenuItem::SaveAs, "Save as csv."},

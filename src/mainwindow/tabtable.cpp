@@ -322,17 +322,17 @@ MenuState MenuStateForTab(long tab)
         csv(true);
         break;
     case 3:
-        menu("cmdOrder", "Purchase Orders");
+        menu("cmdOrder", "&Purchase Orders");
         s.set(M::CustList, true, "Vendor D&ata");
         s.set(M::PrintInv, true, "Print Orders");
         break;
     case 4:
-        menu("cmdReceivers", "Receivers");
+        menu("cmdReceivers", "Re&ceivers");
         s.set(M::CustList, true, "Vendor D&ata");
         s.set(M::PrintInv, true, "Print Receiving Lists");
         break;
     case 5:
-        menu("cmdPaymentVen", "Vendor Payments");
+        menu("cmdPaymentVen", "Vendor Pa&yments");
         s.set(M::CustList, true, "Vendor D&ata");
         break;
     case 6:
@@ -342,17 +342,17 @@ MenuState MenuStateForTab(long tab)
         csv(true);
         break;
     case 7:
-        menu("cmdSaleOrder", "Sale Orders");
+        menu("cmdSaleOrder", "Sale &Orders");
         s.set(M::CustList, true, "Customer D&ata");
         s.set(M::PrintInv, true, "Print Orders");
         break;
     case 8:
-        menu("cmdInvoice", "Invoices");
+        menu("cmdInvoice", "Inv&oices");
         s.set(M::CustList, true, "Customer D&ata");
         s.set(M::PrintInv, true, "Print Invoices");
         break;
     case 9:
-        menu("cmdPayment", "Payments");
+        menu("cmdPayment", "Pa&yments");
         s.set(M::CustList, true, "Customer D&ata");
         s.set(M::PrintInv, true, "Print Receipts");
         break;
@@ -375,18 +375,18 @@ MenuState MenuStateForTab(long tab)
     case 19: lookupList("&Payment method"); break;
     case 20: lookupList("&Vendor Type"); break;
     case 21:
-        menu("cmdInvoice", "Sales Receipts");
+        menu("cmdInvoice", "Sales Recei&pts");
         s.set(M::CustList, true, "Customer D&ata");
         s.set(M::PrintInv, true, "Print Sales Receipts");
         s.set(M::Export, true);
         break;
     case 22:
-        menu("cmdInvoice", "Work Orders");
+        menu("cmdInvoice", "&Work Orders");
         s.set(M::PrintInv, true, "Print Work Orders");
         s.set(M::Export, true);
         break;
     case 23:
-        menu("cmdInvoice", "Transfers");
+        menu("cmdInvoice", "&Transfers");
         s.set(M::CustList, false);
         s.set(M::PrintInv, true, "Print Transfer");
         break;

@@ -1,5 +1,5 @@
 #pragma once
-// "&Paste Invoice" of the sales document window without a screen: the stored invoice read as
+// "P&aste Invoice" of the sales document window without a screen: the stored invoice read as
 // the source, the header fields a paste fills or adds up, and the source's lines copied onto the
 // document's lines. Every value placed into the queries is bound.
 //

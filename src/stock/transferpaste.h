@@ -1,5 +1,5 @@
 #pragma once
-// "Paste &Transfer" without a screen: a stored transfer's lines appended to a work order's or
+// "P&aste Transfer" without a screen: a stored transfer's lines appended to a work order's or
 // transfer's lines. The source lines come in line-key order, so a group stays in order.
 //
 // Does not: pick the transfer or ask (the window does), change the open document's header, or

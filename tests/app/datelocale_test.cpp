@@ -9,6 +9,7 @@
 #include "core/data/recordset.h"
 #include "core/ui/appprinter.h"
 #include "core/ui/calendar.h"
+#include "core/ui/statusline.h"
 #include "fixedprint/ui/frmpreview.h"
 #include "lists/ui/customerlist1.h"
 #include "lists/ui/filter.h"
@@ -20,9 +21,11 @@
 #include "support/whenmodal.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <algorithm>
 #include <clocale>
 #include <tuple>
 
@@ -213,6 +216,41 @@ TEST_P(DatesInLocales, AnUnreadableDateIsRefusedByName)
     EXPECT_TRUE(TestPresenter().shown[0].prompt.startsWith("Date from: \"31 Foo 2026\" cannot be read as a date"))
         << TestPresenter().shown[0].prompt.toStdString();
     EXPECT_EQ(ProgramSession::waitForWindow<frmPreview>(QString(), 200), nullptr);
+}
+
+// Today on the status lines reads as the person's locale writes a date (as the date boxes
+// show it), and the calendar's weekday letters are the locale's, as its month names are: not
+// "12/17/26" and "S M T W T F S" under German month names.
+TEST_P(DatesInLocales, TheStatusLineAndTheCalendarWriteTheLocalesDates)
+{
+    struct Expected {
+        const char* locale;
+        const char* dateFormat; // in digits and C month names
+        const char* initials;   // Sunday first
+        const char* january;
+    };
+    const Expected table[] = {
+        {"C.UTF-8", "d MMM yyyy", "SMTWTFS", "January"},
+        {"en_US.UTF-8", "M/d/yyyy", "SMTWTFS", "January"},
+        {"de_DE.UTF-8", "dd.MM.yyyy", "SMDMDFS", "Januar"},
+    };
+    const char* name = std::get<1>(GetParam());
+    const Expected* e = std::find_if(std::begin(table), std::end(table), [name](const Expected& x) { return qstrcmp(x.locale, name) == 0; });
+    ASSERT_NE(e, std::end(table));
+    const QString today = QLocale::c().toString(QDate::currentDate(), QLatin1String(e->dateFormat));
+
+    const QList<StatusLine*> lines = window()->findChildren<StatusLine*>();
+    ASSERT_FALSE(lines.isEmpty());
+    for (StatusLine* line : lines)
+        EXPECT_EQ(line->dateLabel()->text(), today) << line->objectName().toStdString();
+
+    Calendar calendar;
+    calendar.show();
+    QString initials;
+    for (int column = 0; column < 7; ++column)
+        initials += WeekdayInitial(column);
+    EXPECT_EQ(initials, QLatin1String(e->initials));
+    EXPECT_EQ(calendar.cboMonth->itemText(0), QLatin1String(e->january));
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "core/ui/linegrid.h"
 #include "core/ui/openers.h"
 #include "core/ui/statusline.h"
+#include "lists/ui/customerlistn.h"
+#include "lists/ui/find.h"
 #include "sales/lineoperations.h"
 #include "sales/ui/invoice.h"
 #include "stock/receiptlayout.h"
@@ -177,12 +179,29 @@ protected:
         EXPECT_EQ(grid->currentColumn(), column);
     }
 
+    // Opens the window of class T by key and closes it by Esc. A button's Alt key presses it a
+    // moment after the key, as the platform shows it pressed.
+    template <class T>
+    static void openAndEscape(QKeyCombination key)
+    {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        bool closed = false;
+        EXPECT_TRUE(ProgramSession::whileModal<T>(
+            [&] {
+                ProgramSession::pressKey(key.key(), key.keyboardModifiers());
+                ProgramSession::waitUntil([&] { return closed; }, 10000);
+            },
+            [&](T*) {
+                ProgramSession::pressKey(Qt::Key_Escape);
+                closed = true;
+            }));
+    }
+
     // Three lines (3, 4 and 5 of WK-1); the second deleted and the third's quantity typed over
     // with 7 (WK-1 Tab 7); a line inserted above it and WK-1 typed there (quantity 1). Then the
-    // item picker and Find, each closed by Esc. Stored after: 3, 1 and 7. In the work-order
-    // window Alt+I is its item picker's ("&Items"): Insert is clicked there.
-    static void deleteInsertAndTypeOn(DocumentEditorBase* w, LineGrid* grid, int item, int quantity, int price,
-                                      bool insertByAltI = true)
+    // item picker (by its Alt key) and Find (F7), each closed by Esc. Stored after: 3, 1 and 7.
+    // Alt+I inserts the line in every window.
+    static void deleteInsertAndTypeOn(DocumentEditorBase* w, LineGrid* grid, int item, int quantity, int price)
     {
         typeThreeLines(grid, item, quantity, price);
         ProgramSession::clickCell(grid, 1, quantity);
@@ -198,10 +217,7 @@ protected:
         EXPECT_EQ(cell(grid, 1, quantity), "7");
 
         ProgramSession::clickCell(grid, 1, quantity);
-        if (insertByAltI)
-            ProgramSession::pressKey(Qt::Key_I, Qt::AltModifier);
-        else
-            ProgramSession::click(ProgramSession::child<QPushButton>(w, "cmdInsert"));
+        ProgramSession::pressKey(Qt::Key_I, Qt::AltModifier);
         expectFocusOn(grid, 1, item);
         EXPECT_EQ(grid->lineCount(), 3);
         ProgramSession::typeKeys("WK-1");
@@ -209,13 +225,15 @@ protected:
         QApplication::processEvents();
         EXPECT_EQ(cell(grid, 1, item), "WK-1");
 
-        for (const char* button : {"cmdProduct", "cmdFind"}) {
-            SCOPED_TRACE(button);
-            ProgramSession::clickCell(grid, 2, quantity);
-            ProgramSession::whileModal<QWidget>([&] { ProgramSession::click(ProgramSession::child<QPushButton>(w, button)); },
-                                                [](QWidget*) { ProgramSession::pressKey(Qt::Key_Escape); });
-            expectFocusOn(grid, 2, quantity);
-        }
+        // The item picker by its button's Alt key, Find by F7 (its letter is the File menu's).
+        const QKeySequence items = QKeySequence::mnemonic(ProgramSession::child<QPushButton>(w, "cmdProduct")->text());
+        ASSERT_FALSE(items.isEmpty());
+        ProgramSession::clickCell(grid, 2, quantity);
+        openAndEscape<CustomerListN>(items[0]);
+        expectFocusOn(grid, 2, quantity);
+        ProgramSession::clickCell(grid, 2, quantity);
+        openAndEscape<Find>(Qt::Key_F7);
+        expectFocusOn(grid, 2, quantity);
         save(w);
     }
 };
@@ -240,7 +258,7 @@ TEST_P(LineCommandFocus, AfterDeleteAndInsertTheKeysGoToTheGrid)
     namespace W = WorkOrderColumn;
     inAWorkOrderAndATransfer(
         "ProductCode, Quantity",
-        [](InvoiceO* w) { deleteInsertAndTypeOn(w, w->grdDataGrid(), W::ProductCode, W::Quantity, W::UnitPrice, false); },
+        [](InvoiceO* w) { deleteInsertAndTypeOn(w, w->grdDataGrid(), W::ProductCode, W::Quantity, W::UnitPrice); },
         typed);
 }
 
@@ -395,13 +413,12 @@ TEST_P(LineCursor, ATypedItemGoesOnInItsQuantityAndDeleteLineReplacesNoLine)
     EXPECT_EQ(session->rows("select ProductCode, ToDayReceiv from ReceiverDetail where ReceiverNomer <> '0' order by RecDetKey"),
               typed);
 
-    // In the work-order window Alt+I is its item picker's ("&Items"): Insert is clicked there.
     namespace W = WorkOrderColumn;
     inAWorkOrderAndATransfer(
         "ProductCode, Quantity",
         [](InvoiceO* w) {
             typeAndDelete(w, w->grdDataGrid(), W::ProductCode, W::Description, W::Quantity,
-                          [w] { ProgramSession::click(ProgramSession::child<QPushButton>(w, "cmdInsert")); });
+                          [] { ProgramSession::pressKey(Qt::Key_I, Qt::AltModifier); });
         },
         typed);
     EXPECT_EQ(TestPresenter().prompts().filter("We have only"), QStringList());

@@ -1016,13 +1016,8 @@ private:
     {
         model_.insertLine();
         log_ << QStringLiteral("Insert line");
-        // In the stock windows Alt+I is the item picker's: Insert is clicked there.
-        if (k_.window == Window::Stock) {
-            ProgramSession::click(button("cmdInsert"));
-        } else {
-            ProgramSession::pressKey(Qt::Key_I, Qt::AltModifier);
-            EXPECT_TRUE(waitForCommand(button("cmdInsert")));
-        }
+        ProgramSession::pressKey(Qt::Key_I, Qt::AltModifier);
+        EXPECT_TRUE(waitForCommand(button("cmdInsert")));
         return check(log_.last(), met);
     }
 

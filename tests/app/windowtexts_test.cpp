@@ -13,9 +13,11 @@
 #include "support/accesskeys.h"
 #include "support/clippedtexts.h"
 #include "support/layoutfaults.h"
+#include "support/offscreenscreen.h"
 #include "support/taborder.h"
 
 #include "core/appstate.h"
+#include "core/settings.h"
 #include "core/ui/calendar.h"
 #include "core/ui/dlgyesno.h"
 #include "core/ui/frmabout.h"
@@ -55,6 +57,7 @@
 #include <QScreen>
 #include <QRegularExpression>
 #include <QTimer>
+#include <memory>
 #include <set>
 
 namespace {
@@ -148,6 +151,95 @@ QStringList RoomFaults(QWidget* window)
                 && w->font().pointSizeF() != MainFontSize)
                 faults << QStringLiteral("%1 is in %2 pt").arg(layoutfaults_detail::uniquePath(w)).arg(w->font().pointSizeF());
     return faults;
+}
+
+// The commands of window no key reaches: a menu of its menu bar without an access key, and a
+// line command of a document window (its grid tool bar) without one of its own; Find is reached
+// by F7 there (its letter is the File menu's).
+QStringList KeylessCommands(QWidget* window)
+{
+    QStringList keyless;
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+        if (bar->window() == window)
+            for (QAction* a : bar->actions())
+                if (a->isVisible() && QKeySequence::mnemonic(a->text()).isEmpty())
+                    keyless << QStringLiteral("menu \"%1\"").arg(a->text());
+    if (qobject_cast<DocumentEditorBase*>(window))
+        if (QWidget* bar = window->findChild<QWidget*>(QStringLiteral("Picture1")))
+            for (QPushButton* b : bar->findChildren<QPushButton*>())
+                if (b->isVisibleTo(window) && b->objectName() != QLatin1String("cmdFind") && QKeySequence::mnemonic(b->text()).isEmpty())
+                    keyless << QStringLiteral("%1 \"%2\"").arg(b->objectName(), b->text());
+    return keyless;
+}
+
+// Where each window was as the window system was asked to show it (its inner area): a window
+// manager may keep a window where it first showed, whatever the program asks while it frames it.
+// Read on the platform window after the program's own handling of its showing (the filters on
+// the application run before those on the window), as it goes to the window system.
+class ShownPlaces : public QObject {
+public:
+    ShownPlaces() : recorder_(this) { qApp->installEventFilter(this); }
+    QRect of(const QWidget* window) const { return recorder_.places.value(window->windowHandle()); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !event->spontaneous())
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow() && w->windowHandle()) {
+                w->windowHandle()->removeEventFilter(&recorder_);
+                w->windowHandle()->installEventFilter(&recorder_);
+            }
+        return false;
+    }
+
+private:
+    struct Recorder : QObject {
+        using QObject::QObject;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && !event->spontaneous())
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->windowHandle() == watched)
+                        places.insert(w->windowHandle(), w->geometry());
+            return false;
+        }
+        QHash<const QWindow*, QRect> places;
+    } recorder_;
+};
+
+// How window lies past its screen's free area (the screen less the panels a desktop keeps), its
+// frame included, or how a control of it lies past the window's own edge; also a window shown
+// at one place and moved after (shown is its inner area as it was asked to show); empty when it
+// fits.
+QString PastTheScreen(QWidget* window, const QRect& shown)
+{
+    const QScreen* screen = window->screen();
+    if (!screen || !window->windowHandle())
+        return QStringLiteral("on no screen");
+    const QRect free = screen->availableGeometry();
+    const QRect frame = window->windowHandle()->frameGeometry();
+    auto text = [](const QRect& r) { return QStringLiteral("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()); };
+    if (!free.contains(frame))
+        return QStringLiteral("its frame is %1, the screen's free area %2").arg(text(frame), text(free));
+    if (shown.isValid() && shown.topLeft() != window->geometry().topLeft())
+        return QStringLiteral("it showed at %1 and moved to %2 after").arg(text(shown), text(window->geometry()));
+    QStringList cut;
+    for (QWidget* w : layoutfaults_detail::shownControls(window)) {
+        // A page scrolled through its frame (a preview's page) shows in part by design.
+        bool scrolled = false;
+        for (QWidget* p = w; p != window; p = p->parentWidget())
+            scrolled = scrolled || layoutfaults_detail::isScrolled(p);
+        if (scrolled)
+            continue;
+        const QRect place(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (!window->rect().contains(place) && place.intersects(window->rect()))
+            cut << QStringLiteral("%1 reaches to %2,%3 past the window's %4x%5")
+                       .arg(layoutfaults_detail::uniquePath(w))
+                       .arg(place.right() + 1)
+                       .arg(place.bottom() + 1)
+                       .arg(window->width())
+                       .arg(window->height());
+    }
+    return cut.join(QStringLiteral("; "));
 }
 
 // The scenario's data in the boxes made for it, which show it whole at every font: a vendor's
@@ -292,13 +384,22 @@ protected:
         for (const QComboBox* combo : window->findChildren<QComboBox*>())
             if (combo->isVisible() && combo->isEditable() && combo->window() == window)
                 typedCombos.insert(where + QStringLiteral(": ") + layoutfaults_detail::uniquePath(combo));
+        if (checkingFit)
+            if (const QString fault = PastTheScreen(window, shownPlaces ? shownPlaces->of(window) : QRect()); !fault.isEmpty())
+                pastTheScreen << where + QStringLiteral(": ") + fault;
         // Each clash once, under the first window it was met in.
-        if (checkingKeys)
+        if (checkingKeys) {
             for (const QString& clash : AccessKeyClashes(window))
                 if (!clashesSeen.contains(clash)) {
                     clashesSeen.insert(clash);
                     keyClashes << label + QStringLiteral(": ") + clash;
                 }
+            for (const QString& command : KeylessCommands(window))
+                if (!clashesSeen.contains(where + command)) {
+                    clashesSeen.insert(where + command);
+                    keylessCommands << where + QStringLiteral(": ") + command;
+                }
+        }
         if (walkingTabs)
             walkTabs(where, window);
         // The default font's layout is the one the others are held to.
@@ -534,6 +635,36 @@ protected:
         auditOpener(OpenerKind::MailWindow, QStringLiteral("mail"));
     }
 
+    // The item window of every type (addItemOfEveryType first), whose frames the type places.
+    void auditItemOfEveryType()
+    {
+        const QVariantMap product{{QString::fromLatin1(Preset::DocumentKind), QStringLiteral("Product")}};
+        for (long type : ItemTypes)
+            auditOpener(OpenerKind::Item, QStringLiteral("item of type %1").arg(type), 910 + type, product);
+    }
+
+    // Windows met on the way rather than opened from a list: the logins, the designer's boxes.
+    void auditWindowsMetOnTheWay()
+    {
+        auditOpened(QStringLiteral("login"), [] {
+            frmLogin w;
+            w.pbSourceMode = true;
+            w.exec();
+        });
+        auditOpened(QStringLiteral("server login"), [] { frmLoginSQL().exec(); });
+        auditOpened(QStringLiteral("coordinates"), [] { frmCoordinates().exec(); });
+        auditOpened(QStringLiteral("about"), [] { frmAbout().exec(); });
+        auditOpened(QStringLiteral("calendar"), [] { Calendar().exec(); });
+        auditOpened(QStringLiteral("question"), [] { dlgYesNo().exec(); });
+        auditOpened(QStringLiteral("picture"), [] { frmProductImage().exec(); });
+        auditOpened(QStringLiteral("mail"), [] { SMTPmail(QString()).exec(); });
+        auditOpened(QStringLiteral("barcode"), [] {
+            frmBarCode w;
+            w.fill({QString(), QStringLiteral("Number")}, BarcodeDialogValues{});
+            w.exec();
+        });
+    }
+
     // The font command as it leaves things: the new size applies to windows styled afterwards.
     void setFormsFont(float size)
     {
@@ -556,8 +687,12 @@ protected:
         QString firstTyped;  // the first control of its tab order a person types into
         bool onButton = false;
     };
+    bool checkingFit = false;
+    std::unique_ptr<ShownPlaces> shownPlaces;
+    QStringList pastTheScreen;
     bool checkingKeys = false;
     QStringList keyClashes;
+    QStringList keylessCommands;
     QSet<QString> clashesSeen;
     bool walkingTabs = false;
     QStringList tabFaults;
@@ -608,6 +743,50 @@ TEST_P(WindowTexts, EveryWindowShowsItsTextsWholeAndInOrderAtEveryFormsFont)
             EXPECT_EQ(layouts.value(window), first.value(window)) << window.toStdString();
         }
     }
+}
+
+// On a 1024x768 screen every window of the program opens within the screen's free area, frame
+// and all, with every control inside its window, at every offered font: a picker too wide for it
+// scrolls its columns. So does a window whose stored size is larger than the screen.
+TEST_P(WindowTexts, EveryWindowFitsASmallScreenAtEveryFormsFont)
+{
+    const QSize small(1024, 768);
+    if (!OnOtherScreen(small)) {
+        const RerunOutcome run = RerunOnScreen(small);
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return;
+    }
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), small);
+    ASSERT_NO_FATAL_FAILURE(addItemOfEveryType());
+    checkingFit = true;
+    shownPlaces = std::make_unique<ShownPlaces>();
+    for (const float size : {8.0f, 11.0f, 14.0f}) {
+        SCOPED_TRACE(QStringLiteral("Forms Font %1 pt").arg(size).toStdString());
+        auditAtFormsFont(size);
+        pastTheScreen.clear();
+        auditEveryWindow();
+        auditItemOfEveryType();
+        auditWindowsMetOnTheWay();
+        EXPECT_GT(windowsSeen, 75);
+        EXPECT_TRUE(pastTheScreen.isEmpty()) << pastTheScreen.size() << " windows past the screen:\n"
+                                             << pastTheScreen.join('\n').toStdString();
+        // Held to the screen, a window still shows its texts whole and its controls apart.
+        EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " texts cut off:\n" << clipped.join('\n').toStdString();
+        EXPECT_TRUE(misplaced.isEmpty()) << misplaced.size() << " controls out of place:\n"
+                                         << misplaced.join('\n').toStdString();
+    }
+
+    // Sizes stored larger than the screen: the pickers' and the document windows'.
+    pastTheScreen.clear();
+    for (const char* key : {"ProductListnWidth", "CustomerListnWidth", "InvoiceListnWidth", "InvoiceWidth", "ReceiverWidth",
+                            "TransferWidth"})
+        SaveSetting(QLatin1String(key), QStringLiteral("30000"));
+    for (const char* key : {"ProductListnHeight", "CustomerListnHeight", "InvoiceListnHeight", "InvoiceHeight", "ReceiverHeight",
+                            "TransferHeight"})
+        SaveSetting(QLatin1String(key), QStringLiteral("20000"));
+    auditEveryWindow();
+    EXPECT_TRUE(pastTheScreen.isEmpty()) << pastTheScreen.size() << " windows past the screen from a stored size:\n"
+                                         << pastTheScreen.join('\n').toStdString();
 }
 
 TEST_P(WindowTexts, TheItemWindowOfEveryTypeShowsNoControlOverAnother)
@@ -816,7 +995,6 @@ const ExpectedTabOrder ExpectedTabOrders[] = {
 TEST_P(WindowTexts, TabGoesDownEachBlockBeforeTheNextInEveryWindow)
 {
     ASSERT_NO_FATAL_FAILURE(addItemOfEveryType());
-    const QVariantMap product{{QString::fromLatin1(Preset::DocumentKind), QStringLiteral("Product")}};
     walkingTabs = true;
     for (const float size : {8.0f, 11.0f, 14.0f}) {
         SCOPED_TRACE(QStringLiteral("Forms Font %1 pt").arg(size).toStdString());
@@ -824,27 +1002,8 @@ TEST_P(WindowTexts, TabGoesDownEachBlockBeforeTheNextInEveryWindow)
         windowsSeen = 0;
         tabFaults.clear();
         auditEveryWindow();
-        for (long type : ItemTypes)
-            auditOpener(OpenerKind::Item, QStringLiteral("item of type %1").arg(type), 910 + type, product);
-        // Windows met on the way rather than opened from a list: the logins, the designer's
-        // boxes.
-        auditOpened(QStringLiteral("login"), [] {
-            frmLogin w;
-            w.pbSourceMode = true;
-            w.exec();
-        });
-        auditOpened(QStringLiteral("server login"), [] { frmLoginSQL().exec(); });
-        auditOpened(QStringLiteral("coordinates"), [] { frmCoordinates().exec(); });
-        auditOpened(QStringLiteral("about"), [] { frmAbout().exec(); });
-        auditOpened(QStringLiteral("calendar"), [] { Calendar().exec(); });
-        auditOpened(QStringLiteral("question"), [] { dlgYesNo().exec(); });
-        auditOpened(QStringLiteral("picture"), [] { frmProductImage().exec(); });
-        auditOpened(QStringLiteral("mail"), [] { SMTPmail(QString()).exec(); });
-        auditOpened(QStringLiteral("barcode"), [] {
-            frmBarCode w;
-            w.fill({QString(), QStringLiteral("Number")}, BarcodeDialogValues{});
-            w.exec();
-        });
+        auditItemOfEveryType();
+        auditWindowsMetOnTheWay();
         EXPECT_GT(windowsSeen, 75);
         EXPECT_TRUE(tabFaults.isEmpty()) << tabFaults.size() << " faults:\n" << tabFaults.join('\n').toStdString();
         for (const ExpectedTabOrder& e : ExpectedTabOrders) {
@@ -876,7 +1035,9 @@ QStringList ListMenuKeys(frmMain* main)
 // its boxes among them, and the items of each of its menus among them; so on every tab of the
 // main window, and after each list is loaded again (as after a record is saved), where its menu
 // keeps the keys it had. The File and New menus give every command one (Restore's "Database
-// file" as Backup's, New's "Transfer").
+// file" as Backup's, New's "Transfer"). Every command is reached by a key: every menu of every
+// window's menu bar (the list menus and the report wizard's too) has its key, and every line
+// command of every document window has a key of its own (Alt+I inserts a line in each).
 TEST_P(WindowTexts, NoTwoCommandsOfAWindowShareAnAccessKey)
 {
     setFormsFont(8.0f);
@@ -897,6 +1058,8 @@ TEST_P(WindowTexts, NoTwoCommandsOfAWindowShareAnAccessKey)
         audit(QStringLiteral("main window, tab %1 loaded again").arg(tab), main);
     }
     EXPECT_TRUE(keyClashes.isEmpty()) << keyClashes.size() << " keys shared:\n" << keyClashes.join('\n').toStdString();
+    EXPECT_TRUE(keylessCommands.isEmpty()) << keylessCommands.size() << " commands without a key:\n"
+                                           << keylessCommands.join('\n').toStdString();
     // The File and New menus give every command a key, their submenus' too.
     QStringList keyless;
     std::function<void(const QMenu*)> walk = [&](const QMenu* menu) {

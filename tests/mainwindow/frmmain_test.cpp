@@ -827,17 +827,17 @@ TEST_P(MainWindowTest, EachTabSetsItsMenus)
         {1, "&Warehouse: NewInv Edit Delete Find; cmdCompany"},
         {2, "&Vendors: NewInv Edit Delete Find CustList=Vendor D&ata PrintInv=Label PrintList PrintSetup bar "
             "Export Import ImportXLS; cmdVendor"},
-        {3, "Purchase Orders: NewInv Edit Delete CustList=Vendor D&ata PrintSetup; cmdOrder"},
-        {4, "Receivers: NewInv Edit Delete Find CustList=Vendor D&ata PrintInv=Print Receiving Lists PrintList "
+        {3, "&Purchase Orders: NewInv Edit Delete CustList=Vendor D&ata PrintSetup; cmdOrder"},
+        {4, "Re&ceivers: NewInv Edit Delete Find CustList=Vendor D&ata PrintInv=Print Receiving Lists PrintList "
             "PrintSetup; cmdReceivers"},
-        {5, "Vendor Payments: NewInv Edit Delete CustList=Vendor D&ata PrintSetup; cmdPaymentVen"},
+        {5, "Vendor Pa&yments: NewInv Edit Delete CustList=Vendor D&ata PrintSetup; cmdPaymentVen"},
         {6, "&Customers: NewInv Edit Delete Find CustList=Customer D&ata PrintInv=Label PrintList PrintSetup bar "
             "Export Import ImportXLS; cmdCustomer"},
-        {7, "Sale Orders: NewInv Edit Delete Find CustList=Customer D&ata PrintInv=Print Orders PrintSetup; "
+        {7, "Sale &Orders: NewInv Edit Delete Find CustList=Customer D&ata PrintInv=Print Orders PrintSetup; "
             "cmdSaleOrder"},
-        {8, "Invoices: NewInv Edit Delete Find CustList=Customer D&ata PrintInv=Print Invoices PrintList "
+        {8, "Inv&oices: NewInv Edit Delete Find CustList=Customer D&ata PrintInv=Print Invoices PrintList "
             "PrintSetup; cmdInvoice"},
-        {9, "Payments: NewInv Edit Delete CustList=Customer D&ata PrintInv=Print Receipts PrintSetup; cmdPayment"},
+        {9, "Pa&yments: NewInv Edit Delete CustList=Customer D&ata PrintInv=Print Receipts PrintSetup; cmdPayment"},
         {10, "&Products: NewInv Edit Delete Find CustList=Last Sale PrintInv=Label PrintList PrintSetup bar "
              "Export Import ImportXLS; cmdProduct"},
         {11, "-: " + base + " cmdReports report"},
@@ -849,9 +849,9 @@ TEST_P(MainWindowTest, EachTabSetsItsMenus)
         {18, "Shipping &method: " + lookup},
         {19, "&Payment method: " + lookup},
         {20, "&Vendor Type: ;"},
-        {21, "Sales Receipts: PrintSetup; cmdInvoice"},
-        {22, "Work Orders: PrintSetup; cmdInvoice"},
-        {23, "Transfers: NewInv Edit Delete Find PrintInv=Print Transfer PrintList PrintSetup; cmdInvoice"},
+        {21, "Sales Recei&pts: PrintSetup; cmdInvoice"},
+        {22, "&Work Orders: PrintSetup; cmdInvoice"},
+        {23, "&Transfers: NewInv Edit Delete Find PrintInv=Print Transfer PrintList PrintSetup; cmdInvoice"},
         {24, "-: PrintSetup;"},
         {25, "-: PrintSetup;"},
         {111, "-: " + base},

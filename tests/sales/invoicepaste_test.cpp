@@ -1,4 +1,4 @@
-// The header rules of "&Paste Invoice" on both engines: which fields a paste fills, appends to or
+// The header rules of "P&aste Invoice" on both engines: which fields a paste fills, appends to or
 // adds up, over a stored source invoice and the document's values.
 #include "sales/invoicepaste.h"
 

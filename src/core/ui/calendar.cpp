@@ -65,6 +65,12 @@ void ApplySelected2Style(clsDayInfo& d, int style)
 
 // ---- clsDayInfoCol
 
+QString WeekdayInitial(int column)
+{
+    // Qt numbers the days from Monday (1) to Sunday (7).
+    return QLocale().standaloneDayName(column == 0 ? 7 : column, QLocale::NarrowFormat);
+}
+
 QString clsDayInfoCol::FormatKey(const QDate& date) { return QLocale::c().toString(date, "dd MMM yyyy"); }
 
 clsDayInfo* clsDayInfoCol::Add(const QDate& date, bool selected, long backColor, long foreColor,
@@ -355,14 +361,13 @@ void clsCalendar::paint(QPainter& p) const
     p.drawText(band, Qt::AlignCenter,
                QLocale().monthName(month_, QLocale::ShortFormat) + " " + QString::number(year_));
 
-    // Weekday row.
-    static const char* const names[7] = {"S", "M", "T", "W", "T", "F", "S"};
+    // Weekday row, Sunday first, in the letters of the locale the month names come from.
     p.setFont(bold);
     for (int c = 0; c < 7; ++c) {
         const QRect r = px(cellRect(c).translated(0, -(cellH_ + Gap)));
         p.fillRect(r, Qt::white);
         p.setPen(Qt::black);
-        p.drawText(r, Qt::AlignCenter, names[c]);
+        p.drawText(r, Qt::AlignCenter, WeekdayInitial(c));
     }
     const double lineY = gridTop() - Gap / 2;
     p.setPen(Qt::black);

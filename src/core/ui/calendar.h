@@ -77,6 +77,10 @@ private:
 
 // One month on a surface: its layout in twips, hit test, selection rules and drawing.
 // The surface is any widget; clsCalendar paints on it and reads its mouse and arrow keys.
+// The initial of the weekday of column (0 Sunday to 6 Saturday) of the month grid, as the
+// locale's month names are written ("S", "M", ... in English; "S", "M", "D", ... in German).
+QString WeekdayInitial(int column);
+
 class clsCalendar : public QObject {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "gridlayout.h"
 #include "wholetexts.h"
+#include "windowplacement.h"
 #include "core/base/twips.h"
 #include "core/base/values.h"
 #include "core/data/recordset.h"
@@ -177,6 +178,14 @@ void LineGrid::setRecordset(Recordset* rs)
 void LineGrid::setColumnCaption(int column, const QString& caption) { model_.setCaption(column, caption); }
 QString LineGrid::columnCaption(int column) const { return model_.column(column).caption; }
 
+QString LineGrid::columnName(int column) const
+{
+    QString name = columnCaption(column).trimmed();
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name.trimmed();
+}
+
 void LineGrid::setColumnWidthTwips(int column, double twips) { setColumnWidth(column, TwipsToPixels(twips)); }
 double LineGrid::columnWidthTwips(int column) const { return PixelsToTwips(columnWidth(column)); }
 
@@ -270,9 +279,10 @@ void LineGrid::askForRoom(const QList<int>& kept)
         for (int c = 0; c < model_.columnCount(); ++c)
             if (!isColumnHidden(c))
                 wanted += kept.contains(c) ? columnWidth(c) : qMax(columnWidth(c), widthForTexts(c));
-        // Within the screen, beside what the window holds besides the grid.
-        const int besides = window()->frameGeometry().width() - width();
-        wanted = qMin(wanted, screen->availableGeometry().width() - besides);
+        // Within the screen's room for the window, beside what the window holds besides the grid.
+        const int besides = window()->width() - width();
+        if (const QSize room = RoomOnScreen(window()); room.isValid())
+            wanted = qMin(wanted, room.width() - besides);
     }
     if (wanted > width() || (wanted < minimumWidth() && minimumWidth() > 0))
         setMinimumWidth(qMax(0, wanted));
@@ -935,7 +945,7 @@ bool LineGrid::eventFilter(QObject* watched, QEvent* event)
 
 QString LineGrid::numberRefusal(int row, int column, const QString& text) const
 {
-    const QString field = columnCaption(column).trimmed();
+    const QString field = columnName(column);
     const QString line = QString::number(row + 1);
     if (text.trimmed().isEmpty())
         return QStringLiteral("The %1 of line %2 must be a number.").arg(field, line);

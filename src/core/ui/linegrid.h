@@ -74,6 +74,9 @@ public:
     // Columns by index.
     void setColumnCaption(int column, const QString& caption);
     QString columnCaption(int column) const;
+    // The column as a message names it: its caption without the blanks and the colon a
+    // document's captions may carry ("Tax:" names "Tax").
+    QString columnName(int column) const;
     void setColumnWidthTwips(int column, double twips);
     double columnWidthTwips(int column) const;
     void setColumnAlignment(int column, Qt::Alignment alignment);

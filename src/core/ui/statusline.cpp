@@ -1,5 +1,6 @@
 #include "statusline.h"
 
+#include "core/base/datetext.h"
 #include "core/base/twips.h"
 #include "wholetexts.h"
 
@@ -111,7 +112,8 @@ void StatusLine::layoutPanes()
 {
     const StatusLineGeometry g = StatusLineLayout(PixelsToTwips(width()), PixelsToTwips(height()));
     auto px = [](double t) { return TwipsToPixels(t); };
-    date_->setText(QDate::currentDate().toString("MM/dd/yy"));
+    // Today as the person's locale writes a date, as the date boxes show it.
+    date_->setText(ShortDateText(QDate::currentDate()));
     // The date shows whole: its pane takes the room it lacks from the text pane's right (a
     // line too narrow for a date pane keeps none).
     const int frames = 2 * right_->frameWidth();

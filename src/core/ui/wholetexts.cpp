@@ -45,6 +45,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -63,6 +64,8 @@ const char* const WatchedModel = "textFitModel";
 const char* const AskedSize = "textFitAskedSize";
 const char* const RefitQueued = "textFitRefitQueued";
 const char* const KeptSize = "textFitKeptSize";
+// A window whose layout needed more room than its screen has: its text boxes are squeezed.
+const char* const SqueezedBoxes = "textFitSqueezedBoxes";
 // The largest size a shown window was kept wholly on its screen at.
 const char* const SizeKeptOnScreen = "textFitSizeKeptOnScreen";
 const char* const LaidOutRowHeight = "textFitLaidOutRowHeight";
@@ -604,6 +607,8 @@ struct Needs {
 };
 
 bool changed = false;
+// Whether the text boxes a layout holds are given their texts' widths only (SqueezedBoxes).
+bool squeezingBoxes = false;
 // Whether this fitting may raise the minimum size of what the window's own layout holds (which
 // grows the window).
 bool mayGrowWindow = false;
@@ -940,7 +945,16 @@ Needs fitChildren(QWidget* parent, const QSize& parentDesign)
                 wanted = QSize(0, 0);
             wanted = wanted.expandedTo(lacking(it));
             // A text box is not squeezed below the width its font asks for by larger captions
-            // beside it (unless its width is fixed).
+            // beside it (unless its width is fixed, or its window lacks the room on its screen:
+            // then its text's width is its least, whatever the fitting gave it before).
+            if (qobject_cast<const QLineEdit*>(it.w) && squeezingBoxes) {
+                const int least = std::max(wanted.width(), it.w->minimumSizeHint().width());
+                if (it.w->minimumWidth() != least) {
+                    it.w->setMinimumWidth(least);
+                    changed = true;
+                }
+                continue;
+            }
             if (qobject_cast<const QLineEdit*>(it.w) && it.w->maximumWidth() >= it.w->sizeHint().width())
                 wanted.setWidth(std::max(wanted.width(), it.w->sizeHint().width()));
             // The layout gives a control its minimum size hint unless told a minimum, which wins
@@ -979,6 +993,14 @@ Needs fitChildren(QWidget* parent, const QSize& parentDesign)
         }
         QEvent request(QEvent::LayoutRequest);
         QCoreApplication::sendEvent(parent, &request);
+        // It may have placed a panel's controls anew (narrower for its screen): fitted again.
+        for (const Item& it : items)
+            for (QObject* o : it.w->children())
+                if (auto* c = qobject_cast<QWidget*>(o)) {
+                    const QVariant fitted = c->property(FittedRect);
+                    if (fitted.isValid() && fitted.toRect() != c->geometry())
+                        changed = true;
+                }
         return {parentDesign.expandedTo(parent->minimumSize())};
     }
     if (arrangesItself(parent)) {
@@ -1096,6 +1118,11 @@ public:
         }
         if (type != QEvent::Show && type != QEvent::Resize)
             return false;
+        if (auto* handle = qobject_cast<QWindow*>(watched)) {
+            if (type == QEvent::Show && !event->spontaneous())
+                open(handle);
+            return false;
+        }
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w)
             return false;
@@ -1104,7 +1131,6 @@ public:
         if (type == QEvent::Show && !event->spontaneous() && w->isWindow() && isFittedWindow(w)) {
             w->setProperty(SizeKeptOnScreen, QVariant());
             w->setProperty(Opening, true);
-            centreUnplacedDialog(w);
         }
         if (type == QEvent::Resize) {
             // A window, or a panel whose own code places its controls anew when resized. The
@@ -1120,18 +1146,37 @@ public:
     }
 
 private:
-    // A dialog nothing placed is centred here, as it is about to show, rather than by Qt: Qt
-    // places the frame's corner before the frame is known, and the window manager may then put
-    // the title bar above the screen or shift the window by its border, differently at each
-    // opening. Placed by its inner area, from the frame the other windows have, it opens at the
-    // same place each time.
-    static void centreUnplacedDialog(QWidget* w)
+    // A window is fitted and placed as its platform window is about to map, after the widget
+    // and its own show handling are done: it goes to the window manager at the size and place
+    // it keeps. A move asked while the window manager frames a window may be lost (the window
+    // stays where it was first mapped, partly past the screen).
+    static void open(QWindow* handle)
     {
-        if (!qobject_cast<QDialog*>(w) || w->testAttribute(Qt::WA_Moved)
-            || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        QWidget* w = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == handle) {
+                w = top;
+                break;
+            }
+        if (!w || !isFittedWindow(w) || !w->property(Opening).toBool() || fitting)
             return;
-        QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
-        CentreOnWindow(w, owner && owner->isVisible() && !owner->isMinimized() ? owner : nullptr);
+        // A dialog nothing placed is centred here rather than by Qt: Qt places the frame's
+        // corner before the frame is known, and the window manager may then put the title bar
+        // above the screen or shift the window by its border, differently at each opening.
+        // Placed by its inner area, from the frame the other windows have, at its fitted size,
+        // it opens at the same place each time.
+        const bool unplaced = qobject_cast<QDialog*>(w) && !w->testAttribute(Qt::WA_Moved);
+        FitTexts(w, !w->property(KeptSize).toBool());
+        SetReadingTabOrder(w);
+        if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+            return;
+        if (unplaced) {
+            QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+            CentreOnWindow(w, owner && owner->isVisible() && !owner->isMinimized() ? owner : nullptr);
+        }
+        // Wholly within its screen's free area, wherever it was stored or put.
+        if (const QRect kept = WhollyOnScreen(w, w->geometry()); kept != w->geometry())
+            w->setGeometry(kept);
     }
 
     void schedule(QWidget* window, bool grow)
@@ -1174,6 +1219,20 @@ QFont ProgramWindowFont()
     return f;
 }
 
+namespace {
+
+// Gives a top-level window the size the fitting asks for; a window of fixed size keeps it fixed.
+void resizeWindow(QWidget* window, const QSize& size)
+{
+    window->setProperty(AskedSize, size);
+    if (window->minimumSize() == window->maximumSize())
+        window->setFixedSize(size);
+    else
+        window->resize(size.boundedTo(window->maximumSize()));
+}
+
+} // namespace
+
 void FitTexts(QWidget* window, bool growWindow)
 {
     if (!window || fitting)
@@ -1196,34 +1255,43 @@ void FitTexts(QWidget* window, bool growWindow)
     const bool opening = window->property(Opening).toBool();
     window->setProperty(Opening, QVariant());
     const bool resizable = window->isWindow() && !window->isMaximized() && !window->isFullScreen();
-    for (int round = 0; round < 4; ++round) {
-        changed = false;
-        mayGrowWindow = growWindow;
-        const QSize need = fitChildren(window, window->size()).size;
-        QSize wanted = growWindow ? need : window->size();
-        // An opening window grows for its main grid's lines, within its screen's height.
-        if ((growWindow || opening) && resizable && window->screen()) {
-            if (const int lacking = openingRowsLacking(window); lacking > 0) {
-                QMargins frame = FrameMargins(window);
-                if (frame.isNull())
-                    frame = EstimatedFrame();
-                const int room = window->screen()->availableGeometry().height() - frame.top() - frame.bottom();
-                wanted.setHeight(std::max(wanted.height(), std::min(window->height() + lacking, room)));
+    // No window grows past its screen's free area: what it holds beyond that is its own to
+    // arrange (a picker's columns scroll).
+    const QSize room = resizable ? RoomOnScreen(window) : QSize();
+    if (room.isValid() && (window->width() > room.width() || window->height() > room.height()))
+        resizeWindow(window, window->size().boundedTo(room));
+    QSize need;
+    auto fitInRounds = [&] {
+        for (int round = 0; round < 4; ++round) {
+            changed = false;
+            mayGrowWindow = growWindow;
+            need = fitChildren(window, window->size()).size;
+            QSize wanted = growWindow ? need : window->size();
+            // An opening window grows for its main grid's lines, within its screen's height.
+            if ((growWindow || opening) && room.isValid())
+                if (const int lacking = openingRowsLacking(window); lacking > 0)
+                    wanted.setHeight(std::max(wanted.height(), std::min(window->height() + lacking, room.height())));
+            if (room.isValid())
+                wanted = wanted.boundedTo(room);
+            // A maximised window has the size of its screen: growing it would drop its normal place.
+            if (resizable && (wanted.width() > window->width() || wanted.height() > window->height())) {
+                resizeWindow(window, wanted.expandedTo(window->size()));
+                changed = true;
             }
+            if (!changed)
+                break;
         }
-        // A maximised window has the size of its screen: growing it would drop its normal place.
-        if (resizable && (wanted.width() > window->width() || wanted.height() > window->height())) {
-            const QSize size = wanted.expandedTo(window->size());
-            window->setProperty(AskedSize, size);
-            if (window->minimumSize() == window->maximumSize())
-                window->setFixedSize(size);
-            else
-                window->resize(size.boundedTo(window->maximumSize()));
-            changed = true;
-        }
-        if (!changed)
-            break;
+    };
+    squeezingBoxes = window->property(SqueezedBoxes).toBool();
+    fitInRounds();
+    // What its layout holds needs more than the screen has: its text boxes give up the width
+    // their font asks for beyond their texts, from now on.
+    if (!squeezingBoxes && room.isValid() && window->layout() && (need.width() > room.width() || need.height() > room.height())) {
+        window->setProperty(SqueezedBoxes, true);
+        squeezingBoxes = true;
+        fitInRounds();
     }
+    squeezingBoxes = false;
     const QSize largest = window->property(SizeKeptOnScreen).toSize();
     if (onScreen && (window->width() > largest.width() || window->height() > largest.height())) {
         window->setProperty(SizeKeptOnScreen, window->size().expandedTo(largest));

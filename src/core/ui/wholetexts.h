@@ -7,6 +7,8 @@
 // a row, a label column) keep them together, a label stays beside its box, and a right-aligned
 // text's column grows left into free room first. A parent grows to hold what it holds, and the
 // window grows when its content no longer fits; the window never shrinks.
+// A window is fitted as it opens before the window system shows it, and placed then wholly
+// within its screen's free area (no larger than it, wherever it was stored or put).
 // Every fitting starts from where the program placed the controls, so it gives the same
 // layout each time, and fitting a fitted window at the same font changes nothing.
 // A box grows to a number, date or document number it shows, a combo to the widest of its

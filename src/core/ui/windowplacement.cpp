@@ -103,6 +103,18 @@ QRect WhollyOnScreen(const QWidget* window, const QRect& inner)
     return QRect(QPoint(left + frame.left(), top + frame.top()), size);
 }
 
+QSize RoomOnScreen(const QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return QSize();
+    QMargins frame = FrameMargins(window);
+    if (frame.isNull())
+        frame = EstimatedFrame();
+    const QRect free = screen->availableGeometry();
+    return QSize(std::max(1, free.width() - frame.left() - frame.right()), std::max(1, free.height() - frame.top() - frame.bottom()));
+}
+
 QMargins FrameMargins(const QWidget* window)
 {
     // Asked of the window system each time: the widget's own frame geometry keeps the margins

@@ -28,6 +28,10 @@ QRect PlaceOnScreens(const QRect& stored, const QMargins& frame, const QList<QRe
 // no larger than that screen: where a window the program grows goes.
 QRect WhollyOnScreen(const QWidget* window, const QRect& inner);
 
+// The largest inner size window may take: its screen's available area less its frame (as the
+// platform reports it, else as estimated); invalid where there is no screen.
+QSize RoomOnScreen(const QWidget* window);
+
 // The frame around window's inner area as the platform reports it now (none before it is framed).
 QMargins FrameMargins(const QWidget* window);
 // The window's frame on the screen: its inner area with the frame around it.

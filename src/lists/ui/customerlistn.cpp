@@ -13,6 +13,7 @@
 #include "core/lookups.h"
 #include "core/shareddb.h"
 #include "core/ui/mainwindowinterface.h"
+#include "core/ui/windowplacement.h"
 #include "lists/listexchange.h"
 #include "lists/listreports.h"
 #include "lists/listsort.h"
@@ -29,12 +30,16 @@ CustomerListN::CustomerListN(QWidget* parent) : PickerWindow(parent, Rows::Maste
 {
     setObjectName("CustomerListN");
     buildControls(QColor(255, 192, 192), "Balance", false, MasterPickerEntryNames()); // &H00C0C0FF
-    auto* layout = static_cast<QHBoxLayout*>(picButtons_->layout());
-    lblLocation0_ = new QLabel("Location:", picButtons_);
+    picGroup_ = new QWidget(this);
+    picGroup_->setObjectName("picGroup");
+    auto* layout = new QHBoxLayout(picGroup_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(px(30));
+    lblLocation0_ = new QLabel("Location:", picGroup_);
     lblLocation0_->setObjectName("lblLocation_0");
-    lblLocation1_ = new QLabel(picButtons_);
+    lblLocation1_ = new QLabel(picGroup_);
     lblLocation1_->setObjectName("lblLocation_1");
-    cmbGroup_ = new QComboBox(picButtons_);
+    cmbGroup_ = new QComboBox(picGroup_);
     cmbGroup_->setObjectName("cmbGroup");
     cmbGroup_->setToolTip("Show only department or group");
     cmbGroup_->setMinimumWidth(px(1800));
@@ -84,6 +89,7 @@ void CustomerListN::Form_Load()
         a->setText(captions[i]);
         a->setVisible(i < 8 || mode->items);
     }
+    picGroup_->setVisible(mode->items);
     cmbGroup_->setVisible(mode->items);
     lblLocation0_->hide();
     lblLocation1_->hide();
@@ -129,6 +135,7 @@ void CustomerListN::Form_Load()
             lblLocation1_->setText(name);
             lblLocation0_->show();
             lblLocation1_->show();
+            Form_Resize();
             if (regim == QLatin1String("ProductW"))
                 setWindowTitle(QStringLiteral("Items on the Location: ") + name);
         }
@@ -177,10 +184,34 @@ void CustomerListN::resizeEvent(QResizeEvent* event)
 
 void CustomerListN::Form_Resize()
 {
-    const int w = width(), h = height();
-    picButtons_->setGeometry(px(10), h - picButtons_->height() - px(10), std::max(0, w - px(20)),
-                             picButtons_->height());
-    grid_->setGeometry(px(10), px(10), std::max(0, w - px(20)), std::max(0, picButtons_->y() - px(10) - px(20)));
+    const int w = width(), h = height(), bar = picButtons_->height();
+    const int inside = std::max(0, w - px(20));
+    int barTop = h - bar - px(10);
+    int gridBottom = barTop - px(20);
+    const int buttons = picButtons_->layout()->minimumSize().width();
+    QSize least(buttons + px(20), px(10) + gridLeastHeight() + px(20) + bar + px(10));
+    if (picGroup_->isHidden()) {
+        picButtons_->setGeometry(px(10), barTop, inside, bar);
+    } else {
+        // Side by side where the screen has room for the buttons and the categories in one row;
+        // else the categories go on a row above the buttons.
+        const int gap = px(60);
+        const int wanted = picGroup_->layout()->minimumSize().width();
+        const int group = std::min(inside, wanted);
+        const QSize room = RoomOnScreen(this);
+        if (!room.isValid() || buttons + gap + wanted <= room.width() - px(20)) {
+            picButtons_->setGeometry(px(10), barTop, std::max(0, inside - group - gap), bar);
+            picGroup_->setGeometry(px(10) + inside - group, barTop, group, bar);
+            least.rwidth() += gap + wanted;
+        } else {
+            picButtons_->setGeometry(px(10), barTop, inside, bar);
+            picGroup_->setGeometry(px(10) + inside - group, barTop - bar - px(10), group, bar);
+            gridBottom = picGroup_->y() - px(20);
+            least = QSize(std::max(least.width(), wanted + px(20)), least.height() + bar + px(10));
+        }
+    }
+    grid_->setGeometry(px(10), px(10), inside, std::max(0, gridBottom - px(10)));
+    keepLeast(least);
     placeNavigator(px(540));
 }
 

@@ -67,8 +67,11 @@ protected:
 
 private:
     void sortStep(long n, const QString& base);
-    void Form_Resize();
+    void Form_Resize() override;
 
+    // The location and the categories: at the right end of the button bar, or on a row of their
+    // own above it where the screen has no room for both side by side.
+    QWidget* picGroup_ = nullptr;
     QComboBox* cmbGroup_ = nullptr;
     QLabel* lblLocation0_ = nullptr;
     QLabel* lblLocation1_ = nullptr;

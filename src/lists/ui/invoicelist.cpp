@@ -15,6 +15,7 @@
 #include "lists/masterlist.h"
 
 #include <QAction>
+#include <QLayout>
 
 InvoiceList::InvoiceList(QWidget* parent) : PickerWindow(parent, Rows::Documents, false, FilterOffColour)
 {
@@ -100,6 +101,7 @@ void InvoiceList::Form_Resize()
     picButtons_->setGeometry(px(10), h - bar - px(20), std::max(0, w - px(20)), bar);
     grid_->setGeometry(px(10), px(10), std::max(0, w - px(20)), std::max(0, h - px(30) - bar - px(20)));
     placeNavigator(bar + px(70));
+    keepLeast(QSize(picButtons_->layout()->minimumSize().width() + px(20), px(10) + gridLeastHeight() + px(40) + bar + px(20)));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -61,7 +61,7 @@ protected:
     void setUpRequeryColumns() override { SetupRequeryColumns(); }
 
 private:
-    void Form_Resize();
+    void Form_Resize() override;
 
     QString partyWord_;
 };

@@ -11,11 +11,14 @@
 #include "core/ui/formtools.h"
 #include "core/ui/frmabout.h"
 #include "core/ui/startup.h"
+#include "core/ui/wholetexts.h"
+#include "core/ui/windowplacement.h"
 #include "lists/listsort.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -49,6 +52,7 @@ void PickerWindow::buildControls(const QColor& back, const QString& balanceCapti
         buttons << Caption("cmdViewInv", "View");
     buttons << Caption("cmdRefresh", "Refresh") << Caption("cmdHelp", "Help") << Caption("cmdClose", "&Close");
     entryNames_ = entryNames;
+    SetArrangedByOwner(this);
     grid_ = new ListGrid(this);
     // A picker is for finding one row: its names and descriptions show whole where it has room.
     grid_->setColumnsTakeRoom(-1);
@@ -265,10 +269,26 @@ void PickerWindow::setHeight(double twips)
 
 void PickerWindow::reject() { cmdClose_Click(); }
 
+void PickerWindow::keepLeast(const QSize& least)
+{
+    QSize bounded = least;
+    if (const QSize room = RoomOnScreen(this); room.isValid())
+        bounded = bounded.boundedTo(room);
+    if (minimumSize() != bounded)
+        setMinimumSize(bounded);
+}
+
+int PickerWindow::gridLeastHeight() const
+{
+    return 2 * grid_->frameWidth() + grid_->horizontalHeader()->sizeHint().height() + 2 * grid_->verticalHeader()->defaultSectionSize();
+}
+
 bool PickerWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowDeactivate)
         clickAway_.deactivated();
+    if (event->type() == QEvent::LayoutRequest && loaded_)
+        Form_Resize();
     return QDialog::event(event);
 }
 

@@ -113,6 +113,14 @@ protected:
     // Select mode: Select shown (the default button), Balance hidden.
     void showSelectMode();
     void showFilterState(bool on) override;
+    // Places the grid, the navigator and the bar for the window's size (on every resize, and when
+    // the fitting of its texts asks): the window places its controls itself.
+    virtual void Form_Resize() = 0;
+    // The least size the arrangement needs, as the window's minimum, no more than its screen has
+    // room for: the grid scrolls its columns rather than the window grow past the screen.
+    void keepLeast(const QSize& least);
+    // The least height the grid takes: its headings and two lines.
+    int gridLeastHeight() const;
     void pauseCommand() override { clickAway_.stop(); }
     void resumeCommand() override { clickAway_.start(); }
 

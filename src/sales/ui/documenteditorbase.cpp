@@ -212,10 +212,20 @@ void DocumentEditorBase::arrangePanels()
         client_->setMinimumSize(0, 0);
         return;
     }
-    const double width = std::max({least(picture3_, 0, false), least(picture1_, 0, false), least(status_, 0, false),
-                                   least(frame1_, 0, false) + rules_.headerWidthLess,
-                                   least(grid_, 0, false) + rules_.headerWidthLess,
-                                   rules_.headerLeft + sizes.commentsWidth + 10 + least(frame3_, 1000, false) + 20});
+    auto leastWidth = [&] {
+        return std::max({least(picture3_, 0, false), least(picture1_, 0, false), least(status_, 0, false),
+                         least(frame1_, 0, false) + rules_.headerWidthLess, least(grid_, 0, false) + rules_.headerWidthLess,
+                         rules_.headerLeft + sizes.commentsWidth + 10 + least(frame3_, 1000, false) + 20});
+    };
+    double width = leastWidth();
+    // Wider than the window's screen has room for: a panel narrower where the window has a
+    // narrower arrangement of it (placed anew, its controls are fitted again).
+    if (const QSize room = RoomOnScreen(this);
+        !narrowed_ && room.isValid() && px(width) + 1 + (this->width() - client_->width()) > room.width()) {
+        narrowed_ = narrowPanels();
+        if (narrowed_)
+            width = leastWidth();
+    }
     const int lines = 2 * grid_->frameWidth() + grid_->horizontalHeader()->sizeHint().height()
                       + 3 * grid_->verticalHeader()->defaultSectionSize();
     const double height = sizes.toolBarHeight + sizes.headerHeight + sizes.gridToolBarHeight

@@ -172,6 +172,9 @@ protected:
     virtual bool keepsPlacement() const { return true; }
     // The buttons the changed state disables (those the window has).
     virtual QStringList outputButtonNames() const;
+    // The panels need more width than the window has on its screen: the window places the
+    // controls of a panel in a narrower arrangement, once; false where it has none.
+    virtual bool narrowPanels() { return false; }
 
     // --- pieces the windows build with
     RowBinder* binder() const { return binder_; }
@@ -337,6 +340,7 @@ private:
 
     RowBinder* binder_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
+    bool narrowed_ = false;
     QWidget* client_ = nullptr;
     QWidget* picture3_ = nullptr;
     QWidget* frame1_ = nullptr;

@@ -292,7 +292,7 @@ void Invoice::buildGridToolBar()
                     {"cmdFind", "&Find", "Find, F7", 2340, 1100, [this] { cmdFind_Click(); }},
                     {"cmdDelete", "&Delete", "Delete current row", 3480, 1100, [this] { cmdDelete_Click(); }},
                     {"cmdInsert", "&Insert", "Insert row", 4620, 1100, [this] { cmdInsert_Click(); }},
-                    {"cmdEstimate", "&Paste Invoice", "Paste from existing  Invoice", 5760, 1400,
+                    {"cmdEstimate", "P&aste Invoice", "Paste from existing  Invoice", 5760, 1400,
                      [this] { cmdEstimate_Click(); }}});
     chkCalcPrice_ = new QCheckBox("Calculate Price", bar);
     chkCalcPrice_->setObjectName("chkCalcPrice");
@@ -324,23 +324,25 @@ void Invoice::buildComments()
     PlaceTwips(switches_[4], 3150, 1460, 1650);
 }
 
+void Invoice::placePair(int index, double left, double top, double labelWidth, double boxWidth)
+{
+    PlaceTwips(lblLabels(index), left, top + 20, labelWidth);
+    PlaceTwips(boxes_[index], left + labelWidth + 40, top, boxWidth);
+}
+
 void Invoice::buildTotals()
 {
     QWidget* f = frame3();
-    auto pairAt = [&](int labelIndex, int boxIndex, double left, double top, double labelWidth, double boxWidth) {
-        PlaceTwips(lblLabels(labelIndex), left, top + 20, labelWidth);
-        PlaceTwips(boxes_[boxIndex], left + labelWidth + 40, top, boxWidth);
-    };
-    pairAt(11, 11, 60, 40, 1000, 700);
-    pairAt(15, 15, 60, 940, 1000, 700);
-    pairAt(24, 24, 60, 1240, 1000, 700);
-    pairAt(12, 12, 1900, 40, 800, 1100);
-    pairAt(13, 13, 1900, 340, 800, 1100);
-    pairAt(14, 14, 1900, 640, 800, 1100);
-    pairAt(16, 16, 1900, 940, 800, 1100);
-    pairAt(23, 23, 1900, 1240, 800, 1100);
-    pairAt(17, 17, 1900, 1540, 800, 1100);
-    pairAt(18, 18, 1900, 1840, 800, 1100);
+    placePair(11, 60, 40, 1000, 700);
+    placePair(15, 60, 940, 1000, 700);
+    placePair(24, 60, 1240, 1000, 700);
+    placePair(12, 1900, 40, 800, 1100);
+    placePair(13, 1900, 340, 800, 1100);
+    placePair(14, 1900, 640, 800, 1100);
+    placePair(16, 1900, 940, 800, 1100);
+    placePair(23, 1900, 1240, 800, 1100);
+    placePair(17, 1900, 1540, 800, 1100);
+    placePair(18, 1900, 1840, 800, 1100);
     PlaceTwips(switches_[0], 60, 1560, 900);
     PlaceTwips(switches_[1], 60, 1840, 900);
     PlaceTwips(switches_[5], 960, 1560, 900);
@@ -366,6 +368,22 @@ void Invoice::buildTotals()
     PlaceTwips(shipped, 3900, 1240, 1000);
     shipped->setEnabled(false); // the command has no action
     shipped->hide();
+}
+
+bool Invoice::narrowPanels()
+{
+    // Side by side, the switches make the left block as wide as two of them: at a large font,
+    // with amounts in the tens of thousands, the window is then wider than a small screen. In
+    // one column, each rate above its switches, the amounts come nearer.
+    placePair(15, 60, 340, 1000, 700);
+    placePair(24, 60, 640, 1000, 700);
+    PlaceTwips(switches_[0], 60, 940, 1800);
+    PlaceTwips(switches_[1], 60, 1240, 1800);
+    PlaceTwips(switches_[5], 60, 1560, 1800);
+    PlaceTwips(switches_[6], 60, 1840, 1800);
+    // The least width the side-by-side arrangement needed no longer holds.
+    frame3()->setMinimumWidth(0);
+    return true;
 }
 
 void Invoice::buildMenus()

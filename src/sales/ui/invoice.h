@@ -16,7 +16,7 @@
 // The item picker and the stock check: invoiceitems.cpp. Print, Preview, E-mail, Save As Html
 // and Template (invoiceoutput.cpp) work on the stored document. Page Options is the base's.
 //
-// "&Paste Invoice" (cmdEstimate_Click) copies a stored invoice chosen in the document picker into
+// "P&aste Invoice" (cmdEstimate_Click) copies a stored invoice chosen in the document picker into
 // the document: its header's gaps, shipping and discount added, its number appended to OrdNomer
 // (OrdKey is left as it is), its lines (sales/invoicepaste.h). Nothing is saved.
 #include "documenteditorbase.h"
@@ -79,7 +79,7 @@ public:
     // The item picker, the customer picker, paste, the calendar of date box 3, 32 or 33.
     void cmdProduct_Click();
     void cmdCustomer_Click();
-    void cmdEstimate_Click(); // "&Paste Invoice"
+    void cmdEstimate_Click(); // "P&aste Invoice"
     void CalendarButton_Click(int box);
     // Output of the stored document (public: list panes print documents through an unseen window).
     void cmdPrint_Click() override;
@@ -135,6 +135,10 @@ private:
     void buildGridToolBar();
     void buildComments();
     void buildTotals();
+    // The label and the box of index side by side at left/top (twips), the label labelWidth wide.
+    void placePair(int index, double left, double top, double labelWidth, double boxWidth);
+    // The totals' rates and tax switches in one column left of the amounts.
+    bool narrowPanels() override;
     void buildMenus();
     void setUpKind();
     void lockCustomer();

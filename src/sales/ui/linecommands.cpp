@@ -151,7 +151,7 @@ void LineCommands::refusedText(int row, int column, const QString& text)
 {
     if (column == c_.taxable)
         tell(QStringLiteral("The %1 of line %2 is Y or N: \"%3\" was not taken.")
-                 .arg(grid_->columnCaption(column).trimmed(), QString::number(row + 1), text));
+                 .arg(grid_->columnName(column), QString::number(row + 1), text));
     else
         tell(grid_->numberRefusal(row, column, text));
 }
@@ -159,7 +159,7 @@ void LineCommands::refusedText(int row, int column, const QString& text)
 void LineCommands::refusedEdit(int row, int column)
 {
     whyRefused_ = QStringLiteral("Line %1 has no item: type its item before its %2.")
-                      .arg(QString::number(row + 1), grid_->columnCaption(column).trimmed());
+                      .arg(QString::number(row + 1), grid_->columnName(column));
     whyRow_ = row;
     whyColumn_ = column;
 }
@@ -170,7 +170,7 @@ void LineCommands::typingRefused(int row, int column)
     if (row != whyRow_ || column != whyColumn_)
         why.clear();
     if (why.isEmpty())
-        why = QStringLiteral("The %1 of line %2 is not typed into.").arg(grid_->columnCaption(column).trimmed(),
+        why = QStringLiteral("The %1 of line %2 is not typed into.").arg(grid_->columnName(column),
                                                                            QString::number(row + 1));
     tell(why);
 }

@@ -366,11 +366,12 @@ void InvoiceO::buildGridToolBar()
 {
     QWidget* bar = picture1();
     addToolButtons({{"cmdAdd", "&New row", "Add row,F2", 60, 1000, [this] { cmdAdd_Click(); }},
-                    {"cmdProduct", "&Items", "Product list, F4", 1100, 1000, [this] { cmdProduct_Click(); }},
+                    // Its own letter: Alt+I is Insert line, as in the other document windows.
+                    {"cmdProduct", "Ite&ms", "Product list, F4", 1100, 1000, [this] { cmdProduct_Click(); }},
                     {"cmdFind", "&Find", "Find, F7", 2140, 1000, [this] { cmdFind_Click(); }},
                     {"cmdDelete", "&Delete", "Delete current row", 3180, 1000, [this] { cmdDelete_Click(); }},
                     {"cmdInsert", "&Insert", "", 4220, 1000, [this] { cmdInsert_Click(); }},
-                    {"cmdEstimate", "Paste &Transfer", "&Paste from existing Transfer order", 5260, 1000,
+                    {"cmdEstimate", "P&aste Transfer", "&Paste from existing Transfer order", 5260, 1000,
                      [this] { cmdEstimate_Click(); }}});
 
     for (const WorkOrderHeaderSwitch& s : WorkOrderHeaderSwitches()) {

@@ -74,7 +74,7 @@ public:
     void cmdInsert_Click();
     void cmdDelete_Click();
     void cmdFind_Click();
-    void cmdEstimate_Click(); // "Paste &Transfer"
+    void cmdEstimate_Click(); // "P&aste Transfer"
     void cmdCustomer_Click();
     void cmdProductM_Click();
     void grdDataGrid_KeyF4();

@@ -1,5 +1,6 @@
 // The small shared windows and controls, the list routines, the application printer and sounds.
 #include "core/appstate.h"
+#include "core/base/datetext.h"
 #include "core/base/registry.h"
 #include "core/base/twips.h"
 #include "core/base/version.h"
@@ -79,7 +80,7 @@ TEST(StatusLine, NarrowControlShowsEmptyRightPaneAndKeepsTextAndDate)
     EXPECT_EQ(s.Stext(), "Saving...");
     EXPECT_TRUE(s.textLabel()->font().bold());
     EXPECT_EQ(s.rightPane()->width(), 0);
-    EXPECT_EQ(s.dateLabel()->text(), QDate::currentDate().toString("MM/dd/yy"));
+    EXPECT_EQ(s.dateLabel()->text(), ShortDateText(QDate::currentDate()));
     s.setFtext(false);
     EXPECT_FALSE(s.textLabel()->font().bold());
     s.resize(TwipsToPixels(8000), TwipsToPixels(400));

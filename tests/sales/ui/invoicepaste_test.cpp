@@ -1,4 +1,4 @@
-// "&Paste Invoice" of the sales document window on both engines: the document picker driven by
+// "P&aste Invoice" of the sales document window on both engines: the document picker driven by
 // WhenModal, the question through the presenter, the header's gaps, the customer's ID in its
 // box, the lines on a blank current line and at the end, a group kept in order, two pastes, a
 // sales receipt's payment method, and the ways that change nothing.

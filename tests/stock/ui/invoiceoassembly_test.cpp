@@ -1,4 +1,4 @@
-// The work-order window's assembly, destination, customer and "Paste &Transfer" on both
+// The work-order window's assembly, destination, customer and "P&aste Transfer" on both
 // engines, shown offscreen: pickers driven by WhenModal, questions through the presenter, the
 // item and location editors recorded by test openers.
 #include "invoiceofixture.h"
