@@ -132,6 +132,23 @@ protected:
                              .join(", ");
         return out.join(" / ") + " last " + onServer.scalar("select InvNomer from LastNum").toString().trimmed();
     }
+    // The administrator's lines as a told text gives them (between "in psql:" and the next blank
+    // line), run word for word as a superuser, one statement a line; "\c name" connects to name.
+    static void runTheLines(const QString& told)
+    {
+        const QString lines = told.section("in psql:\n\n", 1).section("\n\n", 0, 0);
+        ASSERT_FALSE(lines.isEmpty()) << told.toStdString();
+        PgServerLogin super{qEnvironmentVariable("STOCKLANE_PG_HOST") + ':' + qEnvironmentVariable("STOCKLANE_PG_PORT"),
+                            qEnvironmentVariable("STOCKLANE_PG_SUPER_USER"), qEnvironmentVariable("STOCKLANE_PG_PASSWORD")};
+        Connection c;
+        ASSERT_TRUE(c.open(PgConnectionString(super, PgMaintenanceDatabase), 2)) << ErrorsText(c).toStdString();
+        for (const QString& line : lines.split('\n')) {
+            if (line.startsWith("\\c "))
+                ASSERT_TRUE(c.open(PgConnectionString(super, line.mid(3)), 2)) << ErrorsText(c).toStdString();
+            else
+                ASSERT_TRUE(c.execute(line)) << line.toStdString() << ": " << ErrorsText(c).toStdString();
+        }
+    }
     void newInvoice(const std::function<void(Invoice*)>& act)
     {
         ProgramSession::whileModal<Invoice>(
@@ -242,6 +259,79 @@ TEST_F(ServerGoneUnderADesk, ListsPickersAndBackupWorkAtOnceAfterARestart)
     ProgramSession::whileModal<frmLoginSQL>([&] { backup->trigger(); },
                                             [](frmLoginSQL*) { ProgramSession::pressKey(Qt::Key_Return); });
     EXPECT_EQ(told(), QStringList{"The SQL database " + database + " Backup Successfully to " + archive});
+}
+
+} // namespace
+
+namespace {
+
+// A desk of a login of its own whose membership of the owner is revoked while it has an invoice
+// typed: Save tells what the login lacks and the administrator's line, as a start tells them,
+// stores nothing and keeps the invoice as typed; once the line is run, the same Save stores it.
+TEST_F(ServerGoneUnderADesk, RightsTakenWhileAnInvoiceIsOpenAreToldWithTheLinesAndTheSameSaveWorksOnceRun)
+{
+    if (qEnvironmentVariable("STOCKLANE_PG_SUPER_USER").isEmpty())
+        GTEST_FAIL() << "STOCKLANE_PG_SUPER_USER is not set: start the test server anew (scripts/pg-server)";
+    TestLogins logins;
+    const QString clerk = logins.make("sl_t_clerk_", "IN ROLE " + owner.user);
+    deskThroughTheDoor(clerk);
+    const QString before = stored();
+    newInvoice([&](Invoice* w) {
+        typeInvoice(w);
+        const QString typed = linesShown(w);
+        ASSERT_TRUE(logins.run("REVOKE " + owner.user + " FROM " + clerk));
+        save(w);
+        const QStringList shown = told();
+        ASSERT_EQ(shown.size(), 1) << shown.join(" / ").toStdString();
+        EXPECT_TRUE(shown[0].startsWith("The user \"" + clerk + "\" may not read and write the tables of the database \""
+                                        + database + "\" on the server " + door->address() + ": "))
+            << shown[0].toStdString();
+        EXPECT_TRUE(shown[0].contains("The server refused what was asked, and nothing of it was stored.\n\n"))
+            << shown[0].toStdString();
+        EXPECT_TRUE(shown[0].contains("in psql:\n\nGRANT " + owner.user + " TO " + clerk + ";\n\nThen do it again."))
+            << shown[0].toStdString();
+        EXPECT_TRUE(w->isDirty());
+        EXPECT_EQ(linesShown(w), typed);
+        EXPECT_EQ(stored(), before);
+
+        runTheLines(shown[0]);
+        save(w);
+        EXPECT_EQ(told(), QStringList());
+        EXPECT_FALSE(w->isDirty());
+        EXPECT_EQ(stored(), number(w) + "|Rowan|125: FIT x2, HAUL x3 last " + number(w));
+        w->close();
+    });
+}
+
+// The database made read-only, and the desk's session (after a restart) taking that: Save tells
+// that it takes no changes and the line that lets it take them, stores nothing and keeps the
+// invoice; once the line is run, the same Save stores it.
+TEST_F(ServerGoneUnderADesk, ADatabaseThatTakesNoChangesIsToldAtSaveWithTheLineAndTheSameSaveWorksOnceRun)
+{
+    const QString before = stored();
+    newInvoice([&](Invoice* w) {
+        typeInvoice(w);
+        const QString typed = linesShown(w);
+        run("ALTER DATABASE " + database + " SET default_transaction_read_only = on");
+        restart();
+        save(w);
+        const QStringList shown = told();
+        EXPECT_EQ(shown, QStringList{"The database \"" + database + "\" on the server " + door->address()
+                                     + " takes no changes: it was made read-only (default_transaction_read_only is on), "
+                                       "so the server refused what was asked and nothing of it was stored.\n\nAsk the "
+                                       "server's administrator to let it take changes again, in psql:\n\nALTER DATABASE "
+                                     + database + " SET default_transaction_read_only = off;\n\nThen do it again."});
+        EXPECT_TRUE(w->isDirty());
+        EXPECT_EQ(linesShown(w), typed);
+        EXPECT_EQ(stored(), before);
+
+        runTheLines(shown.value(0));
+        save(w);
+        EXPECT_EQ(told(), QStringList());
+        EXPECT_FALSE(w->isDirty());
+        EXPECT_EQ(stored(), number(w) + "|Rowan|125: FIT x2, HAUL x3 last " + number(w));
+        w->close();
+    });
 }
 
 } // namespace

@@ -1193,17 +1193,17 @@ bool Connection::ensureSession()
 
 bool Connection::reopenSession()
 {
+    // Asked first, by the server's code (its words follow its language): a server that does not
+    // answer is waited for once.
+    const PgRefusal why = ReadPgRefusal(d->connectionString);
     Connection fresh;
-    if (!fresh.open(d->connectionString, d->openedKind, d->openedUser, d->openedPassword)) {
-        // Asked once more, for the server's code: its words follow its language.
-        const PgRefusal why = ReadPgRefusal(d->connectionString);
+    if (why != PgRefusal::Other || !fresh.open(d->connectionString, d->openedKind, d->openedUser, d->openedPassword)) {
         QStringList words;
         for (const DbError& e : fresh.errors())
             words << e.description;
-        d->lost = true;
-        addError(LostSessionError,
-                 NoNewSessionText(why, d->serverText(), d->databaseText(),
-                                  dbi::pgTargetOf(d->connectionString, d->openedUser).user, words.join('\n')));
+        addError(LostSessionError, NoNewSessionText(why, d->serverText(), d->databaseText(),
+                                                    dbi::pgTargetOf(d->connectionString, d->openedUser).user,
+                                                    words.join('\n')));
         return false;
     }
     fresh.d->reopens = d->reopens;
