@@ -475,18 +475,23 @@ QString toldRefusal(Connection& db, const DbError& e)
         .arg(database, login.address());
 }
 
+// toldRefusal of e (a copy: the queries clear the errors), the connection's errors as they were
+// afterwards.
+QString toldKeepingErrors(Connection& db, const DbError e)
+{
+    const QList<DbError> errors = db.errors();
+    const QString told = toldRefusal(db, e);
+    db.clearErrors();
+    for (const DbError& kept : errors)
+        db.addError(kept.number, kept.description);
+    return told;
+}
+
 } // namespace
 
 QString ToldServerRefusal(Connection& connection)
 {
-    const QList<DbError> errors = connection.errors();
-    if (errors.isEmpty())
-        return QString();
-    const QString told = toldRefusal(connection, errors.first());
-    connection.clearErrors();
-    for (const DbError& e : errors)
-        connection.addError(e.number, e.description);
-    return told;
+    return connection.errors().isEmpty() ? QString() : toldKeepingErrors(connection, connection.errors().first());
 }
 
 QString ToldErrorText(const QString& description)
@@ -496,10 +501,5 @@ QString ToldErrorText(const QString& description)
     const DbError last = DbConnection->lastServerRefusal();
     if (last.number == 0 || last.description != description.trimmed())
         return QString();
-    const QList<DbError> errors = DbConnection->errors();
-    const QString told = toldRefusal(*DbConnection, last);
-    DbConnection->clearErrors();
-    for (const DbError& e : errors)
-        DbConnection->addError(e.number, e.description);
-    return told;
+    return toldKeepingErrors(*DbConnection, last);
 }
