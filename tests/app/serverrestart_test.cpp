@@ -324,6 +324,9 @@ TEST_F(ServerGoneUnderADesk, ADatabaseThatTakesNoChangesIsToldAtSaveWithTheLineA
         EXPECT_TRUE(w->isDirty());
         EXPECT_EQ(linesShown(w), typed);
         EXPECT_EQ(stored(), before);
+        // The window reads on while the line is not run yet (its customer chosen again).
+        chooseCustomer(w);
+        EXPECT_EQ(told(), QStringList());
 
         runTheLines(shown.value(0));
         save(w);

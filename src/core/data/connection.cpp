@@ -423,6 +423,7 @@ struct Connection::Impl {
     void lostError(EndedSession what)
     {
         errors.append({LostSessionError, EndedSessionText(what, serverText(), databaseText())});
+        lastRefusal = errors.last();
     }
     void lostError()
     {
@@ -1155,21 +1156,23 @@ bool Connection::isPostgres() const { return d->engine == Impl::Engine::Postgres
 bool Connection::isSqlite() const { return d->engine == Impl::Engine::Sqlite; }
 const Dialect& Connection::dialect() const { return Dialect::forKind(d->kind < 0 ? 0 : d->kind); }
 
-bool Connection::checkOpen()
+bool Connection::checkOpen(bool reading)
 {
     if (!isOpen()) {
         addError(ClosedConnectionError, QStringLiteral("The connection cannot be used to perform this operation. It "
                                                        "is either closed or invalid in this context."));
         return false;
     }
-    return ensureSession();
+    return sessionFor(!reading);
 }
 
 void Connection::setReopensLostSession(bool on) { d->reopens = on; }
 
 DbError Connection::lastServerRefusal() const { return d->lastRefusal; }
 
-bool Connection::ensureSession()
+bool Connection::ensureSession() { return sessionFor(true); }
+
+bool Connection::sessionFor(bool writing)
 {
     if (d->engine != Impl::Engine::Postgres)
         return true;
@@ -1182,7 +1185,9 @@ bool Connection::ensureSession()
     }
     if (!d->lost && PgSessionEnded(d->pg))
         d->lost = true;
-    if (!d->lost && !(d->renew && d->reopens))
+    // A session that refused a change as read-only is replaced before the next change, not before
+    // the reads in between (a window's), which would take the database's settings too early.
+    if (!d->lost && !(writing && d->renew && d->reopens))
         return true;
     if (!d->reopens) {
         d->lostError();
@@ -1204,6 +1209,7 @@ bool Connection::reopenSession()
         addError(LostSessionError, NoNewSessionText(why, d->serverText(), d->databaseText(),
                                                     dbi::pgTargetOf(d->connectionString, d->openedUser).user,
                                                     words.join('\n')));
+        d->lastRefusal = d->errors.last();
         return false;
     }
     fresh.d->reopens = d->reopens;
@@ -1316,7 +1322,7 @@ bool Connection::fetch(const QString& sql, const QVariantList& binds, FetchedRow
     if (stream)
         stream->reset();
     dbi::resetDateCache();
-    if (!checkOpen())
+    if (!checkOpen(true))
         return false;
     bool ok = false;
     switch (d->engine) {

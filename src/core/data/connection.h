@@ -56,9 +56,10 @@ public:
     // statement it fails; the error is LostSessionError, told in the program's words, and a
     // transaction the session took with it fails to its end. A connection told to reopen (the
     // program's shared one, which keeps nothing in its session) then opens a new session with the
-    // same login before its next statement outside a transaction, and after a refusal for a
-    // database that takes no changes, so that the session takes the database's settings as they
-    // are then. Others stay lost: what their session held (a role, a lock) would not come back.
+    // same login before its next statement outside a transaction; after a refusal for a database
+    // that takes no changes, before its next change (not a read), so that the session takes the
+    // database's settings as they are then. Others stay lost: what their session held (a role, a
+    // lock) would not come back.
     void setReopensLostSession(bool on);
     // Makes sure the session is live, opening a new one where it was lost and may be reopened.
     // False, with the error told (the server does not answer yet, or no longer lets the login
@@ -69,8 +70,8 @@ public:
     // an open transaction. Nothing for the other engines.
     void endSession();
     // The last error the server refused a statement with (its SQLSTATE as number where it is
-    // numeric), kept past the calls that follow, so that it can be told after its transaction
-    // was rolled back; number 0 when there was none. Lost sessions are not kept here.
+    // numeric; LostSessionError for a lost session), kept past the calls that follow, so that it
+    // can be told after its transaction was rolled back; number 0 when there was none.
     DbError lastServerRefusal() const;
 
     // The string this connection was opened with; compared by ConnectDatabase.
@@ -139,7 +140,8 @@ private:
     bool isPostgres() const;
     bool isSqlite() const;
 
-    bool checkOpen();
+    bool checkOpen(bool reading = false); // a session for the statement (sessionFor)
+    bool sessionFor(bool writing);
     bool leaveTransactionLevel(); // one level down; false (errors filled) when none is open
     bool reopenSession();          // a new session with the login of the lost one
     // `names` is read from sqlText on first need and kept for the other columns of a result.
