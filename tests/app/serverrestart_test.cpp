@@ -5,6 +5,7 @@
 // restarts the server for this desk alone; the other tests' server stays up.
 #include "programsession.h"
 
+#include "core/connect.h"
 #include "core/login.h"
 #include "core/ui/logindialogs.h"
 #include "core/ui/linegrid.h"
@@ -324,8 +325,10 @@ TEST_F(ServerGoneUnderADesk, ADatabaseThatTakesNoChangesIsToldAtSaveWithTheLineA
         EXPECT_TRUE(w->isDirty());
         EXPECT_EQ(linesShown(w), typed);
         EXPECT_EQ(stored(), before);
-        // The window reads on while the line is not run yet (its customer chosen again).
+        // The window reads on while the line is not run yet (its customer chosen again), and
+        // the next action's start (a list, the invoice's Email) finds the desk connected.
         chooseCustomer(w);
+        EXPECT_TRUE(ConnectDatabase());
         EXPECT_EQ(told(), QStringList());
 
         runTheLines(shown.value(0));

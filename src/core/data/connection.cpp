@@ -1170,7 +1170,8 @@ void Connection::setReopensLostSession(bool on) { d->reopens = on; }
 
 DbError Connection::lastServerRefusal() const { return d->lastRefusal; }
 
-bool Connection::ensureSession() { return sessionFor(true); }
+// An action's start is no change: a session to be replaced is kept until the change itself.
+bool Connection::ensureSession() { return sessionFor(false); }
 
 bool Connection::sessionFor(bool writing)
 {
