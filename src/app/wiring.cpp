@@ -6,6 +6,7 @@
 #include "core/base/fileutils.h"
 #include "core/base/presenter.h"
 #include "core/base/programfolder.h"
+#include "core/connect.h"
 #include "core/connecthooks.h"
 #include "core/data/sourcedatabase.h"
 #include "core/defaulttemplates.h"
@@ -72,6 +73,8 @@ void InstallProgram()
     SetDatabaseOpenedHook([] { ApplyUserRights(MainForm); });
     SetServerLoginOffer(&OfferServerLogin);
     SetMissingItemQuestion(&AskMissingItem);
+    // A refusal of the server told in an error box says what mends it.
+    SetErrorTextTeller(&ToldErrorText);
     // Import sources: Access (Jet) files are read by the interop library.
     SetJetSourceReader(&OpenJetSource);
     // The built-in templates a kind's first template combo stores.

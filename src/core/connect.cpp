@@ -16,6 +16,7 @@
 #include "core/data/sqlitesource.h"
 #include "core/programoptions.h"
 #include "database/pgdatabase.h"
+#include "database/pgreadonly.h"
 #include "database/pgrights.h"
 #include "database/versioncheck.h"
 
@@ -50,8 +51,9 @@ private:
     bool active_ = true;
 };
 
-// How a connect step ended when it did not succeed: Told has shown its own message.
-enum class Failure { None, Error, LoginCancelled, Told };
+// How a connect step ended when it did not succeed: Told has shown its own message; Away is a
+// server that does not take the open connection's lost session back yet, which is kept as it is.
+enum class Failure { None, Error, LoginCancelled, Told, Away };
 
 // The number the data layer gives a connection string naming no provider.
 constexpr long ProviderNotFound = -2146824582;
@@ -202,10 +204,14 @@ Failure connectCompany(BusyPointer& busy)
     // A connection that was closed but not dropped counts as none: reporting it as open
     // would let the caller's commands fail one by one.
     const bool first = !DbConnection || !DbConnection->isOpen();
+    // A session the server ended (a restart) is opened again with the login kept: no login, no
+    // version check, nothing typed lost.
     if (!first && DbConnection->connectionString() == DbConnectionString)
-        return Failure::None;
+        return DbConnection->ensureSession() ? Failure::None : Failure::Away;
     if (!openFresh(DbConnection, DbConnectionString, DbProviderKind))
         return NamesServerDatabase(DbConnectionString) ? tellServerRefusal(busy) : Failure::Error;
+    // It keeps nothing in its session but the login: a lost one is opened again at the next statement.
+    DbConnection->setReopensLostSession(true);
     OpenedConnectionString = DbConnectionString;
     DbConnectionString = DbConnection->connectionString();
     // A server database made by hand stays empty until the program fills it: one message that
@@ -378,6 +384,11 @@ bool runConnect(std::unique_ptr<Connection>& conn, const std::function<Failure(B
     if (f == Failure::None)
         return true;
     busy.restore();
+    if (f == Failure::Away) {
+        // The connection, its login and the caption stay for the next command.
+        ShowConnectionErrors(conn.get());
+        return false;
+    }
     if (f == Failure::Error)
         ShowConnectionErrors(conn.get());
     ShowCaption(AppTitle);
@@ -425,5 +436,72 @@ void ShowDbErrors() { ShowConnectionErrors(DbConnection.get()); }
 
 void ShowConnectionErrors(Connection* connection)
 {
+    if (connection) {
+        if (const QString told = ToldServerRefusal(*connection); !told.isEmpty()) {
+            MsgBox(told, Vb::OKOnly | Vb::Exclamation, AppTitle);
+            return;
+        }
+    }
     MsgBox(ConnectionErrorsText(connection), Vb::OKOnly, AppTitle);
+}
+
+namespace {
+
+QString toldRefusal(Connection& db, const DbError& e)
+{
+    if (e.number == LostSessionError)
+        return e.description;
+    // insufficient_privilege, read_only_sql_transaction; read outside a transaction only.
+    if (db.providerKind() != 2 || db.transactionDepth() > 0 || (e.number != 42501 && e.number != 25006))
+        return QString();
+    QString database;
+    const PgServerLogin login = PgLoginOfConnectionString(db.connectionString(), &database);
+    const QString then = QStringLiteral("Then do it again.");
+    if (e.number == 42501) {
+        PgMissingRights lacking;
+        if (!ReadPgMissingRights(db, &lacking) || lacking.relations.isEmpty())
+            return QString();
+        return PgMissingRightsMessage(db, login, database, lacking, then,
+                                      QStringLiteral("The server refused what was asked, and nothing of it was stored."));
+    }
+    // A session takes the database's settings as it starts: a new one tells them as they are now,
+    // as the connection's next session will take them.
+    Connection now;
+    if (!now.open(db.connectionString(), 2))
+        return QString();
+    const QString told = PgReadOnlyMessage(now, login, database, then);
+    if (!told.isEmpty())
+        return told;
+    return QStringLiteral("The database \"%1\" on the server %2 took no changes when this was asked: it was read-only "
+                          "then. It takes them again now: do it again.")
+        .arg(database, login.address());
+}
+
+// toldRefusal of e (a copy: the queries clear the errors), the connection's errors as they were
+// afterwards.
+QString toldKeepingErrors(Connection& db, const DbError e)
+{
+    const QList<DbError> errors = db.errors();
+    const QString told = toldRefusal(db, e);
+    db.clearErrors();
+    for (const DbError& kept : errors)
+        db.addError(kept.number, kept.description);
+    return told;
+}
+
+} // namespace
+
+QString ToldServerRefusal(Connection& connection)
+{
+    return connection.errors().isEmpty() ? QString() : toldKeepingErrors(connection, connection.errors().first());
+}
+
+QString ToldErrorText(const QString& description)
+{
+    if (!DbConnection)
+        return QString();
+    const DbError last = DbConnection->lastServerRefusal();
+    if (last.number == 0 || last.description != description.trimmed())
+        return QString();
+    return toldKeepingErrors(*DbConnection, last);
 }

@@ -29,7 +29,10 @@ QString BuildSourceConnectionString(const QString& kind, const QString& database
 // failure was reported (error list, "Not connect with Database"), with DbConnection dropped.
 // A Cancel of the administrator login drops the connection and returns false without boxes; a
 // server database without the program's tables gets NoProgramTablesMessage alone.
-// A connection that was closed without being dropped is opened anew like a missing one.
+// A connection that was closed without being dropped is opened anew like a missing one. A server
+// session the server ended is opened again with the login kept (Connection::ensureSession); while
+// the server does not take it back, that is told and false returned, the connection and the
+// caption kept.
 bool ConnectDatabase();
 // The same for SourceDbConnection / SourceDbConnectionString / SourceDbProviderKind (login
 // only; failure message "Not connect with destination Database"). A file string naming a Jet
@@ -50,6 +53,16 @@ void SetConnectionStringProblem(const QString& text);
 QString NoProgramTablesMessage(const QString& database, const QString& server);
 
 // The error list of DbConnection / of a connection: one box, a line "<number> - <description>"
-// + CR LF per error (an empty box for none).
+// + CR LF per error (an empty box for none); what ToldServerRefusal tells is told instead.
 void ShowDbErrors();
 void ShowConnectionErrors(Connection* connection);
+
+// What an action on a connection met, in the program's words where the program knows better
+// than the error list: a server session that was lost (its error's own words), a right the login
+// lacks (what it lacks and the administrator's lines that mend it, as a start tells them), a
+// database that takes no changes (the line that makes it take them). Empty for other errors.
+// Reads what it tells outside a transaction only; the connection's errors stay as they were.
+QString ToldServerRefusal(Connection& connection);
+// The same for the text of an error box that is the last refusal DbConnection's server gave;
+// empty otherwise. The program's wiring has every error box ask it (SetErrorTextTeller).
+QString ToldErrorText(const QString& description);

@@ -146,7 +146,7 @@ QString PgMendRightsLines(Connection& db, const PgMissingRights& lacking, const 
 }
 
 QString PgMissingRightsMessage(Connection& db, const PgServerLogin& login, const QString& database,
-                               const PgMissingRights& lacking, const QString& then)
+                               const PgMissingRights& lacking, const QString& then, const QString& kept)
 {
     const QString lines = PgMendRightsLines(db, lacking, login.user, database);
     const Mending m = mendingFor(lacking, login.user);
@@ -210,9 +210,9 @@ QString PgMissingRightsMessage(Connection& db, const PgServerLogin& login, const
               + orOwners;
     }
     return QStringLiteral("The user \"%1\" may not read and write the tables of the database \"%2\" on the server "
-                          "%3: %4. The settings were left as they were.\n\nAsk the server's administrator to let the "
-                          "user work with the database's tables %5")
-        .arg(login.user, database, login.address(), lackingText(lacking), how);
+                          "%3: %4. %5\n\nAsk the server's administrator to let the user work with the database's "
+                          "tables %6")
+        .arg(login.user, database, login.address(), lackingText(lacking), kept, how);
 }
 
 QString PgRestoreRoles::createAs() const { return !isOwner() && member && ownerMayCreate ? owner : QString(); }

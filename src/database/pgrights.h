@@ -24,9 +24,10 @@ QString PgMendRightsLines(Connection& db, const PgMissingRights& lacking, const 
 // Why the user (login.user) may not work with the tables of database on login's server: what
 // it lacks (what it may read but not write, what it may not use at all), and the lines of
 // PgMendRightsLines with what they do; then says what to do once they are run ("Then press OK
-// again.").
+// again."), kept what was left as it was.
 QString PgMissingRightsMessage(Connection& db, const PgServerLogin& login, const QString& database,
-                               const PgMissingRights& lacking, const QString& then);
+                               const PgMissingRights& lacking, const QString& then,
+                               const QString& kept = QStringLiteral("The settings were left as they were."));
 
 // The roles a restore of a database deals with, as the server tells them.
 struct PgRestoreRoles {

@@ -297,3 +297,81 @@ TEST_F(ServerBackupFromTheMenus, ADamagedArchiveIsRefusedNamingWhatItLacksAndThe
 }
 
 } // namespace
+
+namespace {
+
+// A restore refused or cancelled on the desk, at each step where it can be, leaves the desk
+// connected as it was, its caption too: every restore from another desk counts it and is refused
+// while it is open.
+TEST_F(ServerBackupFromTheMenus, ARestoreRefusedOrCancelledKeepsTheDeskConnectedAndCountedByEveryOther)
+{
+    const QString& name = database;
+    ASSERT_TRUE(session->db().execute("INSERT INTO Customer (CustomNomer, FullName) VALUES ('Kept', 'Kept')"));
+    ASSERT_TRUE(session->db().execute("UPDATE Company SET CompanyName = 'Corner Shop'"));
+    const QString archive = session->dataFolder() + "/shop.zip", other = session->dataFolder() + "/other program.zip";
+    backupOf(other, false, {"create table company (id integer primary key, name text)"});
+    QString chosen = archive;
+    SetDatabaseSaveChooser([&](const QString&, const QString&, const QString&, const QString&) { return archive; });
+    SetDatabaseFileChooser([&](const QString&, const QString&, const QString&, const QString&) { return chosen; });
+    chooseWithLogin("&Backup", "mnuFileSaveAs", "Backup Database");
+    showItems();
+    const QString caption = session->mainWindow()->windowTitle();
+    ASSERT_TRUE(caption.contains("Corner Shop")) << caption.toStdString();
+    QString shop;
+    const PgServerLogin login = PgLoginOfConnectionString(connectionString, &shop);
+    const QString inUse = "The database \"" + name + "\" is in use on 1 other desk or connection (the program open "
+                          "there, or another program), and the server replaces no database in use. Close it there "
+                          "first, then restore again.";
+    // The desk as it was, and another desk's restore (as File > Restore runs it there) refused for it.
+    const auto connectedAsItWas = [&](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(session->mainWindow()->windowTitle(), caption);
+        ASSERT_TRUE(DbConnection && DbConnection->isOpen());
+        Connection from;
+        ASSERT_TRUE(from.open(PgConnectionString(login, PgMaintenanceDatabase), 2));
+        QString error;
+        EXPECT_FALSE(RestoreServerDatabase(from, archive, login, shop, session->dataFolder() + "/TMP", &error));
+        EXPECT_TRUE(error.startsWith(inUse)) << error.toStdString();
+        EXPECT_EQ(session->rows("SELECT FullName FROM Customer WHERE CustomNomer = 'Kept'"), "Kept");
+    };
+
+    {
+        Connection otherDesk;
+        ASSERT_TRUE(otherDesk.open(PgConnectionString(login, shop), 2));
+        TestPresenter().clear();
+        chooseWithoutLogin("mnuRestoreAccess");
+        EXPECT_EQ(TestPresenter().prompts(), QStringList{inUse});
+    }
+    connectedAsItWas("refused while another desk had it open");
+
+    chosen.clear();
+    TestPresenter().clear();
+    chooseWithoutLogin("mnuRestoreAccess");
+    EXPECT_EQ(TestPresenter().prompts(), QStringList());
+    connectedAsItWas("no archive chosen");
+    chosen = archive;
+
+    TestPresenter().clear();
+    QAction* restore = session->mainWindow()->findChild<QAction*>("mnuRestoreAccess");
+    ProgramSession::whileModal<frmLoginSQL>([&] { restore->trigger(); },
+                                            [](frmLoginSQL* w) { ProgramSession::click(w->cmdCancel); });
+    EXPECT_EQ(TestPresenter().prompts(), QStringList());
+    connectedAsItWas("the login window cancelled");
+
+    TestPresenter().clear();
+    TestPresenter().answers = {Vb::No};
+    chooseWithLogin("&Restore", "mnuRestoreAccess", "Restore Database backup from  file");
+    EXPECT_EQ(TestPresenter().prompts(), QStringList{"Are you sure you want to replace existing datadase?"});
+    connectedAsItWas("No to the question");
+
+    // Refused by the restore itself, after the desk let its session go.
+    chosen = other;
+    TestPresenter().clear();
+    TestPresenter().answers = {Vb::Yes};
+    chooseWithLogin("&Restore", "mnuRestoreAccess", "Restore Database backup from  file");
+    ASSERT_EQ(TestPresenter().prompts().size(), 3) << TestPresenter().prompts().join(" / ").toStdString();
+    EXPECT_EQ(TestPresenter().prompts()[2], other + " Restored Not Successfull ");
+    connectedAsItWas("refused by the restore");
+}
+
+} // namespace

@@ -23,6 +23,7 @@ public:
 
 StreamPresenter g_streamPresenter;
 Presenter* g_presenter = nullptr;
+ErrorTextTeller g_errorTextTeller = nullptr;
 
 } // namespace
 
@@ -37,9 +38,15 @@ int MsgBox(const QString& prompt, int style, const QString& title, int helpConte
     return CurrentPresenter().messageBox(prompt, style, title.isEmpty() ? ProgramTitle() : title, helpContext);
 }
 
+void SetErrorTextTeller(ErrorTextTeller teller) { g_errorTextTeller = teller; }
+
 void ShowErrorBox(const QString& description)
 {
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
-    MsgBox(description, Vb::OKOnly, ProgramTitle());
+    const QString told = g_errorTextTeller ? g_errorTextTeller(description) : QString();
+    if (!told.isEmpty())
+        MsgBox(told, Vb::OKOnly | Vb::Exclamation, ProgramTitle());
+    else
+        MsgBox(description, Vb::OKOnly, ProgramTitle());
 }

@@ -3,6 +3,7 @@
 #include "connectionstring.h"
 #include "dbinternal.h"
 #include "dialect.h"
+#include "pgsession.h"
 #include "recordset.h"
 #include "sqlitefolding.h"
 #include "sqliterows.h"
@@ -401,6 +402,33 @@ struct Connection::Impl {
     QList<DbError> errors;
     int depth = 0;
     bool rollbackOnly = false;
+    // What open() was given, for a new session of a lost one.
+    long openedKind = -1;
+    QString openedUser, openedPassword;
+    bool reopens = false;    // a lost session is opened anew (setReopensLostSession)
+    bool lost = false;       // the server ended the session
+    bool renew = false;      // the session is to be replaced before the next statement outside a transaction
+    bool committing = false; // a COMMIT is under way
+    DbError lastRefusal;
+
+    // The server and database of the session, as messages name them.
+    QString serverText() const
+    {
+        const dbi::PgTarget t = dbi::pgTargetOf(connectionString, openedUser, openedPassword);
+        return PgServerAddressText(t.host, t.port);
+    }
+    QString databaseText() const { return dbi::pgTargetOf(connectionString).database; }
+
+    // Told by what the session took with it: the commit or the transaction under way.
+    void lostError(EndedSession what)
+    {
+        errors.append({LostSessionError, EndedSessionText(what, serverText(), databaseText())});
+        lastRefusal = errors.last();
+    }
+    void lostError()
+    {
+        lostError(committing ? EndedSession::Commit : depth > 0 ? EndedSession::Transaction : EndedSession::Statement);
+    }
 
     void sqliteError(const char* fallback = nullptr)
     {
@@ -420,11 +448,22 @@ struct Connection::Impl {
             if (message.isEmpty())
                 message = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
         }
+        // A session the server ended fails every statement from here on: told once, in the
+        // program's words, rather than as the client library's "server closed the connection".
+        if (lost || PQstatus(pg) == CONNECTION_BAD) {
+            lost = true;
+            lostError();
+            return;
+        }
         if (message.isEmpty())
             message = serverSentence(QString::fromUtf8(PQerrorMessage(pg)));
         bool numeric = false;
         const long n = state.toLong(&numeric);
         errors.append({numeric ? n : GenericError, message});
+        lastRefusal = errors.last();
+        // read_only_sql_transaction: a session takes the database's settings as it starts.
+        if (state == QLatin1String("25006"))
+            renew = true;
     }
 
     // Runs a statement on PostgreSQL; the result (caller clears) or null after an error.
@@ -478,6 +517,10 @@ struct Connection::Impl {
         const auto it = pgPrepared.constFind(sql);
         if (it == pgPrepared.constEnd())
             return;
+        if (lost) { // the server forgot it with the session
+            pgPrepared.erase(it);
+            return;
+        }
         // Fails harmlessly inside a transaction that already failed: the session keeps it then.
         PQclear(PQexec(pg, ("DEALLOCATE " + it->name).constData()));
         pgPrepared.erase(it);
@@ -1030,7 +1073,12 @@ bool Connection::open(const QString& connectionString, long providerKind, const 
         d->db.setDatabaseName(target.database);
         d->db.setUserName(target.user);
         d->db.setPassword(target.password);
-        d->db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(target.timeoutSeconds));
+        // A cut network shows no end of the session: the system's keepalives find an idle one
+        // gone within minutes, and a statement sent into it fails after half a minute rather than
+        // the system's quarter of an hour.
+        d->db.setConnectOptions(QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=60;keepalives_interval=10;"
+                                               "keepalives_count=3;tcp_user_timeout=30000")
+                                    .arg(target.timeoutSeconds));
         d->pg = static_cast<PGconn*>(d->openDriver({"PGconn*", "pg_conn*"}));
         if (!d->pg)
             return false;
@@ -1044,6 +1092,9 @@ bool Connection::open(const QString& connectionString, long providerKind, const 
             return false;
         }
         d->kind = 2;
+        d->openedKind = providerKind;
+        d->openedUser = user;
+        d->openedPassword = password;
     } else if (provider.contains(QLatin1String("odbc")) || provider.contains(QLatin1String("msdasql"))) {
         d->db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), d->qtName);
         if (!d->db.isValid()) {
@@ -1083,11 +1134,13 @@ void Connection::close()
     // database, which refuses to close while one is left.
     if (d->statements)
         d->statements->detachStreams();
-    if (d->engine != Impl::Engine::None && d->depth > 0)
+    if (d->engine != Impl::Engine::None && d->depth > 0 && !d->lost)
         d->rawExec("ROLLBACK");
     d->statements.reset();
     d->depth = 0;
     d->rollbackOnly = false;
+    d->lost = false;
+    d->renew = false;
     d->dropPrepared();
     d->lite = nullptr;
     d->pg = nullptr;
@@ -1103,13 +1156,83 @@ bool Connection::isPostgres() const { return d->engine == Impl::Engine::Postgres
 bool Connection::isSqlite() const { return d->engine == Impl::Engine::Sqlite; }
 const Dialect& Connection::dialect() const { return Dialect::forKind(d->kind < 0 ? 0 : d->kind); }
 
-bool Connection::checkOpen()
+bool Connection::checkOpen(bool reading)
 {
-    if (isOpen())
+    if (!isOpen()) {
+        addError(ClosedConnectionError, QStringLiteral("The connection cannot be used to perform this operation. It "
+                                                       "is either closed or invalid in this context."));
+        return false;
+    }
+    return sessionFor(!reading);
+}
+
+void Connection::setReopensLostSession(bool on) { d->reopens = on; }
+
+DbError Connection::lastServerRefusal() const { return d->lastRefusal; }
+
+// An action's start is no change: a session to be replaced is kept until the change itself.
+bool Connection::ensureSession() { return sessionFor(false); }
+
+bool Connection::sessionFor(bool writing)
+{
+    if (d->engine != Impl::Engine::Postgres)
         return true;
-    addError(ClosedConnectionError, QStringLiteral("The connection cannot be used to perform this operation. It is "
-                                                   "either closed or invalid in this context."));
-    return false;
+    if (d->depth > 0) {
+        // The transaction went with the session: nothing more of it may run on another one.
+        if (!d->lost)
+            return true;
+        d->lostError();
+        return false;
+    }
+    if (!d->lost && PgSessionEnded(d->pg))
+        d->lost = true;
+    // A session that refused a change as read-only is replaced before the next change, not before
+    // the reads in between (a window's), which would take the database's settings too early.
+    if (!d->lost && !(writing && d->renew && d->reopens))
+        return true;
+    if (!d->reopens) {
+        d->lostError();
+        return false;
+    }
+    return reopenSession();
+}
+
+bool Connection::reopenSession()
+{
+    // Asked first, by the server's code (its words follow its language): a server that does not
+    // answer is waited for once.
+    const PgRefusal why = ReadPgRefusal(d->connectionString);
+    Connection fresh;
+    if (why != PgRefusal::Other || !fresh.open(d->connectionString, d->openedKind, d->openedUser, d->openedPassword)) {
+        QStringList words;
+        for (const DbError& e : fresh.errors())
+            words << e.description;
+        addError(LostSessionError, NoNewSessionText(why, d->serverText(), d->databaseText(),
+                                                    dbi::pgTargetOf(d->connectionString, d->openedUser).user,
+                                                    words.join('\n')));
+        d->lastRefusal = d->errors.last();
+        return false;
+    }
+    fresh.d->reopens = d->reopens;
+    fresh.d->lastRefusal = d->lastRefusal;
+    fresh.d->errors = d->errors;
+    // The lost session goes with fresh.
+    std::swap(d, fresh.d);
+    return true;
+}
+
+void Connection::endSession()
+{
+    if (d->engine != Impl::Engine::Postgres || d->lost)
+        return;
+    if (d->depth > 0)
+        d->rawExec("ROLLBACK");
+    d->depth = 0;
+    d->rollbackOnly = false;
+    d->dropPrepared();
+    d->dropQt();
+    d->pg = nullptr;
+    d->lost = true;
 }
 
 bool Connection::execute(const QString& sql, const QVariantList& binds, int* rowsAffected)
@@ -1200,7 +1323,7 @@ bool Connection::fetch(const QString& sql, const QVariantList& binds, FetchedRow
     if (stream)
         stream->reset();
     dbi::resetDateCache();
-    if (!checkOpen())
+    if (!checkOpen(true))
         return false;
     bool ok = false;
     switch (d->engine) {
@@ -1273,8 +1396,9 @@ bool Connection::beginTrans()
 bool Connection::leaveTransactionLevel()
 {
     clearErrors();
-    if (!checkOpen())
-        return false;
+    // A lost transaction is left level by level like any other: no new session for it.
+    if (!isOpen())
+        return checkOpen();
     if (d->depth == 0) {
         addError(NoTransactionError, QStringLiteral("No transaction is active."));
         return false;
@@ -1289,15 +1413,25 @@ bool Connection::commitTrans()
         return false;
     if (d->depth > 0)
         return true;
+    if (d->lost) {
+        // The server rolled it back with the session.
+        d->rollbackOnly = false;
+        d->lostError(EndedSession::Transaction);
+        return false;
+    }
     if (d->rollbackOnly) {
         d->rollbackOnly = false;
         d->rawExec("ROLLBACK");
         addError(GenericError, QStringLiteral("The transaction was rolled back: a part of it was cancelled."));
         return false;
     }
-    if (!d->rawExec("COMMIT")) {
+    d->committing = true;
+    const bool committed = d->rawExec("COMMIT");
+    d->committing = false;
+    if (!committed) {
         const QList<DbError> failed = d->errors;
-        d->rawExec("ROLLBACK");
+        if (!d->lost)
+            d->rawExec("ROLLBACK");
         d->errors = failed;
         return false;
     }
@@ -1314,7 +1448,7 @@ bool Connection::rollbackTrans()
         return true;
     }
     d->rollbackOnly = false;
-    return d->rawExec("ROLLBACK");
+    return d->lost || d->rawExec("ROLLBACK"); // a lost session's server rolled it back
 }
 
 int Connection::transactionDepth() const { return d->depth; }

@@ -30,6 +30,10 @@ struct DbError {
     QString description;
 };
 
+// The number of the error of a server session that was lost (SQLSTATE 08006, connection
+// failure): its description tells it in the program's words.
+constexpr long LostSessionError = 8006;
+
 class Connection {
 public:
     Connection();
@@ -44,7 +48,31 @@ public:
     bool open(const QString& connectionString, long providerKind, const QString& user = QString(),
               const QString& password = QString());
     void close();
+    // Open until close(), also while a server session is lost (see ensureSession).
     bool isOpen() const;
+
+    // A PostgreSQL session the server ended (stopped or restarted, the session ended by its
+    // administrator, the connection cut) is found out before the next statement, or by the
+    // statement it fails; the error is LostSessionError, told in the program's words, and a
+    // transaction the session took with it fails to its end. A connection told to reopen (the
+    // program's shared one, which keeps nothing in its session) then opens a new session with the
+    // same login before its next statement outside a transaction; after a refusal for a database
+    // that takes no changes, before its next change (not a read), so that the session takes the
+    // database's settings as they are then. Others stay lost: what their session held (a role, a
+    // lock) would not come back.
+    void setReopensLostSession(bool on);
+    // Makes sure the session is live, opening a new one where it was lost and may be reopened.
+    // False, with the error told (the server does not answer yet, or no longer lets the login
+    // in), otherwise; true for the other engines and inside a transaction that is not lost.
+    bool ensureSession();
+    // Lets the server session go now, keeping the login (a restore frees the database so): a
+    // reopening connection opens a new one at its next statement, others stay lost. Rolls back
+    // an open transaction. Nothing for the other engines.
+    void endSession();
+    // The last error the server refused a statement with (its SQLSTATE as number where it is
+    // numeric; LostSessionError for a lost session), kept past the calls that follow, so that it
+    // can be told after its transaction was rolled back; number 0 when there was none.
+    DbError lastServerRefusal() const;
 
     // The string this connection was opened with; compared by ConnectDatabase.
     QString connectionString() const;
@@ -112,8 +140,10 @@ private:
     bool isPostgres() const;
     bool isSqlite() const;
 
-    bool checkOpen();
+    bool checkOpen(bool reading = false); // a session for the statement (sessionFor)
+    bool sessionFor(bool writing);
     bool leaveTransactionLevel(); // one level down; false (errors filled) when none is open
+    bool reopenSession();          // a new session with the login of the lost one
     // `names` is read from sqlText on first need and kept for the other columns of a result.
     QString canonicalName(const QString& name, const QString& sqlText, std::shared_ptr<const dbi::SqlNames>& names) const;
 

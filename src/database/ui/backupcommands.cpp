@@ -308,10 +308,11 @@ void backupServer(const OpenCompany& open)
     SetStatusText(QStringLiteral("Main form of Inventory System"));
 }
 
+// The desk stays connected as it was (caption and all) until the restore itself, so that a
+// restore from any other desk counts it while it is refused or cancelled here.
 void restoreServer(const OpenCompany& open)
 {
     const QString last = ReadMainSetting(QStringLiteral("DatabaseCSQL"), ProgramPath(QStringLiteral("SQL_Inv.zip")));
-    ReleaseDbConnection(PlainCaption);
     const QString archive =
         ChooseDatabaseFile(QStringLiteral("Restore SQL Server database from"), ServerZipFilter, QString(), last);
     if (archive.isEmpty())
@@ -321,21 +322,24 @@ void restoreServer(const OpenCompany& open)
     if (!firstEntry(archive, ServerBackupSuffix, open, &entry))
         return;
     // What the archive alone shows is told before anything is asked, and so is another desk
-    // that has the database open (the program's own connection let go first).
+    // that has the database open: counted by the desk's own connection, which the server tells
+    // apart from the others.
     if (const QString problem = ServerDumpEntryProblem(archive); !problem.isEmpty()) {
         MsgBox(problem, Vb::OKOnly | Vb::Exclamation, AppTitle);
         return;
     }
-    ReleaseDbConnection(PlainCaption);
-    if (Connection probe; probe.open(PgConnectionString(open.login, open.name), 2)) {
+    const bool deskOpen = DbConnection && DbConnection->isOpen() && DbConnection->connectionString() == DbConnectionString;
+    Connection probe;
+    if (deskOpen || probe.open(PgConnectionString(open.login, open.name), 2)) {
         WaitPointer wait;
-        const QString inUse = ServerDatabaseInUse(probe, open.name);
+        const QString inUse = ServerDatabaseInUse(deskOpen ? *DbConnection : probe, open.name);
         wait.restore();
         if (!inUse.isEmpty()) {
             MsgBox(inUse, Vb::OKOnly | Vb::Exclamation, AppTitle);
             return;
         }
     }
+    probe.close();
     Connection admin;
     const std::optional<PgServerLogin> login =
         loginForOpenDatabase(QStringLiteral("Restore Database backup from  file"), open, admin, true);
@@ -349,8 +353,9 @@ void restoreServer(const OpenCompany& open)
     }
     if (exists && !AskYesNo(QStringLiteral("Are you sure you want to replace existing datadase?"), QStringLiteral("Save")))
         return;
-    // The main form's tab reconnected the program; the database must be free to be replaced.
-    ReleaseDbConnection(PlainCaption);
+    // The database must be free to be replaced: the desk's own session goes, its login kept.
+    if (DbConnection)
+        DbConnection->endSession();
     WaitPointer wait;
     wait.setStatus(QStringLiteral("Decompress Backup file.Please wait!"));
     LetEventsRun();
@@ -364,6 +369,12 @@ void restoreServer(const OpenCompany& open)
                                                 });
     admin.close();
     wait.restore();
+    // A restored database is opened anew at the next command (its version checked, its login
+    // asked); the kept one is open again at once, as it was.
+    if (restored)
+        ReleaseDbConnection(PlainCaption);
+    else if (DbConnection)
+        DbConnection->ensureSession();
     reportRestore(restored, archive, QStringLiteral(" Restored Successfully to database ") + name, error);
 }
 
