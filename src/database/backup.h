@@ -74,7 +74,10 @@ bool RestoreFileDatabase(const QString& archivePath, const QString& target, cons
 void RemoveInterruptedWork(const QString& workRoot);
 
 // A server database: pg_dump's custom format, zipped as "Torvadb.dat". admin is a connection
-// to the server's maintenance database (for its version). dumped runs before the zipping.
+// to the server (for its version). What the server would refuse pg_dump (its connection, or a
+// table, sequence or schema the login may not read) is told before in the program's words, with
+// the administrator's lines (PgBackupRightsMessage); a failure of the tool otherwise in the
+// server's words, never in the tool's. dumped runs before the zipping.
 bool BackupServerDatabase(Connection& admin, const PgServerLogin& login, const QString& name,
                           const QString& archivePath, const QString& workRoot, QString* error,
                           const std::function<void()>& dumped = {});

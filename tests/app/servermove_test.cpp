@@ -503,7 +503,7 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
          "The server " + nothing + " does not answer.", "txtServer"},
         {"open: a wrong password", "first", {"--open-server"}, wrongPassword,
          "The server " + address + " does not let user \"" + shop.user + "\" into the database \"" + shop.database
-             + "\": the user name or the password is wrong",
+             + "\": it does not take the password, which is wrong or has expired",
          "txtPassword"},
         {"open: no such database", "fresh", {"--open-server"}, missing,
          "The server " + address + " has no database \"" + missing.database
@@ -766,7 +766,7 @@ TEST_F(MovingToPostgreSQL, AfterARestoreFromAnyDeskEveryDeskOpensTheShop)
     {
         auto db = shopDatabase();
         for (const char* grant : {"GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1",
-                                  "GRANT USAGE, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1"})
+                                  "GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1"})
             ASSERT_TRUE(db->execute(QString(grant).arg(creator.user))) << ErrorsText(*db).toStdString();
     }
     struct Desk {
@@ -856,7 +856,7 @@ TEST_F(MovingToPostgreSQL, APlainStartOfADeskWhoseRightsWereTakenTellsTheLineAnd
         l.user = logins.make("sl_t_desk_");
         auto db = shopDatabase();
         for (const char* grant : {"GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1",
-                                  "GRANT USAGE, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1"})
+                                  "GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1"})
             EXPECT_TRUE(db->execute(QString(grant).arg(l.user))) << ErrorsText(*db).toStdString();
         UserProgram program(folder(name));
         EXPECT_EQ(program.start({"--open-server"}, Typing{l}), -1);
@@ -885,8 +885,9 @@ TEST_F(MovingToPostgreSQL, APlainStartOfADeskWhoseRightsWereTakenTellsTheLineAnd
         keyed += !t.keyColumn().isEmpty();
     const auto grant = [&](const Login& l) {
         return "by making it a member of their owner, in psql:\n\nGRANT " + shop.user + " TO " + l.user + ";\n\n"
-               + then + " The membership lasts through the program's upgrades and restores. Or give the login that "
-               "owns the tables.";
+               + then + " The membership lasts through the program's upgrades and restores. Or type the login that "
+               "owns the tables (\"" + shop.user + "\") and its password in the User Name and Password boxes of the "
+               "login window that follows.";
     };
     const struct Case {
         const char* what;
@@ -907,7 +908,8 @@ TEST_F(MovingToPostgreSQL, APlainStartOfADeskWhoseRightsWereTakenTellsTheLineAnd
               "by giving it what \"" + member + "\" owns, in psql:\n\n\\c " + shop.database + "\nREASSIGN OWNED BY "
               + member + " TO " + shop.user + ";\n\n" + then + " \"" + member + "\" is a member of the user already (so "
               "the user cannot be made a member of it) and keeps its way in through the user; REASSIGN OWNED gives the "
-              "user also the databases \"" + member + "\" owns. Or give the login that owns the tables."),
+              "user also the databases \"" + member + "\" owns. Or type the login that owns the tables (\"" + member
+              + "\") and its password in the User Name and Password boxes of the login window that follows."),
          superuser, giveToMember},
     };
     // The box comes while the main window shows for the first time, before it stands where the
@@ -973,11 +975,14 @@ TEST_F(MovingToPostgreSQL, APlainStartWhoseLoginTheServerRefusesTellsWhyAndOffer
     };
     const auto refused = [&](const Login& l) {
         return "The server " + address + " does not let user \"" + l.user + "\" into the database \"" + shop.database
-               + "\": the user name or the password is wrong, or the user may not use that database."
+               + "\": it does not take the password, which is wrong or has expired, or it has no user of that "
+                 "name.\n\nA password that has expired (VALID UNTIL) is renewed by the server's administrator, in "
+                 "psql:\n\nALTER ROLE \"" + l.user + "\" VALID UNTIL 'infinity';"
                + words(server.section(':', 1), "password authentication failed for user \"" + l.user + "\"")
                + "\n\nThe settings were left as they were. If the user's password or name was changed, type the new "
-                 "one in the login window that follows and press OK: it is kept for the next start. Otherwise ask the "
-                 "server's administrator to let the user in.";
+                 "one in the login window that follows and press OK: it is kept for the next start. If its password "
+                 "expired, press OK there once the line is run. Otherwise ask the server's administrator to let the "
+                 "user in.";
     };
     const Login changed = member(), dropped = member();
     Login newPassword = changed;

@@ -41,5 +41,5 @@ void ShowErrorBox(const QString& description)
 {
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
-    MsgBox(description, Vb::OKOnly, ProgramTitle());
+    MsgBox(description, Vb::OKOnly | Vb::Critical, ProgramTitle());
 }

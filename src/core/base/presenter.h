@@ -34,6 +34,6 @@ QString ProgramTitle();
 
 // A message box; an empty title shows the program title.
 int MsgBox(const QString& prompt, int style = Vb::OKOnly, const QString& title = QString(), int helpContext = 0);
-// The error-box convention of every event procedure: the error text, OK, the program title;
-// restores the default mouse pointer first.
+// The error-box convention of every event procedure: the error text, OK, the error icon, the
+// program title; restores the default mouse pointer first.
 void ShowErrorBox(const QString& description);

@@ -128,10 +128,11 @@ bool checkServerCompanyDatabase(SqlLoginValues& typed, SqlLoginBox* correct)
         ShowConnectionErrors(&db);
         return false;
     }
-    if (lacking.relations.isEmpty())
+    if (lacking.none())
         return true;
-    *correct = SqlLoginBox::UserId;
-    MsgBox(PgMissingRightsMessage(db, *login, typed.database, lacking, QStringLiteral("Then press OK again.")),
+    *correct = lacking.relations.isEmpty() ? SqlLoginBox::None : SqlLoginBox::UserId;
+    MsgBox(PgMissingRightsMessage(db, *login, typed.database, lacking, QStringLiteral("Then press OK again."),
+                                  QStringLiteral("this window")),
            Vb::OKOnly | Vb::Exclamation, AppTitle);
     return false;
 }
