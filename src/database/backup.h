@@ -110,9 +110,10 @@ QString ServerDatabaseInUse(Connection& admin, const QString& name);
 // the program uses, as a file's restore checks it; then one transaction renames the old database
 // aside and the work database to the name, and the old one is dropped. Whenever it is
 // interrupted, the name holds the old database or the restored one. On failure the work
-// database is dropped and the old one stays; a dump in pg_dump's form that the tool cannot read
-// or restore is told as damaged (or of a newer PostgreSQL), the tool's first error line after
-// the program's words. Refused before any of this while others are connected to the database
+// database is dropped and the old one stays; the server refusing the login's connection to the
+// work database is told in the program's words (PgOpenFailureText); a dump in pg_dump's form that
+// the tool cannot read or restore is told as damaged (or of a newer PostgreSQL), the tool's first
+// error line after the program's words. Refused before any of this while others are connected to the database
 // (ServerDatabaseInUse).
 // True with a note in *error when only the drop of the old database failed (it is kept under
 // its work name, as is the old database of a run killed after the swap).

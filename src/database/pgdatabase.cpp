@@ -169,15 +169,16 @@ QString PgOpenFailureText(PgOpenResult result, const PgServerLogin& login, const
                               "this computer?")
                    .arg(login.address());
         break;
-    case PgOpenResult::LoginRefused:
+    case PgOpenResult::LoginRefused: {
         // The server tells an expired password as a wrong one.
         what = QStringLiteral("The server %1 does not let user \"%2\" into the database \"%3\": it does not take "
-                              "the password, which is wrong or has expired, or it has no user of that name.\n\nA "
-                              "password that has expired (VALID UNTIL) is renewed by the server's administrator, in "
-                              "psql:\n\n%4")
-                   .arg(login.address(), login.user, database,
-                        QStringLiteral("ALTER ROLE %1 VALID UNTIL 'infinity';").arg(user));
-        break;
+                              "the password, which is wrong or has expired, or it has no user of that name.")
+                   .arg(login.address(), login.user, database);
+        const QString renew = QStringLiteral("A password that has expired (VALID UNTIL) is renewed by the server's "
+                                             "administrator, in psql:\n\nALTER ROLE %1 VALID UNTIL 'infinity';")
+                                  .arg(user);
+        return what + (detail.isEmpty() ? QString() : QStringLiteral("\n\n") + detail) + QStringLiteral("\n\n") + renew;
+    }
     case PgOpenResult::NoDatabase:
         // The sentence says all the server said.
         return QStringLiteral("The server %1 has no database \"%2\".").arg(login.address(), database);
@@ -362,13 +363,15 @@ bool readStandings(Connection& db, PgMissingRights* out)
         if (inherited)
             out->ownersInherited << owner;
         if (!inLogin && !inherited) {
-            // A role both take on the rights of: the database's owner first, then a login.
+            // A role both take on the rights of, whose own desk lacks the owner's objects alike (the
+            // owner is its member): the database's owner first, then a login; never a group role
+            // nobody logs in as, which needs no line.
             how = db.query(QStringLiteral(
-                               "select r.rolname from pg_roles r where r.rolname <> ? and r.rolname <> current_user "
-                               "and not r.rolsuper and r.rolname !~ '^pg_' and pg_has_role(?, r.oid, 'USAGE') and "
-                               "pg_has_role(current_user, r.oid, 'USAGE') order by r.oid = (select datdba from "
-                               "pg_database where datname = current_database()) desc, r.rolcanlogin desc, r.rolname "
-                               "limit 1"),
+                               "with d as (select datdba from pg_database where datname = current_database()) "
+                               "select r.rolname from pg_roles r, d where r.rolname <> ? and r.rolname <> current_user "
+                               "and not r.rolsuper and r.rolname !~ '^pg_' and (r.rolcanlogin or r.oid = d.datdba) and "
+                               "pg_has_role(?, r.oid, 'USAGE') and pg_has_role(current_user, r.oid, 'USAGE') order by "
+                               "r.oid = d.datdba desc, r.rolname limit 1"),
                            {owner, owner});
             if (!how)
                 return false;

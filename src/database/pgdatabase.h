@@ -134,10 +134,11 @@ QString PgAllowCreateDatabasesStatement(Connection& db, const QString& login);
 //     members have their rights.
 //   ownersInLogin: the owners that are members of the login already, which no GRANT can make
 //     the login a member of in turn.
-//   ownersInRoles: owner -> a role the owner takes on the rights of and the login too (no
-//     superuser; the database's owner where it is one): what the owner owns given to that role
-//     lets the login in and keeps the owner's way in, where a membership of the owner would give
-//     the login one more role.
+//   ownersInRoles: owner -> a role the owner takes on the rights of and the login too, which owns
+//     the database or logs in (no superuser; the database's owner where it is one): that role's
+//     own desk lacks what the owner owns alike, and what the owner owns given to it lets both in
+//     and keeps the owner's way in, where a membership of the owner would give the login one
+//     more role and leave that desk out.
 //   ownersInherited: the owners whose rights the login has already (a member of them, directly
 //     or through other roles, that inherits): no membership gives it more.
 //   ownersWithoutRights: the owners that lack themselves what the login lacks of theirs (a

@@ -324,7 +324,7 @@ QString PgMissingRightsMessage(Connection& db, const PgServerLogin& login, const
     if (lacking.relations.isEmpty()) {
         const QString lines = PgMendRightsLines(db, lacking, login.user, database);
         const QString what = QStringLiteral("The database \"%1\" on the server %2 takes no changes: it was set so %3 "
-                                            "(default_transaction_read_only), and nothing could be saved in it. The "
+                                            "(default_transaction_read_only), so nothing can be saved in it. The "
                                             "settings were left as they were.\n\n")
                                  .arg(database, login.address(), readOnlyWhereText(lacking, login.user));
         if (lines.isEmpty())

@@ -230,7 +230,7 @@ protected:
     {
         SetPresenter(&TestPresenter());
         QStringList made;
-        for (const char* suffix : {"", "_empty", "_other", "_latin1", "_ctype", "_ro", "_damaged", "_renamed"})
+        for (const char* suffix : {"", "_empty", "_other", "_latin1", "_ctype", "_ro", "_damaged", "_schema", "_renamed"})
             made << shop.database + suffix;
         DropTestDatabases(made);
     }
@@ -415,6 +415,13 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
         ASSERT_TRUE(damaged.execute("set client_min_messages = warning"));
         ASSERT_TRUE(damaged.execute("alter table invoice drop column total cascade"));
     }
+    // The program's database whose schema nobody may use: its tables are out of sight.
+    makeByHand(shop.database + "_schema", "ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C.UTF-8'", true);
+    {
+        Connection closed;
+        ASSERT_TRUE(closed.open(PgConnectionString({server, shop.user, shop.password}, shop.database + "_schema"), 2));
+        ASSERT_TRUE(closed.execute("REVOKE ALL ON SCHEMA public FROM pg_database_owner, PUBLIC"));
+    }
     // What another program's database lacks: the tables but its "company", that table's
     // columns, and the views.
     const QString otherLacks = QString::number(CatalogTables().size() - 1 + FindCatalogTable("Company")->columns.size()
@@ -529,6 +536,14 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
          "The database \"" + shop.database + "_latin1\" on the server " + address
              + " is made with encoding LATIN1, collation \"C\" and character type \"C\"" + utf8 + movedAway(named("_latin1")),
          "txtDatabase"},
+        {"open: the program's database whose schema may not be used", "first", {"--open-server"}, named("_schema"),
+         "The user \"" + shop.user + "\" may not read and write the tables of the database \"" + shop.database
+             + "_schema\" on the server " + address + ": it has no rights on schema public. The settings were left as "
+               "they were.\n\nAsk the server's administrator to let the user work with the database's tables by giving "
+               "the database's owner (pg_database_owner) back its rights on the schema \"public\", which were taken "
+               "from it, in psql:\n\n\\c " + shop.database + "_schema\nGRANT USAGE, CREATE ON SCHEMA public TO "
+               "pg_database_owner;\n\nThen press OK again.",
+         "txtUserID"},
         {"open: a second desk's login without rights on the tables", "fresh", {"--open-server"}, noRights,
          mayNot(noRights, "has no rights on table "), "txtUserID"},
         {"open: a second desk's login that may only read", "fresh", {"--open-server"}, selectOnly,
@@ -975,10 +990,10 @@ TEST_F(MovingToPostgreSQL, APlainStartWhoseLoginTheServerRefusesTellsWhyAndOffer
     };
     const auto refused = [&](const Login& l) {
         return "The server " + address + " does not let user \"" + l.user + "\" into the database \"" + shop.database
-               + "\": it does not take the password, which is wrong or has expired, or it has no user of that "
-                 "name.\n\nA password that has expired (VALID UNTIL) is renewed by the server's administrator, in "
-                 "psql:\n\nALTER ROLE \"" + l.user + "\" VALID UNTIL 'infinity';"
+               + "\": it does not take the password, which is wrong or has expired, or it has no user of that name."
                + words(server.section(':', 1), "password authentication failed for user \"" + l.user + "\"")
+               + "\n\nA password that has expired (VALID UNTIL) is renewed by the server's administrator, in "
+                 "psql:\n\nALTER ROLE \"" + l.user + "\" VALID UNTIL 'infinity';"
                + "\n\nThe settings were left as they were. If the user's password or name was changed, type the new "
                  "one in the login window that follows and press OK: it is kept for the next start. If its password "
                  "expired, press OK there once the line is run. Otherwise ask the server's administrator to let the "
