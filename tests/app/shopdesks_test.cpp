@@ -63,11 +63,16 @@ const Desk Desks[] = {
 };
 
 // A shop's logins, as the README's step 5 makes them, and its database: each desk's own.
+struct ShopState;
+
 struct ShopLogins {
     QString owner, member, staff, throughRole, superuser, outsider;
     QString database, renamed;
     QString password, newPassword;
     QString desk; // the login of the desk that starts
+    QString mends; // the lines the desk is to be offered for what it lacks; empty: not checked
+    // The lines state offers desk (none for the login that is no member, whose way in differs).
+    QString mendsFor(const ShopState& state, int desk) const;
     // The names in braces in text replaced; the passwords quoted.
     QString fill(QString text) const
     {
@@ -120,7 +125,14 @@ struct ShopState {
     const char* restores; // a letter for each desk; none where the start's mending leaves a state restored
                           // alike already
     const char* walk;     // a word for each desk, starting in turn in one shop they share
+    const char* mends = nullptr; // the fewest lines that let every desk of the owner in, offered to each
+                                 // of them told what it lacks
 };
+
+QString ShopLogins::mendsFor(const ShopState& state, int desk) const
+{
+    return state.mends && desk >= 0 && desk != 4 ? fill(QLatin1String(state.mends)) : QString();
+}
 
 const QVector<ShopState>& shopStates()
 {
@@ -151,14 +163,14 @@ const QVector<ShopState>& shopStates()
          "o o o o t", "xxxxx", "o o o o t"},
         // The tables go back to the owner: one line for the owner and the member through a role.
         {About::Owners, "the tables given to the member", GiveTablesStatement("{member}"), {}, "t o t o t", "xxxxx",
-         "t o o o t"},
+         "t o o o t", "\\c {database}\nREASSIGN OWNED BY {member} TO {owner};"},
         // Its owner's views read it with their owner's rights.
         {About::Owners, "a table given to the member", "ALTER TABLE invoice OWNER TO {member}", {}, "t t t t t",
          "xxxxx", "t o o o t"},
         // As a member's restore with an earlier version left it.
         {About::Owners, "the shop given to the member",
          GiveTablesStatement("{member}") + "\nALTER DATABASE {database} OWNER TO {member}", {}, "t o t o t", "xxxrx",
-         "t o o o t"},
+         "t o o o t", "\\c {database}\nREASSIGN OWNED BY {member} TO {owner};"},
         {About::Logins, "CONNECT revoked from PUBLIC", "REVOKE CONNECT ON DATABASE {database} FROM PUBLIC", {},
          nullptr, nullptr, "o o o o ct"},
         // Superusers are not held to connection limits.
@@ -336,6 +348,7 @@ protected:
                 break;
         }
         l.desk = desk < 0 ? QString() : l.fill(QLatin1String(Desks[desk].login));
+        l.mends = l.mendsFor(state, desk);
         return l;
     }
     void dropShop(const ShopLogins& l)
@@ -391,6 +404,8 @@ protected:
             case 't':
                 opening = QStringLiteral("The user \"%1\" may not read and write the tables of the database \"%2\"")
                               .arg(l.desk, database);
+                if (!l.mends.isEmpty())
+                    EXPECT_EQ(toldLines(text), l.mends) << text.toStdString();
                 break;
             case 'w':
                 opening = QStringLiteral("The database \"%1\" on the server %2 takes no changes").arg(database, address);
@@ -769,6 +784,7 @@ void ShopDesks::walk(About about)
             PrepareConnection(kind);
             ShopLogins mine = l;
             mine.desk = desk.login;
+            mine.mends = l.mendsFor(state, d);
             // The start: the main window's load prepares the settings' kind and shows the list,
             // with every invoice saved so far.
             int listed = -1;
