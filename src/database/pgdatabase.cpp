@@ -476,7 +476,9 @@ bool ReadPgMissingRights(Connection& db, PgMissingRights* missing, bool forBacku
                 "has_table_privilege(c.oid, 'DELETE')), "
                 "(select string_agg(s.relname || chr(9) || pg_get_userbyid(s.relowner) || chr(9) || "
                 "(has_sequence_privilege(s.relowner, s.oid, 'USAGE') and has_sequence_privilege(s.relowner, s.oid, "
-                "'UPDATE') and has_sequence_privilege(s.relowner, s.oid, 'SELECT'))::text, chr(10)) from pg_depend d "
+                "'UPDATE') and has_sequence_privilege(s.relowner, s.oid, 'SELECT'))::text || chr(9) || "
+                "(has_sequence_privilege(s.oid, 'USAGE') and has_sequence_privilege(s.oid, 'UPDATE'))::text, chr(10)) "
+                "from pg_depend d "
                 "join pg_class s on s.oid = d.objid where d.classid = 'pg_class'::regclass and d.refclassid = "
                 "'pg_class'::regclass and d.refobjid = c.oid and d.deptype in ('a', 'i') and s.relkind = 'S' and not "
                 "(has_sequence_privilege(s.oid, 'USAGE') and has_sequence_privilege(s.oid, 'UPDATE') and "
@@ -516,10 +518,13 @@ bool ReadPgMissingRights(Connection& db, PgMissingRights* missing, bool forBacku
                 note(what, it.key(), it->owner, false, false);
                 out.unreadableViews << out.relations.last();
             }
-            for (const QString& sequence : it->sequences)
+            for (const QString& sequence : it->sequences) {
                 note(QStringLiteral("sequence"), sequence.section(QLatin1Char('\t'), 0, 0),
                      sequence.section(QLatin1Char('\t'), 1, 1),
-                     sequence.section(QLatin1Char('\t'), 2) == QLatin1String("true"));
+                     sequence.section(QLatin1Char('\t'), 2, 2) == QLatin1String("true"));
+                if (sequence.section(QLatin1Char('\t'), 3, 3) == QLatin1String("true"))
+                    out.unreadable << out.relations.last();
+            }
         };
         for (const CatalogTable& table : CatalogTables())
             check(QStringLiteral("table"), table.name);

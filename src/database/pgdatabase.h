@@ -128,6 +128,8 @@ QString PgAllowCreateDatabasesStatement(Connection& db, const QString& login);
 // may not use. For a backup (forBackup), what pg_dump reads instead: every table and sequence of
 // the database's own schemas (SELECT) and those schemas (USAGE); views and writing aside.
 //   readOnly: those of them it may read but not write.
+//   unreadable: the sequences of them it draws key numbers from but may not read (SELECT), which
+//     a backup reads.
 //   unreadableViews: views it may read whose owner may not read what they show (the server
 //     reads a view with its owner's rights, whoever asks): no right of the login's mends them.
 //   owners: the roles that own what the login lacks (unreadableViews and schemas aside), whose
@@ -165,6 +167,7 @@ struct PgLackedSchema {
 struct PgMissingRights {
     QStringList relations;
     QStringList readOnly;
+    QStringList unreadable;
     QStringList unreadableViews;
     QStringList owners;
     QStringList ownersInLogin;

@@ -141,11 +141,17 @@ QString lackingText(const PgMissingRights& lacking)
 {
     QStringList unusable;
     for (const QString& relation : lacking.relations)
-        if (!lacking.readOnly.contains(relation) && !lacking.unreadableViews.contains(relation))
+        if (!lacking.readOnly.contains(relation) && !lacking.unreadable.contains(relation)
+            && !lacking.unreadableViews.contains(relation))
             unusable << relation;
     QStringList parts;
     if (!lacking.readOnly.isEmpty())
         parts << QStringLiteral("it may read but not write ") + MissingProgramTablesText(lacking.readOnly);
+    if (!lacking.unreadable.isEmpty())
+        parts << (parts.isEmpty() ? QStringLiteral("it draws key numbers from ") : QStringLiteral("draws key numbers from "))
+                     + MissingProgramTablesText(lacking.unreadable)
+                     + (lacking.unreadable.size() == 1 ? QStringLiteral(" but may not read it, as a backup does")
+                                                       : QStringLiteral(" but may not read them, as a backup does"));
     if (!unusable.isEmpty())
         parts << (parts.isEmpty() ? QStringLiteral("it has no rights on ") : QStringLiteral("and has no rights on "))
                      + MissingProgramTablesText(unusable);

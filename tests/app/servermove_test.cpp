@@ -878,9 +878,10 @@ TEST_F(MovingToPostgreSQL, APlainStartOfADeskWhoseRightsWereTakenTellsTheLineAnd
         program.stop();
         return l;
     };
-    const Login table = desk("table"), sequence = desk("sequence");
+    const Login table = desk("table"), sequence = desk("sequence"), unread = desk("unread");
     ASSERT_TRUE(shopDatabase()->execute("REVOKE INSERT ON invoice FROM " + table.user));
     ASSERT_TRUE(shopDatabase()->execute("REVOKE ALL ON SEQUENCE customer_customerkey_seq FROM " + sequence.user));
+    ASSERT_TRUE(shopDatabase()->execute("REVOKE SELECT ON SEQUENCE customer_customerkey_seq FROM " + unread.user));
     // The shop to be given to a member of the program's login.
     const QString member = logins.make("sl_t_clerk_", "IN ROLE " + shop.user);
     const auto giveToMember = [&] {
@@ -916,6 +917,10 @@ TEST_F(MovingToPostgreSQL, APlainStartOfADeskWhoseRightsWereTakenTellsTheLineAnd
          qEnvironmentVariable("STOCKLANE_PG_ROLES_USER")},
         {"a REVOKE on one sequence", "sequence", sequence,
          told(sequence, "has no rights on sequence customer_customerkey_seq", grant(sequence)),
+         qEnvironmentVariable("STOCKLANE_PG_ROLES_USER")},
+        {"a sequence's SELECT taken", "unread", unread,
+         told(unread, "draws key numbers from sequence customer_customerkey_seq but may not read it, as a backup does",
+              grant(unread)),
          qEnvironmentVariable("STOCKLANE_PG_ROLES_USER")},
         {"the shop given to a member of the owner's login", "first", shop,
          told(shop, "has no rights on table invoice, sequence invoice_invkey_seq, table invoicedetail and "
