@@ -127,7 +127,8 @@ QString refusalAdvice(PgOpenResult why, bool windowOffered)
     switch (why) {
     case PgOpenResult::LoginRefused:
         advice = QStringLiteral("If the user's password or name was changed, type the new one in %1 and press OK: it "
-                                "is kept for the next start. Otherwise ask the server's administrator to let the user in.");
+                                "is kept for the next start. If its password expired, press OK there once the line "
+                                "is run. Otherwise ask the server's administrator to let the user in.");
         break;
     case PgOpenResult::NoDatabase:
         advice = QStringLiteral("If the database was renamed, type its new name in %1 and press OK: it is kept for "
@@ -138,6 +139,16 @@ QString refusalAdvice(PgOpenResult why, bool windowOffered)
     case PgOpenResult::NoAnswer:
         advice = QStringLiteral("Once the server answers, press OK in %1 or start the program again; if the server "
                                 "has moved, type its new address there.");
+        break;
+    case PgOpenResult::LoginDisabled:
+    case PgOpenResult::NoConnectRight:
+    case PgOpenResult::UserConnectionLimit:
+    case PgOpenResult::DatabaseConnectionLimit:
+    case PgOpenResult::ConnectionLimit:
+        advice = QStringLiteral("Once the line is run, press OK in %1, or start the program again.");
+        break;
+    case PgOpenResult::HostRefused:
+        advice = QStringLiteral("Once the server lets the user in, press OK in %1, or start the program again.");
         break;
     case PgOpenResult::Opened:
     case PgOpenResult::Refused:
@@ -224,19 +235,22 @@ Failure connectCompany(BusyPointer& busy)
                Vb::OKOnly | Vb::Exclamation, AppTitle);
         return Failure::Told;
     }
-    // A desk's own login whose rights were taken (or whose tables changed owner) is told what it
-    // lacks and the line that mends it, as the login window tells it, rather than the first
-    // statement's refusal; the login window is offered, which stores nothing until its OK.
+    // A desk's own login whose rights were taken (or whose tables changed owner), or a database set
+    // to take no changes, is told what it lacks and the line that mends it, as the login window
+    // tells it, rather than the first statement's refusal; the login window is offered, which
+    // stores nothing until its OK.
     if (DbProviderKind == 2) {
         PgMissingRights lacking;
-        if (ReadPgMissingRights(*DbConnection, &lacking) && !lacking.relations.isEmpty()) {
+        if (ReadPgMissingRights(*DbConnection, &lacking) && !lacking.none()) {
             QString database;
             const PgServerLogin login = PgLoginOfConnectionString(DbConnectionString, &database);
             const ServerLoginOfferFn offer = CurrentServerLoginOffer();
             const QString text = PgMissingRightsMessage(
                 *DbConnection, login, database, lacking,
                 offer ? QStringLiteral("Then press OK in the login window that follows, or start the program again.")
-                      : QStringLiteral("Then start the program again."));
+                      : QStringLiteral("Then start the program again."),
+                offer ? QStringLiteral("the login window that follows")
+                      : QStringLiteral("the login window of: stocklane ") + OpenServerOption);
             DbConnection->close();
             return tellAndOfferLogin(busy, text, offer, login, database, PgOpenResult::Opened);
         }
@@ -393,7 +407,7 @@ bool runConnect(std::unique_ptr<Connection>& conn, const std::function<Failure(B
         ShowConnectionErrors(conn.get());
     ShowCaption(AppTitle);
     if (f == Failure::Error)
-        MsgBox(failureMessage, Vb::OKOnly, AppTitle);
+        MsgBox(failureMessage, Vb::OKOnly | Vb::Exclamation, AppTitle);
     conn.reset();
     return false;
 }
@@ -442,7 +456,7 @@ void ShowConnectionErrors(Connection* connection)
             return;
         }
     }
-    MsgBox(ConnectionErrorsText(connection), Vb::OKOnly, AppTitle);
+    MsgBox(ConnectionErrorsText(connection), Vb::OKOnly | Vb::Critical, AppTitle);
 }
 
 namespace {
@@ -461,7 +475,7 @@ QString toldRefusal(Connection& db, const DbError& e)
         PgMissingRights lacking;
         if (!ReadPgMissingRights(db, &lacking) || lacking.relations.isEmpty())
             return QString();
-        return PgMissingRightsMessage(db, login, database, lacking, then,
+        return PgMissingRightsMessage(db, login, database, lacking, then, QString(),
                                       QStringLiteral("The server refused what was asked, and nothing of it was stored."));
     }
     // A session takes the database's settings as it starts: a new one tells them as they are now,

@@ -52,8 +52,9 @@ void SetConnectionStringProblem(const QString& text);
 // database, the server and the option that makes the tables.
 QString NoProgramTablesMessage(const QString& database, const QString& server);
 
-// The error list of DbConnection / of a connection: one box, a line "<number> - <description>"
-// + CR LF per error (an empty box for none); what ToldServerRefusal tells is told instead.
+// The error list of DbConnection / of a connection: one box with the error icon, a line
+// "<number> - <description>" + CR LF per error (an empty box for none); what ToldServerRefusal
+// tells is told instead.
 void ShowDbErrors();
 void ShowConnectionErrors(Connection* connection);
 

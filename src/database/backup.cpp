@@ -530,36 +530,7 @@ void RemoveInterruptedWork(const QString& workRoot)
     }
 }
 
-bool BackupServerDatabase(Connection& admin, const PgServerLogin& login, const QString& name,
-                          const QString& archivePath, const QString& workRoot, QString* error,
-                          const std::function<void()>& dumped)
-{
-    // Before the work, which takes its time.
-    if (const QString problem = archiveFolderProblem(archivePath); !problem.isEmpty())
-        return failed(error, problem);
-    const std::optional<PgClient> client = clientFor(admin, error);
-    if (!client)
-        return false;
-    auto work = WorkFolder::make(workRoot, QStringLiteral("backup"), error);
-    if (!work)
-        return false;
-    const QString dump = work->filePath(ServerBackupEntry);
-    if (!RunPgTool(*client, QStringLiteral("pg_dump"), {QStringLiteral("-Fc"), QStringLiteral("-f"), dump}, login, name,
-                   error))
-        return false;
-    if (dumped)
-        dumped();
-    return ZipIntoNewArchive(dump, archivePath, error);
-}
-
 namespace {
-
-// Whether a file begins as pg_dump's archives (custom format) do.
-bool isPgArchive(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) && f.read(PgDumpSignature.size()) == PgDumpSignature;
-}
 
 // The line of a tool's message that tells its error: the tool writes what it stopped at after
 // it (a whole statement, dozens of lines). Cut where a line would fill a box.
@@ -574,6 +545,76 @@ QString firstErrorLine(const QString& toolText)
             break;
         }
     return line.size() > Longest ? line.left(Longest) + QStringLiteral("...") : line;
+}
+
+// The server's words in a tool's error line, without the tool's own around them ("pg_dump:
+// error: query failed: ERROR:  ...").
+QString serverWordsOf(const QString& toolText)
+{
+    QString line = firstErrorLine(toolText);
+    for (const char* prefix : {"pg_dump: ", "pg_restore: ", "error: ", "query failed: ", "could not execute query: ",
+                               "ERROR:  ", "FATAL:  "})
+        if (line.startsWith(QLatin1String(prefix)))
+            line.remove(0, int(qstrlen(prefix)));
+    return line;
+}
+
+// Why pg_dump would not dump the database name for login, in the program's words, with the
+// lines that let it: its own connection refused, or what it reads and the login may not; empty
+// when nothing stands in the way the server tells of.
+QString backupRefusal(const PgServerLogin& login, const QString& name)
+{
+    Connection dumping; // as the tool connects
+    QString detail;
+    const PgOpenResult opened = OpenPgDatabase(dumping, login, name, &detail);
+    if (opened != PgOpenResult::Opened)
+        return PgOpenFailureText(opened, login, name, detail) + QStringLiteral("\n\nNo backup was written.");
+    PgMissingRights lacking;
+    if (!ReadPgMissingRights(dumping, &lacking, true) || lacking.relations.isEmpty())
+        return QString();
+    return PgBackupRightsMessage(dumping, login, name, lacking);
+}
+
+} // namespace
+
+bool BackupServerDatabase(Connection& admin, const PgServerLogin& login, const QString& name,
+                          const QString& archivePath, const QString& workRoot, QString* error,
+                          const std::function<void()>& dumped)
+{
+    // Before the work, which takes its time.
+    if (const QString problem = archiveFolderProblem(archivePath); !problem.isEmpty())
+        return failed(error, problem);
+    const std::optional<PgClient> client = clientFor(admin, error);
+    if (!client)
+        return false;
+    // What the server would refuse pg_dump is told in the program's words, not in the tool's.
+    if (const QString refused = backupRefusal(login, name); !refused.isEmpty())
+        return failed(error, refused);
+    auto work = WorkFolder::make(workRoot, QStringLiteral("backup"), error);
+    if (!work)
+        return false;
+    const QString dump = work->filePath(ServerBackupEntry);
+    if (!RunPgTool(*client, QStringLiteral("pg_dump"), {QStringLiteral("-Fc"), QStringLiteral("-f"), dump}, login, name,
+                   error)) {
+        // A right taken while it ran is told as before it; anything else in the server's words.
+        if (const QString refused = backupRefusal(login, name); !refused.isEmpty())
+            return failed(error, refused);
+        return failed(error, QStringLiteral("The backup of the database \"%1\" on the server %2 was stopped by the "
+                                            "server: %3\n\nNo backup was written.")
+                                 .arg(name, login.address(), serverWordsOf(*error)));
+    }
+    if (dumped)
+        dumped();
+    return ZipIntoNewArchive(dump, archivePath, error);
+}
+
+namespace {
+
+// Whether a file begins as pg_dump's archives (custom format) do.
+bool isPgArchive(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(PgDumpSignature.size()) == PgDumpSignature;
 }
 
 // Whether a dump's header names a later version of pg_dump's archive form (1.x) than the tool
@@ -757,6 +798,21 @@ bool restoreServer(Connection& admin, const QString& archivePath, const PgServer
         return failed(error, why);
     }
     step(ServerRestoreStep::WorkCopyMade);
+    // pg_restore connects to the work copy as the login: a refusal there (pg_hba.conf, a connection
+    // limit) is told in the program's words, not as a damaged dump.
+    {
+        Connection restoring;
+        QString detail;
+        if (const PgOpenResult opened = OpenPgDatabase(restoring, login, temporary, &detail);
+            opened != PgOpenResult::Opened) {
+            dropTemporary();
+            return failed(error, QStringLiteral("A restore makes the work database \"%1\" and restores the archive "
+                                                "into it as user \"%2\", which the server refused. The database "
+                                                "\"%3\" was left as it is.\n\n")
+                                     .arg(temporary, login.user, name)
+                                     + PgOpenFailureText(opened, login, temporary, detail));
+        }
+    }
     // The owner owns what is restored (the login acting as it), and the rights the dump gives
     // other logins stay out: a login the server lacks would fail the restore.
     QStringList restoreArgs = {QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"),

@@ -74,7 +74,10 @@ bool RestoreFileDatabase(const QString& archivePath, const QString& target, cons
 void RemoveInterruptedWork(const QString& workRoot);
 
 // A server database: pg_dump's custom format, zipped as "Torvadb.dat". admin is a connection
-// to the server's maintenance database (for its version). dumped runs before the zipping.
+// to the server (for its version). What the server would refuse pg_dump (its connection, or a
+// table, sequence or schema the login may not read) is told before in the program's words, with
+// the administrator's lines (PgBackupRightsMessage); a failure of the tool otherwise in the
+// server's words, never in the tool's. dumped runs before the zipping.
 bool BackupServerDatabase(Connection& admin, const PgServerLogin& login, const QString& name,
                           const QString& archivePath, const QString& workRoot, QString* error,
                           const std::function<void()>& dumped = {});
@@ -107,9 +110,10 @@ QString ServerDatabaseInUse(Connection& admin, const QString& name);
 // the program uses, as a file's restore checks it; then one transaction renames the old database
 // aside and the work database to the name, and the old one is dropped. Whenever it is
 // interrupted, the name holds the old database or the restored one. On failure the work
-// database is dropped and the old one stays; a dump in pg_dump's form that the tool cannot read
-// or restore is told as damaged (or of a newer PostgreSQL), the tool's first error line after
-// the program's words. Refused before any of this while others are connected to the database
+// database is dropped and the old one stays; the server refusing the login's connection to the
+// work database is told in the program's words (PgOpenFailureText); a dump in pg_dump's form that
+// the tool cannot read or restore is told as damaged (or of a newer PostgreSQL), the tool's first
+// error line after the program's words. Refused before any of this while others are connected to the database
 // (ServerDatabaseInUse).
 // True with a note in *error when only the drop of the old database failed (it is kept under
 // its work name, as is the old database of a run killed after the swap).

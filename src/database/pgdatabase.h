@@ -3,6 +3,8 @@
 // and quoted, existence, create, drop and rename through a connection to the server's
 // maintenance database "postgres", and the tables and views of a new company database.
 // Names are used exactly as given (letter case kept) in every statement and connection.
+#include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -56,19 +58,29 @@ PgServerLogin PgLoginOfConnectionString(const QString& connectionString, QString
 enum class PgOpenResult {
     Opened,
     NoAnswer,     // nothing takes connections at host:port (or the host name is unknown)
-    LoginRefused, // the server answers but does not take the user and password, or may not let it in
+    LoginRefused, // the server answers but does not take the password: wrong, expired, or no such user
     NoDatabase,   // the login is taken, but the server has no database of the name
     Refused,      // the server refuses for another reason, which its words tell
+    // Refusals no password typed helps, each with the administrator's line (PgOpenFailureText):
+    LoginDisabled,  // the role may not log in (NOLOGIN)
+    HostRefused,    // pg_hba.conf lets the user in from here to no such database
+    NoConnectRight, // the user lacks CONNECT on the database
+    UserConnectionLimit,     // the user's connection limit is reached (or the server's)
+    DatabaseConnectionLimit, // the database's connection limit is reached
+    ConnectionLimit,         // one of them, where the server's maintenance database cannot tell which
 };
 // Opens db on database of the login's server; on failure finds out which step failed, and
 // *detail gets the server's (or the client library's) own words.
 PgOpenResult OpenPgDatabase(Connection& db, const PgServerLogin& login, const QString& database, QString* detail);
-// Which step failed when a server connection string did not open, asked of the server once more.
+// Which step failed when a server connection string did not open, asked of the server once more
+// (a connection limit: also whether the login opens the maintenance database, whose limit is none
+// of the database's).
 PgOpenResult PgOpenFailure(const QString& connectionString);
 // The server's (or the client library's) words of a failed open, a line each.
 QString PgOpenFailureWords(const Connection& failed);
 // What a failed open tells, in the program's words: the server, the user and the database, and
-// which of them the server did not take; then the server's own words (detail) where they add to it.
+// which of them the server did not take; for a refusal the administrator mends, the lines to run
+// in psql ("... in psql:\n\nlines"); then the server's own words (detail) where they add to it.
 QString PgOpenFailureText(PgOpenResult result, const PgServerLogin& login, const QString& database,
                           const QString& detail);
 // Whether the database holds no table or view of its own (the server's own schemas aside).
@@ -107,45 +119,82 @@ QString PgDropDatabaseStatement(Connection& db, const QString& name);
 QString PgAllowCreateDatabasesStatement(Connection& db, const QString& login);
 
 // What the login db is open on lacks to read and write the program's tables (SELECT, INSERT,
-// UPDATE, DELETE), to read its views (SELECT) and to draw and set its tables' key numbers
-// (USAGE and UPDATE on their sequences), as "table company", "view stock" or "sequence
-// customer_customerkey_seq", in the catalogue's order. Relations the database lacks are not
-// named: MissingProgramTables.
+// UPDATE, DELETE), to read its views (SELECT), to draw, set and read its tables' key numbers
+// (USAGE, UPDATE and SELECT on their sequences: a backup reads them) and to reach them in their
+// schema (USAGE), as "table company", "view stock", "sequence customer_customerkey_seq" or
+// "schema public", in the catalogue's order, the schemas first; and whether the database takes
+// changes. Relations the database lacks are not named: MissingProgramTables. The relations are
+// those the program's unquoted names reach by the login's search path, also in a schema the login
+// may not use. For a backup (forBackup), what pg_dump reads instead: every table and sequence of
+// the database's own schemas (SELECT) and those schemas (USAGE); views and writing aside.
 //   readOnly: those of them it may read but not write.
+//   unreadable: the sequences of them it draws key numbers from but may not read (SELECT), which
+//     a backup reads.
 //   unreadableViews: views it may read whose owner may not read what they show (the server
 //     reads a view with its owner's rights, whoever asks): no right of the login's mends them.
-//   owners: the roles that own what the login lacks (unreadableViews aside), whose members have
-//     their rights.
+//   owners: the roles that own what the login lacks (unreadableViews and schemas aside), whose
+//     members have their rights.
 //   ownersInLogin: the owners that are members of the login already, which no GRANT can make
 //     the login a member of in turn.
+//   ownersInRoles: owner -> a role the owner takes on the rights of and the login too, which owns
+//     the database or logs in (no superuser; the database's owner where it is one): that role's
+//     own desk lacks what the owner owns alike, and what the owner owns given to it lets both in
+//     and keeps the owner's way in, where a membership of the owner would give the login one
+//     more role and leave that desk out.
 //   ownersInherited: the owners whose rights the login has already (a member of them, directly
 //     or through other roles, that inherits): no membership gives it more.
 //   ownersWithoutRights: the owners that lack themselves what the login lacks of theirs (a
 //     REVOKE from the owner; their members lack it with them), or whose views read what they
 //     may not.
+//   lackedSchemas: the schemas the login may not use (USAGE), each with its owner, whether the
+//     owner lost its own rights on it, and who would reach it.
 //   loginInherits: whether the login takes on the rights of its roles at all (not NOINHERIT).
 //   schemas: those the program's relations lie in.
 //   superuserOwner: whether a relation lacked is a superuser's, whose membership would make the
 //     login one too.
+//   databaseOwner: the database's owner.
+//   readOnlySettings: where the database was set to take no changes for the login
+//     (default_transaction_read_only on): "database", "user", "database user", "all users" (of
+//     ALTER ROLE ALL), "server" (its configuration), or "session" (none of those: the client's);
+//     standby: the server is a standby, which takes no changes at all.
+struct PgLackedSchema {
+    QString name;
+    QString owner;              // pg_database_owner: the database's owner, and its members
+    bool ownerHasRights = true; // USAGE and CREATE on it (the owner's upgrades create views)
+    bool loginHasOwners = false; // the login takes on the owner's rights
+    QStringList ownersReaching; // of owners: those that may use it, or take on its owner's rights
+};
 struct PgMissingRights {
     QStringList relations;
     QStringList readOnly;
+    QStringList unreadable;
     QStringList unreadableViews;
     QStringList owners;
     QStringList ownersInLogin;
+    QMap<QString, QString> ownersInRoles;
     QStringList ownersInherited;
     QStringList ownersWithoutRights;
+    QList<PgLackedSchema> lackedSchemas;
     QStringList schemas;
     bool superuserOwner = false;
     bool loginInherits = true;
+    QString databaseOwner;
+    QStringList readOnlySettings;
+    bool standby = false;
+
+    // Whether the database takes changes.
+    bool takesChanges() const { return readOnlySettings.isEmpty() && !standby; }
+    // Whether the login lacks nothing and the database takes changes.
+    bool none() const { return relations.isEmpty() && takesChanges(); }
 };
 // False when the query fails, with the errors on db.
-bool ReadPgMissingRights(Connection& db, PgMissingRights* missing);
+bool ReadPgMissingRights(Connection& db, PgMissingRights* missing, bool forBackup = false);
 // The statement that makes login a member of roles, which gives it their rights on whatever they
 // own, through the program's upgrades and restores too: "GRANT stock TO clerk;", quoted alike.
 QString PgGrantMembershipStatement(Connection& db, const QStringList& roles, const QString& login);
-// The statements that give login the rights on what lies in schemas now, where no membership
-// may be offered: given again after the program's upgrades and restores. Quoted alike.
+// The statements that give login the rights on what lies in schemas now (the tables' and the
+// sequences', and the use of the schemas), where no membership may be offered: given again
+// after the program's upgrades and restores. Quoted alike.
 QString PgGrantTableRightsStatement(Connection& db, const QStringList& schemas, const QString& login);
 
 // The owner of the database db is open on, and whether the login is it or a member of it (and so

@@ -14,20 +14,31 @@ class Connection;
 // db, open on database): rights on the tables where a superuser owns them, the login owns them
 // or takes on no rights of its roles (NOINHERIT); else membership of the owners whose rights it
 // lacks, and for an owner that is a member of the login already (a GRANT the other way round is
-// refused), what it owns given to the login (REASSIGN OWNED, run in the database; it keeps its
-// way in through the login); an owner that lost its own rights on what it owns gets them back,
-// as its members have no more than it has. Every line changes what the login lacks: a
-// membership it holds is never offered. Lines run in the database begin with psql's "\c name".
+// refused), or of a role whose rights the login has, what it owns given to the login or to that
+// role (REASSIGN OWNED, run in the database; it keeps its way in through it): the fewest lines
+// that let in the login and every desk that works through that role; an owner that lost its own
+// rights on what it owns gets them back, as its members have no more than it has, and so does a
+// schema's owner; a schema the login reaches no other way is given to it; a database set to take
+// no changes is set back. Every line changes what the login lacks: a membership it holds is never
+// offered. Lines run in the database begin with psql's "\c name".
 QString PgMendRightsLines(Connection& db, const PgMissingRights& lacking, const QString& login,
                           const QString& database);
 
 // Why the user (login.user) may not work with the tables of database on login's server: what
 // it lacks (what it may read but not write, what it may not use at all), and the lines of
 // PgMendRightsLines with what they do; then says what to do once they are run ("Then press OK
-// again."), kept what was left as it was.
+// again."). loginWindow names the window whose User Name and Password boxes take the tables'
+// owner's login instead ("this window", "the login window that follows"); kept says what was left
+// as it was. Of a database that takes no changes alone, that, with its lines.
 QString PgMissingRightsMessage(Connection& db, const PgServerLogin& login, const QString& database,
                                const PgMissingRights& lacking, const QString& then,
+                               const QString& loginWindow = QString(),
                                const QString& kept = QStringLiteral("The settings were left as they were."));
+
+// Why the user (login.user) may not back up database: what pg_dump would read that it may not
+// (ReadPgMissingRights for a backup), and the lines that let it.
+QString PgBackupRightsMessage(Connection& db, const PgServerLogin& login, const QString& database,
+                              const PgMissingRights& lacking);
 
 // The roles a restore of a database deals with, as the server tells them.
 struct PgRestoreRoles {

@@ -230,7 +230,7 @@ protected:
     {
         SetPresenter(&TestPresenter());
         QStringList made;
-        for (const char* suffix : {"", "_empty", "_other", "_latin1", "_ctype", "_ro", "_damaged", "_renamed"})
+        for (const char* suffix : {"", "_empty", "_other", "_latin1", "_ctype", "_ro", "_damaged", "_schema", "_renamed"})
             made << shop.database + suffix;
         DropTestDatabases(made);
     }
@@ -415,6 +415,13 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
         ASSERT_TRUE(damaged.execute("set client_min_messages = warning"));
         ASSERT_TRUE(damaged.execute("alter table invoice drop column total cascade"));
     }
+    // The program's database whose schema nobody may use: its tables are out of sight.
+    makeByHand(shop.database + "_schema", "ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C.UTF-8'", true);
+    {
+        Connection closed;
+        ASSERT_TRUE(closed.open(PgConnectionString({server, shop.user, shop.password}, shop.database + "_schema"), 2));
+        ASSERT_TRUE(closed.execute("REVOKE ALL ON SCHEMA public FROM pg_database_owner, PUBLIC"));
+    }
     // What another program's database lacks: the tables but its "company", that table's
     // columns, and the views.
     const QString otherLacks = QString::number(CatalogTables().size() - 1 + FindCatalogTable("Company")->columns.size()
@@ -503,7 +510,7 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
          "The server " + nothing + " does not answer.", "txtServer"},
         {"open: a wrong password", "first", {"--open-server"}, wrongPassword,
          "The server " + address + " does not let user \"" + shop.user + "\" into the database \"" + shop.database
-             + "\": the user name or the password is wrong",
+             + "\": it does not take the password, which is wrong or has expired",
          "txtPassword"},
         {"open: no such database", "fresh", {"--open-server"}, missing,
          "The server " + address + " has no database \"" + missing.database
@@ -529,6 +536,14 @@ TEST_F(MovingToPostgreSQL, WhatTheOptionsRefuseIsToldByNameAndChangesNothing)
          "The database \"" + shop.database + "_latin1\" on the server " + address
              + " is made with encoding LATIN1, collation \"C\" and character type \"C\"" + utf8 + movedAway(named("_latin1")),
          "txtDatabase"},
+        {"open: the program's database whose schema may not be used", "first", {"--open-server"}, named("_schema"),
+         "The user \"" + shop.user + "\" may not read and write the tables of the database \"" + shop.database
+             + "_schema\" on the server " + address + ": it has no rights on schema public. The settings were left as "
+               "they were.\n\nAsk the server's administrator to let the user work with the database's tables by giving "
+               "the database's owner (pg_database_owner) back its rights on the schema \"public\", which were taken "
+               "from it, in psql:\n\n\\c " + shop.database + "_schema\nGRANT USAGE, CREATE ON SCHEMA public TO "
+               "pg_database_owner;\n\nThen press OK again.",
+         "txtUserID"},
         {"open: a second desk's login without rights on the tables", "fresh", {"--open-server"}, noRights,
          mayNot(noRights, "has no rights on table "), "txtUserID"},
         {"open: a second desk's login that may only read", "fresh", {"--open-server"}, selectOnly,
@@ -766,7 +781,7 @@ TEST_F(MovingToPostgreSQL, AfterARestoreFromAnyDeskEveryDeskOpensTheShop)
     {
         auto db = shopDatabase();
         for (const char* grant : {"GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1",
-                                  "GRANT USAGE, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1"})
+                                  "GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1"})
             ASSERT_TRUE(db->execute(QString(grant).arg(creator.user))) << ErrorsText(*db).toStdString();
     }
     struct Desk {
@@ -856,16 +871,17 @@ TEST_F(MovingToPostgreSQL, APlainStartOfADeskWhoseRightsWereTakenTellsTheLineAnd
         l.user = logins.make("sl_t_desk_");
         auto db = shopDatabase();
         for (const char* grant : {"GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1",
-                                  "GRANT USAGE, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1"})
+                                  "GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1"})
             EXPECT_TRUE(db->execute(QString(grant).arg(l.user))) << ErrorsText(*db).toStdString();
         UserProgram program(folder(name));
         EXPECT_EQ(program.start({"--open-server"}, Typing{l}), -1);
         program.stop();
         return l;
     };
-    const Login table = desk("table"), sequence = desk("sequence");
+    const Login table = desk("table"), sequence = desk("sequence"), unread = desk("unread");
     ASSERT_TRUE(shopDatabase()->execute("REVOKE INSERT ON invoice FROM " + table.user));
     ASSERT_TRUE(shopDatabase()->execute("REVOKE ALL ON SEQUENCE customer_customerkey_seq FROM " + sequence.user));
+    ASSERT_TRUE(shopDatabase()->execute("REVOKE SELECT ON SEQUENCE customer_customerkey_seq FROM " + unread.user));
     // The shop to be given to a member of the program's login.
     const QString member = logins.make("sl_t_clerk_", "IN ROLE " + shop.user);
     const auto giveToMember = [&] {
@@ -885,8 +901,9 @@ TEST_F(MovingToPostgreSQL, APlainStartOfADeskWhoseRightsWereTakenTellsTheLineAnd
         keyed += !t.keyColumn().isEmpty();
     const auto grant = [&](const Login& l) {
         return "by making it a member of their owner, in psql:\n\nGRANT " + shop.user + " TO " + l.user + ";\n\n"
-               + then + " The membership lasts through the program's upgrades and restores. Or give the login that "
-               "owns the tables.";
+               + then + " The membership lasts through the program's upgrades and restores. Or type the login that "
+               "owns the tables (\"" + shop.user + "\") and its password in the User Name and Password boxes of the "
+               "login window that follows.";
     };
     const struct Case {
         const char* what;
@@ -901,13 +918,18 @@ TEST_F(MovingToPostgreSQL, APlainStartOfADeskWhoseRightsWereTakenTellsTheLineAnd
         {"a REVOKE on one sequence", "sequence", sequence,
          told(sequence, "has no rights on sequence customer_customerkey_seq", grant(sequence)),
          qEnvironmentVariable("STOCKLANE_PG_ROLES_USER")},
+        {"a sequence's SELECT taken", "unread", unread,
+         told(unread, "draws key numbers from sequence customer_customerkey_seq but may not read it, as a backup does",
+              grant(unread)),
+         qEnvironmentVariable("STOCKLANE_PG_ROLES_USER")},
         {"the shop given to a member of the owner's login", "first", shop,
          told(shop, "has no rights on table invoice, sequence invoice_invkey_seq, table invoicedetail and "
                         + QString::number(CatalogTables().size() + ViewCreationOrder().size() + keyed - 3) + " more",
               "by giving it what \"" + member + "\" owns, in psql:\n\n\\c " + shop.database + "\nREASSIGN OWNED BY "
               + member + " TO " + shop.user + ";\n\n" + then + " \"" + member + "\" is a member of the user already (so "
               "the user cannot be made a member of it) and keeps its way in through the user; REASSIGN OWNED gives the "
-              "user also the databases \"" + member + "\" owns. Or give the login that owns the tables."),
+              "user also the databases \"" + member + "\" owns. Or type the login that owns the tables (\"" + member
+              + "\") and its password in the User Name and Password boxes of the login window that follows."),
          superuser, giveToMember},
     };
     // The box comes while the main window shows for the first time, before it stands where the
@@ -973,11 +995,14 @@ TEST_F(MovingToPostgreSQL, APlainStartWhoseLoginTheServerRefusesTellsWhyAndOffer
     };
     const auto refused = [&](const Login& l) {
         return "The server " + address + " does not let user \"" + l.user + "\" into the database \"" + shop.database
-               + "\": the user name or the password is wrong, or the user may not use that database."
+               + "\": it does not take the password, which is wrong or has expired, or it has no user of that name."
                + words(server.section(':', 1), "password authentication failed for user \"" + l.user + "\"")
+               + "\n\nA password that has expired (VALID UNTIL) is renewed by the server's administrator, in "
+                 "psql:\n\nALTER ROLE \"" + l.user + "\" VALID UNTIL 'infinity';"
                + "\n\nThe settings were left as they were. If the user's password or name was changed, type the new "
-                 "one in the login window that follows and press OK: it is kept for the next start. Otherwise ask the "
-                 "server's administrator to let the user in.";
+                 "one in the login window that follows and press OK: it is kept for the next start. If its password "
+                 "expired, press OK there once the line is run. Otherwise ask the server's administrator to let the "
+                 "user in.";
     };
     const Login changed = member(), dropped = member();
     Login newPassword = changed;

@@ -74,7 +74,7 @@ TEST(ErrorList, OneLinePerErrorInOneBox)
     ShowConnectionErrors(&c);
     ASSERT_EQ(p.shown.size(), 1);
     EXPECT_EQ(p.shown[0].prompt, QStringLiteral("-2147467259 - Could not find file\r\n3024 - Second\r\n"));
-    EXPECT_EQ(p.shown[0].style, int(Vb::OKOnly));
+    EXPECT_EQ(p.shown[0].style, Vb::OKOnly | Vb::Critical);
     EXPECT_EQ(p.shown[0].title, AppTitle);
 
     p.clear();
@@ -656,8 +656,9 @@ TEST_P(ConnectDb, BadTargetsFailCleanlyWithoutShowingThePassword)
         const QString host = cs.value(QStringLiteral("Data Source"));
         const QString server = QStringLiteral("The server ") + host + QStringLiteral(" ");
         targets = {{2, BuildConnectionString(QStringLiteral("2"), catalog, user, secret, host),
-                    server + QStringLiteral("does not let user \"%1\" into the database \"%2\": the user name or the "
-                                            "password is wrong, or the user may not use that database.\n\n")
+                    server + QStringLiteral("does not let user \"%1\" into the database \"%2\": it does not take the "
+                                            "password, which is wrong or has expired, or it has no user of that "
+                                            "name.\n\n")
                                  .arg(user, catalog)},
                    {2, BuildConnectionString(QStringLiteral("2"), QStringLiteral("no_such_db_h2"), user,
                                              cs.value(QStringLiteral("Password")), host),

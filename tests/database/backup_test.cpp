@@ -1046,6 +1046,59 @@ TEST_F(ServerDatabase, ADumpThatNamesOtherLoginsRestoresWithoutTheirRights)
     }
 }
 
+// What pg_dump reads that the server would refuse the backing-up login (a sequence's SELECT taken
+// from the owner, a table of the administrator's own) is told before the tool runs, in the
+// program's words, naming it, with the lines that let the login read it; nothing is written.
+// Once the lines are run as written, the backup goes.
+TEST_F(ServerDatabase, ABackupTheServerWouldRefuseIsToldInTheProgramsWordsWithItsLines)
+{
+    const QString super = qEnvironmentVariable("STOCKLANE_PG_SUPER_USER");
+    if (super.isEmpty())
+        GTEST_FAIL() << "STOCKLANE_PG_SUPER_USER is not set: start the test server anew (scripts/pg-server)";
+    const QString name = fresh("sl_t_dumped");
+    PgServerLogin asSuper = testLogin();
+    asSuper.user = super;
+    {
+        Connection c;
+        ASSERT_TRUE(c.open(PgConnectionString(testLogin(), name), 2));
+        ASSERT_TRUE(BuildServerCompanyDatabase(c, TableScriptForRun(TableScriptText()))) << ErrorsText(c).toStdString();
+    }
+    Connection administrator;
+    ASSERT_TRUE(administrator.open(PgConnectionString(asSuper, name), 2));
+    QTemporaryDir dir;
+    const QString archive = dir.filePath("b.zip");
+    const struct Case {
+        const char* what;
+        const char* statement; // the administrator's, in the database
+        QString lacks;
+    } cases[] = {
+        {"a sequence's SELECT taken from the owner", "REVOKE SELECT ON SEQUENCE invoice_invkey_seq FROM %1",
+         "it may not read sequence invoice_invkey_seq"},
+        {"a table of the administrator's own", "CREATE TABLE notes (line text)", "it may not read table notes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(administrator.execute(QString::fromLatin1(c.statement).arg(testLogin().user)))
+            << ErrorsText(administrator).toStdString();
+        QString error;
+        EXPECT_FALSE(BackupServerDatabase(*admin, testLogin(), name, archive, dir.filePath("TMP"), &error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("The user \"%1\" may not read all that a backup of the database "
+                                                    "\"%2\" on the server %3 reads: %4. No backup was written.")
+                                         .arg(testLogin().user, name, testLogin().address(), c.lacks)))
+            << error.toStdString();
+        EXPECT_FALSE(error.contains("pg_dump")) << error.toStdString();
+        EXPECT_FALSE(QFile::exists(archive));
+        QStringList lines = error.section("in psql:\n\n", 1).section("\n\n", 0, 0).split('\n');
+        ASSERT_EQ(lines.value(0), "\\c " + name);
+        lines.removeFirst();
+        for (const QString& line : lines)
+            EXPECT_TRUE(administrator.execute(line)) << line.toStdString() << ": " << ErrorsText(administrator).toStdString();
+        EXPECT_TRUE(BackupServerDatabase(*admin, testLogin(), name, archive, dir.filePath("TMP"), &error))
+            << error.toStdString();
+        EXPECT_TRUE(QFile::remove(archive));
+    }
+}
+
 // Whoever restores a database, it and all in it stay its owner's: a member of the owner (directly
 // or through a second role) and a superuser restore it as the owner, whether the owner or the
 // restoring login may create databases; a login with CREATEDB that is no member, a member where

@@ -264,8 +264,8 @@ TEST_F(PgProgramDatabase, TablesOfASuperuserAreOfferedAsRightsNotAsMembership)
     EXPECT_EQ(lacking.owners, QStringList{super});
     EXPECT_EQ(lacking.schemas, QStringList{"public"});
     const QString line = PgGrantTableRightsStatement(*administrator, lacking.schemas, desk);
-    EXPECT_EQ(line, QString("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1; GRANT USAGE, "
-                            "UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1;")
+    EXPECT_EQ(line, QString("GRANT USAGE ON SCHEMA public TO %1; GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN "
+                            "SCHEMA public TO %1; GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1;")
                         .arg(desk));
     EXPECT_EQ(PgMendRightsLines(*administrator, lacking, desk, db->name()), "\\c " + db->name() + "\n" + line)
         << "run in the database";
@@ -273,8 +273,9 @@ TEST_F(PgProgramDatabase, TablesOfASuperuserAreOfferedAsRightsNotAsMembership)
     ASSERT_TRUE(ReadPgMissingRights(*as(desk), &lacking));
     EXPECT_EQ(lacking.relations, QStringList());
     EXPECT_EQ(PgGrantTableRightsStatement(*conn, {"public", "My Shop"}, "Clerk"),
-              "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public, \"My Shop\" TO \"Clerk\"; GRANT "
-              "USAGE, UPDATE ON ALL SEQUENCES IN SCHEMA public, \"My Shop\" TO \"Clerk\";");
+              "GRANT USAGE ON SCHEMA public, \"My Shop\" TO \"Clerk\"; GRANT SELECT, INSERT, UPDATE, DELETE ON ALL "
+              "TABLES IN SCHEMA public, \"My Shop\" TO \"Clerk\"; GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN "
+              "SCHEMA public, \"My Shop\" TO \"Clerk\";");
 }
 
 // The administrator's lines for a login that lacks the rights on the tables, whichever way the
@@ -365,6 +366,89 @@ TEST_F(PgProgramDatabase, TheLinesOfferedRunAsWrittenWhicheverWayTheMembershipsG
     }
 }
 
+// What the tables' rights leave out and a desk needs all the same: the schema the tables lie in,
+// and a database that takes changes. Each told with the lines that mend it, which run as written
+// as a superuser (psql's \c as a connection to the database it names) and leave nothing lacking:
+// the schema given back to its owner where its rights were taken from it (every member of the
+// database's owner reaches it then, and a new member through the membership), else to the login;
+// a read-only setting reset where it was set.
+TEST_F(PgProgramDatabase, TheSchemaAndADatabaseThatTakesNoChangesAreToldWithLinesThatRunAsWritten)
+{
+    const QString super = qEnvironmentVariable("STOCKLANE_PG_SUPER_USER");
+    if (super.isEmpty())
+        GTEST_SKIP() << "STOCKLANE_PG_SUPER_USER is not set: start the test server anew (scripts/pg-server)";
+    ASSERT_TRUE(BuildServerCompanyDatabase(*conn, TableScriptForRun(TableScriptText()))) << ErrorsText(*conn).toStdString();
+    const QString owner = qEnvironmentVariable("STOCKLANE_PG_USER");
+    const QString name = db->name();
+    auto administrator = as(super);
+    // As psql runs them: on the maintenance database until "\c" connects to the database.
+    const auto run = [&](const QString& lines) {
+        Connection c;
+        const PgServerLogin l{qEnvironmentVariable("STOCKLANE_PG_HOST") + ':' + qEnvironmentVariable("STOCKLANE_PG_PORT"),
+                              super, qEnvironmentVariable("STOCKLANE_PG_PASSWORD")};
+        ASSERT_TRUE(c.open(PgConnectionString(l, PgMaintenanceDatabase), 2));
+        for (const QString& statement : lines.split('\n')) {
+            if (statement == "\\c " + name)
+                ASSERT_TRUE(c.open(PgConnectionString(l, name), 2));
+            else
+                EXPECT_TRUE(c.execute(statement)) << statement.toStdString() << ": " << ErrorsText(c).toStdString();
+        }
+    };
+    const QString granted = logins.make("sl_t_granted_");
+    ASSERT_TRUE(administrator->execute("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO " + granted
+                                       + "; GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO " + granted));
+    const QString member = logins.make("sl_t_member_", "IN ROLE " + owner);
+    const QString outsider = logins.make("sl_t_other_");
+    const QString connect = "\\c " + name + "\n";
+    const QString reset = " RESET default_transaction_read_only;";
+    const struct Case {
+        const char* what;
+        QString statement; // run by the superuser
+        QString login;
+        QString lacks;
+        QString lines;
+    } cases[] = {
+        {"PUBLIC may not use the schema, a login with rights on the tables", "REVOKE USAGE ON SCHEMA public FROM PUBLIC",
+         granted, "schema public", connect + "GRANT USAGE ON SCHEMA public TO " + granted + ";"},
+        {"nor may its owner, the database's owner", "REVOKE ALL ON SCHEMA public FROM pg_database_owner", owner,
+         "schema public", connect + "GRANT USAGE, CREATE ON SCHEMA public TO pg_database_owner;"},
+        {"a member of the database's owner", "REVOKE ALL ON SCHEMA public FROM pg_database_owner", member,
+         "schema public", connect + "GRANT USAGE, CREATE ON SCHEMA public TO pg_database_owner;"},
+        {"a login that is no member: the membership reaches the schema given back", "REVOKE ALL ON SCHEMA public FROM pg_database_owner",
+         outsider, "schema public,table " + CatalogTables()[0].name.toLower(), connect + "GRANT " + owner + " TO " + outsider + ";\nGRANT USAGE, CREATE ON SCHEMA public TO pg_database_owner;"},
+        {"the database set read-only", "ALTER DATABASE " + name + " SET default_transaction_read_only = on", member,
+         "", "ALTER DATABASE " + name + reset},
+        {"the login set read-only", "ALTER ROLE " + member + " SET default_transaction_read_only = true", member, "",
+         "ALTER ROLE " + member + reset},
+        {"the login set read-only in the database, the database too",
+         "ALTER ROLE " + member + " IN DATABASE " + name + " SET default_transaction_read_only = 'on'\nALTER DATABASE "
+             + name + " SET default_transaction_read_only = on",
+         member, "", "ALTER DATABASE " + name + reset + "\nALTER ROLE " + member + " IN DATABASE " + name + reset},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& statement : c.statement.split('\n'))
+            ASSERT_TRUE(administrator->execute(statement)) << ErrorsText(*administrator).toStdString();
+        PgMissingRights lacking;
+        ASSERT_TRUE(ReadPgMissingRights(*as(c.login), &lacking));
+        EXPECT_EQ(lacking.relations.mid(0, 2).join(','), c.lacks);
+        EXPECT_EQ(lacking.takesChanges(), !c.lacks.isEmpty());
+        const QString lines = PgMendRightsLines(*conn, lacking, c.login, name);
+        EXPECT_EQ(lines, c.lines);
+        // A database that takes no changes alone is told as such, with its lines.
+        const QString told = PgMissingRightsMessage(*conn, {"localhost", c.login, ""}, name, lacking, "Then press OK.");
+        EXPECT_EQ(told.startsWith("The database \"" + name + "\" on the server localhost:5432 takes no changes: it "
+                                  "was set so "),
+                  c.lacks.isEmpty())
+            << told.toStdString();
+        EXPECT_TRUE(told.contains("in psql:\n\n" + lines + "\n\nThen press OK.")) << told.toStdString();
+        run(lines);
+        ASSERT_TRUE(ReadPgMissingRights(*as(c.login), &lacking));
+        EXPECT_TRUE(lacking.none()) << lacking.relations.join(", ").toStdString();
+    }
+    ASSERT_TRUE(administrator->execute("GRANT USAGE ON SCHEMA public TO PUBLIC"));
+}
+
 // A second desk's own login on the program's database: what it lacks to read and write the
 // tables (and draw their key numbers) is named with the tables' owner, whose members have it
 // all; the owner and a member of the owner lack nothing. The database's owner counts alike.
@@ -391,9 +475,14 @@ TEST_F(PgProgramDatabase, WhatALoginLacksOnTheProgramsTablesIsNamedWithTheirOwne
          {"GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1",
           "GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO %1"},
          0, 0, keyed},
-        {"every right", "",
+        // A backup reads them.
+        {"sequences it may draw from and set but not read", "",
          {"GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1",
           "GRANT USAGE, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1"},
+         0, 0, keyed},
+        {"every right", "",
+         {"GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1",
+          "GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1"},
          0, 0, 0},
         {"a member of the owner", "IN ROLE " + owner, {}, 0, 0, 0},
     };

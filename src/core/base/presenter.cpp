@@ -48,5 +48,5 @@ void ShowErrorBox(const QString& description)
     if (!told.isEmpty())
         MsgBox(told, Vb::OKOnly | Vb::Exclamation, ProgramTitle());
     else
-        MsgBox(description, Vb::OKOnly, ProgramTitle());
+        MsgBox(description, Vb::OKOnly | Vb::Critical, ProgramTitle());
 }

@@ -34,9 +34,9 @@ QString ProgramTitle();
 
 // A message box; an empty title shows the program title.
 int MsgBox(const QString& prompt, int style = Vb::OKOnly, const QString& title = QString(), int helpContext = 0);
-// The error-box convention of every event procedure: the error text, OK, the program title;
-// restores the default mouse pointer first. A text the installed teller tells in other words is
-// shown in those, with the exclamation icon.
+// The error-box convention of every event procedure: the error text, OK, the error icon, the
+// program title; restores the default mouse pointer first. A text the installed teller tells in
+// other words is shown in those, with the exclamation icon.
 void ShowErrorBox(const QString& description);
 // Tells an error box's text in the program's own words where the session knows them (a refusal
 // of the server, with what mends it); empty leaves the text as it is. The program's wiring

@@ -47,18 +47,26 @@ bool completeStartUp(PGconn* c, const QDeadlineTimer& deadline)
 
 } // namespace
 
-PgRefusal PgRefusalOfCode(const QString& sqlState)
+PgRefusal PgRefusalOfCode(const QString& sqlState, bool passwordTaken)
 {
-    // Class 28: the password or the login refused (a login that does not exist is told as a
-    // wrong password, so that nobody learns which logins there are); 42501: the login has no
-    // right to connect to the database. Class 08 and 57P03 (starting up or shutting down): the
-    // server takes no connections. No code: nothing answered.
+    // Class 28: the password refused (a login that does not exist is told as a wrong password,
+    // so that nobody learns which logins there are; an expired one alike), or with 28000 a login
+    // the server does not let in: after its password a role that may not log in, before it
+    // pg_hba.conf. 42501: the login has no right to connect to the database. 53300: a connection
+    // limit. Class 08 and 57P03 (starting up or shutting down): the server takes no connections.
+    // No code: nothing answered.
     if (sqlState.isEmpty() || sqlState.startsWith(QLatin1String("08")) || sqlState == QLatin1String("57P03"))
         return PgRefusal::NoAnswer;
-    if (sqlState.startsWith(QLatin1String("28")) || sqlState == QLatin1String("42501"))
+    if (sqlState == QLatin1String("28000"))
+        return passwordTaken ? PgRefusal::LoginDisabled : PgRefusal::HostRefused;
+    if (sqlState.startsWith(QLatin1String("28")))
         return PgRefusal::LoginRefused;
+    if (sqlState == QLatin1String("42501"))
+        return PgRefusal::NoConnectRight;
     if (sqlState == QLatin1String("3D000"))
         return PgRefusal::NoDatabase;
+    if (sqlState == QLatin1String("53300"))
+        return PgRefusal::TooManyConnections;
     return PgRefusal::Other;
 }
 
@@ -79,6 +87,7 @@ PgRefusal ReadPgRefusal(const QString& connectionString, QString* sqlState)
     const QString code = opened ? QString() : codeInMessage(PQerrorMessage(c));
     // A server that asks for a password none was given sends no code: the client gives up.
     const bool passwordWanted = !opened && PQconnectionNeedsPassword(c);
+    const bool passwordTaken = !opened && PQconnectionUsedPassword(c);
     PQfinish(c);
     if (sqlState)
         *sqlState = code;
@@ -86,5 +95,5 @@ PgRefusal ReadPgRefusal(const QString& connectionString, QString* sqlState)
         return PgRefusal::Other;
     if (passwordWanted && code.isEmpty())
         return PgRefusal::LoginRefused;
-    return PgRefusalOfCode(code);
+    return PgRefusalOfCode(code, passwordTaken);
 }

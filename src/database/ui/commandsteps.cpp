@@ -87,6 +87,16 @@ bool OpenServerDatabaseOrSay(Connection& db, const PgServerLogin& login, const Q
         *correct = SqlLoginBox::Database;
         break;
     case PgOpenResult::Refused: *correct = SqlLoginBox::None; break;
+    // Nothing typed here helps: the administrator's line does.
+    case PgOpenResult::LoginDisabled:
+    case PgOpenResult::HostRefused:
+    case PgOpenResult::NoConnectRight:
+    case PgOpenResult::UserConnectionLimit:
+    case PgOpenResult::DatabaseConnectionLimit:
+    case PgOpenResult::ConnectionLimit:
+        what += QStringLiteral("\n\nThen press OK again.");
+        *correct = SqlLoginBox::None;
+        break;
     }
     MsgBox(what, Vb::OKOnly | Vb::Exclamation, AppTitle);
     return false;

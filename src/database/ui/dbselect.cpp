@@ -104,23 +104,6 @@ bool checkServerCompanyDatabase(SqlLoginValues& typed, SqlLoginBox* correct)
     Connection db;
     if (!OpenServerDatabaseOrSay(db, *login, typed.database, correct))
         return false;
-    QStringList missing;
-    bool empty = false;
-    if (!MissingAfterVersionCheck(db, &missing) || (!missing.isEmpty() && !PgDatabaseIsEmpty(db, &empty))) {
-        ShowConnectionErrors(&db);
-        return false;
-    }
-    if (!missing.isEmpty()) {
-        MsgBox(empty ? NoProgramTablesMessage(typed.database, login->address())
-                     : NotProgramDatabaseMessage(typed.database, *login, missing,
-                                                 QStringLiteral("Give the name of the program's database, or make one "
-                                                                "under a new name: stocklane ")
-                                                     + NewServerDatabaseOption),
-               Vb::OKOnly | Vb::Exclamation, AppTitle);
-        return false;
-    }
-    if (!ServerDatabaseLocaleOrSay(db, *login, typed.database, correct))
-        return false;
     // The catalogue lists tables whatever the login may do with them: a second desk's own login
     // opens the database but may lack the rights on what is in it.
     PgMissingRights lacking;
@@ -128,10 +111,32 @@ bool checkServerCompanyDatabase(SqlLoginValues& typed, SqlLoginBox* correct)
         ShowConnectionErrors(&db);
         return false;
     }
-    if (lacking.relations.isEmpty())
+    // The program's tables in a schema the login may not use are out of its sight: told below as a
+    // right it lacks, not as a database without them.
+    if (lacking.lackedSchemas.isEmpty()) {
+        QStringList missing;
+        bool empty = false;
+        if (!MissingAfterVersionCheck(db, &missing) || (!missing.isEmpty() && !PgDatabaseIsEmpty(db, &empty))) {
+            ShowConnectionErrors(&db);
+            return false;
+        }
+        if (!missing.isEmpty()) {
+            MsgBox(empty ? NoProgramTablesMessage(typed.database, login->address())
+                         : NotProgramDatabaseMessage(typed.database, *login, missing,
+                                                     QStringLiteral("Give the name of the program's database, or make "
+                                                                    "one under a new name: stocklane ")
+                                                         + NewServerDatabaseOption),
+                   Vb::OKOnly | Vb::Exclamation, AppTitle);
+            return false;
+        }
+    }
+    if (!ServerDatabaseLocaleOrSay(db, *login, typed.database, correct))
+        return false;
+    if (lacking.none())
         return true;
-    *correct = SqlLoginBox::UserId;
-    MsgBox(PgMissingRightsMessage(db, *login, typed.database, lacking, QStringLiteral("Then press OK again.")),
+    *correct = lacking.relations.isEmpty() ? SqlLoginBox::None : SqlLoginBox::UserId;
+    MsgBox(PgMissingRightsMessage(db, *login, typed.database, lacking, QStringLiteral("Then press OK again."),
+                                  QStringLiteral("this window")),
            Vb::OKOnly | Vb::Exclamation, AppTitle);
     return false;
 }

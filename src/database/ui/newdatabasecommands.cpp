@@ -133,7 +133,7 @@ bool makeServerDatabase(SqlLoginValues& typed, SqlLoginBox* correct)
     auto failed = [&](Connection& c) {
         wait.reset();
         ShowConnectionErrors(&c);
-        MsgBox(NotConnected, Vb::OKOnly, AppTitle);
+        MsgBox(NotConnected, Vb::OKOnly | Vb::Exclamation, AppTitle);
         progress.reset();
         return false;
     };
@@ -240,7 +240,7 @@ bool makeServerDatabase(SqlLoginValues& typed, SqlLoginBox* correct)
     db.close();
     progress->setBar(7000);
     LetEventsRun();
-    MsgBox(QStringLiteral("The Database is created"));
+    MsgBox(QStringLiteral("The Database is created"), Vb::OKOnly | Vb::Information);
     return true;
 }
 

@@ -13,25 +13,28 @@ TEST(PgRefusalOfCode, EachClassOfRefusalIsToldApart)
 {
     const struct {
         const char* code;
+        bool passwordTaken;
         PgRefusal refusal;
     } cases[] = {
-        {"", PgRefusal::NoAnswer},          // no server sent a word
-        {"57P03", PgRefusal::NoAnswer},     // starting up or shutting down
-        {"08P01", PgRefusal::NoAnswer},     // the connection itself failed
-        {"28P01", PgRefusal::LoginRefused}, // wrong password, or no such login
-        {"28000", PgRefusal::LoginRefused}, // pg_hba.conf refuses, or the role may not log in
-        {"42501", PgRefusal::LoginRefused}, // no CONNECT right on the database
-        {"3D000", PgRefusal::NoDatabase},
-        {"53300", PgRefusal::Other}, // too many connections
-        {"XX000", PgRefusal::Other},
+        {"", false, PgRefusal::NoAnswer},          // no server sent a word
+        {"57P03", false, PgRefusal::NoAnswer},     // starting up or shutting down
+        {"08P01", false, PgRefusal::NoAnswer},     // the connection itself failed
+        {"28P01", true, PgRefusal::LoginRefused},  // wrong password, expired, or no such login
+        {"28000", false, PgRefusal::HostRefused},  // pg_hba.conf refuses before asking the password
+        {"28000", true, PgRefusal::LoginDisabled}, // the role may not log in (NOLOGIN)
+        {"42501", true, PgRefusal::NoConnectRight},
+        {"3D000", true, PgRefusal::NoDatabase},
+        {"53300", true, PgRefusal::TooManyConnections},
+        {"XX000", true, PgRefusal::Other},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PgRefusalOfCode(c.code), c.refusal) << c.code;
+        EXPECT_EQ(PgRefusalOfCode(c.code, c.passwordTaken), c.refusal) << c.code;
 }
 
 // Each step the server refuses, asked of the real server: what the old way of telling them
 // (whether the login reaches the maintenance database) got wrong among them: a login kept out of
-// "postgres" asking for a database that is not there, and one without the right to connect.
+// "postgres" asking for a database that is not there, and one without the right to connect; a
+// login that may not log in is told apart from pg_hba.conf by the password it was asked first.
 TEST(PgRefusal, TheServerTellsWhichStepItRefusedByItsCode)
 {
     if (!PostgresAvailable())
@@ -50,6 +53,13 @@ TEST(PgRefusal, TheServerTellsWhichStepItRefusedByItsCode)
     const auto at = [&](const QString& s, const QString& database, const QString& u, const QString& p) {
         return ConnectionStringFor(2, database, u, p, s, QString());
     };
+    // Logins the administrator shut out: no retyping lets them in.
+    TestLogins logins;
+    const QString disabled = logins.make("sl_t_nologin_"), expired = logins.make("sl_t_expired_"),
+                  limited = logins.make("sl_t_limited_");
+    ASSERT_TRUE(logins.run("ALTER ROLE " + disabled + " NOLOGIN"));
+    ASSERT_TRUE(logins.run("ALTER ROLE " + expired + " VALID UNTIL '2001-01-01'"));
+    ASSERT_TRUE(logins.run("ALTER ROLE " + limited + " CONNECTION LIMIT 0"));
     const struct {
         const char* what;
         QString connectionString;
@@ -62,10 +72,16 @@ TEST(PgRefusal, TheServerTellsWhichStepItRefusedByItsCode)
          "28P01"},
         {"no password where one is asked", at(server, db->name(), user, ""), PgRefusal::LoginRefused, ""},
         {"no database of the name", at(server, db->name() + "_none", user, password), PgRefusal::NoDatabase, "3D000"},
-        {"a login kept out of postgres", at(server, "postgres", confined, password), PgRefusal::LoginRefused, "28000"},
+        {"a login kept out of postgres", at(server, "postgres", confined, password), PgRefusal::HostRefused, "28000"},
         {"that login, no database of the name", at(server, db->name() + "_none", confined, password),
          PgRefusal::NoDatabase, "3D000"},
-        {"no right to connect", at(server, closed->name(), plain, password), PgRefusal::LoginRefused, "42501"},
+        {"no right to connect", at(server, closed->name(), plain, password), PgRefusal::NoConnectRight, "42501"},
+        {"a login that may not log in", at(server, db->name(), disabled, password), PgRefusal::LoginDisabled, "28000"},
+        {"that login, a wrong password", at(server, db->name(), disabled, password + "x"), PgRefusal::LoginRefused,
+         "28P01"},
+        {"an expired password, told as a wrong one", at(server, db->name(), expired, password),
+         PgRefusal::LoginRefused, "28P01"},
+        {"a connection limit of 0", at(server, db->name(), limited, password), PgRefusal::TooManyConnections, "53300"},
         {"a database that opens", at(server, db->name(), user, password), PgRefusal::Other, ""},
     };
     for (const auto& c : cases) {
