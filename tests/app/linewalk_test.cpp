@@ -31,6 +31,8 @@
 #include "support/localescope.h"
 #include "support/recordingpresenter.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QComboBox>
 #include <QListWidget>
@@ -757,10 +759,11 @@ private:
                 && (met.toldForm.isEmpty() || told.contains(QStringLiteral("type it as ") + met.toldForm)));
         QWidget* focus = QApplication::focusWidget();
         const bool inGrid = focus && (focus == grid_ || grid_->isAncestorOf(focus));
+        // Compared by element: QList's own == hands a null pointer to memcmp for an empty list.
         const QList<int> chosen = grid_->chosenLines();
         const QStringList places = shownPlaces();
         ok = ok && at == model_.cursor && newQuestions == met.questions && TestPresenter().answers.isEmpty() && toldOk
-             && inGrid != model_.focusLeft && chosen == model_.chosen && places == modelPlaces();
+             && inGrid != model_.focusLeft && std::ranges::equal(chosen, model_.chosen) && places == modelPlaces();
         promptsSeen_ = int(TestPresenter().shown.size());
         if (ok)
             return true;
