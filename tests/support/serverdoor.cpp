@@ -134,10 +134,12 @@ struct ServerDoor::Impl {
                     return;
                 continue; // the descriptors may have changed
             }
+            // A passage let in now was not polled: its turn comes in the next round.
+            const size_t polled = passages.size();
             if (listening >= 0 && fds[1].revents)
                 letIn();
             std::vector<size_t> ended;
-            for (size_t i = 0; i < passages.size(); ++i) {
+            for (size_t i = 0; i < polled; ++i) {
                 for (int side = 0; side < 2; ++side) {
                     if (!(fds[first + 2 * i + side].revents & (POLLIN | POLLHUP | POLLERR)))
                         continue;
