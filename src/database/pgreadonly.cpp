@@ -19,6 +19,8 @@ QString PgReadOnlyMessage(Connection& db, const PgServerLogin& login, const QStr
             .arg(login.address(), database);
     const QString off = QStringLiteral(" SET default_transaction_read_only = off;");
     QString why, line;
+    // A psql session already in the database takes no changes either: it takes them first.
+    const QString session = QStringLiteral("SET default_transaction_read_only = off;\n");
     if (source == QLatin1String("database")) {
         why = QStringLiteral("it was made read-only");
         line = QStringLiteral("ALTER DATABASE ") + PgServerQuoted(db, database) + off;
@@ -36,5 +38,5 @@ QString PgReadOnlyMessage(Connection& db, const PgServerLogin& login, const QStr
     return QStringLiteral("The database \"%1\" on the server %2 takes no changes: %3 (default_transaction_read_only is "
                           "on), so the server refused what was asked and nothing of it was stored.\n\nAsk the server's "
                           "administrator to let it take changes again, in psql:\n\n%4\n\n%5")
-        .arg(database, login.address(), why, line, then);
+        .arg(database, login.address(), why, session + line, then);
 }

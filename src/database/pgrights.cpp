@@ -113,6 +113,9 @@ QStringList readOnlyLines(Connection& db, const PgMissingRights& lacking, const 
         else if (where == QLatin1String("server"))
             lines << QStringLiteral("ALTER SYSTEM SET %1 = off;").arg(setting) << QStringLiteral("SELECT pg_reload_conf();");
     }
+    // A psql session already in the database takes no changes either: it takes them first.
+    if (!lines.isEmpty())
+        lines.prepend(QStringLiteral("SET %1 = off;").arg(setting));
     return lines;
 }
 

@@ -139,6 +139,10 @@ protected:
     {
         const QString lines = told.section("in psql:\n\n", 1).section("\n\n", 0, 0);
         ASSERT_FALSE(lines.isEmpty()) << told.toStdString();
+        runAsSuperuser(lines);
+    }
+    static void runAsSuperuser(const QString& lines)
+    {
         PgServerLogin super{qEnvironmentVariable("STOCKLANE_PG_HOST") + ':' + qEnvironmentVariable("STOCKLANE_PG_PORT"),
                             qEnvironmentVariable("STOCKLANE_PG_SUPER_USER"), qEnvironmentVariable("STOCKLANE_PG_PASSWORD")};
         Connection c;
@@ -276,32 +280,45 @@ TEST_F(ServerGoneUnderADesk, RightsTakenWhileAnInvoiceIsOpenAreToldWithTheLinesA
     TestLogins logins;
     const QString clerk = logins.make("sl_t_clerk_", "IN ROLE " + owner.user);
     deskThroughTheDoor(clerk);
-    const QString before = stored();
-    newInvoice([&](Invoice* w) {
-        typeInvoice(w);
-        const QString typed = linesShown(w);
-        ASSERT_TRUE(logins.run("REVOKE " + owner.user + " FROM " + clerk));
-        save(w);
-        const QStringList shown = told();
-        ASSERT_EQ(shown.size(), 1) << shown.join(" / ").toStdString();
-        EXPECT_TRUE(shown[0].startsWith("The user \"" + clerk + "\" may not read and write the tables of the database \""
-                                        + database + "\" on the server " + door->address() + ": "))
-            << shown[0].toStdString();
-        EXPECT_TRUE(shown[0].contains("The server refused what was asked, and nothing of it was stored.\n\n"))
-            << shown[0].toStdString();
-        EXPECT_TRUE(shown[0].contains("in psql:\n\nGRANT " + owner.user + " TO " + clerk + ";\n\nThen do it again."))
-            << shown[0].toStdString();
-        EXPECT_TRUE(w->isDirty());
-        EXPECT_EQ(linesShown(w), typed);
-        EXPECT_EQ(stored(), before);
+    // The membership revoked; the schema's rights taken from its owner and PUBLIC, which hides
+    // the tables from the desk ("relation ... does not exist").
+    const struct {
+        QString taken;
+        QString lines;
+    } cases[] = {
+        {"REVOKE " + owner.user + " FROM " + clerk, "GRANT " + owner.user + " TO " + clerk + ";"},
+        {"\\c " + database + "\nREVOKE ALL ON SCHEMA public FROM pg_database_owner\nREVOKE ALL ON SCHEMA public FROM PUBLIC",
+         "\\c " + database + "\nGRANT USAGE, CREATE ON SCHEMA public TO pg_database_owner;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.taken.toStdString());
+        const QString before = stored();
+        newInvoice([&](Invoice* w) {
+            typeInvoice(w);
+            const QString typed = linesShown(w);
+            runAsSuperuser(c.taken);
+            save(w);
+            const QStringList shown = told();
+            ASSERT_EQ(shown.size(), 1) << shown.join(" / ").toStdString();
+            EXPECT_TRUE(shown[0].startsWith("The user \"" + clerk + "\" may not read and write the tables of the "
+                                            "database \"" + database + "\" on the server " + door->address() + ": "))
+                << shown[0].toStdString();
+            EXPECT_TRUE(shown[0].contains("The server refused what was asked, and nothing of it was stored.\n\n"))
+                << shown[0].toStdString();
+            EXPECT_TRUE(shown[0].contains("in psql:\n\n" + c.lines + "\n\nThen do it again.")) << shown[0].toStdString();
+            EXPECT_TRUE(w->isDirty());
+            EXPECT_EQ(linesShown(w), typed);
+            EXPECT_EQ(stored(), before);
 
-        runTheLines(shown[0]);
-        save(w);
-        EXPECT_EQ(told(), QStringList());
-        EXPECT_FALSE(w->isDirty());
-        EXPECT_EQ(stored(), number(w) + "|Rowan|125: FIT x2, HAUL x3 last " + number(w));
-        w->close();
-    });
+            runTheLines(shown[0]);
+            save(w);
+            EXPECT_EQ(told(), QStringList());
+            EXPECT_FALSE(w->isDirty());
+            const QString last = number(w) + "|Rowan|125: FIT x2, HAUL x3 last " + number(w);
+            EXPECT_TRUE(stored().endsWith(last)) << stored().toStdString();
+            w->close();
+        });
+    }
 }
 
 // The database made read-only, and the desk's session (after a restart) taking that: Save tells
@@ -320,7 +337,8 @@ TEST_F(ServerGoneUnderADesk, ADatabaseThatTakesNoChangesIsToldAtSaveWithTheLineA
         EXPECT_EQ(shown, QStringList{"The database \"" + database + "\" on the server " + door->address()
                                      + " takes no changes: it was made read-only (default_transaction_read_only is on), "
                                        "so the server refused what was asked and nothing of it was stored.\n\nAsk the "
-                                       "server's administrator to let it take changes again, in psql:\n\nALTER DATABASE "
+                                       "server's administrator to let it take changes again, in psql:\n\nSET "
+                                       "default_transaction_read_only = off;\nALTER DATABASE "
                                      + database + " SET default_transaction_read_only = off;\n\nThen do it again."});
         EXPECT_TRUE(w->isDirty());
         EXPECT_EQ(linesShown(w), typed);

@@ -381,12 +381,13 @@ TEST_F(PgProgramDatabase, TheSchemaAndADatabaseThatTakesNoChangesAreToldWithLine
     const QString owner = qEnvironmentVariable("STOCKLANE_PG_USER");
     const QString name = db->name();
     auto administrator = as(super);
-    // As psql runs them: on the maintenance database until "\c" connects to the database.
-    const auto run = [&](const QString& lines) {
+    // As psql runs them: on the maintenance database (or one already in the database, as an
+    // administrator who ran earlier lines there is) until "\c" connects to the database.
+    const auto run = [&](const QString& lines, const QString& startIn) {
         Connection c;
         const PgServerLogin l{qEnvironmentVariable("STOCKLANE_PG_HOST") + ':' + qEnvironmentVariable("STOCKLANE_PG_PORT"),
                               super, qEnvironmentVariable("STOCKLANE_PG_PASSWORD")};
-        ASSERT_TRUE(c.open(PgConnectionString(l, PgMaintenanceDatabase), 2));
+        ASSERT_TRUE(c.open(PgConnectionString(l, startIn), 2));
         for (const QString& statement : lines.split('\n')) {
             if (statement == "\\c " + name)
                 ASSERT_TRUE(c.open(PgConnectionString(l, name), 2));
@@ -401,6 +402,7 @@ TEST_F(PgProgramDatabase, TheSchemaAndADatabaseThatTakesNoChangesAreToldWithLine
     const QString outsider = logins.make("sl_t_other_");
     const QString connect = "\\c " + name + "\n";
     const QString reset = " RESET default_transaction_read_only;";
+    const QString writable = "SET default_transaction_read_only = off;\n";
     const struct Case {
         const char* what;
         QString statement; // run by the superuser
@@ -417,13 +419,13 @@ TEST_F(PgProgramDatabase, TheSchemaAndADatabaseThatTakesNoChangesAreToldWithLine
         {"a login that is no member: the membership reaches the schema given back", "REVOKE ALL ON SCHEMA public FROM pg_database_owner",
          outsider, "schema public,table " + CatalogTables()[0].name.toLower(), connect + "GRANT " + owner + " TO " + outsider + ";\nGRANT USAGE, CREATE ON SCHEMA public TO pg_database_owner;"},
         {"the database set read-only", "ALTER DATABASE " + name + " SET default_transaction_read_only = on", member,
-         "", "ALTER DATABASE " + name + reset},
+         "", writable + "ALTER DATABASE " + name + reset},
         {"the login set read-only", "ALTER ROLE " + member + " SET default_transaction_read_only = true", member, "",
-         "ALTER ROLE " + member + reset},
+         writable + "ALTER ROLE " + member + reset},
         {"the login set read-only in the database, the database too",
          "ALTER ROLE " + member + " IN DATABASE " + name + " SET default_transaction_read_only = 'on'\nALTER DATABASE "
              + name + " SET default_transaction_read_only = on",
-         member, "", "ALTER DATABASE " + name + reset + "\nALTER ROLE " + member + " IN DATABASE " + name + reset},
+         member, "", writable + "ALTER DATABASE " + name + reset + "\nALTER ROLE " + member + " IN DATABASE " + name + reset},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -442,7 +444,7 @@ TEST_F(PgProgramDatabase, TheSchemaAndADatabaseThatTakesNoChangesAreToldWithLine
                   c.lacks.isEmpty())
             << told.toStdString();
         EXPECT_TRUE(told.contains("in psql:\n\n" + lines + "\n\nThen press OK.")) << told.toStdString();
-        run(lines);
+        run(lines, c.lacks.isEmpty() ? name : PgMaintenanceDatabase);
         ASSERT_TRUE(ReadPgMissingRights(*as(c.login), &lacking));
         EXPECT_TRUE(lacking.none()) << lacking.relations.join(", ").toStdString();
     }
