@@ -23,6 +23,7 @@
 #include "core/ui/frmabout.h"
 #include "core/ui/openers.h"
 #include "core/ui/formtools.h"
+#include "core/ui/linegrid.h"
 #include "core/ui/logindialogs.h"
 #include "core/ui/security.h"
 #include "core/ui/wholetexts.h"
@@ -844,6 +845,67 @@ TEST_P(WindowTexts, ChoosingALocationInANewDocumentMovesNothing)
             EXPECT_TRUE(chosen) << name;
         }
         EXPECT_TRUE(clipped.isEmpty()) << clipped.join('\n').toStdString();
+    }
+}
+
+// On a 1024x768 screen, a new transfer given its destination from the list and a line typed, then
+// saved by Alt+S: the save (which loads the document again) leaves the window's size, its panels
+// and the header's controls where they were, at the window font and at a large one.
+TEST_P(WindowTexts, SavingANewTransferMovesNothing)
+{
+    const QSize small(1024, 768);
+    if (!OnOtherScreen(small)) {
+        const RerunOutcome run = RerunOnScreen(small);
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return;
+    }
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), small);
+    ASSERT_TRUE(session->db().execute("insert into Product (ProductKey, ProductCode, ProductName, FullName, InvDescription, "
+                                      "SalesPrice, YourCost, ProdType) values (930, 'KABEL', 'Kabel', 'Kabel', 'Kabel', 5, 5, 2)"));
+    // The window's size, its panels and the header's controls, one line each.
+    auto places = [](QWidget* window) {
+        QStringList out{QStringLiteral("window %1x%2").arg(window->width()).arg(window->height())};
+        for (const char* name : {"Picture3", "Frame1", "Picture1", "grdDataGrid", "Frame4", "Frame3"})
+            if (auto* panel = window->findChild<QWidget*>(QLatin1String(name)))
+                out << QStringLiteral("%1 %2,%3 %4x%5").arg(QLatin1String(name)).arg(panel->x()).arg(panel->y()).arg(panel->width()).arg(panel->height());
+        for (QObject* o : window->findChild<QWidget*>(QStringLiteral("Frame1"))->children())
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->isVisible())
+                out << QStringLiteral("%1 %2,%3 %4x%5").arg(w->objectName()).arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height());
+        return out.join('\n');
+    };
+    for (const float size : {8.0f, 14.0f}) {
+        SCOPED_TRACE(QStringLiteral("Forms Font %1 pt").arg(size).toStdString());
+        setFormsFont(size);
+        const QVariantMap presets{{QString::fromLatin1(Preset::DocumentKind), QStringLiteral("Transfer")}};
+        bool saved = false;
+        auditOpener(OpenerKind::Transfer, QStringLiteral("new transfer"), -1, presets, [&](QWidget* window) {
+            auto* w = qobject_cast<DocumentEditorBase*>(window);
+            ASSERT_NE(w, nullptr);
+            auto* destination = w->findChild<QComboBox*>(QStringLiteral("cmbWarehouseD"));
+            ASSERT_NE(destination, nullptr);
+            const int entry = destination->findText(QStringLiteral("Lager Nord"));
+            ASSERT_GT(entry, 1);
+            destination->setFocus();
+            destination->showPopup();
+            destination->view()->setCurrentIndex(destination->model()->index(entry, 0));
+            QTest::keyClick(destination->view(), Qt::Key_Return);
+            settle();
+            ProgramSession::clickCell(w->grdDataGrid(), 0, 2);
+            ProgramSession::typeKeys(QStringLiteral("KABEL"));
+            ProgramSession::pressKey(Qt::Key_Tab);
+            ProgramSession::typeKeys(QStringLiteral("2"));
+            ProgramSession::pressKey(Qt::Key_Tab);
+            settle();
+            ASSERT_TRUE(w->isDirty());
+            const QString before = places(w);
+            ProgramSession::pressKey(Qt::Key_S, Qt::AltModifier);
+            saved = ProgramSession::waitUntil([w] { return !w->isDirty(); });
+            settle();
+            EXPECT_EQ(session->rows("select count(*) from InvoiceDetail where ProductCode = 'KABEL'"), "1");
+            EXPECT_EQ(places(w), before);
+        });
+        EXPECT_TRUE(saved) << "Alt+S did not save";
+        session->db().execute("delete from InvoiceDetail where ProductCode = 'KABEL'");
     }
 }
 

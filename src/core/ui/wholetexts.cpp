@@ -1267,8 +1267,10 @@ void FitTexts(QWidget* window, bool growWindow)
             mayGrowWindow = growWindow;
             need = fitChildren(window, window->size()).size;
             QSize wanted = growWindow ? need : window->size();
-            // An opening window grows for its main grid's lines, within its screen's height.
-            if ((growWindow || opening) && room.isValid())
+            // An opening window grows for its main grid's lines, within its screen's height; only
+            // then: a later fitting (after the reload of a save) may meet the grid in passing, a
+            // few pixels short, and the window would grow at each save.
+            if (opening && room.isValid())
                 if (const int lacking = openingRowsLacking(window); lacking > 0)
                     wanted.setHeight(std::max(wanted.height(), std::min(window->height() + lacking, room.height())));
             if (room.isValid())

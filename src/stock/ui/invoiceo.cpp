@@ -557,7 +557,12 @@ void InvoiceO::loadDocument()
         readProducedRow();
     if (pbRegim == QLatin1String("Transfer")) {
         readIncomingRows();
-        arrangeForTransfer();
+        // Once: the reload after a save finds the controls fitted, and places taken from those
+        // would become their design, fitted (grown) once more.
+        if (!arrangedForTransfer_) {
+            arrangeForTransfer();
+            arrangedForTransfer_ = true;
+        }
     }
 
     // 19: the number; a new document's is proposed now.

@@ -183,6 +183,7 @@ private:
 
     const StockDocumentKind* kind_ = nullptr;
     bool loadedOnce_ = false;
+    bool arrangedForTransfer_ = false; // the header's transfer places are set
     bool openedNew_ = false;     // the save's right: New, else List
     QString proposedNumber_;     // a new document's proposal, left to the claim when untouched
     std::unique_ptr<Recordset> rs_;
