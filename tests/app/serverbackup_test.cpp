@@ -152,6 +152,7 @@ TEST_F(ServerBackupFromTheMenus, TheVisibleEntriesBackUpAndRestoreTheServerDatab
     TestPresenter().clear();
     chooseWithLogin("&Backup", "mnuFileSaveAs", "Backup Database");
     EXPECT_EQ(TestPresenter().prompts(), QStringList{"The SQL database " + name + " Backup Successfully to " + archive});
+    EXPECT_EQ(TestPresenter().shown.value(0).style, Vb::OKOnly | Vb::Information) << "told with the information icon";
     EXPECT_EQ(ZipEntryNames(archive), QStringList{ServerBackupEntry});
 
     showItems();
@@ -161,6 +162,7 @@ TEST_F(ServerBackupFromTheMenus, TheVisibleEntriesBackUpAndRestoreTheServerDatab
     chooseWithLogin("&Restore", "mnuRestoreAccess", "Restore Database backup from  file");
     EXPECT_EQ(TestPresenter().prompts(), (QStringList{"Are you sure you want to replace existing datadase?",
                                                       archive + " Restored Successfully to database " + name}));
+    EXPECT_EQ(TestPresenter().shown.value(1).style, Vb::OKOnly | Vb::Information) << "told with the information icon";
     showItems();
     EXPECT_EQ(session->db().scalar("select current_database()").toString(), name);
     EXPECT_EQ(session->rows("SELECT FullName FROM Customer WHERE CustomNomer IN ('At backup', 'Later')"), "At backup");

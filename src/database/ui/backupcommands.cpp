@@ -169,7 +169,10 @@ void reportRestore(bool restored, const QString& archive, const QString& success
 {
     if (!restored)
         MsgBox(error, Vb::OKOnly | Vb::Exclamation, AppTitle);
-    MsgBox(archive + (restored ? success : QStringLiteral(" Restored Not Successfull ")));
+    if (restored)
+        MsgBox(archive + success, Vb::OKOnly | Vb::Information, AppTitle);
+    else
+        MsgBox(archive + QStringLiteral(" Restored Not Successfull "), Vb::OKOnly | Vb::Exclamation, AppTitle);
     if (restored && !error.isEmpty())
         ShowErrorBox(error);
 }
@@ -304,7 +307,8 @@ void backupServer(const OpenCompany& open)
     }
     if (!WriteMainPath(QStringLiteral("DatabaseCSQL"), archive))
         ShowErrorBox(QStringLiteral("The settings file cannot be written: ") + MainIniPath());
-    MsgBox(QStringLiteral("The SQL database ") + name + QStringLiteral(" Backup Successfully to ") + archive);
+    MsgBox(QStringLiteral("The SQL database ") + name + QStringLiteral(" Backup Successfully to ") + archive,
+           Vb::OKOnly | Vb::Information, AppTitle);
     SetStatusText(QStringLiteral("Main form of Inventory System"));
 }
 
