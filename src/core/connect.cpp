@@ -465,20 +465,15 @@ QString toldRefusal(Connection& db, const DbError& e)
 {
     if (e.number == LostSessionError)
         return e.description;
-    // insufficient_privilege, read_only_sql_transaction; read outside a transaction only. A
-    // schema the login may no longer use hides its tables: undefined_table, invalid_schema_name.
-    const bool hidden = e.state == QLatin1String("42P01") || e.state == QLatin1String("3F000");
-    if (db.providerKind() != 2 || db.transactionDepth() > 0 || (e.number != 42501 && e.number != 25006 && !hidden))
+    // insufficient_privilege, read_only_sql_transaction; read outside a transaction only.
+    if (db.providerKind() != 2 || db.transactionDepth() > 0 || (e.number != 42501 && e.number != 25006))
         return QString();
     QString database;
     const PgServerLogin login = PgLoginOfConnectionString(db.connectionString(), &database);
     const QString then = QStringLiteral("Then do it again.");
-    if (e.number == 42501 || hidden) {
+    if (e.number == 42501) {
         PgMissingRights lacking;
         if (!ReadPgMissingRights(db, &lacking) || lacking.relations.isEmpty())
-            return QString();
-        // A table that is not there for another reason is no right to give.
-        if (hidden && lacking.lackedSchemas.isEmpty())
             return QString();
         // No login window comes at an action: the program's own start with the option offers one.
         return PgMissingRightsMessage(db, login, database, lacking, then,

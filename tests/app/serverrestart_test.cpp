@@ -280,15 +280,12 @@ TEST_F(ServerGoneUnderADesk, RightsTakenWhileAnInvoiceIsOpenAreToldWithTheLinesA
     TestLogins logins;
     const QString clerk = logins.make("sl_t_clerk_", "IN ROLE " + owner.user);
     deskThroughTheDoor(clerk);
-    // The membership revoked; the schema's rights taken from its owner and PUBLIC, which hides
-    // the tables from the desk ("relation ... does not exist").
+    // The membership revoked.
     const struct {
         QString taken;
         QString lines;
     } cases[] = {
         {"REVOKE " + owner.user + " FROM " + clerk, "GRANT " + owner.user + " TO " + clerk + ";"},
-        {"\\c " + database + "\nREVOKE ALL ON SCHEMA public FROM pg_database_owner\nREVOKE ALL ON SCHEMA public FROM PUBLIC",
-         "\\c " + database + "\nGRANT USAGE, CREATE ON SCHEMA public TO pg_database_owner;"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.taken.toStdString());
