@@ -40,7 +40,7 @@ const Setting Settings[] = {
 // Where the number goes: a box of a window, or a grid's cell (column >= 0).
 struct Stop {
     const char* control;
-    const char* stored; // what reads the stored value back (a statement, or "ini:" Section/Key)
+    QByteArray stored; // what reads the stored value back (a statement, or "ini:" Section/Key)
     int column = -1;
 };
 
@@ -109,7 +109,7 @@ protected:
     {
         const QString item = "select %1 from Product where ProductCode = 'BOLT'";
         const auto itemStop = [&item](const char* box, const char* column) {
-            return Stop{box, qstrdup(item.arg(QLatin1String(column)).toLatin1().constData())};
+            return Stop{box, item.arg(QLatin1String(column)).toLatin1()};
         };
         // The tax rate box takes typing while the tax is computed.
         const auto calcTax = [](QWidget* w) {
@@ -152,8 +152,8 @@ protected:
              {{"txtFields_14", "select Shipping from Receiver where ReceiverNomer = ?"},
               {"txtFields_16", "select Tax from Receiver where ReceiverNomer = ?"}}},
             {"a work order", opener<InvoiceO>(OpenerKind::WorkOrder, -1), typeAssembly, "cmdSave", false,
-             {{"txtQuantity", qstrdup(QString::fromLatin1(produced).arg("ToDayReceiv").toLatin1().constData())},
-              {"txtPrice", qstrdup(QString::fromLatin1(produced).arg("ReceivPrice").toLatin1().constData())}}},
+             {{"txtQuantity", QString::fromLatin1(produced).arg("ToDayReceiv").toLatin1()},
+              {"txtPrice", QString::fromLatin1(produced).arg("ReceivPrice").toLatin1()}}},
             // Last: the documents opened after it would take its rates.
             {"the invoice print options", opener<frmProperties>(OpenerKind::PrintOptions, -1, {{Preset::DocumentKind, "Invoice"}}),
              {}, "cmdOk", true, {{"TaxRate_1", "ini:Invoice/TaxRate"}, {"TaxRate_2", "ini:Invoice/TaxRate2"}}},
