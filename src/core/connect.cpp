@@ -465,15 +465,24 @@ QString toldRefusal(Connection& db, const DbError& e)
 {
     if (e.number == LostSessionError)
         return e.description;
-    // insufficient_privilege, read_only_sql_transaction; read outside a transaction only.
-    if (db.providerKind() != 2 || db.transactionDepth() > 0 || (e.number != 42501 && e.number != 25006))
+    // insufficient_privilege, read_only_sql_transaction; read outside a transaction only. A
+    // schema the login may no longer use hides its tables: undefined_table, invalid_schema_name.
+    // The error may have been copied on its way here (a rollback, a caught failure) without its
+    // state: the connection's last refusal keeps it.
+    const DbError last = db.lastServerRefusal();
+    const QString state = !e.state.isEmpty() ? e.state : last.description == e.description ? last.state : QString();
+    const bool hidden = state == QLatin1String("42P01") || state == QLatin1String("3F000");
+    if (db.providerKind() != 2 || db.transactionDepth() > 0 || (e.number != 42501 && e.number != 25006 && !hidden))
         return QString();
     QString database;
     const PgServerLogin login = PgLoginOfConnectionString(db.connectionString(), &database);
     const QString then = QStringLiteral("Then do it again.");
-    if (e.number == 42501) {
+    if (e.number == 42501 || hidden) {
         PgMissingRights lacking;
         if (!ReadPgMissingRights(db, &lacking) || lacking.relations.isEmpty())
+            return QString();
+        // A table that is not there for another reason is no right to give.
+        if (hidden && lacking.lackedSchemas.isEmpty())
             return QString();
         // No login window comes at an action: the program's own start with the option offers one.
         return PgMissingRightsMessage(db, login, database, lacking, then,

@@ -33,6 +33,11 @@ protected:
         database = session->db().scalar("select current_database()").toString();
         owner = {server, qEnvironmentVariable("STOCKLANE_PG_USER"), qEnvironmentVariable("STOCKLANE_PG_PASSWORD")};
         ASSERT_TRUE(onServer.open(PgConnectionString(owner, database), 2));
+        // What is stored is read as a superuser: the owner's own rights may be taken.
+        ASSERT_TRUE(reader.open(PgConnectionString({server, qEnvironmentVariable("STOCKLANE_PG_SUPER_USER"), owner.password},
+                                                   database),
+                                2))
+            << ErrorsText(reader).toStdString();
         // Services and a customer: no stock warning comes between the keys.
         for (const auto& [code, price] : {std::pair{"FIT", 40}, std::pair{"HAUL", 15}})
             run("insert into Product (ProductCode, ProductName, FullName, InvDescription, PODescription, TaxInv, TaxPO, "
@@ -124,14 +129,14 @@ protected:
     QString stored()
     {
         QStringList out;
-        for (const QString& row : QueryRows(onServer, "select i.InvNomer, c.CustomNomer, i.Total from Invoice i left join "
+        for (const QString& row : QueryRows(reader, "select i.InvNomer, c.CustomNomer, i.Total from Invoice i left join "
                                                       "Customer c on c.CustomerKey = i.Customer order by i.InvKey"))
             out << row + ": "
-                       + QueryRows(onServer, "select ProductCode || ' x' || Quantity from InvoiceDetail where InvNomer = ? "
+                       + QueryRows(reader, "select ProductCode || ' x' || Quantity from InvoiceDetail where InvNomer = ? "
                                              "order by InvDetKey",
                                    {row.section('|', 0, 0)})
                              .join(", ");
-        return out.join(" / ") + " last " + onServer.scalar("select InvNomer from LastNum").toString().trimmed();
+        return out.join(" / ") + " last " + reader.scalar("select InvNomer from LastNum").toString().trimmed();
     }
     // The administrator's lines as a told text gives them (between "in psql:" and the next blank
     // line), run word for word as a superuser, one statement a line; "\c name" connects to name.
@@ -165,6 +170,7 @@ protected:
     QString server, database;
     PgServerLogin owner;
     Connection onServer; // the administrator's look at the server, past the door
+    Connection reader;
 };
 
 // The server stops while an invoice is typed: Save tells, in the program's words, that the server
@@ -280,12 +286,15 @@ TEST_F(ServerGoneUnderADesk, RightsTakenWhileAnInvoiceIsOpenAreToldWithTheLinesA
     TestLogins logins;
     const QString clerk = logins.make("sl_t_clerk_", "IN ROLE " + owner.user);
     deskThroughTheDoor(clerk);
-    // The membership revoked.
+    // The membership revoked; the schema's rights taken from its owner and PUBLIC, which hides
+    // the tables from the desk ("relation ... does not exist").
     const struct {
         QString taken;
         QString lines;
     } cases[] = {
         {"REVOKE " + owner.user + " FROM " + clerk, "GRANT " + owner.user + " TO " + clerk + ";"},
+        {"\\c " + database + "\nREVOKE ALL ON SCHEMA public FROM pg_database_owner\nREVOKE ALL ON SCHEMA public FROM PUBLIC",
+         "\\c " + database + "\nGRANT USAGE, CREATE ON SCHEMA public TO pg_database_owner;"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.taken.toStdString());

@@ -459,7 +459,7 @@ struct Connection::Impl {
             message = serverSentence(QString::fromUtf8(PQerrorMessage(pg)));
         bool numeric = false;
         const long n = state.toLong(&numeric);
-        errors.append({numeric ? n : GenericError, message});
+        errors.append({numeric ? n : GenericError, message, state});
         lastRefusal = errors.last();
         // read_only_sql_transaction: a session takes the database's settings as it starts.
         if (state == QLatin1String("25006"))

@@ -28,6 +28,7 @@ struct SqlNames;
 struct DbError {
     long number = 0;
     QString description;
+    QString state = {}; // the server's SQLSTATE, where it gave one
 };
 
 // The number of the error of a server session that was lost (SQLSTATE 08006, connection
