@@ -446,12 +446,30 @@ QString NoProgramTablesMessage(const QString& database, const QString& server)
         .arg(database, server, NewServerDatabaseOption);
 }
 
+namespace {
+
+int g_toldRefusals = 0;
+QString g_lastToldRefusal;
+
+void noteTold(const QString& told)
+{
+    ++g_toldRefusals;
+    g_lastToldRefusal = told;
+}
+
+} // namespace
+
+int ToldRefusalsShown() { return g_toldRefusals; }
+
+QString LastToldRefusal() { return g_lastToldRefusal; }
+
 void ShowDbErrors() { ShowConnectionErrors(DbConnection.get()); }
 
 void ShowConnectionErrors(Connection* connection)
 {
     if (connection) {
         if (const QString told = ToldServerRefusal(*connection); !told.isEmpty()) {
+            noteTold(told);
             MsgBox(told, Vb::OKOnly | Vb::Exclamation, AppTitle);
             return;
         }
@@ -528,5 +546,8 @@ QString ToldErrorText(const QString& description)
     const DbError last = DbConnection->lastServerRefusal();
     if (last.number == 0 || last.description != description.trimmed())
         return QString();
-    return toldKeepingErrors(*DbConnection, last);
+    const QString told = toldKeepingErrors(*DbConnection, last);
+    if (!told.isEmpty())
+        noteTold(told); // asked for a box about to show
+    return told;
 }

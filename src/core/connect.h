@@ -67,3 +67,7 @@ QString ToldServerRefusal(Connection& connection);
 // The same for the text of an error box that is the last refusal DbConnection's server gave;
 // empty otherwise. The program's wiring has every error box ask it (SetErrorTextTeller).
 QString ToldErrorText(const QString& description);
+// How many boxes have told a refusal in the program's words, and the last one's text: a window
+// that saw one told since the key or click that began an action does not tell it again.
+int ToldRefusalsShown();
+QString LastToldRefusal();

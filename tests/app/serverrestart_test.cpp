@@ -96,8 +96,9 @@ protected:
                                                   });
         EXPECT_EQ(w->findChild<QLineEdit*>("txtCustomNomer")->text(), "Rowan");
     }
-    // A new invoice as a person fills it: the customer from its picker, two lines typed with keys.
-    static void typeInvoice(Invoice* w)
+    // A new invoice as a person fills it: the customer from its picker, two lines typed with keys
+    // (the last quantity's cell left by Tab unless cellOpen).
+    static void typeInvoice(Invoice* w, bool cellOpen = false)
     {
         chooseCustomer(w);
         const LineColumns c = SalesLineColumns();
@@ -108,7 +109,8 @@ protected:
             ProgramSession::typeKeys(code);
             ProgramSession::pressKey(Qt::Key_Tab);
             ProgramSession::typeKeys(quantity);
-            ProgramSession::pressKey(Qt::Key_Tab);
+            if (!cellOpen || row < 2)
+                ProgramSession::pressKey(Qt::Key_Tab);
         }
     }
     // What the window shows of its lines: item and quantity, "|" between lines.
@@ -276,18 +278,19 @@ TEST_F(ServerGoneUnderADesk, ListsPickersAndBackupWorkAtOnceAfterARestart)
 
 namespace {
 
-// A desk of a login of its own whose membership of the owner is revoked while it has an invoice
-// typed: Save tells what the login lacks and the administrator's line, as a start tells them,
-// stores nothing and keeps the invoice as typed; once the line is run, the same Save stores it.
-TEST_F(ServerGoneUnderADesk, RightsTakenWhileAnInvoiceIsOpenAreToldWithTheLinesAndTheSameSaveWorksOnceRun)
+// A desk of a login of its own whose rights are taken while it has an invoice typed (its
+// membership revoked; the schema's rights taken from its owner and PUBLIC, which hides the tables
+// from the desk as "relation ... does not exist"): Save tells what the login lacks and the
+// administrator's line, as a start tells them, in one box however Save is reached (from the open
+// quantity cell, whose line check meets the same refusal first, too), stores nothing and keeps
+// the invoice as typed; once the line is run, the same Save stores it.
+TEST_F(ServerGoneUnderADesk, RightsTakenWhileAnInvoiceIsOpenAreToldOnceWithTheLinesAndTheSameSaveWorksOnceRun)
 {
     if (qEnvironmentVariable("STOCKLANE_PG_SUPER_USER").isEmpty())
         GTEST_FAIL() << "STOCKLANE_PG_SUPER_USER is not set: start the test server anew (scripts/pg-server)";
     TestLogins logins;
     const QString clerk = logins.make("sl_t_clerk_", "IN ROLE " + owner.user);
     deskThroughTheDoor(clerk);
-    // The membership revoked; the schema's rights taken from its owner and PUBLIC, which hides
-    // the tables from the desk ("relation ... does not exist").
     const struct {
         QString taken;
         QString lines;
@@ -296,34 +299,51 @@ TEST_F(ServerGoneUnderADesk, RightsTakenWhileAnInvoiceIsOpenAreToldWithTheLinesA
         {"\\c " + database + "\nREVOKE ALL ON SCHEMA public FROM pg_database_owner\nREVOKE ALL ON SCHEMA public FROM PUBLIC",
          "\\c " + database + "\nGRANT USAGE, CREATE ON SCHEMA public TO pg_database_owner;"},
     };
+    struct Way {
+        const char* name;
+        bool cellOpen; // the last quantity typed, its cell not left
+        std::function<void(Invoice*)> save;
+    };
+    const Way ways[] = {
+        {"click", false, [](Invoice* w) { save(w); }},
+        {"click from the open cell", true, [](Invoice* w) { save(w); }},
+        {"Alt+S from the open cell", true,
+         [](Invoice* w) {
+             ProgramSession::pressKey(Qt::Key_S, Qt::AltModifier);
+             EXPECT_TRUE(ProgramSession::waitUntil([w] { return !w->cmdSave()->isDown(); })); // its click is animated
+         }},
+        {"the menu's Save from the open cell", true,
+         [](Invoice* w) { w->findChild<QAction*>("mnuSave")->trigger(); }},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.taken.toStdString());
-        const QString before = stored();
-        newInvoice([&](Invoice* w) {
-            typeInvoice(w);
-            const QString typed = linesShown(w);
-            runAsSuperuser(c.taken);
-            save(w);
-            const QStringList shown = told();
-            ASSERT_EQ(shown.size(), 1) << shown.join(" / ").toStdString();
-            EXPECT_TRUE(shown[0].startsWith("The user \"" + clerk + "\" may not read and write the tables of the "
-                                            "database \"" + database + "\" on the server " + door->address() + ": "))
-                << shown[0].toStdString();
-            EXPECT_TRUE(shown[0].contains("The server refused what was asked, and nothing of it was stored.\n\n"))
-                << shown[0].toStdString();
-            EXPECT_TRUE(shown[0].contains("in psql:\n\n" + c.lines + "\n\nThen do it again.")) << shown[0].toStdString();
-            EXPECT_TRUE(w->isDirty());
-            EXPECT_EQ(linesShown(w), typed);
-            EXPECT_EQ(stored(), before);
+        for (const Way& way : ways) {
+            SCOPED_TRACE(c.taken.toStdString() + " / " + way.name);
+            const QString before = stored();
+            newInvoice([&](Invoice* w) {
+                typeInvoice(w, way.cellOpen);
+                const QString typed = "FIT,2|HAUL,3"; // the open cell's quantity stored as the save leaves it
+                runAsSuperuser(c.taken);
+                way.save(w);
+                const QStringList shown = told();
+                ASSERT_EQ(shown.size(), 1) << shown.join(" / ").toStdString();
+                EXPECT_TRUE(shown[0].startsWith("The user \"" + clerk + "\" may not read and write the tables of the "
+                                                "database \"" + database + "\" on the server " + door->address() + ": "))
+                    << shown[0].toStdString();
+                EXPECT_TRUE(shown[0].contains("The server refused what was asked, and nothing of it was stored.\n\n"))
+                    << shown[0].toStdString();
+                EXPECT_TRUE(shown[0].contains("in psql:\n\n" + c.lines + "\n\nThen do it again.")) << shown[0].toStdString();
+                EXPECT_TRUE(w->isDirty());
+                EXPECT_EQ(linesShown(w), typed);
+                EXPECT_EQ(stored(), before);
 
-            runTheLines(shown[0]);
-            save(w);
-            EXPECT_EQ(told(), QStringList());
-            EXPECT_FALSE(w->isDirty());
-            const QString last = number(w) + "|Rowan|125: FIT x2, HAUL x3 last " + number(w);
-            EXPECT_TRUE(stored().endsWith(last)) << stored().toStdString();
-            w->close();
-        });
+                runTheLines(shown[0]);
+                save(w);
+                EXPECT_EQ(told(), QStringList());
+                EXPECT_FALSE(w->isDirty());
+                EXPECT_EQ(stored().section(" last ", 0, 0).section(" / ", -1), number(w) + "|Rowan|125: FIT x2, HAUL x3");
+                w->close();
+            });
+        }
     }
 }
 

@@ -59,6 +59,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -819,6 +820,22 @@ bool DocumentEditorBase::eventFilter(QObject* watched, QEvent* event)
         arrangePanels();
         return false;
     }
+    if (escFilter_) {
+        // A click moves the focus before its press is seen here, and the cell it leaves may tell
+        // a box then: the action begins at the focus move.
+        auto* target = qobject_cast<QWidget*>(watched);
+        const bool mine = target && target->window() == this;
+        if (mine && event->type() == QEvent::FocusAboutToChange
+            && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+            toldAtInput_ = ToldRefusalsShown();
+            pressMovedFocus_ = true;
+        } else if (mine && event->type() == QEvent::MouseButtonPress) {
+            if (!std::exchange(pressMovedFocus_, false))
+                toldAtInput_ = ToldRefusalsShown();
+        } else if (mine && event->type() == QEvent::KeyPress) {
+            toldAtInput_ = ToldRefusalsShown();
+        }
+    }
     if (event->type() == QEvent::KeyPress && escFilter_) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* target = qobject_cast<QWidget*>(watched);
@@ -1062,10 +1079,18 @@ void DocumentEditorBase::showSaveRefusal(const SaveRefusal& refusal, QWidget* fo
 
 void DocumentEditorBase::reportUnsaved(const std::optional<SaveRefusal>& refusal, Connection& db)
 {
-    if (refusal)
+    if (refusal) {
         showSaveRefusal(*refusal, numberBox());
-    else
-        ShowConnectionErrors(&db);
+        return;
+    }
+    // Leaving an open cell for Save (its click, its key, the menu) checks the line first, and that
+    // read may have met and told the same refusal already: one box for one action.
+    if (ToldRefusalsShown() != toldAtInput_) {
+        const QString told = ToldServerRefusal(db);
+        if (!told.isEmpty() && told == LastToldRefusal())
+            return;
+    }
+    ShowConnectionErrors(&db);
 }
 
 QComboBox* DocumentEditorBase::makeStatusCombo(QWidget* bar, double left)

@@ -360,4 +360,7 @@ private:
     bool loadFailed_ = false;
     bool focusedOnce_ = false;
     bool escFilter_ = false;
+    // ToldRefusalsShown() at the last key or click in this window.
+    int toldAtInput_ = 0;
+    bool pressMovedFocus_ = false;
 };
