@@ -112,7 +112,7 @@ struct ShopLogins {
 // What opened is kept: the next plain start opens the shop at once.
 // A restore keeps the tables' owner ('r') or is refused ('x').
 // What a state changes, which the walk of the desks at work takes by groups.
-enum class About { Rights, Owners, Logins };
+enum class About { Rights, Owners, Logins, UnderOpenDesks };
 
 struct ShopState {
     About about;
@@ -127,6 +127,9 @@ struct ShopState {
     const char* walk;     // a word for each desk, starting in turn in one shop they share
     const char* mends = nullptr; // the fewest lines that let every desk of the owner in, offered to each
                                  // of them told what it lacks
+    const char* during = nullptr; // run by the administrator once every desk works in the shop, while
+                                  // desk duringAt has an invoice typed; one a line
+    int duringAt = 0;
 };
 
 QString ShopLogins::mendsFor(const ShopState& state, int desk) const
@@ -188,6 +191,20 @@ const QVector<ShopState>& shopStates()
         {About::Logins, "the desk's login dropped", {}, "DROP ROLE {desk}", nullptr, nullptr, "- l l l lt"},
         {About::Logins, "the database renamed", {}, "ALTER DATABASE {database} RENAME TO {renamed}", nullptr,
          nullptr, "d d d d dt"},
+        // As a restart or a cut ends them (each waited for, as a person's next click would be):
+        // every desk's next action opens a session anew.
+        {About::UnderOpenDesks, "the desks' sessions ended", {}, {}, nullptr, nullptr, "o o o o t", nullptr,
+         "SELECT count(pg_terminate_backend(pid, 60000)) FROM pg_stat_activity WHERE datname = '{database}' AND pid "
+         "<> pg_backend_pid()",
+         2},
+        {About::UnderOpenDesks, "the member's membership revoked while it types an invoice", {}, {}, nullptr, nullptr,
+         "o o o o t", nullptr, "REVOKE {owner} FROM {member}", 1},
+        {About::UnderOpenDesks, "the owner's rights on a table taken while a member types an invoice", {}, {},
+         nullptr, nullptr, "o o o o t", nullptr, "\\c {database}\nREVOKE ALL ON TABLE invoice FROM {owner}", 2},
+        {About::UnderOpenDesks, "the schema's rights taken while the owner types an invoice", {}, {}, nullptr,
+         nullptr, "o o o o t", nullptr,
+         "\\c {database}\nREVOKE ALL ON SCHEMA public FROM pg_database_owner\nREVOKE ALL ON SCHEMA public FROM PUBLIC",
+         0},
     };
     return states;
 }
@@ -731,9 +748,9 @@ void ShopDesks::walk(About about)
         SetDatabaseFileChooser({});
         return TestPresenter().shown.value(0).prompt == QStringLiteral("Are you sure you want to replace existing datadase?");
     };
-    // New > Invoice, its line typed, saved. A save refused tells in the program's words, and the
-    // same Save works once the lines are run, with what was typed.
-    const auto saveInvoice = [&] {
+    // New > Invoice, its line typed, saved (whileTyped run before Save). A save refused tells in the
+    // program's words, and the same Save works once the lines are run, with what was typed.
+    const auto saveInvoice = [&](const std::function<void()>& whileTyped = {}) {
         bool saved = false;
         TestPresenter().clear();
         ProgramSession::whileModal<Invoice>([&] { CreateNew(*main, QStringLiteral("mnuNewInvoice")); }, [&](Invoice* w) {
@@ -742,6 +759,8 @@ void ShopDesks::walk(About about)
             ProgramSession::typeKeys(QStringLiteral("WALK"));
             ProgramSession::pressKey(Qt::Key_Tab);
             const QString typed = grid->lineModel()->value(0, SalesLineColumns().item).toString();
+            if (whileTyped)
+                whileTyped();
             ProgramSession::click(w->cmdSave());
             saved = !w->isDirty();
             if (!saved)
@@ -813,6 +832,38 @@ void ShopDesks::walk(About about)
                 EXPECT_EQ(invoicesListed(main), saved);
                 EXPECT_EQ(TestPresenter().prompts(), QStringList());
             }
+        }
+        // What the administrator does while every desk works, one desk with an invoice typed: that
+        // desk's Save, then every other desk's list and Save, and the owner's backup work or are
+        // told what lets them work.
+        if (state.during) {
+            for (int i = 0; i < 5; ++i) {
+                const int d = (state.duringAt + i) % 5;
+                SCOPED_TRACE(std::string("under the open desks, ") + Desks[d].who);
+                on.use(desks[d]);
+                TestPresenter().clear();
+                if (i > 0) {
+                    int listed = invoicesListed(main);
+                    if (listed < 0 || !TestPresenter().prompts().isEmpty())
+                        retold("the list", [&] {
+                            listed = invoicesListed(main);
+                            return listed >= 0;
+                        });
+                    EXPECT_EQ(listed, saved);
+                    EXPECT_EQ(TestPresenter().prompts(), QStringList());
+                }
+                EXPECT_TRUE(saveInvoice([&] {
+                    if (i > 0)
+                        return;
+                    QString error;
+                    EXPECT_TRUE(runInPsql(l.fill(QLatin1String(state.during)), administrator, &error)) << error.toStdString();
+                })) << TestPresenter().prompts().join(" / ").toStdString();
+                ++saved;
+            }
+            on.use(desks[0]);
+            const bool backedUp = backUp(archiveOf(0)) || retold("the backup", [&] { return backUp(archiveOf(0)); });
+            EXPECT_TRUE(backedUp) << TestPresenter().prompts().join(" / ").toStdString();
+            TestPresenter().clear();
         }
         const QString backup = archiveOf(backer);
         // A restore refused while the others have the shop open.
@@ -891,6 +942,11 @@ TEST_P(ShopDesks, EveryDeskWorksInTheShopItSharesWhoeverOwnsItOrIsToldWhatLetsIt
 TEST_P(ShopDesks, EveryDeskWorksInTheShopItSharesWhateverBefellItsLoginOrIsToldWhatLetsItWork)
 {
     walk(About::Logins);
+}
+
+TEST_P(ShopDesks, EveryDeskWorksOnWhateverBefellTheShopUnderItOrIsToldWhatLetsItWork)
+{
+    walk(About::UnderOpenDesks);
 }
 
 STOCKLANE_BOTH_ENGINES(ShopDesks);
