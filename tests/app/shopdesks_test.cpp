@@ -201,10 +201,11 @@ const QVector<ShopState>& shopStates()
          "o o o o t", nullptr, "REVOKE {owner} FROM {member}", 1},
         {About::UnderOpenDesks, "the owner's rights on a table taken while a member types an invoice", {}, {},
          nullptr, nullptr, "o o o o t", nullptr, "\\c {database}\nREVOKE ALL ON TABLE invoice FROM {owner}", 2},
-        {About::UnderOpenDesks, "the schema's rights taken while the owner types an invoice", {}, {}, nullptr,
+        // The superuser's Save works: the next desk's list meets it first.
+        {About::UnderOpenDesks, "the schema's rights taken while a superuser types an invoice", {}, {}, nullptr,
          nullptr, "o o o o t", nullptr,
          "\\c {database}\nREVOKE ALL ON SCHEMA public FROM pg_database_owner\nREVOKE ALL ON SCHEMA public FROM PUBLIC",
-         0},
+         3},
     };
     return states;
 }
