@@ -450,11 +450,17 @@ namespace {
 
 int g_toldRefusals = 0;
 QString g_lastToldRefusal;
+int g_toldAtAction = -1; // g_toldRefusals as the action under way began; -1 for none
 
 void noteTold(const QString& told)
 {
     ++g_toldRefusals;
     g_lastToldRefusal = told;
+}
+
+bool toldInThisAction(const QString& told)
+{
+    return g_toldAtAction >= 0 && g_toldRefusals != g_toldAtAction && told == g_lastToldRefusal;
 }
 
 } // namespace
@@ -463,12 +469,18 @@ int ToldRefusalsShown() { return g_toldRefusals; }
 
 QString LastToldRefusal() { return g_lastToldRefusal; }
 
+void NoteActionBegins() { g_toldAtAction = g_toldRefusals; }
+
+void NoteActionsEnd() { g_toldAtAction = -1; }
+
 void ShowDbErrors() { ShowConnectionErrors(DbConnection.get()); }
 
 void ShowConnectionErrors(Connection* connection)
 {
     if (connection) {
         if (const QString told = ToldServerRefusal(*connection); !told.isEmpty()) {
+            if (toldInThisAction(told))
+                return;
             noteTold(told);
             MsgBox(told, Vb::OKOnly | Vb::Exclamation, AppTitle);
             return;
@@ -539,7 +551,7 @@ QString ToldServerRefusal(Connection& connection)
     return connection.errors().isEmpty() ? QString() : toldKeepingErrors(connection, connection.errors().first());
 }
 
-QString ToldErrorText(const QString& description)
+QString ToldErrorText(const QString& description, bool* toldAlready)
 {
     if (!DbConnection)
         return QString();
@@ -547,7 +559,14 @@ QString ToldErrorText(const QString& description)
     if (last.number == 0 || last.description != description.trimmed())
         return QString();
     const QString told = toldKeepingErrors(*DbConnection, last);
-    if (!told.isEmpty())
-        noteTold(told); // asked for a box about to show
+    if (told.isEmpty())
+        return told;
+    // Each step of an action that meets the refusal (a line's location, its stock, the save)
+    // would tell it again.
+    if (toldAlready && toldInThisAction(told)) {
+        *toldAlready = true;
+        return told;
+    }
+    noteTold(told); // asked for a box about to show
     return told;
 }

@@ -316,7 +316,7 @@ TEST_F(ServerBackupFromTheMenus, ARestoreRefusedOrCancelledKeepsTheDeskConnected
     SetDatabaseSaveChooser([&](const QString&, const QString&, const QString&, const QString&) { return archive; });
     SetDatabaseFileChooser([&](const QString&, const QString&, const QString&, const QString&) { return chosen; });
     chooseWithLogin("&Backup", "mnuFileSaveAs", "Backup Database");
-    showItems();
+    ASSERT_TRUE(session->restart()); // the caption names the company
     const QString caption = session->mainWindow()->windowTitle();
     ASSERT_TRUE(caption.contains("Corner Shop")) << caption.toStdString();
     QString shop;
@@ -374,6 +374,46 @@ TEST_F(ServerBackupFromTheMenus, ARestoreRefusedOrCancelledKeepsTheDeskConnected
     ASSERT_EQ(TestPresenter().prompts().size(), 3) << TestPresenter().prompts().join(" / ").toStdString();
     EXPECT_EQ(TestPresenter().prompts()[2], other + " Restored Not Successfull ");
     connectedAsItWas("refused by the restore");
+}
+
+} // namespace
+
+namespace {
+
+// A backup, written or cancelled at its save window, leaves the desk connected as it was, its
+// caption too: a restore from another desk counts it and is refused while it is open.
+TEST_F(ServerBackupFromTheMenus, ABackupWrittenOrCancelledKeepsTheDeskConnectedAndCountedByEveryOther)
+{
+    ASSERT_TRUE(session->db().execute("UPDATE Company SET CompanyName = 'Corner Shop'"));
+    ASSERT_TRUE(session->restart()); // the caption names the company
+    const QString caption = session->mainWindow()->windowTitle();
+    ASSERT_TRUE(caption.contains("Corner Shop")) << caption.toStdString();
+    const QString archive = session->dataFolder() + "/shop.zip";
+    QString shop;
+    const PgServerLogin login = PgLoginOfConnectionString(connectionString, &shop);
+    const struct {
+        const char* name;
+        QString chosen;
+        QStringList told;
+    } cases[] = {
+        {"written", archive, {"The SQL database " + shop + " Backup Successfully to " + archive}},
+        {"cancelled at the save window", QString(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetDatabaseSaveChooser([&](const QString&, const QString&, const QString&, const QString&) { return c.chosen; });
+        TestPresenter().clear();
+        chooseWithLogin("&Backup", "mnuFileSaveAs", "Backup Database");
+        EXPECT_EQ(TestPresenter().prompts(), c.told);
+        EXPECT_EQ(session->mainWindow()->windowTitle(), caption);
+        EXPECT_TRUE(DbConnection && DbConnection->isOpen());
+        Connection from;
+        ASSERT_TRUE(from.open(PgConnectionString(login, PgMaintenanceDatabase), 2));
+        QString error;
+        EXPECT_FALSE(RestoreServerDatabase(from, archive, login, shop, session->dataFolder() + "/TMP", &error));
+        EXPECT_TRUE(error.startsWith("The database \"" + shop + "\" is in use on 1 other desk or connection"))
+            << error.toStdString();
+    }
 }
 
 } // namespace

@@ -38,12 +38,17 @@ protected:
                                                    database),
                                 2))
             << ErrorsText(reader).toStdString();
-        // Services and a customer: no stock warning comes between the keys.
-        for (const auto& [code, price] : {std::pair{"FIT", 40}, std::pair{"HAUL", 15}})
+        // A service and a stocked item that never runs short, and a customer: no stock warning
+        // comes between the keys, but the stocked line reads where it goes as it is typed.
+        const struct {
+            const char* code;
+            int price, type, nonDepleting;
+        } items[] = {{"FIT", 40, 1, 0}, {"HAUL", 15, 2, 1}};
+        for (const auto& i : items)
             run("insert into Product (ProductCode, ProductName, FullName, InvDescription, PODescription, TaxInv, TaxPO, "
                 "SalesPrice, YourCost, ProdType, HoldSales, NonStock, NonDepleting, Sublevel) values (?, ?, ?, ?, ?, 1, "
-                "1, ?, 0, 1, 0, 0, 0, 0)",
-                {code, code, code, code, code, price});
+                "1, ?, 0, ?, 0, 0, ?, 0)",
+                {i.code, i.code, i.code, i.code, i.code, i.price, i.type, i.nonDepleting});
         run("insert into Customer (CustomNomer, FullName, Sublevel) values ('Rowan', 'Rowan', 0)");
         door = std::make_unique<ServerDoor>(qEnvironmentVariable("STOCKLANE_PG_HOST"),
                                             qEnvironmentVariable("STOCKLANE_PG_PORT").toInt());

@@ -44,7 +44,10 @@ void ShowErrorBox(const QString& description)
 {
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
-    const QString told = g_errorTextTeller ? g_errorTextTeller(description) : QString();
+    bool toldAlready = false;
+    const QString told = g_errorTextTeller ? g_errorTextTeller(description, &toldAlready) : QString();
+    if (toldAlready)
+        return;
     if (!told.isEmpty())
         MsgBox(told, Vb::OKOnly | Vb::Exclamation, ProgramTitle());
     else

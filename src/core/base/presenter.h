@@ -39,7 +39,8 @@ int MsgBox(const QString& prompt, int style = Vb::OKOnly, const QString& title =
 // other words is shown in those, with the exclamation icon.
 void ShowErrorBox(const QString& description);
 // Tells an error box's text in the program's own words where the session knows them (a refusal
-// of the server, with what mends it); empty leaves the text as it is. The program's wiring
-// installs it; nullptr removes it.
-using ErrorTextTeller = QString (*)(const QString& description);
+// of the server, with what mends it); empty leaves the text as it is. Setting *toldAlready (the
+// same text told already in the action that met it) shows no box. The program's wiring installs
+// it; nullptr removes it.
+using ErrorTextTeller = QString (*)(const QString& description, bool* toldAlready);
 void SetErrorTextTeller(ErrorTextTeller teller);

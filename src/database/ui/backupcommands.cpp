@@ -274,7 +274,8 @@ void backupServer(const OpenCompany& open)
         return;
     const QString& name = open.name;
     const QString last = ReadMainSetting(QStringLiteral("DatabaseCSQL"), ProgramPath(QStringLiteral("SQL_Inv.zip")));
-    ReleaseDbConnection(AppTitle);
+    // The desk keeps its session (pg_dump needs none of it), so that a restore from another desk
+    // counts it and is refused while it is open.
     const QString archive = ChooseDatabaseSaveFile(QStringLiteral("Backup SQL Server database As"), ServerZipFilter,
                                                    QStringLiteral("zip"), last);
     if (archive.isEmpty())

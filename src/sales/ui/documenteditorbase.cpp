@@ -164,7 +164,11 @@ DocumentEditorBase::DocumentEditorBase(QWidget* parent) : QDialog(parent)
     });
 }
 
-DocumentEditorBase::~DocumentEditorBase() { StopFilteringEvents(this); }
+DocumentEditorBase::~DocumentEditorBase()
+{
+    StopFilteringEvents(this);
+    NoteActionsEnd();
+}
 
 // --- layout
 
@@ -825,15 +829,19 @@ bool DocumentEditorBase::eventFilter(QObject* watched, QEvent* event)
         // a box then: the action begins at the focus move.
         auto* target = qobject_cast<QWidget*>(watched);
         const bool mine = target && target->window() == this;
+        const auto begin = [this] {
+            toldAtInput_ = ToldRefusalsShown();
+            NoteActionBegins();
+        };
         if (mine && event->type() == QEvent::FocusAboutToChange
             && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
-            toldAtInput_ = ToldRefusalsShown();
+            begin();
             pressMovedFocus_ = true;
         } else if (mine && event->type() == QEvent::MouseButtonPress) {
             if (!std::exchange(pressMovedFocus_, false))
-                toldAtInput_ = ToldRefusalsShown();
+                begin();
         } else if (mine && event->type() == QEvent::KeyPress) {
-            toldAtInput_ = ToldRefusalsShown();
+            begin();
         }
     }
     if (event->type() == QEvent::KeyPress && escFilter_) {
