@@ -465,10 +465,6 @@ bool toldInThisAction(const QString& told)
 
 } // namespace
 
-int ToldRefusalsShown() { return g_toldRefusals; }
-
-QString LastToldRefusal() { return g_lastToldRefusal; }
-
 void NoteActionBegins() { g_toldAtAction = g_toldRefusals; }
 
 void NoteActionsEnd() { g_toldAtAction = -1; }

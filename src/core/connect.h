@@ -69,11 +69,8 @@ QString ToldServerRefusal(Connection& connection);
 // Sets *toldAlready where that text was told already since the key or click that began the
 // action (NoteActionBegins): one box for one action.
 QString ToldErrorText(const QString& description, bool* toldAlready = nullptr);
-// How many boxes have told a refusal in the program's words, and the last one's text: a window
-// that saw one told since the key or click that began an action does not tell it again.
-int ToldRefusalsShown();
-QString LastToldRefusal();
-// A window whose every key and click begins an action says so at each; at its end no action is
-// under way, and every refusal is told again.
+// A window whose every key and click begins an action says so at each: a refusal told in the
+// program's words is told once in it (ShowConnectionErrors, ToldErrorText). At the window's end
+// no action is under way, and every refusal is told again.
 void NoteActionBegins();
 void NoteActionsEnd();

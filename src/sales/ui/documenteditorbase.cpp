@@ -829,19 +829,15 @@ bool DocumentEditorBase::eventFilter(QObject* watched, QEvent* event)
         // a box then: the action begins at the focus move.
         auto* target = qobject_cast<QWidget*>(watched);
         const bool mine = target && target->window() == this;
-        const auto begin = [this] {
-            toldAtInput_ = ToldRefusalsShown();
-            NoteActionBegins();
-        };
         if (mine && event->type() == QEvent::FocusAboutToChange
             && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
-            begin();
+            NoteActionBegins();
             pressMovedFocus_ = true;
         } else if (mine && event->type() == QEvent::MouseButtonPress) {
             if (!std::exchange(pressMovedFocus_, false))
-                begin();
+                NoteActionBegins();
         } else if (mine && event->type() == QEvent::KeyPress) {
-            begin();
+            NoteActionBegins();
         }
     }
     if (event->type() == QEvent::KeyPress && escFilter_) {
@@ -1087,18 +1083,10 @@ void DocumentEditorBase::showSaveRefusal(const SaveRefusal& refusal, QWidget* fo
 
 void DocumentEditorBase::reportUnsaved(const std::optional<SaveRefusal>& refusal, Connection& db)
 {
-    if (refusal) {
+    if (refusal)
         showSaveRefusal(*refusal, numberBox());
-        return;
-    }
-    // Leaving an open cell for Save (its click, its key, the menu) checks the line first, and that
-    // read may have met and told the same refusal already: one box for one action.
-    if (ToldRefusalsShown() != toldAtInput_) {
-        const QString told = ToldServerRefusal(db);
-        if (!told.isEmpty() && told == LastToldRefusal())
-            return;
-    }
-    ShowConnectionErrors(&db);
+    else
+        ShowConnectionErrors(&db); // not again where leaving the open cell for Save told it
 }
 
 QComboBox* DocumentEditorBase::makeStatusCombo(QWidget* bar, double left)

@@ -360,7 +360,5 @@ private:
     bool loadFailed_ = false;
     bool focusedOnce_ = false;
     bool escFilter_ = false;
-    // ToldRefusalsShown() at the last key or click in this window.
-    int toldAtInput_ = 0;
-    bool pressMovedFocus_ = false;
+    bool pressMovedFocus_ = false; // the press under way began its action as it moved the focus
 };
