@@ -131,6 +131,17 @@ protected:
         ASSERT_TRUE(DbConnection && DbConnection->isOpen());
     }
 
+    // Another desk's restore of archive over the open database, as File > Restore runs it there:
+    // refused, its error in *error.
+    void restoreRefusedFromAnotherDesk(const QString& archive, QString* error)
+    {
+        QString shop;
+        const PgServerLogin login = PgLoginOfConnectionString(connectionString, &shop);
+        Connection from;
+        ASSERT_TRUE(from.open(PgConnectionString(login, PgMaintenanceDatabase), 2));
+        EXPECT_FALSE(RestoreServerDatabase(from, archive, login, shop, session->dataFolder() + "/TMP", error));
+    }
+
     std::unique_ptr<ProgramSession> session;
     bool stayedOpen = false;
     // The open database's name, and the string the program opened it with (for a connection
@@ -329,10 +340,8 @@ TEST_F(ServerBackupFromTheMenus, ARestoreRefusedOrCancelledKeepsTheDeskConnected
         SCOPED_TRACE(after);
         EXPECT_EQ(session->mainWindow()->windowTitle(), caption);
         ASSERT_TRUE(DbConnection && DbConnection->isOpen());
-        Connection from;
-        ASSERT_TRUE(from.open(PgConnectionString(login, PgMaintenanceDatabase), 2));
         QString error;
-        EXPECT_FALSE(RestoreServerDatabase(from, archive, login, shop, session->dataFolder() + "/TMP", &error));
+        ASSERT_NO_FATAL_FAILURE(restoreRefusedFromAnotherDesk(archive, &error));
         EXPECT_TRUE(error.startsWith(inUse)) << error.toStdString();
         EXPECT_EQ(session->rows("SELECT FullName FROM Customer WHERE CustomNomer = 'Kept'"), "Kept");
     };
@@ -389,8 +398,7 @@ TEST_F(ServerBackupFromTheMenus, ABackupWrittenOrCancelledKeepsTheDeskConnectedA
     const QString caption = session->mainWindow()->windowTitle();
     ASSERT_TRUE(caption.contains("Corner Shop")) << caption.toStdString();
     const QString archive = session->dataFolder() + "/shop.zip";
-    QString shop;
-    const PgServerLogin login = PgLoginOfConnectionString(connectionString, &shop);
+    const QString& shop = database;
     const struct {
         const char* name;
         QString chosen;
@@ -407,10 +415,8 @@ TEST_F(ServerBackupFromTheMenus, ABackupWrittenOrCancelledKeepsTheDeskConnectedA
         EXPECT_EQ(TestPresenter().prompts(), c.told);
         EXPECT_EQ(session->mainWindow()->windowTitle(), caption);
         EXPECT_TRUE(DbConnection && DbConnection->isOpen());
-        Connection from;
-        ASSERT_TRUE(from.open(PgConnectionString(login, PgMaintenanceDatabase), 2));
         QString error;
-        EXPECT_FALSE(RestoreServerDatabase(from, archive, login, shop, session->dataFolder() + "/TMP", &error));
+        ASSERT_NO_FATAL_FAILURE(restoreRefusedFromAnotherDesk(archive, &error));
         EXPECT_TRUE(error.startsWith("The database \"" + shop + "\" is in use on 1 other desk or connection"))
             << error.toStdString();
     }

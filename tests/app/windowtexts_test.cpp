@@ -746,18 +746,27 @@ TEST_P(WindowTexts, EveryWindowShowsItsTextsWholeAndInOrderAtEveryFormsFont)
     }
 }
 
-// On a 1024x768 screen every window of the program opens within the screen's free area, frame
-// and all, with every control inside its window, at every offered font: a picker too wide for it
-// scrolls its columns. So does a window whose stored size is larger than the screen.
-TEST_P(WindowTexts, EveryWindowFitsASmallScreenAtEveryFormsFont)
+// Whether this run is on a 1024x768 screen; otherwise the test is run again on one, and its
+// verdict is that run's.
+bool onSmallScreen()
 {
     const QSize small(1024, 768);
     if (!OnOtherScreen(small)) {
         const RerunOutcome run = RerunOnScreen(small);
         EXPECT_TRUE(run.passed) << run.output.toStdString();
-        return;
+        return false;
     }
-    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), small);
+    EXPECT_EQ(QGuiApplication::primaryScreen()->geometry().size(), small);
+    return QGuiApplication::primaryScreen()->geometry().size() == small;
+}
+
+// On a 1024x768 screen every window of the program opens within the screen's free area, frame
+// and all, with every control inside its window, at every offered font: a picker too wide for it
+// scrolls its columns. So does a window whose stored size is larger than the screen.
+TEST_P(WindowTexts, EveryWindowFitsASmallScreenAtEveryFormsFont)
+{
+    if (!onSmallScreen())
+        return;
     ASSERT_NO_FATAL_FAILURE(addItemOfEveryType());
     checkingFit = true;
     shownPlaces = std::make_unique<ShownPlaces>();
@@ -853,13 +862,8 @@ TEST_P(WindowTexts, ChoosingALocationInANewDocumentMovesNothing)
 // and the header's controls where they were, at the window font and at a large one.
 TEST_P(WindowTexts, SavingANewTransferMovesNothing)
 {
-    const QSize small(1024, 768);
-    if (!OnOtherScreen(small)) {
-        const RerunOutcome run = RerunOnScreen(small);
-        EXPECT_TRUE(run.passed) << run.output.toStdString();
+    if (!onSmallScreen())
         return;
-    }
-    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), small);
     ASSERT_TRUE(session->db().execute("insert into Product (ProductKey, ProductCode, ProductName, FullName, InvDescription, "
                                       "SalesPrice, YourCost, ProdType) values (930, 'KABEL', 'Kabel', 'Kabel', 'Kabel', 5, 5, 2)"));
     // The window's size, its panels and the header's controls, one line each.
