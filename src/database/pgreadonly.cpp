@@ -31,6 +31,10 @@ QString PgReadOnlyMessage(Connection& db, const PgServerLogin& login, const QStr
         why = QStringLiteral("the user \"%1\" was made read-only in it").arg(login.user);
         line = QStringLiteral("ALTER ROLE %1 IN DATABASE %2").arg(PgServerQuoted(db, login.user), PgServerQuoted(db, database))
                + off;
+    } else if (source == QLatin1String("global")) {
+        // ALTER ROLE ALL: it outweighs the server's configuration, so only its own line undoes it.
+        why = QStringLiteral("every user was made read-only");
+        line = QStringLiteral("ALTER ROLE ALL") + off;
     } else {
         why = QStringLiteral("the server's configuration makes every transaction read-only");
         line = QStringLiteral("ALTER SYSTEM") + off + QStringLiteral("\nSELECT pg_reload_conf();");
