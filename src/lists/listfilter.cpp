@@ -4,9 +4,11 @@
 #include "core/base/datetext.h"
 #include "core/base/filenumber.h"
 #include "core/base/inifile.h"
+#include "core/base/localenumberform.h"
 #include "core/base/values.h"
 #include "core/data/dialect.h"
 
+#include <QLocale>
 #include <initializer_list>
 
 namespace {
@@ -58,7 +60,7 @@ QString numberClause(const QString& columnText, const QString& op, const QString
 {
     if (!in(op, {">", "<", "=", "<>"}))
         return QString();
-    const std::optional<double> n = ParseNumber(value);
+    const std::optional<double> n = ParsePlainNumber(value);
     if (!n)
         return QString();
     return columnText + op + QString::number(*n, 'g', 15);
@@ -246,10 +248,12 @@ FilterCriteria ReadFilterCriteria(const QString& section)
     c.txtName = text(ini, section, "txtName");
     c.chkTotal = ticked(ini, section, "chkTotal");
     c.cmbTotal = text(ini, section, "cmbTotal");
-    c.txtTotal = text(ini, section, "txtTotal");
+    // Kept as typed before the plain form: read in the locale of the day.
+    const bool plain = text(ini, section, "NumberForm") == QLatin1String("plain");
+    c.txtTotal = plain ? text(ini, section, "txtTotal") : FilterNumberToKeep(text(ini, section, "txtTotal"));
     c.chkBalance = ticked(ini, section, "chkBalance");
     c.cmbBalance = text(ini, section, "cmbBalance");
-    c.txtBalance = text(ini, section, "txtBalance");
+    c.txtBalance = plain ? text(ini, section, "txtBalance") : FilterNumberToKeep(text(ini, section, "txtBalance"));
     c.chkGroup = ticked(ini, section, "chkGroup");
     c.txtGroup = text(ini, section, "txtGroup");
     c.cmbGroup = text(ini, section, "cmbGroup");
@@ -283,6 +287,7 @@ bool WriteFilterCriteria(const QString& section, const FilterCriteria& c)
     check("chkBalance", c.chkBalance);
     put("cmbBalance", c.cmbBalance);
     put("txtBalance", c.txtBalance);
+    put("NumberForm", QStringLiteral("plain"));
     check("chkGroup", c.chkGroup);
     put("txtGroup", c.txtGroup);
     put("cmbGroup", c.cmbGroup);
@@ -293,6 +298,18 @@ bool WriteFilterCriteria(const QString& section, const FilterCriteria& c)
     if (!ini.modified())
         return ok;
     return ini.save(MainIniPath()) && ok;
+}
+
+QString FilterNumberToKeep(const QString& typed)
+{
+    const std::optional<double> n = ParseNumber(typed);
+    return n ? QString::number(*n, 'g', 15) : typed;
+}
+
+QString FilterNumberToShow(const QString& kept)
+{
+    const std::optional<double> n = ParsePlainNumber(kept);
+    return n ? LocaleNumberForm::of(QLocale())->shortest(*n) : kept;
 }
 
 const QStringList& FilterListNames()

@@ -24,9 +24,9 @@ struct FilterCriteria {
     bool chkName = false;
     QString cmbName, txtName;
     bool chkTotal = false;
-    QString cmbTotal, txtTotal;
+    QString cmbTotal, txtTotal;     // the number in the plain form ("1500.5"), whatever the locale
     bool chkBalance = false;
-    QString cmbBalance, txtBalance;
+    QString cmbBalance, txtBalance; // likewise
     bool chkGroup = false;
     QString txtGroup, cmbGroup;
     bool chkStatus = false;
@@ -37,11 +37,18 @@ struct FilterCriteria {
 
 // The criteria of a section of the main settings file. A check box is ticked by the number 1
 // only (any other value, "x" included, reads as not ticked); a date that is no date reads as
-// none; a status index that is not a number reads as 0.
+// none; a status index that is not a number reads as 0. Total and Balance are kept in the plain
+// form (the section says so by "NumberForm=plain"); a section written before holds them as
+// typed, read in the user's locale.
 FilterCriteria ReadFilterCriteria(const QString& section);
 // Writes every key; dates as "mm/dd/yy" with the system's date separator. A file that holds
 // these criteria already is left as it is. False when the file could not be written.
 bool WriteFilterCriteria(const QString& section, const FilterCriteria& criteria);
+
+// A Total or Balance typed in the user's locale as kept in the criteria (the plain form), and
+// back as the box shows it; a text that is no number is kept and shown as it is.
+QString FilterNumberToKeep(const QString& typed);
+QString FilterNumberToShow(const QString& kept);
 
 // The 22 list names the filter knows (the last one is "Statement").
 const QStringList& FilterListNames();

@@ -12,7 +12,5 @@ int FirstNotNumeric(const QList<NumberBoxText>& boxes)
 
 QString NotNumericMessage(const QString& caption, const QString& text)
 {
-    const QString message = QStringLiteral("The ") + caption + QStringLiteral("  must be numeric");
-    const QString form = NumberFormSentence(text);
-    return form.isEmpty() ? message : message + QLatin1Char('\n') + form;
+    return UnreadableNumberMessage(caption, text);
 }

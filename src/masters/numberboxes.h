@@ -12,6 +12,6 @@ struct NumberBoxText {
 
 // The index of the first box whose text is no number; -1 when every box passes.
 int FirstNotNumeric(const QList<NumberBoxText>& boxes);
-// "The <caption>  must be numeric", and on a line of its own the form the user's locale takes
-// where text looks like a number written another way ("Type it as 9,90." for "9.90").
+// The refusal of a box, one sentence as every number box tells it: `Sales Price: "9.90" cannot
+// be read as a number. Type it as 9,90.` (UnreadableNumberMessage).
 QString NotNumericMessage(const QString& caption, const QString& text);

@@ -21,10 +21,11 @@ std::optional<double> TypedZoom(const QString& text)
 
 std::optional<long> TypedPage(const QString& text, long pageCount)
 {
-    const double n = std::round(ValText(text));
-    if (n < 1 || n > pageCount)
+    // A page number in the person's form ("2" anywhere); "2,7" is no page under any locale.
+    const std::optional<double> n = ParseNumber(text);
+    if (!n || *n != std::floor(*n) || *n < 1 || *n > pageCount)
         return std::nullopt;
-    return long(n);
+    return long(*n);
 }
 
 double FitZoom(double container, double bar, long margin, long page)

@@ -2,7 +2,12 @@
 
 #include "core/base/filenumber.h"
 #include "core/base/inifile.h"
+#include "core/base/localenumberform.h"
 #include "core/base/programfolder.h"
+#include "core/base/values.h"
+#include "reportcatalog.h"
+
+#include <QLocale>
 
 #include <cmath>
 #include <optional>
@@ -24,6 +29,27 @@ std::optional<long long> wholeNumber(const QString& text)
 
 QString key(const char* name, int row) { return QLatin1String(name) + QString::number(row); }
 
+const QString NumberFormKey = QStringLiteral("NumberForm");
+
+bool isNumberRow(const ReportDefinition* report, const ReportRow& row)
+{
+    return report && row.column >= 0 && row.column < report->columns.size()
+           && IsNumberColumn(report->columns[row.column].type);
+}
+
+// A number typed in the user's locale in the plain form; any other text as it is.
+QString keptNumber(const QString& typed)
+{
+    const std::optional<double> n = ParseNumber(typed);
+    return n ? QString::number(*n, 'g', 15) : typed;
+}
+
+QString shownNumber(const QString& kept)
+{
+    const std::optional<double> n = ParsePlainNumber(kept);
+    return n ? LocaleNumberForm::of(QLocale())->shortest(*n) : kept;
+}
+
 } // namespace
 
 QString ReportSettingsPath() { return ProgramPath(QStringLiteral("InvReport.ini")); }
@@ -41,7 +67,8 @@ void WriteLastReport(const QString& path, int position)
     WriteIniString(path, CurrentSection, QStringLiteral("Report"), QString::number(position));
 }
 
-void WriteReportChoices(const QString& path, const QString& section, const ReportChoices& choices)
+void WriteReportChoices(const QString& path, const QString& section, const ReportChoices& choices,
+                        const ReportDefinition* report)
 {
     IniFile file = IniFile::load(path);
     // A value the file cannot hold on one line is left as it was, like any refused write.
@@ -52,14 +79,17 @@ void WriteReportChoices(const QString& path, const QString& section, const Repor
         set(key("Filt", i), QString::number(row.filter));
         set(key("chkReport", i), row.shown ? QStringLiteral("1") : QStringLiteral("0"));
         set(key("sbtTotal", i), row.summed ? QStringLiteral("1") : QStringLiteral("0"));
-        set(key("TextF", i), row.first);
-        set(key("TextS", i), row.second);
+        const bool number = isNumberRow(report, row);
+        set(key("TextF", i), number ? keptNumber(row.first) : row.first);
+        set(key("TextS", i), number ? keptNumber(row.second) : row.second);
     }
     // Written also when no row is set, so that clearing a choice sticks.
     set(QStringLiteral("grpReport"), QString::number(choices.groupRow));
     set(QStringLiteral("srtReport"), QString::number(choices.sortRow));
     if (choices.location)
         set(QStringLiteral("Location"), QString::number(*choices.location));
+    if (report)
+        set(NumberFormKey, QStringLiteral("plain"));
     file.save(path);
 }
 
@@ -115,9 +145,14 @@ ReportRestore ReadReportChoices(const QString& path, const ReportDefinition& rep
         if (!box(key("sbtTotal", i), row.summed))
             return r;
         ++r.steps;
+        const bool plain = read(NumberFormKey, QString()) == QLatin1String("plain") && isNumberRow(&report, row);
         row.first = read(key("TextF", i), QString());
+        if (plain)
+            row.first = shownNumber(row.first);
         ++r.steps;
         row.second = read(key("TextS", i), QString());
+        if (plain)
+            row.second = shownNumber(row.second);
         ++r.steps;
     }
 

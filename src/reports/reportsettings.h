@@ -19,8 +19,12 @@ int ReadLastReport(const QString& path);
 void WriteLastReport(const QString& path, int position);
 
 // Stores a report's choices in its section, in one write. grpReport and srtReport are written
-// "-1" when no row is set; Location only when choices.location holds a key.
-void WriteReportChoices(const QString& path, const QString& section, const ReportChoices& choices);
+// "-1" when no row is set; Location only when choices.location holds a key. Given the report,
+// the values of its number columns that read as numbers in the user's locale are kept in the
+// plain form ("1500.5"), so that a change of locale reads them as the same numbers; the section
+// then says so by "NumberForm=plain".
+void WriteReportChoices(const QString& path, const QString& section, const ReportChoices& choices,
+                        const ReportDefinition* report = nullptr);
 
 // What a report's section gives back, value by value in the order the wizard applies them:
 // per row its column, operator, show box, sum box, first and second value; then the group row,
@@ -48,5 +52,7 @@ struct ReportRestore {
 // is "Nothing"; a Filt<i> is read only for a column with operators and must be -1 or one of
 // their positions; chkReport<i> and sbtTotal<i> must be 0 or 1; grpReport and srtReport must be
 // numbers (only 0 to 11 set a row); Location is read for the location report only and must be
-// a number (default 1). Values that break these rules stop the reading.
+// a number (default 1). Values that break these rules stop the reading. The values of number
+// columns kept in the plain form come back in the user's locale's form; a section written
+// before holds them as typed, and they come back so.
 ReportRestore ReadReportChoices(const QString& path, const ReportDefinition& report);

@@ -1,5 +1,7 @@
 #include "numberformat.h"
 
+#include "localenumberform.h"
+
 #include <QLocale>
 #include <algorithm>
 #include <charconv>
@@ -25,10 +27,7 @@ PreparedNumberFormat::PreparedNumberFormat(const QString& format) : text_(format
     minInt_ = int(intFmt.count(QLatin1Char('0')));
     decMax_ = int(decFmt.count(QLatin1Char('0')) + decFmt.count(QLatin1Char('#')));
     decMin_ = int(decFmt.count(QLatin1Char('0')));
-    const QLocale locale;
-    group_ = locale.groupSeparator();
-    decimal_ = locale.decimalPoint();
-    minus_ = locale.negativeSign();
+    form_ = LocaleNumberForm::of(QLocale());
 }
 
 namespace {
@@ -114,19 +113,18 @@ QString PreparedNumberFormat::format(double value) const
     const int padding = std::max(0, minInt_ - digits);
     const int ipSize = digits + padding;
 
+    // The integer digits with the format's leading zeros.
+    char integer[64];
+    std::string longInteger;
+    char* intDigits = integer;
+    if (ipSize > int(sizeof integer)) {
+        longInteger.resize(size_t(ipSize));
+        intDigits = longInteger.data();
+    }
+    std::fill(intDigits, intDigits + padding, '0');
+    std::copy(all.begin() + ipFrom, all.begin() + ipFrom + digits, intDigits + padding);
     QString out;
-    out.reserve(minus_.size() + ipSize * (1 + group_.size()) + decimal_.size() + (fpEnd - ipEnd));
-    if (value < 0 && !zero)
-        out += minus_;
-    for (int i = 0; i < ipSize; ++i) {
-        if (grouping_ && ipSize > 3 && i > 0 && (ipSize - i) % 3 == 0)
-            out += group_;
-        out += QLatin1Char(i < padding ? '0' : all[ipFrom + i - padding]);
-    }
-    if (fpEnd > ipEnd) {
-        out += decimal_;
-        for (int k = ipEnd; k < fpEnd; ++k)
-            out += QLatin1Char(all[k]);
-    }
+    out.reserve(form_->minus.size() + ipSize * 2 + form_->decimal.size() + (fpEnd - ipEnd));
+    form_->write(out, value < 0 && !zero, intDigits, ipSize, all.data() + ipEnd, fpEnd - ipEnd, grouping_);
     return out;
 }

@@ -1,5 +1,7 @@
 #include "values.h"
 
+#include "localenumberform.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -25,10 +27,9 @@ bool isDateKind(const QVariant& v)
 
 bool isBlank(const QVariant& v) { return isEmpty(v) || TrimBlanks(VariantText(v)).isEmpty(); }
 
-// Reads a text only in a form the locale writes, by the locale's own rules as QLocale reads
-// them: its decimal sign, its group sign only between groups of three digits ("1.500,25" under
-// de_DE; "1.5" and "12.50" refused there, where the point is no decimal sign), a sign, an
-// exponent, blanks round. "nan" and "inf", which QLocale takes, are no numbers here.
+// Reads a text only in a form the locale writes (LocaleNumberForm): its decimal sign, its group
+// sign only between groups of its sizes ("1.500,25" under de_DE; "1.5" and "12.50" refused
+// there, where the point is no decimal sign), its digits, a sign, an exponent, blanks round.
 bool parseLocaleNumber(const QString& text, const QLocale& locale, double& out)
 {
     // Most texts are plain "-12.5" or "1500": those go straight to the converter when the
@@ -61,11 +62,10 @@ bool parseLocaleNumber(const QString& text, const QLocale& locale, double& out)
             }
         }
     }
-    bool ok = false;
-    const double d = locale.toDouble(text, &ok);
-    if (!ok || !std::isfinite(d))
+    const std::optional<double> d = LocaleNumberForm::of(locale)->read(text);
+    if (!d)
         return false;
-    out = d;
+    out = *d;
     return true;
 }
 
@@ -362,6 +362,8 @@ std::optional<double> ParseNumber(const QString& text, const QLocale& locale)
     return d;
 }
 
+std::optional<double> ParsePlainNumber(QStringView text) { return LocaleNumberForm::plain()->read(text); }
+
 namespace {
 
 // The number a text gives read in the form locale writes, and the decimals it was typed with;
@@ -385,15 +387,32 @@ QString NumberFormAdvice(const QString& text) { return NumberFormAdvice(text, QL
 
 QString NumberFormAdvice(const QString& text, const QLocale& locale)
 {
-    const QString t = text.trimmed();
-    const QString groups = QStringLiteral(" '\u2019\u00a0\u202f");
+    // The text spelled in ASCII: any decimal digit as its value, the Arabic decimal and group
+    // signs as "." and ",", the minus sign as "-", direction marks dropped; so that a text in
+    // another script's digits is advised as one in Latin digits would be.
+    QString t;
+    for (const uint c : text.trimmed().toUcs4()) {
+        if (c == 0x200E || c == 0x200F || c == 0x061C || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069))
+            continue;
+        const int d = QChar::digitValue(char32_t(c));
+        if (d >= 0)
+            t += QChar(u'0' + d);
+        else if (c == 0x066B)
+            t += QLatin1Char('.');
+        else if (c == 0x066C)
+            t += QLatin1Char(',');
+        else if (c == 0x2212)
+            t += QLatin1Char('-');
+        else
+            t += QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+    }
+    const QString groups = QStringLiteral(" '\u2019\u00a0\u202f\u2009");
     for (const QChar c : t)
         if (!(c.isDigit() || QStringLiteral(".,+-eE").contains(c) || groups.contains(c)))
             return QString();
     if (t.isEmpty())
         return QString();
-    QLocale plain(locale);
-    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    const std::shared_ptr<const LocaleNumberForm> form = LocaleNumberForm::of(locale);
     // The other common forms: point decimal and comma groups, comma decimal and point groups,
     // each also with the blanks and apostrophes people group with taken out.
     QString ungrouped = t;
@@ -403,25 +422,26 @@ QString NumberFormAdvice(const QString& text, const QLocale& locale)
     std::optional<double> found;
     int foundDecimals = 0;
     bool twoNumbers = false;
-    for (const QLocale& form : forms)
+    for (const QLocale& other : forms)
         for (const QString& candidate : {t, ungrouped}) {
             double n = 0;
             int decimals = 0;
-            if (!readingIn(candidate, form, n, decimals))
+            if (!readingIn(candidate, other, n, decimals))
                 continue;
             twoNumbers = twoNumbers || (found && *found != n);
             found = n;
             foundDecimals = std::max(foundDecimals, decimals);
         }
     if (found && !twoNumbers) {
-        const QString typed = t.contains(QLatin1Char('e'), Qt::CaseInsensitive)
-                                  ? plain.toString(*found, 'g', 15)
-                                  : plain.toString(*found, 'f', std::min(foundDecimals, 15));
-        double back = 0;
-        if (parseLocaleNumber(typed, locale, back))
+        // Typed with an exponent: as few decimals as give the number.
+        if (t.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+            foundDecimals = LocaleNumberForm::shortestDecimals(*found);
+        const QString typed = form->text(*found, std::min(foundDecimals, 15));
+        // Advice that repeats the text refused would be none.
+        if (typed != text.trimmed() && form->read(typed) == std::optional<double>(*found))
             return QStringLiteral("type it as ") + typed;
     }
-    return QStringLiteral("type numbers as ") + plain.toString(1234.56, 'f', 2);
+    return QStringLiteral("type numbers as ") + form->text(1234.56, 2);
 }
 
 QString NumberFormSentence(const QString& text)
@@ -435,9 +455,16 @@ QString NumberFormSentence(const QString& text)
 
 QString UnreadableNumberMessage(const QString& boxName, const QString& text)
 {
+    // A caption as the window shows it ("&Sales Price:", "Maximum ") names the box without its
+    // accelerator, colon and blanks.
+    QString name = boxName;
+    name.replace(QLatin1String("&&"), QString(QChar(0xE000))).remove(QLatin1Char('&')).replace(QChar(0xE000), QLatin1Char('&'));
+    name = name.trimmed();
+    while (name.endsWith(QLatin1Char(':')))
+        name = name.chopped(1).trimmed();
     QString message = QStringLiteral("\"%1\" cannot be read as a number.").arg(text.trimmed());
-    if (!boxName.isEmpty())
-        message.prepend(boxName + QStringLiteral(": "));
+    if (!name.isEmpty())
+        message.prepend(name + QStringLiteral(": "));
     const QString advice = NumberFormSentence(text);
     return advice.isEmpty() ? message : message + QLatin1Char(' ') + advice;
 }

@@ -34,11 +34,12 @@ QString TrimBlanks(const QString& s);
 // Whether a text is empty or white space of any kind (spaces, tabs, line breaks, ideographic
 // spaces ...), without making a trimmed copy.
 bool IsAllWhiteSpace(QStringView s);
-// Whether the value counts as a number in the locale: numeric kinds and Booleans; texts in a
-// form the locale writes, read by its own rules as QLocale reads them: an optional sign, digits
-// with the locale's group sign only between groups of three ("1.500" under de_DE, "1,500"
-// under en_US), an optional decimal part after the locale's decimal sign, an optional exponent,
-// blanks round. "1.5" and "12.50" are no numbers under de_DE, nor "1,5" under en_US.
+// Whether the value counts as a number in the locale: numeric kinds and Booleans; texts in the
+// form the locale writes (LocaleNumberForm): an optional sign, digits (the locale's or ASCII)
+// with the locale's group sign only between groups of its sizes ("1.500" under de_DE, "1,500"
+// under en_US, "1,00,000" under en_IN), an optional decimal part after the locale's decimal
+// sign, an optional exponent, blanks round. "1.5" and "12.50" are no numbers under de_DE, nor
+// "1,5" under en_US.
 bool IsNumeric(const QVariant& v, const QLocale& locale);
 bool IsNumeric(const QVariant& v);
 // Reads a text the way a number is read up to its first character that cannot continue it,
@@ -62,6 +63,10 @@ double ToDouble(const QVariant& v);
 // what FormatNumber writes ("1,250.00", "1.250,00", "-12.5").
 std::optional<double> ParseNumber(const QString& text);
 std::optional<double> ParseNumber(const QString& text, const QLocale& locale);
+// A number in the plain form that files and the program's stored texts use, whatever the
+// locale: "." decimal, no group sign, ASCII digits ("-12.5", "+2", "1e3", ".5", "5."; blanks
+// round). Where a locale's form is wanted, ParseNumber; the form itself, LocaleNumberForm::of.
+std::optional<double> ParsePlainNumber(QStringView text);
 // What to tell a person whose text the locale does not read as a number, so that the refusal
 // names the form it takes: "type it as 9,90" for "9.90" under de_DE (the number the text gives
 // in the other common form, point or comma decimal, blanks or apostrophes as group signs,

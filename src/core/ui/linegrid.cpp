@@ -949,7 +949,5 @@ QString LineGrid::numberRefusal(int row, int column, const QString& text) const
     const QString line = QString::number(row + 1);
     if (text.trimmed().isEmpty())
         return QStringLiteral("The %1 of line %2 must be a number.").arg(field, line);
-    const QString advice = NumberFormAdvice(text);
-    return QStringLiteral("The %1 of line %2 must be a number: \"%3\" was not taken%4.")
-        .arg(field, line, text.trimmed(), advice.isEmpty() ? QString() : QStringLiteral("; ") + advice);
+    return UnreadableNumberMessage(QStringLiteral("%1 of line %2").arg(field, line), text);
 }

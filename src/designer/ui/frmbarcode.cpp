@@ -1,5 +1,7 @@
 #include "frmbarcode.h"
 
+#include "core/base/presenter.h"
+#include "core/base/values.h"
 #include "core/ui/windowplacement.h"
 
 #include <QCheckBox>
@@ -110,6 +112,17 @@ frmBarCode::frmBarCode(QWidget* parent) : QDialog(parent)
     all->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdOk, &QPushButton::clicked, this, [this] {
+        // A size that holds no number of millimetres in the person's form is told, not left out.
+        const std::pair<QLineEdit*, const char*> boxes[] = {
+            {txtHeight, "Height"}, {txtWidth, "Width"}, {txtTop, "Top"}, {txtLeft, "Left"}};
+        for (const auto& [box, caption] : boxes)
+            if (!ParseNumber(box->text())) {
+                MsgBox(UnreadableNumberMessage(QLatin1String(caption), box->text()), Vb::OKOnly | Vb::Exclamation,
+                       windowTitle());
+                box->setFocus();
+                box->selectAll();
+                return;
+            }
         pbChange = true;
         accept();
     });

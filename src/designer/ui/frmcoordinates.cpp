@@ -1,5 +1,8 @@
 #include "frmcoordinates.h"
 
+#include "core/base/presenter.h"
+#include "core/base/values.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -36,6 +39,16 @@ frmCoordinates::frmCoordinates(QWidget* parent) : QDialog(parent)
     v->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(OKButton, &QPushButton::clicked, this, [this] {
+        // A box that holds no number in the person's form is told, not left out.
+        const std::pair<QLineEdit*, const char*> boxes[] = {{txtX1, "X 1"}, {txtY1, "Y 1"}, {txtX2, "X 2"}, {txtY2, "Y 2"}};
+        for (const auto& [box, caption] : boxes)
+            if (!ParseNumber(box->text())) {
+                MsgBox(UnreadableNumberMessage(QLatin1String(caption), box->text()), Vb::OKOnly | Vb::Exclamation,
+                       windowTitle());
+                box->setFocus();
+                box->selectAll();
+                return;
+            }
         pbOk = true;
         accept();
     });

@@ -389,10 +389,7 @@ void PrintOptionsDialog::cmdOk_Click()
         case PrintOptionsSaveResult::BadSecondRate: {
             const int i = result.outcome == PrintOptionsSaveResult::BadFirstRate ? 0 : 1;
             const QString typed = form().taxRate[size_t(i)];
-            const QString advice = NumberFormSentence(typed);
-            MsgBox(QStringLiteral("The %1 tax rate \"%2\" is not a number.")
-                       .arg(i == 0 ? QStringLiteral("first") : QStringLiteral("second"), typed)
-                   + (advice.isEmpty() ? QString() : QLatin1Char('\n') + advice));
+            MsgBox(UnreadableNumberMessage(i == 0 ? QStringLiteral("First tax rate") : QStringLiteral("Second tax rate"), typed));
             if (QWidget* box = rateBox(i))
                 box->setFocus();
             return;

@@ -426,8 +426,22 @@ void frmImport::cmdRefresh_Click()
         MsgBox(QStringLiteral("The company database is not open: there is no table to import into."));
         return;
     }
-    const auto begin = ParseNumber(txtBegin->text());
-    loadCsvRows(begin ? int(std::lround(*begin)) : 1);
+    // The first line to load: a whole number in the person's form; an empty box is line 1, any
+    // other text is told rather than read as line 1.
+    int first = 1;
+    if (!txtBegin->text().trimmed().isEmpty()) {
+        const std::optional<double> begin = ParseNumber(txtBegin->text());
+        if (!begin || *begin != std::floor(*begin) || *begin < 1 || *begin > 1e9) {
+            MsgBox(begin ? QStringLiteral("Begin from: \"%1\" is no line of the file. Type a whole number from 1.")
+                               .arg(txtBegin->text().trimmed())
+                         : UnreadableNumberMessage(QStringLiteral("Begin from"), txtBegin->text()),
+                   Vb::OKOnly | Vb::Exclamation);
+            txtBegin->setFocus();
+            return;
+        }
+        first = int(*begin);
+    }
+    loadCsvRows(first);
 }
 
 void frmImport::Form_Unload()

@@ -289,10 +289,10 @@ FilterCriteria Filter::criteria() const
     c.txtName = txtName->text();
     c.chkTotal = chkTotal->isChecked();
     c.cmbTotal = cmbTotal->currentText();
-    c.txtTotal = txtTotal->text();
+    c.txtTotal = FilterNumberToKeep(txtTotal->text());
     c.chkBalance = chkBalance->isChecked();
     c.cmbBalance = cmbBalance->currentText();
-    c.txtBalance = txtBalance->text();
+    c.txtBalance = FilterNumberToKeep(txtBalance->text());
     c.chkGroup = chkGroup->isChecked();
     c.txtGroup = txtGroup->text();
     c.cmbGroup = cmbGroup->currentText();
@@ -319,10 +319,10 @@ void Filter::setCriteria(const FilterCriteria& c)
     txtName->setText(c.txtName);
     chkTotal->setChecked(c.chkTotal);
     setCombo(cmbTotal, c.cmbTotal);
-    txtTotal->setText(c.txtTotal);
+    txtTotal->setText(FilterNumberToShow(c.txtTotal));
     chkBalance->setChecked(c.chkBalance);
     setCombo(cmbBalance, c.cmbBalance);
-    txtBalance->setText(c.txtBalance);
+    txtBalance->setText(FilterNumberToShow(c.txtBalance));
     chkGroup->setChecked(c.chkGroup);
     setCombo(cmbGroup, c.cmbGroup);
     txtGroup->setText(c.txtGroup);
@@ -371,7 +371,7 @@ void Filter::Form_Load()
 void Filter::cmdOK_Click()
 {
     try {
-        if (!dateBoxesRead())
+        if (!dateBoxesRead() || !numberBoxesRead())
             return;
         if (statementMode()) {
             pbDateFrom = ParseDateText(txtDateFrom->text());
@@ -408,6 +408,21 @@ bool Filter::dateBoxesRead()
             continue;
         MsgBox(UnreadableDateMessage(QString::fromLatin1(name), box->text()), Vb::OKOnly | Vb::Exclamation,
                windowTitle());
+        box->setFocus();
+        box->selectAll();
+        return false;
+    }
+    return true;
+}
+
+bool Filter::numberBoxesRead()
+{
+    // A ticked Total or Balance holding a text that is no number in the person's form is told,
+    // not dropped.
+    for (const auto& [tick, box] : {std::pair{chkTotal, txtTotal}, std::pair{chkBalance, txtBalance}}) {
+        if (!tick->isChecked() || tick->isHidden() || box->text().trimmed().isEmpty() || ParseNumber(box->text()))
+            continue;
+        MsgBox(UnreadableNumberMessage(tick->text(), box->text()), Vb::OKOnly | Vb::Exclamation, windowTitle());
         box->setFocus();
         box->selectAll();
         return false;
@@ -455,11 +470,6 @@ bool Filter::eventFilter(QObject* watched, QEvent* event)
         if (watched == txtDateTo || fromCalendar_)
             openCalendar(static_cast<QLineEdit*>(watched));
         return t == QEvent::MouseButtonDblClick;
-    }
-    if ((watched == txtTotal || watched == txtBalance) && t == QEvent::FocusOut) {
-        auto* box = static_cast<QLineEdit*>(watched);
-        if (!box->text().isEmpty() && !ParseNumber(box->text()))
-            box->clear();
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -72,6 +72,7 @@ private:
     void openCalendar(QLineEdit* box);
     // False, after saying which box, when a date box in use holds text that is no date.
     bool dateBoxesRead();
+    bool numberBoxesRead();
     bool statementMode() const { return pbCurrent_Form == QLatin1String("Statement"); }
     QString statusName() const;
 

@@ -9,6 +9,7 @@
 #include "printing/render/pagedrawing.h"
 #include "printing/render/pictureloader.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -400,6 +401,7 @@ void PreviewWindowBase::txtPage_Enter()
         UpdateNavigation();
         drawPage(CurrentPage);
     } else {
+        QApplication::beep(); // no page of this preview: the box shows the page again
         ShowPageNumber();
     }
 }

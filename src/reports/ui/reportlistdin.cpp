@@ -728,7 +728,7 @@ void ReportListDin::cmdOk_Click()
         }
 
         step = "1";
-        WriteReportChoices(ReportSettingsPath(), pbCurrent_Form, choices);
+        WriteReportChoices(ReportSettingsPath(), pbCurrent_Form, choices, report_);
 
         step = "2";
         if (GroupRow >= 0 && choices.rows[GroupRow].column == 0)

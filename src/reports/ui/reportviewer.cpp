@@ -1,5 +1,7 @@
 #include "reportviewer.h"
 
+#include "core/base/values.h"
+
 #include "printercontrol.h"
 #include "reportdrawing.h"
 #include "core/base/presenter.h"
@@ -208,10 +210,10 @@ void ReportViewer::zoomChosen()
                          (room.height() - 8) / double(TwipsToPixels(paperHeight()))));
         return;
     }
-    bool ok = false;
-    const double percent = QString(text).remove(QLatin1Char('%')).trimmed().toDouble(&ok);
-    if (ok && percent > 0)
-        SetZoom(percent / 100);
+    // The percentage in the person's form ("66,5" under de_DE).
+    const std::optional<double> percent = ParseNumber(QString(text).remove(QLatin1Char('%')).trimmed());
+    if (percent && *percent > 0)
+        SetZoom(*percent / 100);
     else
         SetZoom(zoom_); // not a number: the zoom stays
 }

@@ -36,6 +36,7 @@
 #include "sales/salessave.h"
 #include "sales/salestotals.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -1007,16 +1008,11 @@ void Invoice::cmdSave_Click()
         const QString number = qobject_cast<QLineEdit*>(boxes_.value(1))->text();
         const bool untouched = pbNew && number == proposedNumber_;
         QList<SaveNumericBox> boxes;
-        for (int i = 1; i <= 20; ++i) {
-            auto* e = qobject_cast<QLineEdit*>(boxes_.value(i));
-            if (!e)
-                continue;
-            const SalesHeaderBox* b = nullptr;
-            for (const SalesHeaderBox& x : SalesHeaderBoxes())
-                if (x.index == i)
-                    b = &x;
-            boxes << saveCheckBox(i, b ? QString::fromLatin1(b->column) : QString(), e->text());
-        }
+        // Every box of the window's table, Tax2 and TaxRate2 as much as the first twenty.
+        for (const SalesHeaderBox& b : SalesHeaderBoxes())
+            if (auto* e = qobject_cast<QLineEdit*>(boxes_.value(b.index)))
+                boxes << saveCheckBox(b.index, QString::fromLatin1(b.column), e->text());
+        std::sort(boxes.begin(), boxes.end(), [](const SaveNumericBox& a, const SaveNumericBox& b) { return a.index < b.index; });
         const long key = ParseDocumentKey(pbInvKey).value_or(0);
         if (const auto refusal = save.check(number, pbNew || key <= 0, key, untouched, boxes)) {
             showSaveRefusal(*refusal, boxes_.value(refusal->box));

@@ -105,10 +105,10 @@ TEST(ParseNumbers, ATypedTextIsANumberOnlyInAFormItsLocaleWrites)
         {"1.500,25", {No, No, 1500.25, No, No}, {No, No, 1500.25, No, No}},
         {"1,500.25", {1500.25, 1500.25, No, No, No}, {1500.25, 1500.25, No, No, No}},
         {"1 500", {No, No, No, 1500, No}, {No, No, No, 1500, No}},          // a typed blank stands for French's group sign
-        {"1" + nbsp + "500", {No, No, No, No, No}, {No, No, No, No, No}}, // which QLocale takes, the no-break space not
+        {"1" + nbsp + "500", {No, No, No, 1500, No}, {No, No, No, 1500, No}}, // and every blank a program writes
         {"1" + narrow + "500", {No, No, No, 1500, No}, {No, No, No, 1500, No}},
         {"1 234 567,5", {No, No, No, 1234567.5, No}, {No, No, No, 1234567.5, No}},
-        {"1'500", {No, No, No, No, No}, {No, No, No, No, No}},            // the Swiss group sign is the typographic one
+        {"1'500", {No, No, No, No, 1500}, {No, No, No, No, 1500}},        // the Swiss group sign typed straight
         {"1" + apostrophe + "500,5", {No, No, No, No, No}, {No, No, No, No, No}},
         {"1" + apostrophe + "500.5", {No, No, No, No, 1500.5}, {No, No, No, No, 1500.5}},
         {"1.234.567", {No, No, 1234567, No, No}, {No, No, 1234567, No, No}},
@@ -145,10 +145,14 @@ TEST(ParseNumbers, ATypedTextIsANumberOnlyInAFormItsLocaleWrites)
             const QLocale locale(QString::fromLatin1(LocaleNames[l]));
             const std::string where =
                 QStringLiteral("\"%1\" under %2").arg(row.text, QLatin1String(LocaleNames[l])).toStdString();
-            EXPECT_EQ(localeReading(row.text, locale), row.typed[l]) << "the model, " << where;
+            // QLocale takes neither the no-break space nor the straight apostrophe as a group sign.
+            const bool beyondQLocale = row.text.contains(nbsp) || row.text.contains(QLatin1Char('\''));
+            if (!beyondQLocale)
+                EXPECT_EQ(localeReading(row.text, locale), row.typed[l]) << "the model, " << where;
             EXPECT_EQ(ParseNumber(row.text, locale), row.typed[l]) << where;
             const Read plain = plainReading(row.text);
-            EXPECT_EQ(plain ? plain : localeReading(row.text, locale), row.file[l]) << "the model, in a file, " << where;
+            if (!beyondQLocale)
+                EXPECT_EQ(plain ? plain : localeReading(row.text, locale), row.file[l]) << "the model, in a file, " << where;
             EXPECT_EQ(FileNumber(row.text, locale), row.file[l]) << "in a file, " << where;
             LocaleScope scope(locale);
             EXPECT_EQ(IsNumeric(row.text), row.typed[l].has_value()) << where;
