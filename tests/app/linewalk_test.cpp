@@ -11,11 +11,14 @@
 // locations then). A model of the lines keeps what was typed where, by the rules of the line
 // grid, and the location each line shows and goes to. After every step the cursor, the lines
 // chosen, the lines the window shows and their locations are compared with it, and after every
-// save the lines stored and where. The suite runs a few fixed seeds at the Forms Font 8 and
-// 14 pt, in English and in German; STOCKLANE_LINE_WALK_SEEDS ("1-300", "7,12") and
+// save the lines stored and where. Numbers are typed small, past 1000 and past 100000, in the
+// locale's form and in the other one. The suite runs a few fixed seeds over every line grid at
+// the Forms Font 8 and 14 pt, in English, German, Spanish and Indian English and under C.UTF-8;
+// STOCKLANE_LINE_WALK_SEEDS ("1-300", "7,12") and
 // STOCKLANE_LINE_WALK_STEPS run others.
 #include "programsession.h"
 
+#include "core/base/localenumberform.h"
 #include "core/ui/dlgyesno.h"
 #include "core/ui/linegrid.h"
 #include "core/ui/openers.h"
@@ -756,7 +759,7 @@ private:
         const bool toldOk =
             met.toldLine == 0
             || (told.contains(QRegularExpression(QStringLiteral("[Ll]ine %1\\b").arg(met.toldLine)))
-                && (met.toldForm.isEmpty() || told.contains(QStringLiteral("type it as ") + met.toldForm)));
+                && (met.toldForm.isEmpty() || told.contains(QStringLiteral("ype it as ") + met.toldForm)));
         QWidget* focus = QApplication::focusWidget();
         const bool inGrid = focus && (focus == grid_ || grid_->isAncestorOf(focus));
         // Compared by element: QList's own == hands a null pointer to memcmp for an empty list.
@@ -860,8 +863,12 @@ private:
             text = itemName(false);
         } else if (what < 48) {
             text = itemName(true);
-        } else if (what < 85) {
+        } else if (what < 75) {
             number = 1 + pick(9);
+            isNumber = true;
+        } else if (what < 85) {
+            // Past 1000 and past 100000, as the locale groups them ("1.234,5", "1,23,456.75").
+            number = (chance(50) ? 1000 + pick(9000) : 100000 + pick(900000)) + pick(4) / 4.0;
             isNumber = true;
         } else {
             number = (1 + pick(40)) / 4.0;
@@ -885,11 +892,16 @@ private:
         }
         if (!cells.isEmpty() && chance(70) && !clickCell(cells[pick(int(cells.size()))]))
             return false;
-        const double number = pick(10) + (1 + pick(3)) / 4.0;
-        const QString form = QLocale().toString(number, 'g', 10);
-        QString text = form;
-        const QString decimal = QLocale().decimalPoint();
-        text.replace(decimal, decimal == QLatin1String(".") ? QStringLiteral(",") : QStringLiteral("."));
+        // Small, past 1000 or past 100000; typed with the other form's groups ("1,234.25" under
+        // de_DE, es_ES; "1.234,25" under en_US, en_IN).
+        const int size = pick(3);
+        const int quarters = 1 + pick(3);
+        const double number = (size == 0 ? pick(10) : size == 1 ? 1000 + pick(9000) : 100000 + pick(900000)) + quarters / 4.0;
+        const int decimals = quarters == 2 ? 1 : 2;
+        const QString form = LocaleNumberForm::of(QLocale())->text(number, decimals);
+        QLocale other = QLocale().decimalPoint() == QLatin1String(",") ? QLocale::c() : QLocale(QLocale::German, QLocale::Germany);
+        other.setNumberOptions(QLocale::DefaultNumberOptions);
+        const QString text = other.toString(number, 'f', decimals);
         const Role r = model_.role(model_.cursor.column);
         const bool numberCell = r == Role::Quantity || r == Role::Price || r == Role::Amount
                                 || (r == Role::Other && k_.window == Window::Receipt
@@ -1313,7 +1325,9 @@ Setting SettingOf(quint32 seed)
     static const Setting settings[] = {{8, QLocale(QLocale::English, QLocale::UnitedStates), "8 pt, en_US"},
                                        {14, QLocale(QLocale::German, QLocale::Germany), "14 pt, de_DE"},
                                        {14, QLocale::c(), "14 pt, C.UTF-8"},
-                                       {8, QLocale(QLocale::German, QLocale::Germany), "8 pt, de_DE"}};
+                                       {8, QLocale(QLocale::German, QLocale::Germany), "8 pt, de_DE"},
+                                       {8, QLocale(QLocale::Spanish, QLocale::Spain), "8 pt, es_ES"},
+                                       {14, QLocale(QLocale::English, QLocale::India), "14 pt, en_IN"}};
     return settings[seed % std::size(settings)];
 }
 
@@ -1337,7 +1351,7 @@ protected:
         addLocation("Back");
         // Enough of everything where the documents take it from that no stock warning comes.
         run("insert into ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, Warehouse, Status, Transfer) select "
-            "'0', p.ProductKey, 1000000, w.PKey, 0, 0 from Product p, Warehouse w where w.PKey = 1 or w.FullName = 'Back'");
+            "'0', p.ProductKey, 1000000000, w.PKey, 0, 0 from Product p, Warehouse w where w.PKey = 1 or w.FullName = 'Back'");
         ownPlace = session->rows("select FullName from Warehouse where PKey = 1");
         TestPresenter().clear();
     }
@@ -1412,17 +1426,17 @@ STOCKLANE_BOTH_ENGINES(LineWalk);
 
 TEST_P(LineWalk, EverySalesDocumentStoresItsLinesAsTyped)
 {
-    walkIn({&Kinds[0], &Kinds[1], &Kinds[2], &Kinds[3]}, {1, 2});
+    walkIn({&Kinds[0], &Kinds[1], &Kinds[2], &Kinds[3]}, {1, 4, 5});
 }
 
 TEST_P(LineWalk, AReceiptStoresItsLinesAsTyped)
 {
-    walkIn({&Kinds[4]}, {3, 4});
+    walkIn({&Kinds[4]}, {3, 4, 5});
 }
 
 TEST_P(LineWalk, AWorkOrderAndATransferStoreTheirLinesAsTyped)
 {
-    walkIn({&Kinds[5], &Kinds[6]}, {5, 6});
+    walkIn({&Kinds[5], &Kinds[6]}, {4, 5, 6});
 }
 
 } // namespace

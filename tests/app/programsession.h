@@ -277,8 +277,13 @@ public:
     static void typeKeys(const QString& text)
     {
         for (const QChar c : text)
-            if (QWidget* w = focused())
-                QTest::keyClick(w, c.toLatin1());
+            if (QWidget* w = focused()) {
+                // A key of another script (Arabic digits, a no-break space) gives its character.
+                if (c.unicode() < 128)
+                    QTest::keyClick(w, c.toLatin1());
+                else
+                    QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            }
     }
     static void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {

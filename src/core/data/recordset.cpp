@@ -398,6 +398,10 @@ bool Recordset::open(const QString& sql, Connection& conn, CursorType cursor, Lo
     return requery();
 }
 
+QString Recordset::writeTable() const { return d->table(); }
+
+QString Recordset::writeKeyColumn() const { return d->keyColumn(); }
+
 void Recordset::setUpdateTable(const QString& table, const QString& keyColumn)
 {
     d->updateTable = table;

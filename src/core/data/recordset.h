@@ -51,6 +51,9 @@ public:
               LockType lock = LockType::ReadOnly, const QVariantList& binds = {});
     // Names the table and key that edits are written to (before or after open).
     void setUpdateTable(const QString& table, const QString& keyColumn = QString());
+    // The table edits are written to and its key column, as the writes take them.
+    QString writeTable() const;
+    QString writeKeyColumn() const;
     bool requery();
     void close();
     bool isOpen() const;
