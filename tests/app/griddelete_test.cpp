@@ -297,7 +297,7 @@ TEST_P(GridDelete, DeletingTheLastLineGoesOnAtTheNewLine)
     EXPECT_EQ(session->rows(QString::fromLatin1(k.stored).arg(number)), "GERAET,1|KABEL,5");
 }
 
-// A refusal told on the status line ("The Quantity of line 1 must be a number ...") is over once
+// A refusal told on the status line ("Quantity of line 1: \"x\" cannot be read as a number.") is over once
 // the document is saved: the save clears it, in every kind of window.
 TEST_P(GridDelete, ASaveClearsARefusalTold)
 {
@@ -310,10 +310,10 @@ TEST_P(GridDelete, ASaveClearsARefusalTold)
             ProgramSession::clickCell(grid, 0, k->quantity);
             ProgramSession::typeKeys("zwei");
             ProgramSession::pressKey(Qt::Key_Tab);
-            EXPECT_TRUE(status->Stext().startsWith("The ") && status->Stext().contains("of line 1 must be a number"))
+            EXPECT_TRUE(status->Stext().contains("of line 1: ") && status->Stext().contains("cannot be read as a number"))
                 << status->Stext().toStdString();
             save(w);
-            EXPECT_FALSE(status->Stext().contains("must be a number")) << status->Stext().toStdString();
+            EXPECT_FALSE(status->Stext().contains("cannot be read as a number")) << status->Stext().toStdString();
             w->close();
         });
     }

@@ -616,11 +616,11 @@ TEST_P(LineKeys, AKeyACellDoesNotTakeIsTold)
         ProgramSession::typeKeys("WK-1");
         ProgramSession::pressKey(Qt::Key_Tab);
         Told told = typeAndLook(w, 0, c.quantity, "T1");
-        EXPECT_EQ(told.status, "The Quantity of line 1 must be a number: \"T1\" was not taken.");
+        EXPECT_EQ(told.status, "Quantity of line 1: \"T1\" cannot be read as a number.");
         EXPECT_EQ(std::pair(told.row, told.column), std::pair(0, c.quantity));
         EXPECT_EQ(typeOn(w, "4"), "") << "a text taken ends it";
         told = typeAndLook(w, 0, c.price, "x");
-        EXPECT_EQ(told.status, "The Price of line 1 must be a number: \"x\" was not taken.");
+        EXPECT_EQ(told.status, "Price of line 1: \"x\" cannot be read as a number.");
         EXPECT_EQ(std::pair(told.row, told.column), std::pair(0, c.price));
         save(w);
     });
@@ -633,7 +633,7 @@ TEST_P(LineKeys, AKeyACellDoesNotTakeIsTold)
                                              ProgramSession::typeKeys("WK-1");
                                              ProgramSession::pressKey(Qt::Key_Tab);
                                              Told told = typeAndLook(w, 0, R::ToDayReceiv, "kabel");
-                                             EXPECT_EQ(told.status, "The Quantity of line 1 must be a number: \"kabel\" was not taken.");
+                                             EXPECT_EQ(told.status, "Quantity of line 1: \"kabel\" cannot be read as a number.");
                                              EXPECT_EQ(std::pair(told.row, told.column), std::pair(0, int(R::ToDayReceiv)));
                                              told = typeAndLook(w, 0, R::Extention, "5");
                                              EXPECT_EQ(told.status, "The Amount of line 1 is not typed into.");
@@ -666,7 +666,7 @@ TEST_P(LineKeys, AKeyACellDoesNotTakeIsTold)
                                              ProgramSession::typeKeys("WK-1");
                                              ProgramSession::pressKey(Qt::Key_Tab);
                                              const Told told = typeAndLook(w, 0, W::Quantity, "T1");
-                                             EXPECT_EQ(told.status, "The Quantity of line 1 must be a number: \"T1\" was not taken.");
+                                             EXPECT_EQ(told.status, "Quantity of line 1: \"T1\" cannot be read as a number.");
                                              EXPECT_EQ(std::pair(told.row, told.column), std::pair(0, int(W::Quantity)));
                                              EXPECT_EQ(typeOn(w, "2"), "F4 - Item List");
                                              save(w);

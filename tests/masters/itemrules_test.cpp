@@ -97,7 +97,7 @@ TEST_P(ItemRulesTest, SaveChecksRefuseWhatWouldBreakTheItemList)
 
     // The messages as the user sees them.
     const ItemSaveCheck number = CheckItemSave(*conn, badNumber);
-    EXPECT_EQ(number.message, "The Sales Price:  must be numeric");
+    EXPECT_EQ(number.message, "Sales Price: \"12a\" cannot be read as a number.");
     EXPECT_EQ(number.title, "Sales Price:");
     const ItemSaveCheck code = CheckItemSave(*conn, input(-1, "Nut", "HW-1"));
     EXPECT_EQ(code.message, QString("Sorry, but this Bar Code in use.") + QChar(13) + " Try to use another code.");

@@ -49,7 +49,7 @@ const Case Cases[] = {
     {"blank name", "Customer", -1, "   ", false, "", 0, "", "Please enter Customer Name", "name"},
     {"blank vendor name", "Vendor", -1, "", false, "", 0, "", "Please enter Vendor Name", "name"},
     {"job without parent", "Customer", -1, "Bath", true, " ", 0, "", "Please enter Parent Customer Name", "parent"},
-    {"discount not a number", "Customer", -1, "Jones", false, "", 0, "12a", "The Discount  must be numeric",
+    {"discount not a number", "Customer", -1, "Jones", false, "", 0, "12a", "Discount: \"12a\" cannot be read as a number.",
      "CurrBalance"},
     {"blank discount counts as 0", "Customer", -1, "Jones", false, "", 0, " ", "", "Jones"},
     {"new, other case", "Customer", -1, "SMITH", false, "", 0, "", Duplicate, "name"},

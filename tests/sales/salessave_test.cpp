@@ -112,7 +112,7 @@ TEST_P(SalesSaveTest, ChecksBeforeWriting)
                                       {12, "Discount", "12a", true}};
     const auto r = invoice.check("NEW-1", true, 0, false, boxes);
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->prompt, "The Discount  must be numeric");
+    EXPECT_EQ(r->prompt, "Discount: \"12a\" cannot be read as a number.");
     EXPECT_EQ(r->title, "Discount");
     EXPECT_EQ(r->box, 12);
 }

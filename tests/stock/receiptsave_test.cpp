@@ -143,7 +143,7 @@ TEST_P(ReceiptSaveTest, ChecksBeforeWriting)
         {"own number", "rcv-7a", false, 10, {vendorOk, textBox}, "", 0},
         {"work-order mark", "m", true, 0, {}, clash, 1},
         {"transfer mark", " T ", false, 10, {}, clash, 1},
-        {"not numeric", "0000021", true, 0, {vendorOk, shipping}, "The Shipping:  must be numeric", 14},
+        {"not numeric", "0000021", true, 0, {vendorOk, shipping}, "Shipping: \"12a\" cannot be read as a number.", 14},
     };
     ReceiptSave s(*conn);
     for (const auto& c : cases) {

@@ -137,7 +137,7 @@ TEST_P(WorkOrderSaveTest, ChecksRefuseBeforeWriting)
          "Sorry, but this  Number in use.\r Try to use a different Number.", 1},
         {"stored, its own number", false, [](WorkOrderCheck& c) { c.number = "INV-1"; c.isNew = false; c.key = 50; }, {}, 0},
         {"12a", false, [](WorkOrderCheck& c) { c.boxes = {SaveNumericBox{8, "Freight", "12a", true}}; },
-         "The Freight  must be numeric", 8},
+         "Freight: \"12a\" cannot be read as a number.", 8},
     };
     for (const Case& k : cases) {
         WorkOrderCheck c = base();

@@ -19,23 +19,6 @@ bool isBlankGroup(char32_t c) { return c == 0x20 || c == 0xA0 || c == 0x202F || 
 bool isApostrophe(char32_t c) { return c == 0x27 || c == 0x2019; }
 bool isMinus(char32_t c) { return c == U'-' || c == 0x2212; }
 
-std::u32string codePoints(const QString& s)
-{
-    std::u32string out;
-    for (const uint c : s.toUcs4())
-        out += char32_t(c);
-    return out;
-}
-
-QString withoutMarks(const QString& s)
-{
-    QString out;
-    for (const uint c : s.toUcs4())
-        if (!isDirectionMark(c))
-            out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
-    return out;
-}
-
 void appendCodePoint(QString& out, char32_t c)
 {
     if (c <= 0xFFFF) {
@@ -44,6 +27,15 @@ void appendCodePoint(QString& out, char32_t c)
         out += QChar(QChar::highSurrogate(c));
         out += QChar(QChar::lowSurrogate(c));
     }
+}
+
+QString withoutMarks(const QString& s)
+{
+    QString out;
+    for (const uint c : s.toUcs4())
+        if (!isDirectionMark(c))
+            appendCodePoint(out, char32_t(c));
+    return out;
 }
 
 // The integer of a locale's writing of a number, as the digit counts between its group signs,

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QUrl>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -404,7 +405,7 @@ QString NumberFormAdvice(const QString& text, const QLocale& locale)
         else if (c == 0x2212)
             t += QLatin1Char('-');
         else
-            t += QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+            t += QString::fromUcs4(std::array<char32_t, 1>{char32_t(c)}.data(), 1);
     }
     const QString groups = QStringLiteral(" '\u2019\u00a0\u202f\u2009");
     for (const QChar c : t)

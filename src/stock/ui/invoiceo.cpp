@@ -1004,7 +1004,8 @@ void InvoiceO::cmdSave_Click()
         in.destinationKey = comboTextKey(cmbWarehouseD_);
         for (const WorkOrderHeaderBox& b : WorkOrderHeaderBoxes()) {
             auto* e = qobject_cast<QLineEdit*>(boxes_.value(b.index));
-            if (!e || !*b.column || b.index < 1 || b.index > 20)
+            // Every bound box of the window's table but the key, not a range of them.
+            if (!e || !*b.column || b.index < 1)
                 continue;
             in.boxes << saveCheckBox(b.index, QString::fromLatin1(b.column), e->text());
         }

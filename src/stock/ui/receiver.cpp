@@ -1180,7 +1180,8 @@ void Receiver::cmdSave_Click()
         QList<SaveNumericBox> numeric;
         for (const ReceiptHeaderBox& b : ReceiptHeaderBoxes()) {
             auto* e = qobject_cast<QLineEdit*>(boxes_.value(b.index));
-            if (!e || b.index < 1 || b.index > 19)
+            // Every box of the window's table but the key: a range would leave out those added later.
+            if (!e || b.index < 1)
                 continue;
             numeric << saveCheckBox(b.index, QString::fromLatin1(b.column), e->text());
         }

@@ -313,7 +313,7 @@ TEST_F(PrintOptionsDialogTest, ARefusedFirstRateWritesNothingAndKeepsTheDialogOp
             EXPECT_EQ(w.focusWidget(), w.TaxRate(1));
             button(w, "cmdCancel")->click();
         });
-        EXPECT_EQ(prompts(), QStringList{QString("The first tax rate \"%1\" is not a number.").arg(bad)});
+        EXPECT_EQ(prompts(), QStringList{QString("First tax rate: \"%1\" cannot be read as a number.").arg(bad)});
         EXPECT_EQ(fileBytes(), before);
     }
     open<frmProperties>(d, "Order", [&](frmProperties& w) {

@@ -179,7 +179,7 @@ TEST_P(CustDetTest, RefusedSavesKeepTheWindowOpenAndWriteNothing)
     } cases[] = {
         {"Customer", "   ", false, "0", "Please enter Customer Name", "txtFields1_1"},
         {"Customer", "Bath", true, "0", "Please enter Parent Customer Name", "txtParent"},
-        {"Customer", "Bath", false, "12a", "The Discount  must be numeric", "txtFields1_31"},
+        {"Customer", "Bath", false, "12a", "Discount: \"12a\" cannot be read as a number.", "txtFields1_31"},
         {"Customer", "SMITH", false, "0", "This  Name is already in use.\n Please use another Name.", "txtFields1_1"},
         {"Vendor", "northwind", false, "0", "This  Name is already in use.\n Please use another Name.", "txtFields1_1"},
     };

@@ -198,7 +198,7 @@ TEST_P(LookupEditorTest, PaymentTermsKeepTheirOptionAndRefuseBadNumbers)
     EXPECT_FALSE(editor->findChild<QLineEdit*>("Text1_1")->isEnabled());
     EXPECT_TRUE(editor->findChild<QLineEdit*>("Text1_4")->isEnabled());
     editor->findChild<QLineEdit*>("Text1_4")->setText("1O");
-    EXPECT_EQ(ok(), "The Net due before the  must be numeric (Payment Terms)");
+    EXPECT_EQ(ok(), "Net due before the: \"1O\" cannot be read as a number. (Payment Terms)");
     EXPECT_EQ(editor->focusWidget()->objectName(), "Text1_4");
     typeInto(editor->Binder(), editor->findChild<QLineEdit*>("Text1_4"), "10");
     EXPECT_EQ(ok("select PaymentTerm, DateDriven, DayOfMonthDue, StdDueDays from PaymentTerms where PKey = ?"),

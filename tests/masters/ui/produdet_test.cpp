@@ -213,7 +213,7 @@ TEST_P(ItemEditorTest, ANumberBoxKeepsTheTextItRefusedAndTheSaveRefusesIt)
     EXPECT_EQ(w.StatusBar1()->Stext(), "\"abc\" cannot be read as a number.");
     w.cmdOK_Click();
     ASSERT_EQ(TestPresenter().shown.size(), 1);
-    EXPECT_EQ(TestPresenter().shown[0].prompt, "The Weight  must be numeric");
+    EXPECT_EQ(TestPresenter().shown[0].prompt, "Weight: \"abc\" cannot be read as a number.");
     EXPECT_EQ(QApplication::focusWidget(), box("txtWeight"));
     TestPresenter().clear();
     type("txtWeight", "0");
@@ -221,7 +221,7 @@ TEST_P(ItemEditorTest, ANumberBoxKeepsTheTextItRefusedAndTheSaveRefusesIt)
     type("txtMinQuantity", "5x", false); // OK pressed without leaving the box
     w.cmdOK_Click();
     ASSERT_EQ(TestPresenter().shown.size(), 1);
-    EXPECT_EQ(TestPresenter().shown[0].prompt, "The Minimum  must be numeric");
+    EXPECT_EQ(TestPresenter().shown[0].prompt, "Minimum: \"5x\" cannot be read as a number.");
     EXPECT_EQ(TestPresenter().shown[0].title, "Minimum");
     EXPECT_EQ(QApplication::focusWidget(), box("txtMinQuantity"));
     EXPECT_FALSE(w.pbNeedSave);
