@@ -21,8 +21,10 @@ std::optional<double> TypedZoom(const QString& text)
 
 std::optional<long> TypedPage(const QString& text, long pageCount)
 {
-    // A page number in the person's form ("2" anywhere); "2,7" is no page under any locale.
-    const std::optional<double> n = ParseNumber(text);
+    // The box shows "3 / 4": the page is the number before the slash, in the person's form; "2,7"
+    // is no page under any locale.
+    const qsizetype slash = text.indexOf(QLatin1Char('/'));
+    const std::optional<double> n = ParseNumber(slash < 0 ? text : text.left(slash));
     if (!n || *n != std::floor(*n) || *n < 1 || *n > pageCount)
         return std::nullopt;
     return long(*n);

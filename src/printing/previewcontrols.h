@@ -11,8 +11,8 @@ QStringList PreviewZoomEntries();
 // A zoom typed into the zoom box, in percent, limited to 10..200; nullopt for a text that is no
 // number.
 std::optional<double> TypedZoom(const QString& text);
-// The page the page number box asks for: a whole number in the person's form; nullopt for any
-// other text ("2,7", "2a") and outside 1..pageCount.
+// The page the page number box asks for: a whole number in the person's form, before the " / "
+// and page count the box shows; nullopt for any other text ("2,7", "2a") and outside 1..pageCount.
 std::optional<long> TypedPage(const QString& text, long pageCount);
 // A fit zoom: the room of the container along one axis, less the scroll bar across it and a
 // margin on each side, over the page's length.

@@ -30,7 +30,8 @@ bool DocumentNumberTaken(Connection& db, const QString& table, const QString& nu
 std::optional<SaveRefusal> NumericBoxRefusal(const QList<SaveNumericBox>& boxes)
 {
     for (const SaveNumericBox& b : boxes)
-        if (b.numeric && !ParseNumber(b.text))
+        // A blank box holds no number at all (a Null, or a box the kind does not use).
+        if (b.numeric && !TrimBlanks(b.text).isEmpty() && !ParseNumber(b.text))
             return SaveRefusal{NotNumericMessage(b.caption, b.text), b.caption, b.index};
     return std::nullopt;
 }

@@ -41,7 +41,8 @@ struct SaveNumericBox {
 // number, or any for a new document. Database errors raise AppError.
 bool DocumentNumberTaken(Connection& db, const QString& table, const QString& numberColumn, const QString& keyColumn,
                          const QString& number, bool isNew, long key);
-// The refusal of the first box of a numeric column whose text is not a number; nothing when all are.
+// The refusal of the first box of a numeric column whose text is not a number (a blank box holds
+// none and passes); nothing when all are.
 std::optional<SaveRefusal> NumericBoxRefusal(const QList<SaveNumericBox>& boxes);
 
 // The payments of the sales order an invoice is made from.

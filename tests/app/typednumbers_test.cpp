@@ -46,10 +46,12 @@ struct Typed {
     QString advice;
 };
 
+// The other form keeps two decimals for a whole number: "1,234" is 1,234 under de_DE.
 Typed TypedFor(const QLocale& locale, double value, int decimals)
 {
     const std::shared_ptr<const LocaleNumberForm> form = LocaleNumberForm::of(locale);
-    Typed t{value, decimals, form->text(value, decimals, true), {}, form->text(value, decimals)};
+    const int otherDecimals = decimals == 0 ? 2 : decimals;
+    Typed t{value, decimals, form->text(value, decimals, true), {}, form->text(value, otherDecimals)};
     for (const QChar mark : {QChar(0x200e), QChar(0x200f), QChar(0x061c)})
         t.own.remove(mark);
     t.own.replace(QChar(0x2212), QLatin1Char('-'));
@@ -57,7 +59,7 @@ Typed TypedFor(const QLocale& locale, double value, int decimals)
     // else point groups and a comma.
     QLocale other = locale.decimalPoint() == QLatin1String(",") ? QLocale::c() : QLocale(QLocale::German, QLocale::Germany);
     other.setNumberOptions(QLocale::DefaultNumberOptions);
-    t.foreign = other.toString(value, 'f', decimals);
+    t.foreign = other.toString(value, 'f', otherDecimals);
     return t;
 }
 
@@ -78,9 +80,10 @@ struct Opening {
     QVariantMap presets = {};
     std::function<void(QWidget*)> prepare = {};
     // Boxes that hold numbers without a binder: the control and where it is kept ("Section/Key"
-    // of the main settings file).
-    QList<QPair<const char*, const char*>> settingsBoxes = {};
+    // of the main settings file, or a statement whose "?" is the document's number).
+    QList<QPair<const char*, const char*>> unboundBoxes = {};
     const char* componentsGrid = nullptr; // a grid whose quantity cells are typed too
+    QStringList computed = {};            // fields the window computes in this opening, not typed
 };
 
 // The kinds whose windows are outputs (previews, prints, mail, exports, the import) or the
@@ -104,7 +107,7 @@ struct Stop {
     QString field;
     bool whole = false;
     QString table, keyColumn; // of the binder's recordset
-    QString settings;         // "Section/Key" for a box without a binder
+    QString kept;             // for a box without a binder: "Section/Key", or a statement
     int column = -1;          // a grid's cell
 };
 
@@ -139,6 +142,7 @@ protected:
                     ProgramSession::click(calc);
         };
         const auto stockHeader = [](QWidget* w) { ProgramSession::typeStockHeader(w); };
+        const QStringList taxes = {"Tax", "Tax2"}; // computed from the rates while Calc Tax is ticked
         const char* bolt = "select ProductKey from Product where ProductCode = 'BOLT'";
         return {
             {"an inventory part", OpenerKind::Item, bolt},
@@ -146,7 +150,7 @@ protected:
             {"a group", OpenerKind::Item, "select ProductKey from Product where ProductCode = 'SET'", {}, {}, {}, "DataGrid1"},
             {"a customer", OpenerKind::Customer, "select CustomerKey from Customer"},
             {"a vendor", OpenerKind::Vendor, "select VendorKey from Vendor"},
-            {"a location", OpenerKind::Location, "select WarehouseKey from Warehouse"},
+            {"a location", OpenerKind::Location, "select PKey from Warehouse where FullName = 'Back'"},
             {"the company", OpenerKind::Company, "select CompanyKey from Company"},
             {"payment terms", OpenerKind::PaymentTerms, "select PKey from PaymentTerms where PaymentTerm = 'Net'"},
             {"a tax code", OpenerKind::TaxCode, nullptr},
@@ -158,13 +162,16 @@ protected:
             {"a vendor type", OpenerKind::VendorType, nullptr},
             {"a customer type", OpenerKind::CustomerType, nullptr},
             {"a customer's balance", OpenerKind::BalanceBox, "select CustomerKey from Customer", {{Preset::DocumentKind, "Customer"}}},
-            {"an invoice", OpenerKind::Invoice, nullptr, {}, calcTax},
+            {"an invoice", OpenerKind::Invoice, nullptr, {}, calcTax, {}, nullptr, taxes},
             {"an invoice, its taxes typed", OpenerKind::Invoice, nullptr},
-            {"a sales receipt", OpenerKind::SaleReceipt, nullptr, {}, calcTax},
-            {"a sales order", OpenerKind::SalesOrder, nullptr, {}, calcTax},
-            {"an estimate", OpenerKind::Estimate, nullptr, {}, calcTax},
+            {"a sales receipt", OpenerKind::SaleReceipt, nullptr, {}, calcTax, {}, nullptr, taxes},
+            {"a sales order", OpenerKind::SalesOrder, nullptr, {}, calcTax, {}, nullptr, taxes},
+            {"an estimate", OpenerKind::Estimate, nullptr, {}, calcTax, {}, nullptr, taxes},
             {"a receipt", OpenerKind::Receiver, nullptr},
-            {"a work order", OpenerKind::WorkOrder, nullptr, {}, stockHeader},
+            // The assembly's quantity and price go to the receipt of what it produces.
+            {"a work order", OpenerKind::WorkOrder, nullptr, {}, stockHeader,
+             {{"txtQuantity", "select r.ToDayReceiv from ReceiverDetail r, Invoice i where i.InvNomer = ? and r.RecDetKey = i.OrdKey"},
+              {"txtPrice", "select r.ReceivPrice from ReceiverDetail r, Invoice i where i.InvNomer = ? and r.RecDetKey = i.OrdKey"}}},
             {"a transfer", OpenerKind::Transfer, nullptr, {}, stockHeader},
             {"the invoice print options", OpenerKind::PrintOptions, nullptr, {{Preset::DocumentKind, "Invoice"}}, {},
              {{"TaxRate_1", "Invoice/TaxRate"}, {"TaxRate_2", "Invoice/TaxRate2"}}},
@@ -195,16 +202,16 @@ protected:
                 for (QLineEdit* box : w->findChildren<QLineEdit*>()) {
                     const QString field = binder->fieldOf(box);
                     if (field.isEmpty() || !binder->isNumeric(field) || !box->isVisible() || !box->isEnabled()
-                        || box->isReadOnly())
+                        || box->isReadOnly() || o.computed.contains(field, Qt::CaseInsensitive))
                         continue;
                     EXPECT_FALSE(box->objectName().isEmpty()) << o.name << ": a box of " << field.toStdString();
                     const Recordset* rs = binder->recordset();
                     const int f = rs->fieldIndex(field);
                     stops << Stop{box->objectName(), field, rs->field(f).type == FieldType::Integer, rs->writeTable(),
-                                  rs->writeKeyColumn()};
+                                  rs->writeKeyColumn(), {}, -1};
                 }
-            for (const auto& [control, kept] : o.settingsBoxes)
-                stops << Stop{QLatin1String(control), {}, false, {}, {}, QLatin1String(kept)};
+            for (const auto& [control, kept] : o.unboundBoxes)
+                stops << Stop{QLatin1String(control), {}, false, {}, {}, QLatin1String(kept), -1};
             if (o.componentsGrid)
                 stops << Stop{QLatin1String(o.componentsGrid), QStringLiteral("Quantity"), false, QStringLiteral("ProductSet"),
                               {}, {}, ComponentField::Quantity};
@@ -224,11 +231,14 @@ protected:
     }
 
     // The stored value of a stop, as text: the record's field (key: the record's key), the
-    // settings file's key, or the components' quantities.
-    QString stored(const Stop& s, const QVariant& key)
+    // settings file's key, what a statement reads of the document of number, or the components'
+    // quantities.
+    QString stored(const Stop& s, const QVariant& key, const QString& number = QString())
     {
-        if (!s.settings.isEmpty()) {
-            const QStringList parts = s.settings.split(QLatin1Char('/'));
+        if (s.kept.startsWith(QLatin1String("select ")))
+            return session->rows(QString(s.kept).replace(QLatin1Char('?'), "'" + number + "'"));
+        if (!s.kept.isEmpty()) {
+            const QStringList parts = s.kept.split(QLatin1Char('/'));
             return ReadIniString(MainIniPath(), parts[0], parts[1], QStringLiteral("<none>"));
         }
         if (s.column >= 0)
@@ -238,9 +248,10 @@ protected:
             return session->rows(QStringLiteral("select count(*) from %1").arg(s.table));
         return session->rows(QStringLiteral("select %1 from %2 where %3 = %4").arg(s.field, s.table, s.keyColumn, key.toString()));
     }
-    std::optional<double> storedNumber(const Stop& s, const QVariant& key)
+    std::optional<double> storedNumber(const Stop& s, const QVariant& key, const QString& number)
     {
-        return s.settings.isEmpty() ? ParseNumber(stored(s, key)) : ParsePlainNumber(stored(s, key));
+        const QString text = stored(s, key, number);
+        return s.kept.isEmpty() || s.kept.startsWith(QLatin1String("select ")) ? ParseNumber(text) : ParsePlainNumber(text);
     }
 };
 STOCKLANE_BOTH_ENGINES(TypedNumbers);
@@ -328,13 +339,16 @@ TEST_P(TypedNumbers, EveryNumberBoxRefusesTheOtherFormAndStoresTheLocalesOwn)
                 const QVariant knownKey = opening.keySql ? QVariant(qlonglong(keyOf(opening.keySql))) : QVariant();
                 const QString before = stored(stop, knownKey);
                 QVariant key = knownKey;
+                QString number; // a new document's
                 TestPresenter().clear();
                 open(opening, [&](QWidget* w) {
+                    if (auto* box = w->findChild<QLineEdit*>(QStringLiteral("txtFields_1")))
+                        number = box->text().trimmed();
                     // The other form: refused where it was typed, the form the locale takes named.
                     TypeAt(w, stop, typed.foreign);
                     const QString named = QStringLiteral("ype it as ") + typed.advice;
                     const QString status = StatusText(w);
-                    if (w->findChild<StatusLine*>() && stop.settings.isEmpty())
+                    if (w->findChild<StatusLine*>() && !stop.kept.contains(QLatin1Char('/')))
                         EXPECT_TRUE(status.contains("\"" + typed.foreign + "\"") && status.contains(named))
                             << "the status line: " << status.toStdString();
                     if (stop.column < 0)
@@ -345,7 +359,7 @@ TEST_P(TypedNumbers, EveryNumberBoxRefusesTheOtherFormAndStoresTheLocalesOwn)
                         EXPECT_TRUE(w->isVisible());
                         EXPECT_TRUE(TestPresenter().prompts().join(" / ").contains(named))
                             << TestPresenter().prompts().join(" / ").toStdString();
-                        EXPECT_EQ(stored(stop, knownKey), before);
+                        EXPECT_EQ(stored(stop, knownKey, number), before);
                     }
                     // The locale's own form: stored as typed.
                     TestPresenter().clear();
@@ -363,10 +377,12 @@ TEST_P(TypedNumbers, EveryNumberBoxRefusesTheOtherFormAndStoresTheLocalesOwn)
                     if (w->isVisible())
                         closeUnsaved(w);
                 });
-                EXPECT_EQ(storedNumber(stop, key), typed.value) << stored(stop, key).toStdString();
+                EXPECT_EQ(storedNumber(stop, key, number), typed.value) << stored(stop, key, number).toStdString();
             }
         }
     }
+    if (qEnvironmentVariableIsSet("STOCKLANE_SHOW_STOPS"))
+        qInfo().noquote() << found.join(QLatin1Char('\n'));
     EXPECT_TRUE(found.contains("an invoice, its taxes typed: txtFields_23")) << found.join(", ").toStdString(); // Tax2
     EXPECT_TRUE(found.contains("an invoice: txtFields_24")) << found.join(", ").toStdString();                 // Tax 2 %
 }

@@ -124,7 +124,8 @@ TEST(FilterFragments, BuiltPerListName)
         {"InvoiceList", name("=", ""), ""},
         {"CustomerList", unticked, ""},
         {"InvoiceList", total(">", "100"), " Total >100"},
-        {"WorkOrderList", total("<>", "1,250.5"), " ToDayReceiv <>1250.5"},
+        {"WorkOrderList", total("<>", "1250.5"), " ToDayReceiv <>1250.5"},
+        {"WorkOrderList", total("<>", "1,250.5"), ""}, // kept in the plain form, never grouped
         {"ProductList", total("<", "-2"), " On_Hand <-2"},
         {"InvoiceList", total(">", "12a"), ""},
         {"InvoiceList", total("=>", "12"), ""},
@@ -157,9 +158,14 @@ TEST(FilterFragments, BuiltPerListName)
     EXPECT_EQ(StatementFragment(QDate(2026, 3, 1), QDate(2026, 3, 15), Dialect::postgres()),
               " Date >= '2026-03-01' AND Date < '2026-03-16'");
     EXPECT_EQ(StatementFragment(QDate(), QDate(), d), "");
-    // Numbers are written with a point whatever the user's locale.
+    // A number typed in the user's locale is kept in the plain form, shown again in the locale's
+    // and written with a point.
     LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(FilterFragment("InvoiceList", total(">", "1.250,5"), d).toStdString(), " Total >1250.5");
+    const QString kept = FilterNumberToKeep("1.250,5");
+    EXPECT_EQ(kept, "1250.5");
+    EXPECT_EQ(FilterNumberToShow(kept), "1250,5");
+    EXPECT_EQ(FilterNumberToKeep("12a"), "12a");
+    EXPECT_EQ(FilterFragment("InvoiceList", total(">", kept), d).toStdString(), " Total >1250.5");
 }
 
 TEST(FilterLayouts, RelabelTheRowsPerListName)
@@ -207,7 +213,7 @@ TEST_F(FilterCriteriaTest, RoundTripThroughTheSettingsFile)
     c.txtName = QString::fromUtf8("Ó Briain");
     c.chkTotal = false;
     c.cmbTotal = "<>";
-    c.txtTotal = "12,5";
+    c.txtTotal = "12.5";
     c.chkStatus = true;
     c.cmbStatus = 2;
     ASSERT_TRUE(WriteFilterCriteria("InvoiceList", c));
@@ -227,6 +233,24 @@ TEST_F(FilterCriteriaTest, RoundTripThroughTheSettingsFile)
     EXPECT_FALSE(odd.chkName || odd.chkStatus || odd.chkNumber);
     EXPECT_EQ(odd.cmbStatus, 0);
     EXPECT_FALSE(odd.txtDateFrom.isValid());
+}
+
+TEST_F(FilterCriteriaTest, NumbersTypedBeforeThePlainFormAreReadInTheLocaleOfTheDay)
+{
+    // A section written before holds "1.500" as typed under German: 1500, kept plain from now on.
+    WriteIniString(MainIniPath(), "InvoiceList", "txtTotal", "1.500");
+    WriteIniString(MainIniPath(), "InvoiceList", "txtBalance", "2,5");
+    FilterCriteria c = ReadFilterCriteria("InvoiceList");
+    EXPECT_EQ(c.txtTotal, "1500");
+    EXPECT_EQ(c.txtBalance, "2.5");
+    ASSERT_TRUE(WriteFilterCriteria("InvoiceList", c));
+    EXPECT_EQ(ReadIniString(MainIniPath(), "InvoiceList", "txtTotal", ""), "1500");
+    // A change of locale reads the same numbers.
+    LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
+    c = ReadFilterCriteria("InvoiceList");
+    EXPECT_EQ(c.txtTotal, "1500");
+    EXPECT_EQ(c.txtBalance, "2.5");
+    EXPECT_EQ(FilterNumberToShow(c.txtTotal), "1500");
 }
 
 TEST_F(FilterCriteriaTest, CriteriaStoredAlreadyLeaveTheFileAsItWas)

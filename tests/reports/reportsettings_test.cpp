@@ -3,6 +3,8 @@
 #include "reports/reportsettings.h"
 
 #include "core/base/inifile.h"
+#include "reports/reportconditions.h"
+#include "support/localescope.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -41,6 +43,27 @@ protected:
 };
 
 } // namespace
+
+TEST_F(ReportSettingsTest, NumbersAreKeptInThePlainFormAndShownInTheLocaleOfTheDay)
+{
+    LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+    ReportChoices c = DefaultReportChoices(shipping);
+    c.rows[3] = {5, 5, true, false, "1.500,5", "12a"}; // Quantity From 1500.5 to a text that is no number
+    WriteReportChoices(path, shipping.name, c, &shipping);
+    EXPECT_EQ(ReadIniString(path, shipping.name, "TextF3", ""), "1500.5");
+    EXPECT_EQ(ReadIniString(path, shipping.name, "TextS3", ""), "12a");
+    EXPECT_EQ(ReadReportChoices(path, shipping).choices.rows[3].first, "1500,5");
+    {
+        LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
+        EXPECT_EQ(ReadReportChoices(path, shipping).choices.rows[3].first, "1500.5");
+    }
+    // A section written before holds the text as typed, read in the locale of the day.
+    set(shipping.name, "NumberForm", "");
+    set(shipping.name, "TextF3", "1.500");
+    const QString old = ReadReportChoices(path, shipping).choices.rows[3].first;
+    EXPECT_EQ(old, "1.500");
+    EXPECT_EQ(ReportNumberValue(old), 1500);
+}
 
 TEST_F(ReportSettingsTest, ChoicesComeBackAsStored)
 {

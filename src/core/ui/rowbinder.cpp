@@ -136,7 +136,11 @@ void RowBinder::addBinding(QWidget* control, const QString& field, const QString
         b->format = format;
         return;
     }
-    bindings_.append({control, field, format, false});
+    Binding binding;
+    binding.control = control;
+    binding.field = field;
+    binding.format = format;
+    bindings_.append(binding);
     control->installEventFilter(this);
     connect(control, &QObject::destroyed, this, [this, control] {
         for (int i = bindings_.size() - 1; i >= 0; --i)

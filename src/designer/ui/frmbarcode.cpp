@@ -116,7 +116,7 @@ frmBarCode::frmBarCode(QWidget* parent) : QDialog(parent)
         const std::pair<QLineEdit*, const char*> boxes[] = {
             {txtHeight, "Height"}, {txtWidth, "Width"}, {txtTop, "Top"}, {txtLeft, "Left"}};
         for (const auto& [box, caption] : boxes)
-            if (!ParseNumber(box->text())) {
+            if (!box->text().trimmed().isEmpty() && !ParseNumber(box->text())) {
                 MsgBox(UnreadableNumberMessage(QLatin1String(caption), box->text()), Vb::OKOnly | Vb::Exclamation,
                        windowTitle());
                 box->setFocus();

@@ -42,7 +42,7 @@ frmCoordinates::frmCoordinates(QWidget* parent) : QDialog(parent)
         // A box that holds no number in the person's form is told, not left out.
         const std::pair<QLineEdit*, const char*> boxes[] = {{txtX1, "X 1"}, {txtY1, "Y 1"}, {txtX2, "X 2"}, {txtY2, "Y 2"}};
         for (const auto& [box, caption] : boxes)
-            if (!ParseNumber(box->text())) {
+            if (!box->text().trimmed().isEmpty() && !ParseNumber(box->text())) {
                 MsgBox(UnreadableNumberMessage(QLatin1String(caption), box->text()), Vb::OKOnly | Vb::Exclamation,
                        windowTitle());
                 box->setFocus();

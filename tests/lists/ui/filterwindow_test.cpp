@@ -7,6 +7,7 @@
 #include "core/data/dialect.h"
 #include "lists/ui/filter.h"
 #include "lists/ui/find.h"
+#include "support/recordingpresenter.h"
 #include "support/whenmodal.h"
 
 #include <QCheckBox>
@@ -96,8 +97,12 @@ TEST_P(FilterWindowTest, ShownOkSavesAndCancelKeeps)
         QTest::keyClicks(f->cmbBalance, ">");
         f->txtBalance->setFocus();
         QTest::keyClicks(f->txtBalance, "12a");
-        f->cmbBalance->setFocus(); // leaving the box clears a value that is no number
-        EXPECT_EQ(f->txtBalance->text(), "");
+        f->cmbBalance->setFocus(); // leaving the box keeps a value that is no number: OK tells it
+        EXPECT_EQ(f->txtBalance->text(), "12a");
+        TestPresenter().clear();
+        f->cmdOK->click();
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(TestPresenter().prompts(), QStringList{"Balance Due: \"12a\" cannot be read as a number."});
         f->txtBalance->setText("100");
         f->cmdOK->click();
     });

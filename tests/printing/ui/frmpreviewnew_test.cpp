@@ -155,7 +155,8 @@ TEST_P(PreviewWindow, PagesOfAllRecordsAndNavigation)
     } steps[] = {
         {3, nullptr, "3 / 3 1100"}, {1, nullptr, "2 / 3 1111"}, {-1, "0", "2 / 3 1111"},
         {-1, "-2", "2 / 3 1111"},   {-1, "abc", "2 / 3 1111"}, {-1, "3", "3 / 3 1100"},
-        {-1, "1 / 3", "1 / 3 0011"}, {2, nullptr, "2 / 3 1111"}, {0, nullptr, "1 / 3 0011"},
+        {-1, "1 / 3", "1 / 3 0011"}, {2, nullptr, "2 / 3 1111"}, {-1, "3,5", "2 / 3 1111"}, // no page 3,5
+        {0, nullptr, "1 / 3 0011"},
     };
     for (const auto& s : steps) {
         if (s.button >= 0) {
