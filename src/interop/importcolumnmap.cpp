@@ -32,3 +32,21 @@ bool WriteColumnMap(const QString& iniPath, const QString& kind, const QStringLi
         ok = WriteIniString(iniPath, Section(kind), Key(i), map[i]) && ok;
     return ok;
 }
+
+QStringList FieldsNamedByHeading(const QStringList& heading, const QStringList& fields, const QString& keyField)
+{
+    QStringList out;
+    bool key = false;
+    for (const QString& text : heading) {
+        const QString name = text.trimmed();
+        QString field = QStringLiteral("Nothing");
+        for (const QString& f : fields)
+            if (f.compare(name, Qt::CaseInsensitive) == 0 && !out.contains(f)) {
+                field = f;
+                key = key || f.compare(keyField, Qt::CaseInsensitive) == 0;
+                break;
+            }
+        out << field;
+    }
+    return key ? out : QStringList();
+}

@@ -11,3 +11,9 @@
 QStringList ReadColumnMap(const QString& iniPath, const QString& kind, const QStringList& columns);
 // Writes every entry; entries beyond the map stay as they are. False when a write failed.
 bool WriteColumnMap(const QString& iniPath, const QString& kind, const QStringList& map);
+
+// The fields a CSV file's first record names, as the program's exports write it: by column, the
+// field of `fields` that its trimmed text names in any letter case, "Nothing" for a column that
+// names none or one an earlier column took. Empty when no column names the key field: the
+// columns then go by position.
+QStringList FieldsNamedByHeading(const QStringList& heading, const QStringList& fields, const QString& keyField);

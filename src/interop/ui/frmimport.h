@@ -63,6 +63,9 @@ private:
 
     bool updateMode() const { return pbUpdXls == 1; }
     bool confirm(int& keyColumn);
+    // The number form of each column (names: the map or the captions), the person asked once for
+    // the columns nothing in the file decides; nullopt when the answer is Cancel.
+    std::optional<QVector<NumberForm>> numberForms(const QStringList& names);
     void runSheet(bool addNew);
     void loadCsvRows(int first);
     QVector<int> csvMaxLengths(const QStringList& names) const;
