@@ -87,8 +87,9 @@ struct Fit {
     bool splits = false; // some record holds the separator
 
     // Steady: no record longer than the first, and more than half as long (short records are
-    // the rows whose last values were left out).
-    bool steady() const { return first > 1 && longer == 0 && same * 2 > records; }
+    // the rows whose last values were left out), or any number shorter when no other separator
+    // splits a record.
+    bool steady(bool alone) const { return first > 1 && longer == 0 && (alone || same * 2 > records); }
 };
 
 Fit FitOf(const QString& text, QChar separator)
@@ -140,11 +141,12 @@ bool HoldsDecimalComma(const QString& text, QChar separator)
 std::optional<QChar> CsvSeparatorOf(const QString& text, QString* error, int* errorRecord)
 {
     QVector<Fit> fits, steady;
-    for (const QChar c : Candidates) {
+    for (const QChar c : Candidates)
         fits << FitOf(text, c);
-        if (fits.last().steady())
-            steady << fits.last();
-    }
+    const auto splitting = std::count_if(fits.cbegin(), fits.cend(), [](const Fit& f) { return f.splits; });
+    for (const Fit& f : fits)
+        if (f.steady(splitting == 1))
+            steady << f;
     if (steady.isEmpty()) {
         if (std::none_of(fits.cbegin(), fits.cend(), [](const Fit& f) { return f.splits; }))
             return QChar(u','); // one value a record: every separator reads it alike
@@ -191,8 +193,17 @@ std::optional<QChar> CsvSeparatorOf(const QString& text, QString* error, int* er
 std::optional<QVector<QStringList>> ParseCsvText(const QString& text, QString* error, int* errorRecord)
 {
     const std::optional<QChar> separator = CsvSeparatorOf(text, error, errorRecord);
-    if (!separator)
+    if (!separator) {
+        // A quote never closed is what makes the records uneven: tell that.
+        QString unclosed;
+        int record = 0;
+        if (!ParseCsvText(text, QChar(u','), &unclosed, &record)) {
+            *error = unclosed;
+            if (errorRecord)
+                *errorRecord = record;
+        }
         return std::nullopt;
+    }
     return ParseCsvText(text, *separator, error, errorRecord);
 }
 

@@ -21,7 +21,7 @@
 // The separator of a text's values: of ",", ";" and tab, the one that splits every record
 // (outside quotes, the values at a record's end counted even when empty) into as many values
 // as the first, or into fewer for less than half of them (rows whose last values were left
-// out); of several, the one that gives the most records alike, then the most values, and where
+// out; for any number of them when no other separator splits a record); of several, the one that gives the most records alike, then the most values, and where
 // the comma ties with another, the other when its values hold numbers with a decimal comma
 // ("12,5"), else the comma. "," for records of one value. nullopt with *error set, naming a
 // record that does not fit (*errorRecord), when none splits the records so.

@@ -13,7 +13,10 @@ QStringList ReadColumnMap(const QString& iniPath, const QString& kind, const QSt
 bool WriteColumnMap(const QString& iniPath, const QString& kind, const QStringList& map);
 
 // The fields a CSV file's first record names, as the program's exports write it: by column, the
-// field of `fields` that its trimmed text names in any letter case, "Nothing" for a column that
-// names none or one an earlier column took. Empty when no column names the key field: the
-// columns then go by position.
-QStringList FieldsNamedByHeading(const QStringList& heading, const QStringList& fields, const QString& keyField);
+// field of `fields` that its trimmed text names in any letter case; a column that names none
+// takes the field of its place (fields[i], as files without such a heading), unless a column
+// names that field or its text names another column of `table` (a column the import does not
+// store), and then feeds "Nothing". Empty when no column names the key field: the columns then
+// go by position alone.
+QStringList FieldsNamedByHeading(const QStringList& heading, const QStringList& fields, const QString& keyField,
+                                 const QString& table);

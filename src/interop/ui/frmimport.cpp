@@ -225,7 +225,8 @@ void frmImport::Form_Load()
             // A heading that names the fields, as the exports write it, maps its columns; other
             // files go by position.
             QStringList names =
-                FieldsNamedByHeading(records->isEmpty() ? QStringList() : records->first(), fields, pbKeyField);
+                FieldsNamedByHeading(records->isEmpty() ? QStringList() : records->first(), fields, pbKeyField,
+                                     target_->table);
             if (!names.isEmpty()) {
                 LastColumn = int(names.size()) - 1;
             } else {
