@@ -203,8 +203,10 @@ void frmImport::Form_Load()
         std::optional<QVector<QStringList>> records;
         if (pbUpdXls == 0) {
             records = ReadCsvFile(pbFileName, &error);
-            if (!records)
+            if (!records) {
+                fileError_ = error;
                 MsgBox(error);
+            }
         }
         if ((updateMode() || records) && ConnectDatabase() && DbConnection) {
             target_ = OpenImportTarget(*DbConnection, pbRegim, pbSQLstring, pbKeyField, &error);
@@ -308,8 +310,11 @@ bool frmImport::confirm(int& keyColumn)
 {
     if (!target_) {
         QApplication::beep();
-        MsgBox(QStringLiteral("The company database is not open: there is no table to import into."), Vb::OKOnly,
-               ErrorTitle);
+        // A file that could not be read leaves nothing to import: tell why again.
+        MsgBox(!fileError_.isEmpty()
+                   ? fileError_
+                   : QStringLiteral("The company database is not open: there is no table to import into."),
+               Vb::OKOnly, ErrorTitle);
         return false;
     }
     const QStringList& names = updateMode() ? ColumnMap : grid_->captions();
@@ -471,7 +476,9 @@ void frmImport::loadCsvRows(int first)
 void frmImport::cmdRefresh_Click()
 {
     if (!target_) {
-        MsgBox(QStringLiteral("The company database is not open: there is no table to import into."));
+        MsgBox(!fileError_.isEmpty()
+                   ? fileError_
+                   : QStringLiteral("The company database is not open: there is no table to import into."));
         return;
     }
     const auto begin = ParseNumber(txtBegin->text());

@@ -89,6 +89,7 @@ private:
     std::unique_ptr<Workbook> workbook_;
     QStringList sheetColumns_; // the chosen sheet's column names
     QStringList ColumnMap;
+    QString fileError_; // why the CSV file could not be read, told again by the commands
     bool sheetOpened_ = false;
     bool unloaded_ = false;
     int MappedColumn = -1;

@@ -484,8 +484,7 @@ TEST_P(ImportWindowTest, CsvFilesAreStoredAsTheyMeanOrTold)
         for (const QVariantList& row : w.gridModel()->rows())
             r.texts[row.value(0).toString()] = {row.value(2).toString(), row.value(3).toString()};
         TestPresenter().answers = {Vb::Yes};
-        if (w.gridModel()->rowCount() > 0)
-            w.cmdImport_Click();
+        w.cmdImport_Click();
         r.stored = storedPrices(*db);
         r.told = keysLeft(*w.gridModel());
         r.prompts = TestPresenter().prompts();
@@ -503,9 +502,11 @@ TEST_P(ImportWindowTest, CsvFilesAreStoredAsTheyMeanOrTold)
             EXPECT_LE(r.prompts.size(), 2) << r.prompts.join("\n").toStdString();
             if (s.meant.isEmpty()) {
                 EXPECT_TRUE(r.stored.isEmpty());
-                ASSERT_EQ(r.prompts.size(), 1);
+                // Told at the opening, and again by "&Import".
+                ASSERT_EQ(r.prompts.size(), 2);
                 EXPECT_TRUE(r.prompts[0].contains("record 3 holds 5 values where the first record holds 4"))
                     << r.prompts[0].toStdString();
+                EXPECT_EQ(r.prompts[1], r.prompts[0]);
             }
         }
 
