@@ -72,35 +72,65 @@ std::optional<double> FormNumber(QStringView t, QChar decimal, QStringView group
 }
 
 // What a text gives: read with a point and with a comma as the decimal sign (any group signs),
-// and in the two forms this computer takes for each sign.
-struct Readings {
-    std::optional<double> point, comma;         // in any form of that decimal sign
-    std::optional<double> takenPoint, takenComma; // in the plain form or the locale's
-
+// and in the two forms this computer takes for each sign (found when first asked: the locale's
+// reader is the slow one).
+class Readings {
+public:
     Readings(QStringView t, const QLocale& locale)
-        : point(FormNumber(t, u'.', PointGroups)), comma(FormNumber(t, u',', CommaGroups))
+        : t_(t), locale_(locale), point(FormNumber(t, u'.', PointGroups)), comma(FormNumber(t, u',', CommaGroups))
     {
-        const QString decimal = locale.decimalPoint();
-        std::optional<double> own;
-        bool ownRead = false;
-        auto localeNumber = [&] {
-            if (!ownRead)
-                own = ParseNumber(t.toString(), locale);
-            ownRead = true;
-            return own;
-        };
-        takenPoint = FormNumber(t, u'.', {});
-        if (!takenPoint && decimal == QLatin1String("."))
-            takenPoint = localeNumber();
-        if (decimal == QLatin1String(","))
-            takenComma = localeNumber();
+    }
+    const std::optional<double>& takenPoint()
+    {
+        if (!pointRead_) {
+            pointRead_ = true;
+            // The plain form reads what the point form does without group signs.
+            taken_[0] = point && !HasGroup(t_) ? point : std::nullopt;
+            if (!taken_[0] && locale_.decimalPoint() == QLatin1String("."))
+                taken_[0] = own();
+        }
+        return taken_[0];
+    }
+    const std::optional<double>& takenComma()
+    {
+        if (!commaRead_) {
+            commaRead_ = true;
+            if (locale_.decimalPoint() == QLatin1String(","))
+                taken_[1] = own();
+        }
+        return taken_[1];
     }
     bool onlyPoint() const { return point && !comma; }
     bool onlyComma() const { return comma && !point; }
     bool twoWays() const { return point && comma && *point != *comma; }
+    // Read two ways by the forms this computer takes.
+    bool twoTaken() { return takenPoint() && takenComma() && *takenPoint() != *takenComma(); }
     // The texts that no common form reads, or that every one reads alike ("1500", an Arabic
     // "١٢٣٫٥"): the number either form this computer takes gives.
-    std::optional<double> either() const { return takenPoint ? takenPoint : takenComma; }
+    std::optional<double> either() { return takenPoint() ? takenPoint() : takenComma(); }
+
+private:
+    static bool HasGroup(QStringView t)
+    {
+        for (const QChar c : t)
+            if (!(isDigit(c) || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E'))
+                return true;
+        return false;
+    }
+    std::optional<double> own()
+    {
+        if (!ownRead_)
+            own_ = ParseNumber(t_.toString(), locale_);
+        ownRead_ = true;
+        return own_;
+    }
+    QStringView t_;
+    const QLocale& locale_;
+    std::optional<double> taken_[2], own_;
+    bool pointRead_ = false, commaRead_ = false, ownRead_ = false;
+
+public:
+    const std::optional<double> point, comma; // in any form of that decimal sign
 };
 
 } // namespace
@@ -112,18 +142,18 @@ std::optional<double> ColumnNumber(const QString& text, NumberForm form, const Q
     std::optional<double> n;
     const QStringView t = QStringView(text).trimmed();
     if (!t.isEmpty()) {
-        const Readings r(t, locale);
+        Readings r(t, locale);
         if (r.onlyPoint())
-            n = form == NumberForm::Comma ? std::nullopt : r.takenPoint;
+            n = form == NumberForm::Comma ? std::nullopt : r.takenPoint();
         else if (r.onlyComma())
-            n = form == NumberForm::Point ? std::nullopt : r.takenComma;
+            n = form == NumberForm::Point ? std::nullopt : r.takenComma();
         else if (!r.twoWays())
             n = r.either();
         else if (form == NumberForm::Point)
-            n = r.takenPoint;
+            n = r.takenPoint();
         else if (form == NumberForm::Comma)
-            n = r.takenComma;
-        else if (form != NumberForm::Mixed && !(r.takenPoint && r.takenComma && *r.takenPoint != *r.takenComma))
+            n = r.takenComma();
+        else if (form != NumberForm::Mixed && !r.twoTaken())
             n = r.either(); // the forms this computer takes read it one way only
         else {
             refusal = NumberRefusal::TwoNumbers;
@@ -143,22 +173,22 @@ void NumberFormVote::add(const QString& text)
     const QStringView t = QStringView(text).trimmed();
     if (t.isEmpty())
         return;
-    const Readings r(t, locale_);
+    Readings r(t, locale_);
     if (r.onlyPoint())
         point_ = true;
     else if (r.onlyComma())
         comma_ = true;
     else if (!r.twoWays())
         return;
-    else if (r.takenPoint && r.takenComma && *r.takenPoint != *r.takenComma) {
+    else if (r.twoTaken()) {
         if (twoNumbers_.isEmpty()) {
             twoNumbers_ = t.toString();
-            asPoint_ = *r.takenPoint;
-            asLocale_ = *r.takenComma;
+            asPoint_ = *r.takenPoint();
+            asLocale_ = *r.takenComma();
         }
-    } else if (r.takenPoint)
+    } else if (r.takenPoint())
         pointTaken_ = true;
-    else if (r.takenComma)
+    else if (r.takenComma())
         commaTaken_ = true;
 }
 
