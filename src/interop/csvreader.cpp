@@ -1,6 +1,7 @@
 #include "csvreader.h"
 
 #include "csvwriter.h"
+#include "core/ansicodepage.h"
 #include "core/base/codepage.h"
 #include "core/base/wholefile.h"
 
@@ -282,7 +283,7 @@ std::optional<QVector<QStringList>> ParseCsvText(const QString& text, QChar sepa
     return records;
 }
 
-QString DecodeCsvBytes(const QByteArray& bytes)
+QString DecodeCsvBytes(const QByteArray& bytes, int codePage)
 {
     const QByteArray bom = QByteArrayLiteral("\xEF\xBB\xBF");
     const QByteArray body = bytes.startsWith(bom) ? bytes.mid(bom.size()) : bytes;
@@ -290,7 +291,7 @@ QString DecodeCsvBytes(const QByteArray& bytes)
     QString text = utf8.decode(body);
     if (!utf8.hasError())
         return text;
-    return TextFromCodePageReplacing(body, 1252);
+    return TextFromCodePageReplacing(body, codePage);
 }
 
 std::optional<QVector<QStringList>> ReadCsvFile(const QString& path, QString* error, int* errorRecord)
@@ -302,7 +303,7 @@ std::optional<QVector<QStringList>> ReadCsvFile(const QString& path, QString* er
         *error = QStringLiteral("\"%1\" cannot be opened: %2.").arg(shown, why);
         return std::nullopt;
     }
-    const QString text = DecodeCsvBytes(*bytes);
+    const QString text = DecodeCsvBytes(*bytes, AnsiCodePage());
     if (text.isEmpty()) {
         *error = QStringLiteral("\"%1\" is empty.").arg(shown);
         return std::nullopt;

@@ -8,7 +8,8 @@
 // CSV where the comma is the decimal sign: "P-1;Widget;12,5") or a tab: the one that splits
 // the records into the same number of values; a text that none splits so is refused, saying so.
 // The bytes are UTF-8 (a leading byte-order mark dropped) or, when they are not valid UTF-8,
-// Windows-1252.
+// the Windows code page of the user's settings (AnsiCodePage: 1250 under Polish, as Polish
+// Excel saves CSV; 1252 under Western ones).
 // Does not: take other separators (a "sep=" line is a record), unquote values that do not start with
 // a quote (a quote inside such a value is an ordinary character), or treat a lone CR as the end
 // of a record.
@@ -40,8 +41,8 @@ std::optional<QVector<QStringList>> ParseCsvText(const QString& text, QChar sepa
 // quoted value never closed (the message and *errorRecord name the record).
 std::optional<QVector<QStringList>> ReadCsvFile(const QString& path, QString* error, int* errorRecord = nullptr);
 
-// The text of a file's bytes: UTF-8 without its byte-order mark, else Windows-1252.
-QString DecodeCsvBytes(const QByteArray& bytes);
+// The text of a file's bytes: UTF-8 without its byte-order mark, else the code page given.
+QString DecodeCsvBytes(const QByteArray& bytes, int codePage = 1252);
 
 // The export writes "'" before a value that starts with "=", "+", "-", "@", TAB or CR, and
 // before one that already starts with "'"s followed by one of those, so that no spreadsheet

@@ -1,6 +1,6 @@
 // The CSV reader of the list import: records per RFC 4180 with the import's counts, the separator
 // that splits every record alike (or the file refused), the formula guard taken off, UTF-8 or
-// Windows-1252, and the files of tests/data/csv.
+// the code page of the settings, and the files of tests/data/csv.
 #include "interop/csvreader.h"
 
 #include <QTemporaryDir>
@@ -206,13 +206,15 @@ TEST(CsvReader, ReadsTheFilesOfTestData)
     }
 }
 
-TEST(CsvReader, DecodesUtf8OrWindows1252)
+TEST(CsvReader, DecodesUtf8OrTheCodePageOfTheSettings)
 {
     EXPECT_EQ(DecodeCsvBytes("\xEF\xBB\xBF\xC3\x84hre"), "Ähre");
     EXPECT_EQ(DecodeCsvBytes("\xC3\x84hre"), "Ähre");
     // One byte that is no UTF-8 sends the whole text to Windows-1252, the mark dropped.
     EXPECT_EQ(DecodeCsvBytes("\xEF\xBB\xBF\xC3\x84 \xC4"), "Ã„ Ä");
     EXPECT_EQ(DecodeCsvBytes("\x80 \xE9"), "€ é");
+    // Polish Excel's CSV is in Windows-1250, the code page of Polish settings.
+    EXPECT_EQ(DecodeCsvBytes("\x8C" "ruba \xB3\xF3" "d\xBF", 1250), "Śruba łódż");
 }
 
 } // namespace
