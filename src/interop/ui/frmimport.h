@@ -2,7 +2,9 @@
 // frmImport: rows of a customer, vendor or item list brought in from a file. Mode 1 (pbUpdXls)
 // updates the list from a sheet of an Excel workbook through the column map the user sets by
 // clicking headers ("Update", "Add Products"); mode 0 appends the rows of a CSV file whose
-// numbers are not in use ("&Import"), leaving the others in the grid; mode 2 loads nothing.
+// numbers are not in use ("&Import"), leaving the others in the grid, its columns mapped by a
+// heading that names the key field (as the exports write it), else by position; mode 2 loads
+// nothing. A number column that nothing in the file decides is asked about once before a run.
 // The runs are interop/listimport.h's: one transaction each, every value bound.
 // Does not: check rights (the list commands do) or reload the list (the opener does).
 #include "core/ui/openers.h"
