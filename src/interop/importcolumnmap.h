@@ -11,3 +11,12 @@
 QStringList ReadColumnMap(const QString& iniPath, const QString& kind, const QStringList& columns);
 // Writes every entry; entries beyond the map stay as they are. False when a write failed.
 bool WriteColumnMap(const QString& iniPath, const QString& kind, const QStringList& map);
+
+// The fields a CSV file's first record names, as the program's exports write it: by column, the
+// field of `fields` that its trimmed text names in any letter case; a column that names none
+// takes the field of its place (fields[i], as files without such a heading), unless a column
+// names that field or its text names another column of `table` (a column the import does not
+// store), and then feeds "Nothing". Empty when no column names the key field: the columns then
+// go by position alone.
+QStringList FieldsNamedByHeading(const QStringList& heading, const QStringList& fields, const QString& keyField,
+                                 const QString& table);

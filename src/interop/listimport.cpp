@@ -1,5 +1,6 @@
 #include "listimport.h"
 
+#include "columnnumbers.h"
 #include "foldednames.h"
 #include "multirowinsert.h"
 
@@ -116,9 +117,11 @@ QVariant KeyText(const QVariant& value)
 }
 
 // The number a source value gives a number field: 0 for a missing or blank value; nullopt for a
-// value that is no number (a text in neither form, a date).
-static std::optional<double> NumberOf(const QVariant& v, bool typed)
+// value that is no number (a text its column's form does not read, a date), *why set.
+static std::optional<double> NumberOf(const QVariant& v, bool typed, NumberForm form, NumberRefusal* why)
 {
+    if (why)
+        *why = NumberRefusal::NotANumber;
     if (!v.isValid() || v.isNull())
         return 0.0;
     if (IsNumericCell(v))
@@ -129,27 +132,30 @@ static std::optional<double> NumberOf(const QVariant& v, bool typed)
         const QString text = v.toString();
         if (IsAllWhiteSpace(text))
             return 0.0;
-        if (typed)
+        if (typed) {
             if (const std::optional<double> n = ParseNumber(text))
                 return n;
-        return FileNumber(text);
+            return FileNumber(text);
+        }
+        return ColumnNumber(text, form, QLocale(), why);
     }
     return std::nullopt;
 }
 
-std::optional<QVariant> TransferValue(const ImportField& field, const QVariant& value, bool missingAsEmpty, bool typed)
+std::optional<QVariant> TransferValue(const ImportField& field, const QVariant& value, bool missingAsEmpty, bool typed,
+                                      NumberForm form, NumberRefusal* why)
 {
     const bool missing = !value.isValid() || value.isNull();
     switch (field.type) {
     case FieldType::Integer: {
-        const std::optional<double> n = NumberOf(value, typed);
+        const std::optional<double> n = NumberOf(value, typed, form, why);
         const double whole = n ? std::nearbyint(*n) : 0;
         if (!n || std::fabs(whole) > 9.0e18)
             return std::nullopt;
         return qlonglong(whole);
     }
     case FieldType::Double:
-        if (const std::optional<double> n = NumberOf(value, typed))
+        if (const std::optional<double> n = NumberOf(value, typed, form, why))
             return *n;
         return std::nullopt;
     case FieldType::Boolean: {
@@ -159,7 +165,7 @@ std::optional<QVariant> TransferValue(const ImportField& field, const QVariant& 
             return 1;
         if (word.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
             return 0;
-        if (const std::optional<double> n = NumberOf(value, typed))
+        if (const std::optional<double> n = NumberOf(value, typed, form, why))
             return *n != 0 ? 1 : 0;
         return std::nullopt;
     }
@@ -176,6 +182,66 @@ std::optional<QVariant> TransferValue(const ImportField& field, const QVariant& 
         return missingAsEmpty ? QVariant(QString()) : QVariant(QMetaType(QMetaType::QString));
     const QString text = CellText(value);
     return FitText(text, field.size);
+}
+
+static bool IsNumberField(const ImportField& f)
+{
+    return f.type == FieldType::Integer || f.type == FieldType::Double || f.type == FieldType::Boolean;
+}
+
+QVector<int> ColumnFeeds(const ImportTarget& target, const QStringList& names)
+{
+    QVector<int> feeds;
+    for (const QString& name : names)
+        feeds << (name.contains(QLatin1String("Nothing")) ? -1 : target.fieldIndex(name));
+    return feeds;
+}
+
+SourceNumberForms DecideNumberForms(const ImportTarget& target, const QVector<QVariantList>& rows,
+                                    const QStringList& names, const QList<QSet<int>>& typed)
+{
+    SourceNumberForms out;
+    const QVector<int> feeds = ColumnFeeds(target, names);
+    out.columns.fill(NumberForm::Own, feeds.size());
+    const QLocale locale;
+    std::vector<NumberFormVote> votes;
+    votes.reserve(size_t(feeds.size()));
+    for (int c = 0; c < feeds.size(); ++c)
+        votes.emplace_back(locale);
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < feeds.size() && c < rows[r].size(); ++c) {
+            const QVariant& v = rows[r][c];
+            if (feeds[c] < 0 || !IsNumberField(target.fields[feeds[c]]) || v.typeId() != QMetaType::QString
+                || (r < typed.size() && typed[r].contains(c)))
+                continue;
+            votes[size_t(c)].add(v.toString());
+        }
+    // A column that does not tell its form takes the one that every column telling its own has:
+    // one program wrote the file.
+    std::optional<NumberForm> file;
+    bool agree = true;
+    for (int c = 0; c < feeds.size(); ++c) {
+        out.columns[c] = votes[size_t(c)].form();
+        if (!votes[size_t(c)].told())
+            continue;
+        agree = agree && (!file || *file == out.columns[c]);
+        file = out.columns[c];
+    }
+    for (int c = 0; c < feeds.size(); ++c) {
+        if (out.columns[c] != NumberForm::Undecided)
+            continue;
+        if (file && agree) {
+            out.columns[c] = *file;
+            continue;
+        }
+        out.undecided << c;
+        if (out.example.isEmpty()) {
+            out.example = votes[size_t(c)].twoNumbers();
+            out.asPlain = votes[size_t(c)].asPoint();
+            out.asLocale = votes[size_t(c)].asLocale();
+        }
+    }
+    return out;
 }
 
 static bool IsEmptyValue(const QVariant& v)
@@ -400,9 +466,9 @@ bool FillNumber(Connection& db, const ImportTarget& t, RunRows::Row& r, int rowC
 
 // The values a source row gives its fields (field, value), or false with the values their
 // fields cannot take added to *refused.
-bool TransferRow(const ImportTarget& t, const QVector<int>& feeds, const QVariantList& source, int sourceRow,
-                 const QList<QSet<int>>& typed, bool missingAsEmpty, QVector<std::pair<int, QVariant>>& values,
-                 QVector<RefusedValue>* refused)
+bool TransferRow(const ImportTarget& t, const QVector<int>& feeds, const QVector<NumberForm>& forms,
+                 const QVariantList& source, int sourceRow, const QList<QSet<int>>& typed, bool missingAsEmpty,
+                 QVector<std::pair<int, QVariant>>& values, QVector<RefusedValue>* refused)
 {
     values.clear();
     bool whole = true;
@@ -410,14 +476,28 @@ bool TransferRow(const ImportTarget& t, const QVector<int>& feeds, const QVarian
         if (feeds[c] < 0)
             continue;
         const bool byPerson = sourceRow < typed.size() && typed[sourceRow].contains(c);
-        if (std::optional<QVariant> v = TransferValue(t.fields[feeds[c]], source[c], missingAsEmpty, byPerson)) {
+        const NumberForm form = c < forms.size() ? forms[c] : NumberForm::Own;
+        NumberRefusal why = NumberRefusal::None;
+        if (std::optional<QVariant> v = TransferValue(t.fields[feeds[c]], source[c], missingAsEmpty, byPerson, form, &why)) {
             values.append({feeds[c], std::move(*v)});
-        } else {
-            refused->append({sourceRow, c, CellText(source[c])});
-            whole = false;
+            continue;
         }
+        RefusedValue refusal{sourceRow, c, CellText(source[c])};
+        if (why == NumberRefusal::TwoNumbers) {
+            refusal.twoNumbers = true;
+            ColumnNumber(source[c].toString(), form, QLocale(), nullptr, &refusal.asPoint, &refusal.asComma);
+        }
+        refused->append(refusal);
+        whole = false;
     }
     return whole;
+}
+
+// The forms of the source columns: as given, else as the rows tell them.
+QVector<NumberForm> FormsFor(const ImportTarget& t, const QVector<QVariantList>& rows, const QStringList& names,
+                             const QList<QSet<int>>& typed, const QVector<NumberForm>& given)
+{
+    return given.isEmpty() ? DecideNumberForms(t, rows, names, typed).columns : given;
 }
 
 } // namespace
@@ -443,8 +523,10 @@ ImportTarget WithFullName(const ImportTarget& given)
 } // namespace
 
 ImportOutcome RunSheetImport(Connection& db, const ImportTarget& given, const QVector<QVariantList>& rows,
-                             const QStringList& columnMap, int keyColumn, bool addNew, const QList<QSet<int>>& typed)
+                             const QStringList& columnMap, int keyColumn, bool addNew, const QList<QSet<int>>& typed,
+                             const QVector<NumberForm>& numberForms)
 {
+    const QVector<NumberForm> forms = FormsFor(given, rows, columnMap, typed, numberForms);
     const ImportTarget target = WithFullName(given);
     ImportOutcome out;
     RunRows run;
@@ -467,7 +549,7 @@ ImportOutcome RunSheetImport(Connection& db, const ImportTarget& given, const QV
         if (at <= 0 && !addNew)
             continue;
         // The key column feeds the key field too, so a key that field cannot take is told there.
-        if (!TransferRow(target, feeds, source, r, typed, addNew, values, &out.refused))
+        if (!TransferRow(target, feeds, forms, source, r, typed, addNew, values, &out.refused))
             continue;
         RunRows::Row* row = nullptr;
         if (at > 0) {
@@ -504,8 +586,10 @@ ImportOutcome RunSheetImport(Connection& db, const ImportTarget& given, const QV
 }
 
 ImportOutcome RunCsvAppend(Connection& db, const ImportTarget& target, const QVector<QVariantList>& rows,
-                           const QStringList& captions, int keyColumn, const QList<QSet<int>>& typed)
+                           const QStringList& captions, int keyColumn, const QList<QSet<int>>& typed,
+                           const QVector<NumberForm>& numberForms)
 {
+    const QVector<NumberForm> forms = FormsFor(target, rows, captions, typed, numberForms);
     ImportOutcome out;
     // The numbers in use, read once: no key enters SQL text.
     FoldedNames inUse;
@@ -523,9 +607,7 @@ ImportOutcome RunCsvAppend(Connection& db, const ImportTarget& target, const QVe
             if (!rs->value(0).isNull())
                 inUse.insert(rs->value(0).toString());
     }
-    QVector<int> feeds;
-    for (const QString& caption : captions)
-        feeds << (caption.contains(QLatin1String("Nothing")) ? -1 : target.fieldIndex(caption));
+    const QVector<int> feeds = ColumnFeeds(target, captions);
     const auto defaults = NameDefaultFields(target);
     std::vector<RunRows::Row> added;
     added.reserve(size_t(rows.size()));
@@ -540,7 +622,7 @@ ImportOutcome RunCsvAppend(Connection& db, const ImportTarget& target, const QVe
             out.keptKeyedRows = true;
             continue;
         }
-        if (!TransferRow(target, feeds, source, r, typed, false, values, &out.refused))
+        if (!TransferRow(target, feeds, forms, source, r, typed, false, values, &out.refused))
             continue;
         inUse.insert(key.toString());
         RunRows::Row row{QVariant(), QVariantList(target.fields.size()), QVector<bool>(target.fields.size(), false)};
@@ -571,12 +653,21 @@ QString RefusedValuesText(const ImportOutcome& outcome, const QStringList& capti
     const QString example = QStringLiteral("12.5") +
                             (QLocale().decimalPoint() == QLatin1String(".") ? QString()
                                                                              : QStringLiteral(" or ") + QLocale().toString(12.5, 'f', 1));
-    QString text = QStringLiteral("%1 %2 not stored: a value in %3 is not a number (write a number as %4). "
+    const bool two = std::any_of(outcome.refused.cbegin(), outcome.refused.cend(),
+                                 [](const RefusedValue& v) { return v.twoNumbers; });
+    const bool notNumber = std::any_of(outcome.refused.cbegin(), outcome.refused.cend(),
+                                       [](const RefusedValue& v) { return !v.twoNumbers; });
+    const QString what = notNumber && two ? QStringLiteral("is not a number or reads as two numbers")
+                         : two            ? QStringLiteral("reads as two numbers")
+                                          : QStringLiteral("is not a number");
+    QString text = QStringLiteral("%1 %2 not stored: a value in %3 %4 (write a number as %5%6). "
                                   "Correct the values in the grid and run the command again.")
                        .arg(rows.size())
                        .arg(rows.size() == 1 ? QStringLiteral("row was") : QStringLiteral("rows were"))
                        .arg(rows.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"))
-                       .arg(example);
+                       .arg(what, example, two ? QStringLiteral(", without group signs") : QString());
+    QLocale shown;
+    shown.setNumberOptions(QLocale::OmitGroupSeparator);
     for (int i = 0; i < outcome.refused.size() && i < Listed; ++i) {
         const RefusedValue& v = outcome.refused[i];
         // The rows appended before it have left the grid.
@@ -586,6 +677,10 @@ QString RefusedValuesText(const ImportOutcome& outcome, const QStringList& capti
                     .arg(v.row - gone + 1)
                     .arg(v.column < captions.size() ? captions[v.column] : QString::number(v.column + 1))
                     .arg(v.text);
+        if (v.twoNumbers)
+            text += QStringLiteral(" reads as %1 or as %2")
+                        .arg(shown.toString(v.asPoint, 'f', QLocale::FloatingPointShortest),
+                             shown.toString(v.asComma, 'f', QLocale::FloatingPointShortest));
     }
     if (outcome.refused.size() > Listed)
         text += QStringLiteral("\r\nand %1 more values.").arg(outcome.refused.size() - Listed);

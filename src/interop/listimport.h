@@ -6,6 +6,7 @@
 // letter case, untrimmed), against the table read once per run.
 // Does not: read files (csvreader.h, workbook.h), ask questions or show messages (the window
 // does), or touch the settings file (importcolumnmap.h).
+#include "columnnumbers.h"
 #include "core/data/schemainfo.h"
 #include <QSet>
 #include <QString>
@@ -43,14 +44,35 @@ std::optional<ImportTarget> OpenImportTarget(Connection& db, const QString& kind
                                              const QString& keyField, QString* error);
 
 // A source value as it goes into a field: numbers (Integer, Double) 0 when missing or blank, a
-// number cell unchanged, text read as files write numbers (FileNumber: "12.5" in every locale,
-// else the locale's own "12,5"); Yes/No 0 or 1 from a number or from True/False; text cut to the
-// field's size, a number as its shortest form, a date as the short date; a missing text stays
-// null unless missingAsEmpty. nullopt when the field cannot take the value: a text that is no
-// number, or a date, for a number or Yes/No field. A text a person typed (typed) is read in
-// the locale's form first ("1.500" is 1500 under German), then as a file's.
+// number cell unchanged, text read in the form of its column (ColumnNumber: "12.5" in a column
+// of decimal points, "12,5" in one of commas under a locale that writes them; a text alone is
+// its own column); Yes/No 0 or 1 from a number or from True/False; text cut to the field's size,
+// a number as its shortest form, a date as the short date; a missing text stays null unless
+// missingAsEmpty. nullopt (*why set) when the field cannot take the value: a text its column's
+// form reads as no number or as two, or a date, for a number or Yes/No field. A text a person
+// typed (typed) is read in the locale's form first ("1.500" is 1500 under German), then in the
+// plain form.
 std::optional<QVariant> TransferValue(const ImportField& field, const QVariant& value, bool missingAsEmpty,
-                                      bool typed = false);
+                                      bool typed = false, NumberForm form = NumberForm::Own,
+                                      NumberRefusal* why = nullptr);
+
+// By source column, the field that a column named so feeds (a map entry or a caption: one
+// holding "Nothing" or naming no field feeds none, -1).
+QVector<int> ColumnFeeds(const ImportTarget& target, const QStringList& names);
+
+// The number forms of the source columns that feed number and Yes/No fields (names as for
+// ColumnFeeds), each told by its own texts (cells a person typed and cells of other kinds count
+// for nothing); a column that nothing of its own decides takes the form every column that told
+// its own has, when they agree. The columns still Undecided are listed, with the first of their
+// texts that the plain form and the locale's read as two numbers, and those two.
+struct SourceNumberForms {
+    QVector<NumberForm> columns;
+    QVector<int> undecided;
+    QString example;
+    double asPlain = 0, asLocale = 0;
+};
+SourceNumberForms DecideNumberForms(const ImportTarget& target, const QVector<QVariantList>& rows,
+                                    const QStringList& names, const QList<QSet<int>>& typed = {});
 
 // A key cell as text (a number in its shortest form); null for a missing cell.
 QVariant KeyText(const QVariant& value);
@@ -70,6 +92,8 @@ struct RefusedValue {
     int row = 0;    // position among the rows given
     int column = 0; // source column
     QString text;   // the value as the grid shows it
+    bool twoNumbers = false; // read as two numbers (asPoint, asComma) and nothing decides which
+    double asPoint = 0, asComma = 0;
 };
 
 struct ImportOutcome {
@@ -87,20 +111,24 @@ struct ImportOutcome {
 // field columnMap[i] (entries naming no field feed nothing); keyColumn is the sheet column of
 // the key field. Customers and vendors get their FullName (ApplyNameDefaults) even where the
 // target's query does not list it. A row holding a value its field cannot take is left as it is
-// and told. typed names by row the cells a person typed (ImportRowsModel::typedCells).
+// and told. typed names by row the cells a person typed (ImportRowsModel::typedCells);
+// numberForms the form of each column's texts (empty: DecideNumberForms, undecided columns
+// left so).
 ImportOutcome RunSheetImport(Connection& db, const ImportTarget& target, const QVector<QVariantList>& rows,
                              const QStringList& columnMap, int keyColumn, bool addNew,
-                             const QList<QSet<int>>& typed = {});
+                             const QList<QSet<int>>& typed = {}, const QVector<NumberForm>& numberForms = {});
 
 // "&Import": rows whose column i feeds the field named captions[i] (a caption holding
 // "Nothing" feeds nothing); rows whose key is blank, in use or repeated in the file stay, and so
 // do rows holding a value their field cannot take (told).
 ImportOutcome RunCsvAppend(Connection& db, const ImportTarget& target, const QVector<QVariantList>& rows,
-                           const QStringList& captions, int keyColumn, const QList<QSet<int>>& typed = {});
+                           const QStringList& captions, int keyColumn, const QList<QSet<int>>& typed = {},
+                           const QVector<NumberForm>& numberForms = {});
 
 // What a run tells of the rows it left for their values (none: ""): how many, what to do, and the
-// first of them as "Row 4, column SalesPrice: "12,5x"", counting rows as the grid shows them after
-// the run (the appended rows gone) and naming columns by captions.
+// first of them as "Row 4, column SalesPrice: "12,5x"" (one read as two numbers: "Row 5, column
+// SalesPrice: "1.500" reads as 1,5 or as 1500", in the locale's form), counting rows as the grid
+// shows them after the run (the appended rows gone) and naming columns by captions.
 QString RefusedValuesText(const ImportOutcome& outcome, const QStringList& captions);
 
 // The grid rows of the append mode from CSV records, from record `first` (0-based) on: column j

@@ -1,6 +1,7 @@
-// The list import's runs into a company database on both engines: value transfer, keys matched
-// by folded case, the counts of the three commands, the number made from a ListID, the column
-// map in the settings file, and a failure that writes nothing.
+// The list import's runs into a company database on both engines: value transfer, a column's
+// number form taken from the file where its own texts do not tell it, keys matched by folded
+// case, the counts of the three commands, the number made from a ListID, the column map in the
+// settings file and a CSV heading's, and a failure that writes nothing.
 #include "interop/importcolumnmap.h"
 #include "interop/csvreader.h"
 #include "interop/foldednames.h"
@@ -12,6 +13,7 @@
 #include "core/base/datetext.h"
 #include "core/data/sqlitefolding.h"
 #include "core/base/inifile.h"
+#include "database/schemacatalog.h"
 #include "support/localescope.h"
 #include "support/modeltester.h"
 
@@ -125,6 +127,17 @@ TEST(ListImportColumnMap, PresetsStoredEntriesAndRoundTrip)
     ASSERT_TRUE(WriteColumnMap(ini, "Vendor", {"Phone1"}));
     EXPECT_EQ(ReadColumnMap(ini, "Vendor", {"a", "b", "c", "d", "e"}),
               QStringList({"Phone1", "", "Nothing", "Phone1", "Email"}));
+
+    // A CSV heading that names the key field maps by name: a column naming another column of the
+    // table feeds nothing, one naming none takes its place's field when no column names that.
+    InstallSchemaInfo();
+    const QStringList fields{"ProductName", "InvDescription", "ProductCode", "PODescription", "YourCost"};
+    EXPECT_EQ(FieldsNamedByHeading({"ProductKey", "productcode", " ProductName ", "Preis", "PRODUCTCODE", "x", "y"},
+                                   fields, "ProductCode", "Product"),
+              QStringList({"Nothing", "ProductCode", "ProductName", "PODescription", "Nothing", "Nothing", "Nothing"}));
+    EXPECT_EQ(FieldsNamedByHeading({"Beschreibung", "Name", "ProductCode"}, fields, "ProductCode", "Product"),
+              QStringList({"ProductName", "InvDescription", "ProductCode"}));
+    EXPECT_TRUE(FieldsNamedByHeading({"Code", "ProductName", "Price"}, fields, "ProductCode", "Product").isEmpty());
 }
 
 TEST(ListImportRowsModel, EditsRemovalsAndCaptionsPassTheModelTester)
@@ -199,6 +212,47 @@ TEST_P(ListImportRuns, AddProductsAppendsNewKeysAndUpdatesKnownOnesMatchedByFold
                         "ORDER BY ProductName"),
               QStringList({"ÄHRE|Ear of wheat|Old||~|12.5", "N-1|First again|First|Described|Described|4",
                            "1001|Second|Second|||0"}));
+}
+
+// Under German: a column whose texts are all thousands ("1.500") takes the form the file's other
+// number columns tell when they agree; with nothing to tell, or columns telling both, its rows
+// are told with the two numbers; a form given (the person's answer) reads them.
+TEST_P(ListImportRuns, AColumnNothingOfItsOwnDecidesTakesTheFormOfTheFile)
+{
+    LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+    const ImportTarget t = target("Product", "ProductCode, SalesPrice, YourCost, MaxQuantity", "ProductCode");
+    const QStringList captions{"ProductCode", "SalesPrice", "YourCost", "MaxQuantity"};
+    const struct {
+        const char* what;
+        QVector<QVariantList> rows;
+        bool undecided;
+        QVector<NumberForm> given;
+        QString stored; // code|quantity, or the refusal's line
+    } cases[] = {
+        {"German prices", {{"Q", "12,50", "", "1.500"}}, false, {}, "Q|1500"},
+        {"plain prices", {{"Q", "12.5", "", "1.500"}}, false, {}, "Q|1.5"},
+        {"nothing tells", {{"Q", "1500", "", "1.500"}}, true, {}, "Row 1, column MaxQuantity: \"1.500\" reads as 1,5 or as 1500"},
+        {"the columns disagree", {{"Q", "12,50", "0.25", "1.500"}}, true, {},
+         "Row 1, column MaxQuantity: \"1.500\" reads as 1,5 or as 1500"},
+        {"the person's answer", {{"Q", "1500", "", "1.500"}}, true,
+         {NumberForm::Own, NumberForm::Own, NumberForm::Own, NumberForm::Comma}, "Q|1500"},
+    };
+    for (const auto& c : cases) {
+        Exec(*db, "DELETE FROM Product");
+        EXPECT_EQ(DecideNumberForms(t, c.rows, captions).undecided.isEmpty(), !c.undecided) << c.what;
+        const ImportOutcome out = RunCsvAppend(*db, t, c.rows, captions, 0, {}, c.given);
+        ASSERT_TRUE(out.ok) << out.error.toStdString();
+        const QStringList stored = Rows(*db, "SELECT ProductCode, MaxQuantity FROM Product");
+        EXPECT_EQ(stored.isEmpty() ? RefusedValuesText(out, captions).section("\r\n", 1) : stored.join(""), c.stored) << c.what;
+    }
+    // What the window asks with.
+    const SourceNumberForms undecided = DecideNumberForms(t, {{"Q", "1500", "2.250", "1.500"}}, captions);
+    EXPECT_EQ(undecided.undecided, QVector<int>({2, 3}));
+    EXPECT_EQ(undecided.example, "2.250");
+    EXPECT_EQ(undecided.asPlain, 2.25);
+    EXPECT_EQ(undecided.asLocale, 2250);
+    // A typed "12.5" tells the file nothing: the quantity is still undecided.
+    EXPECT_EQ(DecideNumberForms(t, {{"Q", "12.5", "", "1.500"}}, captions, {{1}}).undecided, QVector<int>({3}));
 }
 
 TEST_P(ListImportRuns, UpdateWritesOnlyRowsWhoseKeyIsStored)

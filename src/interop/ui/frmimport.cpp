@@ -203,8 +203,10 @@ void frmImport::Form_Load()
         std::optional<QVector<QStringList>> records;
         if (pbUpdXls == 0) {
             records = ReadCsvFile(pbFileName, &error);
-            if (!records)
+            if (!records) {
+                fileError_ = error;
                 MsgBox(error);
+            }
         }
         if ((updateMode() || records) && ConnectDatabase() && DbConnection) {
             target_ = OpenImportTarget(*DbConnection, pbRegim, pbSQLstring, pbKeyField, &error);
@@ -219,11 +221,21 @@ void frmImport::Form_Load()
             Combo1->addItem(QStringLiteral("Nothing"));
         }
         if (pbUpdXls == 0 && records && target_) {
-            LastColumn = records->isEmpty() || records->first().isEmpty() ? 0 : int(records->first().size()) - 1;
-            LastColumn = std::min(LastColumn, int(target_->fields.size()) - 1);
-            QStringList names;
-            for (int i = 0; i <= LastColumn; ++i)
-                names << target_->fields[i].name;
+            QStringList fields;
+            for (const ImportField& f : target_->fields)
+                fields << f.name;
+            // A heading that names the fields, as the exports write it, maps its columns; other
+            // files go by position.
+            QStringList names =
+                FieldsNamedByHeading(records->isEmpty() ? QStringList() : records->first(), fields, pbKeyField,
+                                     target_->table);
+            if (!names.isEmpty()) {
+                LastColumn = int(names.size()) - 1;
+            } else {
+                LastColumn = records->isEmpty() || records->first().isEmpty() ? 0 : int(records->first().size()) - 1;
+                LastColumn = std::min(LastColumn, int(target_->fields.size()) - 1);
+                names = fields.mid(0, LastColumn + 1);
+            }
             const QVector<int> lengths = csvMaxLengths(names);
             grid_->reset(names, CsvGridRows(*records, 1, LastColumn + 1, lengths), lengths);
         }
@@ -298,8 +310,11 @@ bool frmImport::confirm(int& keyColumn)
 {
     if (!target_) {
         QApplication::beep();
-        MsgBox(QStringLiteral("The company database is not open: there is no table to import into."), Vb::OKOnly,
-               ErrorTitle);
+        // A file that could not be read leaves nothing to import: tell why again.
+        MsgBox(!fileError_.isEmpty()
+                   ? fileError_
+                   : QStringLiteral("The company database is not open: there is no table to import into."),
+               Vb::OKOnly, ErrorTitle);
         return false;
     }
     const QStringList& names = updateMode() ? ColumnMap : grid_->captions();
@@ -331,17 +346,51 @@ bool frmImport::confirm(int& keyColumn)
     return true;
 }
 
+std::optional<QVector<NumberForm>> frmImport::numberForms(const QStringList& names)
+{
+    const SourceNumberForms forms = DecideNumberForms(*target_, grid_->rows(), names, grid_->typedCells());
+    if (forms.undecided.isEmpty())
+        return forms.columns;
+    QStringList columns;
+    for (const int c : forms.undecided)
+        columns << grid_->captions().value(c);
+    const QString listed = columns.size() == 1 ? QStringLiteral("Column ") + columns.first() + QStringLiteral(" holds")
+                                               : QStringLiteral("Columns ") + columns.mid(0, columns.size() - 1).join(", ") +
+                                                     QStringLiteral(" and ") + columns.last() + QStringLiteral(" hold");
+    QLocale shown;
+    shown.setNumberOptions(QLocale::OmitGroupSeparator);
+    const QString asLocale = shown.toString(forms.asLocale, 'f', QLocale::FloatingPointShortest);
+    const QString asPlain = shown.toString(forms.asPlain, 'f', QLocale::FloatingPointShortest);
+    const QString prompt =
+        QStringLiteral("%1 numbers such as \"%2\", which read as %3 in the form of your regional settings and as %4 in "
+                       "the plain form that files use; nothing in the file tells which is meant.\r\n\r\n"
+                       "Read them as %3? No reads them as %4, Cancel imports nothing.")
+            .arg(listed, forms.example, asLocale, asPlain);
+    const int answer = MsgBox(prompt, Vb::YesNoCancel | Vb::Question | Vb::DefaultButton3, QStringLiteral("Import"));
+    if (answer != Vb::Yes && answer != Vb::No)
+        return std::nullopt;
+    const NumberForm localeForm =
+        QLocale().decimalPoint() == QLatin1String(",") ? NumberForm::Comma : NumberForm::Point;
+    QVector<NumberForm> out = forms.columns;
+    for (const int c : forms.undecided)
+        out[c] = answer == Vb::Yes ? localeForm : NumberForm::Point;
+    return out;
+}
+
 void frmImport::runSheet(bool addNew)
 {
     pbAdd = 0;
     int keyColumn = -1;
     if (!confirm(keyColumn))
         return;
+    const std::optional<QVector<NumberForm>> forms = numberForms(ColumnMap);
+    if (!forms)
+        return;
     ImportOutcome out;
     {
         WaitPointer wait;
         out = RunSheetImport(*DbConnection, *target_, grid_->rows(), ColumnMap, keyColumn, addNew,
-                             grid_->typedCells());
+                             grid_->typedCells(), *forms);
     }
     if (!out.ok) {
         QApplication::beep();
@@ -371,10 +420,14 @@ void frmImport::cmdImport_Click()
     if (!confirm(keyColumn))
         return;
     pbAdd = 0;
+    const std::optional<QVector<NumberForm>> forms = numberForms(grid_->captions());
+    if (!forms)
+        return;
     ImportOutcome out;
     {
         WaitPointer wait;
-        out = RunCsvAppend(*DbConnection, *target_, grid_->rows(), grid_->captions(), keyColumn, grid_->typedCells());
+        out = RunCsvAppend(*DbConnection, *target_, grid_->rows(), grid_->captions(), keyColumn, grid_->typedCells(),
+                           *forms);
     }
     if (!out.ok) {
         QApplication::beep();
@@ -423,7 +476,9 @@ void frmImport::loadCsvRows(int first)
 void frmImport::cmdRefresh_Click()
 {
     if (!target_) {
-        MsgBox(QStringLiteral("The company database is not open: there is no table to import into."));
+        MsgBox(!fileError_.isEmpty()
+                   ? fileError_
+                   : QStringLiteral("The company database is not open: there is no table to import into."));
         return;
     }
     // The first line to load: a whole number in the person's form; an empty box is line 1, any

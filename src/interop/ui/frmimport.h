@@ -2,7 +2,9 @@
 // frmImport: rows of a customer, vendor or item list brought in from a file. Mode 1 (pbUpdXls)
 // updates the list from a sheet of an Excel workbook through the column map the user sets by
 // clicking headers ("Update", "Add Products"); mode 0 appends the rows of a CSV file whose
-// numbers are not in use ("&Import"), leaving the others in the grid; mode 2 loads nothing.
+// numbers are not in use ("&Import"), leaving the others in the grid, its columns mapped by a
+// heading that names the key field (as the exports write it), else by position; mode 2 loads
+// nothing. A number column that nothing in the file decides is asked about once before a run.
 // The runs are interop/listimport.h's: one transaction each, every value bound.
 // Does not: check rights (the list commands do) or reload the list (the opener does).
 #include "core/ui/openers.h"
@@ -63,6 +65,9 @@ private:
 
     bool updateMode() const { return pbUpdXls == 1; }
     bool confirm(int& keyColumn);
+    // The number form of each column (names: the map or the captions), the person asked once for
+    // the columns nothing in the file decides; nullopt when the answer is Cancel.
+    std::optional<QVector<NumberForm>> numberForms(const QStringList& names);
     void runSheet(bool addNew);
     void loadCsvRows(int first);
     QVector<int> csvMaxLengths(const QStringList& names) const;
@@ -86,6 +91,7 @@ private:
     std::unique_ptr<Workbook> workbook_;
     QStringList sheetColumns_; // the chosen sheet's column names
     QStringList ColumnMap;
+    QString fileError_; // why the CSV file could not be read, told again by the commands
     bool sheetOpened_ = false;
     bool unloaded_ = false;
     int MappedColumn = -1;
