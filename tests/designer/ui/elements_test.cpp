@@ -449,9 +449,15 @@ TEST_P(DesignerElements, ElementCommandsChangeTheSelectedElement)
 
     // Coordinates of a line set its ends; of a frame given reversed corners, its box.
     w->LastElementIndex = line;
+    // A box that holds no number is told and the window stays; left blank, its end stays.
     WhenModalIs<frmCoordinates>([](frmCoordinates* d) {
         d->txtX1->setText("150");
         d->txtY2->setText("x");
+        TestPresenter().clear();
+        d->OKButton->click();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(TestPresenter().prompts().size(), 1);
+        d->txtY2->clear();
         d->OKButton->click();
     });
     w->CoordinatesOfLine();
