@@ -454,22 +454,45 @@ int g_toldRefusals = 0;
 QString g_lastToldRefusal;
 int g_toldAtAction = -1; // g_toldRefusals as the action under way began; -1 for none
 
+// What the server refused at a read and at a change of one action is one refusal: its box is
+// told once.
+const QString RefusedRead = QStringLiteral("The server refused to show what was asked.");
+const QString RefusedChange = QStringLiteral("The server refused what was asked, and nothing of it was stored.");
+
+QString refusalOf(const QString& told)
+{
+    QString same = told;
+    return same.replace(RefusedRead, RefusedChange);
+}
+
 void noteTold(const QString& told)
 {
     ++g_toldRefusals;
-    g_lastToldRefusal = told;
+    g_lastToldRefusal = refusalOf(told);
 }
 
 bool toldInThisAction(const QString& told)
 {
-    return g_toldAtAction >= 0 && g_toldRefusals != g_toldAtAction && told == g_lastToldRefusal;
+    return g_toldAtAction >= 0 && g_toldRefusals != g_toldAtAction && refusalOf(told) == g_lastToldRefusal;
 }
 
 } // namespace
 
-void NoteActionBegins() { g_toldAtAction = g_toldRefusals; }
+// A database replaced under the desk, told in an action of a window that marks them, is refused to
+// that action's end, which the next one's beginning (or the window's end) marks.
+void NoteActionBegins()
+{
+    g_toldAtAction = g_toldRefusals;
+    if (DbConnection)
+        DbConnection->passReplacement();
+}
 
-void NoteActionsEnd() { g_toldAtAction = -1; }
+void NoteActionsEnd()
+{
+    g_toldAtAction = -1;
+    if (DbConnection)
+        DbConnection->passReplacement();
+}
 
 void ShowDbErrors() { ShowConnectionErrors(DbConnection.get()); }
 
@@ -482,7 +505,7 @@ void ShowConnectionErrors(Connection* connection)
             if (connection->errors().value(0).number == ReplacedDatabaseError) {
                 if (connection->replacementTold())
                     return;
-                connection->noteReplacementTold();
+                connection->noteReplacementTold(g_toldAtAction < 0);
             } else if (toldInThisAction(told)) {
                 return;
             }
@@ -563,9 +586,7 @@ QString toldRefusal(Connection& db, const DbError& e)
         // No login window comes at an action: the program's own start with the option offers one.
         return PgMissingRightsMessage(db, login, database, lacking, then,
                                       QStringLiteral("the login window of: stocklane ") + OpenServerOption,
-                                      change ? QStringLiteral("The server refused what was asked, and nothing of it "
-                                                              "was stored.")
-                                             : QStringLiteral("The server refused to show what was asked."));
+                                      change ? RefusedChange : RefusedRead);
     }
     // A session takes the database's settings as it starts: a new one tells them as they are now,
     // as the connection's next session will take them.
@@ -615,7 +636,7 @@ QString ToldErrorText(const QString& description, bool* toldAlready)
                 *toldAlready = true;
             return told;
         }
-        DbConnection->noteReplacementTold();
+        DbConnection->noteReplacementTold(g_toldAtAction < 0);
         noteTold(told);
         return told;
     }

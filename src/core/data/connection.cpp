@@ -1265,13 +1265,20 @@ void Connection::keepPresence()
 
 QString Connection::presenceDesk() const { return d->desk; }
 
-void Connection::noteReplacementTold()
+void Connection::noteReplacementTold(bool passWhenLoopRuns)
 {
     const std::shared_ptr<Replacement>& r = d->replacement;
     if (!r->pending || r->told)
         return;
     r->told = true;
-    passWhenActionEnds(r, QThread::currentThread()->loopLevel());
+    if (passWhenLoopRuns)
+        passWhenActionEnds(r, QThread::currentThread()->loopLevel());
+}
+
+void Connection::passReplacement()
+{
+    if (d->replacement->pending && d->replacement->told)
+        d->replacement->passed = true;
 }
 
 bool Connection::replacementTold() const { return d->replacement->pending && d->replacement->told; }

@@ -100,10 +100,11 @@ public:
     // A new session for a lost one that finds another database under the name (restored or made
     // anew meanwhile) fails its statement with ReplacedDatabaseError, and every statement after it
     // too, so that nothing is stored in the other database before the desk is told. Once the one
-    // who tells it says so here, the refusal lasts to the end of the action under way (until the
-    // event loop the action runs in is reached again); then the connection works on the database
-    // as it is now.
-    void noteReplacementTold();
+    // who tells it says so here, the refusal lasts to the end of the action under way: until
+    // passReplacement() (the next action begins), or, with passWhenLoopRuns, until the event loop
+    // the action runs in is reached again; then the connection works on the database as it is now.
+    void noteReplacementTold(bool passWhenLoopRuns = true);
+    void passReplacement();
     // Whether the replacement was told and its refusal still lasts.
     bool replacementTold() const;
 
