@@ -894,12 +894,16 @@ bool restoreServer(Connection& admin, const QString& archivePath, const PgServer
 
 QString ServerDatabaseInUse(Connection& onShop, const QString& name, const QString& ownDesk)
 {
-    // A connection its program just closed (the caller's own) may stay a moment at the server:
-    // it is given the time the server would give it. A desk's own are told apart by their name.
-    int others = 0, unheard = 0;
+    // A connection its program just closed (the caller's own, or a desk's that closed) may stay a
+    // moment at the server: what only a session counts is given the time the server would give it.
+    int others = 0, unheard = 0, alone = 0;
     const bool onName = onShop.scalar(QStringLiteral("select current_database()")).toString() == name;
-    const auto count = [&] { return onName ? PgOtherDesks(onShop, ownDesk, &unheard) : PgOtherSessions(onShop, name); };
-    for (const QDeadlineTimer grace(ownDesk.isEmpty() ? 2000 : 0); (others = count()) > 0 && !grace.hasExpired();)
+    const auto count = [&] {
+        if (onName)
+            return PgOtherDesks(onShop, ownDesk, &unheard, &alone);
+        return alone = PgOtherSessions(onShop, name);
+    };
+    for (const QDeadlineTimer grace(2000); (others = count()) > 0 && alone > 0 && !grace.hasExpired();)
         QThread::msleep(100);
     if (others < 0)
         return firstError(onShop);

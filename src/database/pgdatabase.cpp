@@ -624,10 +624,12 @@ int PgOtherSessions(Connection& admin, const QString& name)
     return count.isValid() ? count.toInt() : -1;
 }
 
-int PgOtherDesks(Connection& c, const QString& ownDesk, int* unheard)
+int PgOtherDesks(Connection& c, const QString& ownDesk, int* unheard, int* sessionsAlone)
 {
     if (unheard)
         *unheard = 0;
+    if (sessionsAlone)
+        *sessionsAlone = 0;
     const QVariant readable = c.scalar(QStringLiteral(
         "select case when to_regclass('deskpresence') is null then false else "
         "has_table_privilege(to_regclass('deskpresence'), 'SELECT') end"));
@@ -642,6 +644,8 @@ int PgOtherDesks(Connection& c, const QString& ownDesk, int* unheard)
     if (!readable.toBool()) {
         const QVariant count = c.scalar(QStringLiteral("select count(*) from (") + sessions + QStringLiteral(") s"),
                                         {PgDeskSessionName(ownDesk)});
+        if (sessionsAlone && count.isValid())
+            *sessionsAlone = count.toInt();
         return count.isValid() ? count.toInt() : -1;
     }
     // A desk's row counts while the server has heard from it within the lapse of its running: a
@@ -652,16 +656,20 @@ int PgOtherDesks(Connection& c, const QString& ownDesk, int* unheard)
                        "= pg_postmaster_start_time() then seen else pg_postmaster_start_time() end < make_interval("
                        "mins => ?)), sessions as (")
             + sessions
-            + QStringLiteral(") select (select count(distinct who) from (select 'desk ' || desk as who from present "
-                             "union all select case when starts_with(s.name, ?) then 'desk ' || substr(s.name, ?) "
-                             "else 'pid ' || s.pid end from sessions s) d), (select count(*) from present p where "
-                             "not exists (select 1 from sessions s where s.name = ? || p.desk))"),
+            + QStringLiteral("), parties as (select distinct case when starts_with(s.name, ?) then 'desk ' || "
+                             "substr(s.name, ?) else 'pid ' || s.pid end as who from sessions s) select (select "
+                             "count(*) from (select 'desk ' || desk from present union select who from parties) d), "
+                             "(select count(*) from present p where not exists (select 1 from sessions s where s.name "
+                             "= ? || p.desk)), (select count(*) from parties where who not in (select 'desk ' || desk "
+                             "from present))"),
         {ownDesk.isEmpty() ? QStringLiteral("-") : ownDesk, PgPresenceLapseMinutes, PgDeskSessionName(ownDesk), prefix,
          int(prefix.size()) + 1, prefix});
     if (!rs || rs->eof())
         return -1;
     if (unheard)
         *unheard = rs->value(1).toInt();
+    if (sessionsAlone)
+        *sessionsAlone = rs->value(2).toInt();
     return rs->value(0).toInt();
 }
 

@@ -225,10 +225,12 @@ int PgOtherSessions(Connection& admin, const QString& name);
 // How many other desks and clients have the database c is open on open: each desk present in it
 // (core/data/pgpresence.h) but ownDesk once, with a session or none (a server restarted, a
 // session ended, a network cut), and each session of another client (psql, another program) but
-// c's own and ownDesk's. *unheard (when given) gets how many of the desks have no session now.
-// Where the database has no table of desks, or the login may not read it, the sessions alone.
-// -1 when the server cannot tell, with the errors on c.
-int PgOtherDesks(Connection& c, const QString& ownDesk, int* unheard = nullptr);
+// c's own and ownDesk's. *unheard (when given) gets how many of the desks have no session now,
+// *sessionsAlone how many of all are counted by their sessions alone (no row of a present desk:
+// another program, or a desk whose program just closed, its session still ending). Where the
+// database has no table of desks, or the login may not read it, the sessions alone. -1 when the
+// server cannot tell, with the errors on c.
+int PgOtherDesks(Connection& c, const QString& ownDesk, int* unheard = nullptr, int* sessionsAlone = nullptr);
 // CREATE DATABASE with PgProgramDatabaseSettings, for owner when one is given (the login's
 // own otherwise). Outside any transaction.
 bool CreatePgDatabase(Connection& admin, const QString& name, const QString& owner = QString());

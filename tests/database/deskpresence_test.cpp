@@ -13,6 +13,8 @@
 #include "support/testdb.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,11 +54,14 @@ std::unique_ptr<Connection> openDesk(const PgServerLogin& login, const QString& 
     return desk;
 }
 
-// How many others a desk outside them counts, and how many of them have no session: "3/1".
+// How many others a desk outside them counts, and how many of them have no session: "3/1". A
+// session just closed is waited for, as a restore waits for it.
 QString counted(Connection& counter, const QString& ownDesk = QString())
 {
-    int unheard = -1;
-    const int others = PgOtherDesks(counter, ownDesk, &unheard);
+    int unheard = -1, alone = 0, others = 0;
+    for (QDeadlineTimer grace(2000); (others = PgOtherDesks(counter, ownDesk, &unheard, &alone)) > 0 && alone > 0
+                                     && !grace.hasExpired();)
+        QThread::msleep(50);
     return QString::number(others) + '/' + QString::number(unheard);
 }
 
