@@ -1210,7 +1210,7 @@ void Connection::close()
     }
     d->desk.clear();
     d->identity.clear();
-    d->replacement = std::make_shared<Replacement>(); // a session taken over keeps the one it shares
+    d->replacement = std::make_shared<Replacement>(); // the new session that took over shares the old one
     d->statements.reset();
     d->depth = 0;
     d->rollbackOnly = false;
@@ -1354,7 +1354,7 @@ bool Connection::reopenSession()
                                     : std::make_unique<PgPresenceKeeper>(d->connectionString, d->openedUser,
                                                                          d->openedPassword, fresh.d->desk);
     }
-    // The lost session goes with fresh; its desk stays here.
+    // The lost session goes with fresh, which leaves the desk's row as it is.
     d->desk.clear();
     std::swap(d, fresh.d);
     if (replaced) {
