@@ -1,7 +1,9 @@
 // Every desk of a server shop, as a person works it, in the states an administrator leaves its
-// logins, rights and database in: each desk's plain start in a shop of its own, a restore from
-// each, and the five desks at work in one shop they share, each desk's work followed by the
-// others'.
+// logins, rights and database in, and in what befalls the shop under its open desks (the server
+// restarted or stopped, a session ended, a network cut, the shop restored from another desk, a
+// login refused as a desk connects again): each desk's plain start in a shop of its own, a
+// restore from each, and the five desks at work in one shop they share, each through a door of
+// its own to the server (support/serverdoor.h), each desk's work followed by the others'.
 #include "programsession.h"
 
 #include "core/base/inifile.h"
