@@ -270,6 +270,8 @@ Failure connectCompany(BusyPointer& busy)
             takeNumberFormats(*rs);
     }
     rs->close();
+    // Counted by every restore from here on, whatever befalls the session.
+    DbConnection->keepPresence();
     TellDatabaseOpened();
     return Failure::None;
 }
@@ -452,22 +454,45 @@ int g_toldRefusals = 0;
 QString g_lastToldRefusal;
 int g_toldAtAction = -1; // g_toldRefusals as the action under way began; -1 for none
 
+// What the server refused at a read and at a change of one action is one refusal: its box is
+// told once.
+const QString RefusedRead = QStringLiteral("The server refused to show what was asked.");
+const QString RefusedChange = QStringLiteral("The server refused what was asked, and nothing of it was stored.");
+
+QString refusalOf(const QString& told)
+{
+    QString same = told;
+    return same.replace(RefusedRead, RefusedChange);
+}
+
 void noteTold(const QString& told)
 {
     ++g_toldRefusals;
-    g_lastToldRefusal = told;
+    g_lastToldRefusal = refusalOf(told);
 }
 
 bool toldInThisAction(const QString& told)
 {
-    return g_toldAtAction >= 0 && g_toldRefusals != g_toldAtAction && told == g_lastToldRefusal;
+    return g_toldAtAction >= 0 && g_toldRefusals != g_toldAtAction && refusalOf(told) == g_lastToldRefusal;
 }
 
 } // namespace
 
-void NoteActionBegins() { g_toldAtAction = g_toldRefusals; }
+// A database replaced under the desk, told in an action of a window that marks them, is refused to
+// that action's end, which the next one's beginning (or the window's end) marks.
+void NoteActionBegins()
+{
+    g_toldAtAction = g_toldRefusals;
+    if (DbConnection)
+        DbConnection->passReplacement();
+}
 
-void NoteActionsEnd() { g_toldAtAction = -1; }
+void NoteActionsEnd()
+{
+    g_toldAtAction = -1;
+    if (DbConnection)
+        DbConnection->passReplacement();
+}
 
 void ShowDbErrors() { ShowConnectionErrors(DbConnection.get()); }
 
@@ -475,8 +500,15 @@ void ShowConnectionErrors(Connection* connection)
 {
     if (connection) {
         if (const QString told = ToldServerRefusal(*connection); !told.isEmpty()) {
-            if (toldInThisAction(told))
+            // A database replaced under the desk is told once: its refusal lasts to the end of the
+            // action, whose later steps meet it too.
+            if (connection->errors().value(0).number == ReplacedDatabaseError) {
+                if (connection->replacementTold())
+                    return;
+                connection->noteReplacementTold(g_toldAtAction < 0);
+            } else if (toldInThisAction(told)) {
                 return;
+            }
             noteTold(told);
             MsgBox(told, Vb::OKOnly | Vb::Exclamation, AppTitle);
             return;
@@ -487,16 +519,57 @@ void ShowConnectionErrors(Connection* connection)
 
 namespace {
 
+// What a desk can do about a login the server no longer lets in, told at an action: no login
+// window comes there (the program's start offers one).
+QString refusedAgainAdvice(PgOpenResult why)
+{
+    switch (why) {
+    case PgOpenResult::LoginRefused:
+        return QStringLiteral("Once the line is run, do it again: the program connects again by itself, and the "
+                              "window keeps what was typed. If the user's password or name was changed, start the "
+                              "program again and type the new one in the login window it offers.");
+    case PgOpenResult::NoDatabase:
+        return QStringLiteral("If the database was renamed, start the program again and type its new name in the "
+                              "login window it offers.");
+    case PgOpenResult::HostRefused:
+        return QStringLiteral("Once the server lets the user in, do it again: the program connects again by itself, "
+                              "and the window keeps what was typed.");
+    default: break;
+    }
+    return QStringLiteral("Once the line is run, do it again: the program connects again by itself, and the window "
+                          "keeps what was typed.");
+}
+
+// A lost session the server would not open again, told as the program's start tells a refused
+// login: what the server refused, whom to ask and the line.
+QString refusedAgainText(Connection& db, const DbError& e)
+{
+    const Connection::ReopenRefusal refusal = db.reopenRefusal();
+    if (refusal.why == PgRefusal::Other || refusal.why == PgRefusal::NoAnswer)
+        return e.description;
+    QString database;
+    const PgServerLogin login = PgLoginOfConnectionString(db.connectionString(), &database);
+    const PgOpenResult why = PgOpenResultOf(refusal.why, db.connectionString());
+    return QStringLiteral("The connection to the database \"%1\" on the server %2 was lost, and the server does "
+                          "not let user \"%3\" into it again: nothing was stored.\n\n")
+               .arg(database, login.address(), login.user)
+           + PgOpenFailureText(why, login, database, refusal.words) + QStringLiteral("\n\n") + refusedAgainAdvice(why);
+}
+
 QString toldRefusal(Connection& db, const DbError& e)
 {
-    if (e.number == LostSessionError)
+    if (e.number == LostSessionError || e.number == ReplacedDatabaseError)
         return e.description;
+    if (e.number == RefusedSessionError)
+        return refusedAgainText(db, e);
     // insufficient_privilege, read_only_sql_transaction; read outside a transaction only. A
     // schema the login may no longer use hides its tables: undefined_table, invalid_schema_name.
     // The error may have been copied on its way here (a rollback, a caught failure) without its
     // state: the connection's last refusal keeps it.
     const DbError last = db.lastServerRefusal();
-    const QString state = !e.state.isEmpty() ? e.state : last.description == e.description ? last.state : QString();
+    const bool copied = e.state.isEmpty() && last.description == e.description;
+    const QString state = copied ? last.state : e.state;
+    const bool change = copied ? last.change : e.change;
     const bool hidden = state == QLatin1String("42P01") || state == QLatin1String("3F000");
     if (db.providerKind() != 2 || db.transactionDepth() > 0 || (e.number != 42501 && e.number != 25006 && !hidden))
         return QString();
@@ -513,7 +586,7 @@ QString toldRefusal(Connection& db, const DbError& e)
         // No login window comes at an action: the program's own start with the option offers one.
         return PgMissingRightsMessage(db, login, database, lacking, then,
                                       QStringLiteral("the login window of: stocklane ") + OpenServerOption,
-                                      QStringLiteral("The server refused what was asked, and nothing of it was stored."));
+                                      change ? RefusedChange : RefusedRead);
     }
     // A session takes the database's settings as it starts: a new one tells them as they are now,
     // as the connection's next session will take them.
@@ -557,6 +630,16 @@ QString ToldErrorText(const QString& description, bool* toldAlready)
     const QString told = toldKeepingErrors(*DbConnection, last);
     if (told.isEmpty())
         return told;
+    if (last.number == ReplacedDatabaseError) {
+        if (DbConnection->replacementTold()) {
+            if (toldAlready)
+                *toldAlready = true;
+            return told;
+        }
+        DbConnection->noteReplacementTold(g_toldAtAction < 0);
+        noteTold(told);
+        return told;
+    }
     // Each step of an action that meets the refusal (a line's location, its stock, the save)
     // would tell it again.
     if (toldAlready && toldInThisAction(told)) {

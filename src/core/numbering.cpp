@@ -213,12 +213,18 @@ NumberClaim ClaimDocumentNumber(const QString& kind, const QString& number, bool
     try {
         if (!lockNumbers(db))
             return {};
+        if (untouched) {
+            // The proposal is drawn again under the lock: the numbers may have moved on since it was
+            // made (another desk's save) or back (the database restored from a backup), and keeping
+            // it would then double or skip one.
+            const QString next = nextNumberOf(db, *k);
+            return writeLastNumber(db, *k, next)
+                       ? NumberClaim{next == number ? ClaimStatus::Claimed : ClaimStatus::Renumbered, next}
+                       : NumberClaim{};
+        }
         if (!isTaken(db, *k, number))
             return writeLastNumber(db, *k, number) ? NumberClaim{ClaimStatus::Claimed, number} : NumberClaim{};
-        if (!untouched)
-            return {ClaimStatus::Duplicate, number};
-        const QString next = nextNumberOf(db, *k);
-        return writeLastNumber(db, *k, next) ? NumberClaim{ClaimStatus::Renumbered, next} : NumberClaim{};
+        return {ClaimStatus::Duplicate, number};
     } catch (const AppError& e) {
         if (db.errors().isEmpty())
             db.addError(e.number(), e.description());

@@ -42,7 +42,8 @@ QString UniqueProductCode(const QString& code, Connection& db = SharedDb());
 
 enum class ClaimStatus {
     Claimed,    // the number was free and is now the kind's last number
-    Renumbered, // the untouched proposal was taken meanwhile: number holds the next free one
+    Renumbered, // the untouched proposal no longer follows (taken meanwhile, or the numbers went back):
+                // number holds the next free one
     Duplicate,  // a number typed by the user is taken: the save shows its duplicate message
     Failed,     // a database error (in db.errors()), or no open transaction
 };
@@ -55,7 +56,7 @@ struct NumberClaim {
 // Claims a document number; call it first in the save transaction. kind: "Invoice",
 // "SaleReceipt", "Order", "Estimate", "Receiver", "WorkOrder", "Transfer", "POrder", or
 // "Customer", "Vendor", "Product" for their numbers and item codes. untouched tells
-// that number is the proposal the window made and the user left as it was.
+// that number is the proposal the window made and the user left as it was: it is drawn again.
 // It locks LastNum against other savers until the transaction ends (on SQLite it takes the
 // database's write lock, waiting out the busy timeout), looks the number up and, when it is
 // free, writes it to the kind's LastNum column (sales receipts have none).

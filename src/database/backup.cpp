@@ -9,6 +9,7 @@
 #include "ziparchive.h"
 #include "core/data/connection.h"
 #include "core/data/connectionstring.h"
+#include "core/data/pgpresence.h"
 #include "core/base/fileutils.h"
 #include "core/base/replacingfile.h"
 #include "core/base/wholefile.h"
@@ -594,8 +595,11 @@ bool BackupServerDatabase(Connection& admin, const PgServerLogin& login, const Q
     if (!work)
         return false;
     const QString dump = work->filePath(ServerBackupEntry);
-    if (!RunPgTool(*client, QStringLiteral("pg_dump"), {QStringLiteral("-Fc"), QStringLiteral("-f"), dump}, login, name,
-                   error)) {
+    // Which desks have the database open is the server's while it runs, not the shop's.
+    if (!RunPgTool(*client, QStringLiteral("pg_dump"),
+                   {QStringLiteral("-Fc"), QStringLiteral("--exclude-table-data=") + PgPresenceTable,
+                    QStringLiteral("-f"), dump},
+                   login, name, error)) {
         // A right taken while it ran is told as before it; anything else in the server's words.
         if (const QString refused = backupRefusal(login, name); !refused.isEmpty())
             return failed(error, refused);
@@ -704,13 +708,22 @@ private:
     bool ok_;
 };
 
-// Said when others are connected to the database a restore replaces.
-QString inUseText(const QString& name, int others)
+// Said when others have the database a restore replaces open; unheard of them without a session.
+QString inUseText(const QString& name, int others, int unheard = 0)
 {
-    return QStringLiteral("The database \"%1\" is in use on %2 (the program open there, or another program), and "
-                          "the server replaces no database in use. Close it there first, then restore again.")
-        .arg(name, others == 1 ? QStringLiteral("1 other desk or connection")
-                               : QStringLiteral("%1 other desks or connections").arg(others));
+    QString text = QStringLiteral("The database \"%1\" is in use on %2 (the program open there, or another program), "
+                                  "and the server replaces no database in use. Close it there first, then restore "
+                                  "again.")
+                       .arg(name, others == 1 ? QStringLiteral("1 other desk or connection")
+                                              : QStringLiteral("%1 other desks or connections").arg(others));
+    if (unheard > 0)
+        text += QStringLiteral(" %1 without a connection to the server now (the server was restarted, or the "
+                               "network is cut): a desk counts until the program is closed there, or until the "
+                               "server has heard nothing from it for %2 minutes (a program that ended without being "
+                               "closed).")
+                    .arg(unheard == 1 ? QStringLiteral("One of them has it open") : QStringLiteral("%1 of them have it open").arg(unheard))
+                    .arg(PgPresenceLapseMinutes);
+    return text;
 }
 
 // The server's refusal to rename a database others are connected to.
@@ -743,7 +756,7 @@ bool swapDatabases(Connection& admin, const QString& name, const QString& restor
 
 bool restoreServer(Connection& admin, const QString& archivePath, const PgServerLogin& login, const QString& name,
                    const QString& workRoot, QString* error, QString* detail,
-                   const std::function<void(ServerRestoreStep)>& step)
+                   const std::function<void(ServerRestoreStep)>& step, const QString& ownDesk)
 {
     const std::optional<PgClient> client = clientFor(admin, error);
     if (!client)
@@ -768,8 +781,21 @@ bool restoreServer(Connection& admin, const QString& archivePath, const PgServer
         return failed(error, firstError(admin));
     const QString owner = roles.restoreAs();
     dropAbandonedWorkCopies(admin, prefix);
-    if (const QString inUse = ServerDatabaseInUse(admin, name); !inUse.isEmpty())
-        return failed(error, inUse);
+    // The desks are counted in the database itself, which the maintenance database cannot see into;
+    // where the login cannot open it, its sessions alone, as the server renames no database in use.
+    {
+        const QString self = ownDesk.isEmpty() ? NewPgDesk() : ownDesk;
+        Connection onShop;
+        QString inUse;
+        if (onShop.open(PgConnectionString(login, name), 2)) {
+            onShop.scalar(QStringLiteral("select set_config('application_name', ?, false)"), {PgDeskSessionName(self)});
+            inUse = ServerDatabaseInUse(onShop, name, ownDesk);
+        } else {
+            inUse = ServerDatabaseInUse(admin, name);
+        }
+        if (!inUse.isEmpty())
+            return failed(error, inUse);
+    }
     auto work = WorkFolder::make(workRoot, QStringLiteral("restore"), error);
     if (!work)
         return false;
@@ -866,28 +892,34 @@ bool restoreServer(Connection& admin, const QString& archivePath, const PgServer
 
 } // namespace
 
-QString ServerDatabaseInUse(Connection& admin, const QString& name)
+QString ServerDatabaseInUse(Connection& onShop, const QString& name, const QString& ownDesk)
 {
-    // A connection its program just closed (the caller's own) may stay a moment at the server:
-    // it is given the time the server would give it.
-    int others = 0;
-    for (const QDeadlineTimer grace(2000); (others = PgOtherSessions(admin, name)) > 0 && !grace.hasExpired();)
+    // A connection its program just closed (the caller's own, or a desk's that closed) may stay a
+    // moment at the server: what only a session counts is given the time the server would give it.
+    int others = 0, unheard = 0, alone = 0;
+    const bool onName = onShop.scalar(QStringLiteral("select current_database()")).toString() == name;
+    const auto count = [&] {
+        if (onName)
+            return PgOtherDesks(onShop, ownDesk, &unheard, &alone);
+        return alone = PgOtherSessions(onShop, name);
+    };
+    for (const QDeadlineTimer grace(2000); (others = count()) > 0 && alone > 0 && !grace.hasExpired();)
         QThread::msleep(100);
     if (others < 0)
-        return firstError(admin);
-    return others > 0 ? inUseText(name, others) : QString();
+        return firstError(onShop);
+    return others > 0 ? inUseText(name, others, unheard) : QString();
 }
 
 bool RestoreServerDatabase(Connection& admin, const QString& archivePath, const PgServerLogin& login,
                            const QString& name, const QString& workRoot, QString* error,
-                           const std::function<void(ServerRestoreStep)>& step)
+                           const std::function<void(ServerRestoreStep)>& step, const QString& ownDesk)
 {
     const auto noted = [&](ServerRestoreStep done) {
         if (step)
             step(done);
     };
     QString detail; // the tool's words, after the program's
-    if (restoreServer(admin, archivePath, login, name, workRoot, error, &detail, noted))
+    if (restoreServer(admin, archivePath, login, name, workRoot, error, &detail, noted, ownDesk))
         return true;
     *error += OldDatabaseKept;
     if (!detail.isEmpty())

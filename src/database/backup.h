@@ -93,11 +93,12 @@ enum class ServerRestoreStep {
     OldDropped,   // the old database is gone
 };
 
-// Why the database name is not free to be replaced: others are connected to it (the program on
-// another desk), which the server would not let go; the message says how many. A connection
-// that was just closed is given a moment to go. Empty when none is; the server's words when it
-// cannot tell. admin is any connection of the login but one to name.
-QString ServerDatabaseInUse(Connection& admin, const QString& name);
+// Why the database name is not free to be replaced: other desks have it open (PgOtherDesks,
+// whatever befell their sessions) or other clients are connected to it, which the server would
+// not let go; the message says how many. onShop is open on name; ownDesk is the desk that asks
+// (its own sessions and row do not count). Without a desk, a connection that was just closed is
+// given a moment to go. Empty when none is; the server's words when it cannot tell.
+QString ServerDatabaseInUse(Connection& onShop, const QString& name, const QString& ownDesk = QString());
 
 // Restores the first entry (a ".dat" dump) of an archive as database name: pg_restore checks
 // the dump (--list; a file it cannot read is refused as no backup), restores it into a work
@@ -113,8 +114,9 @@ QString ServerDatabaseInUse(Connection& admin, const QString& name);
 // database is dropped and the old one stays; the server refusing the login's connection to the
 // work database is told in the program's words (PgOpenFailureText); a dump in pg_dump's form that
 // the tool cannot read or restore is told as damaged (or of a newer PostgreSQL), the tool's first
-// error line after the program's words. Refused before any of this while others are connected to the database
-// (ServerDatabaseInUse).
+// error line after the program's words. Refused before any of this while other desks have the
+// database open or others are connected to it (ServerDatabaseInUse, asked on a connection of the
+// login's to name; ownDesk the desk that restores).
 // True with a note in *error when only the drop of the old database failed (it is kept under
 // its work name, as is the old database of a run killed after the swap).
 // Restores of one name take turns (a second one is refused while the first runs, on any
@@ -123,4 +125,5 @@ QString ServerDatabaseInUse(Connection& admin, const QString& name);
 // step runs after each step (the commands' progress).
 bool RestoreServerDatabase(Connection& admin, const QString& archivePath, const PgServerLogin& login,
                            const QString& name, const QString& workRoot, QString* error,
-                           const std::function<void(ServerRestoreStep)>& step = {});
+                           const std::function<void(ServerRestoreStep)>& step = {},
+                           const QString& ownDesk = QString());

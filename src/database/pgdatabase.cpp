@@ -6,6 +6,7 @@
 #include "core/data/connection.h"
 #include "core/data/connectionstring.h"
 #include "core/data/dialect.h"
+#include "core/data/pgpresence.h"
 #include "core/data/pgrefusal.h"
 #include "core/data/recordset.h"
 
@@ -126,7 +127,12 @@ PgOpenResult OpenPgDatabase(Connection& db, const PgServerLogin& login, const QS
 
 PgOpenResult PgOpenFailure(const QString& connectionString)
 {
-    switch (ReadPgRefusal(connectionString)) {
+    return PgOpenResultOf(ReadPgRefusal(connectionString), connectionString);
+}
+
+PgOpenResult PgOpenResultOf(PgRefusal refusal, const QString& connectionString)
+{
+    switch (refusal) {
     case PgRefusal::NoAnswer: return PgOpenResult::NoAnswer;
     case PgRefusal::LoginRefused: return PgOpenResult::LoginRefused;
     case PgRefusal::NoDatabase: return PgOpenResult::NoDatabase;
@@ -165,10 +171,11 @@ QString PgOpenFailureText(PgOpenResult result, const PgServerLogin& login, const
     switch (result) {
     case PgOpenResult::Opened: return QString();
     case PgOpenResult::NoAnswer:
-        what = QStringLiteral("The server %1 does not answer. Is it running, and does it take connections from "
+        // The client library's lines ("Connection refused", "Is the server running ...?") add
+        // nothing the sentence does not say.
+        return QStringLiteral("The server %1 does not answer. Is it running, and does it take connections from "
                               "this computer?")
-                   .arg(login.address());
-        break;
+            .arg(login.address());
     case PgOpenResult::LoginRefused: {
         // The server tells an expired password as a wrong one.
         what = QStringLiteral("The server %1 does not let user \"%2\" into the database \"%3\": it does not take "
@@ -615,6 +622,55 @@ int PgOtherSessions(Connection& admin, const QString& name)
                                                        "backend', usesysid is not null)"),
                                         {name});
     return count.isValid() ? count.toInt() : -1;
+}
+
+int PgOtherDesks(Connection& c, const QString& ownDesk, int* unheard, int* sessionsAlone)
+{
+    if (unheard)
+        *unheard = 0;
+    if (sessionsAlone)
+        *sessionsAlone = 0;
+    const QVariant readable = c.scalar(QStringLiteral(
+        "select case when to_regclass('deskpresence') is null then false else "
+        "has_table_privilege(to_regclass('deskpresence'), 'SELECT') end"));
+    if (!readable.isValid())
+        return -1;
+    const QString prefix = PgDeskSessionName(QString());
+    // A client's session, as PgOtherSessions counts them, but the desk's own.
+    const QString sessions = QStringLiteral(
+        "select a.pid, a.application_name as name from pg_stat_activity a where a.datname = current_database() and "
+        "a.pid <> pg_backend_pid() and coalesce(a.backend_type = 'client backend', a.usesysid is not null) and "
+        "a.application_name is distinct from ?");
+    if (!readable.toBool()) {
+        const QVariant count = c.scalar(QStringLiteral("select count(*) from (") + sessions + QStringLiteral(") s"),
+                                        {PgDeskSessionName(ownDesk)});
+        if (sessionsAlone && count.isValid())
+            *sessionsAlone = count.toInt();
+        return count.isValid() ? count.toInt() : -1;
+    }
+    // A desk's row counts while the server has heard from it within the lapse of its running: a
+    // row of an earlier run of the server ages from its start, as its desk could not renew it while
+    // the server was down.
+    std::unique_ptr<Recordset> rs = c.query(
+        QStringLiteral("with present as (select desk from deskpresence where desk <> ? and now() - case when started "
+                       "= pg_postmaster_start_time() then seen else pg_postmaster_start_time() end < make_interval("
+                       "mins => ?)), sessions as (")
+            + sessions
+            + QStringLiteral("), parties as (select distinct case when starts_with(s.name, ?) then 'desk ' || "
+                             "substr(s.name, ?) else 'pid ' || s.pid end as who from sessions s) select (select "
+                             "count(*) from (select 'desk ' || desk from present union select who from parties) d), "
+                             "(select count(*) from present p where not exists (select 1 from sessions s where s.name "
+                             "= ? || p.desk)), (select count(*) from parties where who not in (select 'desk ' || desk "
+                             "from present))"),
+        {ownDesk.isEmpty() ? QStringLiteral("-") : ownDesk, PgPresenceLapseMinutes, PgDeskSessionName(ownDesk), prefix,
+         int(prefix.size()) + 1, prefix});
+    if (!rs || rs->eof())
+        return -1;
+    if (unheard)
+        *unheard = rs->value(1).toInt();
+    if (sessionsAlone)
+        *sessionsAlone = rs->value(2).toInt();
+    return rs->value(0).toInt();
 }
 
 bool CreatePgDatabase(Connection& admin, const QString& name, const QString& owner)

@@ -3,6 +3,8 @@
 // and quoted, existence, create, drop and rename through a connection to the server's
 // maintenance database "postgres", and the tables and views of a new company database.
 // Names are used exactly as given (letter case kept) in every statement and connection.
+#include "core/data/pgrefusal.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -76,6 +78,9 @@ PgOpenResult OpenPgDatabase(Connection& db, const PgServerLogin& login, const QS
 // (a connection limit: also whether the login opens the maintenance database, whose limit is none
 // of the database's).
 PgOpenResult PgOpenFailure(const QString& connectionString);
+// The same of a refusal read already (ReadPgRefusal): a connection limit is still asked of the
+// server's maintenance database.
+PgOpenResult PgOpenResultOf(PgRefusal refusal, const QString& connectionString);
 // The server's (or the client library's) words of a failed open, a line each.
 QString PgOpenFailureWords(const Connection& failed);
 // What a failed open tells, in the program's words: the server, the user and the database, and
@@ -217,6 +222,15 @@ bool SetPgDatabaseComment(Connection& admin, const QString& name, const QString&
 // program on another desk, psql), whoever's login they are; -1 when the server cannot tell, with
 // the errors on admin.
 int PgOtherSessions(Connection& admin, const QString& name);
+// How many other desks and clients have the database c is open on open: each desk present in it
+// (core/data/pgpresence.h) but ownDesk once, with a session or none (a server restarted, a
+// session ended, a network cut), and each session of another client (psql, another program) but
+// c's own and ownDesk's. *unheard (when given) gets how many of the desks have no session now,
+// *sessionsAlone how many of all are counted by their sessions alone (no row of a present desk:
+// another program, or a desk whose program just closed, its session still ending). Where the
+// database has no table of desks, or the login may not read it, the sessions alone. -1 when the
+// server cannot tell, with the errors on c.
+int PgOtherDesks(Connection& c, const QString& ownDesk, int* unheard = nullptr, int* sessionsAlone = nullptr);
 // CREATE DATABASE with PgProgramDatabaseSettings, for owner when one is given (the login's
 // own otherwise). Outside any transaction.
 bool CreatePgDatabase(Connection& admin, const QString& name, const QString& owner = QString());

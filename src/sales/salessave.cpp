@@ -200,7 +200,10 @@ SaveResult SalesDocumentSave::write(const SaveRequest& r)
             errors = db_.errors();
             return o;
         };
-        Transaction tx(db_);
+        const QString word = kind_.regim == QLatin1String("SaleReceipt") ? QStringLiteral("sales receipt")
+                             : kind_.regim == QLatin1String("Order")     ? QStringLiteral("sales order")
+                                                                         : kindWord().toLower();
+        Transaction tx(db_, QStringLiteral("the %1 %2").arg(word, number.trimmed()));
         if (!tx.ok())
             return failed(Outcome::Failed);
         if (r.isNew) {

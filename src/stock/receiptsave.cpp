@@ -152,7 +152,7 @@ ReceiptSaveResult ReceiptSave::write(const ReceiptSaveRequest& r)
             errors = db_.errors();
             return o;
         };
-        Transaction tx(db_);
+        Transaction tx(db_, QStringLiteral("the receipt ") + number.trimmed());
         if (!tx.ok())
             return failed(Outcome::Failed);
         if (r.isNew) {

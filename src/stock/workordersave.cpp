@@ -96,7 +96,9 @@ WorkOrderSaveResult WorkOrderSave::write(const WorkOrderSaveRequest& r)
                 errors << DbError{0, QStringLiteral("The document could not be saved.")};
             return Outcome::Failed;
         };
-        Transaction tx(db_);
+        Transaction tx(db_, (kind_.regim == QLatin1String("Transfer") ? QStringLiteral("the transfer ")
+                                                                       : QStringLiteral("the work order "))
+                                + number.trimmed());
         if (!tx.ok())
             return failed();
         if (r.isNew) {

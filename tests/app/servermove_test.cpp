@@ -1026,8 +1026,7 @@ TEST_F(MovingToPostgreSQL, APlainStartWhoseLoginTheServerRefusesTellsWhyAndOffer
          member()},
         {"the server not answering where the settings say", "moved", moved, {},
          "The server " + host + ":1 does not answer. Is it running, and does it take connections from this computer?"
-             + words("1", "Connection refused\nIs the server running on that host and accepting TCP/IP connections?")
-             + "\n\nThe settings were left as they were. Once the server answers, press OK in the login window that "
+             "\n\nThe settings were left as they were. Once the server answers, press OK in the login window that "
                "follows or start the program again; if the server has moved, type its new address there.",
          shop},
         {"the database renamed", "renamed", shop,

@@ -1,7 +1,9 @@
 // Every desk of a server shop, as a person works it, in the states an administrator leaves its
-// logins, rights and database in: each desk's plain start in a shop of its own, a restore from
-// each, and the five desks at work in one shop they share, each desk's work followed by the
-// others'.
+// logins, rights and database in, and in what befalls the shop under its open desks (the server
+// restarted or stopped, a session ended, a network cut, the shop restored from another desk, a
+// login refused as a desk connects again): each desk's plain start in a shop of its own, a
+// restore from each, and the five desks at work in one shop they share, each through a door of
+// its own to the server (support/serverdoor.h), each desk's work followed by the others'.
 #include "programsession.h"
 
 #include "core/base/inifile.h"
@@ -20,10 +22,17 @@
 #include "mainwindow/createnew.h"
 #include "sales/lineoperations.h"
 #include "sales/ui/invoice.h"
+#include "lists/ui/customerlistn.h"
+#include "masters/ui/produdet.h"
+#include "printing/ui/previewwindowbase.h"
+#include "reports/ui/reportlistdin.h"
+#include "reports/ui/reportviewer.h"
 #include "support/archivefiles.h"
+#include "support/serverdoor.h"
 #include "support/whenmodal.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -114,6 +123,13 @@ struct ShopLogins {
 // What a state changes, which the walk of the desks at work takes by groups.
 enum class About { Rights, Owners, Logins, UnderOpenDesks };
 
+// What befalls the shop while a desk has an invoice typed (the walk's "during"): the
+// administrator's lines, the server restarted (every desk's connection ended, the server back at
+// once), stopped until the desk's Save was told so, the desk's network cut while another desk
+// counts it, the shop restored from another desk while the desk had been cut off longer than the
+// desks' lapse, or the desk's session ended while its Save was storing.
+enum class Befalls { Lines, Restart, Stop, Cut, RestoredUnder, EndsMidSave };
+
 struct ShopState {
     About about;
     const char* what;
@@ -128,8 +144,10 @@ struct ShopState {
     const char* mends = nullptr; // the fewest lines that let every desk of the owner in, offered to each
                                  // of them told what it lacks
     const char* during = nullptr; // run by the administrator once every desk works in the shop, while
-                                  // desk duringAt has an invoice typed; one a line
+                                  // each desk in turn (from duringAt) has an invoice typed; one a line,
+                                  // {desk} the login of the desk typing
     int duringAt = 0;
+    Befalls befalls = Befalls::Lines;
 };
 
 QString ShopLogins::mendsFor(const ShopState& state, int desk) const
@@ -206,6 +224,33 @@ const QVector<ShopState>& shopStates()
          nullptr, "o o o o t", nullptr,
          "\\c {database}\nREVOKE ALL ON SCHEMA public FROM pg_database_owner\nREVOKE ALL ON SCHEMA public FROM PUBLIC",
          3},
+        {About::UnderOpenDesks, "the server restarted while a desk types an invoice", {}, {}, nullptr, nullptr,
+         "o o o o t", nullptr, "", 0, Befalls::Restart},
+        {About::UnderOpenDesks, "the server stopped until a desk's Save is told so", {}, {}, nullptr, nullptr,
+         "o o o o t", nullptr, "", 0, Befalls::Stop},
+        {About::UnderOpenDesks, "the network cut at a desk that types an invoice", {}, {}, nullptr, nullptr,
+         "o o o o t", nullptr, "", 0, Befalls::Cut},
+        {About::UnderOpenDesks, "the shop restored from another desk while a desk typing was cut off", {}, {},
+         nullptr, nullptr, "o o o o t", nullptr, "", 0, Befalls::RestoredUnder},
+        {About::UnderOpenDesks, "a desk's session ended while its Save was storing", {}, {}, nullptr, nullptr,
+         "o o o o t", nullptr, "", 0, Befalls::EndsMidSave},
+        // Told as the start tells them, with the line; superusers are held to no connection limit.
+        {About::UnderOpenDesks, "the desk's login may no longer log in when it connects again", {}, {}, nullptr,
+         nullptr, "o o o o t", nullptr,
+         "ALTER ROLE {desk} NOLOGIN\nSELECT count(pg_terminate_backend(pid, 60000)) FROM pg_stat_activity WHERE "
+         "usename = '{desk}'"},
+        {About::UnderOpenDesks, "the desk's password expired when it connects again", {}, {}, nullptr, nullptr,
+         "o o o o t", nullptr,
+         "ALTER ROLE {desk} VALID UNTIL '2001-01-01'\nSELECT count(pg_terminate_backend(pid, 60000)) FROM "
+         "pg_stat_activity WHERE usename = '{desk}'"},
+        {About::UnderOpenDesks, "the desk's connection limit reached when it connects again", {}, {}, nullptr,
+         nullptr, "o o o o t", nullptr,
+         "ALTER ROLE {desk} CONNECTION LIMIT 0\nSELECT count(pg_terminate_backend(pid, 60000)) FROM "
+         "pg_stat_activity WHERE usename = '{desk}'"},
+        {About::UnderOpenDesks, "the database made read-only while a desk types an invoice, its session ended", {},
+         {}, nullptr, nullptr, "o o o o t", nullptr,
+         "ALTER DATABASE {database} SET default_transaction_read_only = on\nSELECT count(pg_terminate_backend(pid, "
+         "60000)) FROM pg_stat_activity WHERE datname = '{database}'"},
     };
     return states;
 }
@@ -275,6 +320,8 @@ protected:
         ASSERT_TRUE(conn->execute("insert into Product (ProductCode, ProductName, FullName, InvDescription, TaxInv, "
                                   "SalesPrice, ProdType, HoldSales, NonStock, NonDepleting, Sublevel) values ('WALK', "
                                   "'Walk', 'WALK', 'Walk', 0, 10, 1, 0, 0, 0, 0)"))
+            << ErrorsText(*conn).toStdString();
+        ASSERT_TRUE(conn->execute("insert into Customer (CustomNomer, FullName, Sublevel) values ('Rowan', 'Rowan', 0)"))
             << ErrorsText(*conn).toStdString();
         conn->close();
         archive = work.filePath(QStringLiteral("shop.zip"));
@@ -402,9 +449,9 @@ protected:
     // word says (the first with Cancel, which keeps the settings byte for byte, when cancelFirst),
     // until the shop opens. Whether it opened.
     bool startAsTold(const ShopLogins& l, int desk, const QString& meets, bool cancelFirst,
-                     const std::function<bool()>& start)
+                     const std::function<bool()>& start, const QString& at = QString())
     {
-        const QString address = PgServerLogin{server, {}, {}}.address();
+        const QString address = PgServerLogin{at.isEmpty() ? server : at, {}, {}}.address();
         TestPresenter().clear();
         // What the step tells, checked, and its box.
         const auto told = [&](QChar step, frmLoginSQL* w) {
@@ -523,8 +570,8 @@ protected:
         return opened;
     }
 
-    // The desks at work in one shop, in each state about what about names.
-    void walk(About about);
+    // The desks at work in one shop, in the state named what.
+    void walk(const char* what);
 
     QString superuser, server, password, made, archive, workRoot;
     PgServerLogin administrator;
@@ -541,6 +588,7 @@ protected:
 struct WorkingDesk {
     QString folder;
     QString login;
+    std::unique_ptr<ServerDoor> door; // its way to the server, which a restart or a cut ends
     std::unique_ptr<Connection> connection;
     QString connectionString, opened;
     long kind = 0;
@@ -689,38 +737,108 @@ TEST_P(ShopDesks, ARestoreFromEveryDeskKeepsTheTablesOwnerOrIsRefusedBeforeAnyth
 
 namespace {
 
-// The five desks at work in one shop they share, in each state about what about names, each
-// desk's work followed by the others': each starts as the program starts (told and mended as its
-// word of the walk says), its list showing every invoice saved so far, and saves an invoice; the
-// owner backs the shop up; where lines were run for a desk, every desk started before it shows the
-// list again. Where the state no longer tells the desks apart (the lines run), one desk a state
-// takes each of the other steps, each desk in turn down the table: a backup; a restore while the
-// others have the shop open, refused, saying on how many, its list showing again; and with the
-// others closed, a restore answered No at the question (a refusal told in the login window mended
-// first), the shop kept, then Yes, the shop replaced by that backup, and every desk starts again,
-// lists what the backup held and saves one more. Anything an action tells is in the program's
-// words, with lines that, run word for word as a superuser, let the same action work at the next
-// try, nothing typed lost.
-void ShopDesks::walk(About about)
+// The five desks at work in one shop they share, each through a door of its own to the server
+// (support/serverdoor.h: a restart ends every door's connections, a cut one desk's), in the state
+// named what. Each desk's work is followed by every other desk's; anything an action tells is in
+// the program's words, with lines that, run word for word as a superuser, let the same action work
+// at the next try, nothing typed lost; the invoices are numbered one after another from the first,
+// none skipped or drawn twice.
+//  1. Each desk starts as the program starts (told and mended as its word of the walk says) and
+//     works: its list shows every invoice saved so far; New Invoice takes the customer from its
+//     picker, opens the item picker, types the item and saves, and the stored invoice's preview
+//     shows; New Item saves an item; File > Backup writes a good archive; the report wizard runs.
+//  2. What befalls the shop under the open desks (the state's during), each desk in turn typing an
+//     invoice: that desk's Save, then every other desk's list and Save.
+//  3. Every desk works again: its list and an invoice.
+//  4. A restore from every desk while the others have the shop open: refused, saying on how many.
+//  5. Each desk alone (the others closed): a restore cancelled at the login window, answered No,
+//     then Yes (a refusal told in the login window mended first): the shop is the backup's, and
+//     the desk lists it and saves an invoice numbered after the backup's last.
+//  6. Every desk starts again and works in the restored shop.
+void ShopDesks::walk(const char* what)
 {
+    const auto found = std::find_if(shopStates().begin(), shopStates().end(),
+                                    [&](const ShopState& s) { return qstrcmp(s.what, what) == 0; });
+    ASSERT_NE(found, shopStates().end()) << what;
+    const ShopState& state = *found;
     Main();
     QPointer<frmMain> main = qobject_cast<frmMain*>(MainForm);
     ASSERT_TRUE(main && QTest::qWaitForWindowExposed(main));
     const auto closeProgram = qScopeGuard([&] { ProgramSession::close(main); });
+    const ShopLogins l = shop(state, -1);
+    const QStringList walk = QString::fromLatin1(state.walk).split(QLatin1Char(' '));
+    std::array<WorkingDesk, 5> desks;
+    DeskSwitch on(main);
+    int current = -1; // the desk in the window
+    const auto use = [&](int d) {
+        on.use(desks[d]);
+        current = d;
+    };
+    int saved = 0; // the invoices the shop holds
+    int items = 0; // the items the desks made in it
+    // The administrator's look into the shop (under its new name where it was renamed), on a
+    // session gone before anything counts the shop's desks again.
+    const auto shopName = [&] {
+        return DbConnectionString.isEmpty()
+                   ? l.database
+                   : ConnectionString::parse(DbConnectionString).value(QStringLiteral("Initial Catalog"));
+    };
+    const auto inShop = [&](const QString& sql, const QVariantList& binds = {}) {
+        const QString name = shopName();
+        Connection c;
+        EXPECT_TRUE(c.open(PgConnectionString(administrator, name), 2)) << ErrorsText(c).toStdString();
+        const QVariant pid = c.scalar(QStringLiteral("select pg_backend_pid()"));
+        const QStringList rows = sql.startsWith(QLatin1String("select")) ? QueryRows(c, sql, binds) : QStringList();
+        if (!sql.startsWith(QLatin1String("select")))
+            EXPECT_TRUE(c.execute(sql, binds)) << sql.toStdString() << ": " << ErrorsText(c).toStdString();
+        c.close();
+        EXPECT_TRUE(ProgramSession::waitUntil([&] {
+            return maintenance.scalar(QStringLiteral("select count(*) from pg_stat_activity where pid = ?"), {pid})
+                       .toInt()
+                   == 0;
+        }));
+        return rows;
+    };
+    // The invoices stored, numbered one after another from the first.
+    const auto numbered = [&] {
+        QStringList expected;
+        for (int n = 1; n <= saved; ++n)
+            expected << QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0'));
+        EXPECT_EQ(inShop(QStringLiteral("select InvNomer from Invoice order by InvKey")), expected);
+    };
+    // The event loop of the window a step runs in, a moment (a refusal lasts to the end of its action).
+    const auto settle = [] { BoxCheckingPresenter::waitQuietly([] { return false; }, 30); };
     // An action that tells: in the program's words, with lines; run, the next try works.
-    const auto retold = [&](const char* what, const std::function<bool()>& act) {
+    const auto retold = [&](const char* action, const std::function<bool()>& act) {
         const QStringList told = TestPresenter().prompts();
-        SCOPED_TRACE(what);
+        SCOPED_TRACE(action);
         EXPECT_FALSE(told.isEmpty()) << "it failed without a word";
         for (const QString& text : told)
             EXPECT_TRUE(programWords(text)) << text.toStdString();
         runToldLines(told.join(QStringLiteral("\n\n")));
         TestPresenter().clear();
+        settle();
         return act();
     };
+    const auto quiet = [&] {
+        EXPECT_EQ(TestPresenter().prompts().join(" / ").toStdString(), "");
+        TestPresenter().clear();
+    };
+    // The invoice list, showing every invoice saved.
+    const auto list = [&] {
+        TestPresenter().clear();
+        int listed = invoicesListed(main);
+        if (listed < 0 || !TestPresenter().prompts().isEmpty())
+            retold("the list", [&] {
+                listed = invoicesListed(main);
+                return listed >= 0;
+            });
+        EXPECT_EQ(listed, saved);
+        quiet();
+    };
     // File > Backup as a person runs it: the archive chosen, OK in the login window the command
-    // fills with the desk's login; what it told is left in the presenter.
-    const auto backUp = [&](const QString& to) {
+    // fills with the desk's login.
+    const auto backUpOnce = [&](const QString& to) {
         SetDatabaseSaveChooser([to](const QString&, const QString&, const QString&, const QString&) { return to; });
         QFile::remove(to);
         TestPresenter().clear();
@@ -730,15 +848,29 @@ void ShopDesks::walk(About about)
         return TestPresenter().prompts().value(0).contains(QStringLiteral(" Backup Successfully to "))
                && ServerDumpEntryProblem(to).isEmpty();
     };
-    // File > Restore of the archive: answered (No keeps the shop) when the question comes; a refusal
-    // told in the login window has its lines run and OK pressed again. Whether the question came.
-    const auto restore = [&](const QString& from, int answer) {
+    std::array<int, 5> backedUp{}, itemsBackedUp{}; // the invoices and items each desk's archive holds
+    const auto archiveOf = [&](int d) { return work.filePath(QStringLiteral("walk-%1.zip").arg(d)); };
+    const auto backUp = [&](int d) {
+        const bool written = backUpOnce(archiveOf(d)) || retold("the backup", [&] { return backUpOnce(archiveOf(d)); });
+        EXPECT_TRUE(written) << TestPresenter().prompts().join(" / ").toStdString();
+        backedUp[d] = saved;
+        itemsBackedUp[d] = items;
+        TestPresenter().clear();
+    };
+    // File > Restore of the archive: from the file chooser to the login window (OK, or Cancel),
+    // a refusal told there mended and OK again, then the question answered. Whether the question
+    // came.
+    const auto restore = [&](const QString& from, int answer, bool cancelLogin = false) {
         SetDatabaseFileChooser([from](const QString&, const QString&, const QString&, const QString&) { return from; });
         TestPresenter().clear();
         TestPresenter().answers << answer;
         ProgramSession::whileModal<frmLoginSQL>(
             [&] { ProgramSession::child<QAction>(main, "mnuRestoreAccess")->trigger(); },
             [&](frmLoginSQL* w) {
+                if (cancelLogin) {
+                    QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+                    return;
+                }
                 ProgramSession::pressKey(Qt::Key_Return);
                 if (w->isVisible())
                     retold("the restore's login", [&] {
@@ -747,207 +879,490 @@ void ShopDesks::walk(About about)
                     });
             });
         SetDatabaseFileChooser({});
+        if (cancelLogin)
+            TestPresenter().answers.clear();
         return TestPresenter().shown.value(0).prompt == QStringLiteral("Are you sure you want to replace existing datadase?");
     };
-    // New > Invoice, its line typed, saved (whileTyped run before Save). A save refused tells in the
-    // program's words, and the same Save works once the lines are run, with what was typed.
-    const auto saveInvoice = [&](const std::function<void()>& whileTyped = {}) {
-        bool saved = false;
+    // A restore while others have the shop open: refused at once, saying on how many; the desk
+    // works on.
+    const auto restoreRefused = [&](int others, const QString& unheard = QString()) {
+        const QString backup = archiveOf(3);
+        SetDatabaseFileChooser([&](const QString&, const QString&, const QString&, const QString&) { return backup; });
+        TestPresenter().clear();
+        ProgramSession::child<QAction>(main, "mnuRestoreAccess")->trigger();
+        SetDatabaseFileChooser({});
+        EXPECT_EQ(TestPresenter().prompts(),
+                  QStringList{QStringLiteral("The database \"%1\" is in use on %2 (the program open there, or another "
+                                             "program), and the server replaces no database in use. Close it there "
+                                             "first, then restore again.%3")
+                                  .arg(shopName(),
+                                       others == 1 ? QStringLiteral("1 other desk or connection")
+                                                   : QStringLiteral("%1 other desks or connections").arg(others),
+                                       unheard)});
+        TestPresenter().clear();
+    };
+    // The report wizard's first report, run with one column.
+    const auto report = [&] {
+        const auto run = [&] {
+            main->UnloadPane();
+            main->SetPreviousTab(0);
+            if (main->ChangeTab(11) != frmMain::TabResult::Hosted)
+                return false;
+            auto* wizard = dynamic_cast<ReportListDin*>(main->CurrentPane());
+            if (!wizard)
+                return false;
+            // Its first column (the first row chooses none).
+            if (!wizard->chkReport[1]->isChecked())
+                wizard->chkReport[1]->setChecked(true);
+            bool shown = false;
+            ProgramSession::whileModal<ReportViewer>([&] { wizard->cmdOk_Click(); },
+                                                     [&](ReportViewer* v) {
+                                                         shown = true;
+                                                         v->close();
+                                                     });
+            return shown;
+        };
+        TestPresenter().clear();
+        EXPECT_TRUE(run() || retold("the report", run));
+        quiet();
+    };
+    // New > Item, its name and price typed, OK.
+    const auto saveItem = [&] {
+        ProgramSession::whileModal<ProduDet>(
+            [&] { CreateNew(*main, QStringLiteral("mnuNewProduct")); },
+            [&](ProduDet* w) {
+                ProgramSession::typeInto(ProgramSession::child<QLineEdit>(w, "txtProductName"),
+                                         QStringLiteral("ITEM%1").arg(++items));
+                ProgramSession::typeInto(ProgramSession::child<QLineEdit>(w, "txtSalesPrice"), QStringLiteral("5"));
+                ProgramSession::pressKey(Qt::Key_Tab);
+                TestPresenter().clear();
+                ProgramSession::click(ProgramSession::child<QPushButton>(w, "cmdOK"));
+                if (w->isVisible())
+                    retold("the item's save", [&] {
+                        ProgramSession::click(ProgramSession::child<QPushButton>(w, "cmdOK"));
+                        return !w->isVisible();
+                    });
+            });
+        quiet();
+    };
+    // New > Invoice: the customer from its picker, the item picker opened by F4 and closed, the item
+    // typed, then Save in one of four ways (a click, a click from the quantity's open cell, Alt+S or
+    // the menu's Save from there) after whileTyped: stored, or told (what is typed kept) and stored
+    // by the same Save once mended (mend: the lines by default). Then the stored invoice's preview
+    // where asked. The number it was stored under is checked against those before it.
+    const auto saveInvoice = [&](int way, const std::function<void(Invoice*)>& whileTyped,
+                                 const std::function<bool(Invoice*)>& mend, bool preview) {
         TestPresenter().clear();
         ProgramSession::whileModal<Invoice>([&] { CreateNew(*main, QStringLiteral("mnuNewInvoice")); }, [&](Invoice* w) {
+            ProgramSession::whileModal<CustomerListN>(
+                [&] { ProgramSession::click(w->findChild<QPushButton*>("cmdCustomer")); },
+                [&](CustomerListN* picker) {
+                    EXPECT_EQ(picker->ListRecordset()->recordCount(), 1);
+                    ProgramSession::pressKey(Qt::Key_Return);
+                });
+            EXPECT_EQ(w->findChild<QLineEdit*>("txtCustomNomer")->text(), "Rowan");
             LineGrid* grid = w->grdDataGrid();
+            ProgramSession::clickCell(grid, 0, SalesLineColumns().item);
+            ProgramSession::whileModal<CustomerListN>([&] { ProgramSession::pressKey(Qt::Key_F4); },
+                                                      [&](CustomerListN* picker) {
+                                                          EXPECT_EQ(picker->ListRecordset()->recordCount(), items + 1);
+                                                          ProgramSession::pressKey(Qt::Key_Escape);
+                                                      });
             ProgramSession::clickCell(grid, 0, SalesLineColumns().item);
             ProgramSession::typeKeys(QStringLiteral("WALK"));
             ProgramSession::pressKey(Qt::Key_Tab);
-            const QString typed = grid->lineModel()->value(0, SalesLineColumns().item).toString();
+            ProgramSession::typeKeys(QStringLiteral("2"));
+            if (way % 4 == 0)
+                ProgramSession::pressKey(Qt::Key_Tab);
+            const auto typed = [&] {
+                return grid->lineModel()->value(0, SalesLineColumns().item).toString() + " x"
+                       + VariantText(grid->lineModel()->value(0, SalesLineColumns().quantity));
+            };
             if (whileTyped)
-                whileTyped();
-            ProgramSession::click(w->cmdSave());
-            saved = !w->isDirty();
-            if (!saved)
-                saved = retold("the save", [&] {
-                    EXPECT_EQ(grid->lineModel()->value(0, SalesLineColumns().item).toString(), typed)
-                        << "what was typed is kept";
-                    ProgramSession::click(w->cmdSave());
-                    return !w->isDirty();
-                });
-            if (!saved)
+                whileTyped(w);
+            TestPresenter().clear();
+            switch (way % 4) {
+            case 2:
+                ProgramSession::pressKey(Qt::Key_S, Qt::AltModifier);
+                EXPECT_TRUE(ProgramSession::waitUntil([w] { return !w->cmdSave()->isDown(); }));
+                break;
+            case 3: w->findChild<QAction*>("mnuSave")->trigger(); break;
+            default: ProgramSession::click(w->cmdSave());
+            }
+            if (w->isDirty()) {
+                const QStringList told = TestPresenter().prompts();
+                SCOPED_TRACE("the save");
+                EXPECT_EQ(told.size(), 1) << "one box for one Save: " << told.join(" / ").toStdString();
+                EXPECT_EQ(typed(), "WALK x2") << "what was typed is kept";
+                if (mend) {
+                    EXPECT_TRUE(mend(w));
+                } else {
+                    EXPECT_TRUE(retold("the save", [&] {
+                        ProgramSession::click(w->cmdSave());
+                        return !w->isDirty();
+                    }));
+                }
+            }
+            if (!w->isDirty()) {
+                ++saved;
+                EXPECT_EQ(w->findChild<QLineEdit*>("txtFields_1")->text(),
+                          QStringLiteral("%1").arg(saved, 7, 10, QLatin1Char('0')));
+                numbered();
+                // Stored, and what the window reads again meets what was taken meanwhile (a view
+                // its owner may no longer read): told alike.
+                if (!TestPresenter().prompts().isEmpty())
+                    retold("the invoice read again", [] { return true; });
+                quiet();
+                if (preview)
+                    ProgramSession::whileModal<PreviewWindowBase>([&] { w->findChild<QAction*>("mnuPreview")->trigger(); },
+                                                                  [](PreviewWindowBase* p) { p->close(); });
+            } else {
                 TestPresenter().answers << Vb::Yes; // closed unsaved
+            }
+            quiet();
             w->close();
         });
-        return saved && TestPresenter().prompts().isEmpty();
+        TestPresenter().clear();
     };
-    int stateNumber = 0;
-    for (const ShopState& state : shopStates()) {
-        if (state.about != about)
-            continue;
-        SCOPED_TRACE(state.what);
-        const ShopLogins l = shop(state, -1);
-        const QStringList walk = QString::fromLatin1(state.walk).split(QLatin1Char(' '));
-        std::array<WorkingDesk, 5> desks;
-        DeskSwitch on(main);
-        int saved = 0, backedUpInvoices = 0;
-        const int backer = 1 + stateNumber % 4;
-        const auto archiveOf = [&](int d) { return work.filePath(QStringLiteral("walk-%1.zip").arg(d)); };
-        for (int d = 0; d < 5; ++d) {
-            SCOPED_TRACE(Desks[d].who);
-            WorkingDesk& desk = desks[d];
-            desk.folder = work.filePath(QStringLiteral("desk-%1-%2").arg(stateNumber).arg(d));
-            ASSERT_TRUE(QDir().mkpath(desk.folder));
-            desk.login = l.fill(QLatin1String(Desks[d].login));
-            on.use(desk);
-            // The desk as it worked until the administrator's change: its login typed once.
-            QString error;
-            ASSERT_TRUE(StoreSqlLogin(SqlLoginSection(QString()), {l.database, server, desk.login, password}, &error))
-                << error.toStdString();
-            QString kind = QStringLiteral("2");
-            PrepareConnection(kind);
-            ShopLogins mine = l;
-            mine.desk = desk.login;
-            mine.mends = l.mendsFor(state, d);
-            // The start: the main window's load prepares the settings' kind and shows the list,
-            // with every invoice saved so far.
-            int listed = -1;
-            ASSERT_TRUE(startAsTold(mine, d, walk[d], true, [&] {
+    // A desk's work: its list, an invoice (the pickers and the preview with it), an item, a backup
+    // and a report; light: its list and an invoice.
+    const auto workAt = [&](int d, bool light) {
+        SCOPED_TRACE(std::string(Desks[d].who) + (light ? ", again" : ""));
+        list();
+        saveInvoice(d, {}, {}, !light);
+        if (light)
+            return;
+        saveItem();
+        backUp(d);
+        report();
+    };
+    // A desk started as the program starts, told and mended as meets says.
+    const auto start = [&](int d, const QString& meets, bool cancelFirst) {
+        SCOPED_TRACE(std::string("the start of ") + Desks[d].who);
+        use(d);
+        ShopLogins mine = l;
+        mine.desk = desks[d].login;
+        mine.mends = meets == QLatin1String("o") ? QString() : l.mendsFor(state, d);
+        int listed = -1;
+        EXPECT_TRUE(startAsTold(
+            mine, d, meets, cancelFirst,
+            [&] {
                 QString kind = mainSetting(QStringLiteral("Type"), QStringLiteral("0"));
                 PrepareConnection(kind);
                 listed = invoicesListed(main);
                 return listed >= 0;
-            }));
-            EXPECT_EQ(listed, saved);
-            EXPECT_TRUE(saveInvoice()) << TestPresenter().prompts().join(" / ").toStdString();
-            ++saved;
-            // The owner backs up, and one desk more a state, each in turn.
-            if (d == 0 || d == backer) {
-                const bool backedUp = backUp(archiveOf(d)) || retold("the backup", [&] { return backUp(archiveOf(d)); });
-                EXPECT_TRUE(backedUp) << TestPresenter().prompts().join(" / ").toStdString();
-                TestPresenter().clear();
-                backedUpInvoices = saved;
-            }
-            // Lines run for this desk must leave the others as they worked.
-            if (walk[d] == QLatin1String("o"))
-                continue;
+            },
+            desks[d].door->address()));
+        EXPECT_EQ(listed, saved);
+    };
+
+    // 1. The desks start and work, each through its own door.
+    for (int d = 0; d < 5; ++d) {
+        WorkingDesk& desk = desks[d];
+        desk.folder = work.filePath(QStringLiteral("desk-%1").arg(d));
+        ASSERT_TRUE(QDir().mkpath(desk.folder));
+        desk.login = l.fill(QLatin1String(Desks[d].login));
+        desk.door = std::make_unique<ServerDoor>(qEnvironmentVariable("STOCKLANE_PG_HOST"),
+                                                 qEnvironmentVariable("STOCKLANE_PG_PORT").toInt());
+        ASSERT_TRUE(desk.door->isOpen());
+        use(d);
+        // The desk as it worked until the administrator's change: its login typed once.
+        QString error;
+        ASSERT_TRUE(StoreSqlLogin(SqlLoginSection(QString()),
+                                  {l.database, desk.door->address(), desk.login, password}, &error))
+            << error.toStdString();
+        QString kind = QStringLiteral("2");
+        PrepareConnection(kind);
+        start(d, walk[d], true);
+        workAt(d, false);
+        // Lines run for this desk leave the others as they worked.
+        if (walk[d] != QLatin1String("o"))
             for (int other = 0; other < d; ++other) {
                 SCOPED_TRACE(std::string("then ") + Desks[other].who);
-                on.use(desks[other]);
-                EXPECT_EQ(invoicesListed(main), saved);
-                EXPECT_EQ(TestPresenter().prompts(), QStringList());
+                use(other);
+                list();
             }
-        }
-        // What the administrator does while every desk works, one desk with an invoice typed: that
-        // desk's Save, then every other desk's list and Save, and the owner's backup work or are
-        // told what lets them work.
-        if (state.during) {
-            for (int i = 0; i < 5; ++i) {
-                const int d = (state.duringAt + i) % 5;
-                SCOPED_TRACE(std::string("under the open desks, ") + Desks[d].who);
-                on.use(desks[d]);
-                TestPresenter().clear();
-                if (i > 0) {
-                    int listed = invoicesListed(main);
-                    if (listed < 0 || !TestPresenter().prompts().isEmpty())
-                        retold("the list", [&] {
-                            listed = invoicesListed(main);
-                            return listed >= 0;
-                        });
-                    EXPECT_EQ(listed, saved);
-                    EXPECT_EQ(TestPresenter().prompts(), QStringList());
-                }
-                EXPECT_TRUE(saveInvoice([&] {
-                    if (i > 0)
-                        return;
-                    QString error;
-                    EXPECT_TRUE(runInPsql(l.fill(QLatin1String(state.during)), administrator, &error)) << error.toStdString();
-                })) << TestPresenter().prompts().join(" / ").toStdString();
-                ++saved;
-            }
-            on.use(desks[0]);
-            const bool backedUp = backUp(archiveOf(0)) || retold("the backup", [&] { return backUp(archiveOf(0)); });
-            EXPECT_TRUE(backedUp) << TestPresenter().prompts().join(" / ").toStdString();
-            TestPresenter().clear();
-        }
-        const QString backup = archiveOf(backer);
-        // A restore refused while the others have the shop open.
-        const QString database = ConnectionString::parse(DbConnectionString).value(QStringLiteral("Initial Catalog"));
-        {
-            const int d = stateNumber % 5;
-            SCOPED_TRACE(std::string("a restore while the others work, from ") + Desks[d].who);
-            on.use(desks[d]);
-            SetDatabaseFileChooser([&](const QString&, const QString&, const QString&, const QString&) { return backup; });
-            TestPresenter().clear();
-            ProgramSession::child<QAction>(main, "mnuRestoreAccess")->trigger();
-            SetDatabaseFileChooser({});
-            EXPECT_EQ(TestPresenter().prompts(),
-                      QStringList{QStringLiteral("The database \"%1\" is in use on 4 other desks or connections (the "
-                                                 "program open there, or another program), and the server replaces no "
-                                                 "database in use. Close it there first, then restore again.")
-                                      .arg(database)});
-            TestPresenter().clear();
-            EXPECT_EQ(invoicesListed(main), saved) << TestPresenter().prompts().join(" / ").toStdString();
-        }
-        // With the others closed, a restore comes to the question (a refusal told in the login
-        // window mended first); No keeps the shop, Yes replaces it with the backup, and every desk
-        // starts again and works in the restored shop.
-        for (WorkingDesk& desk : desks)
-            on.close(desk);
-        {
-            const int d = (stateNumber + 2) % 5;
-            SCOPED_TRACE(std::string("a restore from ") + Desks[d].who);
-            on.use(desks[d]);
-            EXPECT_TRUE(restore(backup, Vb::No)) << TestPresenter().prompts().join(" / ").toStdString();
-            TestPresenter().clear();
-            EXPECT_EQ(invoicesListed(main), saved);
-            on.close(desks[d]);
-            EXPECT_TRUE(restore(backup, Vb::Yes));
-            EXPECT_EQ(TestPresenter().prompts().value(1),
-                      backup + QStringLiteral(" Restored Successfully to database ") + database);
-            on.close(desks[d]);
-        }
-        for (int d = 0; d < 5; ++d) {
-            SCOPED_TRACE(std::string("after the restore, ") + Desks[d].who);
-            on.use(desks[d]);
-            ShopLogins mine = l;
-            mine.desk = desks[d].login;
-            int listed = -1;
-            ASSERT_TRUE(startAsTold(mine, d, QStringLiteral("o"), false, [&] {
-                QString kind = mainSetting(QStringLiteral("Type"), QStringLiteral("0"));
-                PrepareConnection(kind);
-                listed = invoicesListed(main);
-                return listed >= 0;
-            }));
-            EXPECT_EQ(listed, backedUpInvoices + d);
-            EXPECT_TRUE(saveInvoice()) << TestPresenter().prompts().join(" / ").toStdString();
-        }
-        for (WorkingDesk& desk : desks)
-            on.close(desk);
-        dropShop(l);
-        ++stateNumber;
         if (HasFatalFailure())
             return;
     }
+
+    // 2. What befalls the shop under the open desks, each desk in turn typing an invoice.
+    if (state.during) {
+        for (int i = 0; i < 5; ++i) {
+            const int d = (state.duringAt + i) % 5;
+            SCOPED_TRACE(std::string("under the open desks, ") + Desks[d].who);
+            use(d);
+            ShopLogins mine = l;
+            mine.desk = desks[d].login;
+            const auto lines = [&] {
+                QString error;
+                EXPECT_TRUE(runInPsql(mine.fill(QLatin1String(state.during)), administrator, &error))
+                    << error.toStdString();
+            };
+            const QString away = QStringLiteral("The server %1 does not answer: the connection to the database \"%2\" "
+                                                "was lost (the server was stopped or restarted, or the network is cut) "
+                                                "and cannot be made again yet. Try again once the server is back: the "
+                                                "program connects again by itself.")
+                                     .arg(desks[d].door->address(), l.database);
+            // Told that the server does not answer, twice; then the door opened, the same Save.
+            const auto whileAway = [&](Invoice* w) {
+                EXPECT_EQ(TestPresenter().prompts(), QStringList{away});
+                TestPresenter().clear();
+                ProgramSession::click(w->cmdSave());
+                EXPECT_EQ(TestPresenter().prompts(), QStringList{away});
+                TestPresenter().clear();
+                EXPECT_EQ(inShop(QStringLiteral("select count(*) from Invoice")), QStringList{QString::number(saved)});
+                for (WorkingDesk& desk : desks)
+                    EXPECT_TRUE(desk.door->open());
+                ProgramSession::click(w->cmdSave());
+                return !w->isDirty();
+            };
+            const int restorer = (d + 1) % 4;
+            switch (state.befalls) {
+            case Befalls::Lines: saveInvoice(d, [&](Invoice*) { lines(); }, {}, false); break;
+            case Befalls::Restart:
+                saveInvoice(d, [&](Invoice*) {
+                    for (WorkingDesk& desk : desks) {
+                        desk.door->close();
+                        EXPECT_TRUE(desk.door->open());
+                    }
+                }, {}, false);
+                break;
+            case Befalls::Stop:
+                // The item picker (F4 in the item's cell, left) shows no window while its rows cannot be
+                // read; the Save is told.
+                saveInvoice(d, [&](Invoice* w) {
+                    for (WorkingDesk& desk : desks)
+                        desk.door->close();
+                    if (d % 4 != 0)
+                        return;
+                    TestPresenter().clear();
+                    ProgramSession::clickCell(w->grdDataGrid(), 0, SalesLineColumns().item);
+                    ProgramSession::pressKey(Qt::Key_F4);
+                    EXPECT_EQ(QApplication::activeModalWidget(), w) << "no picker";
+                    EXPECT_EQ(TestPresenter().prompts(), QStringList{away});
+                }, whileAway, false);
+                // The list and File > Backup while the server is stopped: told in the program's words,
+                // the backup's login window kept; OK there once the server is back writes it.
+                for (WorkingDesk& desk : desks)
+                    desk.door->close();
+                TestPresenter().clear();
+                EXPECT_EQ(invoicesListed(main), -1);
+                EXPECT_EQ(TestPresenter().prompts(), QStringList{away});
+                TestPresenter().clear();
+                QFile::remove(archiveOf(d));
+                SetDatabaseSaveChooser([&](const QString&, const QString&, const QString&, const QString&) {
+                    return archiveOf(d);
+                });
+                ProgramSession::whileModal<frmLoginSQL>(
+                    [&] { ProgramSession::child<QAction>(main, "mnuFileSaveAs")->trigger(); },
+                    [&](frmLoginSQL* w) {
+                        ProgramSession::pressKey(Qt::Key_Return);
+                        EXPECT_EQ(TestPresenter().prompts(),
+                                  QStringList{QStringLiteral("The server %1 does not answer. Is it running, and does it "
+                                                             "take connections from this computer?")
+                                                  .arg(desks[d].door->address())});
+                        EXPECT_TRUE(w->isVisible());
+                        TestPresenter().clear();
+                        for (WorkingDesk& desk : desks)
+                            EXPECT_TRUE(desk.door->open());
+                        ProgramSession::pressKey(Qt::Key_Return);
+                    });
+                SetDatabaseSaveChooser({});
+                EXPECT_TRUE(TestPresenter().prompts().value(0).contains(QStringLiteral(" Backup Successfully to ")))
+                    << TestPresenter().prompts().join(" / ").toStdString();
+                backedUp[d] = saved;
+                itemsBackedUp[d] = items;
+                TestPresenter().clear();
+                break;
+            case Befalls::Cut:
+                // Another desk counts it while it is cut off.
+                saveInvoice(d, [&](Invoice*) {
+                    desks[d].door->close();
+                    Connection& other = *desks[restorer].connection;
+                    EXPECT_EQ(ServerDatabaseInUse(other, l.database, other.presenceDesk()).section(" again.", 1).trimmed(),
+                              QStringLiteral("One of them has it open without a connection to the server now (the "
+                                             "server was restarted, or the network is cut): a desk counts until the "
+                                             "program is closed there, or until the server has heard nothing from it "
+                                             "for 10 minutes (a program that ended without being closed)."));
+                }, whileAway, false);
+                break;
+            case Befalls::RestoredUnder: {
+                // Cut off longer than the desks' lapse, while another desk, the rest closed, restores the
+                // backup: the next Save is told and stores nothing; the same Save then stores the invoice
+                // numbered after the backup's last.
+                const QString replaced =
+                    QStringLiteral("The database \"%1\" on the server %2 was replaced while this desk had it open: it "
+                                   "was restored from a backup, or made anew, while the desk's connection was away. "
+                                   "Nothing was done or stored now. What this desk showed may no longer be in it, and a "
+                                   "new document takes the next number of the database as it is now.\n\nLook over what "
+                                   "the window shows, then do it again to go on in the database as it is now.")
+                        .arg(l.database, desks[d].door->address());
+                saveInvoice(d, [&](Invoice*) {
+                    desks[d].door->close();
+                    inShop(QStringLiteral("update deskpresence set seen = seen - interval '11 minutes' where desk = ?"),
+                           {DbConnection->presenceDesk()});
+                    for (int other = 0; other < 5; ++other)
+                        if (other != d)
+                            desks[other].connection.reset();
+                    const PgServerLogin by{server, desks[restorer].login, password};
+                    Connection admin;
+                    EXPECT_TRUE(admin.open(PgConnectionString(by, PgMaintenanceDatabase), 2));
+                    QString error;
+                    EXPECT_TRUE(RestoreServerDatabase(admin, archiveOf(3), by, l.database, workRoot, &error))
+                        << error.toStdString();
+                    saved = backedUp[3];
+                    items = itemsBackedUp[3];
+                    EXPECT_TRUE(desks[d].door->open());
+                }, [&](Invoice* w) {
+                    EXPECT_EQ(TestPresenter().prompts(), QStringList{replaced});
+                    TestPresenter().clear();
+                    settle();
+                    ProgramSession::click(w->cmdSave());
+                    return !w->isDirty();
+                }, false);
+                // The others closed start again.
+                for (int other = 0; other < 5; ++other)
+                    if (other != d) {
+                        start(other, QStringLiteral("o"), false);
+                        saveInvoice(other, {}, {}, false);
+                    }
+                break;
+            }
+            case Befalls::EndsMidSave: {
+                const QString lost = QStringLiteral("The connection to the database \"%1\" on the server %2 was lost "
+                                                    "while it was storing the invoice %3 (the server was stopped or "
+                                                    "restarted, or it ended the session): nothing of it was kept. Try "
+                                                    "again once the server is back: the program connects again by "
+                                                    "itself.")
+                                         .arg(l.database, desks[d].door->address())
+                                         .arg(saved + 1, 7, 10, QLatin1Char('0'));
+                saveInvoice(d, [&](Invoice*) {
+                    inShop(QStringLiteral("create function sl_t_cut() returns trigger language plpgsql as $$ begin "
+                                          "perform pg_terminate_backend(pg_backend_pid()); return new; end $$"));
+                    inShop(QStringLiteral("create trigger sl_t_cut before insert on InvoiceDetail for each row execute "
+                                          "function sl_t_cut()"));
+                }, [&](Invoice* w) {
+                    EXPECT_EQ(TestPresenter().prompts(), QStringList{lost});
+                    TestPresenter().clear();
+                    numbered();
+                    inShop(QStringLiteral("drop trigger sl_t_cut on InvoiceDetail"));
+                    inShop(QStringLiteral("drop function sl_t_cut()"));
+                    ProgramSession::click(w->cmdSave());
+                    return !w->isDirty();
+                }, false);
+                break;
+            }
+            }
+            for (int j = 1; j < 5; ++j) {
+                const int other = (d + j) % 5;
+                SCOPED_TRACE(std::string("then ") + Desks[other].who);
+                use(other);
+                list();
+                saveInvoice(other, {}, {}, false);
+            }
+            if (HasFatalFailure())
+                return;
+        }
+    }
+
+    // 3. Every desk's work followed by every other's.
+    for (int d = 0; d < 5; ++d) {
+        use(d);
+        workAt(d, true);
+    }
+    // 4. A restore refused from every desk while the others have the shop open.
+    for (int d = 0; d < 5; ++d) {
+        SCOPED_TRACE(std::string("a restore while the others work, from ") + Desks[d].who);
+        use(d);
+        restoreRefused(4);
+        list();
+    }
+    // 5. Each desk alone.
+    for (WorkingDesk& desk : desks)
+        on.close(desk);
+    const QString backup = archiveOf(3);
+    for (int d = 0; d < 5; ++d) {
+        SCOPED_TRACE(std::string("a restore from ") + Desks[d].who + ", alone");
+        use(d);
+        EXPECT_FALSE(restore(backup, Vb::No, true)) << "cancelled at the login window";
+        EXPECT_EQ(TestPresenter().prompts(), QStringList());
+        TestPresenter().clear();
+        list();
+        EXPECT_TRUE(restore(backup, Vb::No)) << TestPresenter().prompts().join(" / ").toStdString();
+        TestPresenter().clear();
+        list();
+        EXPECT_TRUE(restore(backup, Vb::Yes));
+        EXPECT_EQ(TestPresenter().prompts().value(1),
+                  backup + QStringLiteral(" Restored Successfully to database ") + shopName());
+        TestPresenter().clear();
+        saved = backedUp[3];
+        items = itemsBackedUp[3];
+        list();
+        saveInvoice(d, {}, {}, false);
+        on.close(desks[d]);
+        if (HasFatalFailure())
+            return;
+    }
+    // 6. Every desk again, in the restored shop.
+    for (int d = 0; d < 5; ++d) {
+        start(d, QStringLiteral("o"), false);
+        workAt(d, true);
+    }
+    for (WorkingDesk& desk : desks)
+        on.close(desk);
+    dropShop(l);
 }
 
 } // namespace
 
-// The walk of the desks at work, by what the administrator changed.
-TEST_P(ShopDesks, EveryDeskWorksInTheShopItSharesWhateverRightsWereTakenOrIsToldWhatLetsItWork)
-{
-    walk(About::Rights);
-}
+// The walk of the desks at work, a test for each state of the table.
+#define SHOP_AT_WORK(Name, what)                                                                                       \
+    TEST_P(ShopDesks, EveryDeskWorks##Name##OrIsToldWhatLetsItWork) { walk(what); }
 
-TEST_P(ShopDesks, EveryDeskWorksInTheShopItSharesWhoeverOwnsItOrIsToldWhatLetsItWork)
-{
-    walk(About::Owners);
-}
+SHOP_AT_WORK(AsTheReadmeLeavesIt, "as the README leaves it")
+SHOP_AT_WORK(WithTheMembersMembershipRevoked, "the member's membership revoked")
+SHOP_AT_WORK(WithTheSecondRolesMembershipRevoked, "the second role's membership revoked")
+SHOP_AT_WORK(WithTheOwnersRightsOnATableTaken, "the owner's rights on a table taken")
+SHOP_AT_WORK(WithTheOwnersRightsOnASequenceTaken, "the owner's rights on a sequence taken")
+SHOP_AT_WORK(WithASequencesSelectTakenFromTheOwner, "a sequence's SELECT taken from the owner")
+SHOP_AT_WORK(WithTheOwnersRightsOnAllTablesTaken, "the owner's rights on all tables taken")
+SHOP_AT_WORK(WithTheSchemasRightsTaken, "the schema's rights taken")
+SHOP_AT_WORK(InADatabaseMadeReadOnly, "the database made read-only")
+SHOP_AT_WORK(InADatabaseGivenToTheMember, "the database given to the member")
+SHOP_AT_WORK(WithTheTablesGivenToTheMember, "the tables given to the member")
+SHOP_AT_WORK(WithATableGivenToTheMember, "a table given to the member")
+SHOP_AT_WORK(InAShopGivenToTheMember, "the shop given to the member")
+SHOP_AT_WORK(WithConnectRevokedFromPublic, "CONNECT revoked from PUBLIC")
+SHOP_AT_WORK(WithTheDatabasesConnectionLimitZero, "the database's connection limit 0")
+SHOP_AT_WORK(WithTheDesksConnectionLimitZero, "the desk's connection limit 0")
+SHOP_AT_WORK(WhoseLoginMayNotLogIn, "the desk's login may not log in")
+SHOP_AT_WORK(WhosePasswordExpired, "the desk's password expired")
+SHOP_AT_WORK(WhosePasswordChanged, "the desk's password changed")
+SHOP_AT_WORK(WhoseLoginWasDropped, "the desk's login dropped")
+SHOP_AT_WORK(InADatabaseRenamed, "the database renamed")
+SHOP_AT_WORK(WhenTheSessionsEnded, "the desks' sessions ended")
+SHOP_AT_WORK(WhenAMembershipIsRevokedWhileTyping, "the member's membership revoked while it types an invoice")
+SHOP_AT_WORK(WhenATablesRightsAreTakenWhileTyping, "the owner's rights on a table taken while a member types an invoice")
+SHOP_AT_WORK(WhenTheSchemasRightsAreTakenWhileTyping, "the schema's rights taken while a superuser types an invoice")
+SHOP_AT_WORK(WhenTheServerRestarts, "the server restarted while a desk types an invoice")
+SHOP_AT_WORK(WhenTheServerStops, "the server stopped until a desk's Save is told so")
+SHOP_AT_WORK(WhenTheNetworkIsCut, "the network cut at a desk that types an invoice")
+SHOP_AT_WORK(WhenTheShopIsRestoredUnderADesk, "the shop restored from another desk while a desk typing was cut off")
+SHOP_AT_WORK(WhenASessionEndsWhileItsSaveStores, "a desk's session ended while its Save was storing")
+SHOP_AT_WORK(WhenTheLoginMayNoLongerLogIn, "the desk's login may no longer log in when it connects again")
+SHOP_AT_WORK(WhenThePasswordExpires, "the desk's password expired when it connects again")
+SHOP_AT_WORK(WhenTheConnectionLimitIsReached, "the desk's connection limit reached when it connects again")
+SHOP_AT_WORK(WhenTheDatabaseIsMadeReadOnly, "the database made read-only while a desk types an invoice, its session ended")
 
-TEST_P(ShopDesks, EveryDeskWorksInTheShopItSharesWhateverBefellItsLoginOrIsToldWhatLetsItWork)
+// Every state of the table has its walk.
+TEST_P(ShopDesks, EveryStateOfTheTableIsWalked)
 {
-    walk(About::Logins);
-}
-
-TEST_P(ShopDesks, EveryDeskWorksOnWhateverBefellTheShopUnderItOrIsToldWhatLetsItWork)
-{
-    walk(About::UnderOpenDesks);
+    const ::testing::TestSuite* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
+    int walks = 0;
+    for (int i = 0; i < suite->total_test_count(); ++i)
+        walks += QString::fromLatin1(suite->GetTestInfo(i)->name()).startsWith(QLatin1String("EveryDeskWorks")) ? 1 : 0;
+    EXPECT_EQ(walks / 2, shopStates().size()) << "both engines";
 }
 
 STOCKLANE_BOTH_ENGINES(ShopDesks);

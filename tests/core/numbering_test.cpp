@@ -174,7 +174,7 @@ TEST_P(NumberingTest, PurchaseOrderCustomerVendorAndItemNumbers)
     EXPECT_EQ(UniqueProductCode("O'Brien", *conn), "O'Brien");
 }
 
-TEST_P(NumberingTest, ClaimWritesFreeNumbersAndRenumbersOnlyUntouchedProposals)
+TEST_P(NumberingTest, ClaimWritesFreeNumbersAndDrawsUntouchedProposalsAgain)
 {
     const struct {
         const char* kind;
@@ -233,6 +233,23 @@ TEST_P(NumberingTest, ClaimWritesFreeNumbersAndRenumbersOnlyUntouchedProposals)
         }
         if (!QString(c.counter).isEmpty())
             EXPECT_EQ(scalar(QString("select %1 from LastNum").arg(c.counter)).toString(), c.untouchedNext);
+
+        // The numbers went back under the proposal (the database restored from an earlier backup,
+        // its last document 20): the proposal left as it was is drawn again, none skipped.
+        const QString back = QString(c.taken).replace("50", "20");
+        exec("delete from " + QString(c.table));
+        if (c.txnType >= 0)
+            exec(QString("insert into %1 (%2, TxnType) values (?, ?)").arg(c.table, c.column), {back, c.txnType});
+        else
+            exec(QString("insert into %1 (%2) values (?)").arg(c.table, c.column), {back});
+        if (!QString(c.counter).isEmpty())
+            exec(QString("update LastNum set %1 = ?").arg(c.counter), {back});
+        {
+            Transaction t(*conn);
+            const NumberClaim claim = ClaimDocumentNumber(c.kind, c.untouchedNext, true, *conn);
+            EXPECT_EQ(claim.status, ClaimStatus::Renumbered);
+            EXPECT_EQ(claim.number, QString(c.taken).replace("50", "21"));
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "stock/workorderlayout.h"
 #include "stock/workordersave.h"
+#include "core/numbering.h"
 #include "core/data/dialect.h"
 #include "support/missingitemanswers.h"
 
@@ -276,7 +277,8 @@ TEST_P(WorkOrderSaveTest, LinesFoundOrAddedAtTheSaveAreStoredAsTyped)
 TEST_P(WorkOrderSaveTest, FailureRollsBackAndRetrySavesOnce)
 {
     refuseInserts("ReceiverDetail", "new.ProductCode = 'BAD'", "row rejected");
-    open(-1, "000005tr");
+    const QString proposed = NextTransferNumber(*conn); // as the window proposes it
+    open(-1, proposed);
     addLine(2, "LEG", 1, 5);
     addLine(0, "BAD", 1, 1);
     WorkOrderSave save(*StockDocumentKindOf("Transfer"), *conn);
@@ -291,15 +293,16 @@ TEST_P(WorkOrderSaveTest, FailureRollsBackAndRetrySavesOnce)
     EXPECT_EQ(conn->scalar("select count(*) from ReceiverDetail").toInt(), 0);
     EXPECT_EQ(conn->scalar("select Transfer from LastNum").toString(), "000004tr");
     EXPECT_EQ(model.lineCount(), 2);
-    EXPECT_EQ(header->value("InvNomer").toString(), "000005tr");
+    EXPECT_EQ(header->value("InvNomer").toString(), proposed);
 
     model.setValue(1, C::ProductCode, "TOP");
     r = save.write(req);
     ASSERT_TRUE(r.saved) << ErrorsText(*conn).toStdString();
+    EXPECT_EQ(r.number, proposed);
     EXPECT_EQ(conn->scalar("select count(*) from Invoice").toInt(), 2);
     EXPECT_EQ(conn->scalar("select count(*) from InvoiceDetail").toInt(), 2);
     EXPECT_EQ(conn->scalar("select count(*) from ReceiverDetail").toInt(), 2);
-    EXPECT_EQ(conn->scalar("select Transfer from LastNum").toString(), "000005tr");
+    EXPECT_EQ(conn->scalar("select Transfer from LastNum").toString(), proposed);
 }
 
 // Two users on the same proposal: the second moves on; a typed number taken is refused.

@@ -40,6 +40,19 @@ int MsgBox(const QString& prompt, int style, const QString& title, int helpConte
 
 void SetErrorTextTeller(ErrorTextTeller teller) { g_errorTextTeller = teller; }
 
+bool ShowToldErrorBox(const QString& description)
+{
+    bool toldAlready = false;
+    const QString told = g_errorTextTeller ? g_errorTextTeller(description, &toldAlready) : QString();
+    if (told.isEmpty() && !toldAlready)
+        return false;
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+    if (!toldAlready)
+        MsgBox(told, Vb::OKOnly | Vb::Exclamation, ProgramTitle());
+    return true;
+}
+
 void ShowErrorBox(const QString& description)
 {
     while (QGuiApplication::overrideCursor())

@@ -38,6 +38,9 @@ int MsgBox(const QString& prompt, int style = Vb::OKOnly, const QString& title =
 // program title; restores the default mouse pointer first. A text the installed teller tells in
 // other words is shown in those, with the exclamation icon.
 void ShowErrorBox(const QString& description);
+// ShowErrorBox for a text the installed teller tells in other words (true: told, or told already
+// in the action); false, showing nothing, for any other text, which the caller shows its own way.
+bool ShowToldErrorBox(const QString& description);
 // Tells an error box's text in the program's own words where the session knows them (a refusal
 // of the server, with what mends it); empty leaves the text as it is. Setting *toldAlready (the
 // same text told already in the action that met it) shows no box. The program's wiring installs

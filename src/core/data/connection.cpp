@@ -3,6 +3,7 @@
 #include "connectionstring.h"
 #include "dbinternal.h"
 #include "dialect.h"
+#include "pgpresence.h"
 #include "pgsession.h"
 #include "recordset.h"
 #include "sqlitefolding.h"
@@ -16,6 +17,8 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -384,6 +387,50 @@ void appendCopyValue(QByteArray& out, const QVariant& v)
 
 std::atomic<int> g_connectionCounter{0};
 
+// A database found replaced under a connection: refused until told, and then to the end of the
+// action that told it.
+struct Replacement {
+    bool pending = false;
+    bool told = false;
+    bool passed = false;
+};
+
+// Lets the refusal pass once the event loop of the action that told it (level) runs again: a
+// loop nested in the action (a box it shows) does not end the action.
+void passWhenActionEnds(const std::weak_ptr<Replacement>& replacement, int level)
+{
+    QTimer::singleShot(10, [replacement, level] {
+        const std::shared_ptr<Replacement> r = replacement.lock();
+        if (!r || !r->pending || !r->told)
+            return;
+        if (QThread::currentThread()->loopLevel() > level)
+            passWhenActionEnds(replacement, level);
+        else
+            r->passed = true;
+    });
+}
+
+// The database a session is on, as the server tells it apart from one made later under the same
+// name; empty when it cannot tell.
+QString databaseIdentity(PGconn* c)
+{
+    PGresult* r = PQexec(c, "select oid from pg_database where datname = current_database()");
+    const QString oid = r && PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1
+                            ? QString::fromLatin1(PQgetvalue(r, 0, 0))
+                            : QString();
+    PQclear(r);
+    return oid;
+}
+
+// Names the session as the desk's (application_name), so that a restore tells the desk's sessions
+// from others.
+void nameSession(PGconn* c, const QString& desk)
+{
+    const QByteArray name = PgDeskSessionName(desk).toUtf8();
+    const char* values[] = {name.constData()};
+    PQclear(PQexecParams(c, "select set_config('application_name', $1, false)", 1, nullptr, values, nullptr, nullptr, 0));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -410,6 +457,16 @@ struct Connection::Impl {
     bool renew = false;      // the session is to be replaced before the next statement outside a transaction
     bool committing = false; // a COMMIT is under way
     DbError lastRefusal;
+    QString storing; // what the outermost transaction stores, for its message
+    bool changing = false; // the statement under way is no read
+    // Why the last new session for a lost one was refused, and the server's words.
+    PgRefusal reopenWhy = PgRefusal::Other;
+    QString reopenWords;
+    // The desk kept present (keepPresence), and its keeper while the session is the desk's.
+    QString desk;
+    std::unique_ptr<PgPresenceKeeper> keeper;
+    QString identity; // of the database, for a connection that reopens its sessions
+    std::shared_ptr<Replacement> replacement = std::make_shared<Replacement>();
 
     // The server and database of the session, as messages name them.
     QString serverText() const
@@ -422,7 +479,13 @@ struct Connection::Impl {
     // Told by what the session took with it: the commit or the transaction under way.
     void lostError(EndedSession what)
     {
-        errors.append({LostSessionError, EndedSessionText(what, serverText(), databaseText())});
+        errors.append({LostSessionError, EndedSessionText(what, serverText(), databaseText(),
+                                                          what == EndedSession::Statement ? QString() : storing)});
+        lastRefusal = errors.last();
+    }
+    void replacedError()
+    {
+        errors.append({ReplacedDatabaseError, ReplacedDatabaseText(serverText(), databaseText())});
         lastRefusal = errors.last();
     }
     void lostError()
@@ -459,7 +522,7 @@ struct Connection::Impl {
             message = serverSentence(QString::fromUtf8(PQerrorMessage(pg)));
         bool numeric = false;
         const long n = state.toLong(&numeric);
-        errors.append({numeric ? n : GenericError, message, state});
+        errors.append({numeric ? n : GenericError, message, state, changing || depth > 0});
         lastRefusal = errors.last();
         // read_only_sql_transaction: a session takes the database's settings as it starts.
         if (state == QLatin1String("25006"))
@@ -1136,6 +1199,18 @@ void Connection::close()
         d->statements->detachStreams();
     if (d->engine != Impl::Engine::None && d->depth > 0 && !d->lost)
         d->rawExec("ROLLBACK");
+    // The desk leaves: its row goes, over a session of its own where the connection's went (a
+    // restart); one the server cannot take now lapses.
+    d->keeper.reset();
+    if (!d->desk.isEmpty() && d->engine == Impl::Engine::Postgres) {
+        if (!d->lost && !PgSessionEnded(d->pg))
+            LeavePgPresence(d->pg, d->desk);
+        else
+            LeavePgPresence(d->connectionString, d->openedUser, d->openedPassword, d->desk);
+    }
+    d->desk.clear();
+    d->identity.clear();
+    d->replacement = std::make_shared<Replacement>(); // the new session that took over shares the old one
     d->statements.reset();
     d->depth = 0;
     d->rollbackOnly = false;
@@ -1158,6 +1233,7 @@ const Dialect& Connection::dialect() const { return Dialect::forKind(d->kind < 0
 
 bool Connection::checkOpen(bool reading)
 {
+    d->changing = !reading;
     if (!isOpen()) {
         addError(ClosedConnectionError, QStringLiteral("The connection cannot be used to perform this operation. It "
                                                        "is either closed or invalid in this context."));
@@ -1166,9 +1242,46 @@ bool Connection::checkOpen(bool reading)
     return sessionFor(!reading);
 }
 
-void Connection::setReopensLostSession(bool on) { d->reopens = on; }
+void Connection::setReopensLostSession(bool on)
+{
+    d->reopens = on;
+    if (on && d->engine == Impl::Engine::Postgres && d->identity.isEmpty() && !d->lost)
+        d->identity = databaseIdentity(d->pg);
+}
 
 DbError Connection::lastServerRefusal() const { return d->lastRefusal; }
+
+Connection::ReopenRefusal Connection::reopenRefusal() const { return {d->reopenWhy, d->reopenWords}; }
+
+void Connection::keepPresence()
+{
+    if (d->engine != Impl::Engine::Postgres || !d->reopens || !d->desk.isEmpty() || d->lost || d->depth > 0)
+        return;
+    d->desk = NewPgDesk();
+    nameSession(d->pg, d->desk);
+    EnterPgPresence(d->pg, d->desk);
+    d->keeper = std::make_unique<PgPresenceKeeper>(d->connectionString, d->openedUser, d->openedPassword, d->desk);
+}
+
+QString Connection::presenceDesk() const { return d->desk; }
+
+void Connection::noteReplacementTold(bool passWhenLoopRuns)
+{
+    const std::shared_ptr<Replacement>& r = d->replacement;
+    if (!r->pending || r->told)
+        return;
+    r->told = true;
+    if (passWhenLoopRuns)
+        passWhenActionEnds(r, QThread::currentThread()->loopLevel());
+}
+
+void Connection::passReplacement()
+{
+    if (d->replacement->pending && d->replacement->told)
+        d->replacement->passed = true;
+}
+
+bool Connection::replacementTold() const { return d->replacement->pending && d->replacement->told; }
 
 // An action's start is no change: a session to be replaced is kept until the change itself.
 bool Connection::ensureSession() { return sessionFor(false); }
@@ -1177,6 +1290,13 @@ bool Connection::sessionFor(bool writing)
 {
     if (d->engine != Impl::Engine::Postgres)
         return true;
+    if (d->replacement->pending) {
+        if (!d->replacement->passed) {
+            d->replacedError();
+            return false;
+        }
+        *d->replacement = Replacement{};
+    }
     if (d->depth > 0) {
         // The transaction went with the session: nothing more of it may run on another one.
         if (!d->lost)
@@ -1207,17 +1327,41 @@ bool Connection::reopenSession()
         QStringList words;
         for (const DbError& e : fresh.errors())
             words << e.description;
-        addError(LostSessionError, NoNewSessionText(why, d->serverText(), d->databaseText(),
-                                                    dbi::pgTargetOf(d->connectionString, d->openedUser).user,
-                                                    words.join('\n')));
+        d->reopenWhy = why;
+        d->reopenWords = words.join('\n');
+        addError(why == PgRefusal::NoAnswer ? LostSessionError : RefusedSessionError,
+                 NoNewSessionText(why, d->serverText(), d->databaseText(),
+                                  dbi::pgTargetOf(d->connectionString, d->openedUser).user, d->reopenWords));
         d->lastRefusal = d->errors.last();
         return false;
     }
+    d->reopenWhy = PgRefusal::Other;
+    d->reopenWords.clear();
     fresh.d->reopens = d->reopens;
     fresh.d->lastRefusal = d->lastRefusal;
     fresh.d->errors = d->errors;
-    // The lost session goes with fresh.
+    fresh.d->replacement = d->replacement;
+    // The database under the name may be another one now: a restore replaced it while this
+    // session was away.
+    const QString identity = databaseIdentity(fresh.d->pg);
+    const bool replaced = !d->identity.isEmpty() && !identity.isEmpty() && identity != d->identity;
+    fresh.d->identity = identity.isEmpty() ? d->identity : identity;
+    fresh.d->desk = d->desk;
+    if (!fresh.d->desk.isEmpty()) {
+        nameSession(fresh.d->pg, fresh.d->desk);
+        EnterPgPresence(fresh.d->pg, fresh.d->desk);
+        fresh.d->keeper = d->keeper ? std::move(d->keeper)
+                                    : std::make_unique<PgPresenceKeeper>(d->connectionString, d->openedUser,
+                                                                         d->openedPassword, fresh.d->desk);
+    }
+    // The lost session goes with fresh, which leaves the desk's row as it is.
+    d->desk.clear();
     std::swap(d, fresh.d);
+    if (replaced) {
+        *d->replacement = Replacement{true, false, false};
+        d->replacedError();
+        return false;
+    }
     return true;
 }
 
@@ -1225,6 +1369,8 @@ void Connection::endSession()
 {
     if (d->engine != Impl::Engine::Postgres || d->lost)
         return;
+    // Nothing of the desk's meets the database until its next session: its row stays.
+    d->keeper.reset();
     if (d->depth > 0)
         d->rawExec("ROLLBACK");
     d->depth = 0;
@@ -1379,7 +1525,7 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& binds)
     return rows.cell(0, 0);
 }
 
-bool Connection::beginTrans()
+bool Connection::beginTrans(const QString& storing)
 {
     clearErrors();
     if (!checkOpen())
@@ -1388,6 +1534,7 @@ bool Connection::beginTrans()
         if (!d->rawExec("BEGIN"))
             return false;
         d->rollbackOnly = false;
+        d->storing = storing;
     }
     ++d->depth;
     return true;
@@ -1518,7 +1665,7 @@ QString Connection::canonicalColumnName(const QString& name, const QString& sqlT
 // ---------------------------------------------------------------------------------------------
 // Transaction
 
-Transaction::Transaction(Connection& c) : c_(c) { ok_ = c_.beginTrans(); }
+Transaction::Transaction(Connection& c, const QString& storing) : c_(c) { ok_ = c_.beginTrans(storing); }
 
 Transaction::~Transaction()
 {

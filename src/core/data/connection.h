@@ -4,6 +4,7 @@
 // never created, and so is an empty one, which is no database either; "Mode=Read" in the string
 // opens it read-only); kind 2 a PostgreSQL server; kinds 3, 4 an ODBC data source.
 // Every failure fills errors() with number + description; nothing throws.
+#include "pgrefusal.h"
 #include "schemainfo.h"
 
 #include <QHash>
@@ -29,11 +30,18 @@ struct DbError {
     long number = 0;
     QString description;
     QString state = {}; // the server's SQLSTATE, where it gave one
+    bool change = false; // refused a statement that changes (or one inside a transaction), not a read
 };
 
 // The number of the error of a server session that was lost (SQLSTATE 08006, connection
 // failure): its description tells it in the program's words.
 constexpr long LostSessionError = 8006;
+// A lost session that the server did not let the login open again (SQLSTATE 08004, the server
+// rejected the connection): Connection::reopenRefusal says why.
+constexpr long RefusedSessionError = 8004;
+// A session opened again on a database that replaced the one the connection had open (a restore
+// from another desk while the session was away); the server has no code for it.
+constexpr long ReplacedDatabaseError = 8099;
 
 class Connection {
 public:
@@ -74,6 +82,31 @@ public:
     // numeric; LostSessionError for a lost session), kept past the calls that follow, so that it
     // can be told after its transaction was rolled back; number 0 when there was none.
     DbError lastServerRefusal() const;
+    // Why the server refused the last new session for a lost one (RefusedSessionError), with its
+    // own words; PgRefusal::Other when none was refused.
+    struct ReopenRefusal {
+        PgRefusal why = PgRefusal::Other;
+        QString words;
+    };
+    ReopenRefusal reopenRefusal() const;
+
+    // The program's shared connection to a server database: its session is named as the desk's,
+    // and the desk is kept present in the database (core/data/pgpresence.h) until close(), so that
+    // a restore counts it whatever befalls its session. Nothing for the other engines or a
+    // connection that does not reopen its sessions.
+    void keepPresence();
+    // The desk keepPresence made (its row and the name of its sessions); empty for none.
+    QString presenceDesk() const;
+    // A new session for a lost one that finds another database under the name (restored or made
+    // anew meanwhile) fails its statement with ReplacedDatabaseError, and every statement after it
+    // too, so that nothing is stored in the other database before the desk is told. Once the one
+    // who tells it says so here, the refusal lasts to the end of the action under way: until
+    // passReplacement() (the next action begins), or, with passWhenLoopRuns, until the event loop
+    // the action runs in is reached again; then the connection works on the database as it is now.
+    void noteReplacementTold(bool passWhenLoopRuns = true);
+    void passReplacement();
+    // Whether the replacement was told and its refusal still lasts.
+    bool replacementTold() const;
 
     // The string this connection was opened with; compared by ConnectDatabase.
     QString connectionString() const;
@@ -107,7 +140,9 @@ public:
     QVariant scalar(const QString& sql, const QVariantList& binds = {});
 
     // Transactions; nested calls only count depth: the outermost commit or rollback acts.
-    bool beginTrans();
+    // storing names what the transaction stores, for the message of a session lost under it ("the
+    // invoice 0000012"); only the outermost one's counts.
+    bool beginTrans(const QString& storing = QString());
     bool commitTrans();
     bool rollbackTrans();
     int transactionDepth() const;
@@ -155,7 +190,7 @@ private:
 // Rolls back in its destructor unless commit() ran.
 class Transaction {
 public:
-    explicit Transaction(Connection& c);
+    explicit Transaction(Connection& c, const QString& storing = QString());
     ~Transaction();
     bool ok() const { return ok_; }
     bool commit();

@@ -32,21 +32,32 @@ QString PgServerAddressText(const QString& host, int port)
            + QString::number(port);
 }
 
-QString EndedSessionText(EndedSession what, const QString& server, const QString& database)
+QString EndedSessionText(EndedSession what, const QString& server, const QString& database, const QString& storing)
 {
     const QString lost = QStringLiteral("The connection to the database \"%1\" on the server %2 was lost").arg(database, server);
     const QString why = QStringLiteral("(the server was stopped or restarted, or it ended the session)");
     const QString again = QStringLiteral("Try again once the server is back: the program connects again by itself.");
+    const QString stored = storing.isEmpty() ? QStringLiteral("what was asked") : storing;
     switch (what) {
     case EndedSession::Transaction:
-        return QStringLiteral("%1 while it was storing %2: nothing of it was kept. %3").arg(lost, why, again);
+        return QStringLiteral("%1 while it was storing %2 %3: nothing of it was kept. %4").arg(lost, stored, why, again);
     case EndedSession::Commit:
-        return QStringLiteral("%1 just as it was storing %2: whether it was kept cannot be told. Once the server is "
-                              "back, look for it before you store it again.")
-            .arg(lost, why);
+        return QStringLiteral("%1 just as it was storing %2 %3: whether it was kept cannot be told. Once the server "
+                              "is back, look for it before you store it again.")
+            .arg(lost, stored, why);
     case EndedSession::Statement: break;
     }
     return QStringLiteral("%1 %2. %3").arg(lost, why, again);
+}
+
+QString ReplacedDatabaseText(const QString& server, const QString& database)
+{
+    return QStringLiteral("The database \"%1\" on the server %2 was replaced while this desk had it open: it was "
+                          "restored from a backup, or made anew, while the desk's connection was away. Nothing was "
+                          "done or stored now. What this desk showed may no longer be in it, and a new document takes "
+                          "the next number of the database as it is now.\n\nLook over what the window shows, then do "
+                          "it again to go on in the database as it is now.")
+        .arg(database, server);
 }
 
 QString NoNewSessionText(PgRefusal why, const QString& server, const QString& database, const QString& user,

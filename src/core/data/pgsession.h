@@ -25,8 +25,15 @@ enum class EndedSession {
 // "host:port" as the messages name a server ("[::1]:5432").
 QString PgServerAddressText(const QString& host, int port);
 
-// The message of a session the server ended, naming the server and the database.
-QString EndedSessionText(EndedSession what, const QString& server, const QString& database);
+// The message of a session the server ended, naming the server and the database; storing names
+// what a transaction under way was storing ("the invoice 0000012"; empty: what was asked).
+QString EndedSessionText(EndedSession what, const QString& server, const QString& database,
+                         const QString& storing = QString());
+
+// The message of a session opened again on a database that is no longer the one the desk had open
+// (restored from a backup, or made anew under its name, while the desk's session was away):
+// nothing was done, and the desk goes on in the database as it is now at its next try.
+QString ReplacedDatabaseText(const QString& server, const QString& database);
 
 // The message of a session that ended and could not be opened again: the server does not answer
 // (try again once it is back), or it answers but no longer lets the user into the database (start

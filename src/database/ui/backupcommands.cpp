@@ -9,6 +9,7 @@
 #include "core/connect.h"
 #include "core/data/connection.h"
 #include "core/data/connectionstring.h"
+#include "core/data/pgpresence.h"
 #include "core/login.h"
 #include "core/programoptions.h"
 #include "core/ui/logindialogs.h"
@@ -126,6 +127,10 @@ std::optional<PgServerLogin> loginForOpenDatabase(const QString& caption, const 
         admin.close();
         if (!OpenServerDatabaseOrSay(admin, *login, open.name, correct))
             return false;
+        // The desk's own: a restore's count leaves it out, also while it is still ending.
+        if (DbConnection && !DbConnection->presenceDesk().isEmpty())
+            admin.scalar(QStringLiteral("select set_config('application_name', ?, false)"),
+                         {PgDeskSessionName(DbConnection->presenceDesk())});
         if (fromMaintenance) {
             // Whether the login may restore the database so that its owner keeps it: asked of
             // the database itself, so it is told also where the maintenance database is out of
@@ -334,10 +339,17 @@ void restoreServer(const OpenCompany& open)
         return;
     }
     const bool deskOpen = DbConnection && DbConnection->isOpen() && DbConnection->connectionString() == DbConnectionString;
+    // A desk whose session went (a restart) counts on a new one; what stands in the way of that
+    // (the server away, the login refused, the database replaced meanwhile) is told as at any action.
+    if (deskOpen && !DbConnection->ensureSession()) {
+        ShowConnectionErrors(DbConnection.get());
+        return;
+    }
+    const QString ownDesk = deskOpen ? DbConnection->presenceDesk() : QString();
     Connection probe;
     if (deskOpen || probe.open(PgConnectionString(open.login, open.name), 2)) {
         WaitPointer wait;
-        const QString inUse = ServerDatabaseInUse(deskOpen ? *DbConnection : probe, open.name);
+        const QString inUse = ServerDatabaseInUse(deskOpen ? *DbConnection : probe, open.name, ownDesk);
         wait.restore();
         if (!inUse.isEmpty()) {
             MsgBox(inUse, Vb::OKOnly | Vb::Exclamation, AppTitle);
@@ -365,13 +377,15 @@ void restoreServer(const OpenCompany& open)
     wait.setStatus(QStringLiteral("Decompress Backup file.Please wait!"));
     LetEventsRun();
     QString error;
-    const bool restored = RestoreServerDatabase(admin, archive, *login, name, CommandWorkRoot(), &error,
-                                                [&wait](ServerRestoreStep step) {
-                                                    if (step != ServerRestoreStep::Extracted)
-                                                        return;
-                                                    wait.setStatus(QStringLiteral("Restore SQL Database.Please wait!"));
-                                                    LetEventsRun();
-                                                });
+    const bool restored = RestoreServerDatabase(
+        admin, archive, *login, name, CommandWorkRoot(), &error,
+        [&wait](ServerRestoreStep step) {
+            if (step != ServerRestoreStep::Extracted)
+                return;
+            wait.setStatus(QStringLiteral("Restore SQL Database.Please wait!"));
+            LetEventsRun();
+        },
+        ownDesk);
     admin.close();
     wait.restore();
     // A restored database is opened anew at the next command (its version checked, its login

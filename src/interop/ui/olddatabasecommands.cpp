@@ -212,6 +212,8 @@ void LoadFromOldDatabase(const QString& connectionText, const QString& kind)
             if (!receipt.ok) {
                 MsgBox(receipt.error
                        + QStringLiteral("\n\nThe lists were imported; the opening receipt was not written."));
+                // The list shown (the locations, say) was read before the import.
+                showItemList();
                 return;
             }
         }

@@ -222,6 +222,13 @@ void PickerWindow::Unload()
 void PickerWindow::Show()
 {
     Load();
+    // A list whose rows could not be read (told as the load met it) offers nothing to pick: no
+    // window opens, and the next Show loads it afresh.
+    if (!listRecordset_) {
+        loaded_ = false; // nothing shown, so no layout or placement to keep
+        pbInvKey = -1;
+        return;
+    }
     Form_Activate();
     exec();
 }

@@ -40,7 +40,8 @@ public:
     void Load();
     // Saves what the window keeps, releases its rows and hides it.
     void Unload();
-    // Loads when needed, runs the activation and the modal loop.
+    // Loads when needed, runs the activation and the modal loop; shows nothing (pbInvKey -1) when
+    // the list's rows could not be read.
     void Show();
 
     double Top();

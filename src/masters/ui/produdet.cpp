@@ -822,7 +822,7 @@ void ProduDet::cmdOK_Click()
         const long keyBefore = pbInvKey;
         bool written = false;
         try {
-            Transaction tx(*db);
+            Transaction tx(*db, QStringLiteral("the item ") + check.fullName);
             if (!tx.ok())
                 ThrowFirstError(db, QStringLiteral("The item could not be saved."));
             ItemRowWrite w;

@@ -845,7 +845,9 @@ void ReportListDin::cmdOk_Click()
         if (ReportPrinterControl)
             ReportPrinterControl->ReSetOrientation();
         wait.restore();
-        MsgBox(step + " place-" + description);
+        // A refusal of the server is told in the program's words, not as a step of the run.
+        if (!ShowToldErrorBox(description))
+            MsgBox(step + " place-" + description);
     }
 }
 

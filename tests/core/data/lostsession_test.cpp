@@ -87,7 +87,7 @@ TEST_F(LostSession, ATransactionTheSessionTookFailsToItsEndAndTheNextOneIsStored
     ASSERT_TRUE(c.open(db->connectionString(), 2));
     c.setReopensLostSession(true);
     const auto store = [&](const std::function<void()>& between) {
-        Transaction tx(c);
+        Transaction tx(c, "the rows 1 and 2");
         if (!tx.ok() || !c.execute("insert into kept values (1)"))
             return false;
         between();
@@ -102,8 +102,8 @@ TEST_F(LostSession, ATransactionTheSessionTookFailsToItsEndAndTheNextOneIsStored
     EXPECT_FALSE(store([&] { endSessionOf(pid); }));
     ASSERT_EQ(c.errors().size(), 1) << ErrorsText(c).toStdString();
     EXPECT_EQ(c.errors()[0].number, LostSessionError);
-    EXPECT_TRUE(c.errors()[0].description.contains("while it was storing (the server was stopped or restarted, or it "
-                                                   "ended the session): nothing of it was kept."))
+    EXPECT_TRUE(c.errors()[0].description.contains("while it was storing the rows 1 and 2 (the server was stopped or "
+                                                   "restarted, or it ended the session): nothing of it was kept."))
         << c.errors()[0].description.toStdString();
     EXPECT_EQ(c.transactionDepth(), 0);
     EXPECT_EQ(rows(), "");
